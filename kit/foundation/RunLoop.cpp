@@ -1,0 +1,211 @@
+#include "kit/foundation/RunLoop.h"
+
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/Log.h"
+
+#include <chrono>
+#include <future>
+#include <limits>
+
+namespace kit {
+
+RunLoop::RunLoop()
+    : m_thread(std::this_thread::get_id())
+{
+}
+
+RunLoop& RunLoop::main()
+{
+    static RunLoop* loop = new RunLoop; // Never destroyed: workers may still post at exit.
+    return *loop;
+}
+
+RunLoop::TaskId RunLoop::post(std::function<void()> task)
+{
+    return schedule(Clock::current().monotonic(), std::move(task));
+}
+
+RunLoop::TaskId RunLoop::postAfter(double seconds, std::function<void()> task)
+{
+    return schedule(Clock::current().monotonic() + (seconds > 0 ? seconds : 0), std::move(task));
+}
+
+RunLoop::TaskId RunLoop::schedule(double due, std::function<void()> task)
+{
+    TaskId id;
+    {
+        std::lock_guard lock(m_mutex);
+        id = m_nextSeq++;
+        Key key { due, id };
+        m_tasks.emplace(key, Task { id, std::move(task) });
+        m_keys.emplace(id, key);
+    }
+    m_wake.notify_all();
+    return id;
+}
+
+void RunLoop::cancel(TaskId id)
+{
+    std::function<void()> dropped; // Destroyed outside the lock: it may own objects that post.
+    std::lock_guard lock(m_mutex);
+    auto key = m_keys.find(id);
+    if (key == m_keys.end())
+        return;
+    auto task = m_tasks.find(key->second);
+    dropped = std::move(task->second.fn);
+    m_tasks.erase(task);
+    m_keys.erase(key);
+}
+
+bool RunLoop::runOneDue(double now)
+{
+    std::function<void()> fn;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_tasks.empty() || m_tasks.begin()->first.due > now)
+            return false;
+        auto first = m_tasks.begin();
+        fn = std::move(first->second.fn);
+        m_keys.erase(first->second.id);
+        m_tasks.erase(first);
+    }
+    execute(fn);
+    return true;
+}
+
+void RunLoop::execute(std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& error) {
+        log::error(std::string("run loop task threw: ") + error.what());
+    } catch (...) {
+        log::error("run loop task threw an unknown exception");
+    }
+    fn = nullptr;
+}
+
+double RunLoop::nextDue() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_tasks.empty() ? std::numeric_limits<double>::infinity() : m_tasks.begin()->first.due;
+}
+
+void RunLoop::runUntilIdle()
+{
+    while (runOneDue(Clock::current().monotonic())) { }
+}
+
+void RunLoop::advance(double seconds)
+{
+    Clock& clock = Clock::current();
+    double target = clock.monotonic() + seconds;
+    runUntilIdle();
+    for (double due = nextDue(); due <= target; due = nextDue()) {
+        if (!clock.advanceTo(due)) {
+            log::error("RunLoop::advance needs a manual clock");
+            return;
+        }
+        runUntilIdle();
+    }
+    clock.advanceTo(target);
+    runUntilIdle();
+}
+
+void RunLoop::run()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopped = false;
+    }
+    for (;;) {
+        runUntilIdle();
+        std::unique_lock lock(m_mutex);
+        if (m_stopped)
+            return;
+        double wait = m_tasks.empty() ? 3600.0 : m_tasks.begin()->first.due - Clock::current().monotonic();
+        if (wait > 0)
+            m_wake.wait_for(lock, std::chrono::duration<double>(wait));
+    }
+}
+
+void RunLoop::stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopped = true;
+    }
+    m_wake.notify_all();
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeoutSeconds)
+{
+    using std::chrono::steady_clock;
+    auto toDuration = [](double seconds) {
+        return std::chrono::duration_cast<steady_clock::duration>(std::chrono::duration<double>(seconds));
+    };
+    auto deadline = steady_clock::now() + toDuration(realTimeoutSeconds);
+    for (;;) {
+        runUntilIdle();
+        if (done())
+            return true;
+        std::unique_lock lock(m_mutex);
+        auto now = steady_clock::now();
+        if (now >= deadline)
+            return false;
+        // Wake at least every few milliseconds: `done` may watch state other threads change.
+        auto nextWake = std::min(deadline, now + std::chrono::milliseconds(5));
+        if (!m_tasks.empty()) {
+            double wait = m_tasks.begin()->first.due - Clock::current().monotonic();
+            if (wait <= 0)
+                continue;
+            nextWake = std::min(nextWake, now + toDuration(wait));
+        }
+        m_wake.wait_until(lock, nextWake);
+    }
+}
+
+void RunLoop::invokeAndWait(std::function<void()> task)
+{
+    if (isLoopThread()) {
+        execute(task);
+        return;
+    }
+    std::promise<void> ran;
+    auto finished = ran.get_future();
+    post([&task, &ran] {
+        try {
+            task();
+        } catch (...) {
+            log::error("task run for a worker threw");
+        }
+        ran.set_value();
+    });
+    finished.wait();
+}
+
+bool RunLoop::isLoopThread() const
+{
+    std::lock_guard lock(m_mutex);
+    return std::this_thread::get_id() == m_thread;
+}
+
+void RunLoop::reset()
+{
+    std::map<Key, Task> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        dropped.swap(m_tasks);
+        m_keys.clear();
+        m_stopped = false;
+        m_thread = std::this_thread::get_id();
+    }
+}
+
+std::size_t RunLoop::pendingCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_tasks.size();
+}
+
+} // namespace kit

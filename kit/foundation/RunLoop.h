@@ -1,0 +1,80 @@
+#pragma once
+
+// The one main run loop. Everything the system keeps on the main thread runs here: UI events,
+// timers, HTTP and socket callbacks, notifications. Other threads hand work over with post(),
+// which is thread-safe and wakes a sleeping loop.
+//
+// Time comes from kit::Clock. With a ManualClock installed, tests call runUntilIdle() to run what is
+// ready now and advance(seconds) to fire timers and delayed calls in time order without sleeping.
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace kit {
+
+class RunLoop {
+public:
+    using TaskId = std::uint64_t;
+
+    static RunLoop& main();
+
+    // Runs `task` on this loop as soon as it turns; safe from any thread.
+    TaskId post(std::function<void()> task);
+    // Runs `task` once `seconds` have passed on the process clock; safe from any thread.
+    TaskId postAfter(double seconds, std::function<void()> task);
+    // A cancelled task never runs; cancelling one that ran or is unknown does nothing.
+    void cancel(TaskId id);
+
+    // Runs until stop(), sleeping while nothing is due.
+    void run();
+    void stop();
+    // Runs every task that is due at the current time, including those they post, then returns.
+    void runUntilIdle();
+    // Moves the clock (which must be a manual one) forward by `seconds`, firing what falls due in
+    // time order, each at its own time.
+    void advance(double seconds);
+    // Runs the loop, waiting in real time for other threads, until `done` answers true or
+    // `realTimeoutSeconds` pass. Answers whether `done` became true. For tests of real I/O.
+    bool runUntil(const std::function<bool()>& done, double realTimeoutSeconds);
+
+    // From a worker: runs `task` on this loop and waits until it ran. On the loop's thread it
+    // runs at once.
+    void invokeAndWait(std::function<void()> task);
+
+    bool isLoopThread() const;
+    // Makes the calling thread the loop's thread and forgets every pending task (for tests).
+    void reset();
+    std::size_t pendingCount() const;
+
+private:
+    RunLoop();
+    struct Key {
+        double due;
+        std::uint64_t seq;
+        bool operator<(const Key& other) const { return due != other.due ? due < other.due : seq < other.seq; }
+    };
+    struct Task {
+        TaskId id;
+        std::function<void()> fn;
+    };
+
+    TaskId schedule(double due, std::function<void()> task);
+    bool runOneDue(double now);
+    double nextDue() const;
+    void execute(std::function<void()>& fn);
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::map<Key, Task> m_tasks;
+    std::unordered_map<TaskId, Key> m_keys;
+    std::uint64_t m_nextSeq = 1;
+    bool m_stopped = false;
+    std::thread::id m_thread;
+};
+
+} // namespace kit

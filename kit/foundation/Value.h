@@ -1,0 +1,53 @@
+#pragma once
+
+// The platform's dynamic value: reply dictionaries, notification user information, user defaults
+// and archive contents. Dictionaries keep their insertion order (request bodies and "the first
+// key" rules depend on it). Numbers and texts stay distinct; the conversions below read them the
+// way the platform does, and never throw.
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+using Value = nlohmann::ordered_json;
+
+// JSON text to a Value; invalid text gives no value. Integers stay apart from doubles.
+std::optional<Value> parseJson(std::string_view text) noexcept;
+// Compact JSON text; invalid UTF-8 in texts is replaced rather than thrown about.
+std::string toJsonText(const Value& value, int indent = -1);
+
+inline bool isNumber(const Value& value) { return value.is_number(); }
+inline bool isText(const Value& value) { return value.is_string(); }
+inline bool isDictionary(const Value& value) { return value.is_object(); }
+inline bool isArray(const Value& value) { return value.is_array(); }
+
+// The member of a dictionary under `key`, or null when `dictionary` is no dictionary or lacks it.
+const Value* findValue(const Value& dictionary, std::string_view key);
+
+// Conversions of numbers, booleans and texts; null, arrays and dictionaries give no value.
+// A number truncates towards zero and saturates at the type's limits.
+std::optional<int> intValue(const Value& value);
+std::optional<long long> longLongValue(const Value& value);
+std::optional<double> doubleValue(const Value& value);
+std::optional<float> floatValue(const Value& value);
+std::optional<bool> boolValue(const Value& value);
+// A text as it is; a number as the platform describes it ("3", "3.7", "640"); a boolean as "1"/"0".
+std::optional<std::string> stringValue(const Value& value);
+
+// Text conversions as the platform reads them: leading blanks, an optional sign and digits,
+// stopping at the first other character ("abc" -> 0, "3.7" -> 3, " -12x" -> -12); out-of-range
+// values saturate.
+int intValueOfText(std::string_view text);
+long long longLongValueOfText(std::string_view text);
+double doubleValueOfText(std::string_view text);
+// YES when the first non-blank character (after a sign and leading zeros) is one of Y y T t 1-9.
+bool boolValueOfText(std::string_view text);
+
+// How the platform describes a number in text.
+std::string describeNumber(const Value& number);
+
+} // namespace kit

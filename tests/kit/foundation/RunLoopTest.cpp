@@ -1,0 +1,134 @@
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Timer.h"
+#include "kit/testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using kit::RunLoop;
+using kit::Timer;
+
+namespace {
+
+struct RunLoopTest : ::testing::Test {
+    kit::testing::PlatformReset platform;
+    RunLoop& loop = RunLoop::main();
+    std::vector<std::string> fired;
+};
+
+} // namespace
+
+TEST_F(RunLoopTest, delayedCallsAndTimersFireInTimeOrderWithoutSleeping)
+{
+    loop.postAfter(3, [&] { fired.push_back("call@3"); });
+    auto once = Timer::scheduled(2, false, [&] { fired.push_back("once@2"); });
+    auto every = Timer::scheduled(1.5, true, [&] { fired.push_back("every"); });
+    loop.post([&] { fired.push_back("now"); });
+
+    loop.runUntilIdle();
+    EXPECT_EQ(fired, std::vector<std::string> { "now" });
+
+    loop.advance(3.1); // At 3 s the call goes first: it was scheduled before the timer's second fire.
+    EXPECT_EQ(fired, (std::vector<std::string> { "now", "every", "once@2", "call@3", "every" }));
+    EXPECT_FALSE(once->isActive());
+    EXPECT_TRUE(every->isActive());
+}
+
+TEST_F(RunLoopTest, cancelledAndStoppedWorkNeverRuns)
+{
+    auto id = loop.postAfter(1, [&] { fired.push_back("cancelled"); });
+    auto timer = Timer::scheduled(1, true, [&] { fired.push_back("timer"); });
+    auto dropped = Timer::scheduled(1, true, [&] { fired.push_back("dropped"); });
+    loop.cancel(id);
+    timer->stop();
+    dropped.reset();
+    loop.advance(5);
+    EXPECT_TRUE(fired.empty());
+}
+
+TEST_F(RunLoopTest, restartMovesTheDeadline)
+{
+    auto timer = Timer::createSingleShot(2, [&] { fired.push_back("fired"); });
+    timer->start();
+    loop.advance(1.5);
+    timer->restart();
+    loop.advance(1.5);
+    EXPECT_TRUE(fired.empty());
+    loop.advance(0.5);
+    EXPECT_EQ(fired.size(), 1u);
+}
+
+TEST_F(RunLoopTest, repeatingTimerSkipsMissedFiresAndKeepsItsRhythm)
+{
+    int count = 0;
+    auto timer = Timer::scheduled(1, true, [&] { ++count; });
+    platform.clock->advance(3.5); // The loop was busy: one late fire, not three.
+    loop.runUntilIdle();
+    EXPECT_EQ(count, 1);
+    loop.advance(0.4);
+    EXPECT_EQ(count, 1);
+    loop.advance(0.1);
+    EXPECT_EQ(count, 2);
+}
+
+TEST_F(RunLoopTest, timerCanStopItselfAndFireRunsItNow)
+{
+    std::shared_ptr<Timer> timer;
+    int count = 0;
+    timer = Timer::scheduled(1, true, [&] {
+        if (++count == 2)
+            timer->stop();
+    });
+    loop.advance(10);
+    EXPECT_EQ(count, 2);
+
+    auto once = Timer::scheduled(5, false, [&] { ++count; });
+    once->fire();
+    EXPECT_EQ(count, 3);
+    EXPECT_FALSE(once->isActive());
+    loop.advance(10);
+    EXPECT_EQ(count, 3);
+}
+
+TEST_F(RunLoopTest, postFromAnotherThreadWakesASleepingRealLoop)
+{
+    kit::Clock::installSystemClock();
+    std::atomic<bool> ran { false };
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        loop.post([&] {
+            ran = true;
+            loop.stop();
+        });
+    });
+    loop.postAfter(30, [] { ADD_FAILURE() << "the loop slept through the post"; });
+    auto started = std::chrono::steady_clock::now();
+    loop.run();
+    worker.join();
+    EXPECT_TRUE(ran);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+TEST_F(RunLoopTest, invokeAndWaitRunsOnTheLoopThread)
+{
+    kit::Clock::installSystemClock();
+    std::thread::id ranOn;
+    std::atomic<bool> done { false };
+    std::thread worker([&] {
+        loop.invokeAndWait([&] { ranOn = std::this_thread::get_id(); });
+        done = true;
+    });
+    EXPECT_TRUE(loop.runUntil([&] { return done.load(); }, 10));
+    worker.join();
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(RunLoopTest, aThrowingTaskDoesNotStopTheLoop)
+{
+    loop.post([] { throw std::runtime_error("bad reply"); });
+    loop.post([&] { fired.push_back("after"); });
+    loop.runUntilIdle();
+    EXPECT_EQ(fired.size(), 1u);
+}

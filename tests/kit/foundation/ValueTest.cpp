@@ -1,0 +1,95 @@
+#include "kit/foundation/Value.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+using kit::Value;
+
+TEST(Value, textConversionsReadLikeThePlatform)
+{
+    struct Case {
+        const char* text;
+        int intValue;
+        long long longLongValue;
+        double doubleValue;
+        bool boolValue;
+    };
+    const Case cases[] = {
+        { "abc", 0, 0, 0.0, false },
+        { "3.7", 3, 3, 3.7, true },
+        { " -12x", -12, -12, -12.0, true },
+        { "  42abc", 42, 42, 42.0, true },
+        { "+7", 7, 7, 7.0, true },
+        { "", 0, 0, 0.0, false },
+        { "YES", 0, 0, 0.0, true },
+        { "true", 0, 0, 0.0, true },
+        { "no", 0, 0, 0.0, false },
+        { "0", 0, 0, 0.0, false },
+        { "007", 7, 7, 7.0, true },
+        { "99999999999", INT_MAX, 99999999999LL, 99999999999.0, true },
+        { "-99999999999", INT_MIN, -99999999999LL, -99999999999.0, true },
+        { "1e3x", 1, 1, 1000.0, true },
+        { ".5", 0, 0, 0.5, false },
+        { "0x1A", 0, 0, 0.0, false },
+        { "\n\t 5", 5, 5, 5.0, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(kit::intValueOfText(c.text), c.intValue);
+        EXPECT_EQ(kit::longLongValueOfText(c.text), c.longLongValue);
+        EXPECT_DOUBLE_EQ(kit::doubleValueOfText(c.text), c.doubleValue);
+        EXPECT_EQ(kit::boolValueOfText(c.text), c.boolValue);
+    }
+    EXPECT_EQ(kit::longLongValueOfText("-9223372036854775808"), LLONG_MIN);
+    EXPECT_EQ(kit::longLongValueOfText("9223372036854775808"), LLONG_MAX);
+}
+
+TEST(Value, numberConversionsTruncateAndSaturate)
+{
+    struct Case {
+        Value value;
+        std::optional<int> intValue;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        { 3.7, 3, "3.7" },
+        { -3.7, -3, "-3.7" },
+        { 640.0, 640, "640" },
+        { 42, 42, "42" },
+        { 1e20, INT_MAX, "1e+20" },
+        { -1e20, INT_MIN, "-1e+20" },
+        { 4294967296ULL, INT_MAX, "4294967296" },
+        { true, 1, "1" },
+        { "12", 12, "12" },
+        { nullptr, std::nullopt, std::nullopt },
+        { Value::array({ 1 }), std::nullopt, std::nullopt },
+        { Value::object(), std::nullopt, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.dump());
+        EXPECT_EQ(kit::intValue(c.value), c.intValue);
+        EXPECT_EQ(kit::stringValue(c.value), c.text);
+    }
+}
+
+TEST(Value, numbersAndTextsStayApart)
+{
+    auto parsed = kit::parseJson(R"({"b":1,"a":"1","c":1.5,"d":[1,2]})");
+    ASSERT_TRUE(parsed);
+    EXPECT_TRUE(kit::isNumber((*parsed)["b"]));
+    EXPECT_TRUE((*parsed)["b"].is_number_integer());
+    EXPECT_TRUE(kit::isText((*parsed)["a"]));
+    EXPECT_TRUE((*parsed)["c"].is_number_float());
+    EXPECT_EQ(parsed->begin().key(), "b"); // Insertion order is kept.
+    EXPECT_EQ(kit::toJsonText(*parsed), R"({"b":1,"a":"1","c":1.5,"d":[1,2]})");
+}
+
+TEST(Value, invalidJsonGivesNoValue)
+{
+    for (const char* text : { "", "{", "{\"a\":}", "<html>error</html>", "[1,2" }) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(kit::parseJson(text));
+    }
+    EXPECT_EQ(kit::findValue(Value::array(), "a"), nullptr);
+}
