@@ -1,15 +1,34 @@
 #include "kit/testing/TestSupport.h"
 
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
 
 namespace kit::testing {
 
+namespace {
+
+std::filesystem::path makeTemporaryRoot()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "zelmora-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary storage root");
+    return pattern;
+}
+
+} // namespace
+
 PlatformReset::PlatformReset()
     : clock(ManualClock::install())
+    , root(makeTemporaryRoot())
 {
     RunLoop::main().reset();
     NotificationCenter::defaultCenter().removeAll();
+    Paths::setRoot(root);
 }
 
 PlatformReset::~PlatformReset()
@@ -17,6 +36,9 @@ PlatformReset::~PlatformReset()
     RunLoop::main().reset();
     NotificationCenter::defaultCenter().removeAll();
     Clock::installSystemClock();
+    Paths::useDefaultRoot();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
 }
 
 } // namespace kit::testing

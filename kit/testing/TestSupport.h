@@ -1,10 +1,11 @@
 #pragma once
 
-// A clean platform for one test: a manual clock, an empty main run loop and no observers left
-// over from an earlier test in the same process.
+// A clean platform for one test: a manual clock, an empty main run loop, no observers left over
+// from an earlier test in the same process, and a fresh temporary storage root (removed at the end).
 
 #include "kit/testing/ManualClock.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace kit::testing {
@@ -12,7 +13,11 @@ namespace kit::testing {
 struct PlatformReset {
     PlatformReset();
     ~PlatformReset();
+    PlatformReset(const PlatformReset&) = delete;
+    PlatformReset& operator=(const PlatformReset&) = delete;
+
     std::shared_ptr<ManualClock> clock;
+    std::filesystem::path root;
 };
 
 } // namespace kit::testing

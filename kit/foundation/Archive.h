@@ -1,0 +1,25 @@
+#pragma once
+
+// Keyed archives and property lists of the platform, kept as JSON documents. The system's archive
+// files keep their names ("zmlogin.dat", "config.dat", ...); only the encoding differs.
+
+#include "kit/foundation/Result.h"
+#include "kit/foundation/Value.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace kit {
+
+class Archive {
+public:
+    // The document in `path`; a missing file or one that does not parse reads as absent.
+    static std::optional<Value> read(const std::filesystem::path& path);
+    // Replaces the file atomically. A tree holding a null anywhere cannot be archived (the platform's
+    // property lists have no null): the write fails and the old file stays as it was.
+    static Status write(const std::filesystem::path& path, const Value& value);
+
+    static bool containsNull(const Value& value);
+};
+
+} // namespace kit

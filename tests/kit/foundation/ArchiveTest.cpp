@@ -1,0 +1,63 @@
+#include "kit/foundation/Archive.h"
+#include "kit/foundation/FileManager.h"
+#include "kit/foundation/Paths.h"
+#include "kit/testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using kit::Archive;
+using kit::Value;
+
+namespace {
+
+struct ArchiveTest : ::testing::Test {
+    kit::testing::PlatformReset platform;
+    std::filesystem::path file = kit::Paths::documents() / "zmlogin.dat";
+};
+
+} // namespace
+
+TEST_F(ArchiveTest, valuesRoundTripWithOrderAndTypesKept)
+{
+    const char* documents[] = {
+        R"({"rempwd":"1","autologin":"0","zeta":1,"alpha":2})", // Insertion order, not sorted.
+        R"([1,1.5,"1",true,false,[],{}])",                    // Numbers and texts stay apart.
+        R"({"nested":{"list":["\u4e2d\u6587 \ud83d\ude00",{"deep":-7}]}})",
+        R"("a lone text")",
+        R"(9007199254740993)",
+    };
+    for (const char* json : documents) {
+        SCOPED_TRACE(json);
+        Value value = *kit::parseJson(json);
+        ASSERT_FALSE(Archive::write(file, value).isError());
+        auto back = Archive::read(file);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(kit::toJsonText(*back), kit::toJsonText(value));
+    }
+}
+
+TEST_F(ArchiveTest, aFileThatDoesNotParseReadsAsAbsent)
+{
+    const std::string contents[] = { "", "{\"rempwd\":", "not json", std::string("\0\x01\xff", 3), "{} trailing" };
+    for (const auto& bytes : contents) {
+        SCOPED_TRACE(bytes);
+        ASSERT_FALSE(kit::FileManager::writeFileAtomically(file, bytes).isError());
+        EXPECT_FALSE(Archive::read(file));
+    }
+    EXPECT_FALSE(Archive::read(file.parent_path() / "missing.dat"));
+    EXPECT_FALSE(Archive::read(file.parent_path())); // A folder is no archive either.
+}
+
+TEST_F(ArchiveTest, aTreeHoldingANullFailsAndKeepsTheOldFile)
+{
+    Value old = { { "autologin", "1" } };
+    ASSERT_FALSE(Archive::write(file, old).isError());
+
+    const char* trees[] = { "null", R"({"autologin":null})", R"({"a":[1,{"b":[null]}]})", R"([1,2,null])" };
+    for (const char* json : trees) {
+        SCOPED_TRACE(json);
+        EXPECT_TRUE(Archive::write(file, *kit::parseJson(json)).isError());
+        EXPECT_EQ(Archive::read(file), old);
+    }
+    EXPECT_EQ(kit::FileManager::listRecursively(file.parent_path()).size(), 1u); // No temporary left.
+}
