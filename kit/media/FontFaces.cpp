@@ -1,0 +1,125 @@
+#include "kit/media/FontFaces.h"
+
+#include "kit/foundation/Log.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
+#include <cmath>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace kit::media {
+
+namespace {
+
+constexpr const char* FONT_DIRECTORY = "/usr/share/fonts/truetype/dejavu/";
+constexpr std::array<const char*, 2> FONT_FILES { "DejaVuSans.ttf", "DejaVuSans-Bold.ttf" };
+constexpr double FALLBACK_ADVANCE = 0.6;
+constexpr double FALLBACK_ASCENDER = 0.928;
+constexpr double FALLBACK_DESCENDER = 0.236;
+
+bool isControl(char32_t codePoint) { return codePoint < 0x20 || codePoint == 0x7F; }
+
+} // namespace
+
+struct FontFaces::State {
+    std::mutex mutex;
+    FT_Library library = nullptr;
+    std::array<FT_Face, 2> faces {};
+    std::array<std::unordered_map<char32_t, double>, 2> advances;
+
+    FT_Face face(FaceStyle style) const { return faces[static_cast<size_t>(style)]; }
+};
+
+FontFaces& FontFaces::shared()
+{
+    static FontFaces faces; // Thread-safe initialisation: loaded once for the process.
+    return faces;
+}
+
+FontFaces::FontFaces() : m_state(std::make_unique<State>())
+{
+    if (FT_Init_FreeType(&m_state->library) != 0) {
+        kit::log::warning("text metrics: FreeType did not initialise; using fixed advances");
+        m_state->library = nullptr;
+        return;
+    }
+    for (size_t i = 0; i < FONT_FILES.size(); ++i) {
+        auto path = std::string(FONT_DIRECTORY) + FONT_FILES[i];
+        if (FT_New_Face(m_state->library, path.c_str(), 0, &m_state->faces[i]) != 0) {
+            kit::log::warning("text metrics: cannot load " + path + "; using fixed advances");
+            m_state->faces[i] = nullptr;
+        }
+    }
+}
+
+FontFaces::~FontFaces()
+{
+    for (auto face : m_state->faces) {
+        if (face)
+            FT_Done_Face(face);
+    }
+    if (m_state->library)
+        FT_Done_FreeType(m_state->library);
+}
+
+double FontFaces::advance(char32_t codePoint, FaceStyle style)
+{
+    if (isControl(codePoint))
+        return 0;
+    std::lock_guard lock(m_state->mutex);
+    auto face = m_state->face(style);
+    if (!face)
+        return FALLBACK_ADVANCE;
+    auto& cache = m_state->advances[static_cast<size_t>(style)];
+    if (auto found = cache.find(codePoint); found != cache.end())
+        return found->second;
+    double em = 1; // A glyph the face lacks is one em wide.
+    auto index = FT_Get_Char_Index(face, codePoint);
+    if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
+        em = static_cast<double>(face->glyph->advance.x) / face->units_per_EM;
+    cache.emplace(codePoint, em);
+    return em;
+}
+
+double FontFaces::ascender(FaceStyle style) const
+{
+    auto face = m_state->face(style);
+    return face ? static_cast<double>(face->ascender) / face->units_per_EM : FALLBACK_ASCENDER;
+}
+
+double FontFaces::descender(FaceStyle style) const
+{
+    auto face = m_state->face(style);
+    return face ? -static_cast<double>(face->descender) / face->units_per_EM : FALLBACK_DESCENDER;
+}
+
+GlyphBitmap FontFaces::render(char32_t codePoint, FaceStyle style, double pixelSize)
+{
+    GlyphBitmap bitmap;
+    std::lock_guard lock(m_state->mutex);
+    auto face = m_state->face(style);
+    if (!face || isControl(codePoint) || pixelSize <= 0)
+        return bitmap;
+    auto index = FT_Get_Char_Index(face, codePoint);
+    auto size26 = static_cast<FT_F26Dot6>(std::lround(pixelSize * 64));
+    if (index == 0 || FT_Set_Char_Size(face, 0, size26, 72, 72) != 0
+        || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0)
+        return bitmap;
+    const auto& source = face->glyph->bitmap;
+    bitmap.width = static_cast<int>(source.width);
+    bitmap.height = static_cast<int>(source.rows);
+    bitmap.left = face->glyph->bitmap_left;
+    bitmap.top = face->glyph->bitmap_top;
+    bitmap.coverage.resize(static_cast<size_t>(bitmap.width) * bitmap.height);
+    for (int row = 0; row < bitmap.height; ++row) {
+        const auto* line = source.buffer + static_cast<std::ptrdiff_t>(row) * source.pitch;
+        std::copy(line, line + bitmap.width, bitmap.coverage.begin() + static_cast<std::ptrdiff_t>(row) * bitmap.width);
+    }
+    return bitmap;
+}
+
+} // namespace kit::media
