@@ -1,0 +1,27 @@
+#pragma once
+
+// Typed getters over reply dictionaries. Every screen reads replies through these, so that a
+// missing entry, a null, a number sent as text or a text sent as a number all come out as the type
+// the screen wants. Null, arrays and dictionaries offer no conversion: they give the default, like a
+// missing key. A receiver that is no dictionary gives the default too. None of these throws.
+
+#include "kit/foundation/Value.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelmora {
+
+int getIntValueForKey(const kit::Value& dictionary, std::string_view key, int defaultValue);
+bool getBoolValueForKey(const kit::Value& dictionary, std::string_view key, bool defaultValue);
+int64_t getLongLongValueValueForKey(const kit::Value& dictionary, std::string_view key, int64_t defaultValue);
+float getFloatValueValueForKey(const kit::Value& dictionary, std::string_view key, float defaultValue);
+// A text entry as it is (the empty text too); a number in its decimal form; else the default.
+std::string getStringValueForKey(const kit::Value& dictionary, std::string_view key, std::string_view defaultValue);
+std::optional<kit::Value> getDictionaryValueForKey(const kit::Value& dictionary, std::string_view key);
+kit::Value getDictionaryValueForKey(const kit::Value& dictionary, std::string_view key, const kit::Value& defaultValue);
+kit::Value getArrayValueForKey(const kit::Value& dictionary, std::string_view key, const kit::Value& defaultValue);
+
+} // namespace zelmora
