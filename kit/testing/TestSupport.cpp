@@ -3,6 +3,7 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/UserDefaults.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -29,6 +30,7 @@ PlatformReset::PlatformReset()
     RunLoop::main().reset();
     NotificationCenter::defaultCenter().removeAll();
     Paths::setRoot(root);
+    UserDefaults::resetStandard();
 }
 
 PlatformReset::~PlatformReset()
@@ -37,6 +39,7 @@ PlatformReset::~PlatformReset()
     NotificationCenter::defaultCenter().removeAll();
     Clock::installSystemClock();
     Paths::useDefaultRoot();
+    UserDefaults::resetStandard();
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
 }

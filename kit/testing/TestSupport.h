@@ -1,7 +1,8 @@
 #pragma once
 
 // A clean platform for one test: a manual clock, an empty main run loop, no observers left over
-// from an earlier test in the same process, and a fresh temporary storage root (removed at the end).
+// from an earlier test in the same process, a fresh temporary storage root (removed at the end) and
+// user defaults read from it.
 
 #include "kit/testing/ManualClock.h"
 

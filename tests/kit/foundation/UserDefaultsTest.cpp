@@ -1,0 +1,101 @@
+#include "kit/foundation/UserDefaults.h"
+
+#include "kit/foundation/Archive.h"
+#include "kit/foundation/FileManager.h"
+#include "kit/foundation/Localized.h"
+#include "kit/testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using kit::UserDefaults;
+using kit::Value;
+
+namespace {
+
+struct UserDefaultsTest : ::testing::Test {
+    kit::testing::PlatformReset platform;
+    UserDefaults& defaults = UserDefaults::standard();
+};
+
+} // namespace
+
+TEST_F(UserDefaultsTest, everyChangeIsOnDiskForTheNextProcess)
+{
+    defaults.setBool("autoLogin", true);
+    defaults.setInteger("lastVersion", 320);
+    defaults.setDouble("volume", 0.5);
+    defaults.setString("pushToken", "ab12");
+    defaults.setObject("orders", Value::array({ "p1", Value { { "id", 7 } } }));
+    defaults.setString("gone", "x");
+    defaults.removeObjectForKey("gone");
+
+    UserDefaults::resetStandard(); // No synchronize(): a process may end without one.
+    EXPECT_TRUE(defaults.boolForKey("autoLogin"));
+    EXPECT_EQ(defaults.integerForKey("lastVersion"), 320);
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey("volume"), 0.5);
+    EXPECT_EQ(defaults.stringForKey("pushToken"), "ab12");
+    EXPECT_EQ(defaults.objectForKey("orders"), Value::array({ "p1", Value { { "id", 7 } } }));
+    EXPECT_TRUE(defaults.objectForKey("gone").is_null());
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_TRUE(kit::Archive::read(UserDefaults::storePath())->is_object());
+}
+
+TEST_F(UserDefaultsTest, readsConvertLikeThePlatform)
+{
+    struct Case {
+        const char* json;
+        bool asBool;
+        int asInteger;
+        double asDouble;
+        std::optional<std::string> asString;
+    };
+    const Case cases[] = {
+        { R"("1")", true, 1, 1.0, "1" },
+        { R"("YES")", true, 0, 0.0, "YES" },
+        { R"(" 12abc")", true, 12, 12.0, " 12abc" },
+        { R"("no")", false, 0, 0.0, "no" },
+        { "3.7", true, 3, 3.7, "3.7" },
+        { "0", false, 0, 0.0, "0" },
+        { "true", true, 1, 1.0, "1" },
+        { "[1]", false, 0, 0.0, std::nullopt },
+        { R"({"a":1})", false, 0, 0.0, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        defaults.setObject("key", *kit::parseJson(c.json));
+        EXPECT_EQ(defaults.boolForKey("key"), c.asBool);
+        EXPECT_EQ(defaults.integerForKey("key"), c.asInteger);
+        EXPECT_DOUBLE_EQ(defaults.doubleForKey("key"), c.asDouble);
+        EXPECT_EQ(defaults.stringForKey("key"), c.asString);
+    }
+    EXPECT_FALSE(defaults.boolForKey("absent"));
+    EXPECT_EQ(defaults.integerForKey("absent"), 0);
+    EXPECT_FALSE(defaults.stringForKey("absent"));
+}
+
+TEST_F(UserDefaultsTest, nullsRemoveOrAreRefused)
+{
+    defaults.setString("sound", "1");
+    defaults.setObject("sound", Value { { "nested", nullptr } }); // A property list holds no null.
+    EXPECT_EQ(defaults.stringForKey("sound"), "1");
+    defaults.setObject("sound", nullptr);
+    UserDefaults::resetStandard();
+    EXPECT_TRUE(defaults.objectForKey("sound").is_null());
+}
+
+TEST_F(UserDefaultsTest, aDamagedFileReadsAsEmptyAndIsReplacedOnTheNextChange)
+{
+    ASSERT_FALSE(kit::FileManager::writeFileAtomically(UserDefaults::storePath(), "{broken").isError());
+    UserDefaults::resetStandard();
+    EXPECT_TRUE(defaults.objectForKey("anything").is_null());
+    defaults.setBool("vibrate", true);
+    UserDefaults::resetStandard();
+    EXPECT_TRUE(defaults.boolForKey("vibrate"));
+}
+
+TEST_F(UserDefaultsTest, languagesFallBackToThePreferredOnes)
+{
+    EXPECT_EQ(defaults.objectForKey("AppleLanguages"), Value(kit::preferredLanguages()));
+    defaults.setObject("AppleLanguages", Value::array({ "fr" }));
+    EXPECT_EQ(defaults.objectForKey("AppleLanguages"), Value::array({ "fr" }));
+}
