@@ -1,5 +1,6 @@
 #include "kit/testing/TestSupport.h"
 
+#include "kit/foundation/Keychain.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
@@ -31,6 +32,7 @@ PlatformReset::PlatformReset()
     NotificationCenter::defaultCenter().removeAll();
     Paths::setRoot(root);
     UserDefaults::resetStandard();
+    Keychain::resetShared();
 }
 
 PlatformReset::~PlatformReset()
