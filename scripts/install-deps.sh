@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libcurl4-openssl-dev libssl-dev libsqlite3-dev zlib1g-dev libminizip-dev
     libopencore-amrnb-dev nlohmann-json3-dev libasio-dev libsodium-dev libstb-dev
-    libfreetype-dev fonts-dejavu-core libcpp-httplib-dev
+    libfreetype-dev fonts-dejavu-core libcpp-httplib-dev tzdata
 )
 
 missing=()
