@@ -1,5 +1,6 @@
 #include "kit/testing/TestSupport.h"
 
+#include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/Keychain.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Paths.h"
@@ -33,6 +34,7 @@ PlatformReset::PlatformReset()
     Paths::setRoot(root);
     UserDefaults::resetStandard();
     Keychain::resetShared();
+    DispatchQueue::setInlineMode(false);
 }
 
 PlatformReset::~PlatformReset()
@@ -42,6 +44,8 @@ PlatformReset::~PlatformReset()
     Clock::installSystemClock();
     Paths::useDefaultRoot();
     UserDefaults::resetStandard();
+    Keychain::resetShared();
+    DispatchQueue::setInlineMode(false);
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
 }
