@@ -1,0 +1,296 @@
+#include "kit/net/CurlTransfer.h"
+
+#include "kit/foundation/Log.h"
+#include "kit/net/CookieStore.h"
+#include "kit/net/UrlError.h"
+#include "kit/net/UrlEscaping.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace kit {
+
+namespace {
+
+constexpr int kMaximumRedirects = 16;
+
+UrlErrorCode urlErrorCodeOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: return UrlErrorCode::TimedOut;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return UrlErrorCode::CannotFindHost;
+    case CURLE_COULDNT_CONNECT: return UrlErrorCode::CannotConnectToHost;
+    case CURLE_UNSUPPORTED_PROTOCOL: return UrlErrorCode::UnsupportedUrl;
+    case CURLE_URL_MALFORMAT: return UrlErrorCode::BadUrl;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE: return UrlErrorCode::NetworkConnectionLost;
+    case CURLE_TOO_MANY_REDIRECTS: return UrlErrorCode::HttpTooManyRedirects;
+    case CURLE_WEIRD_SERVER_REPLY: return UrlErrorCode::BadServerResponse;
+    case CURLE_SSL_CONNECT_ERROR: return UrlErrorCode::SecureConnectionFailed;
+    case CURLE_PEER_FAILED_VERIFICATION: return UrlErrorCode::ServerCertificateUntrusted;
+    default: return UrlErrorCode::Unknown;
+    }
+}
+
+std::string_view trimLine(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    return line;
+}
+
+// "HTTP/1.1 200 OK" -> 200; 0 when the line is no status line.
+int statusOfLine(std::string_view line)
+{
+    if (!line.starts_with("HTTP/"))
+        return 0;
+    auto blank = line.find(' ');
+    if (blank == std::string_view::npos)
+        return 0;
+    int status = 0;
+    auto digits = line.substr(blank + 1, 3);
+    std::from_chars(digits.data(), digits.data() + digits.size(), status);
+    return status;
+}
+
+template<typename Fn>
+size_t guarded(Fn&& fn, size_t failure)
+{
+    try {
+        return fn();
+    } catch (...) {
+        log::error("a curl callback threw; the transfer is aborted");
+        return failure;
+    }
+}
+
+} // namespace
+
+CurlTransfer::CurlTransfer(UrlRequest request, Sink& sink)
+    : m_request(std::move(request))
+    , m_url(m_request.url.value_or(Url()))
+    , m_sink(sink)
+{
+}
+
+CurlTransfer::~CurlTransfer()
+{
+    if (m_easy)
+        curl_easy_cleanup(m_easy);
+    curl_slist_free_all(m_headerList);
+}
+
+Status CurlTransfer::prepare()
+{
+    if (!m_request.url)
+        return makeUrlError(UrlErrorCode::BadUrl);
+    if (!m_url.isHttp() || m_url.host().empty())
+        return makeUrlError(UrlErrorCode::UnsupportedUrl);
+    m_easy = m_easy ? (curl_easy_reset(m_easy), m_easy) : curl_easy_init();
+    if (!m_easy)
+        return makeUrlError(UrlErrorCode::Unknown);
+    m_bodyOffset = 0;
+    m_status = 0;
+    m_redirecting = false;
+    m_responseHeaders = {};
+    curl_easy_setopt(m_easy, CURLOPT_URL, m_url.absoluteString().c_str());
+    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_request.timeoutInterval * 1000));
+    setMethodAndBody();
+    KIT_TRY(setHeaders());
+    touch();
+    return ok();
+}
+
+void CurlTransfer::setMethodAndBody()
+{
+    const std::string& method = m_request.httpMethod;
+    if (method == "GET" && m_request.body.empty()) {
+        curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
+        return;
+    }
+    if (method == "HEAD") {
+        curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
+        return;
+    }
+    curl_easy_setopt(m_easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_request.body.size()));
+    curl_easy_setopt(m_easy, CURLOPT_READFUNCTION, &CurlTransfer::onRead);
+    curl_easy_setopt(m_easy, CURLOPT_READDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_SEEKFUNCTION, &CurlTransfer::onSeek);
+    curl_easy_setopt(m_easy, CURLOPT_SEEKDATA, this);
+    if (method != "POST")
+        curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+}
+
+Status CurlTransfer::setHeaders()
+{
+    curl_slist_free_all(m_headerList);
+    m_headerList = nullptr;
+    HttpHeaders headers = m_request.headers;
+    if (m_request.handlesCookies && !headers.contains("Cookie")) {
+        if (auto cookies = CookieStore::shared().cookieHeaderForUrl(m_url))
+            headers.set("Cookie", *cookies);
+    }
+    headers.set("Expect", ""); // The body goes at once; no 100-continue round trip.
+    for (const auto& [name, value] : headers.fields()) {
+        if (name.find_first_of(":\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
+            return makeUrlError(UrlErrorCode::BadUrl); // A header must not smuggle in another one.
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        if (HttpHeaders::namesEqual(name, "Expect"))
+            line = name + ":";
+        m_headerList = curl_slist_append(m_headerList, line.c_str());
+    }
+    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
+    return ok();
+}
+
+size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self)
+{
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    return guarded([&] {
+        transfer->touch();
+        transfer->headerLine(std::string_view(data, size * count));
+        return size * count;
+    }, 0);
+}
+
+void CurlTransfer::headerLine(std::string_view line)
+{
+    line = trimLine(line);
+    if (int status = statusOfLine(line)) {
+        m_status = status;
+        m_responseHeaders = {};
+        return;
+    }
+    if (line.empty()) {
+        if (m_status >= 200)
+            headersComplete();
+        return;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return;
+    auto value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    m_responseHeaders.add(std::string(line.substr(0, colon)), std::string(value));
+}
+
+void CurlTransfer::headersComplete()
+{
+    if (m_request.handlesCookies)
+        CookieStore::shared().setCookiesFromHeaders(m_url, m_responseHeaders);
+    m_redirecting = isFollowableRedirect();
+    if (m_redirecting || m_responseDelivered)
+        return;
+    m_responseDelivered = true;
+    m_sink.didReceiveResponse(UrlResponse::fromHeaders(m_url, m_status, m_responseHeaders));
+}
+
+bool CurlTransfer::isFollowableRedirect() const
+{
+    static constexpr int kRedirects[] = { 301, 302, 303, 307, 308 };
+    bool isRedirect = std::find(std::begin(kRedirects), std::end(kRedirects), m_status) != std::end(kRedirects);
+    return m_request.followsRedirects && isRedirect && m_responseHeaders.contains("Location");
+}
+
+size_t CurlTransfer::onWrite(char* data, size_t size, size_t count, void* self)
+{
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    return guarded([&] {
+        transfer->touch();
+        if (!transfer->m_redirecting && size * count > 0)
+            transfer->m_sink.didReceiveData(std::string(data, size * count));
+        return size * count;
+    }, 0);
+}
+
+size_t CurlTransfer::onRead(char* data, size_t size, size_t count, void* self)
+{
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    return guarded([&] {
+        transfer->touch();
+        const std::string& body = transfer->m_request.body;
+        size_t n = std::min(size * count, body.size() - transfer->m_bodyOffset);
+        body.copy(data, n, transfer->m_bodyOffset);
+        transfer->m_bodyOffset += n;
+        if (n > 0)
+            transfer->m_sink.didSendBodyData(static_cast<long long>(transfer->m_bodyOffset), static_cast<long long>(body.size()));
+        return n;
+    }, static_cast<size_t>(CURL_READFUNC_ABORT));
+}
+
+int CurlTransfer::onSeek(void* self, curl_off_t offset, int origin)
+{
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    if (origin != SEEK_SET || offset < 0 || static_cast<size_t>(offset) > transfer->m_request.body.size())
+        return CURL_SEEKFUNC_CANTSEEK;
+    transfer->m_bodyOffset = static_cast<size_t>(offset);
+    return CURL_SEEKFUNC_OK;
+}
+
+CurlTransfer::Next CurlTransfer::complete(CURLcode code)
+{
+    if (code != CURLE_OK) {
+        auto urlCode = urlErrorCodeOf(code);
+        if (urlCode == UrlErrorCode::Unknown)
+            log::warning(std::string("curl: ") + curl_easy_strerror(code));
+        m_error = makeUrlError(urlCode);
+        return Next::Failed;
+    }
+    if (!m_redirecting)
+        return Next::Finished;
+    if (++m_redirects > kMaximumRedirects) {
+        m_error = makeUrlError(UrlErrorCode::HttpTooManyRedirects);
+        return Next::Failed;
+    }
+    auto moved = moveToRedirectTarget();
+    if (moved.isError()) {
+        m_error = moved.error();
+        return Next::Failed;
+    }
+    return Next::FollowRedirect;
+}
+
+Status CurlTransfer::moveToRedirectTarget()
+{
+    char* target = nullptr;
+    curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &target);
+    auto url = target ? Url::parse(url::escapeUrlText(target)) : std::nullopt;
+    if (!url)
+        return makeUrlError(UrlErrorCode::BadServerResponse);
+    m_url = *url;
+    bool keepsMethod = m_status == 307 || m_status == 308;
+    if (!keepsMethod && m_request.httpMethod != "GET" && m_request.httpMethod != "HEAD") {
+        m_request.httpMethod = "GET";
+        m_request.body.clear();
+        m_request.headers.remove("Content-Type");
+        m_request.headers.remove("Content-Length");
+    }
+    return ok();
+}
+
+void CurlTransfer::ensureResponse()
+{
+    if (m_responseDelivered)
+        return;
+    m_responseDelivered = true;
+    m_sink.didReceiveResponse(UrlResponse::fromHeaders(m_url, m_status, m_responseHeaders));
+}
+
+CurlTransfer::Clock::time_point CurlTransfer::deadline() const
+{
+    auto interval = std::chrono::duration<double>(m_request.timeoutInterval > 0 ? m_request.timeoutInterval : 1e9);
+    return m_lastActivity + std::chrono::duration_cast<Clock::duration>(interval);
+}
+
+} // namespace kit

@@ -1,0 +1,79 @@
+#pragma once
+
+// One request carried by a curl easy handle, hop by hop: redirects are followed here rather than
+// by curl, so that every hop sends the cookies of its own host and stores its own Set-Cookie fields.
+// A transfer is used by one thread at a time; it reports through its Sink on that thread.
+
+#include "kit/foundation/Result.h"
+#include "kit/net/UrlRequest.h"
+#include "kit/net/UrlResponse.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace kit {
+
+class CurlTransfer {
+public:
+    class Sink {
+    public:
+        virtual ~Sink() = default;
+        virtual void didSendBodyData(long long totalBytesSent, long long totalBytesExpected) = 0;
+        virtual void didReceiveResponse(UrlResponse response) = 0;
+        virtual void didReceiveData(std::string data) = 0;
+    };
+
+    enum class Next { Finished, FollowRedirect, Failed };
+    using Clock = std::chrono::steady_clock;
+
+    CurlTransfer(UrlRequest request, Sink& sink);
+    ~CurlTransfer();
+    CurlTransfer(const CurlTransfer&) = delete;
+    CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+    // Prepares the easy handle for the current hop; an error when the request cannot be sent at all.
+    Status prepare();
+    CURL* handle() const { return m_easy; }
+
+    // After curl reports the hop done with `code`: whether to finish, follow a redirect (prepare()
+    // again) or fail with error().
+    Next complete(CURLcode code);
+    const Error& error() const { return m_error; }
+    // The head of the reply, when the last hop ended without one (an empty reply).
+    void ensureResponse();
+
+    // Idle time-out: no byte moved for the request's time-out interval.
+    Clock::time_point deadline() const;
+
+private:
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    static size_t onWrite(char* data, size_t size, size_t count, void* self);
+    static size_t onRead(char* data, size_t size, size_t count, void* self);
+    static int onSeek(void* self, curl_off_t offset, int origin);
+    void headerLine(std::string_view line);
+    void headersComplete();
+    void setMethodAndBody();
+    Status setHeaders();
+    bool isFollowableRedirect() const;
+    Status moveToRedirectTarget();
+    void touch() { m_lastActivity = Clock::now(); }
+
+    UrlRequest m_request;
+    Url m_url;
+    Sink& m_sink;
+    CURL* m_easy = nullptr;
+    curl_slist* m_headerList = nullptr;
+    std::size_t m_bodyOffset = 0;
+    int m_status = 0;
+    HttpHeaders m_responseHeaders;
+    bool m_redirecting = false;
+    bool m_responseDelivered = false;
+    int m_redirects = 0;
+    Clock::time_point m_lastActivity;
+    Error m_error;
+};
+
+} // namespace kit

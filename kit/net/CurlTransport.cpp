@@ -1,0 +1,338 @@
+#include "kit/net/CurlTransport.h"
+
+#include "kit/foundation/Log.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/net/CurlTransfer.h"
+#include "kit/net/UrlError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <variant>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+void initializeCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Collects a whole reply for the synchronous variant.
+class ReplyCollector final : public CurlTransfer::Sink {
+public:
+    void didSendBodyData(long long, long long) override { }
+    void didReceiveResponse(UrlResponse response) override { reply.response = std::move(response); }
+    void didReceiveData(std::string data) override { reply.data += data; }
+    UrlReply reply;
+};
+
+} // namespace
+
+// Owns the multi handle and every running transfer; everything below runs on the network thread
+// except start(), cancel() and the destructor, which only queue commands.
+class CurlTransport::NetworkThread {
+public:
+    explicit NetworkThread(std::weak_ptr<CurlTransport> owner);
+    ~NetworkThread();
+
+    void start(TaskId id, UrlRequest request);
+    void cancel(TaskId id);
+
+private:
+    struct Start {
+        TaskId id;
+        UrlRequest request;
+    };
+    struct Cancel {
+        TaskId id;
+    };
+    using Command = std::variant<Start, Cancel>;
+
+    // One running request: reports the transfer's events to the main run loop under its id.
+    class Task final : public CurlTransfer::Sink {
+    public:
+        Task(NetworkThread& thread, TaskId id, UrlRequest request)
+            : transfer(std::move(request), *this)
+            , m_thread(thread)
+            , m_id(id)
+        {
+        }
+        void didSendBodyData(long long sent, long long total) override
+        {
+            post([sent, total](UrlTransportClient& client) { client.transportDidSendBodyData(sent, total); });
+        }
+        void didReceiveResponse(UrlResponse response) override
+        {
+            post([response = std::move(response)](UrlTransportClient& client) { client.transportDidReceiveResponse(response); });
+        }
+        void didReceiveData(std::string data) override
+        {
+            post([data = std::move(data)](UrlTransportClient& client) mutable { client.transportDidReceiveData(std::move(data)); });
+        }
+        void post(std::function<void(UrlTransportClient&)> event, bool last = false) { m_thread.post(m_id, std::move(event), last); }
+        TaskId id() const { return m_id; }
+
+        CurlTransfer transfer;
+
+    private:
+        NetworkThread& m_thread;
+        TaskId m_id;
+    };
+
+    void run();
+    bool takeCommands();
+    void begin(Start start);
+    void add(Task& task);
+    void end(TaskId id);
+    void readCompletions();
+    void completed(Task& task, CURLcode code);
+    void fail(Task& task, const Error& error);
+    void expireIdleTasks();
+    int pollTimeoutMs() const;
+    void post(TaskId id, std::function<void(UrlTransportClient&)> event, bool last);
+
+    std::weak_ptr<CurlTransport> m_owner;
+    CURLM* m_multi;
+    std::mutex m_mutex;
+    std::vector<Command> m_commands;
+    bool m_stopping = false;
+    std::unordered_map<TaskId, std::unique_ptr<Task>> m_tasks;
+    std::unordered_map<CURL*, Task*> m_byHandle;
+    std::thread m_thread;
+};
+
+CurlTransport::NetworkThread::NetworkThread(std::weak_ptr<CurlTransport> owner)
+    : m_owner(std::move(owner))
+    , m_multi(curl_multi_init())
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+CurlTransport::NetworkThread::~NetworkThread()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    curl_multi_wakeup(m_multi);
+    m_thread.join();
+    for (auto& [handle, task] : m_byHandle)
+        curl_multi_remove_handle(m_multi, handle);
+    m_byHandle.clear();
+    m_tasks.clear();
+    curl_multi_cleanup(m_multi);
+}
+
+void CurlTransport::NetworkThread::start(TaskId id, UrlRequest request)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_commands.emplace_back(Start { id, std::move(request) });
+    }
+    curl_multi_wakeup(m_multi);
+}
+
+void CurlTransport::NetworkThread::cancel(TaskId id)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_commands.emplace_back(Cancel { id });
+    }
+    curl_multi_wakeup(m_multi);
+}
+
+void CurlTransport::NetworkThread::run()
+{
+    while (takeCommands()) {
+        int running = 0;
+        curl_multi_perform(m_multi, &running);
+        readCompletions();
+        expireIdleTasks();
+        curl_multi_poll(m_multi, nullptr, 0, pollTimeoutMs(), nullptr);
+    }
+}
+
+bool CurlTransport::NetworkThread::takeCommands()
+{
+    std::vector<Command> commands;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return false;
+        commands.swap(m_commands);
+    }
+    for (auto& command : commands) {
+        if (auto* start = std::get_if<Start>(&command))
+            begin(std::move(*start));
+        else
+            end(std::get<Cancel>(command).id);
+    }
+    return true;
+}
+
+void CurlTransport::NetworkThread::begin(Start start)
+{
+    auto task = std::make_unique<Task>(*this, start.id, std::move(start.request));
+    auto& added = *task;
+    m_tasks.emplace(start.id, std::move(task));
+    add(added);
+}
+
+void CurlTransport::NetworkThread::add(Task& task)
+{
+    auto prepared = task.transfer.prepare();
+    if (prepared.isError())
+        return fail(task, prepared.error());
+    m_byHandle[task.transfer.handle()] = &task;
+    curl_multi_add_handle(m_multi, task.transfer.handle());
+}
+
+void CurlTransport::NetworkThread::end(TaskId id)
+{
+    auto found = m_tasks.find(id);
+    if (found == m_tasks.end())
+        return;
+    if (CURL* handle = found->second->transfer.handle(); handle && m_byHandle.erase(handle))
+        curl_multi_remove_handle(m_multi, handle);
+    m_tasks.erase(found);
+}
+
+void CurlTransport::NetworkThread::readCompletions()
+{
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        auto found = m_byHandle.find(message->easy_handle);
+        if (found == m_byHandle.end())
+            continue;
+        Task& task = *found->second;
+        CURLcode code = message->data.result;
+        m_byHandle.erase(found);
+        curl_multi_remove_handle(m_multi, task.transfer.handle());
+        completed(task, code);
+    }
+}
+
+void CurlTransport::NetworkThread::completed(Task& task, CURLcode code)
+{
+    switch (task.transfer.complete(code)) {
+    case CurlTransfer::Next::FollowRedirect:
+        return add(task);
+    case CurlTransfer::Next::Failed:
+        return fail(task, task.transfer.error());
+    case CurlTransfer::Next::Finished:
+        task.transfer.ensureResponse();
+        task.post([](UrlTransportClient& client) { client.transportDidFinish(); }, true);
+        return end(task.id());
+    }
+}
+
+void CurlTransport::NetworkThread::fail(Task& task, const Error& error)
+{
+    task.post([error](UrlTransportClient& client) { client.transportDidFail(error); }, true);
+    end(task.id());
+}
+
+void CurlTransport::NetworkThread::expireIdleTasks()
+{
+    auto now = CurlTransfer::Clock::now();
+    std::vector<Task*> expired;
+    for (auto& [handle, task] : m_byHandle) {
+        if (task->transfer.deadline() <= now)
+            expired.push_back(task);
+    }
+    for (Task* task : expired)
+        fail(*task, makeUrlError(UrlErrorCode::TimedOut));
+}
+
+int CurlTransport::NetworkThread::pollTimeoutMs() const
+{
+    auto now = CurlTransfer::Clock::now();
+    auto wait = std::chrono::milliseconds(10000);
+    for (const auto& [handle, task] : m_byHandle)
+        wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(task->transfer.deadline() - now));
+    return static_cast<int>(std::max<long long>(wait.count(), 0));
+}
+
+void CurlTransport::NetworkThread::post(TaskId id, std::function<void(UrlTransportClient&)> event, bool last)
+{
+    RunLoop::main().post([owner = m_owner, id, event = std::move(event), last] {
+        if (auto transport = owner.lock())
+            transport->deliver(id, event, last);
+    });
+}
+
+std::shared_ptr<CurlTransport> CurlTransport::shared()
+{
+    // Never destroyed: the network thread may still post while the process exits.
+    static auto* transport = new std::shared_ptr<CurlTransport>(std::make_shared<CurlTransport>());
+    return *transport;
+}
+
+CurlTransport::CurlTransport()
+{
+    initializeCurlOnce();
+}
+
+CurlTransport::~CurlTransport() = default;
+
+UrlTransport::TaskId CurlTransport::start(UrlRequest request, std::shared_ptr<UrlTransportClient> client)
+{
+    if (!m_thread)
+        m_thread = std::make_unique<NetworkThread>(weak_from_this());
+    TaskId id = m_nextTask++;
+    m_clients.emplace(id, std::move(client));
+    m_thread->start(id, std::move(request));
+    return id;
+}
+
+void CurlTransport::cancel(TaskId task)
+{
+    auto found = m_clients.find(task);
+    if (found == m_clients.end())
+        return;
+    auto client = std::move(found->second); // Released after the map is consistent again.
+    m_clients.erase(found);
+    m_thread->cancel(task);
+}
+
+void CurlTransport::deliver(TaskId task, const std::function<void(UrlTransportClient&)>& event, bool last)
+{
+    auto found = m_clients.find(task);
+    if (found == m_clients.end())
+        return;
+    auto client = found->second;
+    if (last)
+        m_clients.erase(found);
+    event(*client);
+}
+
+Result<UrlReply> CurlTransport::sendSynchronously(const UrlRequest& request)
+{
+    initializeCurlOnce();
+    ReplyCollector collector;
+    CurlTransfer transfer(request, collector);
+    for (;;) {
+        KIT_TRY(transfer.prepare());
+        // Without the multi loop's idle watch, curl's low-speed limit stands in for it (whole seconds).
+        curl_easy_setopt(transfer.handle(), CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(transfer.handle(), CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(request.timeoutInterval)));
+        switch (transfer.complete(curl_easy_perform(transfer.handle()))) {
+        case CurlTransfer::Next::FollowRedirect:
+            continue;
+        case CurlTransfer::Next::Failed:
+            return transfer.error();
+        case CurlTransfer::Next::Finished:
+            transfer.ensureResponse();
+            return std::move(collector.reply);
+        }
+    }
+}
+
+} // namespace kit

@@ -1,0 +1,39 @@
+#pragma once
+
+// The libcurl backend: one network thread drives a curl multi handle for every asynchronous
+// request of the process and posts each event to the main run loop. Clients are held and called
+// on the main thread only; the network thread knows tasks by id. TLS peers are verified and proxies
+// come from the environment, as curl reads them.
+
+#include "kit/net/UrlTransport.h"
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+namespace kit {
+
+class CurlTransport final : public UrlTransport, public std::enable_shared_from_this<CurlTransport> {
+public:
+    static std::shared_ptr<CurlTransport> shared();
+
+    CurlTransport();
+    ~CurlTransport() override;
+
+    TaskId start(UrlRequest request, std::shared_ptr<UrlTransportClient> client) override;
+    void cancel(TaskId task) override;
+    Result<UrlReply> sendSynchronously(const UrlRequest& request) override;
+
+private:
+    class NetworkThread;
+    friend class NetworkThread;
+
+    // On the main thread: hands one event to the task's client; the last one also forgets it.
+    void deliver(TaskId task, const std::function<void(UrlTransportClient&)>& event, bool last);
+
+    std::unordered_map<TaskId, std::shared_ptr<UrlTransportClient>> m_clients;
+    TaskId m_nextTask = 1;
+    std::unique_ptr<NetworkThread> m_thread;
+};
+
+} // namespace kit

@@ -1,0 +1,68 @@
+#include "kit/net/HttpHeaders.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kit {
+
+HttpHeaders::HttpHeaders(std::initializer_list<Field> fields)
+    : m_fields(fields)
+{
+}
+
+bool HttpHeaders::namesEqual(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
+void HttpHeaders::set(std::string_view name, std::string value)
+{
+    auto first = std::find_if(m_fields.begin(), m_fields.end(), [&](const Field& f) { return namesEqual(f.first, name); });
+    if (first == m_fields.end()) {
+        m_fields.emplace_back(std::string(name), std::move(value));
+        return;
+    }
+    first->second = std::move(value);
+    m_fields.erase(std::remove_if(first + 1, m_fields.end(), [&](const Field& f) { return namesEqual(f.first, name); }),
+        m_fields.end());
+}
+
+void HttpHeaders::add(std::string name, std::string value)
+{
+    m_fields.emplace_back(std::move(name), std::move(value));
+}
+
+void HttpHeaders::remove(std::string_view name)
+{
+    std::erase_if(m_fields, [&](const Field& f) { return namesEqual(f.first, name); });
+}
+
+std::optional<std::string> HttpHeaders::value(std::string_view name) const
+{
+    auto all = values(name);
+    if (all.empty())
+        return std::nullopt;
+    std::string joined = all.front();
+    for (std::size_t i = 1; i < all.size(); ++i)
+        joined += ", " + all[i];
+    return joined;
+}
+
+std::vector<std::string> HttpHeaders::values(std::string_view name) const
+{
+    std::vector<std::string> found;
+    for (const auto& field : m_fields) {
+        if (namesEqual(field.first, name))
+            found.push_back(field.second);
+    }
+    return found;
+}
+
+bool HttpHeaders::contains(std::string_view name) const
+{
+    return std::any_of(m_fields.begin(), m_fields.end(), [&](const Field& f) { return namesEqual(f.first, name); });
+}
+
+} // namespace kit

@@ -1,0 +1,140 @@
+#include "kit/net/UrlConnection.h"
+
+#include "kit/foundation/Log.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/net/UrlError.h"
+
+namespace kit {
+
+namespace {
+
+// Gathers a whole reply for a completion handler.
+class CompletionDelegate final : public UrlConnectionDelegate {
+public:
+    explicit CompletionDelegate(UrlConnection::CompletionHandler completion)
+        : m_completion(std::move(completion))
+    {
+    }
+
+    void connectionDidReceiveResponse(UrlConnection&, const UrlResponse& response) override { m_reply.response = response; }
+    void connectionDidReceiveData(UrlConnection&, std::string_view data) override { m_reply.data.append(data); }
+    void connectionDidFinishLoading(UrlConnection&) override { complete(std::move(m_reply)); }
+    void connectionDidFailWithError(UrlConnection&, const Error& error) override { complete(error); }
+
+private:
+    void complete(Result<UrlReply> result)
+    {
+        if (auto completion = std::move(m_completion))
+            completion(result);
+    }
+
+    UrlConnection::CompletionHandler m_completion;
+    UrlReply m_reply;
+};
+
+} // namespace
+
+std::shared_ptr<UrlConnection> UrlConnection::create(UrlRequest request, std::shared_ptr<UrlConnectionDelegate> delegate,
+    StartImmediately startImmediately)
+{
+    auto connection = std::make_shared<UrlConnection>(Private {}, std::move(request), std::move(delegate));
+    if (startImmediately == StartImmediately::Yes)
+        connection->start();
+    return connection;
+}
+
+std::shared_ptr<UrlConnection> UrlConnection::sendAsynchronousRequest(UrlRequest request, CompletionHandler completion)
+{
+    return create(std::move(request), std::make_shared<CompletionDelegate>(std::move(completion)));
+}
+
+Result<UrlReply> UrlConnection::sendSynchronousRequest(const UrlRequest& request)
+{
+    if (RunLoop::main().isLoopThread()) {
+        log::error("a synchronous request was made on the main run loop");
+        return makeError("synchronous request on the main run loop");
+    }
+    return UrlTransport::current()->sendSynchronously(request);
+}
+
+UrlConnection::UrlConnection(Private, UrlRequest request, std::shared_ptr<UrlConnectionDelegate> delegate)
+    : m_request(std::move(request))
+    , m_delegate(std::move(delegate))
+{
+}
+
+void UrlConnection::start()
+{
+    if (m_state != State::Idle)
+        return;
+    m_state = State::Running;
+    m_transport = UrlTransport::current();
+    m_task = m_transport->start(m_request, sharedSelf<UrlConnection>());
+}
+
+void UrlConnection::cancel()
+{
+    if (m_state != State::Running) {
+        m_state = State::Done;
+        return;
+    }
+    auto keepAlive = sharedSelf<UrlConnection>(); // The backend lets go of this connection in cancel().
+    m_transport->cancel(m_task);
+    finish();
+}
+
+void UrlConnection::finish()
+{
+    m_state = State::Done;
+    auto delegate = std::move(m_delegate); // Released here, on the main thread.
+}
+
+void UrlConnection::transportDidSendBodyData(long long totalBytesSent, long long totalBytesExpected)
+{
+    if (m_state != State::Running)
+        return;
+    long long written = totalBytesSent - m_bytesSent;
+    m_bytesSent = totalBytesSent;
+    if (auto delegate = m_delegate)
+        delegate->connectionDidSendBodyData(*this, written, totalBytesSent, totalBytesExpected);
+}
+
+void UrlConnection::transportDidReceiveResponse(const UrlResponse& response)
+{
+    if (m_state != State::Running)
+        return;
+    if (auto delegate = m_delegate)
+        delegate->connectionDidReceiveResponse(*this, response);
+}
+
+void UrlConnection::transportDidReceiveData(std::string data)
+{
+    if (m_state != State::Running)
+        return;
+    if (auto delegate = m_delegate)
+        delegate->connectionDidReceiveData(*this, data);
+}
+
+void UrlConnection::transportDidFinish()
+{
+    if (m_state != State::Running)
+        return;
+    auto keepAlive = sharedSelf<UrlConnection>();
+    auto delegate = m_delegate;
+    finish();
+    if (delegate)
+        delegate->connectionDidFinishLoading(*this);
+}
+
+void UrlConnection::transportDidFail(const Error& error)
+{
+    if (m_state != State::Running)
+        return;
+    auto keepAlive = sharedSelf<UrlConnection>();
+    auto delegate = m_delegate;
+    finish();
+    if (delegate)
+        delegate->connectionDidFailWithError(*this, error);
+}
+
+} // namespace kit

@@ -1,0 +1,79 @@
+#pragma once
+
+// An asynchronous HTTP load, shaped like the platform's URL connection. Every delegate call comes
+// on the main run loop in the platform's order: upload progress while the body goes out, the
+// response, data chunks, then either finish or failure. A running connection is held by its backend
+// and holds its delegate until it has finished, failed or been cancelled, so an owner may drop it (and the
+// delegate may release its owner) inside a callback. After cancel() nothing more is delivered, not
+// even events the backend had already queued.
+
+#include "kit/foundation/Object.h"
+#include "kit/foundation/Result.h"
+#include "kit/net/UrlRequest.h"
+#include "kit/net/UrlResponse.h"
+#include "kit/net/UrlTransport.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+class UrlConnection;
+
+// Every operation is optional.
+class UrlConnectionDelegate {
+public:
+    virtual ~UrlConnectionDelegate() = default;
+    virtual void connectionDidReceiveResponse(UrlConnection&, const UrlResponse&) { }
+    virtual void connectionDidReceiveData(UrlConnection&, std::string_view) { }
+    virtual void connectionDidSendBodyData(UrlConnection&, long long /*bytesWritten*/, long long /*totalBytesWritten*/,
+        long long /*totalBytesExpectedToWrite*/) { }
+    virtual void connectionDidFinishLoading(UrlConnection&) { }
+    virtual void connectionDidFailWithError(UrlConnection&, const Error&) { }
+};
+
+class UrlConnection final : public Object, public UrlTransportClient {
+    struct Private {
+        explicit Private() = default;
+    };
+
+public:
+    enum class StartImmediately { No, Yes };
+    using CompletionHandler = std::function<void(const Result<UrlReply>&)>;
+
+    static std::shared_ptr<UrlConnection> create(UrlRequest request, std::shared_ptr<UrlConnectionDelegate> delegate,
+        StartImmediately startImmediately = StartImmediately::Yes);
+    // Loads `request` and calls `completion` once on the main run loop with the whole reply.
+    static std::shared_ptr<UrlConnection> sendAsynchronousRequest(UrlRequest request, CompletionHandler completion);
+    // Blocks the calling thread, which must not be the main run loop's, until the reply is complete.
+    static Result<UrlReply> sendSynchronousRequest(const UrlRequest& request);
+
+    UrlConnection(Private, UrlRequest request, std::shared_ptr<UrlConnectionDelegate> delegate);
+
+    void start(); // Once; later calls do nothing.
+    void cancel();
+
+    const UrlRequest& originalRequest() const { return m_request; }
+    bool isRunning() const { return m_state == State::Running; }
+
+private:
+    enum class State { Idle, Running, Done };
+
+    void transportDidSendBodyData(long long totalBytesSent, long long totalBytesExpected) override;
+    void transportDidReceiveResponse(const UrlResponse& response) override;
+    void transportDidReceiveData(std::string data) override;
+    void transportDidFinish() override;
+    void transportDidFail(const Error& error) override;
+    void finish();
+
+    UrlRequest m_request;
+    std::shared_ptr<UrlConnectionDelegate> m_delegate;
+    std::shared_ptr<UrlTransport> m_transport;
+    UrlTransport::TaskId m_task = 0;
+    State m_state = State::Idle;
+    long long m_bytesSent = 0;
+};
+
+} // namespace kit
