@@ -1,0 +1,96 @@
+#pragma once
+
+// An HTTP server on 127.0.0.1 with an ephemeral port, for tests that run real connections. It
+// answers from replies scripted per method and path and logs every request as received: method,
+// raw path and query, header fields and the body bytes.
+//
+// The service's clients send multipart bodies without a closing delimiter, which the HTTP library's
+// multipart parser refuses; the server therefore hides the multipart type from the library (it
+// marks the Content-Type field before routing and restores it in the log) and takes such bodies raw.
+// Header fields are logged in the library's order (by name), not necessarily the order sent.
+
+#include "kit/net/HttpHeaders.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}
+
+namespace kit::testing {
+
+struct HttpServerReply {
+    static HttpServerReply json(std::string body, int status = 200);
+    static HttpServerReply redirect(std::string location, int status = 302);
+
+    int status = 200;
+    HttpHeaders headers;
+    std::string body;
+    std::string contentType = "application/json";
+    double delaySeconds = 0; // Real time the server waits before answering.
+};
+
+struct LoggedHttpRequest {
+    std::string method;
+    std::string target; // Path and query exactly as sent.
+    std::string path;   // Raw, escapes kept.
+    std::string query;  // Raw, without "?"; empty when none.
+    HttpHeaders headers;
+    std::string body;
+};
+
+class LocalHttpServer {
+public:
+    LocalHttpServer();
+    ~LocalHttpServer();
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>" followed by `pathAndQuery`.
+    std::string url(std::string_view pathAndQuery) const;
+
+    // `method` "*" matches any; a later reply for the same method and path replaces the earlier one.
+    // Unscripted requests get an empty 404.
+    void respond(std::string method, std::string path, HttpServerReply reply);
+    void respond(std::string method, std::string path, std::string json);
+
+    // Off by default: a connection kept open by a client would hold up the server's shutdown for the
+    // library's keep-alive time-out. Benchmarks that run one server for long turn it on.
+    void setKeepAlive(bool keepAlive);
+
+    std::vector<LoggedHttpRequest> requests() const;
+    std::size_t requestCount() const;
+
+private:
+    struct Route {
+        std::string method;
+        std::string path;
+        HttpServerReply reply;
+    };
+
+    void handle(const httplib::Request& request, httplib::Response& response);
+    LoggedHttpRequest logged(const httplib::Request& request) const;
+    HttpServerReply replyFor(const LoggedHttpRequest& request) const;
+    void waitBeforeAnswering(double seconds);
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_stopping;
+    bool m_stopped = false;
+    bool m_keepAlive = false;
+    std::vector<Route> m_routes;
+    std::vector<LoggedHttpRequest> m_log;
+};
+
+} // namespace kit::testing

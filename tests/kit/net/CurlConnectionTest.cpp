@@ -1,0 +1,237 @@
+// Real connections through libcurl against a local server on 127.0.0.1.
+
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/net/CookieStore.h"
+#include "kit/net/UrlConnection.h"
+#include "kit/testing/LocalHttpServer.h"
+#include "kit/testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+using kit::UrlConnection;
+using kit::UrlRequest;
+using kit::testing::HttpServerReply;
+
+namespace {
+
+struct Recorder final : kit::UrlConnectionDelegate {
+    void connectionDidReceiveResponse(UrlConnection&, const kit::UrlResponse& received) override
+    {
+        events.push_back("response");
+        response = received;
+    }
+    void connectionDidReceiveData(UrlConnection&, std::string_view data) override
+    {
+        if (events.empty() || events.back() != "data")
+            events.push_back("data");
+        body += data;
+    }
+    void connectionDidSendBodyData(UrlConnection&, long long written, long long total, long long expected) override
+    {
+        events.push_back("sent");
+        progress.push_back({ written, total, expected });
+    }
+    void connectionDidFinishLoading(UrlConnection&) override { events.push_back("finish"); }
+    void connectionDidFailWithError(UrlConnection&, const kit::Error& failure) override
+    {
+        events.push_back("fail");
+        error = failure;
+    }
+    bool done() const { return !events.empty() && (events.back() == "finish" || events.back() == "fail"); }
+
+    struct Progress {
+        long long written, total, expected;
+    };
+    std::vector<std::string> events;
+    kit::UrlResponse response;
+    std::string body;
+    std::vector<Progress> progress;
+    kit::Error error;
+};
+
+struct CurlConnectionTest : ::testing::Test {
+    CurlConnectionTest()
+    {
+        kit::Clock::installSystemClock();
+        setenv("no_proxy", "127.0.0.1", 1); // Loopback traffic must never go through a proxy of the machine.
+        kit::CookieStore::shared().removeAll();
+    }
+    ~CurlConnectionTest() override { kit::CookieStore::shared().removeAll(); }
+
+    std::shared_ptr<Recorder> load(UrlRequest request)
+    {
+        auto recorder = std::make_shared<Recorder>();
+        connections.push_back(UrlConnection::create(std::move(request), recorder));
+        return recorder;
+    }
+    UrlRequest request(std::string_view pathAndQuery, std::string method = "GET", double timeout = 20)
+    {
+        return UrlRequest(kit::Url::parse(server.url(pathAndQuery)), std::move(method), timeout);
+    }
+    bool runUntilDone(const Recorder& recorder) { return loop.runUntil([&] { return recorder.done(); }, 10); }
+
+    kit::testing::PlatformReset platform;
+    kit::RunLoop& loop = kit::RunLoop::main();
+    kit::testing::LocalHttpServer server;
+    std::vector<std::shared_ptr<UrlConnection>> connections;
+};
+
+using Events = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(CurlConnectionTest, getSendsTheEscapedUrlAndDeliversTheReplyInOrder)
+{
+    server.respond("GET", "/user/info.php", R"({"retcode":1,"name":"张三"})");
+    auto recorder = load(request("/user/info.php?uid=7&name=%E5%BC%A0&ids=[1,2]"));
+    ASSERT_TRUE(runUntilDone(*recorder));
+
+    EXPECT_EQ(recorder->events, (Events { "response", "data", "finish" }));
+    EXPECT_EQ(recorder->response.statusCode, 200);
+    EXPECT_EQ(recorder->response.mimeType, "application/json");
+    EXPECT_EQ(recorder->response.expectedContentLength, static_cast<long long>(recorder->body.size()));
+    EXPECT_EQ(recorder->body, R"({"retcode":1,"name":"张三"})");
+    auto logged = server.requests().at(0);
+    EXPECT_EQ(logged.method, "GET");
+    EXPECT_EQ(logged.target, "/user/info.php?uid=7&name=%E5%BC%A0&ids=[1,2]");
+    EXPECT_EQ(logged.query, "uid=7&name=%E5%BC%A0&ids=[1,2]");
+    EXPECT_EQ(logged.headers.value("Host"), "127.0.0.1:" + std::to_string(server.port()));
+    EXPECT_FALSE(logged.headers.contains("Content-Length"));
+    EXPECT_EQ(logged.body, "");
+}
+
+TEST_F(CurlConnectionTest, formPostSendsTheBodyByteForByte)
+{
+    server.respond("POST", "/sign/signoninfo.php", HttpServerReply::json(R"({"retcode":-2})", 500));
+    auto post = request("/sign/signoninfo.php", "POST", 180);
+    post.headers.set("Content-Type", "application/x-www-form-urlencoded");
+    post.body = "name=a%2Bb%40x&password=4f1e&logmod=1&clientid=11";
+    auto recorder = load(post);
+    ASSERT_TRUE(runUntilDone(*recorder));
+
+    EXPECT_EQ(recorder->response.statusCode, 500); // An error status still carries its body.
+    EXPECT_EQ(recorder->body, R"({"retcode":-2})");
+    auto logged = server.requests().at(0);
+    EXPECT_EQ(logged.method, "POST");
+    EXPECT_EQ(logged.target, "/sign/signoninfo.php");
+    EXPECT_EQ(logged.headers.value("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(logged.headers.value("Content-Length"), std::to_string(post.body.size()));
+    EXPECT_FALSE(logged.headers.contains("Expect"));
+    EXPECT_EQ(logged.body, post.body);
+}
+
+TEST_F(CurlConnectionTest, multipartWithoutClosingDelimiterArrivesWholeWithRisingProgress)
+{
+    const std::string boundary = "Boundary-1B4E28BA-2FA1-11D2-883F-0016D3CCA427";
+    const std::string delimiter = "\r\n--" + boundary + "\r\n";
+    std::string photo(300 * 1024, '\0');
+    for (std::size_t i = 0; i < photo.size(); ++i)
+        photo[i] = static_cast<char>(i * 31 % 251);
+    std::string body = "\r\n--" + boundary + "\r\nContent-Disposition: form-data; name=\"uid\"\r\n\r\n7" + delimiter
+        + "Content-Disposition: form-data; name=\"upload_file\"; filename=\"image.jpg\"\r\nContent-Type: \"image/jpeg\"\r\n\r\n"
+        + photo + delimiter;
+    server.respond("POST", "/photo/upload.php", R"({"retcode":1})");
+    auto upload = request("/photo/upload.php", "POST", 180);
+    upload.headers.set("Content-Type", "multipart/form-data; boundary=" + boundary);
+    upload.headers.set("Content-Length", std::to_string(body.size()));
+    upload.body = body;
+    auto recorder = load(upload);
+    ASSERT_TRUE(runUntilDone(*recorder));
+
+    auto logged = server.requests().at(0);
+    EXPECT_EQ(logged.body.size(), body.size());
+    EXPECT_TRUE(logged.body == body);
+    EXPECT_EQ(logged.headers.value("Content-Type"), "multipart/form-data; boundary=" + boundary);
+    EXPECT_EQ(recorder->body, R"({"retcode":1})");
+    ASSERT_GE(recorder->progress.size(), 2u);
+    long long previous = 0;
+    for (const auto& step : recorder->progress) {
+        EXPECT_EQ(step.written, step.total - previous);
+        EXPECT_GT(step.total, previous);
+        EXPECT_EQ(step.expected, static_cast<long long>(body.size()));
+        previous = step.total;
+    }
+    EXPECT_EQ(previous, static_cast<long long>(body.size()));
+    auto firstResponse = std::find(recorder->events.begin(), recorder->events.end(), "response");
+    EXPECT_EQ(std::count(firstResponse, recorder->events.end(), "sent"), 0); // All progress comes before the response.
+}
+
+TEST_F(CurlConnectionTest, aSlowReplyIsCutByTheTimeOut)
+{
+    auto slow = HttpServerReply::json("{}");
+    slow.delaySeconds = 5;
+    server.respond("GET", "/slow", slow);
+    auto started = std::chrono::steady_clock::now();
+    auto recorder = load(request("/slow", "GET", 0.3));
+    ASSERT_TRUE(runUntilDone(*recorder));
+
+    EXPECT_EQ(recorder->events, (Events { "fail" }));
+    EXPECT_EQ(recorder->error.code, -1001);
+    EXPECT_EQ(recorder->error.message, "The request timed out.");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+}
+
+TEST_F(CurlConnectionTest, aCancelledRequestDeliversNothing)
+{
+    auto reply = HttpServerReply::json(R"({"late":true})");
+    reply.delaySeconds = 0.2;
+    server.respond("GET", "/cancelled", reply);
+    reply.delaySeconds = 0.5;
+    server.respond("GET", "/witness", reply);
+    auto cancelled = load(request("/cancelled"));
+    auto witness = load(request("/witness"));
+    ASSERT_TRUE(loop.runUntil([&] { return server.requestCount() == 2; }, 10));
+    connections[0]->cancel();
+    ASSERT_TRUE(runUntilDone(*witness)); // Answered after the cancelled request's reply was due.
+
+    EXPECT_TRUE(cancelled->events.empty());
+    EXPECT_EQ(witness->events, (Events { "response", "data", "finish" }));
+}
+
+TEST_F(CurlConnectionTest, redirectsAreFollowedWithTheirCookies)
+{
+    auto moved = HttpServerReply::redirect("/new?from=old");
+    moved.headers.add("Set-Cookie", "sid=s1; Path=/");
+    server.respond("POST", "/old", moved);
+    server.respond("GET", "/new", R"({"moved":true})");
+    auto post = request("/old", "POST");
+    post.body = "a=1";
+    auto recorder = load(post);
+    ASSERT_TRUE(runUntilDone(*recorder));
+
+    EXPECT_EQ(recorder->events, (Events { "sent", "response", "data", "finish" }));
+    EXPECT_EQ(recorder->body, R"({"moved":true})");
+    ASSERT_TRUE(recorder->response.url.has_value());
+    EXPECT_EQ(recorder->response.url->absoluteString(), server.url("/new?from=old"));
+    auto logged = server.requests();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[1].method, "GET"); // A 302 turns a POST into a GET without body.
+    EXPECT_EQ(logged[1].target, "/new?from=old");
+    EXPECT_EQ(logged[1].body, "");
+    EXPECT_EQ(logged[1].headers.value("Cookie"), "sid=s1");
+}
+
+TEST_F(CurlConnectionTest, aClosedPortFailsAndTheSynchronousVariantWorksOnAWorker)
+{
+    int closedPort = 0;
+    {
+        kit::testing::LocalHttpServer gone;
+        closedPort = gone.port();
+    }
+    auto refused = load(UrlRequest(kit::Url::parse("http://127.0.0.1:" + std::to_string(closedPort) + "/x")));
+    ASSERT_TRUE(runUntilDone(*refused));
+    EXPECT_EQ(refused->error.code, -1004);
+
+    server.respond("GET", "/sync", R"({"sync":1})");
+    kit::Result<kit::UrlReply> reply = kit::makeError("not run");
+    std::thread worker([&] { reply = UrlConnection::sendSynchronousRequest(request("/sync")); });
+    worker.join();
+    ASSERT_FALSE(reply.isError()) << reply.error().message;
+    EXPECT_EQ(reply.value().data, R"({"sync":1})");
+    EXPECT_EQ(reply.value().response.mimeType, "application/json");
+}
