@@ -1,0 +1,129 @@
+#pragma once
+
+// The one process-wide state that every screen and service reads to know who is signed in and how
+// to talk about a member: the signed-in member (`curUserInfo`, uid 0 while nobody is), the device
+// and login record, the device id kept in the keychain, the two code dictionaries of the bundle
+// and their look-ups, the member's match settings and greeting state, and the intercept products.
+//
+// The code dictionaries are the bundle resources "zmdic.plist" (property code -> value code ->
+// display text) and "zmProDic.plist" (property code -> display name of the property); they are
+// JSON documents under their platform names.
+//
+// Main thread only, with two exceptions that the accessors below make safe: creation (the install
+// report may be the first to ask, from its own thread), and reading the signed-in member and the
+// device id from another thread (the install report and the cache clearing).
+
+#include "Modal/DeviceInfo.h"
+#include "Modal/ProductInfo.h"
+#include "Modal/UserInfo.h"
+#include "kit/foundation/Value.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelmora {
+
+class ShareData {
+public:
+    using ProductList = std::vector<std::shared_ptr<ProductInfo>>;
+
+    static ShareData& sharedInstance();
+    // Drops the instance so that the next sharedInstance() builds a new one (tests only; nothing
+    // else may hold a reference across it).
+    static void resetSharedInstance();
+
+    void reloadResourceData();
+
+    // Display text of a value code of a property ("101" for any city code, "100" for any province
+    // code); the empty text when the value is no text or the dictionaries lack it.
+    std::string getUserinfoDesFor(const kit::Value& valueCode, std::string_view property) const;
+    // The same without the location mapping; `fallback` when not found.
+    std::string quickGetUserinfoDesFor(const kit::Value& valueCode, std::string_view property,
+        std::string_view fallback) const;
+    // The `index`-th value code (in dictionary order) whose display text equals `text`.
+    std::optional<std::string> getUserinfoIndexFor(const kit::Value& text, std::string_view property, int index) const;
+    // One property of a coded dictionary (a member's or a search condition's), as rows show it.
+    std::string getDesForProperty(std::string_view property, const kit::Value& userDic) const;
+
+    static bool isRangeType(std::string_view property);
+    static bool isLocationType(std::string_view property);
+    static bool isSubLocationType(std::string_view property);
+    static bool isAnyLocationType(std::string_view property);
+    static bool isMatchType(std::string_view property);
+    static bool isValueType(std::string_view property);
+
+    // Whether a screen addressed by the jump code may open; a visitor may only search and see the
+    // welcome page.
+    bool canUseTheModel(uint32_t jumpCode) const;
+
+    std::string createDeviceID();
+    std::string deviceID() const;
+    void setDeviceID(std::string deviceID);
+
+    void loadCurrentUserConfig();
+    void clearCurrentUserConfig();
+    bool getMatchSetting() const { return m_systemSetting; }
+    std::optional<std::string> getMatchSettingContent() const { return m_matchSettingContent; }
+    void setSystemSetting(bool systemSetting) { m_systemSetting = systemSetting; }
+    void setMatchSettingContent(std::optional<std::string> content) { m_matchSettingContent = std::move(content); }
+
+    void addFateUser(uint32_t uid);
+    bool isFateUsers(uint32_t uid) const;
+    const std::optional<std::set<uint32_t>>& fateUsers() const { return m_fateUsers; }
+
+    bool isNeedCheckAttachStampInfo() const;
+    void doNotNotifyTodayForAttachStamp() { m_isSlientForAlertOnAttachStamp = true; }
+    bool isSlientForAlertOnAttachStamp() const { return m_isSlientForAlertOnAttachStamp; }
+    void setIsSlientForAlertOnAttachStamp(bool silent) { m_isSlientForAlertOnAttachStamp = silent; }
+    std::optional<kit::Value> getSlientDateForAttachStampOnFate() const;
+
+    bool isNeedSplashScreen() const;
+
+    std::shared_ptr<UserInfo> curUserInfo() const;
+    void setCurUserInfo(std::shared_ptr<UserInfo> userInfo);
+    // The signed-in member's id, 0 while nobody is signed in; safe from any thread.
+    uint32_t currentUid() const;
+    const std::shared_ptr<DeviceInfo>& deviceInfo() const { return m_deviceInfo; }
+
+    const std::optional<kit::Value>& userDictionary() const { return m_userDictionary; }
+    const std::optional<kit::Value>& propertyDictionary() const { return m_propertyDictionary; }
+
+    // Product kind ("fate", "mail", "wholookme", ...) -> the products offered when an action is
+    // refused for lack of a service; empty after sign-out.
+    const std::map<std::string, ProductList>& interceptProDict() const { return m_interceptProDict; }
+    void setInterceptProDict(std::map<std::string, ProductList> products) { m_interceptProDict = std::move(products); }
+    bool hasInterceptProducts(const std::string& kind) const;
+    const kit::Value& interceptTipDict() const { return m_interceptTipDict; }
+    void setInterceptTipDict(kit::Value tips) { m_interceptTipDict = std::move(tips); }
+
+private:
+    ShareData();
+
+    const kit::Value* codeDictionary(std::string_view property) const;
+    std::string rangeDescription(std::string_view property, const kit::Value& userDic) const;
+    std::string locationDescription(std::string_view property, const kit::Value& userDic) const;
+    std::string valueDescription(std::string_view property, const kit::Value& userDic) const;
+    void migrateLegacyMatchSetting(uint32_t uid);
+
+    mutable std::mutex m_sharedMutex; // Guards the two values other threads read.
+    std::shared_ptr<UserInfo> m_curUserInfo;
+    std::string m_deviceID;
+
+    std::shared_ptr<DeviceInfo> m_deviceInfo;
+    std::optional<kit::Value> m_userDictionary;
+    std::optional<kit::Value> m_propertyDictionary;
+    std::optional<std::string> m_matchSettingContent;
+    std::optional<std::set<uint32_t>> m_fateUsers;
+    bool m_systemSetting = false;
+    std::map<std::string, ProductList> m_interceptProDict;
+    kit::Value m_interceptTipDict;
+    bool m_isSlientForAlertOnAttachStamp = false;
+};
+
+} // namespace zelmora
