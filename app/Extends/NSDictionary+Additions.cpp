@@ -1,5 +1,10 @@
 #include "Extends/NSDictionary+Additions.h"
 
+#include "kit/foundation/DateFormatter.h"
+
+#include <cmath>
+#include <ctime>
+
 namespace zelmora {
 
 namespace {
@@ -19,6 +24,25 @@ kit::Value entryOfKindOr(const kit::Value& dictionary, std::string_view key, con
 {
     const kit::Value* entry = kit::findValue(dictionary, key);
     return entry && isKind(*entry) ? *entry : defaultValue;
+}
+
+// The zone-qualified form, read in the C locale's English names; the offset is honoured.
+std::optional<long long> secondsOfZonedText(const std::string& text)
+{
+    std::tm fields {};
+    const char* end = ::strptime(text.c_str(), "%a %b %d %H:%M:%S %z %Y", &fields);
+    if (!end || *end != '\0')
+        return std::nullopt;
+    long offset = fields.tm_gmtoff;
+    return static_cast<long long>(::timegm(&fields)) - offset;
+}
+
+std::optional<long long> secondsOfLocalText(const std::string& text)
+{
+    auto date = kit::DateFormatter("yyyy-MM-dd HH:mm:ss").dateFromString(text);
+    if (!date)
+        return std::nullopt;
+    return static_cast<long long>(std::floor(date->timeIntervalSince1970()));
 }
 
 } // namespace
@@ -67,6 +91,18 @@ kit::Value getDictionaryValueForKey(const kit::Value& dictionary, std::string_vi
 kit::Value getArrayValueForKey(const kit::Value& dictionary, std::string_view key, const kit::Value& defaultValue)
 {
     return entryOfKindOr(dictionary, key, defaultValue, kit::isArray);
+}
+
+int32_t getTimeValueForKey(const kit::Value& dictionary, std::string_view key, int32_t defaultValue)
+{
+    const kit::Value* entry = kit::findValue(dictionary, key);
+    if (!entry)
+        return defaultValue;
+    std::string text = entry->is_null() ? std::string() : kit::stringValue(*entry).value_or(std::string());
+    auto seconds = secondsOfZonedText(text);
+    if (!seconds)
+        seconds = secondsOfLocalText(text);
+    return seconds ? static_cast<int32_t>(*seconds) : defaultValue;
 }
 
 } // namespace zelmora

@@ -23,5 +23,9 @@ std::string getStringValueForKey(const kit::Value& dictionary, std::string_view 
 std::optional<kit::Value> getDictionaryValueForKey(const kit::Value& dictionary, std::string_view key);
 kit::Value getDictionaryValueForKey(const kit::Value& dictionary, std::string_view key, const kit::Value& defaultValue);
 kit::Value getArrayValueForKey(const kit::Value& dictionary, std::string_view key, const kit::Value& defaultValue);
+// Seconds since 1970 of a text written "Tue Mar 03 10:20:30 +0800 2026" (its offset honoured) or
+// "2026-03-03 10:20:30" (the process time zone); the default when the key is missing or the text
+// (a null counts as the empty text) matches neither form.
+int32_t getTimeValueForKey(const kit::Value& dictionary, std::string_view key, int32_t defaultValue);
 
 } // namespace zelmora

@@ -1,0 +1,125 @@
+#include "Connect/ServiceHosts.h"
+
+#include "kit/net/Url.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace zelmora {
+
+namespace {
+
+struct Setting {
+    const char* option;
+    const char* variable;
+    std::string ServiceHosts::*field; // Null for the chat port.
+};
+
+const Setting kSettings[] = {
+    { "--api-host", "ZELMORA_API_HOST", &ServiceHosts::apiHost },
+    { "--api2-host", "ZELMORA_API2_HOST", &ServiceHosts::apiHost2 },
+    { "--web-host", "ZELMORA_WEB_HOST", &ServiceHosts::webHost },
+    { "--mobile-web-host", "ZELMORA_MOBILE_WEB_HOST", &ServiceHosts::mobileWebHost },
+    { "--chat-host", "ZELMORA_CHAT_HOST", &ServiceHosts::chatHost },
+    { "--chat-port", "ZELMORA_CHAT_PORT", nullptr },
+    { "--marker-host", "ZELMORA_MARKER_HOST", &ServiceHosts::markerHost },
+    { "--ad-host", "ZELMORA_AD_HOST", &ServiceHosts::adHost },
+    { "--store-host", "ZELMORA_STORE_HOST", &ServiceHosts::storeHost },
+};
+
+ServiceHosts& sharedHosts()
+{
+    static ServiceHosts hosts;
+    return hosts;
+}
+
+bool isHostUrl(std::string_view text)
+{
+    auto url = kit::Url::parse(text);
+    return url && url->isHttp() && !url->host().empty() && url->rawPath().empty() && !url->query();
+}
+
+kit::Status apply(ServiceHosts& hosts, const Setting& setting, const std::string& value)
+{
+    if (!setting.field) {
+        unsigned port = 0;
+        auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
+        if (error != std::errc() || end != value.data() + value.size() || port == 0 || port > 65535)
+            return kit::makeError(std::string(setting.option) + ": not a port: " + value);
+        hosts.chatPort = static_cast<std::uint16_t>(port);
+        return kit::ok();
+    }
+    bool isUrlField = setting.field != &ServiceHosts::chatHost;
+    if (value.empty() || (isUrlField && !isHostUrl(value)))
+        return kit::makeError(std::string(setting.option) + ": not a host like http://127.0.0.1:18080: " + value);
+    hosts.*setting.field = value;
+    return kit::ok();
+}
+
+// The setting an argument names, with its value when written "--name=value".
+const Setting* settingOfArgument(std::string_view argument, std::optional<std::string>& value)
+{
+    for (const auto& setting : kSettings) {
+        std::string_view option = setting.option;
+        if (argument == option)
+            return &setting;
+        if (argument.starts_with(option) && argument.size() > option.size() && argument[option.size()] == '=') {
+            value = std::string(argument.substr(option.size() + 1));
+            return &setting;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const ServiceHosts& ServiceHosts::shared()
+{
+    return sharedHosts();
+}
+
+void ServiceHosts::setShared(ServiceHosts hosts)
+{
+    sharedHosts() = std::move(hosts);
+}
+
+kit::Status ServiceHosts::applyEnvironment(ServiceHosts& hosts, const EnvironmentReader& getenv)
+{
+    for (const auto& setting : kSettings) {
+        if (auto value = getenv(setting.variable))
+            KIT_TRY(apply(hosts, setting, *value));
+    }
+    return kit::ok();
+}
+
+kit::Status ServiceHosts::applyArguments(ServiceHosts& hosts, std::vector<std::string>& arguments)
+{
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::optional<std::string> value;
+        const Setting* setting = settingOfArgument(arguments[i], value);
+        if (!setting) {
+            rest.push_back(arguments[i]);
+            continue;
+        }
+        if (!value && i + 1 >= arguments.size())
+            return kit::makeError(std::string(setting->option) + " needs a value");
+        KIT_TRY(apply(hosts, *setting, value ? *value : arguments[++i]));
+    }
+    arguments = std::move(rest);
+    return kit::ok();
+}
+
+kit::Status ServiceHosts::configure(std::vector<std::string>& arguments)
+{
+    ServiceHosts hosts;
+    KIT_TRY(applyEnvironment(hosts, [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }));
+    KIT_TRY(applyArguments(hosts, arguments));
+    setShared(std::move(hosts));
+    return kit::ok();
+}
+
+} // namespace zelmora

@@ -1,0 +1,56 @@
+#pragma once
+
+// The one record of the service's hosts. Every request, web page and socket takes its host from
+// here, never from a literal. The defaults point at 127.0.0.1, where the local stand-in of the
+// service answers; ZELMORA_* environment variables override them, and the program's options
+// override those:
+//
+//   --api-host URL         ZELMORA_API_HOST          main API host
+//   --api2-host URL        ZELMORA_API2_HOST         second API host (/geo/...)
+//   --web-host URL         ZELMORA_WEB_HOST          web pages host
+//   --mobile-web-host URL  ZELMORA_MOBILE_WEB_HOST   mobile web host
+//   --chat-host NAME       ZELMORA_CHAT_HOST         chat server host name
+//   --chat-port N          ZELMORA_CHAT_PORT         chat server port
+//   --marker-host URL      ZELMORA_MARKER_HOST       host of the marker pages web views watch for
+//   --ad-host URL          ZELMORA_AD_HOST           advertisement host
+//   --store-host URL       ZELMORA_STORE_HOST        application store host
+//
+// URL hosts are a scheme and an authority without a trailing "/" ("http://127.0.0.1:18080"), so
+// a caller writes apiHost + "/sign/signoninfo.php".
+
+#include "kit/foundation/Result.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelmora {
+
+struct ServiceHosts {
+    std::string apiHost = "http://127.0.0.1:18080";
+    std::string apiHost2 = "http://127.0.0.1:18081";
+    std::string webHost = "http://127.0.0.1:18082";
+    std::string mobileWebHost = "http://127.0.0.1:18083";
+    std::string chatHost = "127.0.0.1";
+    std::uint16_t chatPort = 18090;
+    std::string markerHost = "http://127.0.0.1:18084";
+    std::string adHost = "http://127.0.0.1:18085";
+    std::string storeHost = "http://127.0.0.1:18086";
+
+    // The hosts in force for the process; set once at start-up, before other threads read them.
+    static const ServiceHosts& shared();
+    static void setShared(ServiceHosts hosts);
+
+    // `getenv` reads one variable (nothing when unset); tests pass their own.
+    using EnvironmentReader = std::function<std::optional<std::string>(const char* name)>;
+    static kit::Status applyEnvironment(ServiceHosts& hosts, const EnvironmentReader& getenv);
+    // Takes the options above ("--name value" or "--name=value") out of `arguments` and leaves the rest.
+    static kit::Status applyArguments(ServiceHosts& hosts, std::vector<std::string>& arguments);
+    // Defaults, then the process environment, then `arguments`; installed as shared() on success.
+    static kit::Status configure(std::vector<std::string>& arguments);
+};
+
+} // namespace zelmora
