@@ -1,0 +1,81 @@
+#pragma once
+
+// A TCP client stream (the chat link's socket component). Reads and writes are queued and complete
+// in order; they may be queued while the connection is being set up
+// (before connectToHost they are dropped). Each stream runs its connection on
+// its own I/O thread and delivers every callback on the main run loop.
+//
+// The end of a connection is reported once: disconnect() reports it synchronously, inside the call,
+// for a connection that was started; a failed connect, a stream error or the peer closing report it
+// with an error. A second connect closes the first connection (reported the same way) before it
+// starts. A read of zero bytes queues nothing. Time-outs below zero mean none.
+
+#include "kit/foundation/Object.h"
+#include "kit/foundation/Result.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace asio {
+class io_context;
+}
+
+namespace kit {
+
+class SocketStream;
+class SocketChannel;
+
+// Every operation is optional.
+class SocketStreamDelegate {
+public:
+    virtual ~SocketStreamDelegate() = default;
+    virtual void socketDidConnectToHost(SocketStream&, const std::string& /*host*/, std::uint16_t /*port*/) { }
+    virtual void socketDidReadData(SocketStream&, const std::string& /*data*/, long /*tag*/) { }
+    virtual void socketDidWriteData(SocketStream&, long /*tag*/) { }
+    // No error when this side disconnected.
+    virtual void socketDidDisconnect(SocketStream&, const std::optional<Error>& /*error*/) { }
+};
+
+class SocketStream final : public Object {
+    struct Private {
+        explicit Private() = default;
+    };
+
+public:
+    static std::shared_ptr<SocketStream> create(std::weak_ptr<SocketStreamDelegate> delegate);
+
+    SocketStream(Private, std::weak_ptr<SocketStreamDelegate> delegate);
+    ~SocketStream() override;
+
+    // Refuses at once (nothing is reported) when the host is empty.
+    Status connectToHost(const std::string& host, std::uint16_t port, double timeout = -1);
+    void writeData(std::string data, double timeout, long tag);
+    void readDataToData(std::string delimiter, double timeout, long tag);
+    void readDataToLength(std::size_t length, double timeout, long tag);
+    void disconnect();
+
+    bool isConnected() const { return m_state == State::Connected; }
+    bool isDisconnected() const { return m_state == State::Disconnected; }
+
+    void setDelegate(std::weak_ptr<SocketStreamDelegate> delegate) { m_delegate = std::move(delegate); }
+
+private:
+    enum class State { Disconnected, Connecting, Connected };
+    class IoThread;
+    friend struct SocketEventDispatcher;
+
+    std::shared_ptr<SocketChannel> newChannel();
+    void ended(std::optional<Error> error);
+    template<typename Fn>
+    void onChannel(Fn&& fn);
+
+    std::weak_ptr<SocketStreamDelegate> m_delegate;
+    std::unique_ptr<IoThread> m_io;
+    std::shared_ptr<SocketChannel> m_channel;
+    std::uint64_t m_connection = 0; // Events of earlier connections are dropped.
+    State m_state = State::Disconnected;
+};
+
+} // namespace kit

@@ -1,0 +1,143 @@
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/net/SocketChannel.h"
+#include "kit/net/SocketStream.h"
+#include "kit/testing/LocalTcpServer.h"
+#include "kit/testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using kit::SocketStream;
+
+namespace {
+
+constexpr long kHandshakeTag = 1;
+constexpr long kLengthTag = 2;
+constexpr long kBodyTag = 3;
+
+struct Recorder final : kit::SocketStreamDelegate {
+    void socketDidConnectToHost(SocketStream&, const std::string& host, std::uint16_t port) override
+    {
+        events.push_back("connected " + host + ":" + std::to_string(port));
+    }
+    void socketDidReadData(SocketStream&, const std::string& data, long tag) override
+    {
+        events.push_back("read " + std::to_string(tag) + " " + data);
+    }
+    void socketDidWriteData(SocketStream&, long tag) override { events.push_back("wrote " + std::to_string(tag)); }
+    void socketDidDisconnect(SocketStream&, const std::optional<kit::Error>& error) override
+    {
+        events.push_back(error ? "disconnected " + std::to_string(error->code) : "disconnected");
+    }
+    std::vector<std::string> events;
+};
+
+struct SocketStreamTest : ::testing::Test {
+    SocketStreamTest() { kit::Clock::installSystemClock(); }
+
+    bool waitFor(std::function<bool()> done) { return loop.runUntil(done, 5); }
+    bool waitForEvents(std::size_t count) { return waitFor([&] { return recorder->events.size() >= count; }); }
+    // Gives the bytes sent so far time to arrive on their own, so that the next send is a separate packet.
+    void letBytesArrive() { loop.runUntil([] { return false; }, 0.05); }
+    void connect(kit::testing::LocalTcpServer& to, std::function<void()> whileConnecting = nullptr)
+    {
+        ASSERT_FALSE(stream->connectToHost("127.0.0.1", to.port()).isError());
+        if (whileConnecting)
+            whileConnecting();
+        ASSERT_TRUE(waitForEvents(recorder->events.size() + 1));
+    }
+    std::string connected(const kit::testing::LocalTcpServer& to) { return "connected 127.0.0.1:" + std::to_string(to.port()); }
+
+    kit::testing::PlatformReset platform;
+    kit::RunLoop& loop = kit::RunLoop::main();
+    kit::testing::LocalTcpServer server;
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<SocketStream> stream = SocketStream::create(recorder);
+};
+
+using Events = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(SocketStreamTest, roundTripReadsAcrossSplitPacketsInOrder)
+{
+    connect(server, [&] { stream->readDataToData("\r\n\r\n", -1, kHandshakeTag); }); // Queued before the connection is up.
+    stream->writeData("GET /live?user=7\n\n", -1, 9);
+    stream->readDataToLength(4, -1, kLengthTag);
+    stream->readDataToLength(0, -1, 99); // Queues nothing.
+    stream->readDataToLength(7, -1, kBodyTag);
+    ASSERT_TRUE(waitFor([&] { return server.received() == "GET /live?user=7\n\n"; }));
+
+    server.send("HTTP/1.1 101 OK\r\n");
+    letBytesArrive();
+    server.send(std::string("\r\n\x00\x00", 4));
+    letBytesArrive();
+    EXPECT_EQ(recorder->events, (Events { connected(server), "wrote 9", "read 1 HTTP/1.1 101 OK\r\n\r\n" }));
+    server.send(std::string("\x00\x07{\"cm", 6));
+    letBytesArrive();
+    server.send("d\"}tail");
+    ASSERT_TRUE(waitForEvents(5));
+    EXPECT_EQ(recorder->events, (Events { connected(server), "wrote 9", "read 1 HTTP/1.1 101 OK\r\n\r\n",
+                                    std::string("read 2 \x00\x00\x00\x07", 11), "read 3 {\"cmd\"}" }));
+    EXPECT_TRUE(stream->isConnected());
+}
+
+TEST_F(SocketStreamTest, peerCloseIsReportedOnce)
+{
+    connect(server, [&] { stream->readDataToLength(4, -1, kLengthTag); });
+    server.close();
+    ASSERT_TRUE(waitForEvents(2));
+    stream->disconnect();
+    letBytesArrive();
+    EXPECT_EQ(recorder->events, (Events { connected(server), "disconnected " + std::to_string(int(kit::SocketErrorCode::ClosedByPeer)) }));
+    EXPECT_TRUE(stream->isDisconnected());
+}
+
+TEST_F(SocketStreamTest, disconnectReportsInsideTheCallAndSilencesTheConnection)
+{
+    connect(server);
+    stream->readDataToLength(2, -1, kLengthTag);
+    stream->disconnect();
+    EXPECT_EQ(recorder->events, (Events { connected(server), "disconnected" }));
+    server.send("ab");
+    ASSERT_TRUE(waitFor([&] { return server.peerClosed(); }));
+    letBytesArrive();
+    EXPECT_EQ(recorder->events.size(), 2u);
+
+    ASSERT_FALSE(stream->connectToHost("127.0.0.1", server.port()).isError());
+    stream->disconnect(); // A connection still being set up ends the same way.
+    EXPECT_EQ(recorder->events.back(), "disconnected");
+}
+
+TEST_F(SocketStreamTest, aSecondConnectClosesTheFirst)
+{
+    kit::testing::LocalTcpServer second;
+    connect(server);
+    connect(second);
+    EXPECT_EQ(recorder->events, (Events { connected(server), "disconnected", connected(second) }));
+    EXPECT_TRUE(waitFor([&] { return server.peerClosed(); }));
+    stream->writeData("x", -1, 1);
+    EXPECT_TRUE(waitFor([&] { return second.received() == "x"; }));
+}
+
+TEST_F(SocketStreamTest, failedConnectionsAreReportedWithAnError)
+{
+    std::uint16_t closedPort = 0;
+    {
+        kit::testing::LocalTcpServer gone;
+        closedPort = gone.port();
+    }
+    EXPECT_TRUE(stream->connectToHost("", 80).isError());
+    EXPECT_TRUE(recorder->events.empty());
+    ASSERT_FALSE(stream->connectToHost("127.0.0.1", closedPort).isError());
+    ASSERT_TRUE(waitForEvents(1));
+    EXPECT_EQ(recorder->events, (Events { "disconnected " + std::to_string(int(kit::SocketErrorCode::ConnectFailed)) }));
+}
+
+TEST_F(SocketStreamTest, aReadTimeOutEndsTheConnection)
+{
+    connect(server);
+    stream->readDataToLength(4, 0.1, kLengthTag);
+    ASSERT_TRUE(waitForEvents(2));
+    EXPECT_EQ(recorder->events.back(), "disconnected " + std::to_string(int(kit::SocketErrorCode::ReadTimeout)));
+}
