@@ -1,26 +1,47 @@
 #pragma once
 
-// An image over an RGBA raster (8 bits a channel, premultiplied alpha not used), with a scale:
-// its size in points is its pixel size divided by the scale.
+// An image over an RGBA raster (8 bits a channel, not premultiplied), with a scale: its size in
+// points is its pixel size divided by the scale.
+//
+// Images are values once built: operations return new images. An image may carry cap insets (it is
+// then drawn stretched in nine parts, the corners unscaled), a rendering mode (read by views that
+// tint templates), the frames and duration of an animation, and the bundle name it was loaded by.
+//
+// Bundle images come from the "images" folder of the resources ($ZELMORA_RESOURCES, else the
+// source tree's resources/). imageNamed("icon") looks for "icon@2x.png" first when the screen scale
+// is 2 and for "icon.png" first otherwise; a name with an extension keeps it. A name that matches no
+// file gives a small grey placeholder and one warning, never a crash. Named images are cached.
 
 #include "kit/ui/Geometry.h"
 
+#include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit::ui {
 
+enum class ImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
+
 class Image {
 public:
-    Image(int pixelWidth, int pixelHeight, double scale = 1)
-        : m_pixelWidth(pixelWidth)
-        , m_pixelHeight(pixelHeight)
-        , m_scale(scale > 0 ? scale : 1)
-        , m_rgba(static_cast<size_t>(pixelWidth) * static_cast<size_t>(pixelHeight) * 4, 0)
-    {
-    }
+    Image(int pixelWidth, int pixelHeight, double scale = 1);
+    // `rgba` must hold pixelWidth × pixelHeight × 4 bytes; a wrong length gives a blank raster.
+    Image(int pixelWidth, int pixelHeight, double scale, std::vector<std::uint8_t> rgba);
     virtual ~Image() = default;
+
+    // The first frame of PNG, JPEG or GIF bytes; nothing when the bytes are no image.
+    static std::shared_ptr<Image> imageWithData(std::string_view data, double scale = 1);
+    static std::shared_ptr<Image> imageWithContentsOfFile(const std::filesystem::path& path);
+    // Never nothing: a missing name gives the placeholder (isPlaceholder()).
+    static std::shared_ptr<Image> imageNamed(std::string_view name);
+    static void clearNamedImageCache();
+    static void setBundleDirectory(std::filesystem::path imagesDirectory); // Empty: back to the default.
+    // An animated image showing `frames` over `duration` seconds; its own raster is the first frame.
+    static std::shared_ptr<Image> animatedImageWithImages(std::vector<std::shared_ptr<Image>> frames, double duration);
 
     Size size() const { return { m_pixelWidth / m_scale, m_pixelHeight / m_scale }; }
     double scale() const { return m_scale; }
@@ -28,12 +49,41 @@ public:
     int pixelHeight() const { return m_pixelHeight; }
     const std::vector<std::uint8_t>& rgba() const { return m_rgba; }
     std::vector<std::uint8_t>& rgba() { return m_rgba; }
+    // Red, green, blue and alpha of a pixel; transparent black outside the raster.
+    std::array<std::uint8_t, 4> pixelAt(int x, int y) const;
+    bool hasAlpha() const;
+
+    std::shared_ptr<Image> resizableImageWithCapInsets(EdgeInsets insets) const;
+    // The older form: a cap of `leftCapWidth` on the left and the rest less one pixel on the right
+    // (likewise for the top); a cap of 0 stretches that direction as a whole.
+    std::shared_ptr<Image> stretchableImageWithLeftCapWidth(int leftCapWidth, int topCapHeight) const;
+    EdgeInsets capInsets() const { return m_capInsets; }
+    bool isResizable() const;
+
+    std::shared_ptr<Image> imageWithRenderingMode(ImageRenderingMode mode) const;
+    ImageRenderingMode renderingMode() const { return m_renderingMode; }
+
+    const std::vector<std::shared_ptr<Image>>& images() const { return m_frames; }
+    double duration() const { return m_duration; }
+
+    // The name imageNamed() was asked for; empty for other images.
+    const std::string& name() const { return m_name; }
+    bool isPlaceholder() const { return m_placeholder; }
 
 private:
+    static std::shared_ptr<Image> loadNamed(std::string_view name);
+    static std::shared_ptr<Image> placeholder(std::string_view name);
+
     int m_pixelWidth;
     int m_pixelHeight;
     double m_scale;
     std::vector<std::uint8_t> m_rgba;
+    EdgeInsets m_capInsets;
+    ImageRenderingMode m_renderingMode = ImageRenderingMode::Automatic;
+    std::vector<std::shared_ptr<Image>> m_frames;
+    double m_duration = 0;
+    std::string m_name;
+    bool m_placeholder = false;
 };
 
 } // namespace kit::ui

@@ -1,0 +1,85 @@
+#include "kit/media/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit::media {
+
+namespace {
+
+std::uint8_t toByte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
+
+size_t indexOf(int x, int y, int width) { return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4; }
+
+} // namespace
+
+Canvas::Canvas(int width, int height, bool opaque)
+    : m_width(std::max(width, 0))
+    , m_height(std::max(height, 0))
+    , m_opaque(opaque)
+    , m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4, 0.0f)
+{
+    if (opaque) { // Opaque contexts start black.
+        for (size_t i = 3; i < m_pixels.size(); i += 4)
+            m_pixels[i] = 1;
+    }
+}
+
+void Canvas::composite(const Layer& layer, const CoverageMask* clip, float alpha)
+{
+    int x0 = std::max(layer.x, 0), y0 = std::max(layer.y, 0);
+    int x1 = std::min(layer.x + layer.width, m_width), y1 = std::min(layer.y + layer.height, m_height);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            float weight = alpha * (clip ? clip->at(x, y) : 1.0f);
+            if (weight <= 0)
+                continue;
+            const float* source = &layer.rgba[indexOf(x - layer.x, y - layer.y, layer.width)];
+            float* target = &m_pixels[indexOf(x, y, m_width)];
+            float keep = 1 - source[3] * weight;
+            for (int c = 0; c < 4; ++c)
+                target[c] = source[c] * weight + target[c] * keep;
+        }
+    }
+}
+
+void Canvas::clear(const CoverageMask& mask, const CoverageMask* clip)
+{
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            float weight = mask.at(x, y) * (clip ? clip->at(x, y) : 1.0f);
+            float* target = &m_pixels[indexOf(x, y, m_width)];
+            for (int c = 0; c < 3; ++c)
+                target[c] *= 1 - weight;
+            target[3] = m_opaque ? 1 : target[3] * (1 - weight);
+        }
+    }
+}
+
+std::shared_ptr<kit::ui::Image> Canvas::toImage(double scale) const
+{
+    auto image = std::make_shared<kit::ui::Image>(m_width, m_height, scale);
+    auto& out = image->rgba();
+    for (size_t i = 0; i < m_pixels.size(); i += 4) {
+        float a = m_opaque ? 1.0f : m_pixels[i + 3];
+        for (size_t c = 0; c < 3; ++c)
+            out[i + c] = a > 0 ? toByte(m_pixels[i + c] / a) : 0;
+        out[i + 3] = toByte(a);
+    }
+    return image;
+}
+
+Layer Canvas::solid(const CoverageMask& mask, const kit::ui::Color& color)
+{
+    Layer layer { 0, 0, mask.width, mask.height, std::vector<float>(mask.coverage.size() * 4) };
+    auto a = static_cast<float>(std::clamp(color.alpha, 0.0, 1.0));
+    float premultiplied[4] = { static_cast<float>(color.red) * a, static_cast<float>(color.green) * a,
+        static_cast<float>(color.blue) * a, a };
+    for (size_t i = 0; i < mask.coverage.size(); ++i) {
+        for (size_t c = 0; c < 4; ++c)
+            layer.rgba[i * 4 + c] = premultiplied[c] * mask.coverage[i];
+    }
+    return layer;
+}
+
+} // namespace kit::media

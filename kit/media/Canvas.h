@@ -1,0 +1,50 @@
+#pragma once
+
+// The pixels behind an image context: premultiplied RGBA in floats, composited source-over.
+// Every drawing operation first produces a Layer (its own pixels over a box of the canvas) and the
+// canvas then blends it in through the clip's coverage and the global alpha.
+
+#include "kit/media/Image.h"
+#include "kit/media/Rasterizer.h"
+#include "kit/ui/Color.h"
+
+#include <memory>
+#include <vector>
+
+namespace kit::media {
+
+struct Layer {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<float> rgba; // Premultiplied, row by row.
+
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+};
+
+class Canvas {
+public:
+    Canvas(int width, int height, bool opaque);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    // Blends `layer` over the canvas; `clip` (optional) gives each pixel's coverage.
+    void composite(const Layer& layer, const CoverageMask* clip, float alpha);
+    // Sets the pixels inside `mask` to transparent (opaque canvases to black).
+    void clear(const CoverageMask& mask, const CoverageMask* clip);
+
+    std::shared_ptr<kit::ui::Image> toImage(double scale) const;
+
+    // A layer of one colour over the covered pixels of `mask`.
+    static Layer solid(const CoverageMask& mask, const kit::ui::Color& color);
+
+private:
+    int m_width;
+    int m_height;
+    bool m_opaque;
+    std::vector<float> m_pixels;
+};
+
+} // namespace kit::media

@@ -1,0 +1,217 @@
+#include "kit/media/Image.h"
+
+#include "kit/foundation/FileManager.h"
+#include "kit/foundation/Log.h"
+#include "kit/media/ImageSource.h"
+#include "kit/media/ScreenScale.h"
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace kit::ui {
+
+namespace {
+
+constexpr int PLACEHOLDER_SIZE = 16;
+
+struct NamedImages {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<Image>, std::less<>> cache;
+    std::filesystem::path directory;
+};
+
+NamedImages& namedImages()
+{
+    static NamedImages images;
+    return images;
+}
+
+std::filesystem::path defaultImagesDirectory()
+{
+    if (const char* resources = std::getenv("ZELMORA_RESOURCES"); resources && *resources)
+        return std::filesystem::path(resources) / "images";
+    return std::filesystem::path(ZELMORA_RESOURCES_DIR) / "images";
+}
+
+struct Candidate {
+    std::string file;
+    double scale;
+};
+
+// The files a name may live in, the screen's own scale first.
+std::vector<Candidate> candidatesFor(std::string_view name)
+{
+    std::filesystem::path path { std::string(name) };
+    auto extension = path.has_extension() ? path.extension().string() : std::string(".png");
+    auto stem = path.has_extension() ? (path.parent_path() / path.stem()).string() : std::string(name);
+    Candidate one { stem + extension, 1 };
+    Candidate two { stem + "@2x" + extension, 2 };
+    if (kit::media::mainScreenScale() >= 2)
+        return { two, one };
+    return { one, two };
+}
+
+std::uint8_t placeholderShade(int x, int y) { return ((x / 4 + y / 4) % 2) ? 0xC0 : 0x80; }
+
+} // namespace
+
+Image::Image(int pixelWidth, int pixelHeight, double scale)
+    : m_pixelWidth(std::max(pixelWidth, 0))
+    , m_pixelHeight(std::max(pixelHeight, 0))
+    , m_scale(scale > 0 ? scale : 1)
+    , m_rgba(static_cast<size_t>(m_pixelWidth) * static_cast<size_t>(m_pixelHeight) * 4, 0)
+{
+}
+
+Image::Image(int pixelWidth, int pixelHeight, double scale, std::vector<std::uint8_t> rgba)
+    : m_pixelWidth(std::max(pixelWidth, 0))
+    , m_pixelHeight(std::max(pixelHeight, 0))
+    , m_scale(scale > 0 ? scale : 1)
+    , m_rgba(std::move(rgba))
+{
+    auto expected = static_cast<size_t>(m_pixelWidth) * static_cast<size_t>(m_pixelHeight) * 4;
+    if (m_rgba.size() != expected)
+        m_rgba.assign(expected, 0);
+}
+
+std::shared_ptr<Image> Image::imageWithData(std::string_view data, double scale)
+{
+    auto source = kit::media::ImageSource::createFirstFrame(data, scale);
+    if (source.isError())
+        return nullptr;
+    return source.value().frame(0).image;
+}
+
+std::shared_ptr<Image> Image::imageWithContentsOfFile(const std::filesystem::path& path)
+{
+    auto bytes = FileManager::readFile(path);
+    if (bytes.isError())
+        return nullptr;
+    auto stem = path.stem().string();
+    double scale = stem.size() > 3 && stem.ends_with("@2x") ? 2 : 1;
+    return imageWithData(bytes.value(), scale);
+}
+
+std::shared_ptr<Image> Image::imageNamed(std::string_view name)
+{
+    auto& images = namedImages();
+    std::lock_guard lock(images.mutex);
+    if (auto found = images.cache.find(name); found != images.cache.end())
+        return found->second;
+    auto image = loadNamed(name);
+    if (!image) {
+        kit::log::warning("image: no bundle image named \"" + std::string(name) + "\"; using a placeholder");
+        image = placeholder(name);
+    }
+    image->m_name = std::string(name);
+    images.cache.emplace(std::string(name), image);
+    return image;
+}
+
+// Called with the cache's lock held.
+std::shared_ptr<Image> Image::loadNamed(std::string_view name)
+{
+    if (name.empty())
+        return nullptr;
+    const auto& configured = namedImages().directory;
+    auto directory = configured.empty() ? defaultImagesDirectory() : configured;
+    for (const auto& candidate : candidatesFor(name)) {
+        auto bytes = FileManager::readFile(directory / candidate.file);
+        if (bytes.isError())
+            continue;
+        if (auto image = imageWithData(bytes.value(), candidate.scale))
+            return image;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Image> Image::placeholder(std::string_view name)
+{
+    auto image = std::make_shared<Image>(PLACEHOLDER_SIZE, PLACEHOLDER_SIZE, 1);
+    for (int y = 0; y < PLACEHOLDER_SIZE; ++y) {
+        for (int x = 0; x < PLACEHOLDER_SIZE; ++x) {
+            auto* pixel = &image->m_rgba[static_cast<size_t>(y * PLACEHOLDER_SIZE + x) * 4];
+            pixel[0] = pixel[1] = pixel[2] = placeholderShade(x, y);
+            pixel[3] = 0xFF;
+        }
+    }
+    image->m_placeholder = true;
+    image->m_name = std::string(name);
+    return image;
+}
+
+void Image::clearNamedImageCache()
+{
+    auto& images = namedImages();
+    std::lock_guard lock(images.mutex);
+    images.cache.clear();
+}
+
+void Image::setBundleDirectory(std::filesystem::path imagesDirectory)
+{
+    auto& images = namedImages();
+    std::lock_guard lock(images.mutex);
+    images.directory = std::move(imagesDirectory);
+    images.cache.clear();
+}
+
+std::shared_ptr<Image> Image::animatedImageWithImages(std::vector<std::shared_ptr<Image>> frames, double duration)
+{
+    std::erase(frames, nullptr);
+    if (frames.empty())
+        return nullptr;
+    auto image = std::make_shared<Image>(*frames.front());
+    image->m_frames = std::move(frames);
+    image->m_duration = duration;
+    return image;
+}
+
+std::array<std::uint8_t, 4> Image::pixelAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_pixelWidth || y >= m_pixelHeight)
+        return {};
+    const auto* pixel = &m_rgba[(static_cast<size_t>(y) * static_cast<size_t>(m_pixelWidth) + static_cast<size_t>(x)) * 4];
+    return { pixel[0], pixel[1], pixel[2], pixel[3] };
+}
+
+bool Image::hasAlpha() const
+{
+    for (size_t i = 3; i < m_rgba.size(); i += 4) {
+        if (m_rgba[i] != 0xFF)
+            return true;
+    }
+    return false;
+}
+
+std::shared_ptr<Image> Image::resizableImageWithCapInsets(EdgeInsets insets) const
+{
+    auto image = std::make_shared<Image>(*this);
+    image->m_capInsets = insets;
+    return image;
+}
+
+std::shared_ptr<Image> Image::stretchableImageWithLeftCapWidth(int leftCapWidth, int topCapHeight) const
+{
+    auto width = size().width;
+    auto height = size().height;
+    EdgeInsets insets;
+    if (leftCapWidth > 0)
+        insets = { 0, double(leftCapWidth), 0, std::max(0.0, width - leftCapWidth - 1) };
+    if (topCapHeight > 0) {
+        insets.top = topCapHeight;
+        insets.bottom = std::max(0.0, height - topCapHeight - 1);
+    }
+    return resizableImageWithCapInsets(insets);
+}
+
+bool Image::isResizable() const { return m_capInsets != EdgeInsets {}; }
+
+std::shared_ptr<Image> Image::imageWithRenderingMode(ImageRenderingMode mode) const
+{
+    auto image = std::make_shared<Image>(*this);
+    image->m_renderingMode = mode;
+    return image;
+}
+
+} // namespace kit::ui

@@ -1,0 +1,282 @@
+#include "kit/media/ImageContext.h"
+
+#include "kit/media/FontFaces.h"
+#include "kit/media/GaussianBlur.h"
+#include "kit/media/ImageResampler.h"
+#include "kit/media/ScreenScale.h"
+#include "kit/media/Stroker.h"
+#include "kit/media/Utf8.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit::ui {
+
+namespace {
+
+using kit::media::CoverageMask;
+using kit::media::Layer;
+
+constexpr double DEFAULT_SHADOW_ALPHA = 1.0 / 3;
+
+int pixelsFor(double points, double scale) { return std::max(0, static_cast<int>(std::ceil(points * scale - 1e-9))); }
+
+void intersect(CoverageMask& mask, const CoverageMask* clip)
+{
+    if (!clip)
+        return;
+    for (size_t i = 0; i < mask.coverage.size(); ++i)
+        mask.coverage[i] *= clip->coverage[i];
+}
+
+// The pieces of a nine-part image along one axis: from (image points) and to (target points).
+struct Span {
+    double from0, from1, to0, to1;
+};
+
+std::vector<Span> spans(double imageLength, double cap0, double cap1, double start, double length)
+{
+    double shrink = cap0 + cap1 > length && cap0 + cap1 > 0 ? length / (cap0 + cap1) : 1;
+    double to0 = cap0 * shrink, to1 = cap1 * shrink;
+    return { { 0, cap0, start, start + to0 }, { cap0, imageLength - cap1, start + to0, start + length - to1 },
+        { imageLength - cap1, imageLength, start + length - to1, start + length } };
+}
+
+void addGlyph(CoverageMask& mask, const kit::media::GlyphBitmap& glyph, int left, int top)
+{
+    for (int row = 0; row < glyph.height; ++row) {
+        int y = top + row;
+        if (y < 0 || y >= mask.height)
+            continue;
+        for (int column = 0; column < glyph.width; ++column) {
+            int x = left + column;
+            if (x < 0 || x >= mask.width)
+                continue;
+            auto& cell = mask.coverage[static_cast<size_t>(y) * static_cast<size_t>(mask.width) + static_cast<size_t>(x)];
+            cell = std::min(1.0f, cell + glyph.coverage[static_cast<size_t>(row * glyph.width + column)] / 255.0f);
+        }
+    }
+}
+
+} // namespace
+
+Rect ImageContext::Transform::map(Rect r) const
+{
+    auto a = map(r.origin);
+    auto b = map(Point { r.maxX(), r.maxY() });
+    return { std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y) };
+}
+
+ImageContext::ImageContext(Size size, bool opaque, double scale)
+    : m_size(size)
+    , m_scale(scale > 0 ? scale : kit::media::mainScreenScale())
+    , m_canvas(pixelsFor(size.width, m_scale), pixelsFor(size.height, m_scale), opaque)
+{
+    m_state.ctm = { m_scale, m_scale, 0, 0 };
+}
+
+void ImageContext::saveGState() { m_saved.push_back(m_state); }
+
+void ImageContext::restoreGState()
+{
+    if (m_saved.empty())
+        return;
+    m_state = std::move(m_saved.back());
+    m_saved.pop_back();
+}
+
+void ImageContext::translateCTM(double tx, double ty)
+{
+    m_state.ctm.tx += tx * m_state.ctm.sx;
+    m_state.ctm.ty += ty * m_state.ctm.sy;
+}
+
+void ImageContext::scaleCTM(double sx, double sy)
+{
+    m_state.ctm.sx *= sx;
+    m_state.ctm.sy *= sy;
+}
+
+void ImageContext::setAlpha(double alpha) { m_state.alpha = std::clamp(alpha, 0.0, 1.0); }
+
+void ImageContext::setShadow(Size offset, double blur)
+{
+    setShadowWithColor(offset, blur, Color::rgb(0, 0, 0, DEFAULT_SHADOW_ALPHA));
+}
+
+void ImageContext::setShadowWithColor(Size offset, double blur, std::optional<Color> color)
+{
+    if (!color || color->alpha <= 0)
+        m_state.shadow.reset();
+    else
+        m_state.shadow = Shadow { offset, std::max(blur, 0.0), *color };
+}
+
+CoverageMask ImageContext::rasterize(const Path& path, FillRule rule) const
+{
+    const auto& t = m_state.ctm;
+    return kit::media::Rasterizer::fill(path.flatten(t.sx, t.sy, t.tx, t.ty), rule, m_canvas.width(), m_canvas.height());
+}
+
+CoverageMask ImageContext::strokeMask(const Path& path) const
+{
+    const auto& t = m_state.ctm;
+    double width = m_state.lineWidth * (std::abs(t.sx) + std::abs(t.sy)) / 2;
+    auto outline = kit::media::Stroker::outline(path.flatten(t.sx, t.sy, t.tx, t.ty), width);
+    return kit::media::Rasterizer::fill(outline, FillRule::NonZero, m_canvas.width(), m_canvas.height());
+}
+
+void ImageContext::clipToPath(const Path& path, FillRule rule)
+{
+    auto mask = std::make_shared<CoverageMask>(rasterize(path, rule));
+    intersect(*mask, m_state.clip.get());
+    m_state.clip = std::move(mask);
+}
+
+void ImageContext::clipToRect(Rect rect) { clipToPath(Path::rect(rect)); }
+void ImageContext::clipToEllipse(Rect rect) { clipToPath(Path::ellipse(rect)); }
+void ImageContext::clipToRoundedRect(Rect rect, double radius) { clipToPath(Path::roundedRect(rect, radius)); }
+
+void ImageContext::fillPath(const Path& path, FillRule rule)
+{
+    paint(kit::media::Canvas::solid(rasterize(path, rule), m_state.fillColor));
+}
+
+void ImageContext::strokePath(const Path& path) { paint(kit::media::Canvas::solid(strokeMask(path), m_state.strokeColor)); }
+void ImageContext::fillRect(Rect rect) { fillPath(Path::rect(rect)); }
+void ImageContext::strokeRect(Rect rect) { strokePath(Path::rect(rect)); }
+void ImageContext::fillEllipse(Rect rect) { fillPath(Path::ellipse(rect)); }
+void ImageContext::strokeEllipse(Rect rect) { strokePath(Path::ellipse(rect)); }
+
+void ImageContext::clearRect(Rect rect) { m_canvas.clear(rasterize(Path::rect(rect), FillRule::NonZero), m_state.clip.get()); }
+
+void ImageContext::drawLinearGradient(const Gradient& gradient, Point start, Point end, unsigned options)
+{
+    auto s = m_state.ctm.map(start), e = m_state.ctm.map(end);
+    double dx = e.x - s.x, dy = e.y - s.y, lengthSquared = dx * dx + dy * dy;
+    if (lengthSquared <= 0 || gradient.stops.empty())
+        return;
+    Layer layer { 0, 0, m_canvas.width(), m_canvas.height(), std::vector<float>(static_cast<size_t>(m_canvas.width()) * static_cast<size_t>(m_canvas.height()) * 4) };
+    for (int y = 0; y < layer.height; ++y) {
+        for (int x = 0; x < layer.width; ++x) {
+            double t = ((x + 0.5 - s.x) * dx + (y + 0.5 - s.y) * dy) / lengthSquared;
+            if ((t < 0 && !(options & GradientDrawsBeforeStartLocation)) || (t > 1 && !(options & GradientDrawsAfterEndLocation)))
+                continue;
+            auto color = gradient.colorAt(t);
+            auto* pixel = &layer.rgba[(static_cast<size_t>(y) * static_cast<size_t>(layer.width) + static_cast<size_t>(x)) * 4];
+            float a = static_cast<float>(std::clamp(color.alpha, 0.0, 1.0));
+            pixel[0] = static_cast<float>(color.red) * a;
+            pixel[1] = static_cast<float>(color.green) * a;
+            pixel[2] = static_cast<float>(color.blue) * a;
+            pixel[3] = a;
+        }
+    }
+    paint(layer);
+}
+
+void ImageContext::drawImage(const Image& image, Rect rect, double alpha)
+{
+    auto size = image.size();
+    if (!image.isResizable())
+        return drawImagePart(image, { 0, 0, size.width, size.height }, rect, alpha);
+    auto insets = image.capInsets();
+    auto columns = spans(size.width, insets.left, insets.right, rect.minX(), rect.width());
+    auto rows = spans(size.height, insets.top, insets.bottom, rect.minY(), rect.height());
+    for (const auto& row : rows) {
+        for (const auto& column : columns) {
+            drawImagePart(image, { column.from0, row.from0, column.from1 - column.from0, row.from1 - row.from0 },
+                { column.to0, row.to0, column.to1 - column.to0, row.to1 - row.to0 }, alpha);
+        }
+    }
+}
+
+void ImageContext::drawImageAtPoint(const Image& image, Point point, double alpha)
+{
+    drawImage(image, { point, image.size() }, alpha);
+}
+
+// `source` in the image's points, `target` in this context's points.
+void ImageContext::drawImagePart(const Image& image, Rect source, Rect target, double alpha)
+{
+    if (source.width() <= 0 || source.height() <= 0)
+        return;
+    double s = image.scale();
+    Rect pixels { source.minX() * s, source.minY() * s, source.width() * s, source.height() * s };
+    auto layer = kit::media::ImageResampler::resample(image, pixels, m_state.ctm.map(target), m_canvas.width(), m_canvas.height());
+    if (layer.isEmpty())
+        return;
+    auto saved = m_state.alpha;
+    m_state.alpha *= std::clamp(alpha, 0.0, 1.0);
+    paint(layer);
+    m_state.alpha = saved;
+}
+
+void ImageContext::drawText(std::string_view text, Point point, const Font& font) { drawLine(text, point, font); }
+
+void ImageContext::drawText(std::string_view text, Rect rect, const Font& font, LineBreakMode mode, TextAlignment alignment)
+{
+    auto lineHeight = TextMeasurer::lineHeight(font);
+    auto lines = TextMeasurer::linesOfText(text, font, rect.size, mode);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        double x = rect.minX();
+        if (alignment == TextAlignment::Center)
+            x += (rect.width() - lines[i].width) / 2;
+        else if (alignment == TextAlignment::Right)
+            x += rect.width() - lines[i].width;
+        drawLine(lines[i].text, { x, rect.minY() + static_cast<double>(i) * lineHeight }, font);
+    }
+}
+
+void ImageContext::drawLine(std::string_view text, Point point, const Font& font)
+{
+    auto& faces = kit::media::FontFaces::shared();
+    auto style = font.bold ? kit::media::FaceStyle::Bold : kit::media::FaceStyle::Regular;
+    const auto& t = m_state.ctm;
+    auto origin = t.map(Point { point.x, point.y + faces.ascender(style) * font.pointSize });
+    double pixelSize = font.pointSize * std::abs(t.sy);
+    CoverageMask mask { m_canvas.width(), m_canvas.height(), std::vector<float>(static_cast<size_t>(m_canvas.width()) * static_cast<size_t>(m_canvas.height())) };
+    double pen = origin.x;
+    for (const auto& cp : kit::media::decodeUtf8(text)) {
+        auto glyph = faces.render(cp.value, style, pixelSize);
+        addGlyph(mask, glyph, static_cast<int>(std::lround(pen)) + glyph.left, static_cast<int>(std::lround(origin.y)) - glyph.top);
+        pen += faces.advance(cp.value, style) * font.pointSize * t.sx;
+    }
+    paint(kit::media::Canvas::solid(mask, m_state.fillColor));
+}
+
+void ImageContext::paint(const Layer& layer)
+{
+    if (m_state.shadow)
+        paintShadow(layer);
+    m_canvas.composite(layer, m_state.clip.get(), static_cast<float>(m_state.alpha));
+}
+
+void ImageContext::paintShadow(const Layer& layer)
+{
+    const auto& shadow = *m_state.shadow;
+    double sigma = shadow.blur * m_scale / 2;
+    int spread = kit::media::GaussianBlur::spread(sigma);
+    Layer cast { layer.x - spread + static_cast<int>(std::lround(shadow.offset.width * m_scale)),
+        layer.y - spread + static_cast<int>(std::lround(shadow.offset.height * m_scale)), layer.width + 2 * spread,
+        layer.height + 2 * spread, {} };
+    std::vector<float> alpha(static_cast<size_t>(cast.width) * static_cast<size_t>(cast.height), 0.0f);
+    for (int y = 0; y < layer.height; ++y) {
+        for (int x = 0; x < layer.width; ++x)
+            alpha[static_cast<size_t>(y + spread) * static_cast<size_t>(cast.width) + static_cast<size_t>(x + spread)]
+                = layer.rgba[(static_cast<size_t>(y) * static_cast<size_t>(layer.width) + static_cast<size_t>(x)) * 4 + 3];
+    }
+    kit::media::GaussianBlur::apply(alpha, cast.width, cast.height, 1, sigma);
+    cast.rgba.resize(alpha.size() * 4);
+    float a = static_cast<float>(shadow.color.alpha);
+    for (size_t i = 0; i < alpha.size(); ++i) {
+        cast.rgba[i * 4] = static_cast<float>(shadow.color.red) * a * alpha[i];
+        cast.rgba[i * 4 + 1] = static_cast<float>(shadow.color.green) * a * alpha[i];
+        cast.rgba[i * 4 + 2] = static_cast<float>(shadow.color.blue) * a * alpha[i];
+        cast.rgba[i * 4 + 3] = a * alpha[i];
+    }
+    m_canvas.composite(cast, m_state.clip.get(), static_cast<float>(m_state.alpha));
+}
+
+std::shared_ptr<Image> ImageContext::image() const { return m_canvas.toImage(m_scale); }
+
+} // namespace kit::ui

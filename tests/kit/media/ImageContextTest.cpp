@@ -1,0 +1,295 @@
+#include "kit/media/ImageContext.h"
+
+#include "kit/media/ScreenScale.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using kit::ui::Color;
+using kit::ui::FillRule;
+using kit::ui::Font;
+using kit::ui::Gradient;
+using kit::ui::Image;
+using kit::ui::ImageContext;
+using kit::ui::Path;
+using kit::ui::Point;
+using kit::ui::Rect;
+using kit::ui::Size;
+
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+Rgba at(const Image& image, int x, int y)
+{
+    auto p = image.pixelAt(x, y);
+    return { p[0], p[1], p[2], p[3] };
+}
+
+int alphaAt(const Image& image, int x, int y) { return image.pixelAt(x, y)[3]; }
+
+double coveredArea(const Image& image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        for (int x = 0; x < image.pixelWidth(); ++x)
+            sum += alphaAt(image, x, y) / 255.0;
+    }
+    return sum;
+}
+
+Image solid(int width, int height, std::array<std::uint8_t, 4> color)
+{
+    Image image(width, height, 1);
+    for (size_t i = 0; i < image.rgba().size(); i += 4)
+        std::copy(color.begin(), color.end(), image.rgba().begin() + static_cast<std::ptrdiff_t>(i));
+    return image;
+}
+
+} // namespace
+
+TEST(ImageContext, rectanglesLandOnPixelsAtScalesOneAndTwo)
+{
+    struct Case {
+        double scale;
+        int pixels;
+        int insideX;
+        int outsideX;
+    };
+    const Case cases[] = { { 1, 10, 3, 6 }, { 2, 20, 6, 12 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        ImageContext context({ 10, 10 }, false, c.scale);
+        context.setFillColor(Color::rgb(1, 0, 0));
+        context.fillRect({ 2, 2, 4, 4 });
+        auto image = context.image();
+        EXPECT_EQ(image->pixelWidth(), c.pixels);
+        EXPECT_EQ(image->scale(), c.scale);
+        EXPECT_EQ(at(*image, c.insideX, c.insideX), (Rgba { 255, 0, 0, 255 }));
+        EXPECT_EQ(alphaAt(*image, c.outsideX, c.outsideX), 0);
+    }
+    kit::media::setMainScreenScale(2);
+    EXPECT_EQ(ImageContext({ 3, 3 }, false, 0).image()->pixelWidth(), 6); // Scale 0: the screen's.
+}
+
+TEST(ImageContext, edgesAreAntialiasedByCoverage)
+{
+    ImageContext context({ 4, 4 }, false, 1);
+    context.fillRect({ 0, 0, 2.5, 4 });
+    auto image = context.image();
+    EXPECT_EQ(alphaAt(*image, 1, 1), 255);
+    EXPECT_NEAR(alphaAt(*image, 2, 1), 128, 1);
+    EXPECT_EQ(alphaAt(*image, 3, 1), 0);
+}
+
+TEST(ImageContext, filledShapesCoverTheirArea)
+{
+    struct Case {
+        const char* name;
+        Path path;
+        double area;
+    };
+    Path arc;
+    arc.moveTo({ 20, 20 });
+    arc.addArc({ 20, 20 }, 10, 0, std::numbers::pi / 2, true); // A quarter pie, clockwise as shown.
+    arc.closePath();
+    const Case cases[] = {
+        { "ellipse", Path::ellipse({ 5, 5, 30, 20 }), std::numbers::pi * 15 * 10 },
+        { "rounded rect", Path::roundedRect({ 0, 0, 40, 20 }, 5), 40 * 20 - (4 - std::numbers::pi) * 25 },
+        { "triangle", Path::polygon({ { 0, 0 }, { 40, 0 }, { 0, 40 } }), 800 },
+        { "quarter pie", arc, std::numbers::pi * 100 / 4 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageContext context({ 40, 40 }, false, 1);
+        context.fillPath(c.path);
+        EXPECT_NEAR(coveredArea(*context.image()), c.area, c.area * 0.01);
+    }
+    ImageContext context({ 40, 40 }, false, 1);
+    context.fillPath(arc);
+    EXPECT_EQ(alphaAt(*context.image(), 25, 25), 255); // Below right of the centre: y grows downwards.
+    EXPECT_EQ(alphaAt(*context.image(), 25, 15), 0);
+}
+
+TEST(ImageContext, fillRulesDifferOnOverlaps)
+{
+    Path path = Path::rect({ 0, 0, 20, 20 });
+    path.append(Path::rect({ 5, 5, 10, 10 }));
+    struct Case {
+        FillRule rule;
+        int centreAlpha;
+    };
+    for (const auto& c : { Case { FillRule::NonZero, 255 }, Case { FillRule::EvenOdd, 0 } }) {
+        ImageContext context({ 20, 20 }, false, 1);
+        context.fillPath(path, c.rule);
+        EXPECT_EQ(alphaAt(*context.image(), 10, 10), c.centreAlpha);
+        EXPECT_EQ(alphaAt(*context.image(), 2, 2), 255);
+    }
+}
+
+TEST(ImageContext, strokesCoverHalfTheLineWidthEachSideWithMiterCorners)
+{
+    ImageContext context({ 20, 20 }, false, 1);
+    context.setLineWidth(2);
+    context.setStrokeColor(Color::rgb(0, 0, 1));
+    context.strokeRect({ 4, 4, 12, 12 });
+    auto image = context.image();
+    EXPECT_EQ(at(*image, 10, 3), (Rgba { 0, 0, 255, 255 })); // Outside half of the top edge.
+    EXPECT_EQ(alphaAt(*image, 10, 4), 255);                    // Inside half.
+    EXPECT_EQ(alphaAt(*image, 10, 5), 0);
+    EXPECT_EQ(alphaAt(*image, 3, 3), 255); // The corner is square (miter), not cut.
+    EXPECT_NEAR(coveredArea(*image), 14 * 14 - 10 * 10, 1);
+}
+
+TEST(ImageContext, clipsNarrowAndRestoreBringsThemBack)
+{
+    ImageContext context({ 20, 20 }, false, 1);
+    context.saveGState();
+    context.clipToEllipse({ 0, 0, 20, 20 });
+    context.clipToRect({ 0, 0, 10, 20 });
+    context.fillRect({ 0, 0, 20, 20 });
+    auto clipped = context.image();
+    EXPECT_EQ(alphaAt(*clipped, 5, 10), 255);
+    EXPECT_EQ(alphaAt(*clipped, 15, 10), 0); // Outside the rectangle.
+    EXPECT_EQ(alphaAt(*clipped, 0, 0), 0);   // Outside the ellipse.
+    context.restoreGState();
+    context.restoreGState(); // Unbalanced: ignored.
+    context.fillRect({ 0, 0, 20, 20 });
+    EXPECT_EQ(alphaAt(*context.image(), 15, 10), 255);
+}
+
+TEST(ImageContext, roundedRectClipCutsOnlyTheCorners)
+{
+    ImageContext context({ 20, 20 }, false, 1);
+    context.clipToRoundedRect({ 0, 0, 20, 20 }, 6);
+    context.fillRect({ 0, 0, 20, 20 });
+    auto image = context.image();
+    EXPECT_EQ(alphaAt(*image, 0, 0), 0);
+    EXPECT_EQ(alphaAt(*image, 19, 19), 0);
+    EXPECT_EQ(alphaAt(*image, 10, 0), 255);
+    EXPECT_EQ(alphaAt(*image, 0, 10), 255);
+}
+
+TEST(ImageContext, fillColourAndStateTravelWithSaveAndRestore)
+{
+    ImageContext context({ 4, 1 }, false, 1);
+    context.setFillColor(Color::rgb(0, 1, 0));
+    context.fillRect({ 0, 0, 1, 1 });
+    context.saveGState();
+    context.setFillColor(Color::rgb(1, 0, 0));
+    context.setAlpha(0.5);
+    context.fillRect({ 1, 0, 1, 1 });
+    context.restoreGState();
+    context.fillRect({ 2, 0, 1, 1 }); // Green again, full alpha.
+    auto image = context.image();
+    EXPECT_EQ(at(*image, 0, 0), (Rgba { 0, 255, 0, 255 }));
+    EXPECT_EQ(at(*image, 1, 0), (Rgba { 255, 0, 0, 128 }));
+    EXPECT_EQ(at(*image, 2, 0), (Rgba { 0, 255, 0, 255 }));
+}
+
+TEST(ImageContext, linearGradientWithThreeStops)
+{
+    ImageContext context({ 101, 1 }, false, 1);
+    auto gradient = Gradient::withColors({ Color::rgb(1, 0, 0), Color::rgb(0, 1, 0), Color::rgb(0, 0, 1) });
+    context.drawLinearGradient(gradient, { 0.5, 0 }, { 100.5, 0 });
+    auto image = context.image();
+    EXPECT_EQ(at(*image, 0, 0), (Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(at(*image, 25, 0), (Rgba { 128, 128, 0, 255 }));
+    EXPECT_EQ(at(*image, 50, 0), (Rgba { 0, 255, 0, 255 }));
+    EXPECT_EQ(at(*image, 100, 0), (Rgba { 0, 0, 255, 255 }));
+
+    ImageContext unextended({ 10, 1 }, false, 1);
+    unextended.drawLinearGradient(gradient, { 2, 0 }, { 8, 0 });
+    EXPECT_EQ(alphaAt(*unextended.image(), 0, 0), 0); // Not past the start without the option.
+    ImageContext extended({ 10, 1 }, false, 1);
+    extended.drawLinearGradient(gradient, { 2, 0 }, { 8, 0 }, kit::ui::GradientDrawsBeforeStartLocation);
+    EXPECT_EQ(at(*extended.image(), 0, 0), (Rgba { 255, 0, 0, 255 }));
+}
+
+TEST(ImageContext, shadowFallsAtTheOffsetAndSpreadsWithTheBlur)
+{
+    ImageContext context({ 40, 40 }, false, 1);
+    context.setShadowWithColor({ 10, 10 }, 4, Color::black());
+    context.setFillColor(Color::rgb(1, 1, 1));
+    context.fillRect({ 5, 5, 10, 10 });
+    auto image = context.image();
+    EXPECT_EQ(at(*image, 10, 10), (Rgba { 255, 255, 255, 255 })); // The shape over its shadow.
+    EXPECT_EQ(at(*image, 20, 20)[0], 0);                            // The shadow's core: black,
+    EXPECT_GT(alphaAt(*image, 20, 20), 240);                        // 2.5 sigma from its edges.
+    EXPECT_GT(alphaAt(*image, 27, 20), 0);                          // Blurred past the edge (x 25)...
+    EXPECT_LT(alphaAt(*image, 27, 20), 128);
+    EXPECT_EQ(alphaAt(*image, 35, 20), 0);                          // ...but not beyond 3 sigma.
+    context.setShadowWithColor({}, 0, std::nullopt);
+    context.fillRect({ 30, 0, 5, 5 });
+    EXPECT_EQ(alphaAt(*context.image(), 32, 7), 0);
+}
+
+TEST(ImageContext, imagesStretchIntoTheirRect)
+{
+    Image source(2, 1, 1, { 255, 0, 0, 255, 0, 0, 255, 255 });
+    ImageContext context({ 8, 4 }, false, 1);
+    context.drawImage(source, { 0, 0, 8, 4 });
+    auto image = context.image();
+    EXPECT_EQ(at(*image, 0, 2), (Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(at(*image, 7, 2), (Rgba { 0, 0, 255, 255 }));
+    context.drawImageAtPoint(solid(2, 2, { 0, 255, 0, 255 }), { 3, 1 }, 1);
+    EXPECT_EQ(at(*context.image(), 4, 2), (Rgba { 0, 255, 0, 255 }));
+}
+
+TEST(ImageContext, capInsetsKeepTheCornersUnscaled)
+{
+    auto source = solid(9, 9, { 0, 0, 255, 255 }); // Blue middle, red 3-pixel corners.
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            if ((x < 3 || x >= 6) && (y < 3 || y >= 6)) {
+                auto* p = &source.rgba()[static_cast<size_t>(y * 9 + x) * 4];
+                p[0] = 255;
+                p[2] = 0;
+            }
+        }
+    }
+    auto resizable = source.resizableImageWithCapInsets({ 3, 3, 3, 3 });
+    ImageContext context({ 30, 30 }, false, 1);
+    context.drawImage(*resizable, { 0, 0, 30, 30 });
+    auto image = context.image();
+    EXPECT_EQ(at(*image, 1, 1), (Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(at(*image, 28, 28), (Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(at(*image, 15, 15), (Rgba { 0, 0, 255, 255 }));
+    EXPECT_EQ(at(*image, 15, 1), (Rgba { 0, 0, 255, 255 })); // An edge stretched, not a corner.
+}
+
+TEST(ImageContext, textIsDrawnInTheFillColourWithinItsMeasuredBox)
+{
+    ImageContext context({ 100, 30 }, false, 1);
+    context.setFillColor(Color::rgb(1, 0, 0));
+    auto font = Font::boldSystemFont(17);
+    context.drawText("Hello", Point { 5, 5 }, font);
+    auto image = context.image();
+    auto size = kit::ui::TextMeasurer::sizeOfText("Hello", font);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            bool inBox = x >= 5 && x < 5 + size.width && y >= 5 && y < 5 + size.height;
+            if (alphaAt(*image, x, y) > 0)
+                (inBox ? inside : outside)++;
+            if (alphaAt(*image, x, y) == 255) {
+                EXPECT_EQ(at(*image, x, y)[0], 255);
+            }
+        }
+    }
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(ImageContext, opaqueContextsHaveNoTransparency)
+{
+    ImageContext context({ 2, 2 }, true, 1);
+    context.setFillColor(Color::rgb(1, 1, 1, 0.5));
+    context.fillRect({ 0, 0, 1, 1 });
+    auto image = context.image();
+    EXPECT_EQ(at(*image, 0, 0), (Rgba { 128, 128, 128, 255 }));
+    EXPECT_EQ(at(*image, 1, 1), (Rgba { 0, 0, 0, 255 }));
+    EXPECT_FALSE(image->hasAlpha());
+}

@@ -1,0 +1,118 @@
+#include "kit/media/Image.h"
+
+#include "kit/foundation/FileManager.h"
+#include "kit/foundation/Log.h"
+#include "kit/media/ImageEncoder.h"
+#include "kit/media/ScreenScale.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using kit::ui::EdgeInsets;
+using kit::ui::Image;
+
+namespace {
+
+// A bundle folder of its own, and the screen scale and log sink put back afterwards.
+class NamedImages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_directory = std::filesystem::temp_directory_path() / ("kit-images-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_directory);
+        Image::setBundleDirectory(m_directory);
+        kit::log::setSink([this](kit::log::Level, std::string_view line) { m_warnings.emplace_back(line); });
+    }
+    void TearDown() override
+    {
+        kit::log::resetSink();
+        kit::media::setMainScreenScale(2);
+        Image::setBundleDirectory({});
+        std::filesystem::remove_all(m_directory);
+    }
+    void writeImage(const std::string& file, int width, int height)
+    {
+        auto png = kit::media::ImageEncoder::pngRepresentation(Image(width, height, 1));
+        ASSERT_FALSE(kit::FileManager::writeFileAtomically(m_directory / file, png).isError());
+    }
+
+    std::filesystem::path m_directory;
+    std::vector<std::string> m_warnings;
+};
+
+} // namespace
+
+TEST_F(NamedImages, theScreensScaleChoosesTheVariant)
+{
+    writeImage("icon.png", 10, 12);
+    writeImage("icon@2x.png", 20, 24);
+    writeImage("only.PNG", 5, 5);
+    struct Case {
+        double screenScale;
+        const char* name;
+        int pixelWidth;
+        double scale;
+    };
+    const Case cases[] = {
+        { 2, "icon", 20, 2 },
+        { 2, "icon.png", 20, 2 },
+        { 1, "icon", 10, 1 },
+        { 1, "only.PNG", 5, 1 },
+        { 2, "only.PNG", 5, 1 }, // No @2x variant: the plain file at scale 1.
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " @" + std::to_string(c.screenScale));
+        kit::media::setMainScreenScale(c.screenScale);
+        Image::clearNamedImageCache();
+        auto image = Image::imageNamed(c.name);
+        EXPECT_FALSE(image->isPlaceholder());
+        EXPECT_EQ(image->pixelWidth(), c.pixelWidth);
+        EXPECT_EQ(image->scale(), c.scale);
+        EXPECT_EQ(image->name(), c.name);
+    }
+    EXPECT_TRUE(m_warnings.empty());
+}
+
+TEST_F(NamedImages, aMissingImageIsAPlaceholderWithOneWarning)
+{
+    auto first = Image::imageNamed("avater-mask-lock");
+    auto second = Image::imageNamed("avater-mask-lock");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isPlaceholder());
+    EXPECT_GT(first->pixelWidth(), 0);
+    EXPECT_EQ(first, second); // Cached: one warning, not one per use.
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_NE(m_warnings[0].find("avater-mask-lock"), std::string::npos);
+    EXPECT_TRUE(Image::imageNamed("")->isPlaceholder());
+}
+
+TEST(Image, stretchableCapsFollowThePlatformsRule)
+{
+    Image image(20, 10, 2); // 10 × 5 points.
+    struct Case {
+        int left;
+        int top;
+        EdgeInsets expected;
+    };
+    const Case cases[] = {
+        { 4, 2, { 2, 4, 2, 5 } },
+        { 4, 0, { 0, 4, 0, 5 } },
+        { 0, 0, { 0, 0, 0, 0 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top));
+        auto stretchable = image.stretchableImageWithLeftCapWidth(c.left, c.top);
+        EXPECT_EQ(stretchable->capInsets(), c.expected);
+        EXPECT_EQ(stretchable->isResizable(), c.left > 0 || c.top > 0);
+        EXPECT_FALSE(image.isResizable()); // The receiver is unchanged.
+    }
+}
+
+TEST(Image, aRasterOfTheWrongLengthIsBlankNotOutOfBounds)
+{
+    Image image(4, 4, 1, std::vector<std::uint8_t>(7, 255));
+    EXPECT_EQ(image.rgba().size(), 64u);
+    EXPECT_EQ(image.pixelAt(3, 3), (std::array<std::uint8_t, 4> {}));
+    EXPECT_EQ(image.pixelAt(4, 0), (std::array<std::uint8_t, 4> {}));
+}
