@@ -1,0 +1,120 @@
+#include "Modal/ChatMessage.h"
+
+#include "Extends/NSDictionary+Additions.h"
+#include "kit/foundation/Date.h"
+#include "kit/foundation/Format.h"
+#include "kit/foundation/Localized.h"
+#include "kit/foundation/Text.h"
+
+namespace zelmora {
+
+namespace {
+
+constexpr int32_t kVoiceMessage = 1;
+constexpr int32_t kPhotoMessage = 6;
+constexpr int32_t kGiftMessage = 1000;
+constexpr int32_t kEmoticonMessage = 1001;
+
+const char* errorKey(int32_t retcode)
+{
+    switch (retcode) {
+    case 3: return "chat_err_3";
+    case 4:
+    case 101: return "chat_err_4";
+    case 5: return "chat_err_5";
+    case 6: return "chat_err_6";
+    case 7: return "chat_err_7";
+    case 8: return "chat_err_8";
+    case 12: return "chat_err_12";
+    case 13: return "chat_err_13";
+    case 18: return "chat_err_18";
+    case 19: return "chat_err_19";
+    case 55: return "chat_err_55";
+    case 100: return "chat_err_100";
+    case 400: return "chat_err_400";
+    case 500: return "chat_err_500";
+    case -1: return "chat_err_-1";
+    }
+    return "chat_err_0";
+}
+
+} // namespace
+
+ChatMessage::ChatMessage()
+    : msgId(timeBasedMessageId())
+{
+}
+
+ChatMessage::ChatMessage(const kit::Value& frame)
+{
+    static const kit::Value noData = kit::Value::object();
+    const kit::Value* found = kit::findValue(frame, "data");
+    const kit::Value& data = found && found->is_object() ? *found : noData;
+
+    isAck = getIntValueForKey(data, "ack", 0) != 0;
+    msgId = getStringValueForKey(data, "msgid", timeBasedMessageId());
+    createdAt = static_cast<int64_t>(kit::Date::now().timeIntervalSince1970());
+    msgType = getIntValueForKey(data, "msgtype", 0);
+    readAttachment(data);
+    content = getStringValueForKey(data, "chatmsg", "");
+    isOnline = true;
+    msgStatus = 0;
+    readSender(data);
+}
+
+std::shared_ptr<ChatMessage> ChatMessage::chatMessageWithJsonDictionary(const kit::Value& frame)
+{
+    return std::make_shared<ChatMessage>(frame);
+}
+
+void ChatMessage::readAttachment(const kit::Value& data)
+{
+    if (msgType == kVoiceMessage) {
+        attachmentData = getStringValueForKey(data, "msglength", "");
+        attachmentData2 = getStringValueForKey(data, "attachmentdata", "");
+        linkURL = getStringValueForKey(data, "boxtype", "");
+        msgId = getStringValueForKey(data, "msgid", ""); // A voice clip is only known by the id it was sent with.
+        return;
+    }
+    if (msgType != kPhotoMessage && msgType != kGiftMessage && msgType != kEmoticonMessage)
+        return;
+    auto ext = JSONObjectWithData(getStringValueForKey(data, "ext", ""));
+    if (!ext)
+        return;
+    if (msgType == kPhotoMessage) {
+        linkURL = getStringValueForKey(*ext, "f_fid", "");
+    } else {
+        linkURL = getStringValueForKey(*ext, "g_link", "");
+        attachmentData = getStringValueForKey(*ext, "g_gid", "");
+    }
+}
+
+void ChatMessage::readSender(const kit::Value& data)
+{
+    if (isAck) {
+        isRead = true;
+        retcode = getIntValueForKey(data, "code", 0);
+        isOnline = getIntValueForKey(data, "online", 0) != 0;
+        friendUid = static_cast<uint32_t>(getLongLongValueValueForKey(data, "to", 0));
+    } else {
+        friendUid = static_cast<uint32_t>(getLongLongValueValueForKey(data, "from", 0));
+        friendNickname = getStringValueForKey(data, "fromnick", "");
+    }
+}
+
+std::optional<kit::Value> ChatMessage::JSONObjectWithData(std::string_view bytes)
+{
+    return kit::parseJson(bytes);
+}
+
+std::string ChatMessage::timeBasedMessageId()
+{
+    return kit::text::replaceAll(kit::format("%f", kit::Date::now().timeIntervalSince1970()), ".", "");
+}
+
+std::string ChatMessage::errDetail() const
+{
+    return kit::localized(errorKey(retcode));
+}
+
+} // namespace zelmora

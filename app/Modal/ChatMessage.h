@@ -1,0 +1,70 @@
+#pragma once
+
+// One live-chat message: what the chat socket delivers, the row of the chat message store, and what
+// the chat screens draw and send.
+//
+// The `data` object of a chat frame that carries a message (every key optional):
+//   "ack" 0/1            the member's own message, acknowledged     -> isAck
+//   "msgid" text         message id (default: a new time-based id)  -> msgId
+//   "msgtype" integer    0 text, 1 voice clip, 6 photo, 1000 gift, 1001 animated emoticon,
+//                        1002 customer-service mail shown as chat   -> msgType
+//   "msglength" text     voice: clip length                         -> attachmentData
+//   "attachmentdata"     voice: clip data                           -> attachmentData2
+//   "boxtype" text       voice: box type                            -> linkURL
+//   "ext" JSON text      photo: {"f_fid"} -> linkURL; gift and emoticon: {"g_link"} -> linkURL,
+//                        {"g_gid"} -> attachmentData
+//   "chatmsg" text       the text                                   -> content
+//   "code", "online", "to"   acknowledgements: retcode, isOnline, friendUid
+//   "from", "fromnick"       other messages: friendUid, friendNickname
+
+#include "kit/foundation/Value.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelmora {
+
+class ChatMessage {
+public:
+    // A new message with a time-based id.
+    ChatMessage();
+    // A message read from a chat frame (`initWithJsonDictionary:`).
+    explicit ChatMessage(const kit::Value& frame);
+    static std::shared_ptr<ChatMessage> chatMessageWithJsonDictionary(const kit::Value& frame);
+
+    // Parsed JSON, or nothing when the bytes are no JSON.
+    static std::optional<kit::Value> JSONObjectWithData(std::string_view bytes);
+    // The current time in microseconds since 1970, as digits ("%f" of the seconds without its ".").
+    static std::string timeBasedMessageId();
+
+    // An acknowledgement whose result code is neither 0 nor 100.
+    bool hasError() const { return retcode != 0 && retcode != 100; }
+    // The localized text of the result code.
+    std::string errDetail() const;
+
+    uint32_t pk = 0;
+    std::string msgId;
+    int32_t msgType = 0;
+    int32_t msgStatus = 0; // 0 delivered or received, 1 sending, 2 failed.
+    int32_t msgSource = 0;
+    int64_t createdAt = 0; // Whole seconds since 1970.
+    std::string content;
+    std::string linkURL;
+    std::string attachmentData;
+    std::string attachmentData2;
+    uint32_t friendUid = 0;
+    std::string friendNickname;
+    bool isRead = false;
+    bool isAck = false;
+    bool isOnline = false;
+    int32_t retcode = 0;
+
+private:
+    void readAttachment(const kit::Value& data);
+    void readSender(const kit::Value& data);
+};
+
+} // namespace zelmora
