@@ -1,0 +1,90 @@
+#pragma once
+
+// What every request action shares: one running connection with its received bytes, and the
+// renewal of an expired login token. A reply with "retcode" (or, without a numeric one, "code")
+// -1025 means the token has expired: the action waits for the one renewal of the process
+// (RefreshTokenAsyncAction), which announces its outcome with "ZelmoraTokenStatus"; on success the
+// action puts the new token into its parameters and starts again, at most three times in its life.
+//
+// Ownership: a queue holds its actions; a running connection holds its action until it has
+// finished, failed or been cancelled; delegates are held weakly. A stopped action delivers nothing.
+
+#include "Connect/RefreshTokenDelegate.h"
+
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Object.h"
+#include "kit/foundation/Value.h"
+#include "kit/net/UrlConnection.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelmora {
+
+class RefreshTokenAsyncAction;
+
+class AsyncAction : public kit::Object, public RefreshTokenDelegate, public kit::UrlConnectionDelegate {
+public:
+    static constexpr const char* kTokenStatusNotification = "ZelmoraTokenStatus";
+    static constexpr int kTokenExpiredCode = -1025;
+    static constexpr uint32_t kMaxRestarts = 3;
+
+    ~AsyncAction() override;
+
+    virtual void startAction() = 0;
+    // No callback follows; a running connection is cancelled and a renewal of this action stopped.
+    virtual void stopAction();
+
+    // `retcode` decides when it answers an integer; otherwise `code` does.
+    static bool isTokenExpired(const kit::Value& reply);
+    // Joins a dictionary as a query: name=value pairs in the dictionary's order, "&" between them,
+    // nothing for an empty one. Text values are escaped as parameter values; numbers stay in decimal.
+    virtual std::optional<std::string> normalizedRequestParameters(const kit::Value& parameters) const;
+    // A JSON object or array; anything else (scalars, text that is no JSON) gives nothing.
+    virtual std::optional<kit::Value> JSONObjectWithData(std::string_view data) const;
+
+    // The running connection (held by the network backend while it runs); nothing while idle.
+    std::shared_ptr<kit::UrlConnection> urlConnection() const { return m_urlConnection.lock(); }
+    void setUrlConnection(std::shared_ptr<kit::UrlConnection> connection);
+    const std::shared_ptr<RefreshTokenAsyncAction>& refreshTokenAction() const { return m_refreshTokenAction; }
+    bool isWatingForRefreshToken() const { return m_isWatingForRefreshToken; }
+    uint32_t tryTimes() const { return m_tryTimes; }
+
+protected:
+    AsyncAction() = default;
+
+    // Wiring that needs a shared self; every create() calls it.
+    void observeTokenStatus();
+    // A fresh buffer and a new connection carrying `request`; a previous connection is cancelled.
+    void startConnection(kit::UrlRequest request);
+    // Callbacks of a connection that is no longer this action's are ignored.
+    bool isCurrentConnection(const kit::UrlConnection& connection) const;
+    // The body received, with the connection and buffer cleared.
+    std::string takeReceivedData();
+    void clearConnection();
+    // Counts one restart; false once the restarts are used up.
+    bool takeRestart() { return m_tryTimes++ < kMaxRestarts; }
+    void letRenewalGo();
+
+    virtual void doTokenExpired();
+    virtual void processRefrshToken(const kit::Notification& notification);
+    virtual void reStartAction() = 0;
+    void refreshTokenSucess() override { reStartAction(); }
+
+    void connectionDidReceiveData(kit::UrlConnection& connection, std::string_view data) override;
+
+    std::string m_receivedData;
+
+private:
+    // Weak: the connection holds this action while it runs, and must not be kept alive by it.
+    std::weak_ptr<kit::UrlConnection> m_urlConnection;
+    std::shared_ptr<RefreshTokenAsyncAction> m_refreshTokenAction;
+    bool m_isWatingForRefreshToken = false;
+    uint32_t m_tryTimes = 0;
+    kit::ObserverToken m_tokenStatusObserver; // Last: removed first when the action goes away.
+};
+
+} // namespace zelmora
