@@ -1,0 +1,81 @@
+#include "kit/services/PlaceTable.h"
+
+#include "kit/foundation/Bundle.h"
+#include "kit/foundation/FileManager.h"
+#include "kit/foundation/Log.h"
+
+namespace kit::services {
+
+namespace {
+
+std::string text(const Value& dictionary, std::string_view key)
+{
+    const auto* value = findValue(dictionary, key);
+    return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+PlaceTable loadBundleTable()
+{
+    auto path = Bundle::main().pathForResource("GeocoderPlaces", "json");
+    auto bytes = path ? FileManager::readFile(*path) : Result<std::string>(makeError("missing"));
+    auto list = bytes.isError() ? std::nullopt : parseJson(bytes.value());
+    if (!list || !list->is_array()) {
+        kit::log::warning("geocoder: no readable place table GeocoderPlaces.json; every lookup finds nothing");
+        return PlaceTable::fromJson(Value::array());
+    }
+    return PlaceTable::fromJson(*list);
+}
+
+} // namespace
+
+const PlaceTable& PlaceTable::shared()
+{
+    static const PlaceTable table = loadBundleTable();
+    return table;
+}
+
+PlaceTable PlaceTable::fromJson(const Value& list)
+{
+    PlaceTable table;
+    if (!list.is_array())
+        return table;
+    for (const auto& entry : list) {
+        auto latitude = findValue(entry, "latitude"), longitude = findValue(entry, "longitude");
+        auto english = findValue(entry, "en"), chinese = findValue(entry, "zh");
+        if (!latitude || !longitude || !latitude->is_number() || !longitude->is_number() || !english || !chinese)
+            continue;
+        auto names = [](const Value& v) {
+            return Names { text(v, "country"), text(v, "state"), text(v, "locality"), text(v, "subLocality") };
+        };
+        table.m_places.push_back({ { latitude->get<double>(), longitude->get<double>() }, text(entry, "countryCode"),
+            names(*english), names(*chinese) });
+    }
+    return table;
+}
+
+std::optional<Placemark> PlaceTable::placemarkFor(Coordinate coordinate, std::string_view language) const
+{
+    const Place* nearest = nullptr;
+    double nearestDistance = MAX_DISTANCE;
+    Location here { coordinate };
+    for (const auto& place : m_places) {
+        double distance = here.distanceFrom(Location { place.coordinate });
+        if (distance <= nearestDistance) {
+            nearest = &place;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest)
+        return std::nullopt;
+    const auto& names = language.starts_with("zh") ? nearest->chinese : nearest->english;
+    Value address = Value::object();
+    address["City"] = names.locality;
+    address["SubLocality"] = names.subLocality;
+    address["State"] = names.state;
+    address["Country"] = names.country;
+    address["CountryCode"] = nearest->countryCode;
+    return Placemark { coordinate, names.subLocality, names.locality, names.subLocality, names.state, names.country,
+        nearest->countryCode, std::move(address) };
+}
+
+} // namespace kit::services
