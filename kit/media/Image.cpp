@@ -1,11 +1,11 @@
 #include "kit/media/Image.h"
 
+#include "kit/foundation/Bundle.h"
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Log.h"
 #include "kit/media/ImageSource.h"
 #include "kit/media/ScreenScale.h"
 
-#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -27,12 +27,7 @@ NamedImages& namedImages()
     return images;
 }
 
-std::filesystem::path defaultImagesDirectory()
-{
-    if (const char* resources = std::getenv("ZELMORA_RESOURCES"); resources && *resources)
-        return std::filesystem::path(resources) / "images";
-    return std::filesystem::path(ZELMORA_RESOURCES_DIR) / "images";
-}
+std::filesystem::path defaultImagesDirectory() { return Bundle::main().resourcesDirectory() / "images"; }
 
 struct Candidate {
     std::string file;

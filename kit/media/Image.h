@@ -7,8 +7,7 @@
 // then drawn stretched in nine parts, the corners unscaled), a rendering mode (read by views that
 // tint templates), the frames and duration of an animation, and the bundle name it was loaded by.
 //
-// Bundle images come from the "images" folder of the resources ($ZELMORA_RESOURCES, else the
-// source tree's resources/). imageNamed("icon") looks for "icon@2x.png" first when the screen scale
+// Bundle images come from the "images" folder of the bundle's resources (kit::Bundle). imageNamed("icon") looks for "icon@2x.png" first when the screen scale
 // is 2 and for "icon.png" first otherwise; a name with an extension keeps it. A name that matches no
 // file gives a small grey placeholder and one warning, never a crash. Named images are cached.
 
