@@ -16,6 +16,8 @@ namespace kit {
 
 namespace {
 
+constexpr auto kSpinTime = std::chrono::microseconds(100);
+
 void initializeCurlOnce()
 {
     static std::once_flag once;
@@ -84,6 +86,7 @@ private:
         TaskId m_id;
     };
 
+    void queue(Command command);
     void run();
     bool takeCommands();
     void begin(Start start);
@@ -95,8 +98,17 @@ private:
     void expireIdleTasks();
     int pollTimeoutMs() const;
     void post(TaskId id, std::function<void(UrlTransportClient&)> event, bool last);
+    bool flushEvents();
+    bool spinForWork();
+
+    struct Outgoing {
+        TaskId id;
+        std::function<void(UrlTransportClient&)> event;
+        bool last;
+    };
 
     std::weak_ptr<CurlTransport> m_owner;
+    std::vector<Outgoing> m_outbox; // Events of one turn of the loop, handed to the main run loop together.
     CURLM* m_multi;
     std::mutex m_mutex;
     std::vector<Command> m_commands;
@@ -130,20 +142,24 @@ CurlTransport::NetworkThread::~NetworkThread()
 
 void CurlTransport::NetworkThread::start(TaskId id, UrlRequest request)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_commands.emplace_back(Start { id, std::move(request) });
-    }
-    curl_multi_wakeup(m_multi);
+    queue(Start { id, std::move(request) });
 }
 
 void CurlTransport::NetworkThread::cancel(TaskId id)
 {
+    queue(Cancel { id });
+}
+
+void CurlTransport::NetworkThread::queue(Command command)
+{
+    bool wasEmpty = false;
     {
         std::lock_guard lock(m_mutex);
-        m_commands.emplace_back(Cancel { id });
+        wasEmpty = m_commands.empty();
+        m_commands.push_back(std::move(command));
     }
-    curl_multi_wakeup(m_multi);
+    if (wasEmpty) // Commands queued behind it are taken in the same wake-up.
+        curl_multi_wakeup(m_multi);
 }
 
 void CurlTransport::NetworkThread::run()
@@ -153,8 +169,25 @@ void CurlTransport::NetworkThread::run()
         curl_multi_perform(m_multi, &running);
         readCompletions();
         expireIdleTasks();
+        if (flushEvents() && spinForWork())
+            continue; // The spin may have taken the wake-up; the blocking poll would miss it.
         curl_multi_poll(m_multi, nullptr, 0, pollTimeoutMs(), nullptr);
     }
+}
+
+// The main thread often answers an event with a new request at once (the next page, a renewal's
+// restart): a short look before sleeping saves it the wake-up of this thread.
+bool CurlTransport::NetworkThread::spinForWork()
+{
+    auto until = std::chrono::steady_clock::now() + kSpinTime;
+    do {
+        int ready = 0;
+        curl_multi_poll(m_multi, nullptr, 0, 0, &ready);
+        std::lock_guard lock(m_mutex);
+        if (ready > 0 || !m_commands.empty() || m_stopping)
+            return true;
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
 }
 
 bool CurlTransport::NetworkThread::takeCommands()
@@ -262,10 +295,20 @@ int CurlTransport::NetworkThread::pollTimeoutMs() const
 
 void CurlTransport::NetworkThread::post(TaskId id, std::function<void(UrlTransportClient&)> event, bool last)
 {
-    RunLoop::main().post([owner = m_owner, id, event = std::move(event), last] {
-        if (auto transport = owner.lock())
-            transport->deliver(id, event, last);
+    m_outbox.push_back({ id, std::move(event), last });
+}
+
+bool CurlTransport::NetworkThread::flushEvents()
+{
+    if (m_outbox.empty())
+        return false;
+    RunLoop::main().post([owner = m_owner, events = std::move(m_outbox)] {
+        auto transport = owner.lock();
+        for (std::size_t i = 0; transport && i < events.size(); ++i)
+            transport->deliver(events[i].id, events[i].event, events[i].last);
     });
+    m_outbox.clear();
+    return true;
 }
 
 std::shared_ptr<CurlTransport> CurlTransport::shared()

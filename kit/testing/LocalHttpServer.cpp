@@ -54,6 +54,7 @@ LocalHttpServer::LocalHttpServer()
     m_server->set_pre_routing_handler(markMultipart);
     m_server->Get(".*", handler).Post(".*", handler).Put(".*", handler).Delete(".*", handler).Patch(".*", handler);
     m_server->set_keep_alive_max_count(1000000);
+    m_server->set_tcp_nodelay(true); // Reply head and body go as separate writes; Nagle would hold the body back.
     m_port = m_server->bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
     while (!m_server->is_running())

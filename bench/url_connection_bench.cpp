@@ -1,0 +1,171 @@
+// Requests per second through kit::UrlConnection (curl multi on the network thread, events on the
+// main run loop) against a bare curl multi loop doing the same requests, both to the local server
+// in the same run. Prints the ratio at the end. Build it in a Release tree without sanitizers, e.g.
+//     cmake -B build-rel -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel --target url_connection_bench
+//     build-rel/bench/url_connection_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/net/UrlConnection.h"
+#include "kit/testing/LocalHttpServer.h"
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kRequestsPerIteration = 200;
+const char* kReply = R"({"retcode":1,"msg_list":[{"uid":1001,"nickname":"a"},{"uid":1002,"nickname":"b"}]})";
+
+kit::testing::LocalHttpServer& server()
+{
+    static auto* local = [] {
+        auto* created = new kit::testing::LocalHttpServer;
+        created->setKeepAlive(true);
+        created->respond("GET", "/bench", kReply);
+        return created;
+    }();
+    return *local;
+}
+
+std::string benchUrl()
+{
+    return server().url("/bench?uid=1001&page=1");
+}
+
+// Keeps `inFlight` requests running until `total` have completed.
+void runThroughUrlConnection(int total, int inFlight)
+{
+    auto& loop = kit::RunLoop::main();
+    auto url = kit::Url::parse(benchUrl());
+    int started = 0;
+    int completed = 0;
+    std::function<void()> startOne = [&] {
+        ++started;
+        kit::UrlConnection::sendAsynchronousRequest(kit::UrlRequest(url, "GET", 20), [&](const kit::Result<kit::UrlReply>& reply) {
+            if (reply.isError() || reply.value().data.size() < 10)
+                std::fprintf(stderr, "request failed\n");
+            ++completed;
+            if (started < total)
+                startOne();
+        });
+    };
+    for (int i = 0; i < inFlight && started < total; ++i)
+        startOne();
+    loop.runUntil([&] { return completed == total; }, 60);
+}
+
+size_t collect(char* data, size_t size, size_t count, void* body)
+{
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+struct BareRequest {
+    CURL* easy = nullptr;
+    std::string body;
+};
+
+void startBare(CURLM* multi, BareRequest& request, const std::string& url)
+{
+    request.body.clear();
+    request.easy = curl_easy_init();
+    curl_easy_setopt(request.easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(request.easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(request.easy, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(request.easy, CURLOPT_WRITEDATA, &request.body);
+    curl_easy_setopt(request.easy, CURLOPT_PRIVATE, &request);
+    curl_multi_add_handle(multi, request.easy);
+}
+
+void runThroughBareCurl(CURLM* multi, int total, int inFlight)
+{
+    auto url = benchUrl();
+    std::vector<BareRequest> slots(static_cast<std::size_t>(inFlight));
+    int started = 0;
+    int completed = 0;
+    for (auto& slot : slots) {
+        if (started++ < total)
+            startBare(multi, slot, url);
+    }
+    while (completed < total) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        bool added = false;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            BareRequest* request = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+            curl_multi_remove_handle(multi, request->easy);
+            curl_easy_cleanup(request->easy);
+            ++completed;
+            if (started++ < total) {
+                startBare(multi, *request, url);
+                added = true;
+            }
+        }
+        if (!added && completed < total) // A handle just added starts on the next perform.
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+}
+
+void BM_UrlConnection(benchmark::State& state)
+{
+    for (auto _ : state)
+        runThroughUrlConnection(kRequestsPerIteration, static_cast<int>(state.range(0)));
+    state.SetItemsProcessed(state.iterations() * kRequestsPerIteration);
+}
+
+void BM_BareCurlMulti(benchmark::State& state)
+{
+    CURLM* multi = curl_multi_init();
+    for (auto _ : state)
+        runThroughBareCurl(multi, kRequestsPerIteration, static_cast<int>(state.range(0)));
+    curl_multi_cleanup(multi);
+    state.SetItemsProcessed(state.iterations() * kRequestsPerIteration);
+}
+
+BENCHMARK(BM_UrlConnection)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCurlMulti)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Prints the usual table and remembers each run's requests per second.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            auto found = run.counters.find("items_per_second");
+            bool single = run.run_type == Run::RT_Iteration;
+            if (found != run.counters.end() && (single || run.aggregate_name == "median"))
+                rates[run.run_name.str()] = found->second.value; // With repetitions the median wins.
+        }
+    }
+    std::map<std::string, double> rates;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    kit::Clock::installSystemClock();
+    kit::RunLoop::main().reset();
+    server();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* inFlight : { "1", "8" }) {
+        auto ours = reporter.rates["BM_UrlConnection/" + std::string(inFlight) + "/real_time"];
+        auto bare = reporter.rates["BM_BareCurlMulti/" + std::string(inFlight) + "/real_time"];
+        if (ours > 0 && bare > 0)
+            std::printf("in flight %s: UrlConnection %.0f req/s, bare curl multi %.0f req/s, ratio %.3f\n", inFlight, ours, bare, ours / bare);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
