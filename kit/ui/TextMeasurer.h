@@ -24,6 +24,7 @@
 
 #include "kit/ui/Font.h"
 #include "kit/ui/Geometry.h"
+#include "kit/ui/TextAlignment.h"
 
 #include <string>
 #include <string_view>
@@ -32,8 +33,6 @@
 namespace kit::ui {
 
 enum class LineBreakMode { WordWrap, CharacterWrap, Clip, TruncatingHead, TruncatingTail, TruncatingMiddle };
-// How lines of a text sit in their box. Natural is left-aligned (texts are left-to-right here).
-enum class TextAlignment { Left, Center, Right, Justified, Natural };
 
 // One laid-out line of a constrained text: what is drawn on it, and its width in points (unrounded).
 struct TextLine {
