@@ -5,6 +5,7 @@
 // callback given at creation, which hands them to the main run loop.
 
 #include "kit/foundation/Result.h"
+#include "kit/net/SocketStream.h"
 
 #include <asio.hpp>
 
@@ -18,15 +19,6 @@
 #include <variant>
 
 namespace kit {
-
-enum class SocketErrorCode : int {
-    ConnectFailed = 1,
-    ConnectTimeout = 2,
-    ReadTimeout = 3,
-    WriteTimeout = 4,
-    ClosedByPeer = 7,
-    ReadWriteFailed = 8,
-};
 
 class SocketChannel final : public std::enable_shared_from_this<SocketChannel> {
 public:

@@ -27,6 +27,16 @@ namespace kit {
 class SocketStream;
 class SocketChannel;
 
+// The codes of the errors a stream reports when its connection ends.
+enum class SocketErrorCode : int {
+    ConnectFailed = 1,
+    ConnectTimeout = 2,
+    ReadTimeout = 3,
+    WriteTimeout = 4,
+    ClosedByPeer = 7,
+    ReadWriteFailed = 8,
+};
+
 // Every operation is optional.
 class SocketStreamDelegate {
 public:

@@ -1,6 +1,5 @@
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
-#include "kit/net/SocketChannel.h"
 #include "kit/net/SocketStream.h"
 #include "kit/testing/LocalTcpServer.h"
 #include "kit/testing/TestSupport.h"
