@@ -98,6 +98,13 @@ void THttpAsyncAction::notifyFailed(const std::string& err)
         delegate->tHttpAsyncActionFailed(m_catalog, err);
 }
 
+void THttpAsyncAction::notifySent(long long totalBytesWritten, long long totalBytesExpected)
+{
+    if (auto delegate = m_delegate.lock())
+        delegate->tHttpAsyncActionSent(m_catalog, static_cast<int32_t>(totalBytesWritten),
+            static_cast<int32_t>(totalBytesExpected));
+}
+
 kit::Value THttpAsyncAction::replyDictionary(std::optional<kit::Value> parsed) const
 {
     if (parsed && parsed->is_object())

@@ -62,6 +62,8 @@ protected:
     virtual void doHttpActionFinished(const kit::Value& reply);
 
     void notifyFailed(const std::string& err);
+    // Upload progress, for the upload actions.
+    void notifySent(long long totalBytesWritten, long long totalBytesExpected);
     // The current login token written into the parameters, in either mode.
     void putCurrentToken();
 

@@ -4,12 +4,14 @@
 
 #include "kit/foundation/Digest.h"
 #include "kit/foundation/FileManager.h"
+#include "kit/media/ImageEncoder.h"
 
 namespace zelmora {
 
 namespace {
 
 constexpr std::string_view kCrlf = "\r\n";
+constexpr double kJpegQuality = 0.9;
 
 class MultipartBody {
 public:
@@ -93,6 +95,15 @@ kit::UrlRequest TMutableURLRequest::requestPostWithFile(const kit::Value& files,
     MultipartBody body;
     body.addFields(parseURLQueryString(queryString));
     body.addFiles(files);
+    return std::move(body).request(smartURLForMyString(url));
+}
+
+kit::UrlRequest TMutableURLRequest::requestPostWithImage(const kit::ui::Image& image, std::string_view url,
+    const std::string& queryString)
+{
+    MultipartBody body;
+    body.addFields(parseURLQueryString(queryString));
+    body.addFile("upload_file", "image.jpg", "image/jpeg", kit::media::ImageEncoder::jpegRepresentation(image, kJpegQuality));
     return std::move(body).request(smartURLForMyString(url));
 }
 

@@ -15,6 +15,10 @@
 #include <string>
 #include <string_view>
 
+namespace kit::ui {
+class Image;
+}
+
 namespace zelmora {
 
 class TMutableURLRequest {
@@ -37,6 +41,9 @@ public:
     {
         return requestPostWithFile(files, url, std::string(queryString));
     }
+    // The image as the field "upload_file", "image.jpg", JPEG at quality 0.9.
+    static kit::UrlRequest requestPostWithImage(const kit::ui::Image& image, std::string_view url,
+        const std::string& queryString);
     // Multipart of a parameter dictionary; the URL text is parsed as it is (no escaping, no default scheme).
     static kit::UrlRequest requestPost(std::string_view url, const kit::Value& parameters);
     static kit::UrlRequest requestPostWithFile(const kit::Value& files, std::string_view url,

@@ -75,9 +75,10 @@ public:
     std::vector<std::pair<int32_t, int32_t>> sent;
 };
 
-class ConnectTest : public ::testing::Test {
+// A signed-in member with a login token, on a clean platform.
+class SignedInTest : public ::testing::Test {
 protected:
-    ConnectTest()
+    SignedInTest()
     {
         ShareData::resetSharedInstance();
         ServiceHosts::setShared(ServiceHosts());
@@ -92,7 +93,7 @@ protected:
         member->uid = 4242;
         share.setCurUserInfo(member);
     }
-    ~ConnectTest() override
+    ~SignedInTest() override
     {
         ShareData::resetSharedInstance();
     }
@@ -101,8 +102,12 @@ protected:
     void run() { kit::RunLoop::main().runUntilIdle(); }
 
     kit::testing::PlatformReset platform;
-    kit::testing::FakeTransport fake;
     std::shared_ptr<Recorder> owner = Recorder::create();
+};
+
+class ConnectTest : public SignedInTest {
+protected:
+    kit::testing::FakeTransport fake;
 };
 
 } // namespace zelmora::testing
