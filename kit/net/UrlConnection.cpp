@@ -68,8 +68,9 @@ void UrlConnection::start()
     if (m_state != State::Idle)
         return;
     m_state = State::Running;
-    m_transport = UrlTransport::current();
-    m_task = m_transport->start(m_request, sharedSelf<UrlConnection>());
+    auto transport = UrlTransport::current();
+    m_transport = transport;
+    m_task = transport->start(m_request, sharedSelf<UrlConnection>());
 }
 
 void UrlConnection::cancel()
@@ -79,7 +80,8 @@ void UrlConnection::cancel()
         return;
     }
     auto keepAlive = sharedSelf<UrlConnection>(); // The backend lets go of this connection in cancel().
-    m_transport->cancel(m_task);
+    if (auto transport = m_transport.lock())
+        transport->cancel(m_task);
     finish();
 }
 

@@ -70,7 +70,7 @@ private:
 
     UrlRequest m_request;
     std::shared_ptr<UrlConnectionDelegate> m_delegate;
-    std::shared_ptr<UrlTransport> m_transport;
+    std::weak_ptr<UrlTransport> m_transport; // The backend holds this connection; no cycle back.
     UrlTransport::TaskId m_task = 0;
     State m_state = State::Idle;
     long long m_bytesSent = 0;

@@ -198,3 +198,16 @@ TEST_F(UrlConnectionTest, cookiesFromRepliesGoBackToTheirHost)
     EXPECT_EQ(sent[1].headers.value("Cookie"), "sid=abc");
     EXPECT_FALSE(sent[2].headers.contains("Cookie"));
 }
+
+TEST(FakeTransportLifetime, requestsStillPendingAreReleasedWithTheFake)
+{
+    kit::testing::PlatformReset platform;
+    std::weak_ptr<UrlConnection> watched;
+    {
+        kit::testing::FakeTransport fake;
+        fake.respond("GET", "/a", FakeReply::json("{}").after(100));
+        watched = UrlConnection::create(request("http://h/a"), std::make_shared<Recorder>());
+        EXPECT_FALSE(watched.expired());
+    }
+    EXPECT_TRUE(watched.expired());
+}
