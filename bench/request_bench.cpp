@@ -1,0 +1,203 @@
+// The cost of the request layer: 10,000 requests with JSON replies through THttpAsyncAction and
+// the per-screen queue, against bare kit::UrlConnection doing the same requests, in the same run,
+// once over the scripted backend (all that is measured is our own work) and once over curl to a
+// server on 127.0.0.1. Prints the layer's overhead per request at the end. Build it in a Release
+// tree without sanitizers:
+//     cmake -B build-rel -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel --target request_bench
+//     build-rel/bench/request_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include "Connect/HttpAsyncActionQueue.h"
+#include "Connect/THttpAsyncAction.h"
+
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/net/UrlConnection.h"
+#include "kit/testing/FakeTransport.h"
+#include "kit/testing/LocalHttpServer.h"
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kRequests = 10000;
+constexpr int kInFlight = 8;
+const char* kReply = R"({"retcode":1,"msg_list":[{"uid":1001,"nickname":"a","age":"25"},{"uid":1002,"nickname":"b"}]})";
+const char* kQuery = "uid=1001&page=1&token=0123456789abcdef";
+
+kit::testing::LocalHttpServer& server()
+{
+    static auto* local = [] {
+        auto* created = new kit::testing::LocalHttpServer;
+        created->setKeepAlive(true);
+        created->respond("GET", "/bench", kReply);
+        return created;
+    }();
+    return *local;
+}
+
+// Starts requests `inFlight` at a time until `total` have been answered; `start(i, done)` sends
+// request i and calls `done` when its reply is in.
+void runRequests(int total, int inFlight, const std::function<void(int, std::function<void()>)>& start)
+{
+    int started = 0;
+    int completed = 0;
+    std::function<void()> next = [&] {
+        int index = started++;
+        start(index, [&] {
+            ++completed;
+            if (started < total)
+                next();
+        });
+    };
+    for (int i = 0; i < inFlight && started < total; ++i)
+        next();
+    if (!kit::RunLoop::main().runUntil([&] { return completed == total; }, 120))
+        std::fprintf(stderr, "only %d of %d requests were answered\n", completed, total);
+}
+
+struct BareDelegate final : kit::UrlConnectionDelegate {
+    explicit BareDelegate(std::function<void()> onDone) : done(std::move(onDone)) { }
+    void connectionDidReceiveData(kit::UrlConnection&, std::string_view data) override { body.append(data); }
+    void connectionDidFinishLoading(kit::UrlConnection&) override { done(); }
+    void connectionDidFailWithError(kit::UrlConnection&, const kit::Error&) override { done(); }
+    std::string body;
+    std::function<void()> done;
+};
+
+// The same GET the action sends, built once: the bare path does no request building of its own.
+void runBare(const std::string& url, int inFlight)
+{
+    kit::UrlRequest request(kit::Url::parse(url + "?" + kQuery), "GET", 20);
+    runRequests(kRequests, inFlight, [&](int, std::function<void()> done) {
+        kit::UrlConnection::create(request, std::make_shared<BareDelegate>(std::move(done)));
+    });
+}
+
+} // namespace
+
+namespace zelmora {
+
+// A screen that keeps its requests in a queue and removes each one in its callback, as owners do.
+class BenchScreen final : public kit::Object, public THttpAsyncActionDelegate {
+public:
+    void tHttpAsyncActionFailed(uint32_t catalog, const std::string&) override { finish(catalog); }
+    void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override
+    {
+        benchmark::DoNotOptimize(value.size());
+        finish(catalog);
+    }
+    void finish(uint32_t catalog)
+    {
+        queue.removeFinishedAction(catalog);
+        if (auto found = pending.find(catalog); found != pending.end()) {
+            auto done = std::move(found->second);
+            pending.erase(found);
+            done();
+        }
+    }
+
+    HttpAsyncActionQueue queue;
+    std::map<uint32_t, std::function<void()>> pending;
+};
+
+} // namespace zelmora
+
+namespace {
+
+void runActions(const std::string& baseUrl, int inFlight)
+{
+    auto screen = std::make_shared<zelmora::BenchScreen>();
+    runRequests(kRequests, inFlight, [&](int index, std::function<void()> done) {
+        auto catalog = static_cast<uint32_t>(index);
+        screen->pending.emplace(catalog, std::move(done));
+        screen->queue.addTAction(zelmora::THttpAsyncAction::create(baseUrl, "GET", kQuery, catalog, screen));
+    });
+}
+
+void BM_BareUrlConnection_Fake(benchmark::State& state)
+{
+    kit::testing::FakeTransport fake;
+    fake.respond("GET", "/bench", kReply);
+    for (auto _ : state) {
+        runBare("http://127.0.0.1:1/bench", kInFlight);
+        fake.clear();
+        fake.respond("GET", "/bench", kReply);
+    }
+    state.SetItemsProcessed(state.iterations() * kRequests);
+}
+
+void BM_THttpAsyncActionQueue_Fake(benchmark::State& state)
+{
+    kit::testing::FakeTransport fake;
+    fake.respond("GET", "/bench", kReply);
+    for (auto _ : state) {
+        runActions("http://127.0.0.1:1/bench", kInFlight);
+        fake.clear();
+        fake.respond("GET", "/bench", kReply);
+    }
+    state.SetItemsProcessed(state.iterations() * kRequests);
+}
+
+void BM_BareUrlConnection_Curl(benchmark::State& state)
+{
+    for (auto _ : state)
+        runBare(server().url("/bench"), kInFlight);
+    state.SetItemsProcessed(state.iterations() * kRequests);
+}
+
+void BM_THttpAsyncActionQueue_Curl(benchmark::State& state)
+{
+    for (auto _ : state)
+        runActions(server().url("/bench"), kInFlight);
+    state.SetItemsProcessed(state.iterations() * kRequests);
+}
+
+BENCHMARK(BM_BareUrlConnection_Fake)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_THttpAsyncActionQueue_Fake)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareUrlConnection_Curl)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_THttpAsyncActionQueue_Curl)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Prints the usual table and remembers each run's time per request.
+class OverheadReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            auto found = run.counters.find("items_per_second");
+            bool single = run.run_type == Run::RT_Iteration;
+            if (found != run.counters.end() && found->second.value > 0 && (single || run.aggregate_name == "median"))
+                microsecondsPerRequest[run.run_name.function_name] = 1e6 / found->second.value;
+        }
+    }
+    std::map<std::string, double> microsecondsPerRequest;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    kit::Clock::installSystemClock();
+    kit::RunLoop::main().reset();
+    server();
+    benchmark::Initialize(&argc, argv);
+    OverheadReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* backend : { "Fake", "Curl" }) {
+        double bare = reporter.microsecondsPerRequest[std::string("BM_BareUrlConnection_") + backend];
+        double ours = reporter.microsecondsPerRequest[std::string("BM_THttpAsyncActionQueue_") + backend];
+        if (bare > 0 && ours > 0)
+            std::printf("%s: bare UrlConnection %.2f us/request, THttpAsyncAction + queue %.2f us/request, "
+                        "overhead %.2f us/request\n", backend, bare, ours, ours - bare);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
