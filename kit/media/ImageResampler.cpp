@@ -67,6 +67,23 @@ std::vector<std::vector<Tap>> areaTaps(double start, double step, int count, int
     return taps;
 }
 
+// One source row averaged into the target's columns, premultiplied, channels from 0 to 1.
+void averageRow(const std::uint8_t* source, const std::vector<std::vector<Tap>>& columns, std::vector<float>& line)
+{
+    for (size_t c = 0; c < columns.size(); ++c) {
+        float sum[4] = { 0, 0, 0, 0 };
+        for (const auto& tap : columns[c]) {
+            const auto* p = source + static_cast<size_t>(tap.index) * 4;
+            float alphaWeight = p[3] * tap.weight * (1.0f / 255.0f);
+            const float factor[4] = { alphaWeight, alphaWeight, alphaWeight, tap.weight };
+            for (int k = 0; k < 4; ++k) // Premultiplies colour by alpha as it averages.
+                sum[k] += p[k] * factor[k];
+        }
+        for (int k = 0; k < 4; ++k)
+            line[c * 4 + static_cast<size_t>(k)] = sum[k] * (1.0f / 255.0f);
+    }
+}
+
 // Shrinking: each target pixel is the exact area average of the source it covers, in
 // premultiplied colour. Much faster than a windowed filter when shrinking a photo several times.
 Layer areaAverage(const kit::ui::Image& image, double u0, double v0, double sx, double sy, const Box& visible)
@@ -74,24 +91,16 @@ Layer areaAverage(const kit::ui::Image& image, double u0, double v0, double sx, 
     auto columns = areaTaps(u0, sx, visible.width(), image.pixelWidth());
     auto rows = areaTaps(v0, sy, visible.height(), image.pixelHeight());
     auto width = static_cast<size_t>(visible.width());
+    auto rowBytes = static_cast<size_t>(image.pixelWidth()) * 4;
     std::vector<float> line(width * 4);
+    int lineRow = -1; // The source row `line` holds: a row shared by two target rows is averaged once.
     Layer layer { visible.x0, visible.y0, visible.width(), visible.height(), std::vector<float>(width * static_cast<size_t>(visible.height()) * 4, 0.0f) };
     for (size_t r = 0; r < rows.size(); ++r) {
+        auto* out = &layer.rgba[r * width * 4];
         for (const auto& rowTap : rows[r]) {
-            const auto* source = &image.rgba()[static_cast<size_t>(rowTap.index) * static_cast<size_t>(image.pixelWidth()) * 4];
-            for (size_t c = 0; c < width; ++c) {
-                float sum[4] = { 0, 0, 0, 0 };
-                for (const auto& tap : columns[c]) {
-                    const auto* p = source + static_cast<size_t>(tap.index) * 4;
-                    float alphaWeight = p[3] * tap.weight * (1.0f / 255.0f);
-                    const float factor[4] = { alphaWeight, alphaWeight, alphaWeight, tap.weight };
-                    for (int k = 0; k < 4; ++k) // Premultiplies colour by alpha as it averages.
-                        sum[k] += p[k] * factor[k];
-                }
-                for (int k = 0; k < 4; ++k)
-                    line[c * 4 + static_cast<size_t>(k)] = sum[k] * (1.0f / 255.0f);
-            }
-            auto* out = &layer.rgba[r * width * 4];
+            if (rowTap.index != lineRow)
+                averageRow(&image.rgba()[static_cast<size_t>(rowTap.index) * rowBytes], columns, line);
+            lineRow = rowTap.index;
             for (size_t i = 0; i < line.size(); ++i)
                 out[i] += line[i] * rowTap.weight;
         }
