@@ -1,0 +1,38 @@
+#pragma once
+
+// What the client's background assistant asks for: on the main API host the version check, the
+// unread-mail count, the push registration, the splash information and the emoticon pack list;
+// on the second API host the location upload (`/geo/userGeoInfo.php`, answered with `code`); on the
+// web pages host the push-opened and ad-click records; and the install report `/f0` on every host.
+
+#include "tools/devservice/HostServer.h"
+#include "tools/devservice/ServiceContext.h"
+
+namespace devservice {
+
+class AssistHandlers {
+public:
+    // The emoticon packs the service offers, made by the seeding under the files folder "empack".
+    static constexpr int EMOTICON_PACKS = 2;
+
+    explicit AssistHandlers(ServiceContext& context)
+        : m_context(context)
+    {
+    }
+
+    void install(HostServer& api, HostServer& geo, HostServer& web, HostServer& mobileWeb);
+    // Negative when version `a` is older than `b`, compared number by number ("1.10" after "1.9").
+    static int compareVersions(std::string_view a, std::string_view b);
+
+private:
+    void checkVersion(Exchange& exchange);
+    void unreadMailCount(Exchange& exchange);
+    void registerPushToken(Exchange& exchange);
+    void splashInformation(Exchange& exchange);
+    void emoticonPacks(Exchange& exchange);
+    void uploadLocation(Exchange& exchange);
+
+    ServiceContext& m_context;
+};
+
+} // namespace devservice

@@ -1,0 +1,122 @@
+#include "tools/devservice/DevService.h"
+
+#include "tools/devservice/DemoSeeder.h"
+#include "tools/devservice/Digests.h"
+
+#include <unistd.h>
+
+#include <chrono>
+
+namespace devservice {
+
+namespace {
+
+std::filesystem::path filesDirectoryOf(const std::filesystem::path& dataDirectory) { return dataDirectory / "files"; }
+
+} // namespace
+
+kit::Result<std::unique_ptr<DevService>> DevService::start(DevServiceOptions options, Clock now)
+{
+    std::error_code error;
+    std::filesystem::create_directories(options.dataDirectory, error);
+    if (error)
+        return kit::makeError("cannot create " + options.dataDirectory.string() + ": " + error.message());
+    KIT_TRY_ASSIGN(database, Database::open(options.dataDirectory / "devservice.sqlite"));
+    auto service = std::make_unique<DevService>(Private {}, std::move(options), std::move(database), std::move(now));
+    KIT_TRY(DemoSeeder(service->m_context).seed());
+    KIT_TRY(service->bindHosts());
+    service->installHandlers();
+    for (HostServer* host : { &service->m_api, &service->m_geo, &service->m_web, &service->m_mobileWeb })
+        host->start();
+    return service;
+}
+
+DevService::Clock DevService::systemClock()
+{
+    return [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+}
+
+DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Database> database, Clock now)
+    : m_options(std::move(options))
+    , m_database(std::move(database))
+    , m_members(*m_database)
+    , m_tokens(*m_database)
+    , m_codes(*m_database)
+    , m_identities(*m_database)
+    , m_outbox(outboxPath(m_options.dataDirectory))
+    , m_log(requestLogPath(m_options.dataDirectory), m_options.logToStdout)
+    , m_context { m_options, m_members, m_tokens, m_codes, m_identities, m_controls, m_outbox, std::move(now),
+        filesDirectoryOf(m_options.dataDirectory), randomHex(32), {} }
+    , m_api(HostRole::Api, m_log)
+    , m_geo(HostRole::Geo, m_log)
+    , m_web(HostRole::Web, m_log)
+    , m_mobileWeb(HostRole::MobileWeb, m_log)
+    , m_signOn(m_context)
+    , m_registration(m_context)
+    , m_recovery(m_context)
+    , m_profiles(m_context)
+    , m_openIdentities(m_context)
+    , m_assist(m_context)
+    , m_webPages(m_context)
+    , m_admin(m_context)
+{
+}
+
+DevService::~DevService() { stop(); }
+
+void DevService::stop()
+{
+    for (HostServer* host : { &m_api, &m_geo, &m_web, &m_mobileWeb })
+        host->stop();
+}
+
+kit::Status DevService::bindHosts()
+{
+    const std::pair<HostServer*, std::uint16_t> hosts[] = { { &m_api, m_options.apiPort }, { &m_geo, m_options.geoPort },
+        { &m_web, m_options.webPort }, { &m_mobileWeb, m_options.mobileWebPort } };
+    for (auto [host, port] : hosts)
+        KIT_TRY(host->bind(port));
+    m_context.urls = { m_api.baseUrl(), m_geo.baseUrl(), m_web.baseUrl(), m_mobileWeb.baseUrl() };
+    return kit::ok();
+}
+
+void DevService::installHandlers()
+{
+    m_signOn.install(m_api);
+    m_registration.install(m_api);
+    m_recovery.install(m_api);
+    m_profiles.install(m_api);
+    m_openIdentities.install(m_api, m_mobileWeb);
+    m_assist.install(m_api, m_geo, m_web, m_mobileWeb);
+    m_webPages.install(m_web);
+    m_admin.install(m_api);
+}
+
+std::string DevService::readyLine() const
+{
+    kit::Value line = {
+        { "event", "ready" },
+        { "pid", static_cast<long long>(getpid()) },
+        { "api", m_context.urls.api },
+        { "geo", m_context.urls.geo },
+        { "web", m_context.urls.web },
+        { "mobileWeb", m_context.urls.mobileWeb },
+        { "ports", { { "api", m_api.port() }, { "geo", m_geo.port() }, { "web", m_web.port() }, { "mobileWeb", m_mobileWeb.port() } } },
+        { "demoAccount", m_options.demoAccount },
+        { "demoPassword", m_options.demoPassword },
+        { "requestLog", requestLogPath(m_options.dataDirectory).string() },
+        { "outbox", outboxPath(m_options.dataDirectory).string() },
+    };
+    return kit::toJsonText(line);
+}
+
+std::filesystem::path DevService::requestLogPath(const std::filesystem::path& dataDirectory)
+{
+    return dataDirectory / "requests.log";
+}
+
+std::filesystem::path DevService::outboxPath(const std::filesystem::path& dataDirectory) { return dataDirectory / "outbox.log"; }
+
+} // namespace devservice

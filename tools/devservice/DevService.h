@@ -1,0 +1,83 @@
+#pragma once
+
+// The local stand-in of the service: four hosts on 127.0.0.1 (main API, second API, web pages,
+// mobile web), each an HTTP server with its own thread, over one SQLite file in the data folder,
+// seeded with demo members. Started by the program and, in-process, by tests.
+
+#include "tools/devservice/AdminHandlers.h"
+#include "tools/devservice/AssistHandlers.h"
+#include "tools/devservice/Database.h"
+#include "tools/devservice/DevServiceOptions.h"
+#include "tools/devservice/HostServer.h"
+#include "tools/devservice/OpenIdentityHandlers.h"
+#include "tools/devservice/ProfileHandlers.h"
+#include "tools/devservice/RecoveryHandlers.h"
+#include "tools/devservice/RegistrationHandlers.h"
+#include "tools/devservice/RequestLog.h"
+#include "tools/devservice/ServiceContext.h"
+#include "tools/devservice/SignOnHandlers.h"
+#include "tools/devservice/WebPageHandlers.h"
+
+#include "kit/foundation/Result.h"
+
+#include <functional>
+#include <memory>
+
+namespace devservice {
+
+class DevService {
+    struct Private {
+        explicit Private() = default;
+    };
+
+public:
+    using Clock = std::function<std::int64_t()>;
+
+    // Opens (or creates and seeds) the data folder, binds the four hosts and starts serving.
+    static kit::Result<std::unique_ptr<DevService>> start(DevServiceOptions options, Clock now = systemClock());
+    static Clock systemClock();
+
+    DevService(Private, DevServiceOptions options, std::unique_ptr<Database> database, Clock now);
+    ~DevService();
+    DevService(const DevService&) = delete;
+    DevService& operator=(const DevService&) = delete;
+
+    void stop();
+    const HostUrls& urls() const { return m_context.urls; }
+    const DevServiceOptions& options() const { return m_options; }
+    // The line printed on start, for scripts and tests: the ports and addresses taken, the demo
+    // account, and the files written into the data folder.
+    std::string readyLine() const;
+
+    static std::filesystem::path requestLogPath(const std::filesystem::path& dataDirectory);
+    static std::filesystem::path outboxPath(const std::filesystem::path& dataDirectory);
+
+private:
+    kit::Status bindHosts();
+    void installHandlers();
+
+    DevServiceOptions m_options;
+    std::unique_ptr<Database> m_database;
+    MemberStore m_members;
+    TokenStore m_tokens;
+    CodeStore m_codes;
+    IdentityStore m_identities;
+    TokenControls m_controls;
+    Outbox m_outbox;
+    RequestLog m_log;
+    ServiceContext m_context;
+    HostServer m_api;
+    HostServer m_geo;
+    HostServer m_web;
+    HostServer m_mobileWeb;
+    SignOnHandlers m_signOn;
+    RegistrationHandlers m_registration;
+    RecoveryHandlers m_recovery;
+    ProfileHandlers m_profiles;
+    OpenIdentityHandlers m_openIdentities;
+    AssistHandlers m_assist;
+    WebPageHandlers m_webPages;
+    AdminHandlers m_admin;
+};
+
+} // namespace devservice

@@ -1,0 +1,40 @@
+#pragma once
+
+// The settings of the stand-in service, from its command line.
+
+#include "kit/foundation/Result.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace devservice {
+
+struct DevServiceOptions {
+    std::filesystem::path dataDirectory;
+    // 0 asks the system for a free port; the ports taken are printed on start.
+    std::uint16_t apiPort = 0;
+    std::uint16_t geoPort = 0;
+    std::uint16_t webPort = 0;
+    std::uint16_t mobileWebPort = 0;
+    std::string demoAccount = "demo@zelmora.local";
+    std::string demoPassword = "demo1234";
+    std::int64_t tokenLifetimeSeconds = 3600;
+    bool logToStdout = false;
+    // Empty: every client version is current.
+    std::string latestVersion;
+    std::string updateUrl = "http://127.0.0.1/zelmora/update";
+    // Words shared with the client for the registration and version-check tokens; empty: not checked.
+    std::string registrationWord;
+    std::string versionCheckWord;
+    // The fixed prefix of the web-page credential `rh` (the service's web domain name).
+    std::string webPrefix = "zelmora.test";
+    bool splash = true;
+
+    // No value when help was asked for; an error for an unknown or malformed option.
+    static kit::Result<std::optional<DevServiceOptions>> parse(int argc, const char* const* argv);
+    static std::string helpText();
+};
+
+} // namespace devservice

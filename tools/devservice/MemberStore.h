@@ -1,0 +1,42 @@
+#pragma once
+
+// Members in the stand-in's database. Passwords are kept only as hashSecret() of the SHA-1 hex
+// digest the client sends at sign-on, never as the password itself.
+
+#include "tools/devservice/Database.h"
+#include "tools/devservice/Member.h"
+
+#include <optional>
+#include <string>
+
+namespace devservice {
+
+class MemberStore {
+public:
+    explicit MemberStore(Database& database)
+        : m_database(database)
+    {
+    }
+
+    std::optional<Member> find(std::int64_t uid);
+    // By account or mobile number, compared in lower case.
+    std::optional<Member> findByAccount(std::string_view account);
+    std::optional<std::string> passwordHash(std::int64_t uid);
+    std::int64_t count();
+
+    // The member with its new uid; an error when the account or mobile number is taken.
+    kit::Result<Member> insert(Member member, std::string_view passwordHash);
+    bool setPasswordHash(std::int64_t uid, std::string_view passwordHash);
+    bool setAvatarFile(std::int64_t uid, std::string_view file);
+    bool setLastLogin(std::int64_t uid, std::int64_t time);
+    bool setLocation(std::int64_t uid, double longitude, double latitude, std::string_view location,
+        std::string_view subLocation);
+
+private:
+    std::optional<Member> findWhere(const char* condition, std::string_view value);
+    bool update(const char* assignment, std::int64_t uid, std::string_view value);
+
+    Database& m_database;
+};
+
+} // namespace devservice
