@@ -6,7 +6,6 @@
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/Date.h"
-#include "kit/foundation/Digest.h"
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
@@ -14,6 +13,7 @@
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/TimeZone.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/services/DeviceIdentifier.h"
 
 #include <atomic>
 
@@ -133,11 +133,16 @@ std::string ShareData::createDeviceID()
     KeychainItemWrapper wrapper(kDeviceIdIdentifier, std::nullopt);
     std::string deviceID = wrapper.objectForKey(kSecValueData);
     if (deviceID.empty()) {
-        deviceID = kit::digest::uuidText();
+        deviceID = kit::services::DeviceIdentifier::sharedIdentifier();
         wrapper.setObject(deviceID, kSecValueData);
     }
     setDeviceID(deviceID);
     return deviceID;
+}
+
+std::string ShareData::deviceMAC() const
+{
+    return kit::services::DeviceIdentifier::macBasedIdentifier();
 }
 
 bool ShareData::isRangeType(std::string_view property)

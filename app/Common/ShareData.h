@@ -65,6 +65,8 @@ public:
     std::string createDeviceID();
     std::string deviceID() const;
     void setDeviceID(std::string deviceID);
+    // The MAC-address based device identifier (lower-case hex MD5), sent as `mac`.
+    std::string deviceMAC() const;
 
     void loadCurrentUserConfig();
     void clearCurrentUserConfig();

@@ -6,6 +6,7 @@
 #include "kit/foundation/Keychain.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/services/DeviceIdentifier.h"
 
 #include <cstdlib>
 #include <thread>
@@ -300,21 +301,23 @@ TEST_F(MatchSettings, aFailedMigrationKeepsTheLegacyFileForTheNextSignIn)
 
 using DeviceIdentity = ShareDataFixture;
 
-TEST_F(DeviceIdentity, deviceIdIsMadeOnceAndKeptInTheKeychainOnly)
+TEST_F(DeviceIdentity, deviceIdIsMadeOnceAndThenComesFromTheKeychain)
 {
     std::string first = shareData().deviceID();
-    EXPECT_EQ(first.size(), 36u);
+    EXPECT_EQ(first, kit::services::DeviceIdentifier::sharedIdentifier());
+    EXPECT_EQ(shareData().deviceMAC(), kit::services::DeviceIdentifier::macBasedIdentifier());
+    EXPECT_EQ(shareData().deviceMAC().size(), 32u);
 
+    // The shared source would now give another id; the keychain item keeps the first one.
+    ASSERT_FALSE(kit::FileManager::removeItem(kit::services::DeviceIdentifier::storagePath()).isError());
     ShareData::resetSharedInstance(); // A new run of the application.
     EXPECT_EQ(shareData().deviceID(), first);
     EXPECT_EQ(shareData().createDeviceID(), first);
+    EXPECT_NE(kit::services::DeviceIdentifier::sharedIdentifier(), first);
 
-    std::string everythingStored;
-    for (const auto& path : kit::FileManager::listRecursively(kit::Paths::root())) {
-        if (!kit::FileManager::isDirectory(path))
-            everythingStored += kit::FileManager::readFile(path).valueOr("");
-    }
-    EXPECT_EQ(everythingStored.find(first), std::string::npos); // Sealed inside the keychain file.
+    ASSERT_FALSE(kit::Keychain::shared().remove("zelmora.deviceid", "").isError());
+    ShareData::resetSharedInstance(); // Only a lost keychain item makes a new id.
+    EXPECT_EQ(shareData().deviceID(), kit::services::DeviceIdentifier::sharedIdentifier());
 }
 
 TEST_F(DeviceIdentity, creationIsSafeFromSeveralThreads)
