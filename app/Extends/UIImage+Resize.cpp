@@ -1,0 +1,59 @@
+#include "Extends/UIImage+Resize.h"
+
+#include "kit/media/Image.h"
+#include "kit/media/ImageContext.h"
+
+#include <cmath>
+
+namespace zelmora {
+
+namespace {
+
+kit::ui::Rect integralRect(kit::ui::Rect rect)
+{
+    double minX = std::floor(rect.minX()), minY = std::floor(rect.minY());
+    return { minX, minY, std::ceil(rect.maxX()) - minX, std::ceil(rect.maxY()) - minY };
+}
+
+kit::media::ResizeMode modeFor(bool preserveAspectRatio, bool trimToFit)
+{
+    if (!preserveAspectRatio)
+        return kit::media::ResizeMode::Stretch;
+    return trimToFit ? kit::media::ResizeMode::AspectFill : kit::media::ResizeMode::AspectFit;
+}
+
+bool isDegenerate(kit::ui::Size size)
+{
+    return size.width < 1 || size.height < 1;
+}
+
+} // namespace
+
+std::optional<kit::media::ResizeGeometry> resizeGeometryForSize(kit::ui::Size source, kit::ui::Size target,
+    bool preserveAspectRatio, bool trimToFit)
+{
+    if (isDegenerate(source) || isDegenerate(target))
+        return std::nullopt;
+    auto geometry = kit::media::ImageFilters::resizeGeometry(source, target, modeFor(preserveAspectRatio, trimToFit));
+    geometry.canvas = integralRect({ { 0, 0 }, geometry.canvas }).size;
+    geometry.drawRect = integralRect(geometry.drawRect);
+    return geometry;
+}
+
+std::shared_ptr<kit::ui::Image> rvk_imageByResizingToSize(const std::shared_ptr<kit::ui::Image>& image, kit::ui::Size size,
+    bool preserveAspectRatio, bool trimToFit)
+{
+    if (!image)
+        return nullptr;
+    auto source = image->size();
+    auto geometry = resizeGeometryForSize(source, size, preserveAspectRatio, trimToFit);
+    if (!geometry)
+        return nullptr;
+    if (source.width / source.height == size.width / size.height)
+        return image; // Many avatars already have the row's shape: no redraw for them.
+    kit::ui::ImageContext context(geometry->canvas, false, 0);
+    context.drawImage(*image, geometry->drawRect);
+    return context.image();
+}
+
+} // namespace zelmora

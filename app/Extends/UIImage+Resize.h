@@ -1,0 +1,29 @@
+#pragma once
+
+// Redrawing an image at another size for avatars, thumbnails, pins and photo views: stretched,
+// fitted inside the size, or filling it with the overflow cut off. The receiver is never changed.
+
+#include "kit/media/ImageFilters.h"
+#include "kit/ui/Geometry.h"
+
+#include <memory>
+#include <optional>
+
+namespace kit::ui {
+class Image;
+}
+
+namespace zelmora {
+
+// The canvas and the rectangle the source is drawn into, both expanded to whole points: the canvas
+// is the target when the aspect is not preserved or the image is trimmed to fit, and smaller than
+// the target on one side when it is fitted. Nothing when a side of either size is below one point.
+std::optional<kit::media::ResizeGeometry> resizeGeometryForSize(kit::ui::Size source, kit::ui::Size target,
+    bool preserveAspectRatio, bool trimToFit);
+
+// Nothing for no image or a side below one point; the receiver itself when its aspect ratio is
+// exactly the target's (no redraw); otherwise a new image at the screen scale.
+std::shared_ptr<kit::ui::Image> rvk_imageByResizingToSize(const std::shared_ptr<kit::ui::Image>& image, kit::ui::Size size,
+    bool preserveAspectRatio, bool trimToFit);
+
+} // namespace zelmora
