@@ -1,0 +1,40 @@
+#include "Connect/DownloadConnectionRelay.h"
+
+namespace zelmora {
+
+DownloadConnectionRelay::DownloadConnectionRelay(std::weak_ptr<kit::UrlConnectionDelegate> target)
+    : m_target(std::move(target))
+{
+}
+
+std::shared_ptr<kit::UrlConnection> DownloadConnectionRelay::start(const kit::Url& url,
+    std::weak_ptr<kit::UrlConnectionDelegate> target)
+{
+    return kit::UrlConnection::create(kit::UrlRequest(url), std::make_shared<DownloadConnectionRelay>(std::move(target)));
+}
+
+void DownloadConnectionRelay::connectionDidReceiveResponse(kit::UrlConnection& connection, const kit::UrlResponse& response)
+{
+    if (auto target = m_target.lock())
+        target->connectionDidReceiveResponse(connection, response);
+}
+
+void DownloadConnectionRelay::connectionDidReceiveData(kit::UrlConnection& connection, std::string_view data)
+{
+    if (auto target = m_target.lock())
+        target->connectionDidReceiveData(connection, data);
+}
+
+void DownloadConnectionRelay::connectionDidFinishLoading(kit::UrlConnection& connection)
+{
+    if (auto target = m_target.lock())
+        target->connectionDidFinishLoading(connection);
+}
+
+void DownloadConnectionRelay::connectionDidFailWithError(kit::UrlConnection& connection, const kit::Error& error)
+{
+    if (auto target = m_target.lock())
+        target->connectionDidFailWithError(connection, error);
+}
+
+} // namespace zelmora

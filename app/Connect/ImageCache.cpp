@@ -1,0 +1,46 @@
+#include "Connect/ImageCache.h"
+
+#include "Common/ZelmoraLocalData.h"
+#include "kit/foundation/Digest.h"
+#include "kit/foundation/FileManager.h"
+#include "kit/foundation/Log.h"
+
+namespace zelmora {
+
+std::filesystem::path ImageCache::directory()
+{
+    return ZelmoraLocalData::cacheDirectoryPathWithName("ImageCache");
+}
+
+std::string ImageCache::fileNameForUrl(const kit::Url& url)
+{
+    return kit::digest::md5Hex(url.path());
+}
+
+void ImageCache::saveIfAbsent(const std::filesystem::path& file, std::string_view bytes)
+{
+    if (kit::FileManager::fileExists(file))
+        return;
+    auto written = kit::FileManager::writeFileAtomically(file, bytes);
+    if (written.isError())
+        kit::log::warning("image cache: " + written.error().message);
+}
+
+void ImageCache::remove(const std::filesystem::path& file)
+{
+    auto removed = kit::FileManager::removeItem(file);
+    if (removed.isError())
+        kit::log::warning("image cache: " + removed.error().message);
+}
+
+void ImageCache::clearFolder(const std::filesystem::path& folder)
+{
+    auto removed = kit::FileManager::removeItem(folder);
+    if (removed.isError())
+        return kit::log::warning("image cache: " + removed.error().message);
+    auto created = kit::FileManager::createDirectory(folder);
+    if (created.isError())
+        kit::log::warning("image cache: " + created.error().message);
+}
+
+} // namespace zelmora
