@@ -40,10 +40,14 @@ struct SocketStreamTest : ::testing::Test {
     void letBytesArrive() { loop.runUntil([] { return false; }, 0.05); }
     void connect(kit::testing::LocalTcpServer& to, std::function<void()> whileConnecting = nullptr)
     {
+        auto accepted = to.acceptedCount();
         ASSERT_FALSE(stream->connectToHost("127.0.0.1", to.port()).isError());
         if (whileConnecting)
             whileConnecting();
         ASSERT_TRUE(waitForEvents(recorder->events.size() + 1));
+        // The client side is up once the kernel completes the handshake, which can be before the
+        // server has taken the connection; commands to the server's connection need it taken.
+        ASSERT_TRUE(waitFor([&] { return to.acceptedCount() > accepted; }));
     }
     std::string connected(const kit::testing::LocalTcpServer& to) { return "connected 127.0.0.1:" + std::to_string(to.port()); }
 
