@@ -1,0 +1,33 @@
+#include "kit/testing/UiPlatformReset.h"
+
+#include "kit/ui/AnimationBlock.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/DisplayCycle.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/Responder.h"
+
+namespace kit::testing {
+
+void resetUserInterface()
+{
+    ui::Application::sharedApplication().reset();
+    ui::Device::reset();
+    ui::Responder::resetFirstResponderForTesting();
+    ui::Keyboard::shared().reset();
+    ui::DisplayCycle::shared().reset();
+    ui::AnimationBlock::reset();
+}
+
+UiPlatformReset::UiPlatformReset()
+{
+    resetUserInterface();
+    ui::Application::sharedApplication().setExitHandler([this](int status) { exitStatus = status; });
+}
+
+UiPlatformReset::~UiPlatformReset()
+{
+    resetUserInterface();
+}
+
+} // namespace kit::testing

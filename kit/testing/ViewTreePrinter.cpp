@@ -1,0 +1,81 @@
+#include "kit/testing/ViewTreePrinter.h"
+
+#include "kit/ui/Button.h"
+#include "kit/ui/View.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <sstream>
+#include <typeinfo>
+
+namespace kit::testing {
+
+namespace {
+
+std::string number(double value)
+{
+    if (std::abs(value - std::round(value)) < 1e-6)
+        return std::to_string(std::lround(value));
+    std::ostringstream out;
+    out.precision(2);
+    out << std::fixed << value;
+    std::string text = out.str();
+    while (text.back() == '0')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+std::string ViewTreePrinter::typeName(const ui::View& view)
+{
+    const char* mangled = typeid(view).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    auto colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+std::string ViewTreePrinter::describe(const ui::View& view)
+{
+    ui::Rect f = view.frame();
+    std::string line = typeName(view) + " (" + number(f.x()) + "," + number(f.y()) + "," + number(f.width()) + ","
+        + number(f.height()) + ")";
+    for (auto& word : view.debugAttributes())
+        line += " " + word;
+    if (view.isHidden())
+        line += " hidden";
+    return line;
+}
+
+std::string ViewTreePrinter::print(ui::View& root)
+{
+    return print(root, Options {});
+}
+
+std::string ViewTreePrinter::print(ui::View& root, Options options)
+{
+    if (options.layoutFirst)
+        root.layoutIfNeeded();
+    std::string out;
+    printView(root, 0, options, out);
+    return out;
+}
+
+void ViewTreePrinter::printView(const ui::View& view, int depth, const Options& options, std::string& out)
+{
+    out += std::string(size_t(depth) * 2, ' ') + describe(view) + "\n";
+    if (view.isHidden() && !options.includeHiddenSubtrees)
+        return;
+    auto button = dynamic_cast<const ui::Button*>(&view);
+    for (auto& subview : view.subviews()) {
+        if (button && button->isOwnPart(*subview))
+            continue;
+        printView(*subview, depth + 1, options, out);
+    }
+}
+
+} // namespace kit::testing

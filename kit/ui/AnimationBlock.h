@@ -1,0 +1,49 @@
+#pragma once
+
+// View animation blocks, both forms of the platform: a block with a completion, and
+// begin/commit with a did-stop handler. The changes are applied at once, so tests read the end
+// state; completions run on the main run loop after the delay and duration, so tests advance the
+// clock to see them.
+
+#include "kit/ui/View.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kit::ui {
+
+class AnimationBlock {
+public:
+    // The duration of begin/commit blocks that do not set one.
+    static constexpr double defaultDuration = 0.2;
+
+    static void run(double duration, double delay, AnimationOptions options, std::function<void()> animations,
+        std::function<void(bool)> completion);
+
+    static void begin(const std::string& animationId);
+    static void setDuration(double duration);
+    static void setDelay(double delay);
+    static void setCurve(AnimationCurve curve);
+    static void setDidStopHandler(std::function<void()> handler);
+    static void commit();
+
+    static void setEnabled(bool enabled);
+    static bool isEnabled();
+    // The duration of the innermost block being built, or 0 outside any block.
+    static double currentDuration();
+    static void reset();
+
+private:
+    struct Pending {
+        std::string id;
+        double duration = defaultDuration;
+        double delay = 0;
+        AnimationCurve curve = AnimationCurve::EaseInOut;
+        std::function<void()> didStop;
+    };
+    static std::vector<Pending>& stack();
+    static void schedule(double seconds, std::function<void()> task);
+};
+
+} // namespace kit::ui

@@ -1,0 +1,261 @@
+#include "kit/ui/Button.h"
+
+#include "kit/media/Image.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+
+#include <algorithm>
+
+namespace kit::ui {
+
+std::shared_ptr<Button> Button::buttonWithType(ButtonType type)
+{
+    return std::make_shared<Button>(Rect {}, type);
+}
+
+std::shared_ptr<Button> Button::create(Rect frame)
+{
+    return std::make_shared<Button>(frame);
+}
+
+Button::Button(Rect frame, ButtonType type)
+    : Control(frame)
+    , m_type(type)
+{
+    setOpaque(false);
+    Color normal = type == ButtonType::Custom ? Color::whiteColor() : Color::rgb(0, 0.478, 1);
+    m_content[unsigned(ControlState::Normal)].titleColor = normal;
+    if (type != ButtonType::Custom)
+        m_content[unsigned(ControlState::Disabled)].titleColor = Color::lightGrayColor();
+}
+
+template<typename Field>
+auto Button::lookup(ControlState state, Field field) const -> std::remove_cvref_t<decltype(StateContent {}.*field)>
+{
+    auto isSet = [](const auto& value) { return bool(value); };
+    auto found = m_content.find(unsigned(state));
+    if (found != m_content.end() && isSet(found->second.*field))
+        return found->second.*field;
+    found = m_content.find(unsigned(ControlState::Normal));
+    return found != m_content.end() ? found->second.*field : std::remove_cvref_t<decltype(StateContent {}.*field)> {};
+}
+
+void Button::setTitle(std::string title, ControlState state)
+{
+    m_content[unsigned(state)].title = std::move(title);
+    refreshContent();
+}
+
+void Button::setTitleColor(Color color, ControlState state)
+{
+    m_content[unsigned(state)].titleColor = std::move(color);
+    refreshContent();
+}
+
+void Button::setTitleShadowColor(Color color, ControlState state)
+{
+    m_content[unsigned(state)].titleShadowColor = std::move(color);
+    refreshContent();
+}
+
+void Button::setImage(std::shared_ptr<Image> image, ControlState state)
+{
+    m_content[unsigned(state)].image = std::move(image);
+    refreshContent();
+}
+
+void Button::setBackgroundImage(std::shared_ptr<Image> image, ControlState state)
+{
+    m_content[unsigned(state)].backgroundImage = std::move(image);
+    refreshContent();
+}
+
+std::string Button::titleForState(ControlState state) const
+{
+    return lookup(state, &StateContent::title).value_or("");
+}
+
+Color Button::titleColorForState(ControlState state) const
+{
+    return lookup(state, &StateContent::titleColor).value_or(Color::whiteColor());
+}
+
+std::shared_ptr<Image> Button::imageForState(ControlState state) const
+{
+    return lookup(state, &StateContent::image);
+}
+
+std::shared_ptr<Image> Button::backgroundImageForState(ControlState state) const
+{
+    return lookup(state, &StateContent::backgroundImage);
+}
+
+std::shared_ptr<Label> Button::titleLabel()
+{
+    if (!m_titleLabel) {
+        m_titleLabel = Label::create();
+        m_titleLabel->setFont(Font::boldSystemFont(Font::buttonFontSize()));
+        m_titleLabel->setTextAlignment(TextAlignment::Center);
+        addSubview(m_titleLabel);
+        refreshContent();
+    }
+    return m_titleLabel;
+}
+
+std::shared_ptr<ImageView> Button::imageView()
+{
+    if (!m_imageView) {
+        m_imageView = ImageView::create();
+        addSubview(m_imageView);
+        refreshContent();
+    }
+    return m_imageView;
+}
+
+void Button::stateDidChange()
+{
+    refreshContent();
+}
+
+void Button::refreshContent()
+{
+    std::string title = currentTitle();
+    if (!title.empty() && !m_titleLabel)
+        return (void)titleLabel(); // Creating the label refreshes again.
+    if (currentImage() && !m_imageView)
+        return (void)imageView();
+    if (m_titleLabel) {
+        m_titleLabel->setText(title);
+        m_titleLabel->setTextColor(currentTitleColor());
+        m_titleLabel->setShadowColor(lookup(state(), &StateContent::titleShadowColor).value_or(Color::clear()));
+        m_titleLabel->setHidden(title.empty());
+    }
+    if (m_imageView) {
+        m_imageView->setImage(currentImage());
+        m_imageView->setHidden(!currentImage());
+    }
+    auto background = currentBackgroundImage();
+    if (background && !m_backgroundView) {
+        m_backgroundView = ImageView::create();
+        insertSubview(m_backgroundView, 0);
+    }
+    if (m_backgroundView) {
+        m_backgroundView->setImage(background);
+        m_backgroundView->setHidden(!background);
+    }
+    setNeedsLayout();
+}
+
+void Button::setContentEdgeInsets(EdgeInsets insets)
+{
+    m_contentInsets = insets;
+    setNeedsLayout();
+}
+
+void Button::setTitleEdgeInsets(EdgeInsets insets)
+{
+    m_titleInsets = insets;
+    setNeedsLayout();
+}
+
+void Button::setImageEdgeInsets(EdgeInsets insets)
+{
+    m_imageInsets = insets;
+    setNeedsLayout();
+}
+
+Rect Button::contentRect() const
+{
+    return bounds().insetBy(m_contentInsets);
+}
+
+Size Button::titleSize() const
+{
+    std::string title = currentTitle();
+    if (title.empty() || !m_titleLabel)
+        return {};
+    return m_titleLabel->sizeThatFits({ 1e6, 1e6 });
+}
+
+void Button::layoutSubviews()
+{
+    if (m_backgroundView)
+        m_backgroundView->setFrame(bounds());
+    Rect content = contentRect();
+    auto image = currentImage();
+    Size imageSize = image ? image->size() : Size {};
+    Size textSize = titleSize();
+    textSize.width = std::min(textSize.width, std::max(0.0, content.width() - imageSize.width));
+    double total = imageSize.width + textSize.width;
+    double x = content.x() + (content.width() - total) / 2;
+    switch (contentHorizontalAlignment()) {
+    case ControlContentHorizontalAlignment::Left:
+        x = content.x();
+        break;
+    case ControlContentHorizontalAlignment::Right:
+        x = content.maxX() - total;
+        break;
+    case ControlContentHorizontalAlignment::Fill:
+        x = content.x();
+        textSize.width = std::max(0.0, content.width() - imageSize.width);
+        break;
+    case ControlContentHorizontalAlignment::Center:
+        break;
+    }
+    auto verticalOrigin = [&](double height) {
+        switch (contentVerticalAlignment()) {
+        case ControlContentVerticalAlignment::Top:
+            return content.y();
+        case ControlContentVerticalAlignment::Bottom:
+            return content.maxY() - height;
+        default:
+            return content.y() + (content.height() - height) / 2;
+        }
+    };
+    if (m_imageView)
+        m_imageView->setFrame(Rect { x, verticalOrigin(imageSize.height), imageSize.width, imageSize.height }.insetBy(m_imageInsets));
+    if (m_titleLabel) {
+        Rect titleFrame { x + imageSize.width, verticalOrigin(textSize.height), textSize.width, textSize.height };
+        m_titleLabel->setFrame(titleFrame.insetBy(m_titleInsets));
+    }
+}
+
+Size Button::sizeThatFits(Size) const
+{
+    auto image = currentImage();
+    Size imageSize = image ? image->size() : Size {};
+    Size textSize = titleSize();
+    Size size { imageSize.width + textSize.width, std::max(imageSize.height, textSize.height) };
+    if (auto background = currentBackgroundImage()) {
+        size.width = std::max(size.width, background->size().width);
+        size.height = std::max(size.height, background->size().height);
+    }
+    return { size.width + m_contentInsets.left + m_contentInsets.right,
+        size.height + m_contentInsets.top + m_contentInsets.bottom };
+}
+
+std::string Button::accessibilityLabel() const
+{
+    auto label = View::accessibilityLabel();
+    return label.empty() ? currentTitle() : label;
+}
+
+std::vector<std::string> Button::debugAttributes() const
+{
+    std::vector<std::string> words;
+    std::string title = currentTitle();
+    if (!title.empty())
+        words.push_back(quotedText(title));
+    if (currentImage())
+        words.push_back("image");
+    auto base = Control::debugAttributes();
+    words.insert(words.end(), base.begin(), base.end());
+    return words;
+}
+
+bool Button::isOwnPart(const View& view) const
+{
+    return &view == m_titleLabel.get() || &view == m_imageView.get() || &view == m_backgroundView.get();
+}
+
+} // namespace kit::ui

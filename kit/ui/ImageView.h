@@ -1,0 +1,58 @@
+#pragma once
+
+// Shows an image, or cycles through animation images. An image view takes no touches unless told
+// to. Created with an image, it takes the image's size.
+
+#include "kit/foundation/RunLoop.h"
+#include "kit/ui/View.h"
+
+#include <memory>
+#include <vector>
+
+namespace kit::ui {
+
+class Image;
+
+class ImageView : public View {
+public:
+    static std::shared_ptr<ImageView> create(Rect frame = {});
+    static std::shared_ptr<ImageView> create(std::shared_ptr<Image> image, std::shared_ptr<Image> highlightedImage = nullptr);
+    explicit ImageView(Rect frame = {});
+    ~ImageView() override;
+
+    const std::shared_ptr<Image>& image() const { return m_image; }
+    void setImage(std::shared_ptr<Image> image);
+    const std::shared_ptr<Image>& highlightedImage() const { return m_highlightedImage; }
+    void setHighlightedImage(std::shared_ptr<Image> image) { m_highlightedImage = std::move(image); }
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
+    // The image shown now.
+    std::shared_ptr<Image> displayedImage() const;
+
+    const std::vector<std::shared_ptr<Image>>& animationImages() const { return m_animationImages; }
+    void setAnimationImages(std::vector<std::shared_ptr<Image>> images) { m_animationImages = std::move(images); }
+    // One cycle through the images; 0 means 1/30 s per image.
+    double animationDuration() const { return m_animationDuration; }
+    void setAnimationDuration(double seconds) { m_animationDuration = seconds; }
+    // 0 repeats for ever.
+    int animationRepeatCount() const { return m_animationRepeatCount; }
+    void setAnimationRepeatCount(int count) { m_animationRepeatCount = count; }
+    void startAnimating();
+    void stopAnimating();
+    bool isAnimating() const { return m_animating; }
+
+    Size sizeThatFits(Size size) const override;
+    std::vector<std::string> debugAttributes() const override;
+
+private:
+    std::shared_ptr<Image> m_image;
+    std::shared_ptr<Image> m_highlightedImage;
+    std::vector<std::shared_ptr<Image>> m_animationImages;
+    double m_animationDuration = 0;
+    int m_animationRepeatCount = 0;
+    RunLoop::TaskId m_animationEnd = 0;
+    bool m_highlighted = false;
+    bool m_animating = false;
+};
+
+} // namespace kit::ui

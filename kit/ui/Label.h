@@ -1,0 +1,73 @@
+#pragma once
+
+// A read-only text: one font and colour, aligned and wrapped in its bounds. Labels take no
+// touches unless told to.
+
+#include "kit/ui/Font.h"
+#include "kit/ui/TextAlignment.h"
+#include "kit/ui/View.h"
+
+namespace kit::ui {
+
+enum class BaselineAdjustment { AlignBaselines, AlignCenters, None };
+
+class Label : public View {
+public:
+    static std::shared_ptr<Label> create(Rect frame = {});
+    explicit Label(Rect frame = {});
+
+    const std::string& text() const { return m_text; }
+    void setText(std::string text);
+    const Font& font() const { return m_font; }
+    void setFont(Font font);
+    const Color& textColor() const { return m_textColor; }
+    void setTextColor(Color color) { m_textColor = std::move(color); }
+    const Color& highlightedTextColor() const { return m_highlightedTextColor; }
+    void setHighlightedTextColor(Color color) { m_highlightedTextColor = std::move(color); }
+    TextAlignment textAlignment() const { return m_textAlignment; }
+    void setTextAlignment(TextAlignment alignment) { m_textAlignment = alignment; }
+    // 0 means as many lines as the text needs.
+    int numberOfLines() const { return m_numberOfLines; }
+    void setNumberOfLines(int lines);
+    bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSizeToFitWidth; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts) { m_adjustsFontSizeToFitWidth = adjusts; }
+    double minimumFontSize() const { return m_minimumFontSize; }
+    void setMinimumFontSize(double size) { m_minimumFontSize = size; }
+    double minimumScaleFactor() const { return m_minimumScaleFactor; }
+    void setMinimumScaleFactor(double factor) { m_minimumScaleFactor = factor; }
+    BaselineAdjustment baselineAdjustment() const { return m_baselineAdjustment; }
+    void setBaselineAdjustment(BaselineAdjustment adjustment) { m_baselineAdjustment = adjustment; }
+    const Color& shadowColor() const { return m_shadowColor; }
+    void setShadowColor(Color color) { m_shadowColor = std::move(color); }
+    Size shadowOffset() const { return m_shadowOffset; }
+    void setShadowOffset(Size offset) { m_shadowOffset = offset; }
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+
+    Size sizeThatFits(Size size) const override;
+    std::string accessibilityLabel() const override;
+    std::vector<std::string> debugAttributes() const override;
+
+private:
+    std::string m_text;
+    Font m_font = Font::systemFont(17);
+    Color m_textColor = Color::black();
+    Color m_highlightedTextColor;
+    Color m_shadowColor;
+    Size m_shadowOffset { 0, -1 };
+    TextAlignment m_textAlignment = TextAlignment::Left;
+    BaselineAdjustment m_baselineAdjustment = BaselineAdjustment::AlignBaselines;
+    int m_numberOfLines = 1;
+    double m_minimumFontSize = 0;
+    double m_minimumScaleFactor = 0;
+    bool m_adjustsFontSizeToFitWidth = false;
+    bool m_highlighted = false;
+    bool m_enabled = true;
+};
+
+// Text in double quotes with quotes, backslashes and line breaks escaped, for printed trees.
+std::string quotedText(const std::string& text);
+
+} // namespace kit::ui

@@ -1,0 +1,230 @@
+#include "kit/ui/Layer.h"
+
+#include "kit/foundation/RunLoop.h"
+#include "kit/ui/Animation.h"
+#include "kit/ui/View.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit::ui {
+
+std::shared_ptr<Layer> Layer::create()
+{
+    return std::make_shared<Layer>();
+}
+
+Rect Layer::frame() const
+{
+    if (auto view = m_view.lock())
+        return view->frame();
+    Rect centred { -m_bounds.width() / 2, -m_bounds.height() / 2, m_bounds.width(), m_bounds.height() };
+    return m_transform.applyToRect(centred).offsetBy(m_position.x, m_position.y);
+}
+
+void Layer::setFrame(Rect frame)
+{
+    if (auto view = m_view.lock())
+        return view->setFrame(frame);
+    m_position = frame.center();
+    if (m_transform.isIdentity())
+        m_bounds.size = frame.size;
+}
+
+Rect Layer::bounds() const
+{
+    if (auto view = m_view.lock())
+        return view->bounds();
+    return m_bounds;
+}
+
+void Layer::setBounds(Rect bounds)
+{
+    if (auto view = m_view.lock())
+        return view->setBounds(bounds);
+    m_bounds = bounds;
+}
+
+Point Layer::position() const
+{
+    if (auto view = m_view.lock())
+        return view->center();
+    return m_position;
+}
+
+void Layer::setPosition(Point position)
+{
+    if (auto view = m_view.lock())
+        return view->setCenter(position);
+    m_position = position;
+}
+
+AffineTransform Layer::affineTransform() const
+{
+    if (auto view = m_view.lock())
+        return view->transform();
+    return m_transform;
+}
+
+void Layer::setAffineTransform(AffineTransform transform)
+{
+    if (auto view = m_view.lock())
+        return view->setTransform(transform);
+    m_transform = transform;
+}
+
+bool Layer::isHidden() const
+{
+    if (auto view = m_view.lock())
+        return view->isHidden();
+    return m_hidden;
+}
+
+void Layer::setHidden(bool hidden)
+{
+    if (auto view = m_view.lock())
+        return view->setHidden(hidden);
+    m_hidden = hidden;
+}
+
+double Layer::opacity() const
+{
+    if (auto view = m_view.lock())
+        return view->alpha();
+    return m_opacity;
+}
+
+void Layer::setOpacity(double opacity)
+{
+    if (auto view = m_view.lock())
+        return view->setAlpha(opacity);
+    m_opacity = opacity;
+}
+
+Color Layer::backgroundColor() const
+{
+    if (auto view = m_view.lock())
+        return view->backgroundColor();
+    return m_backgroundColor;
+}
+
+void Layer::setBackgroundColor(Color color)
+{
+    if (auto view = m_view.lock())
+        return view->setBackgroundColor(std::move(color));
+    m_backgroundColor = std::move(color);
+}
+
+bool Layer::masksToBounds() const
+{
+    if (auto view = m_view.lock())
+        return view->clipsToBounds();
+    return m_masksToBounds;
+}
+
+void Layer::setMasksToBounds(bool masks)
+{
+    if (auto view = m_view.lock())
+        return view->setClipsToBounds(masks);
+    m_masksToBounds = masks;
+}
+
+void Layer::addSublayer(std::shared_ptr<Layer> layer)
+{
+    insertSublayer(std::move(layer), m_sublayers.size());
+}
+
+void Layer::insertSublayer(std::shared_ptr<Layer> layer, size_t index)
+{
+    if (!layer || layer.get() == this)
+        return;
+    layer->removeFromSuperlayer();
+    layer->m_superlayer = weakSelf<Layer>();
+    index = std::min(index, m_sublayers.size());
+    m_sublayers.insert(m_sublayers.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
+}
+
+void Layer::removeFromSuperlayer()
+{
+    auto parent = m_superlayer.lock();
+    if (!parent)
+        return;
+    auto keepAlive = sharedSelf<Layer>();
+    m_superlayer.reset();
+    auto& siblings = parent->m_sublayers;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), keepAlive), siblings.end());
+}
+
+void Layer::addAnimation(const std::shared_ptr<Animation>& animation, std::string key)
+{
+    if (!animation)
+        return;
+    if (key.empty())
+        key = "animation-" + std::to_string(++m_nextAnimationKey);
+    removeAnimationForKey(key);
+    auto running = animation->copy();
+    m_animations[key] = { running, false };
+    m_animationOrder.push_back(key);
+    auto weak = weakSelf<Layer>();
+    RunLoop::main().postAfter(running->beginTime(), [running] {
+        if (auto delegate = running->delegate())
+            delegate->animationDidStart(*running);
+    });
+    double end = running->beginTime() + running->activeDuration();
+    if (std::isinf(end))
+        return;
+    RunLoop::main().postAfter(end, [weak, key, running] {
+        if (auto self = weak.lock())
+            self->finishAnimation(key, running);
+    });
+}
+
+void Layer::finishAnimation(const std::string& key, const std::shared_ptr<Animation>& animation)
+{
+    auto found = m_animations.find(key);
+    if (found == m_animations.end() || found->second.animation != animation)
+        return; // Removed or replaced before its end: it was told so then.
+    found->second.finished = true;
+    if (animation->isRemovedOnCompletion()) {
+        m_animations.erase(found);
+        m_animationOrder.erase(std::remove(m_animationOrder.begin(), m_animationOrder.end(), key), m_animationOrder.end());
+    }
+    tellStopped(animation, true);
+}
+
+void Layer::tellStopped(const std::shared_ptr<Animation>& animation, bool finished)
+{
+    if (auto delegate = animation->delegate())
+        delegate->animationDidStop(*animation, finished);
+}
+
+void Layer::removeAnimationForKey(const std::string& key)
+{
+    auto found = m_animations.find(key);
+    if (found == m_animations.end())
+        return;
+    auto [animation, finished] = found->second;
+    m_animations.erase(found);
+    m_animationOrder.erase(std::remove(m_animationOrder.begin(), m_animationOrder.end(), key), m_animationOrder.end());
+    if (!finished) // A finished animation kept on the layer has told its delegate already.
+        tellStopped(animation, false);
+}
+
+void Layer::removeAllAnimations()
+{
+    for (auto& key : std::vector(m_animationOrder))
+        removeAnimationForKey(key);
+}
+
+std::shared_ptr<Animation> Layer::animationForKey(const std::string& key) const
+{
+    auto found = m_animations.find(key);
+    return found == m_animations.end() ? nullptr : found->second.animation;
+}
+
+std::vector<std::string> Layer::animationKeys() const
+{
+    return m_animationOrder;
+}
+
+} // namespace kit::ui

@@ -1,0 +1,267 @@
+#include "kit/ui/NavigationBar.h"
+
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationItem.h"
+
+#include <algorithm>
+
+namespace kit::ui {
+
+namespace {
+
+constexpr double edgeMargin = 5;
+constexpr double itemHeight = 30;
+constexpr double itemPadding = 10;
+constexpr double minimumItemWidth = 44;
+
+} // namespace
+
+std::shared_ptr<NavigationBar> NavigationBar::create(Rect frame)
+{
+    return std::make_shared<NavigationBar>(frame);
+}
+
+NavigationBar::NavigationBar(Rect frame)
+    : View(frame)
+    , m_translucent(foundationVersionNumber() > FoundationVersionNumber6_1)
+{
+    setAutoresizingMask(AutoresizingMask::FlexibleWidth);
+}
+
+void NavigationBar::setItems(std::vector<std::shared_ptr<NavigationItem>> items, bool)
+{
+    for (auto& item : m_items)
+        item->setOwner({});
+    m_items = std::move(items);
+    for (auto& item : m_items)
+        item->setOwner(weakSelf<View>());
+    setNeedsLayout();
+}
+
+void NavigationBar::pushNavigationItem(std::shared_ptr<NavigationItem> item, bool animated)
+{
+    if (!item)
+        return;
+    auto items = m_items;
+    items.push_back(std::move(item));
+    setItems(std::move(items), animated);
+}
+
+std::shared_ptr<NavigationItem> NavigationBar::popNavigationItemAnimated(bool animated)
+{
+    if (m_items.empty())
+        return nullptr;
+    auto items = m_items;
+    auto popped = items.back();
+    items.pop_back();
+    setItems(std::move(items), animated);
+    return popped;
+}
+
+std::shared_ptr<NavigationItem> NavigationBar::topItem() const
+{
+    return m_items.empty() ? nullptr : m_items.back();
+}
+
+std::shared_ptr<NavigationItem> NavigationBar::backItem() const
+{
+    return m_items.size() < 2 ? nullptr : m_items[m_items.size() - 2];
+}
+
+void NavigationBar::setBackgroundImage(std::shared_ptr<Image> image, BarMetrics metrics)
+{
+    m_backgroundImages[metrics] = std::move(image);
+    setNeedsLayout();
+}
+
+std::shared_ptr<Image> NavigationBar::backgroundImageForBarMetrics(BarMetrics metrics) const
+{
+    auto found = m_backgroundImages.find(metrics);
+    return found == m_backgroundImages.end() ? nullptr : found->second;
+}
+
+void NavigationBar::setTitleTextAttributes(TextAttributes attributes)
+{
+    m_titleAttributes = std::move(attributes);
+    setNeedsLayout();
+}
+
+std::shared_ptr<View> NavigationBar::viewForItem(const BarButtonItem& item) const
+{
+    auto found = m_itemViews.find(&item);
+    if (found == m_itemViews.end() || found->second.view->superview().get() != this)
+        return nullptr;
+    return found->second.view;
+}
+
+bool NavigationBar::showsBackButton() const
+{
+    auto top = topItem();
+    if (!backItem() || !top || top->hidesBackButton())
+        return false;
+    return !top->leftBarButtonItem() || top->leftItemsSupplementBackButton();
+}
+
+void NavigationBar::backButtonTapped()
+{
+    auto top = topItem();
+    if (!top)
+        return;
+    auto keepAlive = sharedSelf<NavigationBar>();
+    if (auto delegate = m_delegate.lock()) {
+        if (!delegate->shouldPopItem(*this, *top))
+            return;
+    }
+    popNavigationItemAnimated(true);
+    if (auto delegate = m_delegate.lock())
+        delegate->didPopItem(*this, *top);
+}
+
+std::shared_ptr<View> NavigationBar::itemView(const std::shared_ptr<BarButtonItem>& item)
+{
+    auto& cached = m_itemViews[item.get()];
+    if (cached.item.lock() != item)
+        cached = { item, nullptr };
+    if (item->customView())
+        return cached.view = item->customView();
+    auto button = std::dynamic_pointer_cast<Button>(cached.view);
+    if (!button) {
+        button = Button::buttonWithType(ButtonType::Custom);
+        button->addTarget(ControlEvent::TouchUpInside, [weak = std::weak_ptr<BarButtonItem>(item)] {
+            if (auto item = weak.lock())
+                item->performAction();
+        });
+        cached.view = button;
+    }
+    button->setTitle(item->displayTitle());
+    button->setImage(item->image());
+    button->setEnabled(item->isEnabled());
+    button->setTag(item->tag());
+    Size fitting = button->sizeThatFits({});
+    double width = item->width() > 0 ? item->width() : std::max(minimumItemWidth, fitting.width + itemPadding);
+    button->setFrame({ 0, 0, width, itemHeight });
+    return button;
+}
+
+void NavigationBar::clearItemViews()
+{
+    for (auto& placed : m_placed) {
+        if (placed->superview().get() == this)
+            placed->removeFromSuperview();
+    }
+    m_placed.clear();
+    std::erase_if(m_itemViews, [](const auto& entry) { return entry.second.item.expired(); });
+    m_backButton.reset();
+    m_titleLabel.reset();
+    m_shownTitleView.reset();
+}
+
+void NavigationBar::layoutSubviews()
+{
+    auto background = backgroundImageForBarMetrics(BarMetrics::Default);
+    if (background && !m_backgroundView) {
+        m_backgroundView = ImageView::create();
+        insertSubview(m_backgroundView, 0);
+    }
+    if (m_backgroundView) {
+        std::static_pointer_cast<ImageView>(m_backgroundView)->setImage(background);
+        m_backgroundView->setFrame(bounds());
+        m_backgroundView->setHidden(!background);
+    }
+    clearItemViews();
+    if (!topItem())
+        return;
+    double left = placeLeft();
+    double right = placeRight();
+    placeTitle(left, right);
+}
+
+double NavigationBar::placeLeft()
+{
+    auto top = topItem();
+    double x = edgeMargin;
+    auto place = [&](const std::shared_ptr<View>& view) {
+        Rect f = view->frame();
+        view->setFrame({ x, (bounds().height() - f.height()) / 2, f.width(), f.height() });
+        addSubview(view);
+        m_placed.push_back(view);
+        x += f.width() + edgeMargin;
+    };
+    if (showsBackButton()) {
+        auto back = backItem();
+        std::string title = back->backBarButtonItem() ? back->backBarButtonItem()->title() : back->title();
+        m_backButton = Button::buttonWithType(ButtonType::Custom);
+        m_backButton->setTitle(title.empty() ? "Back" : title);
+        m_backButton->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<NavigationBar>()] {
+            if (auto self = weak.lock())
+                self->backButtonTapped();
+        });
+        double width = std::max(minimumItemWidth, m_backButton->sizeThatFits({}).width + itemPadding);
+        m_backButton->setFrame({ 0, 0, width, itemHeight });
+        place(m_backButton);
+    }
+    for (auto& item : top->leftBarButtonItems()) {
+        if (!item->isSpace())
+            place(itemView(item));
+        else
+            x += item->width();
+    }
+    return x;
+}
+
+double NavigationBar::placeRight()
+{
+    double x = bounds().width() - edgeMargin;
+    for (auto& item : topItem()->rightBarButtonItems()) {
+        if (item->isSpace()) {
+            x -= item->width();
+            continue;
+        }
+        auto view = itemView(item);
+        Rect f = view->frame();
+        x -= f.width();
+        view->setFrame({ x, (bounds().height() - f.height()) / 2, f.width(), f.height() });
+        addSubview(view);
+        m_placed.push_back(view);
+        x -= edgeMargin;
+    }
+    return x;
+}
+
+void NavigationBar::placeTitle(double left, double right)
+{
+    auto top = topItem();
+    std::shared_ptr<View> title = top->titleView();
+    if (!title) {
+        m_titleLabel = Label::create();
+        m_titleLabel->setText(top->title());
+        m_titleLabel->setFont(m_titleAttributes.font.value_or(Font::boldSystemFont(17)));
+        m_titleLabel->setTextColor(m_titleAttributes.textColor.value_or(Color::black()));
+        m_titleLabel->setTextAlignment(TextAlignment::Center);
+        Size fitting = m_titleLabel->sizeThatFits({ right - left, bounds().height() });
+        m_titleLabel->setFrame({ 0, 0, fitting.width, fitting.height });
+        title = m_titleLabel;
+    }
+    m_shownTitleView = title;
+    Rect f = title->frame();
+    double width = std::min(f.width(), std::max(0.0, right - left));
+    // Centred in the bar, pushed aside by items that reach into the middle.
+    double x = std::clamp((bounds().width() - width) / 2, left, std::max(left, right - width));
+    title->setFrame({ x, (bounds().height() - f.height()) / 2, width, f.height() });
+    addSubview(title);
+    m_placed.push_back(title);
+}
+
+std::vector<std::string> NavigationBar::debugAttributes() const
+{
+    auto words = View::debugAttributes();
+    if (m_barStyle != BarStyle::Default)
+        words.push_back(m_barStyle == BarStyle::Black ? "black" : "black-translucent");
+    return words;
+}
+
+} // namespace kit::ui

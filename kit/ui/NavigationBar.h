@@ -1,0 +1,102 @@
+#pragma once
+
+// The bar at the top of a navigation controller: for its top item it shows the left items (or a
+// back button titled after the item below), the title or title view, and the right items.
+
+#include "kit/ui/TextAttributes.h"
+#include "kit/ui/View.h"
+
+#include <map>
+#include <optional>
+
+namespace kit::ui {
+
+class BarButtonItem;
+class Button;
+class Image;
+class Label;
+class NavigationBar;
+class NavigationItem;
+
+enum class BarStyle { Default, Black, BlackTranslucent };
+enum class BarMetrics { Default, LandscapePhone };
+
+class NavigationBarDelegate {
+public:
+    virtual ~NavigationBarDelegate() = default;
+    virtual bool shouldPopItem(NavigationBar&, NavigationItem&) { return true; }
+    virtual void didPopItem(NavigationBar&, NavigationItem&) { }
+};
+
+class NavigationBar : public View {
+public:
+    static constexpr double barHeight = 44;
+
+    static std::shared_ptr<NavigationBar> create(Rect frame = {});
+    explicit NavigationBar(Rect frame = {});
+
+    const std::vector<std::shared_ptr<NavigationItem>>& items() const { return m_items; }
+    void setItems(std::vector<std::shared_ptr<NavigationItem>> items, bool animated = false);
+    void pushNavigationItem(std::shared_ptr<NavigationItem> item, bool animated);
+    std::shared_ptr<NavigationItem> popNavigationItemAnimated(bool animated);
+    std::shared_ptr<NavigationItem> topItem() const;
+    std::shared_ptr<NavigationItem> backItem() const;
+
+    std::shared_ptr<NavigationBarDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<NavigationBarDelegate> delegate) { m_delegate = std::move(delegate); }
+    BarStyle barStyle() const { return m_barStyle; }
+    void setBarStyle(BarStyle style) { m_barStyle = style; }
+    bool isTranslucent() const { return m_translucent; }
+    void setTranslucent(bool translucent) { m_translucent = translucent; }
+    const std::optional<Color>& tintColor() const { return m_tintColor; }
+    void setTintColor(Color color) { m_tintColor = std::move(color); }
+    const std::optional<Color>& barTintColor() const { return m_barTintColor; }
+    void setBarTintColor(Color color) { m_barTintColor = std::move(color); }
+    void setBackgroundImage(std::shared_ptr<Image> image, BarMetrics metrics = BarMetrics::Default);
+    std::shared_ptr<Image> backgroundImageForBarMetrics(BarMetrics metrics) const;
+    const std::shared_ptr<Image>& shadowImage() const { return m_shadowImage; }
+    void setShadowImage(std::shared_ptr<Image> image) { m_shadowImage = std::move(image); }
+    const TextAttributes& titleTextAttributes() const { return m_titleAttributes; }
+    void setTitleTextAttributes(TextAttributes attributes);
+
+    // The back button shown now, if any.
+    std::shared_ptr<Button> backButton() const { return m_backButton; }
+    // The label showing the top item's title (absent while a title view is shown).
+    std::shared_ptr<Label> titleLabel() const { return m_titleLabel; }
+    // The view shown for a bar item, if it is shown.
+    std::shared_ptr<View> viewForItem(const BarButtonItem& item) const;
+
+    void layoutSubviews() override;
+    std::vector<std::string> debugAttributes() const override;
+
+private:
+    std::shared_ptr<View> itemView(const std::shared_ptr<BarButtonItem>& item);
+    bool showsBackButton() const;
+    void backButtonTapped();
+    void clearItemViews();
+    double placeLeft();
+    double placeRight();
+    void placeTitle(double left, double right);
+
+    std::vector<std::shared_ptr<NavigationItem>> m_items;
+    std::weak_ptr<NavigationBarDelegate> m_delegate;
+    struct ItemView {
+        std::weak_ptr<BarButtonItem> item;
+        std::shared_ptr<View> view;
+    };
+    std::map<const BarButtonItem*, ItemView> m_itemViews;
+    std::vector<std::shared_ptr<View>> m_placed;
+    std::shared_ptr<Button> m_backButton;
+    std::shared_ptr<Label> m_titleLabel;
+    std::shared_ptr<View> m_shownTitleView;
+    std::map<BarMetrics, std::shared_ptr<Image>> m_backgroundImages;
+    std::shared_ptr<View> m_backgroundView;
+    std::shared_ptr<Image> m_shadowImage;
+    std::optional<Color> m_tintColor;
+    std::optional<Color> m_barTintColor;
+    TextAttributes m_titleAttributes;
+    BarStyle m_barStyle = BarStyle::Default;
+    bool m_translucent;
+};
+
+} // namespace kit::ui

@@ -1,0 +1,236 @@
+#pragma once
+
+// The headless view: a real tree of rectangles with colours, texts and images that tests and the
+// console inspect. Geometry follows the platform: a view keeps its centre, bounds and transform,
+// and its frame is derived from them. Subviews are owned by their superview; the superview, the
+// owning view controller and the window are reached through weak links.
+//
+// Layout is deferred like the platform's: setNeedsLayout() marks the view and a pass runs on the
+// run loop (or at once through layoutIfNeeded()). Drawing is recorded through draw(DrawingContext&).
+
+#include "kit/ui/Color.h"
+#include "kit/ui/EnumFlags.h"
+#include "kit/ui/Geometry.h"
+#include "kit/ui/Responder.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit::ui {
+
+class DrawingContext;
+class GestureRecognizer;
+class Layer;
+class ViewController;
+class Window;
+
+enum class AutoresizingMask : unsigned {
+    None = 0,
+    FlexibleLeftMargin = 1 << 0,
+    FlexibleWidth = 1 << 1,
+    FlexibleRightMargin = 1 << 2,
+    FlexibleTopMargin = 1 << 3,
+    FlexibleHeight = 1 << 4,
+    FlexibleBottomMargin = 1 << 5,
+};
+KIT_UI_ENUM_FLAGS(AutoresizingMask)
+
+enum class ContentMode {
+    ScaleToFill,
+    ScaleAspectFit,
+    ScaleAspectFill,
+    Redraw,
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+};
+
+enum class AnimationOptions : unsigned {
+    None = 0,
+    LayoutSubviews = 1 << 0,
+    AllowUserInteraction = 1 << 1,
+    BeginFromCurrentState = 1 << 2,
+    Repeat = 1 << 3,
+    Autoreverse = 1 << 4,
+    CurveEaseInOut = 0,
+    CurveEaseIn = 1 << 16,
+    CurveEaseOut = 2 << 16,
+    CurveLinear = 3 << 16,
+};
+KIT_UI_ENUM_FLAGS(AnimationOptions)
+
+enum class AnimationCurve { EaseInOut, EaseIn, EaseOut, Linear };
+
+class View : public Responder {
+public:
+    static std::shared_ptr<View> create(Rect frame = {});
+    explicit View(Rect frame = {});
+    ~View() override;
+
+    // Geometry.
+    Rect frame() const;
+    virtual void setFrame(Rect frame);
+    Rect bounds() const { return m_bounds; }
+    virtual void setBounds(Rect bounds);
+    Point center() const { return m_center; }
+    void setCenter(Point center) { m_center = center; }
+    AffineTransform transform() const { return m_transform; }
+    void setTransform(AffineTransform transform) { m_transform = transform; }
+
+    // The tree.
+    std::shared_ptr<View> superview() const { return m_superview.lock(); }
+    const std::vector<std::shared_ptr<View>>& subviews() const { return m_subviews; }
+    void addSubview(std::shared_ptr<View> view);
+    void insertSubview(std::shared_ptr<View> view, size_t index);
+    void insertSubviewBelow(std::shared_ptr<View> view, const std::shared_ptr<View>& sibling);
+    void insertSubviewAbove(std::shared_ptr<View> view, const std::shared_ptr<View>& sibling);
+    void removeFromSuperview();
+    void bringSubviewToFront(const std::shared_ptr<View>& view);
+    void sendSubviewToBack(const std::shared_ptr<View>& view);
+    bool isDescendantOfView(const View* view) const;
+    // The window at the root of this view's tree, if the root is one.
+    std::shared_ptr<Window> window() const;
+    // This view or the first of its descendants (depth first) with the tag.
+    std::shared_ptr<View> viewWithTag(int tag);
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    bool isHidden() const { return m_hidden; }
+    void setHidden(bool hidden) { m_hidden = hidden; }
+    double alpha() const { return m_alpha; }
+    void setAlpha(double alpha) { m_alpha = alpha; }
+    const Color& backgroundColor() const { return m_backgroundColor; }
+    virtual void setBackgroundColor(Color color) { m_backgroundColor = std::move(color); }
+    bool clipsToBounds() const { return m_clipsToBounds; }
+    void setClipsToBounds(bool clips) { m_clipsToBounds = clips; }
+    bool isOpaque() const { return m_opaque; }
+    void setOpaque(bool opaque) { m_opaque = opaque; }
+    bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
+    void setUserInteractionEnabled(bool enabled) { m_userInteractionEnabled = enabled; }
+    bool isExclusiveTouch() const { return m_exclusiveTouch; }
+    void setExclusiveTouch(bool exclusive) { m_exclusiveTouch = exclusive; }
+    bool isMultipleTouchEnabled() const { return m_multipleTouchEnabled; }
+    void setMultipleTouchEnabled(bool enabled) { m_multipleTouchEnabled = enabled; }
+    AutoresizingMask autoresizingMask() const { return m_autoresizingMask; }
+    void setAutoresizingMask(AutoresizingMask mask) { m_autoresizingMask = mask; }
+    bool autoresizesSubviews() const { return m_autoresizesSubviews; }
+    void setAutoresizesSubviews(bool autoresizes) { m_autoresizesSubviews = autoresizes; }
+    ContentMode contentMode() const { return m_contentMode; }
+    void setContentMode(ContentMode mode) { m_contentMode = mode; }
+    // The layer that carries corner radius, border, shadow, contents and animations.
+    Layer& layer() const;
+
+    // Layout.
+    virtual void layoutSubviews() { }
+    void setNeedsLayout();
+    void layoutIfNeeded();
+    bool needsLayout() const { return m_needsLayout; }
+    virtual Size sizeThatFits(Size size) const;
+    void sizeToFit();
+
+    // Drawing: setNeedsDisplay() asks for draw() at the next display pass.
+    void setNeedsDisplay();
+    bool needsDisplay() const { return m_needsDisplay; }
+    virtual void draw(DrawingContext&) { }
+    void displayIfNeeded(DrawingContext& context);
+
+    // Resigns the first responder if it is this view or one of its descendants. With `force` the
+    // input is not asked whether it may stop editing.
+    bool endEditing(bool force);
+
+    // Touches.
+    virtual std::shared_ptr<View> hitTest(Point point, const Event* event);
+    virtual bool pointInside(Point point, const Event* event) const;
+    // Conversions between coordinate spaces of views in one tree; a null view means the root's.
+    Point convertPointToView(Point point, const View* view) const;
+    Point convertPointFromView(Point point, const View* view) const;
+    Rect convertRectToView(const Rect& rect, const View* view) const;
+    Rect convertRectFromView(const Rect& rect, const View* view) const;
+    std::shared_ptr<Responder> nextResponder() const override;
+
+    void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+    void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return m_gestureRecognizers; }
+
+    // Hooks around changes of the tree.
+    virtual void willMoveToSuperview(View*) { }
+    virtual void didMoveToSuperview() { }
+    virtual void willMoveToWindow(Window*) { }
+    virtual void didMoveToWindow() { }
+    virtual void didAddSubview(View&) { }
+    virtual void willRemoveSubview(View&) { }
+
+    // The text a person would read for this view (a label's text, a button's title); set it to
+    // name views that show no text.
+    virtual std::string accessibilityLabel() const { return m_accessibilityLabel; }
+    void setAccessibilityLabel(std::string label) { m_accessibilityLabel = std::move(label); }
+    // Words the view-tree printer shows after the frame: texts in quotes, then states.
+    virtual std::vector<std::string> debugAttributes() const;
+
+    // The view controller whose root view this is.
+    std::shared_ptr<ViewController> viewController() const { return m_viewController.lock(); }
+    void setViewController(std::weak_ptr<ViewController> controller) { m_viewController = std::move(controller); }
+
+    // Animation blocks. The changes made in `animations` are applied at once; `completion` runs on
+    // the run loop once `delay` and `duration` have passed (its argument: the animation finished).
+    static void animateWithDuration(double duration, std::function<void()> animations,
+        std::function<void(bool)> completion = {});
+    static void animateWithDuration(double duration, double delay, AnimationOptions options,
+        std::function<void()> animations, std::function<void(bool)> completion);
+    static void beginAnimations(const std::string& animationId = {});
+    static void setAnimationDuration(double duration);
+    static void setAnimationDelay(double delay);
+    static void setAnimationCurve(AnimationCurve curve);
+    static void setAnimationDidStopHandler(std::function<void()> handler);
+    static void commitAnimations();
+    static void setAnimationsEnabled(bool enabled);
+    static bool areAnimationsEnabled();
+
+protected:
+    // Point conversion across one edge of the tree.
+    Point pointToSuperview(Point point) const;
+    Point pointFromSuperview(Point point) const;
+
+private:
+    void detachFromSuperview();
+    void attachSubview(std::shared_ptr<View> view, size_t index);
+    void resizeSubviews(Size oldSize);
+    void resizeWithOldSuperviewSize(Size oldSize);
+    void applyBoundsSize(Size size);
+    void notifyWindowChange(Window* window, bool before);
+
+    Point m_center;
+    Rect m_bounds;
+    AffineTransform m_transform;
+    std::weak_ptr<View> m_superview;
+    std::vector<std::shared_ptr<View>> m_subviews;
+    std::weak_ptr<ViewController> m_viewController;
+    std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
+    mutable std::shared_ptr<Layer> m_layer;
+    Color m_backgroundColor;
+    std::string m_accessibilityLabel;
+    int m_tag = 0;
+    double m_alpha = 1;
+    AutoresizingMask m_autoresizingMask = AutoresizingMask::None;
+    ContentMode m_contentMode = ContentMode::ScaleToFill;
+    bool m_hidden = false;
+    bool m_clipsToBounds = false;
+    bool m_opaque = true;
+    bool m_userInteractionEnabled = true;
+    bool m_exclusiveTouch = false;
+    bool m_multipleTouchEnabled = false;
+    bool m_autoresizesSubviews = true;
+    bool m_needsLayout = true;
+    bool m_layingOut = false;
+    bool m_needsDisplay = true;
+};
+
+} // namespace kit::ui

@@ -1,0 +1,158 @@
+#include "kit/foundation/RunLoop.h"
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/View.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+using namespace kit::ui;
+
+namespace {
+
+struct ViewTest : ::testing::Test {
+    kit::testing::UiPlatformReset platform;
+};
+
+class LayoutCountingView : public View {
+public:
+    using View::View;
+    void layoutSubviews() override { ++layouts; }
+    int layouts = 0;
+};
+
+} // namespace
+
+TEST_F(ViewTest, autoresizingSharesTheChangeAmongFlexibleParts)
+{
+    struct Case {
+        const char* name;
+        AutoresizingMask mask;
+        Rect expected;
+    };
+    // Child at (10, 20, 100, 50) in a 200 x 100 parent that grows to 300 x 160.
+    const Case cases[] = {
+        { "fixed", AutoresizingMask::None, { 10, 20, 100, 50 } },
+        { "width", AutoresizingMask::FlexibleWidth, { 10, 20, 200, 50 } },
+        { "left margin", AutoresizingMask::FlexibleLeftMargin, { 110, 20, 100, 50 } },
+        // Margins 10 and 90 share 100 points in proportion: 10 and 90 more.
+        { "both margins", AutoresizingMask::FlexibleLeftMargin | AutoresizingMask::FlexibleRightMargin, { 20, 20, 100, 50 } },
+        { "width and height", AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight, { 10, 20, 200, 110 } },
+        { "bottom margin", AutoresizingMask::FlexibleBottomMargin, { 10, 20, 100, 50 } },
+        { "top margin", AutoresizingMask::FlexibleTopMargin, { 10, 80, 100, 50 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parent = View::create({ 0, 0, 200, 100 });
+        auto child = View::create({ 10, 20, 100, 50 });
+        child->setAutoresizingMask(c.mask);
+        parent->addSubview(child);
+        parent->setFrame({ 0, 0, 300, 160 });
+        EXPECT_EQ(child->frame(), c.expected);
+    }
+}
+
+TEST_F(ViewTest, treeEditsKeepOneSuperviewAndTheRightOrder)
+{
+    auto root = View::create({ 0, 0, 100, 100 });
+    auto a = View::create(), b = View::create(), c = View::create();
+    root->addSubview(a);
+    root->addSubview(b);
+    root->insertSubview(c, 0);
+    EXPECT_EQ(root->subviews(), (std::vector<std::shared_ptr<View>> { c, a, b }));
+    root->bringSubviewToFront(c);
+    EXPECT_EQ(root->subviews(), (std::vector<std::shared_ptr<View>> { a, b, c }));
+    root->insertSubviewBelow(c, a);
+    EXPECT_EQ(root->subviews(), (std::vector<std::shared_ptr<View>> { c, a, b }));
+
+    auto other = View::create();
+    other->addSubview(a); // Moving a view takes it from its old superview.
+    EXPECT_EQ(root->subviews(), (std::vector<std::shared_ptr<View>> { c, b }));
+    EXPECT_EQ(a->superview(), other);
+
+    b->setTag(7);
+    auto grandchild = View::create();
+    grandchild->setTag(9);
+    c->addSubview(grandchild);
+    EXPECT_EQ(root->viewWithTag(9), grandchild);
+    EXPECT_EQ(root->viewWithTag(7), b);
+    EXPECT_EQ(root->viewWithTag(42), nullptr);
+
+    std::weak_ptr<View> gone = grandchild;
+    grandchild.reset();
+    c->subviews().front()->removeFromSuperview();
+    EXPECT_TRUE(gone.expired()); // The superview held the only reference.
+}
+
+TEST_F(ViewTest, hitTestingSkipsHiddenTransparentAndUntouchableViews)
+{
+    auto root = View::create({ 0, 0, 320, 480 });
+    auto panel = View::create({ 20, 20, 200, 200 });
+    auto back = View::create({ 10, 10, 50, 50 });
+    auto front = View::create({ 10, 10, 50, 50 });
+    root->addSubview(panel);
+    panel->addSubview(back);
+    panel->addSubview(front);
+    auto outside = View::create({ 250, 0, 50, 50 }); // Sticks out of the panel.
+    panel->addSubview(outside);
+
+    EXPECT_EQ(root->hitTest({ 40, 40 }, nullptr), front);
+    front->setHidden(true);
+    EXPECT_EQ(root->hitTest({ 40, 40 }, nullptr), back);
+    back->setAlpha(0.005);
+    EXPECT_EQ(root->hitTest({ 40, 40 }, nullptr), panel);
+    panel->setUserInteractionEnabled(false);
+    EXPECT_EQ(root->hitTest({ 40, 40 }, nullptr), root);
+    panel->setUserInteractionEnabled(true);
+    EXPECT_EQ(root->hitTest({ 280, 30 }, nullptr), root); // Outside the panel's bounds.
+    EXPECT_EQ(root->hitTest({ 400, 30 }, nullptr), nullptr);
+}
+
+TEST_F(ViewTest, rotatedViewConvertsPointsAndKeepsItsFrame)
+{
+    // A strip rotated a quarter turn, as a horizontal list made of a vertical one.
+    auto root = View::create({ 0, 0, 320, 480 });
+    auto strip = View::create();
+    strip->setTransform(AffineTransform::makeRotation(-std::numbers::pi / 2));
+    strip->setFrame({ 0, 100, 320, 80 });
+    root->addSubview(strip);
+    EXPECT_EQ(strip->bounds().size, (Size { 80, 320 }));
+    EXPECT_EQ(strip->frame(), (Rect { 0, 100, 320, 80 }));
+
+    // The strip's first row (top of its bounds) is at the left end on screen.
+    Point topLeftOfFirstRow = strip->convertPointToView({ 0, 0 }, root.get());
+    EXPECT_NEAR(topLeftOfFirstRow.x, 0, 1e-9);
+    EXPECT_NEAR(topLeftOfFirstRow.y, 180, 1e-9);
+    Point back = strip->convertPointFromView({ 10, 170 }, root.get());
+    EXPECT_NEAR(back.x, 10, 1e-9);
+    EXPECT_NEAR(back.y, 10, 1e-9);
+    EXPECT_EQ(root->hitTest({ 10, 170 }, nullptr), strip);
+}
+
+TEST_F(ViewTest, scrolledBoundsShiftSubviews)
+{
+    auto root = View::create({ 0, 0, 320, 480 });
+    auto content = View::create({ 0, 50, 320, 100 });
+    auto row = View::create({ 0, 200, 320, 44 });
+    root->addSubview(content);
+    content->addSubview(row);
+    content->setBounds({ 0, 180, 320, 100 });
+    EXPECT_EQ(row->convertPointToView({ 0, 0 }, root.get()), (Point { 0, 70 }));
+    EXPECT_EQ(root->hitTest({ 5, 75 }, nullptr), row);
+}
+
+TEST_F(ViewTest, layoutWaitsForTheRunLoopAndRunsOncePerPass)
+{
+    auto root = std::make_shared<LayoutCountingView>(Rect { 0, 0, 100, 100 });
+    kit::RunLoop::main().runUntilIdle();
+    int before = root->layouts;
+    root->setNeedsLayout();
+    root->setFrame({ 0, 0, 200, 100 });
+    root->setNeedsLayout();
+    EXPECT_EQ(root->layouts, before);
+    kit::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(root->layouts, before + 1);
+    root->setNeedsLayout();
+    root->layoutIfNeeded();
+    EXPECT_EQ(root->layouts, before + 2);
+}
