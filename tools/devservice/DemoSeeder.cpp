@@ -104,7 +104,8 @@ kit::Status DemoSeeder::seedMembers()
 {
     std::mt19937 random(20240601); // Fixed: the same demo members in every new data folder.
     auto now = m_context.now();
-    // The generated members share the demo password, so that two of them can meet in a demo.
+    // The generated members share the demo password the folder was made with, so that two of them
+    // can meet in a demo.
     auto passwordHash = hashSecret(sha1Hex(m_context.options.demoPassword));
     for (int index = 0; index < GENERATED_MEMBERS; ++index) {
         auto member = generatedMember(random, index, now);

@@ -139,7 +139,10 @@ bool MemberStore::setAvatarFile(std::int64_t uid, std::string_view file) { retur
 
 bool MemberStore::setLastLogin(std::int64_t uid, std::int64_t time)
 {
-    return update("last_login = CAST(?2 AS INTEGER)", uid, std::to_string(time));
+    auto lock = m_database.lock();
+    auto statement = m_database.prepare("UPDATE members SET last_login = ?2 WHERE uid = ?1");
+    statement.bindInt(1, uid).bindInt(2, time);
+    return statement.run() && m_database.changes() == 1;
 }
 
 bool MemberStore::setLocation(std::int64_t uid, double longitude, double latitude, std::string_view location,

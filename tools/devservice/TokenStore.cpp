@@ -27,22 +27,27 @@ std::optional<std::int64_t> TokenStore::memberOf(std::string_view token, std::in
 
 int TokenStore::expire(std::string_view token, std::int64_t now)
 {
-    return expireWhere("token_hash = ?2", sha256Hex(token), now);
+    auto hash = sha256Hex(token);
+    return expireWhere("token_hash = ?2", [&](SqliteStatement& statement) { statement.bindText(2, hash); }, now);
 }
 
 int TokenStore::expireMember(std::int64_t uid, std::int64_t now)
 {
-    return expireWhere("uid = CAST(?2 AS INTEGER)", std::to_string(uid), now);
+    return expireWhere("uid = ?2", [uid](SqliteStatement& statement) { statement.bindInt(2, uid); }, now);
 }
 
-int TokenStore::expireAll(std::int64_t now) { return expireWhere("?2 IS NOT NULL", "all", now); }
+int TokenStore::expireAll(std::int64_t now)
+{
+    return expireWhere("1", [](SqliteStatement&) { }, now);
+}
 
-int TokenStore::expireWhere(const char* condition, std::string_view value, std::int64_t now)
+int TokenStore::expireWhere(const char* condition, const std::function<void(SqliteStatement&)>& bind, std::int64_t now)
 {
     auto lock = m_database.lock();
     auto statement = m_database.prepare(
         std::string("UPDATE tokens SET expires_at = ?1 WHERE expires_at > ?1 AND ") + condition);
-    statement.bindInt(1, now).bindText(2, value);
+    statement.bindInt(1, now);
+    bind(statement);
     return statement.run() ? m_database.changes() : 0;
 }
 

@@ -5,6 +5,7 @@
 #include "tools/devservice/Database.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,7 +27,7 @@ public:
     int expireAll(std::int64_t now);
 
 private:
-    int expireWhere(const char* condition, std::string_view value, std::int64_t now);
+    int expireWhere(const char* condition, const std::function<void(SqliteStatement&)>& bind, std::int64_t now);
 
     Database& m_database;
 };

@@ -66,6 +66,9 @@ TEST_F(SignOn, expiredTokensAnswerMinus1025UntilTheClientSignsOnAgain)
     EXPECT_FALSE(geo.contains("retcode"));
     auto renewed = signOn("demo@zelmora.local", "demo1234")["token"].get<std::string>();
     EXPECT_EQ(count(renewed).value("retcode", 0), 1);
+    EXPECT_EQ(get(HostRole::Api, "/_admin/expire-token?uid=" + uid).value("expired", 0), 1);
+    EXPECT_EQ(count(renewed).value("retcode", 0), -1025);
+    renewed = signOn("demo@zelmora.local", "demo1234")["token"].get<std::string>();
 
     // By time: a token lives as long as the service was told.
     *m_now += 599;
