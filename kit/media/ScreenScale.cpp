@@ -1,21 +1,19 @@
 #include "kit/media/ScreenScale.h"
 
-#include <atomic>
+#include "kit/ui/Device.h"
+#include "kit/ui/Screen.h"
 
 namespace kit::media {
 
-namespace {
-
-std::atomic<double> g_scale { 2.0 };
-
-} // namespace
-
-double mainScreenScale() { return g_scale.load(); }
+double mainScreenScale() { return kit::ui::Screen::mainScreen().scale(); }
 
 void setMainScreenScale(double scale)
 {
-    if (scale > 0)
-        g_scale.store(scale);
+    if (scale <= 0)
+        return;
+    auto configuration = kit::ui::Device::currentDevice().configuration();
+    configuration.scale = scale;
+    kit::ui::Device::configure(configuration);
 }
 
 } // namespace kit::media
