@@ -1,7 +1,6 @@
 #pragma once
 
-// A row's place in a table view: its section and its row within the section. Screens key the work
-// they run for rows (image downloads, cells) by it, so it compares and orders as a value.
+// A row of a table: its section and its row in that section.
 
 #include <compare>
 
@@ -11,7 +10,7 @@ struct IndexPath {
     int section = 0;
     int row = 0;
 
-    static IndexPath indexPathForRow(int row, int inSection) { return { inSection, row }; }
+    static IndexPath indexPathForRow(int row, int section) { return { section, row }; }
     auto operator<=>(const IndexPath&) const = default;
 };
 
