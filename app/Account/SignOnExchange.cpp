@@ -1,0 +1,226 @@
+#include "Account/SignOnExchange.h"
+
+#include "Account/SignOnCredentials.h"
+#include "Common/ShareData.h"
+#include "Connect/HttpAsyncActionQueue.h"
+#include "Connect/ParameterText.h"
+#include "Connect/ServiceHosts.h"
+#include "Connect/THttpAsyncAction.h"
+#include "Connect/ZelmoraEncrypt.h"
+#include "Extends/NSDictionary+Additions.h"
+
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/Format.h"
+#include "kit/foundation/Localized.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/ui/Application.h"
+
+#include <algorithm>
+
+namespace zelmora {
+
+namespace {
+
+constexpr int kSignOnClientId = 11; // Sent as a constant, whatever DeviceInfo's clientID says.
+
+void setNetworkActivity(bool visible)
+{
+    kit::ui::Application::sharedApplication().setNetworkActivityIndicatorVisible(visible);
+}
+
+uint32_t unsignedValue(const kit::Value& dictionary, const char* key)
+{
+    return uint32_t(std::max(0, getIntValueForKey(dictionary, key, 0)));
+}
+
+// The refusal text of the reply; an empty one would show an empty notice.
+std::string refusalText(const kit::Value& reply, const char* key)
+{
+    auto text = getStringValueForKey(reply, key, "");
+    return text.empty() ? kit::localized("login_err") : text;
+}
+
+void fillFromUserinfo(UserInfo& member, const kit::Value& info)
+{
+    member.sex = getStringValueForKey(info, "2", "m");
+    member.nickName = getStringValueForKey(info, "3", "");
+    member.birthday_year = getStringValueForKey(info, "6", "");
+    member.birthday = getStringValueForKey(info, "5", "");
+    member.location = getStringValueForKey(info, "100", "");
+    member.subLocation = getStringValueForKey(info, "101", "");
+    member.degree = getStringValueForKey(info, "104", "");
+    member.marriage = getStringValueForKey(info, "105", "");
+    member.height = unsignedValue(info, "112");
+    member.salary = getStringValueForKey(info, "114", "");
+    member.hasAvatar = getBoolValueForKey(info, "115", false);
+    member.zodiac = getStringValueForKey(info, "117", "");
+    member.house = getStringValueForKey(info, "121", "");
+    member.avatarURL = getStringValueForKey(info, "221", "");
+    if (const kit::Value* services = kit::findValue(info, "232"); services && !services->is_null())
+        member.arrayService = *services;
+    member.status = unsignedValue(info, "206");
+    member.generateAge();
+    member.shortNote = getStringValueForKey(info, "231", "");
+}
+
+} // namespace
+
+SignOnExchange::Rules SignOnExchange::rulesFor(SignOnScreen screen)
+{
+    if (screen == SignOnScreen::Login)
+        return { 1, kLoginCodeList, true, "msg", true };
+    return { 2, kOpenIdCodeList, false, "errmsg", false };
+}
+
+SignOnExchange::SignOnExchange(SignOnScreen screen, SignOnExchangeHost& host)
+    : m_host(host)
+    , m_rules(rulesFor(screen))
+{
+}
+
+std::string SignOnExchange::signOnParameters(const std::string& account, const std::string& password, int realLogin) const
+{
+    const auto& share = ShareData::sharedInstance();
+    const DeviceInfo& device = *share.deviceInfo();
+    std::string text = m_loginType == 0
+        ? formatParameters("name=%@&password=%@", account, ZelmoraEncrypt::sha1Hash(password))
+        : formatParameters("uid=%@&md5pass=%@", account, password);
+    text += formatParameters("&logmod=1&channel=%u&ver=%@&clientid=%d&deviceid=%@&reallogin=%d&userinfotypes=",
+        device.channelID, device.appVer, kSignOnClientId, share.deviceID(), realLogin);
+    text += m_rules.codeList;
+    if (m_loginType != 0)
+        text += "&logtype=openid";
+    if (m_rules.sendsLang)
+        text += formatParameters("&lang=%@", device.appLang);
+    return text;
+}
+
+void SignOnExchange::doSignin(const std::string& account, const std::string& password, int realLogin,
+    std::optional<std::string> typedAccount)
+{
+    m_account = account;
+    m_password = password;
+    m_typedAccount = typedAccount.value_or(account);
+    m_host.signOnShowWaiting(kit::localized("logining_desc"));
+    setNetworkActivity(true);
+    auto action = THttpAsyncAction::create(ServiceHosts::shared().apiHost + kSignOnPath, "POST",
+        signOnParameters(account, password, realLogin), m_rules.catalog, m_host.signOnRequestDelegate());
+    (void)m_host.signOnActionQueue().addTAction(std::move(action)); // A sign-on still running keeps its place.
+}
+
+bool SignOnExchange::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
+{
+    if (catalog != m_rules.catalog)
+        return false;
+    m_host.signOnActionQueue().removeFinishedAction(catalog);
+    if (m_rules.isSignInScreen)
+        m_host.signOnStopWaitingProcess();
+    doSigninReturn(value);
+    return true;
+}
+
+bool SignOnExchange::tHttpAsyncActionFailed(uint32_t catalog, const std::string& err)
+{
+    if (catalog != m_rules.catalog)
+        return false;
+    m_host.signOnActionQueue().removeFinishedAction(catalog);
+    doSigninFailed(err);
+    return true;
+}
+
+void SignOnExchange::doSigninReturn(const kit::Value& reply)
+{
+    if (getIntValueForKey(reply, "retcode", 0) != 1) {
+        m_host.signOnShowFailure(refusalText(reply, m_rules.errorKey));
+        if (m_rules.isSignInScreen) {
+            // A refused automatic open-identity sign-in must not be retried at the next launch.
+            SignOnCredentials::deleteOpenIdentity(m_loginType);
+            SignOnCredentials::setAutoLoginOpenId(0);
+        }
+        return;
+    }
+    DeviceInfo& device = *ShareData::sharedInstance().deviceInfo();
+    device.token = getStringValueForKey(reply, "token", "");
+    device.loginType = m_loginType;
+    if (m_loginType != 0) {
+        device.rh = getStringValueForKey(reply, "rh", "");
+        device.ch = getStringValueForKey(reply, "ch", "");
+    }
+    getUserInfoReturn(reply);
+}
+
+void SignOnExchange::doSigninFailed(const std::string& err)
+{
+    if (m_rules.isSignInScreen)
+        m_host.signOnStopWaitingProcess();
+    else
+        m_host.signOnCloseWaiting();
+    m_host.signOnShowFailure(err);
+}
+
+void SignOnExchange::getUserInfoReturn(const kit::Value& reply)
+{
+    if (getIntValueForKey(reply, "retcode", 0) != 1) {
+        m_host.signOnShowFailure(kit::localized("multiqueryinfo_err"));
+        setNetworkActivity(false);
+        return;
+    }
+    auto& share = ShareData::sharedInstance();
+    kit::Value info = getDictionaryValueForKey(reply, "userinfo", kit::Value::object());
+    share.deviceInfo()->account = getStringValueForKey(info, "1", "");
+    auto member = userInfoWithReply(reply);
+    if (m_rules.isSignInScreen) // A new address at every sign-in, so no cached avatar is shown.
+        member->avatarURL = kit::format("%@?time=%g", member->avatarURL, kit::Clock::current().wall());
+    share.setCurUserInfo(std::move(member));
+    m_host.signOnCloseWaiting();
+    setNetworkActivity(false);
+    userLoginOK();
+}
+
+void SignOnExchange::userLoginOK()
+{
+    if (m_loginType == 0)
+        storeAccountForm();
+    else
+        storeOpenIdentityForm();
+    (void)kit::UserDefaults::standard().synchronize();
+    if (m_rules.isSignInScreen)
+        m_host.signOnTrackEvent("LoginSucess", "LoginSucess");
+    m_host.signOnWillAnnounce();
+    kit::NotificationCenter::defaultCenter().post(kSignStateNotification, nullptr, { { "SignStatus", 1 } });
+}
+
+void SignOnExchange::storeAccountForm()
+{
+    DeviceInfo& device = *ShareData::sharedInstance().deviceInfo();
+    if (device.account.empty())
+        device.account = m_typedAccount;
+    device.password = m_password;
+    SignOnCredentials::storeAccount(m_typedAccount, m_password);
+    SignOnCredentials::rememberAutomaticSignIn();
+}
+
+void SignOnExchange::storeOpenIdentityForm()
+{
+    DeviceInfo& device = *ShareData::sharedInstance().deviceInfo();
+    if (device.account.empty())
+        device.account = m_account;
+    device.password = m_password;
+    if (m_rules.isSignInScreen) // Signed on with the stored items: they stay as they are.
+        SignOnCredentials::setAutoLoginOpenId(m_loginType);
+    else
+        SignOnCredentials::storeOpenIdentity(device.loginType, m_account, m_password);
+}
+
+std::shared_ptr<UserInfo> SignOnExchange::userInfoWithReply(const kit::Value& reply)
+{
+    auto member = std::make_shared<UserInfo>();
+    member->uid = unsignedValue(reply, "uid");
+    kit::Value info = getDictionaryValueForKey(reply, "userinfo", kit::Value::object());
+    fillFromUserinfo(*member, info);
+    member->infoDic = info;
+    return member;
+}
+
+} // namespace zelmora
