@@ -1,6 +1,7 @@
 #pragma once
 
-// A row of a table: its section and its row in that section.
+// A row's place in a table view: its section and its row within the section. Screens key the work
+// they run for rows (image downloads, cells) by it, so it compares and orders as a value.
 
 #include <compare>
 
@@ -10,7 +11,7 @@ struct IndexPath {
     int section = 0;
     int row = 0;
 
-    static IndexPath indexPathForRow(int row, int section) { return { section, row }; }
+    static IndexPath indexPathForRow(int row, int inSection) { return { inSection, row }; }
     auto operator<=>(const IndexPath&) const = default;
 };
 
