@@ -1,6 +1,7 @@
 #include "kit/testing/ViewTreePrinter.h"
 
 #include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/View.h"
 
 #include <cmath>
@@ -46,6 +47,10 @@ std::string ViewTreePrinter::describe(const ui::View& view)
         + number(f.height()) + ")";
     for (auto& word : view.debugAttributes())
         line += " " + word;
+    if (view.reportsDrawnText()) {
+        for (auto& text : view.drawnTexts())
+            line += " draws " + ui::quotedText(text);
+    }
     if (view.isHidden())
         line += " hidden";
     return line;

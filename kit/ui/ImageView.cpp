@@ -1,6 +1,7 @@
 #include "kit/ui/ImageView.h"
 
 #include "kit/media/Image.h"
+#include "kit/ui/Label.h"
 
 namespace kit::ui {
 
@@ -81,7 +82,10 @@ std::vector<std::string> ImageView::debugAttributes() const
     std::vector<std::string> words;
     if (auto shown = displayedImage()) {
         Size size = shown->size();
-        words.push_back("image=" + std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
+        if (!shown->name().empty())
+            words.push_back("image=" + quotedText(shown->name()));
+        else
+            words.push_back("image=" + std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
     }
     if (m_animating)
         words.push_back("animating");

@@ -50,6 +50,7 @@ void Keyboard::hide()
 void Keyboard::reset()
 {
     m_visible = false;
+    m_pendingDid = 0;
 }
 
 void Keyboard::post(const std::string& willName, const std::string& didName, Rect begin, Rect end)
@@ -60,7 +61,11 @@ void Keyboard::post(const std::string& willName, const std::string& didName, Rec
     info[KeyboardAnimationDurationUserInfoKey] = slideDuration;
     info[KeyboardAnimationCurveUserInfoKey] = 7; // The keyboard's own curve, as the platform reports it.
     NotificationCenter::defaultCenter().post(willName, nullptr, info);
-    RunLoop::main().postAfter(slideDuration, [didName, info] {
+    // A new slide replaces one still under way: its "did" event would arrive out of turn.
+    if (m_pendingDid)
+        RunLoop::main().cancel(m_pendingDid);
+    m_pendingDid = RunLoop::main().postAfter(slideDuration, [didName, info] {
+        Keyboard::shared().m_pendingDid = 0;
         NotificationCenter::defaultCenter().post(didName, nullptr, info);
     });
 }

@@ -7,6 +7,7 @@
 
 #include "kit/ui/Geometry.h"
 
+#include <cstdint>
 #include <string>
 
 namespace kit::ui {
@@ -43,6 +44,7 @@ private:
     Rect offScreenFrame() const;
     void post(const std::string& willName, const std::string& didName, Rect begin, Rect end);
 
+    std::uint64_t m_pendingDid = 0;
     bool m_visible = false;
 };
 

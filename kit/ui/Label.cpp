@@ -1,5 +1,9 @@
 #include "kit/ui/Label.h"
 
+#include "kit/ui/DrawingContext.h"
+
+#include <algorithm>
+
 namespace kit::ui {
 
 std::shared_ptr<Label> Label::create(Rect frame)
@@ -34,14 +38,36 @@ void Label::setNumberOfLines(int lines)
     setNeedsDisplay();
 }
 
-Size Label::sizeThatFits(Size) const
+Font Label::fontForDrawing() const
 {
-    // FIXME: measure with the text metrics once they exist; until then a fixed advance per character.
-    double characters = 0;
-    for (char c : m_text)
-        characters += (c & 0xC0) != 0x80 ? 1 : 0;
-    double size = m_font.pointSize;
-    return { characters * size * 0.6, m_text.empty() ? 0 : size * 1.2 };
+    if (!m_adjustsFontSizeToFitWidth || m_numberOfLines != 1 || m_text.empty())
+        return m_font;
+    double minimum = m_minimumScaleFactor > 0 ? m_font.pointSize * m_minimumScaleFactor : m_minimumFontSize;
+    return m_font.fontWithSize(TextMeasurer::fittingFontSize(m_text, m_font, bounds().width(), minimum));
+}
+
+Size Label::sizeThatFits(Size size) const
+{
+    if (m_text.empty())
+        return {};
+    if (m_numberOfLines == 1)
+        return TextMeasurer::sizeOfText(m_text, m_font);
+    double maximumHeight = m_numberOfLines > 0 ? m_numberOfLines * TextMeasurer::lineHeight(m_font) : 0;
+    return TextMeasurer::sizeOfText(m_text, m_font, { size.width, maximumHeight }, LineBreakMode::WordWrap);
+}
+
+void Label::draw(DrawingContext& context)
+{
+    if (m_text.empty())
+        return;
+    Font font = fontForDrawing();
+    Size size = sizeThatFits(bounds().size);
+    double height = std::min(size.height, bounds().height());
+    // The text sits in the middle of the label's height, as on the platform.
+    Rect rect { 0, (bounds().height() - height) / 2, bounds().width(), height };
+    context.setFillColor(m_highlighted && !m_highlightedTextColor.isClear() ? m_highlightedTextColor : m_textColor);
+    context.drawText(m_text, rect, font, m_numberOfLines == 1 && m_lineBreakMode == LineBreakMode::WordWrap
+            ? LineBreakMode::Clip : m_lineBreakMode, m_textAlignment);
 }
 
 std::string Label::accessibilityLabel() const

@@ -5,6 +5,7 @@
 
 #include "kit/ui/Font.h"
 #include "kit/ui/TextAlignment.h"
+#include "kit/ui/TextMeasurer.h"
 #include "kit/ui/View.h"
 
 namespace kit::ui {
@@ -29,6 +30,8 @@ public:
     // 0 means as many lines as the text needs.
     int numberOfLines() const { return m_numberOfLines; }
     void setNumberOfLines(int lines);
+    LineBreakMode lineBreakMode() const { return m_lineBreakMode; }
+    void setLineBreakMode(LineBreakMode mode) { m_lineBreakMode = mode; }
     bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSizeToFitWidth; }
     void setAdjustsFontSizeToFitWidth(bool adjusts) { m_adjustsFontSizeToFitWidth = adjusts; }
     double minimumFontSize() const { return m_minimumFontSize; }
@@ -46,7 +49,11 @@ public:
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
 
+    // The font the text is drawn in: smaller than font() when it shrinks to fit one line.
+    Font fontForDrawing() const;
     Size sizeThatFits(Size size) const override;
+    void draw(DrawingContext& context) override;
+    bool reportsDrawnText() const override { return false; }
     std::string accessibilityLabel() const override;
     std::vector<std::string> debugAttributes() const override;
 
@@ -58,6 +65,7 @@ private:
     Color m_shadowColor;
     Size m_shadowOffset { 0, -1 };
     TextAlignment m_textAlignment = TextAlignment::Left;
+    LineBreakMode m_lineBreakMode = LineBreakMode::TruncatingTail;
     BaselineAdjustment m_baselineAdjustment = BaselineAdjustment::AlignBaselines;
     int m_numberOfLines = 1;
     double m_minimumFontSize = 0;

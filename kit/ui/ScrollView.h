@@ -51,7 +51,7 @@ public:
     void setContentOffset(Point offset);
     void setContentOffset(Point offset, bool animated);
     EdgeInsets contentInset() const { return m_contentInset; }
-    void setContentInset(EdgeInsets insets) { m_contentInset = insets; }
+    virtual void setContentInset(EdgeInsets insets) { m_contentInset = insets; }
     EdgeInsets scrollIndicatorInsets() const { return m_scrollIndicatorInsets; }
     void setScrollIndicatorInsets(EdgeInsets insets) { m_scrollIndicatorInsets = insets; }
     // Offsets between which the content rests (insets included).

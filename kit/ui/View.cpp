@@ -2,6 +2,7 @@
 
 #include "kit/ui/AnimationBlock.h"
 #include "kit/ui/DisplayCycle.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Layer.h"
 #include "kit/ui/ViewController.h"
@@ -301,6 +302,7 @@ void View::layoutIfNeeded()
     }
     for (auto& subview : std::vector(m_subviews))
         subview->layoutIfNeeded();
+    displayIfNeeded();
 }
 
 Size View::sizeThatFits(Size) const
@@ -323,12 +325,26 @@ void View::setNeedsDisplay()
         DisplayCycle::shared().schedule(std::static_pointer_cast<View>(weak.lock()));
 }
 
-void View::displayIfNeeded(DrawingContext& context)
+void View::displayIfNeeded()
 {
     if (!m_needsDisplay)
         return;
     m_needsDisplay = false;
-    draw(context);
+    auto context = std::make_shared<DrawingContext>(m_bounds);
+    draw(*context);
+    m_lastDrawing = context->commands().empty() ? nullptr : std::move(context);
+}
+
+std::vector<std::string> View::drawnTexts() const
+{
+    std::vector<std::string> texts;
+    if (!m_lastDrawing)
+        return texts;
+    for (auto& command : m_lastDrawing->commands()) {
+        if (auto text = std::get_if<draw::DrawText>(&command))
+            texts.push_back(text->text);
+    }
+    return texts;
 }
 
 bool View::endEditing(bool force)

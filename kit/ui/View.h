@@ -140,7 +140,15 @@ public:
     void setNeedsDisplay();
     bool needsDisplay() const { return m_needsDisplay; }
     virtual void draw(DrawingContext&) { }
-    void displayIfNeeded(DrawingContext& context);
+    // Draws the view now if it asked to be, keeping what it drew.
+    void displayIfNeeded();
+    // What the view drew last, if it drew anything.
+    const DrawingContext* lastDrawing() const { return m_lastDrawing.get(); }
+    // The texts the view drew itself (not those of its subviews).
+    std::vector<std::string> drawnTexts() const;
+    // Whether the printer and the driver should look at drawnTexts(); views that show their text
+    // otherwise (labels) say no.
+    virtual bool reportsDrawnText() const { return true; }
 
     // Resigns the first responder if it is this view or one of its descendants. With `force` the
     // input is not asked whether it may stop editing.
@@ -215,6 +223,7 @@ private:
     std::weak_ptr<ViewController> m_viewController;
     std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
     mutable std::shared_ptr<Layer> m_layer;
+    std::shared_ptr<DrawingContext> m_lastDrawing;
     Color m_backgroundColor;
     std::string m_accessibilityLabel;
     int m_tag = 0;

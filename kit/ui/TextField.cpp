@@ -1,0 +1,309 @@
+#include "kit/ui/TextField.h"
+
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Text.h"
+#include "kit/ui/DrawingContext.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TextMeasurer.h"
+#include "kit/ui/Window.h"
+
+namespace kit::ui {
+
+namespace {
+
+constexpr double sideMargin = 7;
+constexpr double viewWidthForClearButton = 19;
+
+// The UTF-16 length of the last character of a UTF-8 text.
+size_t lastCharacterLength(const std::string& text)
+{
+    if (text.empty())
+        return 0;
+    size_t start = text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    return text.size() - start == 4 ? 2 : 1;
+}
+
+std::string bullets(const std::string& text)
+{
+    std::string masked;
+    for (char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            masked += "\u2022";
+    }
+    return masked;
+}
+
+} // namespace
+
+std::shared_ptr<TextField> TextField::create(Rect frame)
+{
+    return std::make_shared<TextField>(frame);
+}
+
+TextField::TextField(Rect frame)
+    : Control(frame)
+{
+    setOpaque(false);
+    setContentVerticalAlignment(ControlContentVerticalAlignment::Top);
+}
+
+void TextField::setText(std::string text)
+{
+    m_text = std::move(text);
+    setNeedsDisplay();
+}
+
+void TextField::setPlaceholder(std::string placeholder)
+{
+    m_placeholder = std::move(placeholder);
+    setNeedsDisplay();
+}
+
+void TextField::setFont(Font font)
+{
+    m_font = std::move(font);
+    setNeedsDisplay();
+}
+
+void TextField::setLeftView(std::shared_ptr<View> view)
+{
+    if (m_leftView)
+        m_leftView->removeFromSuperview();
+    m_leftView = std::move(view);
+    if (m_leftView)
+        addSubview(m_leftView);
+    setNeedsLayout();
+}
+
+void TextField::setLeftViewMode(TextFieldViewMode mode)
+{
+    m_leftViewMode = mode;
+    setNeedsLayout();
+}
+
+void TextField::setRightView(std::shared_ptr<View> view)
+{
+    if (m_rightView)
+        m_rightView->removeFromSuperview();
+    m_rightView = std::move(view);
+    if (m_rightView)
+        addSubview(m_rightView);
+    setNeedsLayout();
+}
+
+void TextField::setRightViewMode(TextFieldViewMode mode)
+{
+    m_rightViewMode = mode;
+    setNeedsLayout();
+}
+
+bool TextField::viewShown(TextFieldViewMode mode) const
+{
+    switch (mode) {
+    case TextFieldViewMode::Never:
+        return false;
+    case TextFieldViewMode::WhileEditing:
+        return m_editing;
+    case TextFieldViewMode::UnlessEditing:
+        return !m_editing;
+    case TextFieldViewMode::Always:
+        return true;
+    }
+    return false;
+}
+
+bool TextField::showsClearButton() const
+{
+    return !m_text.empty() && viewShown(m_clearButtonMode);
+}
+
+bool TextField::canBecomeFirstResponder() const
+{
+    return isEnabled() && window() != nullptr;
+}
+
+bool TextField::canResignFirstResponder() const
+{
+    auto delegate = m_delegate.lock();
+    return !delegate || delegate->textFieldShouldEndEditing(const_cast<TextField&>(*this));
+}
+
+bool TextField::becomeFirstResponder()
+{
+    if (isFirstResponder())
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
+    auto keepAlive = sharedSelf<TextField>();
+    if (auto delegate = m_delegate.lock(); delegate && !delegate->textFieldShouldBeginEditing(*this))
+        return false;
+    if (!Responder::becomeFirstResponder())
+        return false;
+    m_editing = true;
+    if (m_clearsOnBeginEditing)
+        m_text.clear();
+    if (auto delegate = m_delegate.lock())
+        delegate->textFieldDidBeginEditing(*this);
+    sendActionsForControlEvents(ControlEvent::EditingDidBegin);
+    NotificationCenter::defaultCenter().post(TextFieldTextDidBeginEditingNotification, keepAlive);
+    Keyboard::shared().show();
+    setNeedsLayout();
+    return true;
+}
+
+bool TextField::resignFirstResponder()
+{
+    if (!isFirstResponder())
+        return true;
+    auto keepAlive = sharedSelf<TextField>();
+    if (!Responder::resignFirstResponder())
+        return false;
+    m_editing = false;
+    if (auto delegate = m_delegate.lock())
+        delegate->textFieldDidEndEditing(*this);
+    sendActionsForControlEvents(ControlEvent::EditingDidEnd);
+    NotificationCenter::defaultCenter().post(TextFieldTextDidEndEditingNotification, keepAlive);
+    if (!Responder::isHandingOverFirstResponder())
+        Keyboard::shared().hide();
+    setNeedsLayout();
+    return true;
+}
+
+bool TextField::replace(Range range, const std::string& replacement)
+{
+    if (!m_editing)
+        return false;
+    auto keepAlive = sharedSelf<TextField>();
+    if (auto delegate = m_delegate.lock(); delegate && !delegate->shouldChangeCharactersInRange(*this, range, replacement))
+        return false;
+    m_text = text::substringTo(m_text, range.location) + replacement + text::substringFrom(m_text, range.location + range.length);
+    textChanged();
+    return true;
+}
+
+void TextField::textChanged()
+{
+    setNeedsDisplay();
+    setNeedsLayout();
+    sendActionsForControlEvents(ControlEvent::EditingChanged);
+    NotificationCenter::defaultCenter().post(TextFieldTextDidChangeNotification, sharedSelf<TextField>());
+}
+
+bool TextField::insertText(const std::string& text)
+{
+    return replace({ text::utf16Length(m_text), 0 }, text);
+}
+
+bool TextField::deleteBackward()
+{
+    size_t last = lastCharacterLength(m_text);
+    if (last == 0)
+        return false;
+    return replace({ text::utf16Length(m_text) - last, last }, "");
+}
+
+bool TextField::isReturnKeyEnabled() const
+{
+    return !enablesReturnKeyAutomatically() || !m_text.empty();
+}
+
+bool TextField::pressReturnKey()
+{
+    if (!m_editing || !isReturnKeyEnabled())
+        return false;
+    auto keepAlive = sharedSelf<TextField>();
+    auto delegate = m_delegate.lock();
+    if (delegate && !delegate->textFieldShouldReturn(*this))
+        return true;
+    bool dismisses = hasActionsFor(ControlEvent::EditingDidEndOnExit);
+    sendActionsForControlEvents(ControlEvent::EditingDidEndOnExit);
+    if (dismisses)
+        resignFirstResponder();
+    return true;
+}
+
+bool TextField::pressClearButton()
+{
+    if (!showsClearButton())
+        return false;
+    auto keepAlive = sharedSelf<TextField>();
+    if (auto delegate = m_delegate.lock(); delegate && !delegate->textFieldShouldClear(*this))
+        return false;
+    m_text.clear();
+    textChanged();
+    return true;
+}
+
+void TextField::touchesEnded(const TouchSet& touches, const Event* event)
+{
+    bool inside = !touches.empty() && bounds().contains(touches.front()->locationInView(this));
+    Control::touchesEnded(touches, event);
+    if (inside)
+        becomeFirstResponder();
+}
+
+Size TextField::sizeThatFits(Size size) const
+{
+    double height = TextMeasurer::lineHeight(m_font) + (m_borderStyle == TextBorderStyle::None ? 0 : 12);
+    return { size.width, height };
+}
+
+void TextField::layoutSubviews()
+{
+    Rect b = bounds();
+    if (m_leftView) {
+        Size size = m_leftView->frame().size;
+        m_leftView->setFrame({ 0, (b.height() - size.height) / 2, size.width, size.height });
+        m_leftView->setHidden(!viewShown(m_leftViewMode));
+    }
+    if (m_rightView) {
+        Size size = m_rightView->frame().size;
+        m_rightView->setFrame({ b.width() - size.width, (b.height() - size.height) / 2, size.width, size.height });
+        m_rightView->setHidden(!viewShown(m_rightViewMode));
+    }
+}
+
+void TextField::draw(DrawingContext& context)
+{
+    Rect b = bounds();
+    double left = sideMargin + (m_leftView && viewShown(m_leftViewMode) ? m_leftView->frame().width() : 0);
+    double right = sideMargin + (m_rightView && viewShown(m_rightViewMode) ? m_rightView->frame().width() : 0)
+        + (showsClearButton() ? viewWidthForClearButton : 0);
+    double height = TextMeasurer::lineHeight(m_font);
+    Rect rect { left, (b.height() - height) / 2, std::max(0.0, b.width() - left - right), height };
+    bool placeholder = m_text.empty();
+    context.setFillColor(placeholder ? Color::white(0.7) : m_textColor);
+    context.drawText(placeholder ? m_placeholder : displayedText(), rect, m_font, LineBreakMode::TruncatingTail, m_textAlignment);
+}
+
+std::string TextField::displayedText() const
+{
+    return isSecureTextEntry() ? bullets(m_text) : m_text;
+}
+
+std::string TextField::accessibilityLabel() const
+{
+    auto label = View::accessibilityLabel();
+    if (!label.empty())
+        return label;
+    return m_placeholder.empty() ? displayedText() : m_placeholder;
+}
+
+std::vector<std::string> TextField::debugAttributes() const
+{
+    std::vector<std::string> words { quotedText(displayedText()) };
+    if (!m_placeholder.empty())
+        words.push_back("placeholder=" + quotedText(m_placeholder));
+    if (m_editing)
+        words.push_back("editing");
+    if (isSecureTextEntry())
+        words.push_back("secure");
+    auto base = Control::debugAttributes();
+    words.insert(words.end(), base.begin(), base.end());
+    return words;
+}
+
+} // namespace kit::ui

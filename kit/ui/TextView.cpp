@@ -1,0 +1,195 @@
+#include "kit/ui/TextView.h"
+
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Text.h"
+#include "kit/ui/DrawingContext.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TextMeasurer.h"
+#include "kit/ui/Window.h"
+
+#include <algorithm>
+
+namespace kit::ui {
+
+std::shared_ptr<TextView> TextView::create(Rect frame)
+{
+    return std::make_shared<TextView>(frame);
+}
+
+TextView::TextView(Rect frame)
+    : ScrollView(frame)
+{
+    setBackgroundColor(Color::whiteColor());
+}
+
+void TextView::setText(std::string text)
+{
+    m_text = std::move(text);
+    m_selectedRange = { text::utf16Length(m_text), 0 };
+    updateContentSize();
+    setNeedsDisplay();
+}
+
+void TextView::setFont(Font font)
+{
+    m_font = std::move(font);
+    updateContentSize();
+    setNeedsDisplay();
+}
+
+void TextView::setEditable(bool editable)
+{
+    m_editable = editable;
+    if (!editable && isFirstResponder())
+        resignFirstResponder();
+}
+
+void TextView::setSelectedRange(Range range)
+{
+    size_t length = text::utf16Length(m_text);
+    range.location = std::min(range.location, length);
+    range.length = std::min(range.length, length - range.location);
+    m_selectedRange = range;
+    if (auto delegate = m_textDelegate.lock())
+        delegate->textViewDidChangeSelection(*this);
+}
+
+void TextView::setDelegate(std::weak_ptr<TextViewDelegate> delegate)
+{
+    m_textDelegate = delegate;
+    ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate>(delegate.lock()));
+}
+
+void TextView::updateContentSize()
+{
+    double width = std::max(0.0, bounds().width() - 2 * textInset);
+    Size text = TextMeasurer::sizeOfText(m_text, m_font, { width, 0 }, LineBreakMode::WordWrap);
+    setContentSize({ bounds().width(), std::max(text.height + 2 * textInset, 0.0) });
+}
+
+bool TextView::canBecomeFirstResponder() const
+{
+    return m_editable && window() != nullptr;
+}
+
+bool TextView::canResignFirstResponder() const
+{
+    auto delegate = m_textDelegate.lock();
+    return !delegate || delegate->textViewShouldEndEditing(const_cast<TextView&>(*this));
+}
+
+bool TextView::becomeFirstResponder()
+{
+    if (isFirstResponder())
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
+    auto keepAlive = sharedSelf<TextView>();
+    if (auto delegate = m_textDelegate.lock(); delegate && !delegate->textViewShouldBeginEditing(*this))
+        return false;
+    if (!Responder::becomeFirstResponder())
+        return false;
+    m_editing = true;
+    if (auto delegate = m_textDelegate.lock())
+        delegate->textViewDidBeginEditing(*this);
+    NotificationCenter::defaultCenter().post(TextViewTextDidBeginEditingNotification, keepAlive);
+    Keyboard::shared().show();
+    return true;
+}
+
+bool TextView::resignFirstResponder()
+{
+    if (!isFirstResponder())
+        return true;
+    auto keepAlive = sharedSelf<TextView>();
+    if (!Responder::resignFirstResponder())
+        return false;
+    m_editing = false;
+    if (auto delegate = m_textDelegate.lock())
+        delegate->textViewDidEndEditing(*this);
+    NotificationCenter::defaultCenter().post(TextViewTextDidEndEditingNotification, keepAlive);
+    if (!Responder::isHandingOverFirstResponder())
+        Keyboard::shared().hide();
+    return true;
+}
+
+bool TextView::replace(Range range, const std::string& replacement)
+{
+    if (!m_editing)
+        return false;
+    auto keepAlive = sharedSelf<TextView>();
+    if (auto delegate = m_textDelegate.lock(); delegate && !delegate->shouldChangeTextInRange(*this, range, replacement))
+        return false;
+    m_text = text::substringTo(m_text, range.location) + replacement + text::substringFrom(m_text, range.location + range.length);
+    m_selectedRange = { range.location + text::utf16Length(replacement), 0 };
+    updateContentSize();
+    setNeedsDisplay();
+    if (auto delegate = m_textDelegate.lock())
+        delegate->textViewDidChange(*this);
+    NotificationCenter::defaultCenter().post(TextViewTextDidChangeNotification, keepAlive);
+    return true;
+}
+
+bool TextView::insertText(const std::string& text)
+{
+    return replace(m_selectedRange, text);
+}
+
+bool TextView::deleteBackward()
+{
+    Range range = m_selectedRange;
+    if (range.length == 0) {
+        if (range.location == 0)
+            return false;
+        std::string before = text::substringTo(m_text, range.location);
+        size_t last = text::utf16Length(before) - text::utf16Length(text::substringTo(before, range.location - 1));
+        // A character outside the basic plane is two units: the cut above dropped it whole.
+        range = { range.location - (last == 1 ? 1 : 2), last == 1 ? 1u : 2u };
+    }
+    return replace(range, "");
+}
+
+void TextView::touchesEnded(const TouchSet& touches, const Event* event)
+{
+    ScrollView::touchesEnded(touches, event);
+    if (!touches.empty() && bounds().contains(touches.front()->locationInView(this)))
+        becomeFirstResponder();
+}
+
+void TextView::layoutSubviews()
+{
+    ScrollView::layoutSubviews();
+    if (contentSize().width != bounds().width())
+        updateContentSize();
+}
+
+void TextView::draw(DrawingContext& context)
+{
+    if (m_text.empty())
+        return;
+    Rect b = bounds();
+    context.setFillColor(m_textColor);
+    context.drawText(m_text, { textInset, textInset, std::max(0.0, b.width() - 2 * textInset), contentSize().height },
+        m_font, LineBreakMode::WordWrap, m_textAlignment);
+}
+
+std::string TextView::accessibilityLabel() const
+{
+    auto label = View::accessibilityLabel();
+    return label.empty() ? m_text : label;
+}
+
+std::vector<std::string> TextView::debugAttributes() const
+{
+    std::vector<std::string> words { quotedText(m_text) };
+    if (m_editing)
+        words.push_back("editing");
+    if (!m_editable)
+        words.push_back("read-only");
+    auto base = ScrollView::debugAttributes();
+    words.insert(words.end(), base.begin(), base.end());
+    return words;
+}
+
+} // namespace kit::ui
