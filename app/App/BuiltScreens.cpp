@@ -1,0 +1,12 @@
+#include "App/BuiltScreens.h"
+
+#include "App/ScreenRegistry.h"
+
+namespace zelmora {
+
+// Each feature adds the call that registers its screens here as it is built.
+void registerBuiltScreens(ScreenRegistry&)
+{
+}
+
+} // namespace zelmora

@@ -1,0 +1,138 @@
+#include "App/MainTabs.h"
+
+#include "kit/foundation/Localized.h"
+#include "kit/media/Image.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/TabBar.h"
+#include "kit/ui/TabBarItem.h"
+
+#include <cmath>
+
+namespace zelmora {
+
+using namespace kit::ui;
+
+namespace {
+
+const std::array<TabSpec, MainTabs::count> kTabs = { {
+    { "tabbar_title_heart", "tabbar-heart", "tabbar-heart-s", "newTabBar_fate", "newTabBar_fate_s", "newTabBar_fate_pad", true },
+    { "tabbar_title_msg", "tabbar-mail", "tabbar-mail-s", "newTabBar_Mailbox", "newTabBar_Mailbox_s", "newTabBar_Mailbox_pad", false },
+    { "tabbar_title_search", "tabbar-search", "tabbar-search-s", "newTabBar_search", "newTabBar_search_s", "newTabBar_search_pad", false },
+    { "tabbar_title_square", "tabbar-square", "tabbar-square-s", "newTabBar_square", "newTabBar_square_s", "newTabBar_map_pad", false },
+    { "tabbar_title_more", "tabbar-more", "tabbar-more-s", "newTabBar_more", "newTabBar_more_s", "newTabBar_more_pad", true },
+} };
+
+const char* const kRootScreens[MainTabs::count] = {
+    "MatchViewController2", "MailHomeViewController", "SearchTableViewController", "SquareFreeViewController",
+    "PersonalViewController",
+};
+
+constexpr uint32_t kSquareClientID = 25;
+
+Color barTint7() { return Color::rgb255(222, 33, 78); }
+Color oldBarTint() { return Color::rgb255(245, 117, 146); }
+
+} // namespace
+
+const std::array<TabSpec, MainTabs::count>& MainTabs::tabs()
+{
+    return kTabs;
+}
+
+std::string MainTabs::rootScreen(size_t tab, uint32_t clientID)
+{
+    if (tab == 3 && clientID == kSquareClientID)
+        return "SquareViewController";
+    return tab < count ? kRootScreens[tab] : "";
+}
+
+std::vector<std::string> MainTabs::localizedTitles()
+{
+    std::vector<std::string> titles;
+    for (const auto& tab : kTabs)
+        titles.push_back(kit::localized(tab.titleKey));
+    return titles;
+}
+
+std::vector<std::string> MainTabs::oldImages()
+{
+    std::vector<std::string> images;
+    for (const auto& tab : kTabs)
+        images.push_back(isPad() ? tab.padImage : tab.oldImage);
+    return images;
+}
+
+std::vector<std::string> MainTabs::oldSelectedImages()
+{
+    std::vector<std::string> images;
+    for (const auto& tab : kTabs)
+        images.push_back(tab.oldSelectedImage);
+    return images;
+}
+
+std::string MainTabs::badgeText(long count)
+{
+    if (count >= 100)
+        return "99+";
+    return count > 0 ? std::to_string(count) : std::string();
+}
+
+bool MainTabs::isVersion7OrLater()
+{
+    return std::floor(foundationVersionNumber()) > 993;
+}
+
+bool MainTabs::isPad()
+{
+    return Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad;
+}
+
+std::shared_ptr<TabBarItem> MainTabs::makeItem(size_t tab)
+{
+    const TabSpec& spec = kTabs.at(tab);
+    auto image = Image::imageNamed(spec.image)->imageWithRenderingMode(ImageRenderingMode::AlwaysOriginal);
+    auto selected = Image::imageNamed(spec.selectedImage)->imageWithRenderingMode(ImageRenderingMode::AlwaysOriginal);
+    return TabBarItem::create(kit::localized(spec.titleKey), std::move(image), std::move(selected));
+}
+
+void MainTabs::applyBarColours(NavigationController& navigation)
+{
+    auto bar = navigation.navigationBar();
+    if (!isVersion7OrLater()) {
+        bar->setBackgroundImage(Image::imageNamed("nav_bg"));
+        bar->setTintColor(oldBarTint());
+        return;
+    }
+    bar->setBarTintColor(barTint7());
+    bar->setTintColor(Color::whiteColor());
+    TextAttributes title;
+    title.textColor = Color::whiteColor();
+    title.textShadowColor = Color::whiteColor();
+    title.textShadowOffset = Size { 0, 0 };
+    bar->setTitleTextAttributes(title);
+}
+
+void MainTabs::applyTabBarAppearance(TabBar& bar, const std::vector<std::shared_ptr<TabBarItem>>& items)
+{
+    bar.setBackgroundImage(Image::imageNamed("tabbar-bg")->resizableImageWithCapInsets({ 4, 4, 4, 4 }));
+    TextAttributes selected;
+    selected.textColor = Color::rgb255(228, 35, 81);
+    for (const auto& item : items)
+        item->setTitleTextAttributes(selected, ControlState::Selected);
+}
+
+std::shared_ptr<Label> MainTabs::makeItemLabel(const std::string& title, double itemWidth, double barHeight)
+{
+    auto label = Label::create({ 0, 0, itemWidth, 50 });
+    label->setCenter({ itemWidth / 2, barHeight - 9 });
+    label->setText(title);
+    label->setBackgroundColor(Color::clear());
+    label->setFont(Font::fontWithName("HelveticaNeue-Bold", 10));
+    label->setTextAlignment(TextAlignment::Center);
+    label->setTextColor(oldTitleColor());
+    return label;
+}
+
+} // namespace zelmora

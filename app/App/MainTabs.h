@@ -1,0 +1,70 @@
+#pragma once
+
+// The five tabs of the main screen and the look of their bars:
+//
+//   tab 0 match home   (jump code 0)     tab 3 square        (jump code 5)
+//   tab 1 messages     (jump code 1)     tab 4 own page      (jump code 4)
+//   tab 2 search       (jump code 2, the only tab open to visitors)
+//
+// "Version 7 and later" is told by the platform's Foundation version number above 993.
+
+#include "kit/ui/Color.h"
+#include "kit/ui/Font.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit::ui {
+class Label;
+class NavigationController;
+class TabBar;
+class TabBarItem;
+}
+
+namespace zelmora {
+
+struct TabSpec {
+    const char* titleKey;
+    const char* image;            // Version 7 and later.
+    const char* selectedImage;
+    const char* oldImage;         // Before version 7.
+    const char* oldSelectedImage;
+    const char* padImage;         // Before version 7 on a tablet.
+    bool barHidden;
+};
+
+class MainTabs {
+public:
+    static constexpr size_t count = 5;
+    static const std::array<TabSpec, count>& tabs();
+
+    // The root screen of a tab; the square depends on the client id.
+    static std::string rootScreen(size_t tab, uint32_t clientID);
+    static std::vector<std::string> localizedTitles();
+    // The unselected images before version 7 (the tablet variants on a tablet) and the selected ones.
+    static std::vector<std::string> oldImages();
+    static std::vector<std::string> oldSelectedImages();
+
+    // The tab 1 badge of unread mail plus chat: "99+" from 100 on, none for 0.
+    static std::string badgeText(long count);
+
+    static bool isVersion7OrLater();
+    static bool isPad();
+
+    // A tab item with the images drawn in their own colours (version 7 and later).
+    static std::shared_ptr<kit::ui::TabBarItem> makeItem(size_t tab);
+    // The bar colours of a navigation controller for the system version.
+    static void applyBarColours(kit::ui::NavigationController& navigation);
+    // The tab bar's background and selected title colour (version 7 and later).
+    static void applyTabBarAppearance(kit::ui::TabBar& bar, const std::vector<std::shared_ptr<kit::ui::TabBarItem>>& items);
+
+    // The title label of a custom item view before version 7.
+    static std::shared_ptr<kit::ui::Label> makeItemLabel(const std::string& title, double itemWidth, double barHeight);
+    static kit::ui::Color oldTitleColor() { return kit::ui::Color::rgb255(110, 110, 110); }
+    static kit::ui::Color oldSelectedTitleColor() { return kit::ui::Color::rgb255(223, 199, 206); }
+};
+
+} // namespace zelmora

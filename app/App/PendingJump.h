@@ -1,0 +1,25 @@
+#pragma once
+
+// A jump asked for from outside (a push, an opened URL, a tab a visitor may not use yet): the code
+// and its text parameter, followed at once or after sign-in.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zelmora {
+
+struct PendingJump {
+    explicit PendingJump(uint32_t toDoIndex = 10, std::optional<std::string> jumpParaInfo = std::nullopt)
+        : toDoIndex(toDoIndex)
+        , jumpParaInfo(std::move(jumpParaInfo))
+    {
+    }
+
+    uint32_t toDoIndex = 10; // The welcome page.
+    std::optional<std::string> jumpParaInfo;
+
+    bool operator==(const PendingJump&) const = default;
+};
+
+} // namespace zelmora

@@ -1,0 +1,48 @@
+#include "App/ScreenRegistry.h"
+
+#include "kit/foundation/Log.h"
+#include "kit/ui/ViewController.h"
+
+namespace zelmora {
+
+ScreenRegistry& ScreenRegistry::shared()
+{
+    static ScreenRegistry registry;
+    return registry;
+}
+
+void ScreenRegistry::resetShared()
+{
+    shared().m_factories.clear();
+}
+
+void ScreenRegistry::registerScreen(std::string screen, Factory factory)
+{
+    m_factories[std::move(screen)] = std::move(factory);
+}
+
+bool ScreenRegistry::hasScreen(std::string_view screen) const
+{
+    return m_factories.find(screen) != m_factories.end();
+}
+
+std::shared_ptr<kit::ui::ViewController> ScreenRegistry::makeScreen(const ScreenRequest& request) const
+{
+    auto found = m_factories.find(request.screen);
+    if (found == m_factories.end() || !found->second) {
+        kit::log::info("screen " + request.screen + " is not part of this build yet");
+        return nullptr;
+    }
+    return found->second(request);
+}
+
+std::shared_ptr<kit::ui::ViewController> ScreenRegistry::makeScreenOrPlaceholder(const ScreenRequest& request) const
+{
+    if (auto screen = makeScreen(request))
+        return screen;
+    auto placeholder = kit::ui::ViewController::create();
+    placeholder->setTitle(request.title);
+    return placeholder;
+}
+
+} // namespace zelmora

@@ -1,0 +1,44 @@
+#pragma once
+
+// The screens of the features, by the system's class name. Each feature registers a factory for
+// the screens it builds (BuiltScreens.h is the one place that calls them at start-up); the
+// frame asks for a screen with a ScreenRequest. Until a feature is built its jump codes open
+// nothing (logged) and its tab shows a plain placeholder screen titled with the tab's title.
+// Main thread only.
+
+#include "App/ScreenRequest.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kit::ui {
+class ViewController;
+}
+
+namespace zelmora {
+
+class ScreenRegistry {
+public:
+    using Factory = std::function<std::shared_ptr<kit::ui::ViewController>(const ScreenRequest&)>;
+
+    static ScreenRegistry& shared();
+    // Forgets every factory (tests).
+    static void resetShared();
+
+    // A later registration for the same name replaces the earlier one.
+    void registerScreen(std::string screen, Factory factory);
+    bool hasScreen(std::string_view screen) const;
+
+    // The screen built for the request, or null when no feature has registered it.
+    std::shared_ptr<kit::ui::ViewController> makeScreen(const ScreenRequest& request) const;
+    // The screen, or a plain screen titled with the request's title in its place.
+    std::shared_ptr<kit::ui::ViewController> makeScreenOrPlaceholder(const ScreenRequest& request) const;
+
+private:
+    std::map<std::string, Factory, std::less<>> m_factories;
+};
+
+} // namespace zelmora

@@ -1,0 +1,34 @@
+#pragma once
+
+// What the application frame asks of a screen it does not build itself: the screen (by the
+// system's class name) and the values to set on it before it is shown. Jump codes, tabs, the
+// welcome page and the mail compose screen all go through one ScreenRegistry with such requests,
+// so a feature's screen joins the frame by registering a factory for its name.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zelmora {
+
+struct ScreenRequest {
+    ScreenRequest() = default;
+    explicit ScreenRequest(std::string screen) : screen(std::move(screen)) { }
+
+    std::string screen;                  // "UserInfoViewController", "LoginViewController", ...
+    int jumpCode = -1;                   // The jump code that asked for it; -1 for tab roots and the like.
+    std::optional<uint32_t> comeFrom;    // `setCome_from:`
+    std::optional<uint32_t> memberId;    // `setCurUser:` / `setTheUser:` (a new member with this uid), `setSendUid:`
+    std::optional<int32_t> productId;    // `setGift:` (a new gift with this `pid`)
+    std::optional<unsigned> gotoIndex;   // `setGotoIndex:`: the starting segment
+    std::optional<int> adType;           // `PurchaseViewController::setAdType:`
+    std::optional<std::string> detailType; // `PurchaseViewController::setDetailType:`
+    std::optional<std::string> fileModal;  // `ServiceBaseViewController::setFileModal:`: the page id
+    std::optional<std::string> url;        // The address a web page screen loads.
+    bool groupedStyle = false;           // Created with the grouped table style.
+    std::string title;                   // Tab roots: the tab's title, which a placeholder shows.
+
+    bool operator==(const ScreenRequest&) const = default;
+};
+
+} // namespace zelmora
