@@ -37,7 +37,6 @@ public:
     // The read itself, on a worker thread; the report goes to the main run loop.
     void main();
     void cancel() { m_cancelled = true; }
-    bool isCancelled() const { return m_cancelled; }
     bool isFinished() const { return m_finished; }
 
     const std::filesystem::path& filePath() const { return m_filePath; }

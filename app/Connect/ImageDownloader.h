@@ -79,7 +79,6 @@ public:
     const std::filesystem::path& filePath() const { return m_filePath; }
     void setFilePath(std::filesystem::path filePath) { m_filePath = std::move(filePath); }
     int64_t fileSize() const { return m_fileSize; }
-    bool isDownloading() const { return m_imageConnection != nullptr; }
 
     void connectionDidReceiveResponse(kit::UrlConnection&, const kit::UrlResponse& response) override;
     void connectionDidReceiveData(kit::UrlConnection&, std::string_view data) override;
@@ -95,13 +94,11 @@ protected:
     virtual void notifyFailure(const std::string& error);
 
     void notifyImage(const std::shared_ptr<kit::ui::Image>& image);
-    void loadCachedFile(const kit::Url& url);
-    void decodeDownload(std::string bytes);
-    // Results of work started before a later start or a cancel are dropped.
-    uint64_t generation() const { return m_generation; }
     void stopConnection();
 
 private:
+    void loadCachedFile(const kit::Url& url);
+    void decodeDownload(std::string bytes);
     void cachedFileDidDecode(const kit::Url& url, const ImageFrames& frames);
     void downloadDidDecode(const ImageFrames& frames);
 
@@ -114,7 +111,7 @@ private:
     std::shared_ptr<kit::UrlConnection> m_imageConnection;
     int64_t m_fileSize = 0;
     int m_statusCode = 0;
-    uint64_t m_generation = 0;
+    uint64_t m_generation = 0; // Results of work started before a later start or a cancel are dropped.
 };
 
 } // namespace zelmora
