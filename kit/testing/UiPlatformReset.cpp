@@ -1,10 +1,12 @@
 #include "kit/testing/UiPlatformReset.h"
 
+#include "kit/ui/AlertPresenter.h"
 #include "kit/ui/AnimationBlock.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/DisplayCycle.h"
 #include "kit/ui/Keyboard.h"
+#include "kit/ui/ModalAlertView.h"
 #include "kit/ui/Responder.h"
 
 namespace kit::testing {
@@ -17,6 +19,8 @@ void resetUserInterface()
     ui::Keyboard::shared().reset();
     ui::DisplayCycle::shared().reset();
     ui::AnimationBlock::reset();
+    ui::ModalAlertView::resetForTesting();
+    ui::AlertPresenter::shared().reset();
 }
 
 UiPlatformReset::UiPlatformReset()
