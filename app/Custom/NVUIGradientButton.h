@@ -1,0 +1,152 @@
+#pragma once
+
+// A push button that draws itself: a rounded outline filled with a vertical three-colour gradient
+// (or flat), an optional border, a centred title, an optional accessory image at the right end and
+// an optional white badge with a second text. Colours, texts and images come in a normal and a
+// highlighted-or-selected flavour; the title also has a disabled one. Nothing is cached between
+// redraws: each draw reads the control's state.
+
+#include "kit/media/Gradient.h"
+#include "kit/ui/Color.h"
+#include "kit/ui/Control.h"
+#include "kit/ui/Font.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kit::ui {
+class Image;
+class Label;
+}
+
+namespace zelmora {
+
+class NVUIGradientButton : public kit::ui::Control {
+protected:
+    struct Private {
+        explicit Private() = default;
+    };
+
+public:
+    using Text = std::optional<std::string>;
+    using OptionalColor = std::optional<kit::ui::Color>;
+
+    enum AccessibilityTrait : unsigned { TraitButton = 1, TraitSelected = 2, TraitNotEnabled = 4 };
+
+    static std::shared_ptr<NVUIGradientButton> create(kit::ui::Rect frame, int style, double cornerRadius,
+        double borderWidth, Text text);
+    static std::shared_ptr<NVUIGradientButton> create(kit::ui::Rect frame, double cornerRadius, double borderWidth,
+        Text text);
+    static std::shared_ptr<NVUIGradientButton> create(kit::ui::Rect frame, int style);
+    static std::shared_ptr<NVUIGradientButton> create(kit::ui::Rect frame = {});
+
+    NVUIGradientButton(Private, kit::ui::Rect frame, int style, double cornerRadius, double borderWidth, Text text);
+
+    int style() const { return m_style; }
+    void setStyle(int style);
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius) { m_cornerRadius = radius; }
+    double borderWidth() const { return m_borderWidth; }
+    void setBorderWidth(double width) { m_borderWidth = width; }
+    bool isGradientEnabled() const { return m_gradientEnabled; }
+    void setGradientEnabled(bool enabled) { m_gradientEnabled = enabled; }
+
+    const OptionalColor& tintColor() const { return m_tintColor; }
+    void setTintColor(OptionalColor color);
+    const OptionalColor& highlightedTintColor() const { return m_highlightedTintColor; }
+    void setHighlightedTintColor(OptionalColor color);
+    const OptionalColor& borderColor() const { return m_borderColor; }
+    void setBorderColor(OptionalColor color);
+    const OptionalColor& highlightedBorderColor() const { return m_highlightedBorderColor; }
+    void setHighlightedBorderColor(OptionalColor color);
+    const OptionalColor& textColor() const { return m_textColor; }
+    void setTextColor(OptionalColor color);
+    const OptionalColor& highlightedTextColor() const { return m_highlightedTextColor; }
+    void setHighlightedTextColor(OptionalColor color);
+    const OptionalColor& textShadowColor() const { return m_textShadowColor; }
+    void setTextShadowColor(OptionalColor color);
+    const OptionalColor& highlightedTextShadowColor() const { return m_highlightedTextShadowColor; }
+    void setHighlightedTextShadowColor(OptionalColor color);
+
+    const Text& text() const { return m_text; }
+    void setText(Text text);
+    const Text& highlightedText() const { return m_highlightedText; }
+    void setHighlightedText(Text text);
+    const Text& disabledText() const { return m_disabledText; }
+    void setDisabledText(Text text);
+    const Text& subText() const { return m_subText; }
+    void setSubText(Text text);
+
+    const std::shared_ptr<kit::ui::Image>& rightAccessoryImage() const { return m_rightAccessoryImage; }
+    void setRightAccessoryImage(std::shared_ptr<kit::ui::Image> image);
+    const std::shared_ptr<kit::ui::Image>& rightHighlightedAccessoryImage() const { return m_rightHighlightedAccessoryImage; }
+    void setRightHighlightedAccessoryImage(std::shared_ptr<kit::ui::Image> image);
+
+    // For callers that think in control states: the normal state sets the normal value, any state
+    // with the highlighted or selected bit the highlighted one; other states are ignored.
+    void setTintColor(OptionalColor color, kit::ui::ControlState state);
+    void setBorderColor(OptionalColor color, kit::ui::ControlState state);
+    void setTextColor(OptionalColor color, kit::ui::ControlState state);
+    void setTextShadowColor(OptionalColor color, kit::ui::ControlState state);
+    void setRightAccessoryImage(std::shared_ptr<kit::ui::Image> image, kit::ui::ControlState state);
+    void setText(Text text, kit::ui::ControlState state);
+
+    const std::shared_ptr<kit::ui::Label>& titleLabel() const { return m_titleLabel; }
+
+    bool isHighlightedOrSelected() const;
+    kit::ui::Color tintColorAccordingToCurrentState() const;
+    OptionalColor borderColorAccordingToCurrentState() const;
+    OptionalColor textColorAccordingToCurrentState() const;
+    OptionalColor textShadowColorAccordingToCurrentState() const;
+    Text textAccordingToCurrentState() const;
+    std::shared_ptr<kit::ui::Image> rightAccessoryImageAccordingToCurrentState() const;
+    kit::ui::Gradient newGradientAccordingToCurrentState() const;
+
+    void draw(kit::ui::DrawingContext& context) override;
+
+    std::string accessibilityLabel() const override;
+    std::string accessibilityHint() const { return accessibilityLabel(); }
+    unsigned accessibilityTraits() const;
+    std::vector<std::string> debugAttributes() const override;
+
+protected:
+    void performDefaultInit();
+    void updateAccordingToStyle();
+    bool continueTrackingWithTouch(kit::ui::Touch& touch) override;
+    void stateDidChange() override;
+
+private:
+    enum class Use { Normal, HighlightedOrSelected, Disabled };
+    bool isInUse(Use use) const;
+    template<typename T>
+    void assign(T& field, T value, Use use);
+    void setForState(kit::ui::ControlState state, const std::function<void()>& normal,
+        const std::function<void()>& highlighted);
+
+    kit::ui::Rect drawAccessoryImage(kit::ui::DrawingContext& context, double inset);
+    std::optional<kit::ui::Rect> drawBadge(kit::ui::DrawingContext& context);
+    void drawTitle(kit::ui::DrawingContext& context, kit::ui::Rect rect);
+
+    int m_style = 1;
+    double m_cornerRadius = 10;
+    double m_borderWidth = 2;
+    bool m_gradientEnabled = true;
+    OptionalColor m_tintColor;
+    OptionalColor m_highlightedTintColor;
+    OptionalColor m_borderColor;
+    OptionalColor m_highlightedBorderColor;
+    OptionalColor m_textColor;
+    OptionalColor m_highlightedTextColor;
+    OptionalColor m_textShadowColor;
+    OptionalColor m_highlightedTextShadowColor;
+    Text m_text;
+    Text m_highlightedText;
+    Text m_disabledText;
+    Text m_subText;
+    std::shared_ptr<kit::ui::Image> m_rightAccessoryImage;
+    std::shared_ptr<kit::ui::Image> m_rightHighlightedAccessoryImage;
+    std::shared_ptr<kit::ui::Label> m_titleLabel;
+};
+
+} // namespace zelmora
