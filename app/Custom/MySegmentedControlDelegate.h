@@ -1,0 +1,11 @@
+#pragma once
+
+namespace zelmora {
+
+class MySegmentedControlDelegate {
+public:
+    virtual ~MySegmentedControlDelegate() = default;
+    virtual void mySegmentedValueChanged(int index) = 0;
+};
+
+} // namespace zelmora

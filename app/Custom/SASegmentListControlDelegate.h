@@ -1,0 +1,11 @@
+#pragma once
+
+namespace zelmora {
+
+class SASegmentListControlDelegate {
+public:
+    virtual ~SASegmentListControlDelegate() = default;
+    virtual void touchUpInsideSegmentIndex(unsigned) { }
+};
+
+} // namespace zelmora
