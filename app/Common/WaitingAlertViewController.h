@@ -1,0 +1,57 @@
+#pragma once
+
+// The tip box of a screen: a dark rounded box in the middle with a picture or a spinner over one or
+// more lines of text. Its owner adds the box's view over its own, fills it, shows and hides it and
+// closes it by a timer; the box itself never closes. The view covers the owner's whole view, so
+// the screen below takes no touches while a notice is up.
+
+#include "kit/ui/ViewController.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kit::ui {
+class ImageView;
+class Label;
+}
+
+namespace zelmora {
+
+class WaitingAlertViewController : public kit::ui::ViewController {
+public:
+    // Types of setMsgInfo().
+    static constexpr int kTypeWarning = 0;
+    static constexpr int kTypeOK = 1;
+    static constexpr int kTypeSpinner = 2;
+    static constexpr kit::ui::Size kBoxSize { 153, 106 };
+
+    static std::shared_ptr<WaitingAlertViewController> create();
+    WaitingAlertViewController() = default;
+
+    void viewDidLoad() override;
+
+    // Any other type only sets the text and stops the spinner, keeping the picture.
+    void setMsgInfo(const std::optional<std::string>& text, int type);
+    int showPosition() const { return m_showPosition; }
+    // 1 places the box higher, for screens with a keyboard up.
+    void setShowPosition(int position);
+    // Free for the owner; the box never reads it.
+    unsigned showType() const { return m_showType; }
+    void setShowType(unsigned type) { m_showType = type; }
+
+    const std::shared_ptr<kit::ui::View>& contentView() const { return m_contentView; }
+    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
+    const std::shared_ptr<kit::ui::Label>& tip() const { return m_tip; }
+
+private:
+    void buildBox();
+
+    std::shared_ptr<kit::ui::View> m_contentView;
+    std::shared_ptr<kit::ui::ImageView> m_imageView;
+    std::shared_ptr<kit::ui::Label> m_tip;
+    unsigned m_showType = 0;
+    int m_showPosition = 0;
+};
+
+} // namespace zelmora

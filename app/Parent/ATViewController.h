@@ -1,0 +1,123 @@
+#pragma once
+
+// The base of nearly every screen. It gives a screen its own request queue (the screen is the
+// delegate of each request it queues; the base callbacks remove the finished request, and a
+// failure shows its text), a centred tip box for waiting, success and failure notices (success and
+// failure close by themselves after two seconds on the screen's one close timer), page and event
+// statistics, the screen code `adTag`, and the slots of the overlays that the purchase, gift and
+// greeting hand-offs lay over the window.
+//
+// The network-activity indicator rule: showing the waiting notice or starting a waiting process
+// turns it on; closing the notice or stopping the process turns it off only while the screen's
+// queue holds no request, so overlapping requests keep it on until the last one is handled.
+//
+// Ownership: the screen owns its queue, its close timer, its tip box and the overlays it runs;
+// requests and overlays report back through weak links.
+
+#include "Connect/THttpAsyncActionDelegate.h"
+
+#include "kit/ui/ViewController.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zelmora {
+
+class HttpAsyncActionQueue;
+class ScreenOverlay;
+class TimerManager;
+class WaitingAlertViewController;
+
+class ATViewController : public kit::ui::ViewController, public THttpAsyncActionDelegate {
+public:
+    static constexpr int32_t kDefaultAdTag = 10000;
+    static constexpr double kAlertCloseTime = 2.0;
+    // Tip box types: the warning picture, the OK picture, the spinner.
+    static constexpr unsigned kTipWarning = 0;
+    static constexpr unsigned kTipOK = 1;
+    static constexpr unsigned kTipWaiting = 2;
+
+    enum class OverlayKind { Purchase, Fate, GiftShow, GiftIntercept };
+
+    static std::shared_ptr<ATViewController> create();
+    ATViewController();
+    ~ATViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    // Screens that pick photos override it; the base only darkens the status-bar text.
+    virtual void pickPhotoFrom(int source);
+
+    // Statistics. An event without id is not logged; a missing label is the id.
+    void statTrackerEvent(const std::optional<std::string>& eventId, const std::optional<std::string>& eventLabel);
+    // Under the screen's `adTag`.
+    void statTrackerEvent(const std::optional<std::string>& eventLabel);
+    void statTrackerEventAtModel(const std::optional<std::string>& eventLabel, unsigned atModel);
+
+    // Tip box. A close time above 0 (re)starts the close timer; a pending close stays in force otherwise.
+    virtual void showWaitingAlertView(const std::optional<std::string>& text, unsigned type, double withCloseTime);
+    void showFailedAlert(const std::optional<std::string>& text);
+    void showSucessAlert(const std::optional<std::string>& text);
+    // The spinner until closed; no text means the "connect_loading" text.
+    void showWaitingView(const std::optional<std::string>& text);
+    virtual void closeWaitingAlertView();
+    void startWaitingProcess();
+    void stopWaitingProcess();
+
+    // Requests. Subclasses dispatch on the catalog and call these first.
+    void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
+    void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
+    // Stops and forgets every request, then closes the tip box. Subclasses call it when they go
+    // away and before they reload their data.
+    virtual void cancelAllActions();
+    // This screen as the weak delegate its requests report to.
+    std::weak_ptr<THttpAsyncActionDelegate> actionDelegate();
+
+    // The mail source (`src`) that greeting and mail requests carry for an entrance code.
+    static unsigned createMailSrcWithEntrance(int entrance);
+
+    // Overlays: at most one of each kind runs; a second start while one runs is refused and the
+    // first keeps its place. Answers whether the overlay was taken.
+    bool beginOverlay(OverlayKind kind, std::shared_ptr<ScreenOverlay> overlay);
+    // The overlay reported back (or was cancelled): the slot is free again.
+    void dropOverlay(OverlayKind kind);
+    const std::shared_ptr<ScreenOverlay>& overlay(OverlayKind kind) const { return m_overlays[index(kind)]; }
+    const std::shared_ptr<ScreenOverlay>& purchaseingViewController() const { return overlay(OverlayKind::Purchase); }
+    const std::shared_ptr<ScreenOverlay>& fateViewController() const { return overlay(OverlayKind::Fate); }
+    const std::shared_ptr<ScreenOverlay>& giftShowNavController() const { return overlay(OverlayKind::GiftShow); }
+    const std::shared_ptr<ScreenOverlay>& giftInterceptViewController() const
+    {
+        return overlay(OverlayKind::GiftIntercept);
+    }
+
+    const std::shared_ptr<WaitingAlertViewController>& tipViewCtr() const { return m_tipViewCtr; }
+    void setTipViewCtr(std::shared_ptr<WaitingAlertViewController> tip) { m_tipViewCtr = std::move(tip); }
+    const std::shared_ptr<HttpAsyncActionQueue>& actionQueue() const { return m_actionQueue; }
+    void setActionQueue(std::shared_ptr<HttpAsyncActionQueue> queue) { m_actionQueue = std::move(queue); }
+    int32_t adTag() const { return m_adTag; }
+    void setAdTag(int32_t tag) { m_adTag = tag; }
+    const std::shared_ptr<TimerManager>& timerManager() const { return m_timerManager; }
+    void setTimerManager(std::shared_ptr<TimerManager> manager) { m_timerManager = std::move(manager); }
+    float topOffSet() const { return m_topOffSet; }
+    void setTopOffSet(float offset) { m_topOffSet = offset; }
+
+private:
+    static size_t index(OverlayKind kind) { return size_t(kind); }
+    bool queueIsEmpty() const;
+    void setNetworkActivity(bool on);
+
+    std::shared_ptr<WaitingAlertViewController> m_tipViewCtr;
+    std::shared_ptr<HttpAsyncActionQueue> m_actionQueue;
+    int32_t m_adTag = kDefaultAdTag;
+    std::shared_ptr<TimerManager> m_timerManager;
+    float m_topOffSet = 0;
+    std::array<std::shared_ptr<ScreenOverlay>, 4> m_overlays;
+};
+
+} // namespace zelmora

@@ -1,0 +1,31 @@
+#pragma once
+
+// What screens ask of the application delegate: navigation by jump code, the sign-in detour, the
+// shared mail compose screen and the status-bar style of the navigation bars. The application
+// delegate implements it and is reached as the shared application's delegate, so screens need not
+// know the delegate's own class.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zelmora {
+
+class UserInfo;
+
+class AppDelegateServices {
+public:
+    virtual ~AppDelegateServices() = default;
+
+    // The shared application's delegate when it offers these services; nothing otherwise (tests
+    // and tools that run screens without the application frame).
+    static std::shared_ptr<AppDelegateServices> current();
+
+    // 2 is the dark status-bar text used under the photo picker; every other style the light one.
+    virtual void setNavigationBarStyle(int style) = 0;
+    virtual void gotoView(int code, const std::optional<std::string>& additionInfo) = 0;
+    virtual void switchToLoginView(unsigned index) = 0;
+    virtual void openWriteMailViewToUser(std::shared_ptr<UserInfo> user, int stampInfo, unsigned srcFrom) = 0;
+};
+
+} // namespace zelmora

@@ -1,0 +1,62 @@
+#include "Common/WaitingAlertViewController.h"
+
+#include "kit/media/Image.h"
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+
+#include <gtest/gtest.h>
+
+using namespace zelmora;
+
+namespace {
+
+struct WaitingAlertViewControllerTest : ::testing::Test {
+    kit::testing::UiPlatformReset platform;
+    std::shared_ptr<WaitingAlertViewController> box = WaitingAlertViewController::create();
+
+    std::string picture() const
+    {
+        auto image = box->imageView()->image();
+        return image ? image->name() : "none";
+    }
+};
+
+} // namespace
+
+TEST_F(WaitingAlertViewControllerTest, theTypeChoosesThePictureAndOtherTypesKeepIt)
+{
+    struct Step {
+        std::optional<std::string> text;
+        int type;
+        const char* picture;
+        const char* shownText;
+    };
+    const Step steps[] = {
+        { "Saved", 1, "alert_OK.png", "Saved" },
+        { "Wrong", 3, "alert_OK.png", "Wrong" },
+        { std::nullopt, 0, "alert_warning.png", "" },
+        { "Loading", 2, "none", "Loading" },
+        { "Still", -1, "none", "Still" },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.type);
+        box->setMsgInfo(step.text, step.type);
+        EXPECT_EQ(picture(), step.picture);
+        EXPECT_EQ(box->tip()->text(), step.shownText);
+    }
+}
+
+TEST_F(WaitingAlertViewControllerTest, theBoxStaysCentredAndMovesUpForPositionOne)
+{
+    auto root = box->view();
+    root->setFrame({ 0, 0, 320, 480 });
+    EXPECT_EQ(box->contentView()->frame(), kit::ui::Rect(83.5, 187, 153, 106));
+    root->setFrame({ 0, 0, 320, 568 }); // Flexible margins keep it centred.
+    EXPECT_EQ(box->contentView()->center(), kit::ui::Point(160, 284));
+
+    box->setShowPosition(1);
+    EXPECT_EQ(box->contentView()->frame(), kit::ui::Rect(83.5, 40, 153, 106));
+    box->setShowPosition(0);
+    EXPECT_EQ(box->contentView()->frame().y(), 134);
+}
