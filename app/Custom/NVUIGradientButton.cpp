@@ -400,16 +400,4 @@ unsigned NVUIGradientButton::accessibilityTraits() const
     return traits;
 }
 
-std::vector<std::string> NVUIGradientButton::debugAttributes() const
-{
-    std::vector<std::string> words;
-    if (auto text = textAccordingToCurrentState())
-        words.push_back(kit::ui::quotedText(*text));
-    if (m_subText)
-        words.push_back(kit::ui::quotedText(*m_subText));
-    auto states = Control::debugAttributes();
-    words.insert(words.end(), states.begin(), states.end());
-    return words;
-}
-
 } // namespace zelmora

@@ -108,7 +108,6 @@ public:
     std::string accessibilityLabel() const override;
     std::string accessibilityHint() const { return accessibilityLabel(); }
     unsigned accessibilityTraits() const;
-    std::vector<std::string> debugAttributes() const override;
 
 protected:
     void performDefaultInit();

@@ -155,9 +155,8 @@ TEST_F(GradientButtonTest, titlesPerStateAreCopiesTakenAtCreation)
 TEST_F(GradientButtonTest, onlyAValueInUseAsksForARedraw)
 {
     auto button = NVUIGradientButton::create({ 0, 0, 120, 40 }, 10, 2, "Buy");
-    DrawingContext context(button->bounds());
     auto redrawAfter = [&](const std::function<void()>& change) {
-        button->displayIfNeeded(context);
+        button->displayIfNeeded();
         change();
         return button->needsDisplay();
     };
