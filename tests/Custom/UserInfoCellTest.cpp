@@ -1,0 +1,176 @@
+#include "Custom/UserInfoCell.h"
+
+#include "Custom/UserInfoView.h"
+#include "Modal/UserInfo.h"
+#include "kit/foundation/Localized.h"
+#include "kit/media/Image.h"
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zelmora {
+namespace {
+
+using kit::ui::ControlState;
+using kit::ui::Rect;
+
+class UserInfoCellTest : public ::testing::Test {
+protected:
+    static std::shared_ptr<UserInfoCell> build(int type, bool prohibit = false)
+    {
+        auto cell = UserInfoCell::create(kit::ui::TableViewCellStyle::Default, "userInfoCell");
+        cell->setType(type);
+        cell->setIsProhibit(prohibit);
+        cell->createLayout();
+        return cell;
+    }
+
+    static std::string backgroundName(const kit::ui::Button& button, ControlState state)
+    {
+        auto image = button.backgroundImageForState(state);
+        return image ? image->name() : "";
+    }
+
+    kit::testing::UiPlatformReset platform;
+};
+
+TEST_F(UserInfoCellTest, mainButtonPerStyle)
+{
+    struct Case {
+        int type;
+        bool prohibit;
+        Rect frame;
+        const char* title;
+        const char* background;
+        kit::ui::Color titleColor;
+    };
+    auto red = kit::ui::Color::rgb255(196, 25, 64);
+    auto white = kit::ui::Color::whiteColor();
+    const Case cases[] = {
+        { 0, false, { 245, 31, 70, 28 }, "match_send_fate", "commen_sendfate_nor", red },
+        { 6, false, { 245, 31, 70, 28 }, "match_send_fate", "commen_sendfate_nor", red },
+        { 8, false, { 245, 31, 70, 28 }, "match_send_fate", "commen_sendfate_nor", red },
+        { 9, false, { 245, 31, 70, 28 }, "match_send_fate", "commen_sendfate_nor", red },
+        { 16, false, { 245, 31, 70, 28 }, "chat", "commen_sendfate_nor", red },
+        { 17, false, { 220, 29, 95, 33 }, "more_online_alter", "reg_red_2.png", white },
+        { 0, true, { 220, 29, 95, 33 }, "mail_sender_unblock", "reg_red_2.png", white },
+        { 16, true, { 220, 29, 95, 33 }, "mail_sender_unblock", "reg_red_2.png", white },
+        { 7, false, { 220, 29, 95, 33 }, "chat", "reg_red_2", white },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + (c.prohibit ? " prohibited" : ""));
+        auto cell = build(c.type, c.prohibit);
+        auto button = cell->sendFate();
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->frame(), c.frame);
+        EXPECT_EQ(button->titleForState(ControlState::Normal), kit::localized(c.title));
+        EXPECT_EQ(button->titleForState(ControlState::Highlighted), kit::localized(c.title));
+        EXPECT_EQ(button->titleColorForState(ControlState::Normal), c.titleColor);
+        EXPECT_EQ(backgroundName(*button, ControlState::Normal), c.background);
+        EXPECT_EQ(cell->infoView()->type(), c.type);
+        ASSERT_TRUE(cell->bkImageView());
+        EXPECT_EQ(cell->backgroundView(), cell->bkImageView());
+        EXPECT_EQ(cell->bkImageView()->image()->name(), "cell_bk_nor.png");
+    }
+}
+
+TEST_F(UserInfoCellTest, greetingLookShowsAGreetedMemberDisabled)
+{
+    auto button = build(0)->sendFate();
+    button->setEnabled(false);
+    EXPECT_EQ(button->currentTitle(), kit::localized("match_send_fate"));
+    EXPECT_EQ(button->currentTitleColor(), kit::ui::Color::rgb255(225, 167, 173));
+    EXPECT_EQ(backgroundName(*button, ControlState::Disabled), "commen_sendfate_disabled");
+    EXPECT_EQ(button->titleEdgeInsets(), (kit::ui::EdgeInsets { 8, 27, 8, 6 }));
+}
+
+TEST_F(UserInfoCellTest, imageButtonsAndButtonlessStyles)
+{
+    auto focus = build(10)->sendFate();
+    EXPECT_EQ(focus->frame(), (Rect { 240, 0, 80, 88 }));
+    EXPECT_EQ(focus->imageForState(ControlState::Normal)->name(), "more_list_readmail");
+    EXPECT_EQ(focus->imageEdgeInsets(), (kit::ui::EdgeInsets { 12, 28, 65, 0 }));
+
+    auto meet = build(15)->sendFate();
+    EXPECT_EQ(meet->frame(), (Rect { 245, 15, 55, 55 }));
+    EXPECT_EQ(meet->imageEdgeInsets(), (kit::ui::EdgeInsets { 15, 15, 15, 15 }));
+
+    for (int type : { 3, 4, 11, 99 }) {
+        SCOPED_TRACE(type);
+        auto cell = build(type);
+        EXPECT_FALSE(cell->sendFate());
+        EXPECT_EQ(cell->infoView()->type(), type);
+        EXPECT_TRUE(cell->bkImageView());
+    }
+
+    auto fate = build(12); // Fate recommendations: the weekly-find drawing, bare.
+    EXPECT_EQ(fate->infoView()->type(), 11);
+    EXPECT_FALSE(fate->sendFate());
+    EXPECT_FALSE(fate->backgroundView());
+}
+
+TEST_F(UserInfoCellTest, intimacyAndCharmRankLayouts)
+{
+    auto intimacy = build(5);
+    EXPECT_EQ(intimacy->locationBtn()->frame(), (Rect { 0, 0, 150, 29 }));
+    EXPECT_EQ(intimacy->locationLable()->frame(), (Rect { 25, 0, 125, 29 }));
+    EXPECT_EQ(intimacy->locationLable()->superview(), intimacy->locationBtn());
+    EXPECT_EQ(intimacy->senMailBtn()->frame(), (Rect { 235, 110, 70, 28 }));
+    EXPECT_EQ(intimacy->senMailBtn()->titleForState(ControlState::Normal), kit::localized("mail_write"));
+    EXPECT_EQ(intimacy->sendFate()->frame(), (Rect { 160, 110, 70, 28 }));
+    EXPECT_EQ(intimacy->intimateLable()->frame(), Rect {});
+    ASSERT_EQ(intimacy->intimateLable()->subviews().size(), 1u);
+    EXPECT_EQ(intimacy->intimateLable()->subviews()[0]->frame(), (Rect { -17, 4, 11, 11 }));
+    EXPECT_FALSE(intimacy->bkImageView());
+    EXPECT_EQ(intimacy->backgroundView()->backgroundColor(), kit::ui::Color::whiteColor());
+
+    auto rank = build(13);
+    EXPECT_EQ(rank->rankLable()->frame(), (Rect { 25, 28, 25, 20 }));
+    EXPECT_EQ(rank->charmLable()->frame(), (Rect { 172, 44, 80, 13 }));
+    EXPECT_EQ(rank->charmLable()->superview(), rank->contentView());
+    EXPECT_FALSE(rank->backgroundView());
+    EXPECT_FALSE(rank->sendFate());
+}
+
+TEST_F(UserInfoCellTest, rowHeightAndWidthStretchTheSummaryAndKeepButtonsAtTheRight)
+{
+    auto cell = build(0);
+    cell->setFrame({ 0, 0, 375, 88 });
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->infoView()->frame(), (Rect { 0, 0, 375, 88 }));
+    EXPECT_EQ(cell->sendFate()->frame(), (Rect { 300, 31, 70, 28 }));
+}
+
+TEST_F(UserInfoCellTest, selectionWhitensIntimacyLabelAndSummary)
+{
+    auto cell = build(5);
+    cell->setSelected(true, false);
+    EXPECT_EQ(cell->intimateLable()->textColor(), kit::ui::Color::whiteColor());
+    EXPECT_TRUE(cell->infoView()->isHighlighted());
+    cell->setSelected(false, false);
+    EXPECT_EQ(cell->intimateLable()->textColor(), kit::ui::Color::lightGrayColor());
+    EXPECT_FALSE(cell->infoView()->isHighlighted());
+    cell->setHighlighted(true, false);
+    EXPECT_TRUE(cell->infoView()->isHighlighted());
+}
+
+TEST_F(UserInfoCellTest, impressionsReachTheSummaryOfListStyles)
+{
+    auto tags = kit::Value::parse(R"([{"id":1,"desc":"kind"}])");
+    auto cell = UserInfoCell::create(kit::ui::TableViewCellStyle::Default, "userInfoCell");
+    cell->setType(8);
+    cell->setImpressAry(tags);
+    cell->createLayout();
+    EXPECT_EQ(cell->infoView()->impressAry(), tags);
+    auto member = std::make_shared<UserInfo>();
+    cell->setUserInfo(member);
+    EXPECT_EQ(cell->infoView()->user(), member);
+}
+
+} // namespace
+} // namespace zelmora
