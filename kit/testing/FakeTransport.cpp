@@ -65,6 +65,7 @@ public:
         std::string method;
         std::string path;
         std::deque<FakeReply> replies;
+        bool lastUsed = false; // The last reply has answered at least once.
     };
 
     mutable std::mutex mutex; // Synchronous requests come from other threads.
@@ -117,6 +118,8 @@ FakeReply FakeTransport::Backend::replyFor(const FakeRequest& request)
             FakeReply reply = route.replies.front();
             if (route.replies.size() > 1)
                 route.replies.pop_front();
+            else
+                route.lastUsed = true;
             return reply;
         }
     }
@@ -230,13 +233,14 @@ Result<UrlReply> FakeTransport::Backend::sendSynchronously(const UrlRequest& req
 
 FakeTransport::FakeTransport()
     : m_backend(std::make_shared<Backend>())
+    , m_previous(UrlTransport::current())
 {
     UrlTransport::install(m_backend);
 }
 
 FakeTransport::~FakeTransport()
 {
-    UrlTransport::install(nullptr);
+    UrlTransport::install(m_previous);
 }
 
 void FakeTransport::respond(std::string method, std::string path, std::string json)
@@ -249,6 +253,10 @@ void FakeTransport::respond(std::string method, std::string path, FakeReply repl
     std::lock_guard lock(m_backend->mutex);
     for (auto& route : m_backend->routes) {
         if (route.method == method && route.path == path) {
+            // A reply that has already answered gives way to the next one scripted.
+            if (route.lastUsed)
+                route.replies.clear();
+            route.lastUsed = false;
             route.replies.push_back(std::move(reply));
             return;
         }

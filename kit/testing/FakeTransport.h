@@ -10,11 +10,12 @@
 //     EXPECT_EQ(fake.lastRequest().body, "name=a&password=...");
 //
 // Replies for one method and path are used in the order they were scripted; the last one keeps
-// answering. A request no script matches goes to the responder function when one is set, else
+// answering until another is scripted for them. A request no script matches goes to the responder function when one is set, else
 // gets an empty 404. A reply delayed beyond the request's time-out fails with a time-out instead.
 
 #include "kit/net/HttpHeaders.h"
 #include "kit/net/UrlError.h"
+#include "kit/net/UrlTransport.h"
 
 #include <functional>
 #include <memory>
@@ -80,6 +81,7 @@ public:
 private:
     class Backend;
     std::shared_ptr<Backend> m_backend;
+    std::shared_ptr<UrlTransport> m_previous;
 };
 
 } // namespace kit::testing

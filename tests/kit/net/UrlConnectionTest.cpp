@@ -108,6 +108,10 @@ TEST_F(UrlConnectionTest, scriptsAnswerInOrderAndTheLastOneKeepsAnswering)
                           R"(application/json {"retcode":1})", "image/png png", R"(application/json {"echo":"/other"})" }));
     EXPECT_EQ(fake.requestsTo("/a").size(), 3u);
 
+    fake.respond("GET", "/a", R"({"retcode":2})"); // Replaces the reply that already answered.
+    fetch("http://h/a");
+    EXPECT_EQ(bodies.back(), R"(application/json {"retcode":2})");
+
     fake.clear();
     fetch("http://h/a");
     EXPECT_EQ(bodies.back(), "text/html ");
@@ -197,6 +201,22 @@ TEST_F(UrlConnectionTest, cookiesFromRepliesGoBackToTheirHost)
     EXPECT_FALSE(sent[0].headers.contains("Cookie"));
     EXPECT_EQ(sent[1].headers.value("Cookie"), "sid=abc");
     EXPECT_FALSE(sent[2].headers.contains("Cookie"));
+}
+
+TEST(FakeTransportLifetime, nestedFakesPutBackTheBackendBeforeThem)
+{
+    kit::testing::PlatformReset platform;
+    auto before = kit::UrlTransport::current();
+    {
+        kit::testing::FakeTransport outer;
+        auto installed = kit::UrlTransport::current();
+        {
+            kit::testing::FakeTransport inner;
+            EXPECT_NE(kit::UrlTransport::current(), installed);
+        }
+        EXPECT_EQ(kit::UrlTransport::current(), installed);
+    }
+    EXPECT_EQ(kit::UrlTransport::current(), before);
 }
 
 TEST(FakeTransportLifetime, requestsStillPendingAreReleasedWithTheFake)
