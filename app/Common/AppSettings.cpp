@@ -1,0 +1,72 @@
+#include "Common/AppSettings.h"
+
+#include "kit/foundation/Archive.h"
+#include "kit/foundation/Bundle.h"
+#include "kit/foundation/Log.h"
+
+#include <optional>
+
+namespace zelmora {
+
+namespace {
+
+struct Entry {
+    const char* key;
+    std::string AppSettings::*field;
+};
+
+const Entry kEntries[] = {
+    { "versionCheckWord", &AppSettings::versionCheckWord },
+    { "registrationWord", &AppSettings::registrationWord },
+    { "statisticsAppKey", &AppSettings::statisticsAppKey },
+    { "messengerAppId", &AppSettings::messengerAppId },
+    { "installReportHost", &AppSettings::installReportHost },
+    { "storeAppId", &AppSettings::storeAppId },
+};
+
+std::optional<AppSettings>& sharedSettings()
+{
+    static std::optional<AppSettings> settings;
+    return settings;
+}
+
+AppSettings loadFromBundle()
+{
+    auto path = kit::Bundle::main().pathForResource("Settings", "json");
+    if (!path)
+        return {};
+    auto document = kit::Archive::read(*path);
+    if (!document || !document->is_object()) {
+        kit::log::warning("settings: Settings.json is no dictionary; the built-in values stay");
+        return {};
+    }
+    return AppSettings::fromValue(*document);
+}
+
+} // namespace
+
+const AppSettings& AppSettings::shared()
+{
+    auto& settings = sharedSettings();
+    if (!settings)
+        settings = loadFromBundle();
+    return *settings;
+}
+
+void AppSettings::setShared(AppSettings settings)
+{
+    sharedSettings() = std::move(settings);
+}
+
+AppSettings AppSettings::fromValue(const kit::Value& dictionary)
+{
+    AppSettings settings;
+    for (const auto& entry : kEntries) {
+        const kit::Value* value = kit::findValue(dictionary, entry.key);
+        if (value && value->is_string())
+            settings.*entry.field = value->get<std::string>();
+    }
+    return settings;
+}
+
+} // namespace zelmora

@@ -1,0 +1,150 @@
+#include "App/SplashInfo.h"
+#include "tests/App/AssistTestSupport.h"
+#include "tests/App/ZipMaker.h"
+
+#include "kit/foundation/FileManager.h"
+#include "kit/foundation/Paths.h"
+
+namespace zelmora::testing {
+namespace {
+
+using kit::testing::FakeReply;
+
+class AssistDownloadsTest : public AssistTest {
+protected:
+    AssistDownloadsTest() { makeAssistant(); }
+
+    static kit::Value pack(const std::string& id, const std::string& version)
+    {
+        return { { "empackId", id }, { "empackver", version },
+            { "empackDownloadUrl", "http://127.0.0.1:18080/files/" + id + ".zip" } };
+    }
+
+    void servePackList(const kit::Value& packs)
+    {
+        fake.respond("GET", "/photo/http_empack_list.php", kit::toJsonText({ { "retcode", 1 }, { "eminfo", packs } }));
+    }
+
+    FakeReply zip(const std::vector<ZipEntry>& entries)
+    {
+        return FakeReply::bytes(zipBytes(platform.root / "scratch.zip", entries), "application/zip");
+    }
+
+    static kit::Value installed() { return kit::UserDefaults::standard().objectForKey("eminfo"); }
+    static std::filesystem::path emoticons() { return kit::Paths::documents() / "Emoticon"; }
+
+    std::vector<uint32_t> runningImageTags() const
+    {
+        std::vector<uint32_t> tags;
+        for (const auto& [tag, downloader] : assistant->imageDownloadsInProgress())
+            tags.push_back(tag);
+        return tags;
+    }
+};
+
+TEST_F(AssistDownloadsTest, aSplashReplyIsStoredAndItsImagesPrefetchedOnce)
+{
+    kit::Value reply { { "retcode", 1 }, { "begin", "2026-01-01" }, { "duration", 3 },
+        { "images", kit::Value::array({ "http://127.0.0.1:18080/img/s1.png", "http://127.0.0.1:18080/img/s2.png",
+                        "http://127.0.0.1:18080/img/s3.png" }) } };
+    fake.respond("GET", "/mobile/ios_qdhm.php", kit::toJsonText(reply));
+    for (const char* path : { "/img/s1.png", "/img/s2.png", "/img/s3.png" })
+        fake.respond("GET", path, FakeReply::bytes(pngBytes(), "image/png").after(1));
+    assistant->getSplashInfoFromNet();
+    run();
+
+    EXPECT_EQ(SplashInfo::read(), reply);
+    EXPECT_EQ(runningImageTags(), (std::vector<uint32_t> { 100, 101, 102 }));
+    assistant->getSplashInfoFromNetReturn(reply); // A second reply while they run starts none again.
+    run();
+    EXPECT_EQ(fake.requestCount(), 4u);
+
+    advance(1);
+    EXPECT_TRUE(runningImageTags().empty());
+    EXPECT_EQ(SplashInfo::cachedImages(reply).size(), 3u);
+}
+
+TEST_F(AssistDownloadsTest, aSplashReplyWithoutInformationDeletesTheFileAndAnErrorKeepsIt)
+{
+    signIn(5);
+    fake.respond("GET", "/mobile/ios_qdhm.php", R"({"retcode":1,"images":[]})");
+    fake.respond("GET", "/mobile/ios_qdhm.php", R"({"retcode":-2})");
+    fake.respond("GET", "/mobile/ios_qdhm.php", R"({"retcode":0})");
+    assistant->getSplashInfoFromNet();
+    run();
+    EXPECT_EQ(sent("/mobile/ios_qdhm.php")[0],
+        "action=ios_qdhm&fun=list&ver=3.2.0&clientid=11&channelid=1&width=640&height=1136&animationid=0&lang=en"
+        "&uid=5&token=t1");
+    EXPECT_TRUE(kit::FileManager::fileExists(kit::Paths::documents() / "5" / "splash.dat"));
+    assistant->getSplashInfoFromNet();
+    run();
+    EXPECT_TRUE(SplashInfo::read());
+    assistant->getSplashInfoFromNet();
+    run();
+    EXPECT_FALSE(SplashInfo::read());
+    EXPECT_FALSE(kit::FileManager::fileExists(SplashInfo::filePath()));
+}
+
+TEST_F(AssistDownloadsTest, atTheFirstStartEveryPackIsFetchedAndUnpackedAndNothingLeavesTheFolder)
+{
+    servePackList(kit::Value::array({ pack("1", "1"), pack("2", "1") }));
+    fake.respond("GET", "/files/1.zip", zip({ { "smile.png", "smile" }, { "../escaped.txt", "x" }, { "link.png", "/etc/passwd", true } }));
+    auto second = zip({ { "faces/laugh.png", "laugh" } });
+    fake.respond("GET", "/files/2.zip", second.after(2));
+    assistant->getEmPackList();
+    run();
+
+    EXPECT_EQ(kit::FileManager::readFile(emoticons() / "smile.png").valueOr(""), "smile");
+    EXPECT_FALSE(kit::FileManager::fileExists(kit::Paths::documents() / "escaped.txt"));
+    EXPECT_FALSE(kit::FileManager::fileExists(emoticons() / "link.png"));
+    EXPECT_TRUE(kit::FileManager::fileExists(kit::Paths::documents() / "Zip" / "1.zip"));
+    kit::Value waiting = pack("2", "1");
+    waiting["empackver"] = "";
+    EXPECT_EQ(installed(), kit::Value::array({ pack("1", "1"), waiting }));
+
+    advance(2);
+    EXPECT_EQ(kit::FileManager::readFile(emoticons() / "faces" / "laugh.png").valueOr(""), "laugh");
+    EXPECT_EQ(installed(), kit::Value::array({ pack("1", "1"), pack("2", "1") }));
+    EXPECT_EQ(assistant->eminfoAry(), kit::Value::array({ pack("1", "1"), pack("2", "1") }));
+    EXPECT_TRUE(assistant->actionQueue().dicActions().empty());
+}
+
+TEST_F(AssistDownloadsTest, laterStartsFetchOnlyPacksWhoseVersionChanged)
+{
+    kit::UserDefaults::standard().setObject("eminfo", kit::Value::array({ pack("3", "1") }));
+    servePackList(kit::Value::array({ pack("3", "2"), pack("4", "1") }));
+    fake.respond("GET", "/files/3.zip", zip({ { "wink.png", "wink v2" } }));
+    assistant->getEmPackList();
+    run();
+    EXPECT_EQ(fake.requestsTo("/files/3.zip").size(), 1u);
+    EXPECT_TRUE(fake.requestsTo("/files/4.zip").empty());
+    EXPECT_EQ(installed(), kit::Value::array({ pack("3", "2"), pack("4", "1") }));
+}
+
+TEST_F(AssistDownloadsTest, aPackWhoseArchiveDoesNotOpenOrArriveIsFetchedAgainNextTime)
+{
+    struct Case {
+        const char* name;
+        FakeReply archive;
+    };
+    const Case cases[] = {
+        { "no zip archive", FakeReply::bytes("<html>maintenance</html>", "application/zip") },
+        { "no connection", FakeReply::failure(kit::UrlErrorCode::NetworkConnectionLost) },
+        { "an error reply", FakeReply::bytes(R"({"retcode":-1})", "text/html") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.clear();
+        kit::UserDefaults::standard().setObject("eminfo", kit::Value::array({ pack("3", "1"), pack("5", "1") }));
+        servePackList(kit::Value::array({ pack("3", "2"), pack("5", "2") }));
+        fake.respond("GET", "/files/3.zip", c.archive);
+        fake.respond("GET", "/files/5.zip", zip({ { "five.png", "5" } }));
+        makeAssistant()->getEmPackList();
+        run();
+        EXPECT_EQ(installed(), kit::Value::array({ pack("3", "1"), pack("5", "2") }));
+        EXPECT_TRUE(assistant->actionQueue().dicActions().empty());
+    }
+}
+
+} // namespace
+} // namespace zelmora::testing
