@@ -7,7 +7,9 @@
 #include "kit/ui/DisplayCycle.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/ModalAlertView.h"
+#include "kit/ui/Pasteboard.h"
 #include "kit/ui/Responder.h"
+#include "kit/ui/SystemSound.h"
 
 namespace kit::testing {
 
@@ -21,6 +23,8 @@ void resetUserInterface()
     ui::AnimationBlock::reset();
     ui::ModalAlertView::resetForTesting();
     ui::AlertPresenter::shared().reset();
+    ui::SystemSound::reset();
+    ui::Pasteboard::reset();
 }
 
 UiPlatformReset::UiPlatformReset()

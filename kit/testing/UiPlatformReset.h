@@ -2,7 +2,8 @@
 
 // A clean user interface for one test, on top of PlatformReset: a fresh application (no windows,
 // delegate or records, an exit handler that only records), the default device (a 4-inch phone on
-// version 7), no first responder, keyboard down, no alerts, and no pending layout or animations.
+// version 7), no first responder, keyboard down, no alerts, no recorded sounds or pasteboards, and no pending
+// layout or animations.
 
 #include "kit/testing/TestSupport.h"
 

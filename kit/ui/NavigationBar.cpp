@@ -92,10 +92,8 @@ void NavigationBar::setTitleTextAttributes(TextAttributes attributes)
 
 std::shared_ptr<View> NavigationBar::viewForItem(const BarButtonItem& item) const
 {
-    auto found = m_itemViews.find(&item);
-    if (found == m_itemViews.end() || found->second.view->superview().get() != this)
-        return nullptr;
-    return found->second.view;
+    auto view = m_itemViews.existingView(item);
+    return view && view->superview().get() == this ? view : nullptr;
 }
 
 bool NavigationBar::showsBackButton() const
@@ -121,32 +119,6 @@ void NavigationBar::backButtonTapped()
         delegate->didPopItem(*this, *top);
 }
 
-std::shared_ptr<View> NavigationBar::itemView(const std::shared_ptr<BarButtonItem>& item)
-{
-    auto& cached = m_itemViews[item.get()];
-    if (cached.item.lock() != item)
-        cached = { item, nullptr };
-    if (item->customView())
-        return cached.view = item->customView();
-    auto button = std::dynamic_pointer_cast<Button>(cached.view);
-    if (!button) {
-        button = Button::buttonWithType(ButtonType::Custom);
-        button->addTarget(ControlEvent::TouchUpInside, [weak = std::weak_ptr<BarButtonItem>(item)] {
-            if (auto item = weak.lock())
-                item->performAction();
-        });
-        cached.view = button;
-    }
-    button->setTitle(item->displayTitle());
-    button->setImage(item->image());
-    button->setEnabled(item->isEnabled());
-    button->setTag(item->tag());
-    Size fitting = button->sizeThatFits({});
-    double width = item->width() > 0 ? item->width() : std::max(minimumItemWidth, fitting.width + itemPadding);
-    button->setFrame({ 0, 0, width, itemHeight });
-    return button;
-}
-
 void NavigationBar::clearItemViews()
 {
     for (auto& placed : m_placed) {
@@ -154,7 +126,7 @@ void NavigationBar::clearItemViews()
             placed->removeFromSuperview();
     }
     m_placed.clear();
-    std::erase_if(m_itemViews, [](const auto& entry) { return entry.second.item.expired(); });
+    m_itemViews.prune();
     m_backButton.reset();
     m_titleLabel.reset();
     m_shownTitleView.reset();
@@ -206,7 +178,7 @@ double NavigationBar::placeLeft()
     }
     for (auto& item : top->leftBarButtonItems()) {
         if (!item->isSpace())
-            place(itemView(item));
+            place(m_itemViews.viewForItem(item));
         else
             x += item->width();
     }
@@ -221,7 +193,7 @@ double NavigationBar::placeRight()
             x -= item->width();
             continue;
         }
-        auto view = itemView(item);
+        auto view = m_itemViews.viewForItem(item);
         Rect f = view->frame();
         x -= f.width();
         view->setFrame({ x, (bounds().height() - f.height()) / 2, f.width(), f.height() });

@@ -3,6 +3,7 @@
 // The bar at the top of a navigation controller: for its top item it shows the left items (or a
 // back button titled after the item below), the title or title view, and the right items.
 
+#include "kit/ui/BarItemViews.h"
 #include "kit/ui/TextAttributes.h"
 #include "kit/ui/View.h"
 
@@ -70,7 +71,6 @@ public:
     std::vector<std::string> debugAttributes() const override;
 
 private:
-    std::shared_ptr<View> itemView(const std::shared_ptr<BarButtonItem>& item);
     bool showsBackButton() const;
     void backButtonTapped();
     void clearItemViews();
@@ -80,11 +80,7 @@ private:
 
     std::vector<std::shared_ptr<NavigationItem>> m_items;
     std::weak_ptr<NavigationBarDelegate> m_delegate;
-    struct ItemView {
-        std::weak_ptr<BarButtonItem> item;
-        std::shared_ptr<View> view;
-    };
-    std::map<const BarButtonItem*, ItemView> m_itemViews;
+    BarItemViews m_itemViews;
     std::vector<std::shared_ptr<View>> m_placed;
     std::shared_ptr<Button> m_backButton;
     std::shared_ptr<Label> m_titleLabel;

@@ -1,0 +1,22 @@
+#pragma once
+
+// System sounds and vibration. Nothing is played on this machine: each request is recorded, so
+// tests can see which sounds the program asked for.
+
+#include <vector>
+
+namespace kit::ui {
+
+inline constexpr unsigned SystemSoundIdVibrate = 4095;
+
+class SystemSound {
+public:
+    static void playSystemSound(unsigned soundId);
+    static void playAlertSound(unsigned soundId);
+    // Every sound asked for, in order (vibrations included, as their identifier).
+    static const std::vector<unsigned>& playedSounds();
+    static int vibrationCount();
+    static void reset();
+};
+
+} // namespace kit::ui

@@ -1,0 +1,185 @@
+#include "RecordingViewController.h"
+
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/DatePicker.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/PageControl.h"
+#include "kit/ui/PickerView.h"
+#include "kit/ui/PopoverController.h"
+#include "kit/ui/ProgressView.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/SearchBar.h"
+#include "kit/ui/SegmentedControl.h"
+#include "kit/ui/Switch.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/Toolbar.h"
+#include "kit/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+using namespace kit::ui;
+
+namespace {
+
+struct ControlsTest : ::testing::Test {
+    kit::testing::UiPlatformReset platform;
+    std::shared_ptr<Window> window = Window::create(Screen::mainScreen().bounds());
+    int changes = 0;
+
+    void SetUp() override { window->makeKeyAndVisible(); }
+    void add(const std::shared_ptr<Control>& control)
+    {
+        window->addSubview(control);
+        control->addTarget(ControlEvent::ValueChanged, [this] { ++changes; });
+    }
+    void tap(Point point)
+    {
+        window->touchDispatcher().touchesBegan({ point });
+        window->touchDispatcher().touchesEnded();
+    }
+};
+
+struct Wheels : PickerViewDataSource, PickerViewDelegate {
+    std::vector<std::vector<std::string>> rows { { "Beijing", "Shanghai", "Tianjin" }, { "East", "West" } };
+    std::vector<std::string> picked;
+    int numberOfComponentsInPickerView(PickerView&) override { return int(rows.size()); }
+    int numberOfRowsInComponent(PickerView&, int component) override { return int(rows[size_t(component)].size()); }
+    std::string titleForRow(PickerView&, int row, int component) override { return rows[size_t(component)][size_t(row)]; }
+    void didSelectRow(PickerView&, int row, int component) override
+    {
+        picked.push_back(std::to_string(component) + ":" + std::to_string(row));
+    }
+};
+
+} // namespace
+
+TEST_F(ControlsTest, tapsChangeValuesAndCodeChangesStayQuiet)
+{
+    auto toggle = Switch::create({ 10, 10, 0, 0 });
+    add(toggle);
+    tap({ 20, 20 });
+    EXPECT_TRUE(toggle->isOn());
+    toggle->setOn(false);
+    EXPECT_EQ(changes, 1);
+
+    auto segments = SegmentedControl::create({ "Mail", "Chat", "Notices" });
+    segments->setFrame({ 10, 100, 300, 29 });
+    segments->setEnabled(false, 2);
+    add(segments);
+    tap({ 160, 110 }); // Chat.
+    tap({ 160, 110 }); // Already selected: nothing.
+    tap({ 260, 110 }); // Disabled.
+    EXPECT_EQ(segments->selectedSegmentIndex(), 1);
+    EXPECT_EQ(changes, 2);
+    segments->setMomentary(true);
+    int seen = -2;
+    segments->addTarget(ControlEvent::ValueChanged, [&] { seen = segments->selectedSegmentIndex(); });
+    tap({ 50, 110 });
+    EXPECT_EQ(seen, 0); // Selected while the action runs, then not.
+    EXPECT_EQ(segments->selectedSegmentIndex(), SegmentedControl::NoSegment);
+
+    changes = 0;
+    auto pages = PageControl::create({ 10, 200, 100, 37 });
+    pages->setNumberOfPages(2);
+    add(pages);
+    tap({ 100, 210 });
+    tap({ 100, 210 }); // The last page already.
+    EXPECT_EQ(pages->currentPage(), 1);
+    EXPECT_EQ(changes, 1);
+
+    auto progress = ProgressView::create();
+    progress->setProgress(1.7);
+    EXPECT_EQ(progress->progress(), 1);
+}
+
+TEST_F(ControlsTest, pickersShowTheirSelectedRowsAndTellOnlyUserChoices)
+{
+    auto wheels = std::make_shared<Wheels>();
+    auto picker = PickerView::create();
+    picker->setDataSource(wheels);
+    picker->setDelegate(wheels);
+    window->addSubview(picker);
+    picker->selectRow(2, 0, false);
+    picker->pickRowByUser(1, 1);
+    picker->pickRowByUser(5, 1); // No such row.
+    EXPECT_EQ(wheels->picked, (std::vector<std::string> { "1:1" }));
+    window->layoutIfNeeded();
+    EXPECT_EQ(std::static_pointer_cast<Label>(picker->subviews()[0])->text(), "Tianjin");
+    EXPECT_EQ(std::static_pointer_cast<Label>(picker->subviews()[1])->text(), "West");
+
+    wheels->rows[0] = { "Beijing" };
+    picker->reloadComponent(0);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+
+    auto dates = DatePicker::create();
+    add(dates);
+    dates->setMaximumDate(kit::Date(1000)); // Pulls today back to the maximum, quietly.
+    dates->pickDateByUser(kit::Date(500));
+    dates->pickDateByUser(kit::Date(5000));
+    dates->pickDateByUser(kit::Date(6000)); // Still the maximum: no change.
+    EXPECT_EQ(dates->date(), kit::Date(1000));
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(ControlsTest, toolbarSpreadsItemsAroundFlexibleSpaces)
+{
+    auto toolbar = Toolbar::create({ 0, 524, 320, 44 });
+    int done = 0;
+    auto edit = BarButtonItem::create(BarButtonSystemItem::Edit);
+    auto finish = BarButtonItem::create("Done", BarButtonItemStyle::Done, [&](BarButtonItem&) { ++done; });
+    toolbar->setItems({ edit, BarButtonItem::create(BarButtonSystemItem::FlexibleSpace), finish });
+    window->addSubview(toolbar);
+    window->layoutIfNeeded();
+    EXPECT_EQ(toolbar->viewForItem(*edit)->frame().x(), 12);
+    Rect doneFrame = toolbar->viewForItem(*finish)->frame();
+    EXPECT_EQ(doneFrame.maxX(), 320 - 12);
+    tap(toolbar->convertRectToView(doneFrame, window.get()).center());
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(ControlsTest, searchBarSpeaksInItsOwnTerms)
+{
+    struct Search : SearchBarDelegate {
+        std::vector<std::string> calls;
+        void textDidChange(SearchBar&, const std::string& text) override { calls.push_back("text " + text); }
+        void searchBarSearchButtonClicked(SearchBar&) override { calls.push_back("search"); }
+        void searchBarCancelButtonClicked(SearchBar&) override { calls.push_back("cancel"); }
+    };
+    auto search = std::make_shared<Search>();
+    auto bar = SearchBar::create({ 0, 64, 320, 44 });
+    bar->setDelegate(search);
+    bar->setShowsCancelButton(true);
+    window->addSubview(bar);
+    ASSERT_TRUE(bar->becomeFirstResponder());
+    bar->searchField()->insertText("a");
+    bar->searchField()->pressReturnKey();
+    window->layoutIfNeeded();
+    tap(bar->cancelButton()->convertRectToView(bar->cancelButton()->bounds(), window.get()).center());
+    EXPECT_EQ(search->calls, (std::vector<std::string> { "text a", "search", "cancel" }));
+}
+
+TEST_F(ControlsTest, popoverReportsOnlyDismissalsByATapOutside)
+{
+    struct Watcher : PopoverControllerDelegate {
+        int dismissed = 0;
+        void popoverControllerDidDismissPopover(PopoverController&) override { ++dismissed; }
+    };
+    auto journal = std::make_shared<kit::ui::testing::Journal>();
+    auto watcher = std::make_shared<Watcher>();
+    auto popover = PopoverController::create(kit::ui::testing::RecordingViewController::create("List", journal));
+    popover->setDelegate(watcher);
+    popover->setPopoverContentSize({ 200, 200 });
+    popover->presentPopoverFromRect({ 10, 10, 40, 40 }, window, PopoverArrowDirection::Any, true);
+    EXPECT_EQ(popover->popoverView()->frame(), (Rect { 0, 50, 200, 200 }));
+    popover->dismissPopoverAnimated(true);
+    EXPECT_EQ(watcher->dismissed, 0);
+
+    popover->presentPopoverFromRect({ 10, 10, 40, 40 }, window, PopoverArrowDirection::Any, true);
+    tap({ 300, 500 });
+    EXPECT_FALSE(popover->isPopoverVisible());
+    EXPECT_EQ(watcher->dismissed, 1);
+    EXPECT_EQ(*journal, (kit::ui::testing::Journal { "List.didLoad", "List.willAppear", "List.didAppear", "List.willDisappear",
+                            "List.didDisappear", "List.willAppear", "List.didAppear", "List.willDisappear", "List.didDisappear" }));
+}
