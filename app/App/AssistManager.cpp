@@ -47,6 +47,12 @@ kit::Value memberConfig()
     return kit::Archive::read(ZelmoraLocalData::userConfigArchivePath()).value_or(kit::Value());
 }
 
+// Sharing is the member's choice on every path that uploads; absent counts as on.
+bool mayUploadLocation(const AssistRequester& requester)
+{
+    return requester.uid != 0 && device().locationed && getBoolValueForKey(memberConfig(), "shareloc", true);
+}
+
 // A file, so not through documentDirectoryPathWithName, which makes a folder of the name.
 std::filesystem::path readMailStampMarker() { return kit::Paths::documents() / "stamp_readmail_get"; }
 
@@ -476,8 +482,7 @@ void AssistManager::saveLocation(const std::string& location, const std::string&
 void AssistManager::uploadCurLocation2()
 {
     auto requester = AssistRequester::current();
-    // Sharing is the member's choice, on every path that uploads; absent counts as on.
-    if (requester.uid == 0 || !device().locationed || !getBoolValueForKey(memberConfig(), "shareloc", true))
+    if (!mayUploadLocation(requester))
         return;
     auto& defaults = kit::UserDefaults::standard();
     send(R::uploadCurLocation2(requester, device().longitude, device().latitude,
@@ -487,7 +492,7 @@ void AssistManager::uploadCurLocation2()
 void AssistManager::uploadCurLocation()
 {
     auto requester = AssistRequester::current();
-    if (requester.uid == 0 || !device().locationed || !getBoolValueForKey(memberConfig(), "shareloc", true))
+    if (!mayUploadLocation(requester))
         return;
     send(R::uploadCurLocation(requester, device().longitude, device().latitude));
 }
