@@ -1,0 +1,219 @@
+#include "Custom/EGORefreshTableHeaderView.h"
+
+#include "kit/foundation/Localized.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/TimeZone.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/ActivityIndicatorView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
+
+#include <gtest/gtest.h>
+
+namespace zelmora {
+namespace {
+
+using kit::ui::EdgeInsets;
+
+// The list screen's side: it starts a load when asked (unless told to decline) and forwards the
+// scroll view's events to the header, as the list bases do.
+class ListSide final : public EGORefreshTableHeaderDelegate, public kit::ui::ScrollViewDelegate {
+public:
+    void egoRefreshTableHeaderDidTriggerRefresh(EGORefreshTableHeaderView&) override
+    {
+        ++triggers;
+        loading = !declines;
+    }
+    bool egoRefreshTableHeaderDataSourceIsLoading(EGORefreshTableHeaderView&) override { return loading; }
+    std::optional<kit::Date> egoRefreshTableHeaderDataSourceLastUpdated(EGORefreshTableHeaderView&) override
+    {
+        if (!answersDate)
+            return std::nullopt;
+        return kit::Date::now();
+    }
+    void scrollViewDidScroll(kit::ui::ScrollView& scrollView) override { header->egoRefreshScrollViewDidScroll(scrollView); }
+    void scrollViewDidEndDragging(kit::ui::ScrollView& scrollView, bool) override
+    {
+        header->egoRefreshScrollViewDidEndDragging(scrollView);
+    }
+
+    std::shared_ptr<EGORefreshTableHeaderView> header;
+    int triggers = 0;
+    bool loading = false;
+    bool declines = false;
+    bool answersDate = true;
+};
+
+class EGORefreshTableHeaderViewTest : public ::testing::Test {
+protected:
+    EGORefreshTableHeaderViewTest()
+    {
+        EXPECT_TRUE(kit::TimeZone::setProcessZone("Asia/Shanghai"));
+        table->setContentSize({ 320, 1000 });
+        table->setDelegate(side);
+        side->header = header;
+        header->setDelegate(side);
+        table->addSubview(header);
+    }
+    ~EGORefreshTableHeaderViewTest() override { kit::TimeZone::resetProcessZone(); }
+
+    // The table at rest under a top inset, as list screens under a translucent bar have it.
+    void rest(float topInSet)
+    {
+        header->setTopInSet(topInSet);
+        table->setContentInset({ topInSet, 0, 0, 0 });
+        table->setContentOffset({ 0, -topInSet });
+    }
+
+    void pullTo(double y)
+    {
+        table->beginDragging();
+        table->dragToContentOffset({ 0, y });
+    }
+
+    void pullAndRelease(double y)
+    {
+        pullTo(y);
+        table->endDragging();
+    }
+
+    std::string status() const { return header->statusLabel()->text(); }
+
+    kit::testing::UiPlatformReset platform;
+    std::shared_ptr<kit::ui::ScrollView> table = kit::ui::ScrollView::create({ 0, 0, 320, 480 });
+    std::shared_ptr<EGORefreshTableHeaderView> header = EGORefreshTableHeaderView::create({ 0, -480, 320, 480 });
+    std::shared_ptr<ListSide> side = std::make_shared<ListSide>();
+};
+
+TEST_F(EGORefreshTableHeaderViewTest, startsHiddenAndNormalWithItsLayout)
+{
+    EXPECT_EQ(header->state(), EGORefreshTableHeaderView::kStateNormal);
+    EXPECT_TRUE(header->isHidden());
+    EXPECT_EQ(status(), kit::localized("Pull down to refresh..."));
+    EXPECT_EQ(header->statusLabel()->frame(), (kit::ui::Rect { 0, 432, 320, 20 }));
+    EXPECT_EQ(header->lastUpdatedLabel()->frame(), (kit::ui::Rect { 0, 450, 320, 20 }));
+    EXPECT_EQ(header->activityView()->frame(), (kit::ui::Rect { 25, 442, 20, 20 }));
+    EXPECT_FALSE(header->activityView()->isAnimating());
+}
+
+TEST_F(EGORefreshTableHeaderViewTest, releasePastSixtyFivePointsRefreshesWithAndWithoutTopInset)
+{
+    struct Case {
+        float topInSet;
+        double release;
+        bool refreshes;
+    };
+    const Case cases[] = { { 0, -65, true }, { 0, -64, false }, { 64, -129, true }, { 64, -128, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.topInSet) + " at " + std::to_string(c.release));
+        side->triggers = 0;
+        side->loading = false;
+        header->setState(EGORefreshTableHeaderView::kStateNormal);
+        rest(c.topInSet);
+        pullAndRelease(c.release);
+        EXPECT_EQ(side->triggers, c.refreshes ? 1 : 0);
+        EXPECT_EQ(header->state(), c.refreshes ? EGORefreshTableHeaderView::kStateLoading : EGORefreshTableHeaderView::kStateNormal);
+        EXPECT_EQ(table->contentInset().top, c.topInSet + (c.refreshes ? 60 : 0));
+        EXPECT_EQ(header->activityView()->isAnimating(), c.refreshes);
+        kit::RunLoop::main().advance(1); // Lets the table come to rest.
+    }
+}
+
+TEST_F(EGORefreshTableHeaderViewTest, pushedBackBeforeReleaseNoRefreshStarts)
+{
+    pullTo(-70);
+    EXPECT_EQ(header->state(), EGORefreshTableHeaderView::kStatePulling);
+    EXPECT_EQ(status(), kit::localized("Release to refresh..."));
+    EXPECT_FALSE(header->isHidden());
+    table->dragToContentOffset({ 0, -30 });
+    EXPECT_EQ(header->state(), EGORefreshTableHeaderView::kStateNormal);
+    EXPECT_EQ(status(), kit::localized("Pull down to refresh..."));
+    table->endDragging();
+    EXPECT_EQ(side->triggers, 0);
+}
+
+TEST_F(EGORefreshTableHeaderViewTest, whileAListLoadsPullingNeitherArmsNorTriggers)
+{
+    side->loading = true;
+    pullAndRelease(-100);
+    EXPECT_EQ(header->state(), EGORefreshTableHeaderView::kStateNormal);
+    EXPECT_EQ(side->triggers, 0);
+}
+
+TEST_F(EGORefreshTableHeaderViewTest, aDeclinedRefreshKeepsStateAndInset)
+{
+    side->declines = true;
+    pullAndRelease(-80);
+    EXPECT_EQ(side->triggers, 1);
+    EXPECT_EQ(header->state(), EGORefreshTableHeaderView::kStatePulling);
+    EXPECT_EQ(table->contentInset(), EdgeInsets {});
+}
+
+TEST_F(EGORefreshTableHeaderViewTest, loadingKeepsAtMostSixtyPointsOfRoom)
+{
+    pullAndRelease(-80);
+    ASSERT_EQ(header->state(), EGORefreshTableHeaderView::kStateLoading);
+    table->setContentOffset({ 0, -200 });
+    EXPECT_EQ(table->contentInset(), (EdgeInsets { 60, 0, 0, 0 }));
+    table->setContentOffset({ 0, -20 });
+    EXPECT_EQ(table->contentInset(), (EdgeInsets { 20, 0, 0, 0 }));
+    table->setContentOffset({ 0, 10 });
+    EXPECT_EQ(table->contentInset(), EdgeInsets {});
+    EXPECT_TRUE(header->isHidden());
+}
+
+TEST_F(EGORefreshTableHeaderViewTest, scrollingWithoutAFingerLeavesStateAndInsetAlone)
+{
+    table->setContentInset({ 30, 0, 0, 0 });
+    table->setContentOffset({ 0, -100 });
+    EXPECT_EQ(header->state(), EGORefreshTableHeaderView::kStateNormal);
+    EXPECT_EQ(table->contentInset().top, 30);
+    EXPECT_FALSE(header->isHidden());
+    pullTo(-10); // A finger puts the inset back to the rest value.
+    EXPECT_EQ(table->contentInset().top, 0);
+}
+
+TEST_F(EGORefreshTableHeaderViewTest, programmaticRefreshShowsTheLoadingHeader)
+{
+    header->reloadTableViewHeadWith(*table);
+    EXPECT_EQ(table->contentOffset().y, -60);
+    EXPECT_EQ(table->contentInset().top, 60);
+    EXPECT_EQ(status(), kit::localized("Loading..."));
+    EXPECT_TRUE(header->activityView()->isAnimating());
+    EXPECT_FALSE(header->isHidden());
+    EXPECT_EQ(side->triggers, 1);
+}
+
+TEST_F(EGORefreshTableHeaderViewTest, finishingALoadRestoresTheInsetAndStampsTheLastUpdate)
+{
+    rest(64);
+    header->reloadTableViewHeadWith(*table);
+    EXPECT_EQ(table->contentOffset().y, -124);
+    side->loading = false;
+    header->egoRefreshScrollViewDataSourceDidFinishedLoading(*table);
+    EXPECT_EQ(table->contentInset(), (EdgeInsets { 64, 0, 0, 0 }));
+    EXPECT_EQ(header->state(), EGORefreshTableHeaderView::kStateNormal);
+    EXPECT_TRUE(header->isHidden());
+    EXPECT_FALSE(header->activityView()->isAnimating());
+    // The manual clock starts at 2026-01-01 00:00 UTC.
+    EXPECT_EQ(header->lastUpdatedLabel()->text(), "Last updated: 01-01 08:00");
+    EXPECT_EQ(kit::UserDefaults::standard().stringForKey("EGORefreshTableView_LastRefresh"), "Last updated: 01-01 08:00");
+
+    header->setState(EGORefreshTableHeaderView::kStateLoading);
+    side->answersDate = false;
+    header->egoRefreshScrollViewDataSourceDidFinishedLoading(*table, false);
+    EXPECT_EQ(header->lastUpdatedLabel()->text(), "");
+}
+
+TEST_F(EGORefreshTableHeaderViewTest, withoutADelegateNothingCountsAsLoading)
+{
+    header->setDelegate({});
+    EXPECT_TRUE(header->isFinishedLoading());
+    pullAndRelease(-100);
+    EXPECT_EQ(header->state(), EGORefreshTableHeaderView::kStatePulling);
+    EXPECT_EQ(table->contentInset(), EdgeInsets {});
+}
+
+} // namespace
+} // namespace zelmora

@@ -1,0 +1,71 @@
+#include "Custom/SAPullNavHeaderView.h"
+
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/TextMeasurer.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <utility>
+#include <vector>
+
+namespace zelmora {
+namespace {
+
+class RegionChooser final : public SAPullNavHeaderDelegate {
+public:
+    void saPullNavHeaderDidPullToState(int state, unsigned withTag) override { reports.emplace_back(state, withTag); }
+    std::vector<std::pair<int, unsigned>> reports;
+};
+
+class SAPullNavHeaderViewTest : public ::testing::Test {
+protected:
+    void tap() { header->pullBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside); }
+
+    kit::testing::UiPlatformReset platform;
+    std::shared_ptr<RegionChooser> chooser = std::make_shared<RegionChooser>();
+    std::shared_ptr<SAPullNavHeaderView> header = SAPullNavHeaderView::initWithFrame({ 0, 0, 200, 44 }, chooser);
+};
+
+TEST_F(SAPullNavHeaderViewTest, tapsToggleTheArrowAndReportWithTheButtonTag)
+{
+    EXPECT_EQ(header->pullState(), SAPullNavHeaderView::kStateClosed);
+    EXPECT_EQ(header->pullBtn()->frame(), (kit::ui::Rect { 0, 0, 200, 44 }));
+    EXPECT_EQ(header->arrowImageView()->frame(), (kit::ui::Rect { 25, 7, 16, 16 }));
+    header->pullBtn()->setTag(7);
+    tap();
+    EXPECT_EQ(header->arrowImageView()->transform(), kit::ui::AffineTransform::makeRotation(std::numbers::pi));
+    tap();
+    EXPECT_EQ(header->arrowImageView()->transform(), kit::ui::AffineTransform::identity());
+    EXPECT_EQ(chooser->reports, (std::vector<std::pair<int, unsigned>> { { 0, 7 }, { 1, 7 } }));
+}
+
+TEST_F(SAPullNavHeaderViewTest, aDisabledHeaderIgnoresTapsUntilANewTitle)
+{
+    header->saPullNavHeaderDidDisable("Nationwide", 3);
+    EXPECT_TRUE(header->arrowImageView()->isHidden());
+    EXPECT_EQ(header->pullBtn()->titleForState(kit::ui::ControlState::Normal), "Nationwide");
+    tap();
+    EXPECT_TRUE(chooser->reports.empty());
+
+    header->saPullNavHeaderDidEndPulling("Beijing", 11);
+    EXPECT_EQ(header->pullState(), SAPullNavHeaderView::kStateClosed);
+    EXPECT_FALSE(header->arrowImageView()->isHidden());
+    double titleWidth = kit::ui::TextMeasurer::sizeOfText("Beijing", kit::ui::Font::systemFont(17)).width;
+    EXPECT_EQ(header->arrowImageView()->frame(), (kit::ui::Rect { (200 + titleWidth) / 2 + 5, 14, 16, 16 }));
+    tap();
+    EXPECT_EQ(chooser->reports, (std::vector<std::pair<int, unsigned>> { { 0, 11 } }));
+}
+
+TEST_F(SAPullNavHeaderViewTest, aTitleWiderThanTheViewIsMeasuredTruncated)
+{
+    header->saPullNavHeaderDidEndPulling("A region name far too long for the navigation bar", 1);
+    double x = header->arrowImageView()->frame().x();
+    EXPECT_LE(x, 205); // Never beyond the view's edge.
+    EXPECT_GT(x, 195);
+}
+
+} // namespace
+} // namespace zelmora
