@@ -1,0 +1,228 @@
+#include "Account/RegisterCompletion.h"
+
+#include "Account/RegisterForm.h"
+#include "Account/RegisterRequest.h"
+#include "Account/SignOnCredentials.h"
+#include "Account/SignOnExchange.h"
+#include "Common/ShareData.h"
+#include "Connect/HttpAsyncActionQueue.h"
+#include "Connect/ParameterText.h"
+#include "Connect/ServiceHosts.h"
+#include "Connect/THttpAsyncAction.h"
+#include "Connect/TUpLoadImageAction.h"
+#include "Extends/NSDictionary+Additions.h"
+
+#include "kit/foundation/Format.h"
+#include "kit/foundation/Localized.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/Application.h"
+
+#include <algorithm>
+
+namespace zelmora {
+
+namespace {
+
+RegisterCompletion::MatchConditionEditorFactory& editorFactory()
+{
+    static RegisterCompletion::MatchConditionEditorFactory factory;
+    return factory;
+}
+
+void setNetworkActivity(bool visible)
+{
+    kit::ui::Application::sharedApplication().setNetworkActivityIndicatorVisible(visible);
+}
+
+DeviceInfo& device()
+{
+    return *ShareData::sharedInstance().deviceInfo();
+}
+
+std::string apiUrl(const char* path)
+{
+    return ServiceHosts::shared().apiHost + path;
+}
+
+} // namespace
+
+void RegisterCompletion::setMatchConditionEditorFactory(MatchConditionEditorFactory factory)
+{
+    editorFactory() = std::move(factory);
+}
+
+RegisterCompletion::MatchConditionEditorRequest RegisterCompletion::matchConditionEditorRequest()
+{
+    return { kit::localized("more_choosen_condition"), { "127", "129", "132", "133", "136", "135", "131" }, true, true };
+}
+
+RegisterCompletion::RegisterCompletion(RegisterForm& form, RegisterCompletionHost& host)
+    : m_form(form)
+    , m_host(host)
+{
+}
+
+void RegisterCompletion::dealRegister2(const std::string& account, const std::string& password, const std::string& nickname)
+{
+    setNetworkActivity(true);
+    m_host.registerShowWaiting(kit::localized("reg_doing"));
+    device().account = account;
+    device().password = password;
+    m_form.curUser->nickName = nickname;
+    RegisterRequest::Submission submission { account, password, ShareData::sharedInstance().deviceID(), device().channelID };
+    auto action = THttpAsyncAction::createWithDicParameters(apiUrl(RegisterRequest::kRegisterPath), "POST",
+        RegisterRequest::dicParameters(m_form, submission), kRegisterCatalog, m_host.registerRequestDelegate());
+    (void)m_host.registerActionQueue().addTAction(std::move(action)); // One registration at a time.
+}
+
+bool RegisterCompletion::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
+{
+    if (catalog > kUserInfoCatalog)
+        return false;
+    m_host.registerActionQueue().removeFinishedAction(catalog);
+    switch (catalog) {
+    case kRegisterCatalog: registerAcountReturn(value); break;
+    case kUploadAvatarCatalog: uploadAvatarReturn(value); break;
+    case kUserInfoCatalog: getUserInfoReturn(value); break;
+    }
+    return true;
+}
+
+bool RegisterCompletion::tHttpAsyncActionFailed(uint32_t catalog, const std::string& err)
+{
+    if (catalog > kUserInfoCatalog)
+        return false;
+    m_host.registerActionQueue().removeFinishedAction(catalog);
+    switch (catalog) {
+    case kRegisterCatalog:
+        registerAcountFailed(err);
+        break;
+    case kUploadAvatarCatalog:
+        m_host.registerUploadProgress(std::nullopt);
+        getUserInfo();
+        break;
+    case kUserInfoCatalog:
+        registerUserOK();
+        break;
+    }
+    return true;
+}
+
+void RegisterCompletion::tHttpAsyncActionSent(uint32_t catalog, int32_t bytes, int32_t expectedBytesToSend)
+{
+    if (catalog == kUploadAvatarCatalog && expectedBytesToSend >= 1)
+        m_host.registerUploadProgress(float(bytes) / float(expectedBytesToSend));
+}
+
+void RegisterCompletion::registerAcountReturn(const kit::Value& reply)
+{
+    int retcode = getIntValueForKey(reply, "retcode", 0);
+    if (retcode != 1) {
+        m_host.registerCloseWaiting();
+        m_host.registerShowFailure(kit::localized(kit::format("register_err_%d", retcode)));
+        setNetworkActivity(false);
+        return;
+    }
+    m_host.registerTrackEvent("RegisterSucess", "RegisterSucess");
+    recordMember(reply);
+    storeCredentials(reply);
+    SignOnCredentials::rememberAutomaticSignIn();
+    if (m_form.imageAvatar)
+        uploadAvatar();
+    else
+        getUserInfo();
+}
+
+void RegisterCompletion::registerAcountFailed(const std::string& err)
+{
+    setNetworkActivity(false);
+    m_host.registerCloseWaiting();
+    m_host.registerShowFailure(err);
+}
+
+void RegisterCompletion::recordMember(const kit::Value& reply)
+{
+    m_form.curUser->uid = uint32_t(std::max(0, getIntValueForKey(reply, "uid", 0)));
+    device().token = getStringValueForKey(reply, "token", "");
+    ShareData::sharedInstance().setCurUserInfo(m_form.curUser);
+    device().loginType = m_form.loginType;
+}
+
+void RegisterCompletion::storeCredentials(const kit::Value& reply)
+{
+    if (!m_form.isOpenIdentity()) {
+        SignOnCredentials::storeAccount(device().account, device().password);
+        return;
+    }
+    device().rh = getStringValueForKey(reply, "rh", "");
+    device().ch = getStringValueForKey(reply, "ch", "");
+    device().password = getStringValueForKey(reply, "md5pass", "");
+    SignOnCredentials::storeOpenIdentity(m_form.loginType, getStringValueForKey(reply, "uid", ""), device().password);
+}
+
+void RegisterCompletion::uploadAvatar()
+{
+    m_host.registerUploadProgress(0.0f);
+    auto parameters = formatParameters("uid=%d&type=avatar&token=%@", ShareData::sharedInstance().currentUid(), device().token);
+    auto action = TUpLoadImageAction::create(apiUrl(kUploadPath), std::move(parameters), m_form.imageAvatar,
+        kUploadAvatarCatalog, m_host.registerRequestDelegate());
+    (void)m_host.registerActionQueue().addTAction(std::move(action));
+}
+
+void RegisterCompletion::uploadAvatarReturn(const kit::Value& reply)
+{
+    m_host.registerUploadProgress(std::nullopt);
+    auto member = ShareData::sharedInstance().curUserInfo();
+    if (member && getIntValueForKey(reply, "retcode", 0) == 1)
+        member->hasAvatar = true;
+    getUserInfo();
+}
+
+void RegisterCompletion::getUserInfo()
+{
+    uint32_t uid = ShareData::sharedInstance().currentUid();
+    std::string parameters = formatParameters("q_uid=%d&userinfotypes=", uid) + kProfileCodeList
+        + formatParameters("&token=%@&uid=%d&ifself=1", device().token, uid);
+    auto action = THttpAsyncAction::create(apiUrl(kInfoQueryPath), "GET", std::move(parameters), kUserInfoCatalog,
+        m_host.registerRequestDelegate());
+    (void)m_host.registerActionQueue().addTAction(std::move(action));
+}
+
+void RegisterCompletion::getUserInfoReturn(const kit::Value& reply)
+{
+    if (getIntValueForKey(reply, "retcode", 0) == 1) {
+        auto& share = ShareData::sharedInstance();
+        kit::Value info = getDictionaryValueForKey(reply, "userinfo", kit::Value::object());
+        // A reply without the account keeps the one registered, which the web-page credentials need.
+        if (auto account = getStringValueForKey(info, "1", ""); !account.empty())
+            device().account = account;
+        auto member = SignOnExchange::userInfoWithReply(reply);
+        if (auto current = share.curUserInfo(); current && current->hasAvatar) {
+            member->hasAvatar = true;
+            member->avatarImage = m_form.imageAvatar;
+        }
+        share.setCurUserInfo(std::move(member));
+    }
+    registerUserOK();
+}
+
+void RegisterCompletion::registerUserOK()
+{
+    if (!m_host.registerActionQueue().dicActions().empty())
+        return; // The last reply comes back here.
+    setNetworkActivity(false);
+    m_host.registerCloseWaiting();
+    m_host.registerShowSuccess(kit::localized("reg_ok"));
+    handOver();
+}
+
+void RegisterCompletion::handOver()
+{
+    if (const auto& factory = editorFactory()) {
+        if (auto editor = factory(matchConditionEditorRequest()))
+            return m_host.registerReplaceScreens(std::move(editor));
+    }
+    kit::NotificationCenter::defaultCenter().post(SignOnExchange::kSignStateNotification, nullptr, { { "SignStatus", 1 } });
+}
+
+} // namespace zelmora

@@ -1,0 +1,86 @@
+#pragma once
+
+// Sending a registration and turning the accepted one into a signed-on member, in four stages run
+// one after another from the reply callbacks, under the waiting notice shown when it was sent:
+//   1. the reply's member id and login token go into the shared state; the credentials are stored
+//      for the next launch as the sign-on stores them (SignOnCredentials): the account and plain
+//      password in the keychain item "zelmora", or for an open identity the member id and the
+//      password digest under service "openId"; AutoLogin YES and zmlogin.dat {rempwd, autologin}
+//   2. the picked avatar, if any, is uploaded (catalog 1), its progress on the form's bar
+//   3. the member's own profile is queried (catalog 2) and becomes the shared member
+//   4. the match-condition editor, in its registration mode, becomes the only screen; it announces
+//      ZelmoraSignState 1 when the member saves or cancels it. Until a feature provides that
+//      editor (setMatchConditionEditorFactory), this stage announces ZelmoraSignState 1 itself.
+// A refused or failed upload or profile query is not reported: the stages go on without it.
+// Neither password is ever logged.
+
+#include "Account/RegisterCompletionHost.h"
+
+#include "kit/foundation/Value.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelmora {
+
+class RegisterForm;
+
+class RegisterCompletion {
+public:
+    static constexpr uint32_t kRegisterCatalog = 0;
+    static constexpr uint32_t kUploadAvatarCatalog = 1;
+    static constexpr uint32_t kUserInfoCatalog = 2;
+    static constexpr const char* kUploadPath = "/photo/http_upload.php";
+    static constexpr const char* kInfoQueryPath = "/uic/infoquery.php";
+    // The sign-on's code list without 115.
+    static constexpr const char* kProfileCodeList =
+        "[1,2,3,4,5,6,7,100,101,102,103,104,105,106,107,111,112,113,114,116,117,118,119,120,121,122,123,124,125,"
+        "127,128,129,130,131,132,133,134,135,136,137,144,145,146,147,148,149,150,151,153,154,155,156,160,163,179,"
+        "180,181,182,184,185,186,187,206,221,231,232,233,234,236,237,238]";
+
+    // What the match-condition editor is opened with at the end of a registration.
+    struct MatchConditionEditorRequest {
+        std::string title;
+        std::vector<std::string> profilesArray;
+        bool isMatch = false;
+        bool isFromRegister = false;
+    };
+    using MatchConditionEditorFactory =
+        std::function<std::shared_ptr<kit::ui::ViewController>(const MatchConditionEditorRequest&)>;
+    // The feature that builds the editor installs its factory; none clears it (tests).
+    static void setMatchConditionEditorFactory(MatchConditionEditorFactory factory);
+    static MatchConditionEditorRequest matchConditionEditorRequest();
+
+    // Both outlive the completion: the screen owns all three.
+    RegisterCompletion(RegisterForm& form, RegisterCompletionHost& host);
+
+    // Sends the checked form; `account` is the account field's text (the number for a mobile one).
+    void dealRegister2(const std::string& account, const std::string& password, const std::string& nickname);
+
+    // The screen's request callbacks pass every outcome here first; these answer whether it was
+    // one of the registration's (and then have removed the action from the queue and handled it).
+    bool tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value);
+    bool tHttpAsyncActionFailed(uint32_t catalog, const std::string& err);
+    void tHttpAsyncActionSent(uint32_t catalog, int32_t bytes, int32_t expectedBytesToSend);
+
+    void registerAcountReturn(const kit::Value& reply);
+    void registerAcountFailed(const std::string& err);
+    void uploadAvatar();
+    void uploadAvatarReturn(const kit::Value& reply);
+    void getUserInfo();
+    void getUserInfoReturn(const kit::Value& reply);
+    void registerUserOK();
+
+private:
+    void recordMember(const kit::Value& reply);
+    void storeCredentials(const kit::Value& reply);
+    void handOver();
+
+    RegisterForm& m_form;
+    RegisterCompletionHost& m_host;
+};
+
+} // namespace zelmora
