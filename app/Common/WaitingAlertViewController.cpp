@@ -1,6 +1,7 @@
 #include "Common/WaitingAlertViewController.h"
 
 #include "kit/media/Image.h"
+#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 
@@ -29,7 +30,10 @@ void WaitingAlertViewController::buildBox()
     m_contentView->addSubview(background);
     m_imageView = kit::ui::ImageView::create({ 52, 8, 48, 38 });
     m_contentView->addSubview(m_imageView);
-    // FIXME: the white large spinner at (58, 8, 37, 37) joins once the platform layer has one.
+    m_activityView = kit::ui::ActivityIndicatorView::create(kit::ui::ActivityIndicatorViewStyle::WhiteLarge);
+    m_activityView->setFrame({ 58, 8, 37, 37 });
+    m_activityView->setHidesWhenStopped(true);
+    m_contentView->addSubview(m_activityView);
     m_tip = kit::ui::Label::create({ 6, 50, 140, 56 });
     m_tip->setFont(kit::ui::Font::systemFont(16));
     m_tip->setMinimumFontSize(8);
@@ -50,6 +54,7 @@ void WaitingAlertViewController::setMsgInfo(const std::optional<std::string>& te
 {
     view();
     m_tip->setText(text.value_or(""));
+    m_activityView->stopAnimating();
     switch (type) {
     case kTypeWarning:
         m_imageView->setImage(kit::ui::Image::imageNamed("alert_warning.png"));
@@ -59,6 +64,7 @@ void WaitingAlertViewController::setMsgInfo(const std::optional<std::string>& te
         break;
     case kTypeSpinner:
         m_imageView->setImage(nullptr);
+        m_activityView->startAnimating();
         break;
     default:
         break;

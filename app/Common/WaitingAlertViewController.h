@@ -12,6 +12,7 @@
 #include <string>
 
 namespace kit::ui {
+class ActivityIndicatorView;
 class ImageView;
 class Label;
 }
@@ -42,6 +43,7 @@ public:
 
     const std::shared_ptr<kit::ui::View>& contentView() const { return m_contentView; }
     const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
+    const std::shared_ptr<kit::ui::ActivityIndicatorView>& activityView() const { return m_activityView; }
     const std::shared_ptr<kit::ui::Label>& tip() const { return m_tip; }
 
 private:
@@ -49,6 +51,7 @@ private:
 
     std::shared_ptr<kit::ui::View> m_contentView;
     std::shared_ptr<kit::ui::ImageView> m_imageView;
+    std::shared_ptr<kit::ui::ActivityIndicatorView> m_activityView;
     std::shared_ptr<kit::ui::Label> m_tip;
     unsigned m_showType = 0;
     int m_showPosition = 0;

@@ -1,9 +1,11 @@
+#include "Common/SwitchViewCell.h"
 #include "Common/TextFieldTableViewCell.h"
 #include "Common/TextViewCell.h"
 
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/Switch.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextView.h"
 #include "kit/ui/Window.h"
@@ -137,4 +139,23 @@ TEST_F(FormCellsTest, layoutsFollowTheTitleAndTheReadOnlyFlag)
     wide->createLayoutEx();
     EXPECT_EQ(wide->theTextView()->frame().width(), readOnly->theTextView()->frame().width() - 5);
     EXPECT_EQ(wide->theTextView()->font(), kit::ui::Font::systemFont(17));
+}
+
+TEST_F(FormCellsTest, aSwitchRowShowsItsCaptionAndStateAndLeavesTheActionToItsOwner)
+{
+    auto cell = SwitchViewCell::create("push");
+    cell->setFrame({ 0, 0, 320, 44 });
+    cell->setShowData("Sound", true);
+    EXPECT_EQ(cell->caption()->text(), "Sound");
+    EXPECT_TRUE(cell->switchView()->isOn());
+    std::vector<bool> changes;
+    cell->switchView()->addTarget(kit::ui::ControlEvent::ValueChanged,
+        [&changes, weak = std::weak_ptr<kit::ui::Switch>(cell->switchView())] {
+            if (auto toggle = weak.lock())
+                changes.push_back(toggle->isOn());
+        });
+    cell->setShowData("Sound", false); // Set by code: no event.
+    EXPECT_FALSE(cell->switchView()->isOn());
+    EXPECT_TRUE(changes.empty());
+    EXPECT_LE(cell->switchView()->frame().maxX(), cell->contentView()->bounds().width());
 }

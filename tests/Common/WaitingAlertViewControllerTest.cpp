@@ -2,6 +2,7 @@
 
 #include "kit/media/Image.h"
 #include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 
@@ -31,19 +32,22 @@ TEST_F(WaitingAlertViewControllerTest, theTypeChoosesThePictureAndOtherTypesKeep
         int type;
         const char* picture;
         const char* shownText;
+        bool spinning;
     };
     const Step steps[] = {
-        { "Saved", 1, "alert_OK.png", "Saved" },
-        { "Wrong", 3, "alert_OK.png", "Wrong" },
-        { std::nullopt, 0, "alert_warning.png", "" },
-        { "Loading", 2, "none", "Loading" },
-        { "Still", -1, "none", "Still" },
+        { "Saved", 1, "alert_OK.png", "Saved", false },
+        { "Wrong", 3, "alert_OK.png", "Wrong", false },
+        { std::nullopt, 0, "alert_warning.png", "", false },
+        { "Loading", 2, "none", "Loading", true },
+        { "Still", -1, "none", "Still", false }, // Any other type stops the spinner too.
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.type);
         box->setMsgInfo(step.text, step.type);
         EXPECT_EQ(picture(), step.picture);
         EXPECT_EQ(box->tip()->text(), step.shownText);
+        EXPECT_EQ(box->activityView()->isAnimating(), step.spinning);
+        EXPECT_EQ(box->activityView()->isHidden(), !step.spinning);
     }
 }
 

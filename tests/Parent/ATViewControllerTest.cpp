@@ -11,6 +11,7 @@
 #include "kit/services/UsageStatistics.h"
 #include "kit/testing/FakeTransport.h"
 #include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/ApplicationDelegate.h"
 #include "kit/ui/Device.h"
@@ -155,6 +156,7 @@ TEST_F(ATViewControllerTest, theWaitingNoticeShowsTheSpinnerWithTheLoadingText)
         screen->showWaitingView(text);
         EXPECT_EQ(screen->tipViewCtr()->tip()->text(), "Loading…");
         EXPECT_EQ(screen->tipViewCtr()->imageView()->image(), nullptr);
+        EXPECT_TRUE(screen->tipViewCtr()->activityView()->isAnimating());
     }
     screen->showFailedAlert("No network");
     EXPECT_EQ(screen->tipViewCtr()->tip()->text(), "No network");
