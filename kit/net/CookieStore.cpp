@@ -177,6 +177,14 @@ std::vector<HttpCookie> CookieStore::allCookies() const
     return m_cookies;
 }
 
+void CookieStore::deleteCookie(const HttpCookie& cookie)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_cookies, [&](const HttpCookie& old) {
+        return old.name == cookie.name && old.domain == cookie.domain && old.path == cookie.path;
+    });
+}
+
 void CookieStore::removeAll()
 {
     std::lock_guard lock(m_mutex);

@@ -40,6 +40,8 @@ public:
     std::optional<std::string> cookieHeaderForUrl(const Url& url) const;
 
     std::vector<HttpCookie> allCookies() const;
+    // Removes the stored cookie with the same name, domain and path.
+    void deleteCookie(const HttpCookie& cookie);
     void removeAll();
 
 private:

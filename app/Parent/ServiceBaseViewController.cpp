@@ -1,0 +1,166 @@
+#include "Parent/ServiceBaseViewController.h"
+
+#include "Common/ShareData.h"
+#include "Connect/ServiceHosts.h"
+#include "Connect/ZelmoraEncrypt.h"
+
+#include "kit/foundation/Format.h"
+#include "kit/foundation/Text.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/net/CookieStore.h"
+#include "kit/net/UrlEscaping.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/NavigationItem.h"
+#include "kit/ui/Screen.h"
+
+namespace zelmora {
+
+namespace {
+
+using kit::ui::AutoresizingMask;
+
+std::string servicePageAddress()
+{
+    return ServiceHosts::shared().webHost + ServiceBaseViewController::kServicePagePath;
+}
+
+// The application version as the site counts it: "4.2" read as a single-precision number, times
+// 1000, truncated (4200). The product stays in single precision, as the site's numbers were made.
+int versionId(const std::string& appVer)
+{
+    float version = float(kit::doubleValueOfText(appVer));
+    float scaled = version * 1000.0f;
+    return int(scaled);
+}
+
+std::string filePart(const std::optional<std::string>& fileModal, bool isNoback)
+{
+    std::string part = fileModal ? kit::format("&file=%@", *fileModal) : std::string();
+    return isNoback ? part + "&noback=1" : part;
+}
+
+std::string firstPreferredLanguage()
+{
+    kit::Value languages = kit::UserDefaults::standard().objectForKey("AppleLanguages");
+    return languages.is_array() && !languages.empty() ? kit::stringValue(languages.front()).value_or("") : std::string();
+}
+
+void setNetworkActivity(bool visible)
+{
+    kit::ui::Application::sharedApplication().setNetworkActivityIndicatorVisible(visible);
+}
+
+} // namespace
+
+std::shared_ptr<ServiceBaseViewController> ServiceBaseViewController::create()
+{
+    return std::make_shared<ServiceBaseViewController>();
+}
+
+ServiceBaseViewController::ServiceBaseViewController() = default;
+
+ServiceBaseViewController::~ServiceBaseViewController()
+{
+    setNetworkActivity(false);
+    if (m_serviceWeb)
+        m_serviceWeb->stopLoading();
+}
+
+void ServiceBaseViewController::loadView()
+{
+    ViewController::loadView();
+    auto bounds = view()->bounds();
+    m_serviceWeb = kit::ui::WebView::create(bounds);
+    m_serviceWeb->setBackgroundColor(kit::ui::Color::white(1));
+    m_serviceWeb->setScalesPageToFit(true);
+    m_serviceWeb->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
+    m_serviceWeb->setDelegate(weakSelf<ServiceBaseViewController>());
+    view()->addSubview(m_serviceWeb);
+}
+
+void ServiceBaseViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    m_leftBarButtonItem = navigationItem()->leftBarButtonItem();
+    setNavigationBar();
+    showHomePage();
+}
+
+void ServiceBaseViewController::showHomePage()
+{
+    if (!m_serviceWeb || m_serviceWeb->isLoading())
+        return;
+    deleteCookies(servicePageAddress());
+    m_serviceWeb->loadRequest(kit::UrlRequest(kit::Url::parse(homePageAddress())));
+}
+
+std::string ServiceBaseViewController::homePageAddress() const
+{
+    const auto& share = ShareData::sharedInstance();
+    const DeviceInfo& device = *share.deviceInfo();
+    auto [rh, ch] = webPageCredentials(device, share.currentUid());
+    std::string lang = firstPreferredLanguage();
+    const auto& system = kit::ui::Device::currentDevice();
+    std::string deviceinfo = kit::format("%@_%@", ZelmoraEncrypt::currentMachine(), system.systemVersion());
+    std::string mt = kit::ui::Screen::mainScreen().scale() == 2.0 ? "iphone4" : "iphone3gs";
+    std::string address = kit::format("%@?mt=%@&channel_id=%d&rh=%@&ch=%@&lang=%@&version_id=%d%@&deviceinfo=%@",
+        servicePageAddress(), mt, device.channelID, rh, ch, lang, versionId(device.appVer),
+        filePart(m_fileModal, m_isNoback), deviceinfo);
+    return kit::url::escapeUrlText(address);
+}
+
+std::pair<std::string, std::string> ServiceBaseViewController::webPageCredentials(const DeviceInfo& device, uint32_t uid)
+{
+    if (device.loginType != 0)
+        return { device.rh, device.ch };
+    std::string accountDigest = ZelmoraEncrypt::sha1Hash(kit::text::toLowerAscii(device.account));
+    std::string rh = ZelmoraEncrypt::sha1Hash(webPageCredentialPrefix() + accountDigest + ZelmoraEncrypt::sha1Hash(device.password));
+    return { rh, ZelmoraEncrypt::md5Hash(std::to_string(uid)) };
+}
+
+std::string ServiceBaseViewController::webPageCredentialPrefix()
+{
+    return "zelmora.test";
+}
+
+void ServiceBaseViewController::deleteCookies(const std::string& address)
+{
+    auto url = kit::Url::parse(address);
+    if (!url)
+        return;
+    auto& store = kit::CookieStore::shared();
+    for (const auto& cookie : store.cookiesForUrl(*url))
+        store.deleteCookie(cookie);
+}
+
+void ServiceBaseViewController::loadBackPage()
+{
+    if (m_serviceWeb)
+        m_serviceWeb->goBack();
+}
+
+void ServiceBaseViewController::webViewDidStartLoad(kit::ui::WebView&)
+{
+    setNetworkActivity(true);
+}
+
+void ServiceBaseViewController::webViewDidFinishLoad(kit::ui::WebView&)
+{
+    endLoad();
+    setNavigationBar();
+}
+
+void ServiceBaseViewController::webViewDidFailLoadWithError(kit::ui::WebView&, const kit::Error& error)
+{
+    endLoad();
+    (void)error;
+    setNavigationBar();
+}
+
+void ServiceBaseViewController::endLoad()
+{
+    setNetworkActivity(false);
+}
+
+} // namespace zelmora
