@@ -5,6 +5,7 @@
 #include "Connect/ZelmoraEncrypt.h"
 
 #include "kit/foundation/Format.h"
+#include "kit/foundation/Localized.h"
 #include "kit/foundation/Text.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/CookieStore.h"
@@ -154,7 +155,12 @@ void ServiceBaseViewController::webViewDidFinishLoad(kit::ui::WebView&)
 void ServiceBaseViewController::webViewDidFailLoadWithError(kit::ui::WebView&, const kit::Error& error)
 {
     endLoad();
-    (void)error;
+    if (error.code != kit::ui::WebView::ERROR_CANCELLED) {
+        auto alert = kit::ui::AlertView::create("", error.message, weakSelf<ServiceBaseViewController>(),
+            kit::localized("OK"));
+        alert->setTag(kLoadFailedAlertTag);
+        alert->show();
+    }
     setNavigationBar();
 }
 

@@ -8,6 +8,7 @@
 // Subclasses set a title, fileModal, isNoback and adTag when they are made; the page loads once,
 // when the view loads, and later navigation happens inside the page.
 
+#include "kit/ui/AlertView.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/WebView.h"
 
@@ -24,9 +25,11 @@ namespace zelmora {
 
 class DeviceInfo;
 
-class ServiceBaseViewController : public kit::ui::ViewController, public kit::ui::WebViewDelegate {
+class ServiceBaseViewController : public kit::ui::ViewController, public kit::ui::WebViewDelegate,
+                                  public kit::ui::AlertViewDelegate {
 public:
     static constexpr int32_t kDefaultAdTag = 301;
+    static constexpr int kLoadFailedAlertTag = 111; // Subclasses may answer its button; the base does not.
     static constexpr const char* kServicePagePath = "/mobile_service.php";
 
     static std::shared_ptr<ServiceBaseViewController> create();

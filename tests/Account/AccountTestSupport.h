@@ -9,11 +9,20 @@
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncActionDelegate.h"
 
+#include "Common/WaitingAlertViewController.h"
+#include "Parent/ATViewController.h"
+
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Object.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/FakeTransport.h"
 #include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/AlertPresenter.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +91,45 @@ protected:
     kit::testing::FakeTransport fake;
     std::vector<kit::Value> posted;
     kit::ObserverToken signStates;
+};
+
+// Screens pushed onto a navigation controller in a key window, over a plain root screen (where
+// the sign-in screen would be).
+class AccountScreenTest : public SignOnTest {
+protected:
+    AccountScreenTest()
+    {
+        window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
+        navigation = kit::ui::NavigationController::create(root);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        run();
+    }
+
+    template<typename Screen>
+    std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
+    {
+        navigation->pushViewController(screen, false);
+        run();
+        return screen;
+    }
+
+    // The text of the tip box while it is up; "" while it is hidden.
+    static std::string notice(const ATViewController& screen)
+    {
+        const auto& tip = screen.tipViewCtr();
+        return tip && !tip->view()->isHidden() ? tip->tip()->text() : std::string();
+    }
+
+    // The alert on top of the alert window, if any.
+    static std::shared_ptr<kit::ui::AlertView> shownAlert()
+    {
+        return std::dynamic_pointer_cast<kit::ui::AlertView>(kit::ui::AlertPresenter::shared().topView());
+    }
+
+    std::shared_ptr<kit::ui::ViewController> root = kit::ui::ViewController::create();
+    std::shared_ptr<kit::ui::NavigationController> navigation;
+    std::shared_ptr<kit::ui::Window> window;
 };
 
 } // namespace zelmora::testing

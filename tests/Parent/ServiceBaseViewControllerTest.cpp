@@ -7,6 +7,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/CookieStore.h"
+#include "kit/ui/AlertPresenter.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Device.h"
 #include "kit/testing/UiPlatformReset.h"
@@ -126,6 +127,34 @@ TEST_F(ServiceBaseTest, loadsTheAddressOnceWithoutThePagesOldCookies)
     EXPECT_EQ(cookies.allCookies()[0].name, "other");
     EXPECT_EQ(screen->serviceWeb()->pageTitle(), "Service");
     EXPECT_FALSE(kit::ui::Application::sharedApplication().isNetworkActivityIndicatorVisible());
+}
+
+TEST_F(ServiceBaseTest, aFailedLoadShowsThePlatformsTextButACancelledOneNothing)
+{
+    struct Case {
+        int code;
+        bool alerts;
+    };
+    const Case cases[] = { { -1009, true }, { kit::ui::WebView::ERROR_CANCELLED, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        kit::ui::AlertPresenter::shared().reset();
+        kit::ui::WebPage failing;
+        failing.error = kit::Error { c.code, "The connection appears to be offline." };
+        kit::ui::WebView::setPage(page(), failing);
+        auto screen = ServiceBaseViewController::create();
+        screen->view();
+        kit::RunLoop::main().runUntilIdle();
+        auto alert = std::dynamic_pointer_cast<kit::ui::AlertView>(kit::ui::AlertPresenter::shared().topView());
+        ASSERT_EQ(bool(alert), c.alerts);
+        if (alert) {
+            EXPECT_EQ(alert->message(), "The connection appears to be offline.");
+            EXPECT_EQ(alert->title(), "");
+            EXPECT_EQ(alert->buttonTitleAtIndex(0), "OK");
+            EXPECT_EQ(alert->tag(), ServiceBaseViewController::kLoadFailedAlertTag);
+        }
+        EXPECT_FALSE(kit::ui::Application::sharedApplication().isNetworkActivityIndicatorVisible());
+    }
 }
 
 } // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+// Password recovery by mail: the member types the account's mail address and the service starts
+// the recovery by mail; the screen confirms the request and goes back to the sign-in screen.
+
+#include "Parent/ATViewController.h"
+
+#include "kit/ui/AlertView.h"
+#include "kit/ui/TextFieldDelegate.h"
+
+#include <memory>
+#include <string>
+
+namespace kit::ui {
+class TextField;
+}
+
+namespace zelmora {
+
+class GetPwdMViewController final : public ATViewController, public kit::ui::TextFieldDelegate,
+                                    public kit::ui::AlertViewDelegate {
+public:
+    static std::shared_ptr<GetPwdMViewController> create();
+    GetPwdMViewController();
+    ~GetPwdMViewController() override;
+
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+
+    // Sends when the field holds something that looks like a mail address.
+    void submitAction();
+    void submit();
+    // The check of the address before sending; nothing starts it.
+    void check();
+    // Whether the text holds a mail address somewhere in it.
+    static bool containsMailAddress(const std::string& text);
+
+    void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
+    void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
+    bool textFieldShouldReturn(kit::ui::TextField& textField) override;
+    void clickedButtonAtIndex(kit::ui::AlertView& alertView, int buttonIndex) override;
+
+    const std::shared_ptr<kit::ui::TextField>& mailTextField() const { return m_mailTextField; }
+
+private:
+    void submitReturn(const kit::Value& reply);
+    void checkReturn(const kit::Value& reply);
+    void requestFailed(const std::string& err);
+    void send(uint32_t catalog, const std::string& parameters);
+
+    std::shared_ptr<kit::ui::TextField> m_mailTextField;
+};
+
+} // namespace zelmora

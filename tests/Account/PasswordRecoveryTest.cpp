@@ -1,0 +1,303 @@
+#include "AccountTestSupport.h"
+
+#include "Account/GetPwdMViewController.h"
+#include "Account/GetPwdPViewController.h"
+#include "Account/ReSetPwdViewController.h"
+
+#include "kit/foundation/Localized.h"
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/TextField.h"
+
+namespace zelmora::testing {
+namespace {
+
+using kit::ui::ControlEvent;
+
+constexpr const char* kApp = "/app.php";
+constexpr const char* kPhoneCode = "/mobile/send_phone_code_findpass.php";
+
+class PasswordRecoveryTest : public AccountScreenTest {
+protected:
+    std::vector<std::string> bodiesTo(const char* path) const
+    {
+        std::vector<std::string> bodies;
+        for (const auto& request : fake.requestsTo(path))
+            bodies.push_back(request.body);
+        return bodies;
+    }
+};
+
+TEST_F(PasswordRecoveryTest, mailRecoverySendsTheWholeFieldOnlyWhenAnAddressIsInIt)
+{
+    struct Case {
+        const char* field;
+        const char* body; // nullptr: refused, nothing sent.
+    };
+    const Case cases[] = {
+        { "ann@example.com", "action=passwordForget&fun=dovalidate&validatetype=1&mail=ann%40example.com" },
+        { "Ann Lee <ann+x@mail.example.org>", // Searched, not anchored; the whole text is sent.
+            "action=passwordForget&fun=dovalidate&validatetype=1&mail=Ann%20Lee%20%3Cann%2Bx%40mail.example.org%3E" },
+        { "ann@example", nullptr },
+        { "ann@example.c", nullptr },
+        { "", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        fake.clear();
+        auto screen = push(GetPwdMViewController::create());
+        EXPECT_TRUE(screen->mailTextField()->isFirstResponder());
+        screen->mailTextField()->setText(c.field);
+        screen->submitAction();
+        run();
+        if (c.body) {
+            EXPECT_EQ(bodiesTo(kApp), std::vector<std::string>({ c.body }));
+        } else {
+            EXPECT_EQ(fake.requestCount(), 0u);
+            EXPECT_EQ(notice(*screen), kit::localized("login_get_pwd_mail_err"));
+        }
+        navigation->popToRootViewControllerAnimated(false);
+    }
+}
+
+TEST_F(PasswordRecoveryTest, mailRecoveryRepliesAndTheAlertThatLeadsBack)
+{
+    struct Case {
+        const char* reply;
+        const char* noticeKey; // nullptr: the confirmation alert.
+    };
+    const Case cases[] = {
+        { R"({"retcode":-3})", "login_get_pwd_mail_error" },
+        { R"({"retcode":0})", "login_get_pwd_mail_error1" },
+        { R"({"retcode":1})", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        fake.clear();
+        fake.respond("POST", kApp, c.reply);
+        auto screen = push(GetPwdMViewController::create());
+        screen->mailTextField()->setText("ann@example.com");
+        screen->submitAction();
+        EXPECT_EQ(notice(*screen), kit::localized("connect_loading"));
+        run();
+        if (c.noticeKey) {
+            EXPECT_EQ(notice(*screen), kit::localized(c.noticeKey));
+            navigation->popToRootViewControllerAnimated(false);
+            continue;
+        }
+        EXPECT_EQ(notice(*screen), "");
+        auto alert = shownAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), kit::localized("login_get_pwd_mail_succ"));
+        alert->pressButtonAtIndex(0);
+        kit::RunLoop::main().advance(1);
+        EXPECT_EQ(navigation->topViewController(), root);
+    }
+}
+
+class MobileRecoveryTest : public PasswordRecoveryTest {
+protected:
+    std::shared_ptr<GetPwdPViewController> screenWithCodeSent(const char* phone = "13800138000")
+    {
+        fake.respond("POST", kPhoneCode, R"({"retcode":1})");
+        auto screen = push(GetPwdPViewController::create());
+        screen->phoneTextField()->setText(phone);
+        screen->codeButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        run();
+        return screen;
+    }
+};
+
+TEST_F(MobileRecoveryTest, codeRequestChecksTheLengthOnly)
+{
+    auto screen = push(GetPwdPViewController::create());
+    EXPECT_TRUE(screen->phoneTextField()->isFirstResponder());
+    EXPECT_FALSE(screen->nextItem()->isEnabled());
+    screen->phoneTextField()->setText("1380013800");
+    screen->acessCode();
+    EXPECT_EQ(notice(*screen), kit::localized("login_get_pwd_mobile_error1"));
+    EXPECT_EQ(fake.requestCount(), 0u);
+
+    navigation->popToRootViewControllerAnimated(false);
+    screen = screenWithCodeSent("1380013800a"); // Eleven characters, not all digits: sent.
+    EXPECT_EQ(bodiesTo(kPhoneCode), std::vector<std::string>({ "phoneid=1380013800a" }));
+    EXPECT_TRUE(screen->codeTextField()->isFirstResponder());
+    EXPECT_EQ(notice(*screen), kit::localized("login_get_pwd_mobile_succ"));
+    EXPECT_FALSE(screen->codeButton()->isEnabled());
+    EXPECT_TRUE(screen->nextItem()->isEnabled());
+}
+
+TEST_F(MobileRecoveryTest, codeRequestRefusals)
+{
+    struct Case {
+        const char* reply;
+        const char* noticeKey;
+    };
+    const Case cases[] = {
+        { R"({"retcode":-1})", "login_get_pwd_mobile_error" },
+        { R"({"retcode":-2})", "phone_errcode_-2" },
+        { R"({"msg":"x"})", "phone_errcode_0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        fake.clear();
+        fake.respond("POST", kPhoneCode, c.reply);
+        auto screen = push(GetPwdPViewController::create());
+        screen->phoneTextField()->setText("13800138000");
+        screen->acessCode();
+        run();
+        EXPECT_EQ(notice(*screen), kit::localized(c.noticeKey));
+        EXPECT_TRUE(screen->codeButton()->isEnabled());
+        EXPECT_FALSE(screen->nextItem()->isEnabled());
+        navigation->popToRootViewControllerAnimated(false);
+    }
+}
+
+TEST_F(MobileRecoveryTest, countdownOf300SecondsThenANewCodeIsNeeded)
+{
+    auto screen = screenWithCodeSent();
+    const std::string action = kit::localized("account_get_stamp_tip_action");
+    kit::RunLoop::main().advance(1);
+    EXPECT_EQ(screen->codeButton()->currentTitle(), "300");
+    kit::RunLoop::main().advance(298);
+    EXPECT_EQ(screen->codeButton()->currentTitle(), "2");
+    kit::RunLoop::main().advance(1);
+    EXPECT_EQ(screen->codeButton()->currentTitle(), "1");
+    EXPECT_FALSE(screen->codeButton()->isEnabled());
+    EXPECT_TRUE(screen->nextItem()->isEnabled());
+    kit::RunLoop::main().advance(1); // The 301st tick.
+    EXPECT_EQ(screen->codeButton()->titleForState(kit::ui::ControlState::Normal), action);
+    EXPECT_TRUE(screen->codeButton()->isEnabled());
+    EXPECT_FALSE(screen->nextItem()->isEnabled());
+    kit::RunLoop::main().advance(10);
+    EXPECT_EQ(screen->codeButton()->currentTitle(), action); // The timer is stopped.
+
+    screen->acessCode(); // A new code starts a new countdown.
+    run();
+    kit::RunLoop::main().advance(1);
+    EXPECT_EQ(screen->codeButton()->currentTitle(), "300");
+}
+
+TEST_F(MobileRecoveryTest, codeCheckUsesTheNumberTheCodeWentToAndOpensTheNewPassword)
+{
+    auto screen = screenWithCodeSent();
+    screen->codeTextField()->setText("1234");
+    screen->nextItem()->performAction();
+    EXPECT_EQ(notice(*screen), kit::localized("Please enter the valid verification code"));
+    EXPECT_TRUE(bodiesTo(kApp).empty());
+
+    fake.respond("POST", kApp, R"({"retcode":1,"uid":4242,"hash":"h+1"})");
+    screen->phoneTextField()->setText("13900000000");
+    screen->codeTextField()->setText("a1b2c");
+    screen->nextItem()->performAction();
+    run();
+    EXPECT_EQ(bodiesTo(kApp),
+        std::vector<std::string>({ "action=passwordForget&fun=dovalidate&validatetype=2&mobile=13800138000&m_code=a1b2c" }));
+    auto reset = std::dynamic_pointer_cast<ReSetPwdViewController>(navigation->topViewController());
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->uid(), "4242");
+    EXPECT_EQ(reset->hash(), "h+1");
+    EXPECT_TRUE(screen->codeButton()->isEnabled());
+    EXPECT_FALSE(screen->nextItem()->isEnabled());
+}
+
+TEST_F(MobileRecoveryTest, codeCheckRefusals)
+{
+    struct Case {
+        const char* reply;
+        const char* noticeKey;
+    };
+    const Case cases[] = {
+        { R"({"retcode":-2})", "Please enter the valid verification code" },
+        { R"({"retcode":-5})", "VerificationCode_error" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        fake.clear();
+        auto screen = screenWithCodeSent();
+        fake.respond("POST", kApp, c.reply);
+        screen->codeTextField()->setText("12345");
+        screen->next();
+        run();
+        EXPECT_EQ(notice(*screen), kit::localized(c.noticeKey));
+        EXPECT_EQ(navigation->topViewController(), screen);
+        navigation->popToRootViewControllerAnimated(false);
+    }
+}
+
+TEST_F(PasswordRecoveryTest, newPasswordChecksThenSendsBothEntriesInPlain)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* noticeKey; // nullptr: sent.
+    };
+    const Case cases[] = {
+        { "abc12", "abc12", "reg_pass_error" },
+        { "abcdefghij0123456789x", "abcdefghij0123456789x", "reg_pass_error" }, // 21 characters.
+        { "abc 1234", "abc 1234", "reg_pass_error" },
+        { "abc-1234", "abc-1234", "reg_pass_error" },
+        { "abc1234", "abc1235", "login_get_pwd_tip" },
+        { "Abc1234", "Abc1234", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        fake.clear();
+        auto screen = ReSetPwdViewController::create();
+        screen->setUid("4242");
+        screen->setHash("h+1");
+        push(screen);
+        EXPECT_TRUE(screen->pwdTextField()->isFirstResponder());
+        screen->pwdTextField()->setText(c.first);
+        screen->rePwdTextField()->setText(c.second);
+        screen->pwdTextField()->pressReturnKey();
+        EXPECT_TRUE(screen->rePwdTextField()->isFirstResponder());
+        screen->rePwdTextField()->pressReturnKey();
+        run();
+        if (c.noticeKey) {
+            EXPECT_EQ(notice(*screen), kit::localized(c.noticeKey));
+            EXPECT_EQ(fake.requestCount(), 0u);
+        } else {
+            EXPECT_EQ(bodiesTo(kApp), std::vector<std::string>({ "action=passwordForget&fun=newpassword&uid=4242"
+                                                                  "&hash=h%2B1&newPassword=Abc1234&newRePassword=Abc1234" }));
+        }
+        navigation->popToRootViewControllerAnimated(false);
+    }
+}
+
+TEST_F(PasswordRecoveryTest, newPasswordRepliesAndTheWayBackToTheSignInScreen)
+{
+    fake.respond("POST", kApp, R"({"retcode":0})");
+    auto middle = push(GetPwdPViewController::create());
+    auto screen = push(ReSetPwdViewController::create());
+    screen->pwdTextField()->setText("abc123");
+    screen->rePwdTextField()->setText("abc123");
+    screen->reSetPwd();
+    run();
+    EXPECT_EQ(notice(*screen), kit::localized("login_get_pwd_reset_fail"));
+
+    fake.respond("POST", kApp, R"({"retcode":1})");
+    screen->reSetPwd();
+    run();
+    auto alert = shownAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), kit::localized("login_get_pwd_reset_succ"));
+    alert->pressButtonAtIndex(0);
+    kit::RunLoop::main().advance(1);
+    EXPECT_EQ(navigation->topViewController(), root);
+}
+
+TEST_F(PasswordRecoveryTest, transportFailuresShowTheRequestLayersText)
+{
+    fake.respond("POST", "*", kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
+    auto mail = push(GetPwdMViewController::create());
+    mail->mailTextField()->setText("ann@example.com");
+    mail->submit();
+    run();
+    EXPECT_NE(notice(*mail), "");
+    EXPECT_NE(notice(*mail), kit::localized("connect_loading"));
+    EXPECT_TRUE(mail->actionQueue()->dicActions().empty());
+}
+
+} // namespace
+} // namespace zelmora::testing
