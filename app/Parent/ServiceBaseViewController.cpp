@@ -10,6 +10,7 @@
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/CookieStore.h"
 #include "kit/net/UrlEscaping.h"
+#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/NavigationItem.h"
@@ -78,6 +79,13 @@ void ServiceBaseViewController::loadView()
     m_serviceWeb->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
     m_serviceWeb->setDelegate(weakSelf<ServiceBaseViewController>());
     view()->addSubview(m_serviceWeb);
+    m_activityView = kit::ui::ActivityIndicatorView::create(kit::ui::ActivityIndicatorViewStyle::Gray);
+    m_activityView->setFrame({ 0, 0, 20, 20 });
+    m_activityView->setCenter(bounds.center());
+    m_activityView->setAutoresizingMask(AutoresizingMask::FlexibleLeftMargin | AutoresizingMask::FlexibleRightMargin
+        | AutoresizingMask::FlexibleTopMargin | AutoresizingMask::FlexibleBottomMargin);
+    m_activityView->setHidesWhenStopped(true);
+    view()->addSubview(m_activityView);
 }
 
 void ServiceBaseViewController::viewDidLoad()
@@ -143,6 +151,8 @@ void ServiceBaseViewController::loadBackPage()
 
 void ServiceBaseViewController::webViewDidStartLoad(kit::ui::WebView&)
 {
+    m_activityView->setHidden(false);
+    m_activityView->startAnimating();
     setNetworkActivity(true);
 }
 
@@ -166,6 +176,8 @@ void ServiceBaseViewController::webViewDidFailLoadWithError(kit::ui::WebView&, c
 
 void ServiceBaseViewController::endLoad()
 {
+    m_activityView->setHidden(true);
+    m_activityView->stopAnimating();
     setNetworkActivity(false);
 }
 

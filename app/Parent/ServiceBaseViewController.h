@@ -18,6 +18,7 @@
 #include <string>
 
 namespace kit::ui {
+class ActivityIndicatorView;
 class BarButtonItem;
 }
 
@@ -59,6 +60,7 @@ public:
     void webViewDidFailLoadWithError(kit::ui::WebView& webView, const kit::Error& error) override;
 
     const std::shared_ptr<kit::ui::WebView>& serviceWeb() const { return m_serviceWeb; }
+    const std::shared_ptr<kit::ui::ActivityIndicatorView>& activityView() const { return m_activityView; }
     const std::optional<std::string>& fileModal() const { return m_fileModal; }
     void setFileModal(std::optional<std::string> fileModal) { m_fileModal = std::move(fileModal); }
     bool isNoback() const { return m_isNoback; }
@@ -71,6 +73,7 @@ private:
     void endLoad();
 
     std::shared_ptr<kit::ui::WebView> m_serviceWeb;
+    std::shared_ptr<kit::ui::ActivityIndicatorView> m_activityView;
     std::optional<std::string> m_fileModal;
     bool m_isNoback = false;
     int32_t m_adTag = kDefaultAdTag;

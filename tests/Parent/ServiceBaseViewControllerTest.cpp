@@ -7,6 +7,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/CookieStore.h"
+#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Device.h"
@@ -117,6 +118,8 @@ TEST_F(ServiceBaseTest, loadsTheAddressOnceWithoutThePagesOldCookies)
     kit::RunLoop::main().runUntilIdle();
     screen->showHomePage(); // A load is running: ignored.
     EXPECT_TRUE(kit::ui::Application::sharedApplication().isNetworkActivityIndicatorVisible());
+    EXPECT_TRUE(screen->activityView()->isAnimating());
+    EXPECT_FALSE(screen->activityView()->isHidden());
     kit::RunLoop::main().advance(1);
 
     const auto& started = screen->serviceWeb()->startedRequests();
@@ -126,6 +129,7 @@ TEST_F(ServiceBaseTest, loadsTheAddressOnceWithoutThePagesOldCookies)
     ASSERT_EQ(cookies.allCookies().size(), 1u);
     EXPECT_EQ(cookies.allCookies()[0].name, "other");
     EXPECT_EQ(screen->serviceWeb()->pageTitle(), "Service");
+    EXPECT_TRUE(screen->activityView()->isHidden());
     EXPECT_FALSE(kit::ui::Application::sharedApplication().isNetworkActivityIndicatorVisible());
 }
 
