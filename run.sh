@@ -52,14 +52,18 @@ ready_field() {
 }
 
 service_pid=""
-stop_service() {
-    if [ -n "$service_pid" ]; then
-        kill "$service_pid" 2>/dev/null || true
-        wait "$service_pid" 2>/dev/null || true
-        service_pid=""
+client_pid=""
+stop_process() {
+    if [ -n "$1" ]; then
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
     fi
 }
-trap stop_service EXIT
+stop_all() {
+    stop_process "$client_pid"
+    stop_process "$service_pid"
+}
+trap stop_all EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
@@ -97,6 +101,11 @@ start_service() {
 
 home="$build/zelmora-home"
 mkdir -p "$home"
+# In the background, so that a signal to this script reaches its trap at once and ends both
+# programs; the terminal stays the client's standard input.
+"$build/app/zelmora" --console --root "$home" ${client_arguments[@]+"${client_arguments[@]}"} <&0 &
+client_pid=$!
 status=0
-"$build/app/zelmora" --console --root "$home" ${client_arguments[@]+"${client_arguments[@]}"} || status=$?
+wait "$client_pid" || status=$?
+client_pid=""
 exit "$status"
