@@ -6,10 +6,13 @@
 // so a feature's screen joins the frame by registering a factory for its name.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace zelmora {
+
+class UserInfo;
 
 struct ScreenRequest {
     ScreenRequest() = default;
@@ -19,6 +22,7 @@ struct ScreenRequest {
     int jumpCode = -1;                   // The jump code that asked for it; -1 for tab roots and the like.
     std::optional<uint32_t> comeFrom;    // `setCome_from:`
     std::optional<uint32_t> memberId;    // `setCurUser:` / `setTheUser:` (a new member with this uid), `setSendUid:`
+    std::shared_ptr<UserInfo> member;    // `setCurUser:` with the whole member, from a member list
     std::optional<int32_t> productId;    // `setGift:` (a new gift with this `pid`)
     std::optional<unsigned> gotoIndex;   // `setGotoIndex:`: the starting segment
     std::optional<int> adType;           // `PurchaseViewController::setAdType:`
