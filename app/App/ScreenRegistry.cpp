@@ -1,7 +1,7 @@
 #include "App/ScreenRegistry.h"
 
+#include "Parent/ATViewController.h"
 #include "kit/foundation/Log.h"
-#include "kit/ui/ViewController.h"
 
 namespace zelmora {
 
@@ -40,7 +40,7 @@ std::shared_ptr<kit::ui::ViewController> ScreenRegistry::makeScreenOrPlaceholder
 {
     if (auto screen = makeScreen(request))
         return screen;
-    auto placeholder = kit::ui::ViewController::create();
+    auto placeholder = ATViewController::create();
     placeholder->setTitle(request.title);
     return placeholder;
 }

@@ -3,7 +3,7 @@
 // The screens of the features, by the system's class name. Each feature registers a factory for
 // the screens it builds (BuiltScreens.h is the one place that calls them at start-up); the
 // frame asks for a screen with a ScreenRequest. Until a feature is built its jump codes open
-// nothing (logged) and its tab shows a plain placeholder screen titled with the tab's title.
+// nothing (logged) and its tab shows a plain base screen titled with the tab's title.
 // Main thread only.
 
 #include "App/ScreenRequest.h"

@@ -22,6 +22,7 @@ const Entry kEntries[] = {
     { "messengerAppId", &AppSettings::messengerAppId },
     { "installReportHost", &AppSettings::installReportHost },
     { "storeAppId", &AppSettings::storeAppId },
+    { "tabletStorePath", &AppSettings::tabletStorePath },
 };
 
 std::optional<AppSettings>& sharedSettings()

@@ -3,7 +3,7 @@
 // The values the client is built with that are neither service hosts (ServiceHosts) nor per-member
 // settings: the words shared with the service for the version-check and registration tokens, the
 // keys of the statistics and messenger packages, the install report's host and the application's
-// store identifier. The defaults below are the built-in values; the bundle resource "Settings.json"
+// store identifier and the tablet edition's store page. The defaults below are the built-in values; the bundle resource "Settings.json"
 // (a dictionary under the same key names, every key optional) replaces any of them, so a build for
 // another service changes a file rather than code. An empty install-report host turns the report off.
 
@@ -20,6 +20,7 @@ struct AppSettings {
     std::string messengerAppId = "zelmoramessenger"; // "messengerAppId"
     std::string installReportHost = "http://127.0.0.1:18085"; // "installReportHost"
     std::string storeAppId = "100000001";            // "storeAppId"
+    std::string tabletStorePath = "/app/zelmora-hd"; // "tabletStorePath": the tablet edition on the store host
 
     // Read from the bundle on first use; main thread (read what a worker needs before starting it).
     static const AppSettings& shared();

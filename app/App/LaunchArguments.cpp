@@ -1,0 +1,134 @@
+#include "App/LaunchArguments.h"
+
+#include "App/AppDelegate.h"
+#include "kit/foundation/Paths.h"
+#include "kit/ui/Application.h"
+
+#include <map>
+
+namespace zelmora {
+
+namespace {
+
+const char* const kOptions[] = { "--root", "--push", "--open-url", "--device", "--system-version" };
+
+// The option an argument names and its value ("--name value" or "--name=value").
+std::optional<std::string> optionOf(const std::string& argument, std::optional<std::string>& value)
+{
+    if (argument == "--help")
+        return argument;
+    for (const char* option : kOptions) {
+        std::string name = option;
+        if (argument == name)
+            return name;
+        if (argument.starts_with(name + "=")) {
+            value = argument.substr(name.size() + 1);
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
+kit::Result<kit::ui::DeviceConfiguration> deviceNamed(const std::string& name)
+{
+    static const std::map<std::string, kit::ui::DeviceConfiguration> devices = {
+        { "phone", kit::ui::DeviceConfiguration::phone4Inch() },
+        { "phone35", kit::ui::DeviceConfiguration::phone35Inch() },
+        { "tablet", kit::ui::DeviceConfiguration::tablet() },
+    };
+    auto found = devices.find(name);
+    if (found == devices.end())
+        return kit::makeError("--device: phone, phone35 or tablet, not " + name);
+    return found->second;
+}
+
+kit::Status apply(LaunchArguments& launch, const std::string& option, const std::string& value, std::string& device,
+    std::string& system)
+{
+    if (value.empty())
+        return kit::makeError(option + " needs a value");
+    if (option == "--root") {
+        launch.root = value;
+    } else if (option == "--push") {
+        auto payload = kit::parseJson(value);
+        if (!payload || !payload->is_object())
+            return kit::makeError("--push: not a JSON object: " + value);
+        launch.push = std::move(*payload);
+    } else if (option == "--open-url") {
+        launch.openURL = value;
+    } else if (option == "--device") {
+        device = value;
+    } else if (option == "--system-version") {
+        if (value != "6" && value != "7")
+            return kit::makeError("--system-version: 6 or 7, not " + value);
+        system = value;
+    }
+    return kit::ok();
+}
+
+} // namespace
+
+kit::Result<LaunchArguments> LaunchArguments::take(std::vector<std::string>& arguments)
+{
+    LaunchArguments launch;
+    std::string device = "phone";
+    std::string system = "7";
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::optional<std::string> value;
+        auto option = optionOf(arguments[i], value);
+        if (!option) {
+            rest.push_back(arguments[i]);
+        } else if (*option == "--help") {
+            launch.help = true;
+        } else {
+            if (!value && i + 1 >= arguments.size())
+                return kit::makeError(*option + " needs a value");
+            KIT_TRY(apply(launch, *option, value ? *value : arguments[++i], device, system));
+        }
+    }
+    KIT_TRY_ASSIGN(configuration, deviceNamed(device));
+    launch.device = system == "6" ? configuration.onVersion6() : configuration;
+    arguments = std::move(rest);
+    return launch;
+}
+
+std::string LaunchArguments::usage()
+{
+    return "usage: zelmora [options]\n"
+           "  --root DIR              storage root (default $ZELMORA_HOME, else ~/.local/share/zelmora)\n"
+           "  --push JSON             launch as if this push payload had been opened\n"
+           "  --open-url URL          open this URL once launched\n"
+           "  --device NAME           phone (default), phone35 or tablet\n"
+           "  --system-version V      7 (default) or 6\n"
+           "  --api-host URL, --api2-host URL, --web-host URL, --mobile-web-host URL, --chat-host NAME,\n"
+           "  --chat-port N, --marker-host URL, --ad-host URL, --store-host URL\n"
+           "                          the service's hosts (also ZELMORA_API_HOST and the like)\n"
+           "  --help                  this text\n";
+}
+
+void LaunchArguments::applyPlatformSettings() const
+{
+    if (root)
+        kit::Paths::setRoot(*root);
+    kit::ui::Device::configure(device);
+}
+
+kit::Value LaunchArguments::launchOptions() const
+{
+    kit::Value options = kit::Value::object();
+    if (push)
+        options[AppDelegate::kLaunchOptionsRemoteNotificationKey] = *push;
+    return options;
+}
+
+void LaunchArguments::launch(std::shared_ptr<AppDelegate> delegate) const
+{
+    auto& application = kit::ui::Application::sharedApplication();
+    application.setDelegate(std::move(delegate));
+    application.finishLaunching(launchOptions());
+    if (openURL)
+        application.handleIncomingURL(*openURL);
+}
+
+} // namespace zelmora

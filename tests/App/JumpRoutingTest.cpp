@@ -1,0 +1,192 @@
+#include "FrameFixture.h"
+
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/NavigationItem.h"
+#include "kit/ui/TabBarController.h"
+
+#include <gtest/gtest.h>
+
+using namespace zelmora;
+using namespace zelmora::testing;
+
+namespace {
+
+using Kind = JumpAction::Kind;
+
+// What the screen shows after a jump that asked for `expected`.
+void expectOutcome(const LaunchedFrame& frame, const JumpAction& expected)
+{
+    auto shown = frame.presented();
+    switch (expected.kind) {
+    case Kind::Nothing:
+        EXPECT_EQ(shown, nullptr);
+        EXPECT_FALSE(frame.welcomeShown());
+        EXPECT_EQ(frame.selectedTab(), 0);
+        return;
+    case Kind::Dismiss:
+        EXPECT_EQ(shown, nullptr);
+        return;
+    case Kind::Tab:
+        EXPECT_EQ(frame.selectedTab(), expected.tabIndex);
+        return;
+    case Kind::MessageCenter:
+        EXPECT_EQ(frame.selectedTab(), 1);
+        EXPECT_EQ(frame.tabRoot(1)->calls,
+            std::vector<std::string> { "setGotoIndex:" + std::to_string(expected.messageCode == 704 ? 0 : expected.messageCode - 100) });
+        return;
+    case Kind::Welcome:
+        EXPECT_TRUE(frame.welcomeShown());
+        return;
+    case Kind::Present:
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->request, expected.screen);
+        EXPECT_EQ(frame.delegate->addtionNavCtr()->presentingViewController(), frame.delegate->mainTabBarController());
+        ASSERT_NE(shown->navigationItem()->leftBarButtonItem(), nullptr);
+        EXPECT_EQ(shown->navigationItem()->leftBarButtonItem()->title(), "Cancel");
+        EXPECT_TRUE(frame.delegate->getWriteMsgViewPresentState());
+        return;
+    }
+}
+
+void openPush(int code, const std::optional<std::string>& parameter)
+{
+    kit::Value zm { { "go", code } };
+    if (parameter)
+        zm["link"] = *parameter;
+    auto& application = kit::ui::Application::sharedApplication();
+    application.resignActive(); // The user opened the notification.
+    application.receiveRemoteNotification(kit::Value { { "aps", { { "alert", "news" } } }, { "zm", zm } });
+    LaunchedFrame::settle();
+}
+
+void runAsMember(const JumpCase& c)
+{
+    LaunchedFrame frame(true);
+    frame.launch();
+    ShareData::sharedInstance().deviceInfo()->channelID = c.channel;
+    LaunchedFrame::signIn(2001);
+    if (c.expected.kind == Kind::Dismiss) {
+        frame.delegate->gotoView(7, std::nullopt);
+        LaunchedFrame::settle();
+        ASSERT_NE(frame.presented(), nullptr);
+    }
+    frame.delegate->gotoView(c.code, c.parameter);
+    LaunchedFrame::settle();
+    expectOutcome(frame, c.expected);
+}
+
+void runAsVisitor(const JumpCase& c)
+{
+    LaunchedFrame frame(true);
+    frame.launch();
+    ShareData::sharedInstance().deviceInfo()->channelID = c.channel;
+    openPush(c.code, c.parameter);
+    if (c.code == 2 || c.code == 10)
+        return expectOutcome(frame, c.expected); // Open to visitors at once.
+    auto login = frame.presented();
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->request.screen, "LoginViewController");
+    EXPECT_EQ(login->request.comeFrom, 9u);
+    EXPECT_EQ(frame.delegate->toDoIndex(), uint32_t(c.code)); // Pending until sign-in.
+    EXPECT_EQ(frame.delegate->jumpParaInfo(), c.parameter);
+    LaunchedFrame::signIn(2001);
+    EXPECT_FALSE(frame.welcomeShown());
+    EXPECT_EQ(frame.delegate->welcomeViewCtr(), nullptr);
+    expectOutcome(frame, c.expected);
+}
+
+} // namespace
+
+TEST(JumpRouting, everyCodeAsMemberAndAsVisitorWithThePendingJumpAfterSignIn)
+{
+    for (const auto& c : jumpCases()) {
+        SCOPED_TRACE(::testing::Message() << "code " << c.code << " parameter " << c.parameter.value_or("(none)")
+                                          << " channel " << c.channel);
+        {
+            SCOPED_TRACE("member");
+            runAsMember(c);
+        }
+        {
+            SCOPED_TRACE("visitor");
+            runAsVisitor(c);
+        }
+    }
+}
+
+TEST(JumpRouting, cancelClosesTheJumpTargetAndATabJumpLeavesItOnScreen)
+{
+    LaunchedFrame frame;
+    frame.launch();
+    LaunchedFrame::signIn(2001);
+    frame.delegate->gotoView(6, "123456");
+    LaunchedFrame::settle();
+    auto profile = frame.presented();
+    ASSERT_NE(profile, nullptr);
+    frame.delegate->gotoView(0 + 4, std::nullopt); // A tab switches behind the target.
+    LaunchedFrame::settle();
+    EXPECT_EQ(frame.selectedTab(), 4);
+    EXPECT_EQ(frame.presented(), profile);
+    profile->navigationItem()->leftBarButtonItem()->performAction();
+    LaunchedFrame::settle();
+    EXPECT_EQ(frame.presented(), nullptr);
+    EXPECT_FALSE(frame.delegate->getWriteMsgViewPresentState());
+}
+
+TEST(JumpRouting, aScreenOfAFeatureNotBuiltYetOpensNothing)
+{
+    LaunchedFrame frame;
+    ScreenRegistry::resetShared();
+    frame.launch();
+    EXPECT_EQ(frame.tabRoot(0), nullptr); // A plain placeholder...
+    auto placeholder = std::dynamic_pointer_cast<kit::ui::NavigationController>(
+        frame.delegate->mainTabBarController()->viewControllers()[0])->viewControllers().front();
+    EXPECT_EQ(placeholder->title(), "Match"); // ...titled with its tab's title.
+    LaunchedFrame::signIn(2001);
+    frame.delegate->gotoView(6, "123456");
+    LaunchedFrame::settle();
+    EXPECT_FALSE(frame.delegate->addtionNavCtr()->presentingViewController());
+    EXPECT_EQ(frame.selectedTab(), 0);
+}
+
+TEST(JumpRouting, switchToLoginViewKeepsTabCodesAndSendsScreensToTheMatchTab)
+{
+    struct Case {
+        unsigned index;
+        uint32_t pending;
+        int tabAfterSignIn;
+    };
+    const Case cases[] = { { 3, 5, 3 }, { 4, 4, 4 }, { 501, 0, 0 }, { 1, 1, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        LaunchedFrame frame;
+        frame.launch();
+        frame.delegate->switchToLoginView(c.index);
+        LaunchedFrame::settle();
+        auto login = frame.presented();
+        ASSERT_NE(login, nullptr);
+        EXPECT_EQ(login->request.comeFrom, c.pending);
+        EXPECT_EQ(frame.delegate->addtionNavCtr()->presentingViewController(), frame.delegate->welcomeViewCtr());
+        EXPECT_EQ(frame.delegate->toDoIndex(), c.pending);
+        LaunchedFrame::signIn(2001);
+        EXPECT_EQ(frame.selectedTab(), c.tabAfterSignIn);
+        EXPECT_EQ(frame.presented(), nullptr);
+    }
+}
+
+TEST(JumpRouting, composeScreenIsPreparedForTheAddresseeAndPresented)
+{
+    LaunchedFrame frame;
+    frame.launch();
+    LaunchedFrame::signIn(2001);
+    auto compose = std::dynamic_pointer_cast<FakeScreen>(frame.delegate->writeMsgViewCtl2());
+    ASSERT_NE(compose, nullptr);
+    EXPECT_EQ(compose->presentDelegate.lock(), frame.delegate);
+    auto addressee = std::make_shared<UserInfo>();
+    addressee->uid = 3003;
+    frame.delegate->openWriteMailViewToUser(addressee, 2, 6);
+    LaunchedFrame::settle();
+    EXPECT_EQ(frame.presented(), compose);
+    EXPECT_EQ(compose->calls,
+        (std::vector<std::string> { "setCome_from:6", "setStampType:2", "setUserinfo:3003", "initSpeech", "updateUi" }));
+    EXPECT_TRUE(frame.delegate->getWriteMsgViewPresentState());
+}
