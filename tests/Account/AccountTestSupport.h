@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,17 @@ protected:
     static std::shared_ptr<kit::ui::AlertView> shownAlert()
     {
         return std::dynamic_pointer_cast<kit::ui::AlertView>(kit::ui::AlertPresenter::shared().topView());
+    }
+
+    // The value of one field of a multipart form body; none when the body has no such field.
+    static std::optional<std::string> formField(const std::string& body, const std::string& name)
+    {
+        std::string head = "name=\"" + name + "\"\r\n\r\n";
+        auto at = body.find(head);
+        if (at == std::string::npos)
+            return std::nullopt;
+        at += head.size();
+        return body.substr(at, body.find("\r\n", at) - at);
     }
 
     std::shared_ptr<kit::ui::ViewController> root = kit::ui::ViewController::create();

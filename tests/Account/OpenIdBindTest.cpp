@@ -1,0 +1,102 @@
+#include "AccountTestSupport.h"
+
+#include "Account/OpenIdBindViewController.h"
+#include "Account/SignOnCredentials.h"
+#include "Connect/ZelmoraEncrypt.h"
+
+#include "kit/foundation/Localized.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/TextField.h"
+
+namespace zelmora::testing {
+namespace {
+
+constexpr const char* kApp = "/app.php";
+constexpr const char* kSignOn = "/sign/signoninfo.php";
+
+class OpenIdBindTest : public AccountScreenTest {
+protected:
+    std::shared_ptr<OpenIdBindViewController> show()
+    {
+        auto screen = OpenIdBindViewController::create();
+        screen->setLoginType(2);
+        screen->setOpenIdMesDict(kit::Value::parse(
+            R"({"mpass":"m1","nickname":"Ann","sex":"f","openid":"o1","openplat":"sinaweibo","serverkey":"k+1"})"));
+        return push(screen);
+    }
+};
+
+TEST_F(OpenIdBindTest, bindsTheAccountAsTypedThenSignsOnWithWhatTheBindingReturned)
+{
+    fake.respond("POST", kApp, R"({"retcode":1,"uid":"4242","md5pass":"d1"})");
+    fake.respond("POST", kSignOn, R"({"retcode":1,"token":"t","uid":4242,"rh":"RH","ch":"CH"})");
+    auto screen = show();
+    screen->accountTextField()->setText(" Ann@Example.com ");
+    screen->passwordTextField()->setText("Secret 1");
+    screen->bindBtnAction();
+    run();
+
+    auto bind = fake.requestsTo(kApp).at(0).body;
+    const std::pair<const char*, std::string> fields[] = {
+        { "action", "openidService" }, { "fun", "bound" }, { "openid", "o1" }, { "openplat", "sinaweibo" },
+        { "serverkey", "k+1" }, { "username", " Ann@Example.com " }, { "password", ZelmoraEncrypt::sha1Hash("Secret 1") },
+    };
+    for (const auto& [name, value] : fields)
+        EXPECT_EQ(formField(bind, name), value) << name;
+    EXPECT_EQ(fake.requestsTo(kSignOn).at(0).body,
+        "uid=4242&md5pass=d1&logmod=1&channel=7&ver=4.2&clientid=11&deviceid=DEV-1&reallogin=1&userinfotypes="
+            + std::string(SignOnExchange::kOpenIdCodeList) + "&logtype=openid");
+    auto identity = SignOnCredentials::openIdentity(2);
+    EXPECT_EQ(identity.uid, "4242");
+    EXPECT_EQ(identity.md5pass, "d1");
+    EXPECT_EQ(SignOnCredentials::autoLoginOpenId(), 2);
+    EXPECT_EQ(SignOnCredentials::savedAccount().account, "");
+    EXPECT_EQ(posted.size(), 1u);
+}
+
+TEST_F(OpenIdBindTest, refusalsAndEmptyFields)
+{
+    auto screen = show();
+    screen->accountTextField()->setText("ann");
+    screen->bindBtnAction();
+    EXPECT_EQ(notice(*screen), kit::localized("account_password_empty"));
+    EXPECT_EQ(fake.requestCount(), 0u);
+
+    fake.respond("POST", kApp, R"({"retcode":-1})");
+    screen->passwordTextField()->setText("pw");
+    screen->passwordTextField()->becomeFirstResponder();
+    screen->passwordTextField()->pressReturnKey(); // Go binds.
+    run();
+    EXPECT_EQ(notice(*screen), kit::localized("openId_bind_failed"));
+    EXPECT_TRUE(fake.requestsTo(kSignOn).empty());
+
+    fake.respond("POST", kApp, R"({"retcode":1})"); // No uid or digest: a sign-on with empty ones all the same.
+    fake.respond("POST", kSignOn, R"({"retcode":-1,"errmsg":"no such identity"})");
+    screen->startBind();
+    run();
+    EXPECT_EQ(fake.requestsTo(kSignOn).at(0).body.rfind("uid=&md5pass=&logmod=1", 0), 0u);
+    EXPECT_EQ(notice(*screen), "no such identity");
+    EXPECT_FALSE(SignOnCredentials::openIdentity(2).isComplete());
+    EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(OpenIdBindTest, theFormRisesBy170PointsWhileTheKeyboardIsUp)
+{
+    auto screen = show();
+    screen->accountTextField()->becomeFirstResponder();
+    EXPECT_EQ(screen->rootView()->frame().minY(), -170);
+    screen->accountTextField()->setText("ann");
+    screen->accountTextField()->pressReturnKey(); // Next moves to the password.
+    EXPECT_TRUE(screen->passwordTextField()->isFirstResponder());
+    EXPECT_EQ(screen->rootView()->frame().minY(), -170);
+    screen->view()->endEditing(true);
+    EXPECT_EQ(screen->rootView()->frame().minY(), 0);
+
+    navigation->pushViewController(kit::ui::ViewController::create(), false); // Off screen: no longer moved.
+    run();
+    kit::NotificationCenter::defaultCenter().post(kit::ui::KeyboardWillShowNotification);
+    EXPECT_EQ(screen->rootView()->frame().minY(), 0);
+}
+
+} // namespace
+} // namespace zelmora::testing

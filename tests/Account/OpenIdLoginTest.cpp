@@ -1,0 +1,227 @@
+#include "AccountTestSupport.h"
+
+#include "Account/OpenIdBindViewController.h"
+#include "Account/OpenIdLoginViewController.h"
+#include "Account/SignOnCredentials.h"
+
+#include "kit/foundation/Localized.h"
+#include "kit/ui/ActivityIndicatorView.h"
+#include "kit/ui/Application.h"
+
+namespace zelmora::testing {
+namespace {
+
+constexpr const char* kApp = "/app.php";
+constexpr const char* kSignOn = "/sign/signoninfo.php";
+
+class OpenIdLoginTest : public AccountScreenTest {
+protected:
+    OpenIdLoginTest() { kit::ui::WebView::removeAllPages(); }
+    ~OpenIdLoginTest() override { kit::ui::WebView::removeAllPages(); }
+
+    static std::string mobileWeb(const std::string& path) { return ServiceHosts::shared().mobileWebHost + path; }
+    static std::string answer(const std::string& query)
+    {
+        return mobileWeb("/interface/open_client/index_null.php?" + query);
+    }
+
+    std::shared_ptr<OpenIdLoginViewController> show(int32_t loginType)
+    {
+        auto screen = push(OpenIdLoginViewController::create(loginType));
+        run();
+        return screen;
+    }
+    std::vector<std::string> startedAddresses(const OpenIdLoginViewController& screen) const
+    {
+        std::vector<std::string> addresses;
+        for (const auto& request : screen.webView()->startedRequests())
+            addresses.push_back(request.url ? request.url->absoluteString() : "-");
+        return addresses;
+    }
+};
+
+TEST_F(OpenIdLoginTest, signInPageOfEachPlatformUsesTheDevicesClientId)
+{
+    struct Case {
+        int32_t loginType;
+        const char* word;
+    };
+    for (const auto& c : { Case { 1, "qq" }, Case { 2, "sinaweibo" } }) {
+        auto screen = show(c.loginType);
+        EXPECT_EQ(startedAddresses(*screen), std::vector<std::string>({ mobileWeb(
+                      std::string("/interface/open_client/oauth_login.php?ofrom=") + c.word + "&clientid=12&ver=4.2") }));
+        navigation->popToRootViewControllerAnimated(false);
+    }
+}
+
+TEST_F(OpenIdLoginTest, answersCountOnlyFromTheMobileWebHost)
+{
+    struct Case {
+        std::string address;
+        std::optional<std::string> checkedOpenId; // The identity sent to the check, if one was.
+        bool refused;
+        const char* noticeKey;
+        bool closes;
+    };
+    const std::string elsewhere = "http://elsewhere.example";
+    const Case cases[] = {
+        { answer("openid=o1&from_type=qq&make_openid=k1"), std::string("o1"), true, nullptr, false },
+        { mobileWeb("/a.php?next=index_null.php&openid=o2"), std::string("o2"), true, nullptr, false }, // First "?".
+        { mobileWeb("/interface/open_client/index_null.php"), std::nullopt, false, nullptr, false },    // No query.
+        { elsewhere + "/interface/open_client/index_null.php?openid=evil", std::nullopt, false, nullptr, false },
+        { elsewhere + "/?next=" + answer("openid=evil"), std::nullopt, false, nullptr, false },
+        { "http://127.0.0.1:1/interface/open_client/index_null.php?openid=evil", std::nullopt, false, nullptr, false },
+        { mobileWeb("/interface/open_client/oauth_error.php"), std::nullopt, true, "openId_oauth_error", false },
+        { mobileWeb("/interface/open_client/oauth_error.php?err=denied"), std::nullopt, true, "openId_oauth_error", false },
+        { mobileWeb("/interface/open_client/oauth_error.php?err=usercancel"), std::nullopt, true, nullptr, true },
+        { elsewhere + "/oauth_error.php?err=usercancel", std::nullopt, false, nullptr, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        fake.clear();
+        fake.respond("POST", kApp, kit::testing::FakeReply::json(R"({"retcode":-2})").after(100)); // Still running.
+        auto screen = show(1);
+        screen->webView()->clickLink(c.address);
+        run();
+        auto checks = fake.requestsTo(kApp);
+        ASSERT_EQ(checks.size(), c.checkedOpenId ? 1u : 0u);
+        if (c.checkedOpenId) {
+            EXPECT_EQ(formField(checks[0].body, "openid"), *c.checkedOpenId);
+        }
+        EXPECT_EQ(startedAddresses(*screen).size(), c.refused ? 1u : 2u);
+        EXPECT_EQ(notice(*screen), c.noticeKey ? kit::localized(c.noticeKey)
+                                               : c.checkedOpenId ? kit::localized("connect_loading") : "");
+        if (c.refused && !c.checkedOpenId) { // A refused load leaves nothing spinning.
+            EXPECT_FALSE(kit::ui::Application::sharedApplication().isNetworkActivityIndicatorVisible());
+        }
+        kit::RunLoop::main().advance(1);
+        EXPECT_EQ(navigation->topViewController() == screen, !c.closes);
+        navigation->popToRootViewControllerAnimated(false);
+    }
+}
+
+TEST_F(OpenIdLoginTest, scriptedPageFlowOfAMemberSignsOnWithTheIdentity)
+{
+    kit::ui::WebPage page;
+    page.title = "Sign in with QQ";
+    page.thenLoads = answer("openid=o1&from_type=qq&make_openid=k%2B1&nickname=Ann&sex=f");
+    kit::ui::WebView::setPage(mobileWeb("/interface/open_client/oauth_login.php?ofrom=qq&clientid=12&ver=4.2"), page);
+    fake.respond("POST", kApp, R"({"retcode":1,"uid":"4242","md5pass":"d+1"})");
+    fake.respond("POST", kSignOn, R"({"retcode":1,"token":"t","uid":4242,"rh":"RH","ch":"CH","userinfo":{"3":"Ann"}})");
+    auto screen = show(1);
+    run();
+
+    auto check = fake.requestsTo(kApp).at(0);
+    EXPECT_EQ(formField(check.body, "action"), "openidService");
+    EXPECT_EQ(formField(check.body, "fun"), "check");
+    EXPECT_EQ(formField(check.body, "openid"), "o1");
+    EXPECT_EQ(formField(check.body, "openplat"), "qq");
+    EXPECT_EQ(formField(check.body, "serverkey"), "k+1");
+    EXPECT_EQ(fake.requestsTo(kSignOn).at(0).body,
+        "uid=4242&md5pass=d%2B1&logmod=1&channel=7&ver=4.2&clientid=11&deviceid=DEV-1&reallogin=1&userinfotypes="
+            + std::string(SignOnExchange::kOpenIdCodeList) + "&logtype=openid");
+    EXPECT_EQ(screen->openIdMesDict()["nickname"], "Ann");
+    auto identity = SignOnCredentials::openIdentity(1);
+    EXPECT_EQ(identity.uid, "4242");
+    EXPECT_EQ(identity.md5pass, "d+1");
+    EXPECT_EQ(SignOnCredentials::autoLoginOpenId(), 1);
+    EXPECT_EQ(device().rh, "RH");
+    EXPECT_EQ(posted.size(), 1u);
+    EXPECT_FALSE(screen->activityView()->isAnimating());
+}
+
+TEST_F(OpenIdLoginTest, checkRepliesOpenBindingOrRefuseAndReloadThePage)
+{
+    struct Case {
+        const char* reply;
+        const char* mpass; // nullptr: no binding screen.
+    };
+    const Case cases[] = {
+        { R"({"retcode":-2,"mpass":"m1"})", "m1" },
+        { R"({"retcode":-2})", "" },
+        { R"({"retcode":-3,"mpass":"m1"})", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        fake.clear();
+        fake.respond("POST", kApp, c.reply);
+        auto screen = show(2);
+        screen->webView()->clickLink(answer("openid=o1&from_type=sinaweibo&make_openid=k1&nickname=Ann&sex=f"));
+        run();
+        kit::RunLoop::main().advance(1);
+        auto bind = std::dynamic_pointer_cast<OpenIdBindViewController>(navigation->topViewController());
+        if (c.mpass) {
+            ASSERT_TRUE(bind);
+            EXPECT_EQ(bind->loginType(), 2);
+            EXPECT_EQ(bind->openIdMesDict(), kit::Value::parse(std::string(R"({"mpass":")") + c.mpass
+                + R"(","nickname":"Ann","sex":"f","openid":"o1","openplat":"sinaweibo","serverkey":"k1"})"));
+        } else {
+            EXPECT_FALSE(bind);
+            EXPECT_EQ(notice(*screen), kit::localized("openId_illegal_request"));
+            EXPECT_EQ(startedAddresses(*screen).size(), 2u);
+            EXPECT_EQ(startedAddresses(*screen)[1], startedAddresses(*screen)[0]);
+        }
+        EXPECT_TRUE(fake.requestsTo(kSignOn).empty());
+        navigation->popToRootViewControllerAnimated(false);
+    }
+}
+
+TEST_F(OpenIdLoginTest, failuresOfTheCheckAndTheSignOnKeepThePageAndStoreNothing)
+{
+    fake.respond("POST", kApp, kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
+    auto screen = show(1);
+    screen->webView()->clickLink(answer("openid=o1&from_type=qq&make_openid=k1"));
+    run();
+    EXPECT_NE(notice(*screen), "");
+    EXPECT_EQ(startedAddresses(*screen).size(), 1u);
+
+    fake.respond("POST", kApp, R"({"retcode":1,"uid":"4242","md5pass":"d1"})");
+    fake.respond("POST", kSignOn, R"({"retcode":-1,"msg":"not this","errmsg":"identity refused"})");
+    screen->webView()->clickLink(answer("openid=o1&from_type=qq&make_openid=k1"));
+    run();
+    EXPECT_EQ(notice(*screen), "identity refused");
+    EXPECT_FALSE(SignOnCredentials::openIdentity(1).isComplete());
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(navigation->topViewController(), screen);
+}
+
+TEST_F(OpenIdLoginTest, loadFailuresAlertUnlessCancelledOrInterrupted)
+{
+    struct Case {
+        int code;
+        bool alerts;
+    };
+    const Case cases[] = { { -1009, true }, { kit::ui::WebView::ERROR_CANCELLED, false },
+        { kit::ui::WebView::ERROR_FRAME_LOAD_INTERRUPTED, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        kit::ui::AlertPresenter::shared().reset();
+        kit::ui::WebPage failing;
+        failing.error = kit::Error { c.code, "offline" };
+        kit::ui::WebView::setPage(mobileWeb("/interface/open_client/oauth_login.php?ofrom=qq&clientid=12&ver=4.2"), failing);
+        auto screen = show(1);
+        auto alert = shownAlert();
+        EXPECT_EQ(bool(alert), c.alerts);
+        if (alert) {
+            EXPECT_EQ(alert->message(), "offline");
+        }
+        EXPECT_FALSE(screen->activityView()->isAnimating());
+        navigation->popToRootViewControllerAnimated(false);
+    }
+}
+
+TEST_F(OpenIdLoginTest, aRedirectToTheAnswerIsCaughtWithoutAnAlert)
+{
+    kit::ui::WebPage outside;
+    outside.redirectTo = answer("openid=o9&from_type=qq&make_openid=k9");
+    kit::ui::WebView::setPage("http://platform.example/authorize", outside);
+    fake.respond("POST", kApp, R"({"retcode":-2,"mpass":"m9"})");
+    auto screen = show(1);
+    screen->webView()->clickLink("http://platform.example/authorize");
+    run();
+    EXPECT_FALSE(shownAlert());
+    EXPECT_EQ(formField(fake.requestsTo(kApp).at(0).body, "openid"), "o9");
+}
+
+} // namespace
+} // namespace zelmora::testing
