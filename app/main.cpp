@@ -10,6 +10,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Application.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -55,6 +56,11 @@ int main(int argc, char** argv)
     }
     if (auto hosts = zelmora::ServiceHosts::configure(arguments); hosts.isError())
         return fail(hosts.error().message);
+    if (auto console = std::find(arguments.begin(), arguments.end(), "--console"); console != arguments.end()) {
+        // FIXME: the console over the UI driver reads its commands here once it is built.
+        std::cerr << "zelmora: the console is not part of this build yet; the application runs without it\n";
+        arguments.erase(console);
+    }
     if (!arguments.empty())
         return fail("unknown option " + arguments.front());
 

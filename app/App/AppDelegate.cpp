@@ -169,11 +169,14 @@ void AppDelegate::applicationLayoutViewsSecondPrase()
         m_router.presentLogin(9, false);
     else
         toggleToTheToDoIndexFromOuter();
-    // The splash screen's factory answers nothing when its saved information asks for no splash.
     if (!m_splashScreenViewCtr)
-        m_splashScreenViewCtr = ScreenRegistry::shared().makeScreen(ScreenRequest("SplashScreenViewController"));
-    if (m_splashScreenViewCtr)
-        m_window->addSubview(m_splashScreenViewCtr->view());
+        m_splashScreenViewCtr = SplashScreenViewController::create(weakSelf<AppDelegate>());
+    if (!m_splashScreenViewCtr->isNeedSplash()) {
+        m_splashScreenViewCtr.reset();
+        return;
+    }
+    m_window->addSubview(m_splashScreenViewCtr->view());
+    m_splashScreenViewCtr->viewDidAppear(false);
 }
 
 void AppDelegate::setUpViewControllers()

@@ -13,6 +13,7 @@
 // and the watchers for the whole run; it is held by the application.
 
 #include "App/JumpRouter.h"
+#include "App/SplashScreenViewController.h"
 #include "Parent/AppDelegateServices.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Object.h"
@@ -45,7 +46,8 @@ class WelcomeViewController;
 class AppDelegate : public kit::Object,
                     public kit::ui::ApplicationDelegate,
                     public kit::ui::TabBarControllerDelegate,
-                    public AppDelegateServices {
+                    public AppDelegateServices,
+                    public SplashScreenOwner {
 public:
     using Application = kit::ui::Application;
 
@@ -103,7 +105,7 @@ public:
     void reachabilityChanged(const kit::Notification& note);
 
     // Services to the rest of the system.
-    void applicationChangedState(int state);
+    void applicationChangedState(int state) override;
     void endBackGroundTask();
     void clearUserData();
     void shakeDevice();
@@ -137,7 +139,7 @@ public:
     std::shared_ptr<WelcomeViewController> welcomeViewCtr() const { return m_router.welcomeViewCtr(); }
     std::shared_ptr<kit::ui::ViewController> mailHomeViewCtr() const { return m_mailHomeViewCtr; }
     std::shared_ptr<kit::ui::ViewController> writeMsgViewCtl2() const { return m_writeMsgViewCtl2; }
-    std::shared_ptr<kit::ui::ViewController> splashScreenViewCtr() const { return m_splashScreenViewCtr; }
+    std::shared_ptr<SplashScreenViewController> splashScreenViewCtr() const { return m_splashScreenViewCtr; }
     std::shared_ptr<kit::ui::ViewController> helpViewCtr() const { return m_helpViewCtr; }
     // Lays the help pages over the window until they report state 4.
     void showHelp(std::shared_ptr<kit::ui::ViewController> help);
@@ -169,7 +171,7 @@ private:
     std::shared_ptr<kit::Reachability> m_hostReach;
     std::shared_ptr<AssistManager> m_assistManager;
     std::shared_ptr<kit::ui::ViewController> m_mailHomeViewCtr;
-    std::shared_ptr<kit::ui::ViewController> m_splashScreenViewCtr;
+    std::shared_ptr<SplashScreenViewController> m_splashScreenViewCtr;
     Application::BackgroundTaskIdentifier m_bgTask = Application::BackgroundTaskInvalid;
     int m_navigationBarStyle = 0;
     bool m_isLaunchFromBackground = false;

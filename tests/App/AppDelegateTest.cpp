@@ -87,11 +87,7 @@ TEST_F(AppDelegateTest, automaticSignInPresentsTheSignInScreenInsteadOfTheWelcom
         LaunchedFrame launched;
         defaults().setBool("AutoLogin", c.autoLogin);
         defaults().setInteger("AutoLoginOpenId", c.openId);
-        std::shared_ptr<kit::ui::ViewController> splash;
-        ScreenRegistry::shared().registerScreen("SplashScreenViewController", [&splash](const ScreenRequest&) {
-            splash = kit::ui::ViewController::create();
-            return splash;
-        });
+        LaunchedFrame::storeSplash();
         launched.launch();
         auto login = launched.presented();
         ASSERT_NE(login, nullptr);
@@ -100,6 +96,7 @@ TEST_F(AppDelegateTest, automaticSignInPresentsTheSignInScreenInsteadOfTheWelcom
         EXPECT_EQ(login->navigationItem()->leftBarButtonItem(), nullptr);
         EXPECT_EQ(launched.delegate->addtionNavCtr()->presentingViewController(), launched.delegate->mainTabBarController());
         EXPECT_FALSE(launched.welcomeShown());
+        auto splash = launched.delegate->splashScreenViewCtr();
         ASSERT_NE(splash, nullptr); // The splash still lies over everything.
         EXPECT_EQ(launched.delegate->window()->subviews().back(), splash->view());
 
@@ -203,10 +200,11 @@ TEST_F(AppDelegateTest, backgroundTaskEndsAtOnceWithTheChatSocketClosed)
 
 TEST_F(AppDelegateTest, backgroundRemovesTheSplash)
 {
-    std::shared_ptr<kit::ui::ViewController> splash = kit::ui::ViewController::create();
-    ScreenRegistry::shared().registerScreen("SplashScreenViewController", [splash](const ScreenRequest&) { return splash; });
+    LaunchedFrame::storeSplash();
     frame.launch();
-    ASSERT_EQ(frame.delegate->splashScreenViewCtr(), splash);
+    auto splash = frame.delegate->splashScreenViewCtr();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->view()->superview(), frame.delegate->window());
     application().enterBackground();
     LaunchedFrame::settle();
     EXPECT_EQ(frame.delegate->splashScreenViewCtr(), nullptr);
@@ -298,4 +296,16 @@ TEST_F(AppDelegateTest, keychainOfAnOlderVersionMovesToTheCurrentLayout)
     current.setObject("bo", kSecAttrAccount);
     frame.delegate->updateKeychain(); // Once per version.
     EXPECT_EQ(KeychainItemWrapper("zelmora", std::nullopt).objectForKey(kSecAttrAccount), "bo");
+}
+
+TEST_F(AppDelegateTest, splashEndsByItselfOverThePlainLaunch)
+{
+    LaunchedFrame::storeSplash();
+    frame.launch();
+    auto splash = frame.delegate->splashScreenViewCtr();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(frame.welcomeShown());
+    kit::RunLoop::main().advance(10);
+    EXPECT_EQ(frame.delegate->splashScreenViewCtr(), nullptr);
+    EXPECT_EQ(splash->view()->superview(), nullptr);
 }

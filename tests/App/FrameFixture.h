@@ -13,10 +13,16 @@
 #include "App/NamedEvents.h"
 #include "App/ScreenRegistry.h"
 #include "App/SegmentedHome.h"
+#include "App/SplashInfo.h"
 #include "App/WelcomeViewController.h"
 #include "App/ZelmoraAppDelegate.h"
 #include "Common/AppSettings.h"
 #include "Common/ShareData.h"
+#include "Connect/ImageCache.h"
+#include "kit/foundation/FileManager.h"
+#include "kit/media/ImageEncoder.h"
+#include "kit/media/Image.h"
+#include "kit/net/Url.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
@@ -29,6 +35,8 @@
 #include "kit/ui/Application.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
@@ -131,6 +139,16 @@ struct LaunchedFrame {
         application.finishLaunching(options);
         settle();
         return delegate;
+    }
+
+    // A five-second splash the next launch shows: its information and its image in the image cache.
+    static void storeSplash()
+    {
+        const std::string url = "http://cdn.test/splash.png";
+        auto file = ImageCache::directory() / ImageCache::fileNameForUrl(*kit::Url::parse(url));
+        kit::ui::Image image(4, 4, 1);
+        ASSERT_FALSE(kit::FileManager::writeFileAtomically(file, kit::media::ImageEncoder::pngRepresentation(image)).isError());
+        ASSERT_FALSE(SplashInfo::write(kit::Value { { "retcode", 1 }, { "duration", 5 }, { "images", { url } } }).isError());
     }
 
     // Lets every transition and posted task finish.
