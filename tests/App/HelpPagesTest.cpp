@@ -1,0 +1,123 @@
+#include "App/HelpPageViewController.h"
+#include "App/HelpViewController.h"
+#include "App/MyPageControl.h"
+#include "App/ZelmoraAppDelegate.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/media/Image.h"
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/PageControl.h"
+
+#include <gtest/gtest.h>
+
+using namespace zelmora;
+using namespace kit::ui;
+
+namespace {
+
+struct CountingDelegate : ZelmoraAppDelegate {
+    void applicationChangedState(int state) override { states.push_back(state); }
+    std::vector<int> states;
+};
+
+struct HelpPagesTest : ::testing::Test {
+    kit::testing::UiPlatformReset platform;
+    std::shared_ptr<CountingDelegate> delegate = std::make_shared<CountingDelegate>();
+
+    HelpPagesTest() { Application::sharedApplication().setDelegate(delegate); }
+
+    static void drag(ScrollView& scroll, std::initializer_list<double> offsets)
+    {
+        scroll.beginDragging();
+        for (double x : offsets)
+            scroll.dragToContentOffset({ x, 0 });
+    }
+    static std::string shownImage(const HelpViewController& help, size_t page)
+    {
+        auto controller = help.viewControllers().at(page);
+        return controller ? controller->numberImage()->image()->name() : "(not loaded)";
+    }
+};
+
+} // namespace
+
+TEST_F(HelpPagesTest, picturesFollowTheScreen)
+{
+    EXPECT_EQ(HelpViewController::pagesForScreen(), (std::vector<std::string> { "help_01-568h@2x.jpg", "help_02-568h@2x.jpg" }));
+    Device::configure(DeviceConfiguration::phone35Inch());
+    EXPECT_EQ(HelpViewController::pagesForScreen(), (std::vector<std::string> { "help_01@2x.jpg", "help_02@2x.jpg" }));
+    Device::configure(DeviceConfiguration::tablet());
+    EXPECT_EQ(HelpViewController::pagesForScreen(), (std::vector<std::string> { "help_01@2x.jpg", "help_02@2x.jpg" }));
+}
+
+TEST_F(HelpPagesTest, guideLoadsItsPagesAndHasAnEmptyPageAfterThem)
+{
+    auto help = HelpViewController::create();
+    EXPECT_EQ(help->viewControllers(), (std::vector<std::shared_ptr<HelpPageViewController>>(2)));
+    help->view();
+    auto scroll = help->scrollView();
+    EXPECT_EQ(scroll->contentSize(), (Size { 320 * 3, 568 }));
+    EXPECT_TRUE(scroll->isPagingEnabled());
+    EXPECT_FALSE(scroll->scrollsToTop());
+    EXPECT_EQ(shownImage(*help, 0), "help_01-568h@2x.jpg");
+    EXPECT_EQ(shownImage(*help, 1), "help_02-568h@2x.jpg");
+    EXPECT_EQ(help->viewControllers()[1]->view()->frame(), Rect(320, 0, 320, 568));
+    EXPECT_EQ(help->viewControllers()[1]->view()->backgroundColor(), Color::black());
+    help->loadScrollViewWithPage(2);
+    help->loadScrollViewWithPage(-1);
+    EXPECT_EQ(scroll->subviews().size(), 2u);
+}
+
+TEST_F(HelpPagesTest, swipingOntoTheEmptyPageClosesTheGuideOnce)
+{
+    auto help = HelpViewController::create();
+    auto pageControl = PageControl::create();
+    pageControl->setNumberOfPages(2);
+    help->setPageControl(pageControl);
+    help->view();
+    drag(*help->scrollView(), { 100, 320 });
+    EXPECT_EQ(pageControl->currentPage(), 1);
+    EXPECT_TRUE(delegate->states.empty());
+    drag(*help->scrollView(), { 500, 640, 700, 660 });
+    help->scrollView()->endDragging();
+    kit::RunLoop::main().advance(1);
+    EXPECT_TRUE(help->isExited());
+    EXPECT_EQ(delegate->states, std::vector<int> { AppDelegate::kStateHelpFinished });
+}
+
+TEST_F(HelpPagesTest, pageControlScrollsToItsPage)
+{
+    auto help = HelpViewController::create();
+    auto pageControl = PageControl::create();
+    pageControl->setNumberOfPages(2);
+    help->setPageControl(pageControl);
+    help->view();
+    pageControl->setCurrentPage(1);
+    help->changePage();
+    EXPECT_EQ(pageControl->currentPage(), 1); // The animated scroll does not move the control back.
+    kit::RunLoop::main().advance(1);
+    EXPECT_EQ(help->scrollView()->contentOffset().x, 320);
+    EXPECT_TRUE(delegate->states.empty());
+}
+
+TEST_F(HelpPagesTest, pageControlWithImagesDrawsItsDots)
+{
+    auto plain = MyPageControl::create({ 0, 0, 100, 37 });
+    plain->setNumberOfPages(3);
+    plain->updateDots();
+    EXPECT_TRUE(plain->subviews().empty()); // Without images: the platform's dots.
+
+    auto normal = Image::imageNamed("dot_on");
+    auto other = Image::imageNamed("dot_off");
+    auto dots = MyPageControl::create({ 0, 0, 100, 37 });
+    dots->setNumberOfPages(3);
+    dots->setCurrentPage(1);
+    dots->setImagePageStateNormal(normal);
+    dots->setImagePageStateHighlighted(other);
+    ASSERT_EQ(dots->dots().size(), 3u);
+    EXPECT_EQ(dots->dots()[0]->image(), other);
+    EXPECT_EQ(dots->dots()[1]->image(), normal);
+    EXPECT_EQ(dots->dots()[2]->frame(), Rect(26 + 32 + 4.5, 15, 7, 7));
+}
