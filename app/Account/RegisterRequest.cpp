@@ -1,26 +1,17 @@
 #include "Account/RegisterRequest.h"
 
 #include "Account/RegisterForm.h"
+#include "Common/AppSettings.h"
 #include "Connect/ZelmoraEncrypt.h"
 #include "Extends/NSDictionary+Additions.h"
 
 #include "kit/foundation/Format.h"
-
-#include <cstdlib>
 
 namespace zelmora {
 
 namespace {
 
 constexpr const char* kClientId = "11";
-constexpr const char* kDefaultRegistrationWord = "zelmoraclient";
-constexpr const char* kRegistrationWordVariable = "ZELMORA_REGISTRATION_WORD";
-
-std::optional<std::string>& registrationWordOverride()
-{
-    static std::optional<std::string> word;
-    return word;
-}
 
 void addOpenIdentity(kit::Value& parameters, const kit::Value& record)
 {
@@ -80,7 +71,7 @@ kit::Value RegisterRequest::dicParameters(const RegisterForm& form, const Submis
 
 std::string RegisterRequest::registrationToken(std::string_view deviceID)
 {
-    return ZelmoraEncrypt::md5Hash(std::string(deviceID) + registrationWord() + kClientId);
+    return ZelmoraEncrypt::md5Hash(std::string(deviceID) + AppSettings::shared().registrationWord + kClientId);
 }
 
 std::string RegisterRequest::shiftedMonth(std::string_view birthday)
@@ -91,19 +82,6 @@ std::string RegisterRequest::shiftedMonth(std::string_view birthday)
 std::string RegisterRequest::shiftedDay(std::string_view birthday)
 {
     return kit::format("%.4d", kit::intValueOfText(birthday) + 1000);
-}
-
-std::string RegisterRequest::registrationWord()
-{
-    if (const auto& word = registrationWordOverride())
-        return *word;
-    const char* configured = std::getenv(kRegistrationWordVariable);
-    return configured && *configured ? configured : kDefaultRegistrationWord;
-}
-
-void RegisterRequest::setRegistrationWord(std::optional<std::string> word)
-{
-    registrationWordOverride() = std::move(word);
 }
 
 } // namespace zelmora

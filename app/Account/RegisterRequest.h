@@ -13,13 +13,12 @@
 //   country=49, province, city, height, marriage, degree, income, note
 //   readme=on, channelid, clientid=11, from=11
 //
-// The registration token is the lower-case hex MD5 of the device id, a word shared with the
-// service and "11". The word is a setting: ZELMORA_REGISTRATION_WORD overrides the built-in one.
+// The registration token is the lower-case hex MD5 of the device id, the word shared with the
+// service (AppSettings `registrationWord`) and "11".
 
 #include "kit/foundation/Value.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,10 +43,6 @@ public:
     static std::string registrationToken(std::string_view deviceID);
     static std::string shiftedMonth(std::string_view birthday);
     static std::string shiftedDay(std::string_view birthday);
-
-    static std::string registrationWord();
-    // Tests and the program's options; none goes back to the environment or the built-in word.
-    static void setRegistrationWord(std::optional<std::string> word);
 };
 
 } // namespace zelmora

@@ -110,15 +110,13 @@ TEST_F(RegisterRequestTest, monthAndDayAreShiftedAtMonthAndYearEnds)
     }
 }
 
-TEST_F(RegisterRequestTest, theRegistrationWordIsASetting)
+TEST_F(RegisterRequestTest, theTokenTakesTheRegistrationWordOfTheSettings)
 {
-    RegisterRequest::setRegistrationWord(std::nullopt);
-    EXPECT_EQ(RegisterRequest::registrationWord().size(), 13u);
-    ::setenv("ZELMORA_REGISTRATION_WORD", "anotherword", 1);
-    EXPECT_EQ(RegisterRequest::registrationWord(), "anotherword");
-    ::unsetenv("ZELMORA_REGISTRATION_WORD");
-    RegisterRequest::setRegistrationWord(std::string(kTestRegistrationWord));
     EXPECT_EQ(RegisterRequest::registrationToken("DEV-1"), kToken);
+    AppSettings settings;
+    settings.registrationWord = "nopqrstuvwxyz";
+    AppSettings::setShared(settings);
+    EXPECT_EQ(RegisterRequest::registrationToken("DEV-1"), "ae4380dfb9431bff486c9cb7e8637e78");
 }
 
 TEST_F(RegisterRequestTest, aRefusalShowsTheTextOfItsCodeAndTheFormCanSendAgain)

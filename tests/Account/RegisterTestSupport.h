@@ -7,6 +7,7 @@
 #include "Account/RegisterForm.h"
 #include "Account/RegisterRequest.h"
 #include "Account/SignOnExchange.h"
+#include "Common/AppSettings.h"
 #include "Common/ShareData.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/ServiceHosts.h"
@@ -91,7 +92,9 @@ protected:
     {
         ShareData::resetSharedInstance();
         ServiceHosts::setShared(ServiceHosts());
-        RegisterRequest::setRegistrationWord(std::string(kTestRegistrationWord));
+        AppSettings settings;
+        settings.registrationWord = kTestRegistrationWord;
+        AppSettings::setShared(settings);
         RegisterCompletion::setMatchConditionEditorFactory(nullptr);
         auto& share = ShareData::sharedInstance();
         share.setDeviceID("DEV-1");
@@ -102,7 +105,7 @@ protected:
     ~RegisterTest() override
     {
         RegisterCompletion::setMatchConditionEditorFactory(nullptr);
-        RegisterRequest::setRegistrationWord(std::nullopt);
+        AppSettings::setShared(AppSettings());
         ShareData::resetSharedInstance();
     }
 
