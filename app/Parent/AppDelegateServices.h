@@ -1,9 +1,9 @@
 #pragma once
 
 // What screens ask of the application delegate: navigation by jump code, the sign-in detour, the
-// shared mail compose screen and the status-bar style of the navigation bars. The application
-// delegate implements it and is reached as the shared application's delegate, so screens need not
-// know the delegate's own class.
+// shared mail compose screen, the status-bar style of the navigation bars and closing the modal
+// navigation. The application delegate implements it and is reached as the shared application's
+// delegate, so screens need not know the delegate's own class.
 
 #include <memory>
 #include <optional>
@@ -26,6 +26,8 @@ public:
     virtual void gotoView(int code, const std::optional<std::string>& additionInfo) = 0;
     virtual void switchToLoginView(unsigned index) = 0;
     virtual void openWriteMailViewToUser(std::shared_ptr<UserInfo> user, int stampInfo, unsigned srcFrom) = 0;
+    // Takes down the extra navigation that carries the modal screens (sign-in, registration).
+    virtual void dismissAddtionNav(bool /*animated*/) { }
 };
 
 } // namespace zelmora

@@ -18,9 +18,19 @@
 #include "kit/foundation/Object.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/TimeZone.h"
+#include "kit/services/UsageStatistics.h"
 #include "kit/testing/FakeTransport.h"
 #include "kit/testing/UiPlatformReset.h"
+#include "Common/WaitingAlertViewController.h"
+#include "Parent/ATViewController.h"
+
+#include "kit/ui/AlertPresenter.h"
+#include "kit/ui/AlertView.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/Window.h"
 #include "kit/ui/ViewController.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +106,7 @@ protected:
         settings.registrationWord = kTestRegistrationWord;
         AppSettings::setShared(settings);
         RegisterCompletion::setMatchConditionEditorFactory(nullptr);
+        kit::services::UsageStatistics::reset();
         auto& share = ShareData::sharedInstance();
         share.setDeviceID("DEV-1");
         share.deviceInfo()->channelID = 7;
@@ -141,6 +152,58 @@ protected:
     kit::testing::FakeTransport fake;
     std::vector<kit::Value> posted;
     kit::ObserverToken signStates;
+};
+
+// The registration screens in a window under a navigation controller, as the modal navigation
+// carries them.
+class RegisterScreenTest : public RegisterTest {
+protected:
+    RegisterScreenTest()
+    {
+        platform.clock->setWall(1767225600); // 2026-01-01 00:00:00 UTC.
+        window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
+        navigation = kit::ui::NavigationController::create(root);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        run();
+    }
+
+    template<typename Screen>
+    std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
+    {
+        navigation->pushViewController(screen, false);
+        settle();
+        return screen;
+    }
+
+    // Runs what is due, animations and the keyboard's slide included.
+    void settle()
+    {
+        run();
+        kit::RunLoop::main().advance(1.0);
+    }
+
+    template<typename Screen>
+    std::shared_ptr<Screen> top() const
+    {
+        return std::dynamic_pointer_cast<Screen>(navigation->topViewController());
+    }
+
+    // The text of the tip box while it is up; "" while it is hidden.
+    static std::string notice(const ATViewController& screen)
+    {
+        const auto& tip = screen.tipViewCtr();
+        return tip && !tip->view()->isHidden() ? tip->tip()->text() : std::string();
+    }
+
+    static std::shared_ptr<kit::ui::AlertView> shownAlert()
+    {
+        return std::dynamic_pointer_cast<kit::ui::AlertView>(kit::ui::AlertPresenter::shared().topView());
+    }
+
+    std::shared_ptr<kit::ui::ViewController> root = kit::ui::ViewController::create();
+    std::shared_ptr<kit::ui::NavigationController> navigation;
+    std::shared_ptr<kit::ui::Window> window;
 };
 
 } // namespace zelmora::testing
