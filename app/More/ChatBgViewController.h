@@ -1,0 +1,52 @@
+#pragma once
+
+// The chat background chooser: nine pictures in a grid of three by three. The choice is kept in
+// the user defaults as `chatBgIndex` (0 to 8, absent reads as 0), which every chat screen opened
+// later shows, and it is put at once on the chat screen that opened the chooser.
+
+#include "Parent/ATViewController.h"
+
+#include <memory>
+
+namespace kit::ui {
+class Button;
+class ImageView;
+class ScrollView;
+}
+
+namespace zelmora {
+
+// What the chooser needs of the chat screen that opens it: the image view behind the messages.
+class ChatBackgroundScreen {
+public:
+    virtual ~ChatBackgroundScreen() = default;
+    virtual std::shared_ptr<kit::ui::ImageView> tableBgView() = 0;
+};
+
+class ChatBgViewController final : public ATViewController {
+public:
+    static constexpr const char* kChatBgIndex = "chatBgIndex";
+    static constexpr int kBackgroundCount = 9;
+
+    static std::shared_ptr<ChatBgViewController> create();
+    ChatBgViewController();
+
+    // The chat screen is held weakly: a chat screen that has gone needs no new background.
+    void setChatViewController(std::weak_ptr<ChatBackgroundScreen> chatViewController);
+
+    void viewDidLoad() override;
+    void layoutButtons();
+    void buttonAction(kit::ui::Button& tile);
+
+    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
+    const std::shared_ptr<kit::ui::ScrollView>& scrollView() const { return m_scrollView; }
+
+private:
+    void addTile(int number, double x, double y);
+
+    std::shared_ptr<kit::ui::ScrollView> m_scrollView;
+    std::shared_ptr<kit::ui::ImageView> m_imageView;
+    std::weak_ptr<ChatBackgroundScreen> m_chatViewController;
+};
+
+} // namespace zelmora

@@ -1,0 +1,57 @@
+#pragma once
+
+// The sideways strip of life photos on the More hub: one 60 x 73 cell per entry of the photo list,
+// the add cell first, each next cell 70 points further right; a photo under review carries the
+// review mark at its foot. The strip can always be scrolled a little, and with only the add cell a
+// slanted note invites the first photo (or tells that the list could not be loaded).
+//
+// It draws the cells only: the photos' small pictures are loaded by the photo cells of the profile
+// feature, which take this strip's place once they are built.
+
+#include "kit/ui/ScrollView.h"
+
+#include <functional>
+#include <memory>
+
+namespace kit::ui {
+class Button;
+class Label;
+}
+
+namespace zelmora {
+
+class MoreLifePhotos;
+
+class MorePhotoStrip final : public kit::ui::ScrollView {
+    struct Private {
+        explicit Private() = default;
+    };
+
+public:
+    static constexpr double kHeight = 95;
+
+    static std::shared_ptr<MorePhotoStrip> create(kit::ui::Rect frame);
+    MorePhotoStrip(Private, kit::ui::Rect frame);
+
+    // Lays the cells out again from the list; `loadFailed` words the note of an empty strip.
+    void setThumbnails(const MoreLifePhotos& photos, bool loadFailed);
+
+    // The button of the cell at `index`, or null.
+    std::shared_ptr<kit::ui::Button> cellButton(std::size_t index) const;
+    const std::shared_ptr<kit::ui::Label>& noLifePhotoLabel() const { return m_noLifePhotoLabel; }
+
+    std::function<void()> onAddClicked;
+    std::function<void(std::size_t index)> onThumbnailClicked;
+
+private:
+    std::shared_ptr<kit::ui::View> makeCell(const MoreLifePhotos& photos, std::size_t index);
+    void showNoPhotoNote(bool loadFailed);
+    void removeNoPhotoNote();
+
+    std::vector<std::shared_ptr<kit::ui::View>> m_cells;
+    std::vector<std::shared_ptr<kit::ui::Button>> m_buttons;
+    std::shared_ptr<kit::ui::Label> m_noLifePhotoLabel;
+    std::shared_ptr<kit::ui::View> m_noLifePhotoSlipView;
+};
+
+} // namespace zelmora

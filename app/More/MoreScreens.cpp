@@ -1,0 +1,15 @@
+#include "More/MoreScreens.h"
+
+#include "App/ScreenRegistry.h"
+#include "More/FeedBackViewController.h"
+#include "More/MoreSetViewController.h"
+
+namespace zelmora {
+
+void registerMoreScreens(ScreenRegistry& registry)
+{
+    registry.registerScreen("MoreSetViewController", [](const ScreenRequest&) { return MoreSetViewController::create(); });
+    registry.registerScreen("FeedBackViewController", [](const ScreenRequest&) { return FeedBackViewController::create(); });
+}
+
+} // namespace zelmora

@@ -1,0 +1,138 @@
+#pragma once
+
+// The More hub of the signed-in member: a header with the member's avatar, the strip of life photos
+// with upload and delete, and a grouped list of entries into paid services, gifts, relations and
+// other features, with the settings list behind the right bar button.
+//
+// What the profile feature builds (the profile header, the photo picker, the photo viewer, the
+// profile editor) and the screens of other features are reached through seams: the screens through
+// the screen registry, and the picker and the viewer by calling finishPickImage() and
+// deletePhotoAtPage() here once they are built.
+
+#include "Connect/IconDownloader.h"
+#include "More/MoreLifePhotos.h"
+#include "Parent/ATViewController.h"
+
+#include "kit/ui/AlertView.h"
+#include "kit/ui/TableView.h"
+
+#include <memory>
+#include <optional>
+
+namespace kit::ui {
+class Button;
+class Image;
+class ImageView;
+class Label;
+}
+
+namespace zelmora {
+
+class MorePhotoStrip;
+
+class MoreViewController final : public ATViewController,
+                                 public kit::ui::TableViewDataSource,
+                                 public kit::ui::TableViewDelegate,
+                                 public kit::ui::AlertViewDelegate,
+                                 public IconDownloaderDelegate {
+public:
+    static constexpr int32_t kAdTag = 4;
+    static constexpr double kHeaderHeight = 177;
+    static constexpr double kProfileHeaderHeight = 67;
+
+    static std::shared_ptr<MoreViewController> create();
+    MoreViewController();
+    ~MoreViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    int numberOfSectionsInTableView(kit::ui::TableView&) override;
+    int numberOfRowsInSection(kit::ui::TableView&, int section) override;
+    std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView& tableView,
+        kit::ui::IndexPath indexPath) override;
+    double heightForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath) override { return 50; }
+    void didSelectRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
+    void clickedButtonAtIndex(kit::ui::AlertView& alertView, int buttonIndex) override;
+    void appImageDidLoad(kit::ui::IndexPath indexPath) override;
+
+    // The avatar and life-photo picks.
+    void selectAvatar();
+    void addClicked();
+    // What the photo picker hands back; a life photo when the add cell started the pick.
+    void finishPickImage(std::shared_ptr<kit::ui::Image> image);
+    void cancelPickImage();
+    // The photo viewer's delete of its page `page` (the photo at index page + 1).
+    void deletePhotoAtPage(std::size_t page);
+    void thumbnailClicked(std::size_t index);
+    void modifyPersonal();
+    void reloadLifePhotos();
+
+    void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
+    void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
+
+    const MoreLifePhotos& lifePhotos() const { return m_photos; }
+    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
+    const std::shared_ptr<MorePhotoStrip>& lifePhotosView() const { return m_lifePhotosView; }
+    const std::shared_ptr<kit::ui::ImageView>& headerAvatarView() const { return m_headerAvatarView; }
+    const std::shared_ptr<kit::ui::Label>& headerReviewMark() const { return m_headerReviewMark; }
+    bool isPickingLifePhoto() const { return m_isLifePhoto; }
+    // The page the photo viewer should show after a delete; nothing when it closes.
+    const std::optional<std::size_t>& viewerPage() const { return m_viewerPage; }
+
+private:
+    struct Row {
+        const char* labelKey;
+        const char* icon;
+        void (MoreViewController::*action)();
+    };
+    static const std::vector<std::vector<Row>>& rows();
+
+    void buildHeader();
+    void askForAvatar();
+    void showHeaderAvatar();
+    void updateReviewMark();
+    void showAvatarTip();
+    void layoutStrip();
+    void pushRegisteredScreen(const char* screen);
+    void getUserPhotoLists();
+    void uploadAvatar(std::shared_ptr<kit::ui::Image> image);
+    void uploadLifePhoto(std::shared_ptr<kit::ui::Image> image);
+
+    void getUserPhotoListsReturn(const kit::Value& reply);
+    void getUserPhotoListsFailed(const std::string& err);
+    void uploadAvatarReturn(const kit::Value& reply);
+    void uploadAvatarFailed(const std::string& err);
+    void uploadPhotoReturn(const kit::Value& reply);
+    void uploadPhotoFailed(const std::string& err);
+    void deletePhotoReturn(const kit::Value& reply, std::size_t index);
+    void deletePhotoFailed(const std::string& err);
+
+    void gotoBuyCenter();
+    void gotoGiftStore();
+    void openAccount();
+    void openActivity();
+    void openMyGifts();
+    void openFocus();
+    void openProhibit();
+    void openWhoLookMe();
+    void openAuthenticate();
+    void openOnlineAlter();
+    void openApps();
+    void openSettings();
+
+    MoreLifePhotos m_photos;
+    std::shared_ptr<kit::ui::Image> m_myAvatarImage;
+    bool m_isLifePhoto = false;
+    bool m_listLoadFailed = false;
+    std::optional<std::size_t> m_viewerPage;
+    std::shared_ptr<kit::ui::TableView> m_tableView;
+    std::shared_ptr<kit::ui::View> m_headerViewBg;
+    std::shared_ptr<kit::ui::ImageView> m_headerAvatarView;
+    std::shared_ptr<kit::ui::Label> m_headerReviewMark;
+    std::shared_ptr<MorePhotoStrip> m_lifePhotosView;
+    std::shared_ptr<IconDownloader> m_iconDownloader;
+    std::shared_ptr<kit::ui::View> m_avatarTipView;
+};
+
+} // namespace zelmora

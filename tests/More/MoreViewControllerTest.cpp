@@ -1,0 +1,271 @@
+#include "MoreTestSupport.h"
+
+#include "App/ScreenRegistry.h"
+#include "Modal/Photo.h"
+#include "More/MorePhotoStrip.h"
+#include "More/MoreSetViewController.h"
+#include "More/MoreViewController.h"
+
+#include "kit/foundation/UserDefaults.h"
+#include "kit/media/Image.h"
+#include "kit/services/UsageStatistics.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/NavigationItem.h"
+#include "kit/ui/TableViewCell.h"
+
+namespace zelmora::testing {
+namespace {
+
+constexpr const char* kThreePhotos =
+    R"({"retcode":1,"msg":"[\"http://i.x/p/1a_640.jpg\",\"http://i.x/p/2b.jpg\",\"http://i.x/p/3c.jpg\"]","flag":"0,1,0"})";
+
+class MoreViewControllerTest : public MoreScreenTest {
+protected:
+    MoreViewControllerTest()
+    {
+        ScreenRegistry::resetShared();
+        kit::services::UsageStatistics::reset();
+        member->hasAvatar = true;
+        member->avatarURL = "http://i.x/a/4242.jpg";
+        member->avatarImage = std::make_shared<kit::ui::Image>(2, 2);
+    }
+    ~MoreViewControllerTest() override
+    {
+        ScreenRegistry::resetShared();
+        kit::services::UsageStatistics::reset();
+    }
+
+    void open(const char* listReply = kThreePhotos)
+    {
+        fake.respond("GET", "/photo/http_get.php", listReply);
+        hub = show(MoreViewController::create());
+    }
+    // Each strip cell as "<state> <small address>[ review]".
+    std::vector<std::string> strip() const
+    {
+        std::vector<std::string> cells;
+        const auto& photos = hub->lifePhotos();
+        for (std::size_t i = 0; i < photos.photosArray.size(); ++i) {
+            const auto& photo = *photos.photosArray[i];
+            cells.push_back(std::to_string(photo.modeState) + " " + photo.smallUrlStr
+                + (photos.isUnderReview(i) ? " review" : ""));
+        }
+        EXPECT_TRUE(hub->lifePhotosView()->cellButton(cells.size() - 1));
+        EXPECT_FALSE(hub->lifePhotosView()->cellButton(cells.size()));
+        return cells;
+    }
+    std::string noPhotoNote() const
+    {
+        auto label = hub->lifePhotosView()->noLifePhotoLabel();
+        return label ? label->text() : std::string();
+    }
+    void pickLifePhoto(std::shared_ptr<kit::ui::Image> image)
+    {
+        hub->lifePhotosView()->cellButton(0)->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+        EXPECT_TRUE(hub->isPickingLifePhoto());
+        hub->finishPickImage(std::move(image));
+    }
+    static std::string field(const kit::testing::FakeRequest& request, const char* name)
+    {
+        const std::string marker = std::string("name=\"") + name + "\"\r\n\r\n";
+        auto start = request.body.find(marker);
+        if (start == std::string::npos)
+            return "(none)";
+        start += marker.size();
+        return request.body.substr(start, request.body.find("\r\n", start) - start);
+    }
+
+    std::shared_ptr<MoreViewController> hub;
+};
+
+TEST_F(MoreViewControllerTest, opensWithTheLifePhotoListAndItsRows)
+{
+    open();
+    EXPECT_EQ(hub->title(), text("tabbar_title_more"));
+    EXPECT_EQ(hub->adTag(), 4);
+    auto lists = fake.requestsTo("/photo/http_get.php");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].query,
+        "looked_uid=4242&type=photo&access=1&uid=4242&token=t1&clientid=11&screenwidth=640&ifself=1&flag=5");
+    EXPECT_EQ(strip(), std::vector<std::string>({ "1 ", "3 http://i.x/p/1t.jpg", "3 http://i.x/p/2t.jpg review",
+                           "3 http://i.x/p/3t.jpg" }));
+    EXPECT_EQ(noPhotoNote(), "");
+    EXPECT_EQ(hub->lifePhotosView()->contentSize().width, 322); // Always a little to pull.
+    EXPECT_EQ(notice(*hub), "");
+    EXPECT_EQ(shownPopup(), nullptr); // The member has an avatar: nobody asks for one.
+
+    auto& table = *hub->tableView();
+    ASSERT_EQ(table.numberOfSections(), 3);
+    EXPECT_EQ(table.numberOfRowsInSection(0), 4);
+    EXPECT_EQ(table.numberOfRowsInSection(1), 6);
+    EXPECT_EQ(table.numberOfRowsInSection(2), 1);
+    EXPECT_EQ(table.cellForRowAtIndexPath({ 1, 3 })->textLabel()->text(), text("square_wholookme_title"));
+    EXPECT_EQ(table.tableHeaderView()->frame().height(), MoreViewController::kHeaderHeight);
+
+    hub->navigationItem()->rightBarButtonItem()->performAction();
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<MoreSetViewController>(topScreen()));
+}
+
+TEST_F(MoreViewControllerTest, rowsOpenTheScreensOtherFeaturesRegister)
+{
+    std::vector<ScreenRequest> asked;
+    for (const char* name : { "FocusViewController", "ZMAdMobWebViewController" }) {
+        ScreenRegistry::shared().registerScreen(name, [&asked](const ScreenRequest& request) {
+            asked.push_back(request);
+            return kit::ui::ViewController::create();
+        });
+    }
+    device().appVer = "4.2";
+    device().appLang = "zh-Hans";
+    open();
+    tapRow(*hub->tableView(), 1, 1);
+    tapRow(*hub->tableView(), 0, 3);
+    tapRow(*hub->tableView(), 1, 2); // Not built yet: nothing opens.
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].screen, "FocusViewController");
+    EXPECT_EQ(asked[1].title, text("more_activity"));
+    EXPECT_EQ(asked[1].url, ServiceHosts::shared().webHost
+            + "/w/appm15/iphone/hdzq.jsp?uid=4242&sex=f&clientid=11&channelid=1&ver=4.2&lang=zh-Hans");
+    EXPECT_EQ(navigation->viewControllers().size(), 3u);
+}
+
+TEST_F(MoreViewControllerTest, aMemberWithoutPhotosOrAvatarIsAskedForThem)
+{
+    member->hasAvatar = false;
+    open(R"({"retcode":1,"msg":"[]","flag":""})");
+    EXPECT_EQ(strip(), std::vector<std::string>({ "1 " }));
+    EXPECT_EQ(notice(*hub), text("photo_no_tip"));
+    EXPECT_EQ(noPhotoNote(), text("more_upload_lifePhoto"));
+    auto alert = std::dynamic_pointer_cast<kit::ui::AlertView>(shownPopup());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), text("photo_empty_avatar"));
+    EXPECT_EQ(buttonTitles(*alert),
+        std::vector<std::string>({ text("photo_empty_avatar_cancel"), text("photo_empty_avatar_ok") }));
+}
+
+TEST_F(MoreViewControllerTest, aFailedListLoadSaysSoInTheEmptyStrip)
+{
+    fake.respond("GET", "/photo/http_get.php", kit::testing::FakeReply::failure(kit::UrlErrorCode::CannotConnectToHost));
+    hub = show(MoreViewController::create());
+    EXPECT_NE(notice(*hub), "");
+    EXPECT_NE(notice(*hub), text("connect_loading"));
+    EXPECT_EQ(noPhotoNote(), text("more_getlifePhoto_failed"));
+
+    fake.respond("GET", "/photo/http_get.php", kThreePhotos);
+    hub->reloadLifePhotos();
+    run();
+    EXPECT_EQ(hub->lifePhotos().photoCount(), 3u);
+    EXPECT_EQ(noPhotoNote(), "");
+}
+
+TEST_F(MoreViewControllerTest, anUploadedLifePhotoJoinsTheStripUnderReview)
+{
+    open();
+    auto image = std::make_shared<kit::ui::Image>(8, 8);
+    fake.respond("POST", "/photo/http_upload.php", R"({"retcode":1,"pid":"88"})");
+    pickLifePhoto(image);
+    EXPECT_FALSE(hub->isPickingLifePhoto());
+    EXPECT_EQ(hub->lifePhotosView()->cellButton(0)->imageForState(kit::ui::ControlState::Normal), image);
+    EXPECT_EQ(notice(*hub), text("photo_uploading"));
+    run();
+
+    auto upload = fake.lastRequest();
+    EXPECT_EQ(upload.path, "/photo/http_upload.php");
+    EXPECT_EQ(field(upload, "uid"), "4242");
+    EXPECT_EQ(field(upload, "type"), "photo");
+    EXPECT_EQ(field(upload, "token"), "t1");
+    EXPECT_EQ(strip(), std::vector<std::string>({ "1 ", "3 /88t.jpg review", "3 http://i.x/p/1t.jpg",
+                           "3 http://i.x/p/2t.jpg review", "3 http://i.x/p/3t.jpg" }));
+    EXPECT_EQ(notice(*hub), text("photo_upload_ok"));
+}
+
+TEST_F(MoreViewControllerTest, aRefusedOrFailedLifePhotoUploadEmptiesTheAddSlot)
+{
+    struct Case { kit::testing::FakeReply reply; const char* shown; };
+    const Case cases[] = {
+        { kit::testing::FakeReply::json(R"({"retcode":-1026,"msg":-3})"), "photo_upload_err_limit" },
+        { kit::testing::FakeReply::json(R"({"retcode":-1})"), "photo_upload_err" },
+        { kit::testing::FakeReply::failure(kit::UrlErrorCode::NetworkConnectionLost), "upload_photo_err" },
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        fake.respond("POST", "/photo/http_upload.php", c.reply);
+        pickLifePhoto(std::make_shared<kit::ui::Image>(8, 8));
+        run();
+        EXPECT_EQ(notice(*hub), text(c.shown));
+        EXPECT_EQ(hub->lifePhotos().photosArray.front()->modeState, 1);
+        EXPECT_EQ(hub->lifePhotos().photosArray.front()->photoImage, nullptr);
+        EXPECT_EQ(hub->lifePhotos().photoCount(), 3u);
+    }
+}
+
+TEST_F(MoreViewControllerTest, anAcceptedAvatarWaitsForReviewAndTheTipComesTwiceAtMost)
+{
+    open();
+    fake.respond("POST", "/photo/http_upload.php", R"({"retcode":1})");
+    for (int upload = 1; upload <= 3; ++upload) {
+        SCOPED_TRACE(upload);
+        auto image = std::make_shared<kit::ui::Image>(8, 8);
+        hub->finishPickImage(image);
+        EXPECT_EQ(field(fake.lastRequest(), "type"), "avatar");
+        run();
+        EXPECT_TRUE(member->hasAvatar);
+        EXPECT_EQ(member->avatarImage, image);
+        EXPECT_EQ(member->avatarURL, "");
+        EXPECT_EQ(hub->headerAvatarView()->image(), image);
+        EXPECT_FALSE(hub->headerReviewMark()->isHidden());
+        EXPECT_EQ(notice(*hub), text("photo_upload_ok"));
+        const auto before = window->subviews().size();
+        kit::RunLoop::main().advance(2.0);
+        EXPECT_EQ(window->subviews().size(), upload <= 2 ? before + 1 : before);
+    }
+    int events = 0;
+    for (const auto& entry : kit::services::UsageStatistics::shared().log())
+        events += entry.name == "PhotoUpload" ? 1 : 0;
+    EXPECT_EQ(events, 3);
+}
+
+TEST_F(MoreViewControllerTest, aFailedAvatarUploadPutsTheCurrentAvatarBack)
+{
+    open();
+    const auto current = member->avatarImage;
+    fake.respond("POST", "/photo/http_upload.php", kit::testing::FakeReply::failure(kit::UrlErrorCode::CannotConnectToHost));
+    hub->finishPickImage(std::make_shared<kit::ui::Image>(8, 8));
+    run();
+    EXPECT_EQ(hub->headerAvatarView()->image(), current);
+    EXPECT_EQ(member->avatarURL, "http://i.x/a/4242.jpg");
+}
+
+TEST_F(MoreViewControllerTest, deletingPhotosOneByOneUntilTheViewerCloses)
+{
+    open();
+    fake.respond("GET", "/photo/http_delete.php", R"({"retcode":0})");
+    hub->deletePhotoAtPage(2);
+    run();
+    EXPECT_EQ(fake.lastRequest().query, "uid=4242&type=photo&pid=3&token=t1");
+    EXPECT_EQ(notice(*hub), text("photo_delete_err"));
+    EXPECT_EQ(hub->lifePhotos().photoCount(), 3u);
+
+    fake.respond("GET", "/photo/http_delete.php", R"({"retcode":1})");
+    hub->deletePhotoAtPage(2); // The last page: the viewer goes one page back.
+    run();
+    EXPECT_EQ(hub->viewerPage(), 1u);
+    hub->deletePhotoAtPage(0);
+    run();
+    EXPECT_EQ(fake.lastRequest().query, "uid=4242&type=photo&pid=1&token=t1");
+    EXPECT_EQ(hub->viewerPage(), 0u);
+    EXPECT_EQ(strip(), std::vector<std::string>({ "1 ", "3 http://i.x/p/2t.jpg review" }));
+    hub->deletePhotoAtPage(0);
+    run();
+    EXPECT_EQ(hub->viewerPage(), std::nullopt); // Only the add slot is left: the viewer closes.
+    EXPECT_EQ(noPhotoNote(), text("more_upload_lifePhoto"));
+    EXPECT_EQ(fake.requestsTo("/photo/http_delete.php").size(), 4u);
+}
+
+} // namespace
+} // namespace zelmora::testing
