@@ -2,8 +2,7 @@
 
 // What the settings screens share in their look: before version 7 of the platform their grouped
 // rows carry drawn backgrounds ("more_cell_bg_%d", numbered 0 for the only row of a section, 1 for
-// the first, 3 for the last and 2 for a row between), and from version 7 on some controls sit
-// further right.
+// the first, 3 for the last and 2 for a row between).
 
 #include <string>
 

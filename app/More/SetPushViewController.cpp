@@ -115,12 +115,8 @@ std::shared_ptr<kit::ui::TableViewCell> SetPushViewController::cellForRowAtIndex
     if (!cell) {
         cell = SwitchViewCell::create(kSwitchCellIdentifier);
         cell->setSelectionStyle(kit::ui::TableViewCellSelectionStyle::None);
-        auto switchView = cell->switchView();
-        if (MoreCellStyle::isVersion7OrLater()) {
-            auto frame = switchView->frame();
-            switchView->setFrame(frame.offsetBy(50, 0));
-        }
-        switchView->addTarget(kit::ui::ControlEvent::ValueChanged,
+        // The switch row already keeps its switch at the right edge on every version.
+        cell->switchView()->addTarget(kit::ui::ControlEvent::ValueChanged,
             [weak = weakSelf<SetPushViewController>()](kit::ui::Control& sender) {
                 if (auto self = weak.lock())
                     self->switchValueChanged(static_cast<kit::ui::Switch&>(sender));

@@ -6,7 +6,6 @@
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
 #include "More/DistanceRemindCell.h"
-#include "More/MoreCellStyle.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
@@ -108,10 +107,8 @@ std::shared_ptr<kit::ui::TableViewCell> SettingViewController::switchCell(kit::u
     auto cell = tableView.dequeueReusableCell<SwitchViewCell>(identifier);
     if (!cell) {
         cell = SwitchViewCell::create(identifier);
-        auto switchView = cell->switchView();
-        if (MoreCellStyle::isVersion7OrLater())
-            switchView->setFrame(switchView->frame().offsetBy(50, 0));
-        switchView->addTarget(kit::ui::ControlEvent::ValueChanged,
+        // The switch row already keeps its switch at the right edge on every version.
+        cell->switchView()->addTarget(kit::ui::ControlEvent::ValueChanged,
             [weak = weakSelf<SettingViewController>()](kit::ui::Control& sender) {
                 if (auto self = weak.lock())
                     self->switchValueChanged(static_cast<kit::ui::Switch&>(sender));

@@ -65,6 +65,7 @@ TEST_F(SetPushViewControllerTest, withoutAnArchiveTheServiceSwitchesAreOnAndTheD
         EXPECT_EQ(cell->caption()->text(), text(c.caption));
         EXPECT_EQ(cell->switchView()->tag(), c.tag);
         EXPECT_EQ(cell->switchView()->isOn(), c.on);
+        EXPECT_LE(cell->switchView()->frame().maxX(), cell->contentView()->bounds().width()); // Reachable.
     }
     EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({ 0, 0 }).height(), 50);
 }
