@@ -1,5 +1,6 @@
 #include "App/BuiltScreens.h"
 
+#include "Account/SignInScreens.h"
 #include "App/ScreenRegistry.h"
 #include "More/MoreScreens.h"
 
@@ -8,6 +9,7 @@ namespace zelmora {
 // Each feature adds the call that registers its screens here as it is built.
 void registerBuiltScreens(ScreenRegistry& registry)
 {
+    registerSignInScreens(registry);
     registerMoreScreens(registry);
 }
 

@@ -26,6 +26,8 @@ public:
     virtual void gotoView(int code, const std::optional<std::string>& additionInfo) = 0;
     virtual void switchToLoginView(unsigned index) = 0;
     virtual void openWriteMailViewToUser(std::shared_ptr<UserInfo> user, int stampInfo, unsigned srcFrom) = 0;
+    // Closes the modal screens and shows the welcome page (a visitor who leaves the sign-in at launch).
+    virtual void gotoWelcomeCenter() { }
     // Takes down the extra navigation that carries the modal screens (sign-in, registration).
     virtual void dismissAddtionNav(bool /*animated*/) { }
 };
