@@ -4,6 +4,7 @@
 #include "Account/GetPwdPViewController.h"
 #include "Account/LoginOptions.h"
 #include "Account/OpenIdLoginViewController.h"
+#include "Account/RegisterTypeViewController.h"
 #include "Account/SignOnCredentials.h"
 #include "Common/CheckboxButton.h"
 #include "Common/TextFieldTableViewCell.h"
@@ -255,7 +256,11 @@ void LoginViewController::doRegister()
 {
     statTrackerEvent(std::string("LoginRegister"), std::nullopt);
     setLoginType(0);
-    // FIXME: opens the choice of registration (with this screen's entrance code) once it is built.
+    auto choice = RegisterTypeViewController::create();
+    choice->setCome_from(m_come_from);
+    choice->setLoginType(0);
+    if (auto navigation = navigationController())
+        navigation->pushViewController(choice, true);
 }
 
 void LoginViewController::getPwd()

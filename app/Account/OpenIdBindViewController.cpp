@@ -1,5 +1,6 @@
 #include "Account/OpenIdBindViewController.h"
 
+#include "Account/RegisterViewController.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
@@ -12,6 +13,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/TextField.h"
 
 namespace zelmora {
@@ -164,7 +166,11 @@ void OpenIdBindViewController::moveRootView(double y)
 
 void OpenIdBindViewController::nextBtnAction()
 {
-    // FIXME: opens the registration form for the identity once that screen is built.
+    auto form = RegisterViewController::create();
+    form->setOpenIdMesDict(m_openIdMesDict);
+    form->setLoginType(loginType());
+    if (auto navigation = navigationController())
+        navigation->pushViewController(form, true);
 }
 
 void OpenIdBindViewController::startBind()

@@ -5,6 +5,7 @@
 #include "Account/LoginOptions.h"
 #include "Account/LoginViewController.h"
 #include "Account/OpenIdLoginViewController.h"
+#include "Account/RegisterTypeViewController.h"
 #include "Account/SignInScreens.h"
 #include "Account/SignOnCredentials.h"
 #include "App/ScreenRegistry.h"
@@ -318,6 +319,19 @@ TEST_F(LoginScreenTest, identityButtonsSignOnWithStoredItemsOrOpenTheWebSignIn)
     EXPECT_EQ(fake.lastRequest().body.rfind("uid=4242&md5pass=d2&", 0), 0u);
     EXPECT_EQ(device().loginType, 2);
     EXPECT_EQ(posted.size(), 1u);
+}
+
+TEST_F(LoginScreenTest, registrationGetsTheEntranceCode)
+{
+    auto screen = show(2);
+    kit::services::UsageStatistics::reset();
+    screen->registerButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    kit::RunLoop::main().advance(1);
+    auto choice = std::dynamic_pointer_cast<RegisterTypeViewController>(loginNavigation->topViewController());
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->come_from(), 2u);
+    EXPECT_EQ(choice->loginType(), 0);
+    EXPECT_EQ(events(), std::vector<std::string>({ "LoginRegister/LoginRegister" }));
 }
 
 TEST_F(LoginScreenTest, theFrameMakesTheSignInScreenByName)

@@ -1,6 +1,7 @@
 #include "AccountTestSupport.h"
 
 #include "Account/OpenIdBindViewController.h"
+#include "Account/RegisterViewController.h"
 #include "Account/SignOnCredentials.h"
 #include "Connect/ZelmoraEncrypt.h"
 
@@ -78,6 +79,17 @@ TEST_F(OpenIdBindTest, refusalsAndEmptyFields)
     EXPECT_EQ(notice(*screen), "no such identity");
     EXPECT_FALSE(SignOnCredentials::openIdentity(2).isComplete());
     EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(OpenIdBindTest, registeringInsteadHandsTheIdentityToTheForm)
+{
+    auto screen = show();
+    screen->nextBtnAction();
+    kit::RunLoop::main().advance(1);
+    auto form = std::dynamic_pointer_cast<RegisterViewController>(navigation->topViewController());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->form().loginType, 2);
+    EXPECT_EQ(form->form().openIdMesDict, screen->openIdMesDict());
 }
 
 TEST_F(OpenIdBindTest, theFormRisesBy170PointsWhileTheKeyboardIsUp)
