@@ -118,9 +118,9 @@ bool SpawnedProcess::readUntilContains(const std::string& marker, std::chrono::m
 std::string SpawnedProcess::takeOutput()
 {
     // Whatever has already arrived belongs to what came before.
-    while (m_outputFd >= 0 && readSome(std::chrono::milliseconds(0))) {
+    while (m_outputFd >= 0) {
         pollfd ready { m_outputFd, POLLIN, 0 };
-        if (poll(&ready, 1, 0) <= 0)
+        if (poll(&ready, 1, 0) <= 0 || !readSome(std::chrono::milliseconds(0)))
             break;
     }
     return std::exchange(m_output, std::string());
