@@ -64,12 +64,14 @@ int ConsoleSession::quit()
     return m_process->waitForExit(std::chrono::seconds(20));
 }
 
-std::string ConsoleSession::diagnostics() const
+std::string ConsoleSession::errors() const
 {
     std::ifstream file(m_errors);
     std::stringstream text;
     text << file.rdbuf();
-    return "last answer:\n" + m_answer + "\nzelmora said:\n" + text.str();
+    return text.str();
 }
+
+std::string ConsoleSession::diagnostics() const { return "last answer:\n" + m_answer + "\nzelmora said:\n" + errors(); }
 
 } // namespace e2e

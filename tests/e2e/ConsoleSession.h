@@ -29,6 +29,8 @@ public:
     const std::string& lastAnswer() const { return m_answer; }
 
     int quit();
+    // What the program wrote on its standard error so far.
+    std::string errors() const;
     std::string diagnostics() const;
 
 private:
