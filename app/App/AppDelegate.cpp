@@ -31,6 +31,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/SystemSound.h"
 #include "kit/ui/TabBarItem.h"
 #include "kit/ui/Window.h"
 
@@ -45,7 +46,6 @@ namespace {
 constexpr int kStatisticsSendStrategy = 2;
 constexpr const char* kStatisticsChannel = "1";
 constexpr const char* kMessengerDescription = "vantorzelmora";
-constexpr unsigned kVibrationSound = 4095;
 constexpr unsigned kNotificationSound = 1000;
 
 int userInfoInt(const kit::Notification& note, const char* key)
@@ -64,12 +64,6 @@ std::string reachabilityHost()
 {
     auto url = kit::Url::parse(ServiceHosts::shared().apiHost);
     return url ? url->host() : "127.0.0.1";
-}
-
-void playSystemSound(unsigned sound)
-{
-    // FIXME: play through the platform's system sounds once kit/ui has them.
-    kit::log::info("system sound " + std::to_string(sound));
 }
 
 } // namespace
@@ -346,13 +340,13 @@ void AppDelegate::processChatMsgEvent(const kit::Notification& note)
 void AppDelegate::shakeDevice()
 {
     if (kit::UserDefaults::standard().boolForKey("PushShakeActivate"))
-        playSystemSound(kVibrationSound);
+        SystemSound::playSystemSound(SystemSoundIdVibrate);
 }
 
 void AppDelegate::playSound()
 {
     if (kit::UserDefaults::standard().boolForKey("PushSoundActivate"))
-        playSystemSound(kNotificationSound);
+        SystemSound::playSystemSound(kNotificationSound);
 }
 
 void AppDelegate::reachabilityChanged(const kit::Notification& note)

@@ -123,7 +123,7 @@ public:
     void gotoMsgCenterWithAdIndex(unsigned code) { m_router.gotoMsgCenterWithAdIndex(code); }
     void gotoWelcomeCenter() { m_router.gotoWelcomeCenter(); }
     void presentAddtionNav(bool animated) { m_router.presentAddtionNav(animated); }
-    void dismissAddtionNav(bool animated) { m_router.dismissAddtionNav(animated); }
+    void dismissAddtionNav(bool animated) override { m_router.dismissAddtionNav(animated); }
     void removeAddtionNavController() { m_router.dismissAddtionNav(true); }
     bool getWriteMsgViewPresentState() const { return m_router.beingPresented(); }
     void openWriteMailViewToUser(std::shared_ptr<UserInfo> addressee, int stampType, unsigned srcFrom) override

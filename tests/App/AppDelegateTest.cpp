@@ -11,6 +11,7 @@
 #include "kit/ui/Device.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationItem.h"
+#include "kit/ui/SystemSound.h"
 #include "kit/ui/TabBarItem.h"
 
 #include <gtest/gtest.h>
@@ -308,4 +309,22 @@ TEST_F(AppDelegateTest, splashEndsByItselfOverThePlainLaunch)
     kit::RunLoop::main().advance(10);
     EXPECT_EQ(frame.delegate->splashScreenViewCtr(), nullptr);
     EXPECT_EQ(splash->view()->superview(), nullptr);
+}
+
+TEST_F(AppDelegateTest, receivedChatMessageVibratesThenSoundsWhenEnabled)
+{
+    frame.launch();
+    struct Message : kit::Object { };
+    auto message = std::make_shared<Message>();
+    post(ZelmoraMsgUnRead, {}, message);
+    EXPECT_TRUE(kit::ui::SystemSound::playedSounds().empty());
+    defaults().setBool("PushShakeActivate", true);
+    defaults().setBool("PushSoundActivate", true);
+    post(ZelmoraMsgUnRead, {}); // No message: nothing.
+    post(ZelmoraMsgUnRead, {}, message);
+    EXPECT_EQ(kit::ui::SystemSound::playedSounds(), (std::vector<unsigned> { kit::ui::SystemSoundIdVibrate, 1000 }));
+    defaults().setBool("PushShakeActivate", false);
+    post(ZelmoraMsgUnRead, {}, message);
+    EXPECT_EQ(kit::ui::SystemSound::playedSounds().back(), 1000u);
+    EXPECT_EQ(kit::ui::SystemSound::vibrationCount(), 1);
 }

@@ -7,6 +7,7 @@
 #include "kit/ui/Device.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/SystemSound.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,8 @@ TEST_F(PushAndURLTest, pushesWhileRunning)
     frame.launch();
     LaunchedFrame::signIn(2001);
     frame.delegate->setShareWindowStatusBar(ShareWindowStatusBar::create());
+    kit::UserDefaults::standard().setBool("PushSoundActivate", true);
+    kit::UserDefaults::standard().setBool("PushShakeActivate", true);
 
     application().receiveRemoteNotification({ { "aps", { { "alert", "New mail" }, { "badge", 5 } } }, { "zm", { { "go", 6 }, { "link", "9" } } } });
     LaunchedFrame::settle();
@@ -181,6 +184,7 @@ TEST_F(PushAndURLTest, pushesWhileRunning)
     EXPECT_EQ(pushReports(), std::vector<std::string> { "pushId=&type=1" });
     EXPECT_EQ(application().applicationIconBadgeNumber(), 0);
     EXPECT_EQ(frame.delegate->shareWindowStatusBar()->showLabel()->text(), "New mail");
+    EXPECT_EQ(kit::ui::SystemSound::playedSounds(), (std::vector<unsigned> { 1000, kit::ui::SystemSoundIdVibrate }));
 
     application().resignActive();
     application().receiveRemoteNotification({ { "aps", { { "alert", "Opened" } } } });
