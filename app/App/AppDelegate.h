@@ -121,7 +121,7 @@ public:
     static unsigned tranlateTabbarIndexToAdIndex(unsigned index);
     static unsigned tranlateAdIndexToTabbarIndexOrOtherIndex(unsigned index);
     void gotoMsgCenterWithAdIndex(unsigned code) { m_router.gotoMsgCenterWithAdIndex(code); }
-    void gotoWelcomeCenter() { m_router.gotoWelcomeCenter(); }
+    void gotoWelcomeCenter() override { m_router.gotoWelcomeCenter(); }
     void presentAddtionNav(bool animated) { m_router.presentAddtionNav(animated); }
     void dismissAddtionNav(bool animated) override { m_router.dismissAddtionNav(animated); }
     void removeAddtionNavController() { m_router.dismissAddtionNav(true); }

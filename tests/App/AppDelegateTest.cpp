@@ -1,6 +1,8 @@
 #include "FrameFixture.h"
 
+#include "Account/LoginViewController.h"
 #include "App/AlertPadViewController.h"
+#include "App/BuiltScreens.h"
 #include "App/ShareWindowStatusBar.h"
 #include "App/ZMTabBarController.h"
 #include "Common/KeychainItemWrapper.h"
@@ -327,4 +329,18 @@ TEST_F(AppDelegateTest, receivedChatMessageVibratesThenSoundsWhenEnabled)
     post(ZelmoraMsgUnRead, {}, message);
     EXPECT_EQ(kit::ui::SystemSound::playedSounds().back(), 1000u);
     EXPECT_EQ(kit::ui::SystemSound::vibrationCount(), 1);
+}
+
+TEST_F(AppDelegateTest, automaticSignInPresentsTheBuiltSignInScreen)
+{
+    ScreenRegistry::resetShared();
+    registerBuiltScreens(ScreenRegistry::shared());
+    defaults().setBool("AutoLogin", true);
+    frame.launch();
+    auto carrier = frame.delegate->addtionNavCtr();
+    ASSERT_EQ(carrier->viewControllers().size(), 1u);
+    auto login = std::dynamic_pointer_cast<LoginViewController>(carrier->viewControllers().front());
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->come_from(), 9u);
+    EXPECT_EQ(carrier->presentingViewController(), frame.delegate->mainTabBarController());
 }
