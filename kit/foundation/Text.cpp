@@ -393,4 +393,16 @@ std::string escapeHtml(std::string_view text)
     return result;
 }
 
+std::vector<CodePoint> decodeUtf8(std::string_view text)
+{
+    std::vector<CodePoint> codePoints;
+    codePoints.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        Character c = decode(text, i);
+        codePoints.push_back({ c.codePoint, i, c.size });
+        i += c.size;
+    }
+    return codePoints;
+}
+
 } // namespace kit::text

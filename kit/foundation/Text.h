@@ -50,6 +50,15 @@ std::string toUpperAscii(std::string_view text);
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, nothing cut short.
 bool isValidUtf8(std::string_view text);
 
+// A code point of a UTF-8 text with where it stands. Malformed bytes decode one at a time as
+// U+FFFD, so every byte of a text belongs to exactly one code point and offsets stay usable.
+struct CodePoint {
+    char32_t value = 0;
+    std::size_t offset = 0; // Byte offset in the text.
+    std::size_t length = 0; // Bytes it takes.
+};
+std::vector<CodePoint> decodeUtf8(std::string_view text);
+
 // HTML to plain text: tags are dropped; named entities (&amp; &lt; &gt; &quot; &apos; &nbsp; and
 // other common ones) and numeric ones (&#10; &#x4E2D;) become their characters, so "&#10;" is a
 // new line. A decoded "&lt;b&gt;" stays as text. Unknown or malformed entities, and a '<' that

@@ -5,7 +5,7 @@
 #include "kit/media/ImageResampler.h"
 #include "kit/media/ScreenScale.h"
 #include "kit/media/Stroker.h"
-#include "kit/media/Utf8.h"
+#include "kit/foundation/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,7 +236,7 @@ void ImageContext::drawLine(std::string_view text, Point point, const Font& font
     double pixelSize = font.pointSize * std::abs(t.sy);
     CoverageMask mask { m_canvas.width(), m_canvas.height(), std::vector<float>(static_cast<size_t>(m_canvas.width()) * static_cast<size_t>(m_canvas.height())) };
     double pen = origin.x;
-    for (const auto& cp : kit::media::decodeUtf8(text)) {
+    for (const auto& cp : kit::text::decodeUtf8(text)) {
         auto glyph = faces.render(cp.value, style, pixelSize);
         addGlyph(mask, glyph, static_cast<int>(std::lround(pen)) + glyph.left, static_cast<int>(std::lround(origin.y)) - glyph.top);
         pen += faces.advance(cp.value, style) * font.pointSize * t.sx;

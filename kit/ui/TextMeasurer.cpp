@@ -1,7 +1,7 @@
 #include "kit/ui/TextMeasurer.h"
 
 #include "kit/media/FontFaces.h"
-#include "kit/media/Utf8.h"
+#include "kit/foundation/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +40,7 @@ std::vector<Glyph> glyphsOf(std::string_view text, const Font& font)
     auto& faces = FontFaces::shared();
     auto style = styleOf(font);
     std::vector<Glyph> glyphs;
-    for (const auto& cp : kit::media::decodeUtf8(text))
+    for (const auto& cp : kit::text::decodeUtf8(text))
         glyphs.push_back({ cp.value, cp.offset, cp.length, faces.advance(cp.value, style) * font.pointSize });
     return glyphs;
 }

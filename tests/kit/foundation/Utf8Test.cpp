@@ -1,4 +1,4 @@
-#include "kit/media/Utf8.h"
+#include "kit/foundation/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST(Utf8, malformedBytesDecodeOneByOneAsReplacement)
         SCOPED_TRACE(testing::PrintToString(c.text));
         std::u32string decoded;
         size_t covered = 0;
-        for (const auto& cp : kit::media::decodeUtf8(c.text)) {
+        for (const auto& cp : kit::text::decodeUtf8(c.text)) {
             EXPECT_EQ(cp.offset, covered);
             covered += cp.length;
             decoded += cp.value;
