@@ -23,6 +23,7 @@ const Entry kEntries[] = {
     { "installReportHost", &AppSettings::installReportHost },
     { "storeAppId", &AppSettings::storeAppId },
     { "tabletStorePath", &AppSettings::tabletStorePath },
+    { "webCredentialPrefix", &AppSettings::webCredentialPrefix },
 };
 
 std::optional<AppSettings>& sharedSettings()

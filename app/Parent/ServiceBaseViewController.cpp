@@ -1,5 +1,6 @@
 #include "Parent/ServiceBaseViewController.h"
 
+#include "Common/AppSettings.h"
 #include "Common/ShareData.h"
 #include "Connect/ServiceHosts.h"
 #include "Connect/ZelmoraEncrypt.h"
@@ -130,7 +131,7 @@ std::pair<std::string, std::string> ServiceBaseViewController::webPageCredential
 
 std::string ServiceBaseViewController::webPageCredentialPrefix()
 {
-    return "zelmora.test";
+    return AppSettings::shared().webCredentialPrefix;
 }
 
 void ServiceBaseViewController::deleteCookies(const std::string& address)

@@ -1,5 +1,6 @@
 #include "Parent/ServiceBaseViewController.h"
 
+#include "Common/AppSettings.h"
 #include "Common/ShareData.h"
 #include "Connect/ServiceHosts.h"
 #include "Connect/ZelmoraEncrypt.h"
@@ -60,6 +61,18 @@ TEST_F(ServiceBaseTest, signedAddressOfAnAccountMember)
     screen->setFileModal("help");
     EXPECT_EQ(screen->homePageAddress(), page() + "?mt=iphone4&channel_id=7&rh=" + accountRh() + "&ch="
             + ZelmoraEncrypt::md5Hash("4242") + "&lang=zh-Hans&version_id=4200&file=help" + tail());
+}
+
+TEST_F(ServiceBaseTest, theWordInFrontOfTheCredentialIsASetting)
+{
+    AppSettings settings;
+    settings.webCredentialPrefix = "other.domain";
+    AppSettings::setShared(settings);
+    auto address = ServiceBaseViewController::create()->homePageAddress();
+    AppSettings::setShared(AppSettings());
+    auto rh = ZelmoraEncrypt::sha1Hash("other.domain" + ZelmoraEncrypt::sha1Hash("ann@example.com")
+        + ZelmoraEncrypt::sha1Hash("Secret 1"));
+    EXPECT_NE(address.find("&rh=" + rh + "&"), std::string::npos) << address;
 }
 
 TEST_F(ServiceBaseTest, pagePartVersionAndScreenVariants)
