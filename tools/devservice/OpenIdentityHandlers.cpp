@@ -3,6 +3,9 @@
 #include "tools/devservice/Digests.h"
 #include "tools/devservice/HtmlText.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace devservice {
 
 namespace {
@@ -16,6 +19,12 @@ std::string platformName(std::string_view openplat)
     return openplat == "sinaweibo" ? "Sina Weibo" : std::string();
 }
 
+std::string lowerCasedHex(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
 std::string hiddenField(std::string_view name, std::string_view value)
 {
     return "<input type=\"hidden\" name=\"" + escapeHtml(name) + "\" value=\"" + escapeHtml(value) + "\">";
@@ -25,7 +34,7 @@ std::string hiddenField(std::string_view name, std::string_view value)
 
 void OpenIdentityHandlers::install(HostServer& api, HostServer& mobileWeb)
 {
-    api.routeAction("/app.php", "openidService", [this](Exchange& exchange) { check(exchange); });
+    api.routeAction("/app.php", "openidService", [this](Exchange& exchange) { openidService(exchange); });
     mobileWeb.route(std::string(PAGES) + "oauth_login.php", [this](Exchange& exchange) { signInPage(exchange); });
     mobileWeb.route(std::string(PAGES) + "index_null.php", [](Exchange& exchange) {
         exchange.replyHtml(htmlPage("Signed in", "<p>Signed in. The application takes over from here.</p>"));
@@ -62,20 +71,53 @@ std::string OpenIdentityHandlers::identityForm(std::string_view openplat, std::s
         + escapeHtml(caption) + "</button></form>\n";
 }
 
-void OpenIdentityHandlers::check(Exchange& exchange)
+void OpenIdentityHandlers::openidService(Exchange& exchange)
 {
-    if (exchange.value("fun") != "check")
+    auto fun = exchange.value("fun");
+    if (fun != "check" && fun != "bound")
         return exchange.replyJson({ { "retcode", -1 }, { "msg", "unknown fun" } });
+    if (!isGenuine(exchange))
+        return exchange.replyJson({ { "retcode", ILLEGAL_REQUEST }, { "msg", "illegal request" } });
+    if (fun == "check")
+        check(exchange);
+    else
+        bound(exchange);
+}
+
+bool OpenIdentityHandlers::isGenuine(const Exchange& exchange) const
+{
     auto openplat = exchange.value("openplat");
     auto openid = exchange.value("openid");
-    if (platformName(openplat).empty() || openid.empty()
-        || !equalInConstantTime(m_context.serverKey(openplat, openid), exchange.value("serverkey")))
-        return exchange.replyJson({ { "retcode", ILLEGAL_REQUEST }, { "msg", "illegal request" } });
+    return !platformName(openplat).empty() && !openid.empty()
+        && equalInConstantTime(m_context.serverKey(openplat, openid), exchange.value("serverkey"));
+}
+
+void OpenIdentityHandlers::check(Exchange& exchange)
+{
+    auto openplat = exchange.value("openplat");
+    auto openid = exchange.value("openid");
     auto member = m_context.identities.boundMember(openplat, openid);
     auto secret = m_context.identities.renewSecret(openplat, openid);
     if (member && *member > 0)
         return exchange.replyJson({ { "retcode", 1 }, { "msg", "" }, { "uid", *member }, { "md5pass", secret } });
     exchange.replyJson({ { "retcode", NOT_BOUND }, { "msg", "" }, { "mpass", secret } });
+}
+
+void OpenIdentityHandlers::bound(Exchange& exchange)
+{
+    auto openplat = exchange.value("openplat");
+    auto openid = exchange.value("openid");
+    auto member = m_context.members.findByAccount(exchange.value("username"));
+    auto stored = member ? m_context.members.passwordHash(member->uid) : std::nullopt;
+    if (!stored || !verifySecret(lowerCasedHex(exchange.value("password")), *stored))
+        return exchange.replyJson({ { "retcode", WRONG_ACCOUNT }, { "msg", "wrong account or password" } });
+    auto boundTo = m_context.identities.boundMember(openplat, openid);
+    if (boundTo && *boundTo > 0 && *boundTo != member->uid)
+        return exchange.replyJson({ { "retcode", BOUND_ELSEWHERE }, { "msg", "bound to another member" } });
+    auto secret = m_context.identities.renewSecret(openplat, openid);
+    if (!boundTo || *boundTo == 0)
+        (void)m_context.identities.bind(openplat, openid, member->uid);
+    exchange.replyJson({ { "retcode", 1 }, { "msg", "" }, { "uid", member->uid }, { "md5pass", secret } });
 }
 
 } // namespace devservice

@@ -112,4 +112,25 @@ TEST_F(OpenIdentity, newIdentityRegistersWithTheSecretOfItsCheck)
     EXPECT_EQ(identitySignOn(uid, bound["md5pass"].get<std::string>()).value("retcode", 0), 1);
 }
 
+TEST_F(OpenIdentity, bindingTiesANewIdentityToAnAccountThatProvesItsPassword)
+{
+    auto forms = signInForms("qq");
+    ASSERT_EQ(forms.size(), 2u);
+    auto form = forms[1];
+    ASSERT_EQ(check(form).value("retcode", 0), -2);
+    auto bind = [&](const std::string& serverkey, const std::string& account, const std::string& password) {
+        return postForm("/app.php", "action=openidService&fun=bound&openid=" + form.at("openid") + "&openplat=qq&serverkey="
+                + serverkey + "&username=" + account + "&password=" + sha1Hex(password));
+    };
+    EXPECT_EQ(bind("0000", "demo@zelmora.local", "demo1234").value("retcode", 0), -3);
+    EXPECT_EQ(bind(form.at("make_openid"), "demo@zelmora.local", "wrong").value("retcode", 0), -1);
+    auto bound = bind(form.at("make_openid"), "Demo@Zelmora.local", "demo1234");
+    ASSERT_EQ(bound.value("retcode", 0), 1) << bound;
+    auto uid = std::to_string(bound["uid"].get<long long>());
+    EXPECT_EQ(identitySignOn(uid, bound["md5pass"].get<std::string>()).value("retcode", 0), 1);
+    auto checked = check(form);
+    ASSERT_EQ(checked.value("retcode", 0), 1);
+    EXPECT_EQ(std::to_string(checked["uid"].get<long long>()), uid);
+}
+
 } // namespace devservice::testing
