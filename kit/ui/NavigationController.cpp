@@ -96,8 +96,21 @@ void NavigationController::layoutContent()
         return;
     navigationBar()->setFrame({ 0, statusBarGap(), view()->bounds().width(), NavigationBar::barHeight });
     m_bar->setHidden(m_barHidden);
-    if (auto top = topViewController(); top && top->isViewLoaded())
-        top->view()->setFrame(contentFrame(*top));
+    auto top = topViewController();
+    if (!top || !top->isViewLoaded())
+        return;
+    Rect frame = contentFrame(*top);
+    top->view()->setFrame(frame);
+    double gap = statusBarGap();
+    double topGuide = frame.y() == 0 ? gap + (m_barHidden ? 0 : NavigationBar::barHeight) : 0;
+    double bottomGuide = view()->bounds().height() - frame.maxY() == 0 ? tabBarOverlap() : 0;
+    top->adjustScrollViewInsets(topGuide, bottomGuide);
+}
+
+double NavigationController::tabBarOverlap() const
+{
+    auto tabs = tabBarController();
+    return tabs && tabs->laysOutUnderTabBar() && !tabs->tabBar()->isHidden() ? TabBar::barHeight : 0;
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool)

@@ -58,6 +58,7 @@ private:
     void stackChanged();
     Rect contentFrame(const ViewController& controller) const;
     double statusBarGap() const;
+    double tabBarOverlap() const;
 
     Stack m_stack;
     std::shared_ptr<NavigationBar> m_bar;

@@ -163,8 +163,13 @@ void TabBarController::layoutContent()
         return;
     Rect bounds = view()->bounds();
     tabBar()->setFrame({ 0, bounds.height() - TabBar::barHeight, bounds.width(), TabBar::barHeight });
-    if (auto selected = selectedViewController(); selected && selected->isViewLoaded())
-        selected->view()->setFrame(contentFrame());
+    auto selected = selectedViewController();
+    if (!selected || !selected->isViewLoaded())
+        return;
+    Rect frame = contentFrame();
+    selected->view()->setFrame(frame);
+    bool underTabBar = frame.maxY() > m_tabBar->frame().minY() && !m_tabBar->isHidden();
+    selected->adjustScrollViewInsets(laysOutUnderStatusBar() ? Screen::statusBarHeight : 0, underTabBar ? TabBar::barHeight : 0);
 }
 
 void TabBarController::updateTabBarVisibility()

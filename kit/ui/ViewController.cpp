@@ -6,6 +6,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/ScrollView.h"
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/TabBarItem.h"
 #include "kit/ui/View.h"
@@ -313,6 +314,31 @@ std::shared_ptr<Responder> ViewController::nextResponder() const
             return superview;
     }
     return parentViewController();
+}
+
+void ViewController::adjustScrollViewInsets(double top, double bottom)
+{
+    if (!m_adjustsScrollViewInsets || !m_view || !laysOutUnderStatusBar())
+        return;
+    auto scroll = std::dynamic_pointer_cast<ScrollView>(m_view);
+    // A first subview that is another screen's view is that screen's to adjust.
+    if (!scroll && !m_view->subviews().empty() && !m_view->subviews().front()->viewController())
+        scroll = std::dynamic_pointer_cast<ScrollView>(m_view->subviews().front());
+    if (!scroll || (top == m_adjustedTop && bottom == m_adjustedBottom))
+        return;
+    EdgeInsets inset = scroll->contentInset();
+    bool atTop = scroll->contentOffset().y == -inset.top;
+    inset.top += top - m_adjustedTop;
+    inset.bottom += bottom - m_adjustedBottom;
+    m_adjustedTop = top;
+    m_adjustedBottom = bottom;
+    scroll->setContentInset(inset);
+    EdgeInsets indicators = scroll->scrollIndicatorInsets();
+    indicators.top = inset.top;
+    indicators.bottom = inset.bottom;
+    scroll->setScrollIndicatorInsets(indicators);
+    if (atTop)
+        scroll->setContentOffset({ scroll->contentOffset().x, -inset.top });
 }
 
 } // namespace kit::ui

@@ -124,6 +124,11 @@ public:
     std::shared_ptr<Responder> nextResponder() const override;
     // Runs any transition of this controller that is still waiting for its animation to end.
     virtual void finishPendingTransition();
+    // Keeps the content of the screen's scroll view (its view, or the first subview of it) clear
+    // of the bars over it, as version 7 does for screens that lay out under bars and adjust
+    // automatically. Only the change since the last call is applied, so insets the screen adds
+    // itself stay.
+    void adjustScrollViewInsets(double top, double bottom);
 
 protected:
     // Runs `finish` now, or after the transition duration on the run loop; a later transition
@@ -158,6 +163,8 @@ private:
     bool m_adjustsScrollViewInsets = true;
     bool m_hidesBottomBarWhenPushed = false;
     bool m_wantsFullScreenLayout = false;
+    double m_adjustedTop = 0;
+    double m_adjustedBottom = 0;
 };
 
 } // namespace kit::ui

@@ -49,6 +49,8 @@ void Window::installRootView()
     Rect frame = underStatusBar ? bounds() : convertRectFromView(Screen::mainScreen().applicationFrame(), nullptr);
     view->setFrame(frame);
     insertSubview(view, 0);
+    if (underStatusBar && !Application::sharedApplication().isStatusBarHidden())
+        m_rootViewController->adjustScrollViewInsets(Screen::statusBarHeight, 0);
 }
 
 void Window::makeKeyAndVisible()

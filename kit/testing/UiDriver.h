@@ -1,0 +1,111 @@
+#pragma once
+
+// Drives the headless user interface the way a person would: it finds views by their text, tag,
+// type or a predicate, and acts through the same paths as a finger or the keyboard (touches
+// hit-tested from the window, text typed key by key through the input's delegate, buttons of the
+// alert shown on top). An action that a person could not do (the view is covered, hidden or
+// gone; the field refuses to edit) fails with a message and changes nothing.
+//
+// Without a root the driver works on the application's key window, taken afresh for each call,
+// so that alerts (which show in a window of their own) are found while they are up.
+
+#include "kit/foundation/Result.h"
+#include "kit/ui/Geometry.h"
+#include "kit/ui/IndexPath.h"
+#include "kit/ui/SwipeGestureRecognizer.h"
+#include "kit/ui/TableView.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit::ui {
+class ScrollView;
+class TabBarController;
+class NavigationController;
+class View;
+}
+
+namespace kit::testing {
+
+class UiDriver {
+public:
+    using Predicate = std::function<bool(const ui::View&)>;
+
+    UiDriver() = default;
+    explicit UiDriver(std::shared_ptr<ui::View> root) : m_root(std::move(root)) { }
+
+    // The root searched now (laid out first); null when there is no key window.
+    std::shared_ptr<ui::View> root() const;
+
+    // Finding, depth first, among visible views only.
+    std::shared_ptr<ui::View> find(const Predicate& predicate) const;
+    std::vector<std::shared_ptr<ui::View>> findAll(const Predicate& predicate) const;
+    // A view whose text (what a person reads on it: a label's text, a button's title, a field's
+    // placeholder, text the view drew) is exactly `text`.
+    std::shared_ptr<ui::View> findByText(std::string_view text) const;
+    std::shared_ptr<ui::View> findByTag(int tag) const;
+    template<typename T>
+    std::shared_ptr<T> findByType(size_t index = 0) const
+    {
+        auto all = findAll([](const ui::View& view) { return dynamic_cast<const T*>(&view) != nullptr; });
+        return index < all.size() ? std::static_pointer_cast<T>(all[index]) : nullptr;
+    }
+    // Every text shown on a view, as findByText matches them.
+    static std::vector<std::string> textsOf(const ui::View& view);
+
+    // Taps (touch down and up at the middle of the view's visible part).
+    Status tap(const std::shared_ptr<ui::View>& view);
+    Status tapText(std::string_view text);
+    Status tapTag(int tag);
+    Status longPress(const std::shared_ptr<ui::View>& view, double seconds = 1);
+    Status swipe(const std::shared_ptr<ui::View>& view, ui::SwipeDirection direction);
+    Status pinch(const std::shared_ptr<ui::View>& view, double scale);
+
+    // The keyboard: focuses the input (text field, text view or search bar) with a tap when it is
+    // not editing yet, then types one character at a time.
+    Status typeText(const std::shared_ptr<ui::View>& input, std::string_view text);
+    Status pressReturn();
+
+    // Tables and scroll views.
+    Status scrollToRow(const std::shared_ptr<ui::TableView>& table, ui::IndexPath indexPath,
+        ui::TableViewScrollPosition position = ui::TableViewScrollPosition::Middle);
+    // Scrolls the row into view if it is not, then taps it.
+    Status selectRow(const std::shared_ptr<ui::TableView>& table, ui::IndexPath indexPath);
+    // A finger drag through the offsets, `stepSeconds` apart, then a release (gliding to
+    // `decelerateTo` when given). Deceleration runs on after the call.
+    Status drag(const std::shared_ptr<ui::ScrollView>& scrollView, const std::vector<ui::Point>& offsets,
+        double stepSeconds = 0.05, std::optional<ui::Point> decelerateTo = {});
+
+    // The alert, action sheet or modal alert shown on top.
+    Status pressAlertButton(int index);
+    Status pressAlertButton(std::string_view title);
+    bool isAlertShown() const;
+
+    // The navigation controller and the tab bar controller a person sees now.
+    std::shared_ptr<ui::NavigationController> visibleNavigationController() const;
+    std::shared_ptr<ui::TabBarController> visibleTabBarController() const;
+    // Taps the back button (or, when the screen has its own, its left bar item).
+    Status goBack();
+    Status switchTab(int index);
+
+    // Lets time pass: the manual clock is advanced in tests; otherwise the run loop runs for the
+    // time in real time.
+    void wait(double seconds) const;
+    // Runs what is due on the run loop and lays the tree out.
+    void settle() const;
+    std::string printTree() const;
+
+private:
+    Status tapAt(const std::shared_ptr<ui::View>& view, ui::Point pointInView);
+    std::optional<ui::Point> hittablePoint(const ui::View& view) const;
+    std::shared_ptr<ui::View> alertOnTop() const;
+    std::shared_ptr<ui::View> rootOf(const ui::View& view) const;
+
+    std::shared_ptr<ui::View> m_root;
+};
+
+} // namespace kit::testing
