@@ -1,5 +1,7 @@
 // The zelmora program: the phone client on our own platform layer. It starts the application with
-// ZelmoraAppDelegate and runs the main run loop until it is told to stop (SIGINT or SIGTERM).
+// ZelmoraAppDelegate and runs the main run loop until it is told to stop (SIGINT or SIGTERM). With
+// --console, commands on standard input drive the application's key window and its view tree is
+// printed after each, so a person or a script can use the application from a terminal.
 
 #include "App/BuiltScreens.h"
 #include "App/LaunchArguments.h"
@@ -8,19 +10,37 @@
 #include "Connect/ServiceHosts.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/testing/Console.h"
 #include "kit/ui/Application.h"
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <algorithm>
 #include <iostream>
 #include <thread>
 
 namespace {
 
+// Takes a flag out of the arguments; answers whether it was there.
+bool takeFlag(std::vector<std::string>& arguments, const std::string& flag)
+{
+    auto found = std::find(arguments.begin(), arguments.end(), flag);
+    if (found == arguments.end())
+        return false;
+    arguments.erase(found);
+    return true;
+}
+
+std::string usage()
+{
+    return zelmora::LaunchArguments::usage()
+        + "  --console               drive the application from standard input (type help for the commands)\n";
+}
+
 int fail(const std::string& message)
 {
-    std::cerr << "zelmora: " << message << "\n" << zelmora::LaunchArguments::usage();
+    std::cerr << "zelmora: " << message << "\n" << usage();
     return 2;
 }
 
@@ -47,11 +67,12 @@ void stopOnSignals()
 int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    bool console = takeFlag(arguments, "--console");
     auto launch = zelmora::LaunchArguments::take(arguments);
     if (launch.isError())
         return fail(launch.error().message);
     if (launch.value().help) {
-        std::cout << zelmora::LaunchArguments::usage();
+        std::cout << usage();
         return 0;
     }
     if (auto hosts = zelmora::ServiceHosts::configure(arguments); hosts.isError())
@@ -69,6 +90,11 @@ int main(int argc, char** argv)
     zelmora::registerBuiltScreens(zelmora::ScreenRegistry::shared());
     launch.value().launch(zelmora::ZelmoraAppDelegate::create());
     kit::log::info("zelmora: started");
+    if (console) {
+        kit::testing::Console front;
+        front.runBesideMainLoop(std::cin, std::cout);
+        return 0;
+    }
     kit::RunLoop::main().run();
     return 0;
 }

@@ -436,12 +436,17 @@ Status UiDriver::goBack()
 
 Status UiDriver::switchTab(int index)
 {
-    auto tabs = visibleTabBarController();
-    if (!tabs)
+    // A tab bar controller's bar, or a bar of its own that a screen shows.
+    std::shared_ptr<TabBar> bar;
+    if (auto tabs = visibleTabBarController())
+        bar = tabs->tabBar();
+    else
+        bar = findByType<TabBar>();
+    if (!bar)
         return failure("tab: no tab bar on screen");
-    if (index < 0 || index >= int(tabs->viewControllers().size()))
+    if (index < 0 || index >= int(bar->items().size()))
         return failure("tab: no tab " + std::to_string(index));
-    auto button = tabs->tabBar()->buttonForItem(*tabs->viewControllers()[size_t(index)]->tabBarItem());
+    auto button = bar->buttonForItem(*bar->items()[size_t(index)]);
     if (!button)
         return failure("tab: the tab has no button");
     return tap(button);

@@ -1,6 +1,5 @@
 #include "kit/testing/ViewTreePrinter.h"
 
-#include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"
 
@@ -75,9 +74,8 @@ void ViewTreePrinter::printView(const ui::View& view, int depth, const Options& 
     out += std::string(size_t(depth) * 2, ' ') + describe(view) + "\n";
     if (view.isHidden() && !options.includeHiddenSubtrees)
         return;
-    auto button = dynamic_cast<const ui::Button*>(&view);
     for (auto& subview : view.subviews()) {
-        if (button && button->isOwnPart(*subview))
+        if (view.isInternalSubview(*subview))
             continue;
         printView(*subview, depth + 1, options, out);
     }

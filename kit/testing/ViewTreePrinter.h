@@ -2,8 +2,8 @@
 
 // Writes a view tree as indented text, one view a line: its type, its frame in its superview,
 // then its texts and states (as the view describes them). A hidden view is marked "hidden" and its
-// subviews are left out. The parts a button draws itself (title label, image) are shown on the
-// button's own line.
+// subviews are left out. The parts a view makes and shows itself (a button's title label and
+// image) are shown on the view's own line.
 //
 //   Window (0,0,320,568)
 //     View (0,0,320,568)

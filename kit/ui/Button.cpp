@@ -253,7 +253,7 @@ std::vector<std::string> Button::debugAttributes() const
     return words;
 }
 
-bool Button::isOwnPart(const View& view) const
+bool Button::isInternalSubview(const View& view) const
 {
     return &view == m_titleLabel.get() || &view == m_imageView.get() || &view == m_backgroundView.get();
 }

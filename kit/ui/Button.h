@@ -63,8 +63,7 @@ public:
     Size sizeThatFits(Size size) const override;
     std::string accessibilityLabel() const override;
     std::vector<std::string> debugAttributes() const override;
-    // The title label, image view and background that the button draws itself.
-    bool isOwnPart(const View& view) const;
+    bool isInternalSubview(const View& view) const override;
 
 protected:
     void stateDidChange() override;

@@ -81,6 +81,12 @@ std::vector<std::string> TabBarButton::debugAttributes() const
     return words;
 }
 
+bool TabBarButton::isInternalSubview(const View& view) const
+{
+    int tag = view.tag();
+    return view.superview().get() == this && (tag == imageViewTag || tag == titleLabelTag || tag == badgeLabelTag);
+}
+
 std::shared_ptr<TabBar> TabBar::create(Rect frame)
 {
     return std::make_shared<TabBar>(frame);

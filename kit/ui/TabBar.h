@@ -29,6 +29,7 @@ public:
     void refresh(bool selected);
     std::string accessibilityLabel() const override;
     std::vector<std::string> debugAttributes() const override;
+    bool isInternalSubview(const View& view) const override;
 
 private:
     std::weak_ptr<TabBarItem> m_item;

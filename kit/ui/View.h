@@ -182,6 +182,9 @@ public:
     void setAccessibilityLabel(std::string label) { m_accessibilityLabel = std::move(label); }
     // Words the view-tree printer shows after the frame: texts in quotes, then states.
     virtual std::vector<std::string> debugAttributes() const;
+    // Subviews the view makes and shows itself (a button's title label), which the printer folds
+    // into the view's own line.
+    virtual bool isInternalSubview(const View&) const { return false; }
 
     // The view controller whose root view this is.
     std::shared_ptr<ViewController> viewController() const { return m_viewController.lock(); }
