@@ -321,9 +321,6 @@ void ViewController::adjustScrollViewInsets(double top, double bottom)
     if (!m_adjustsScrollViewInsets || !m_view || !laysOutUnderStatusBar())
         return;
     auto scroll = std::dynamic_pointer_cast<ScrollView>(m_view);
-    // A first subview that is another screen's view is that screen's to adjust.
-    if (!scroll && !m_view->subviews().empty() && !m_view->subviews().front()->viewController())
-        scroll = std::dynamic_pointer_cast<ScrollView>(m_view->subviews().front());
     if (!scroll || (top == m_adjustedTop && bottom == m_adjustedBottom))
         return;
     EdgeInsets inset = scroll->contentInset();

@@ -124,10 +124,9 @@ public:
     std::shared_ptr<Responder> nextResponder() const override;
     // Runs any transition of this controller that is still waiting for its animation to end.
     virtual void finishPendingTransition();
-    // Keeps the content of the screen's scroll view (its view, or the first subview of it) clear
-    // of the bars over it, as version 7 does for screens that lay out under bars and adjust
-    // automatically. Only the change since the last call is applied, so insets the screen adds
-    // itself stay.
+    // Keeps the content of a screen whose view is a scroll view clear of the bars over it, as
+    // version 7 does for screens that lay out under bars and adjust automatically. Only the change
+    // since the last call is applied, so insets the screen adds itself stay.
     void adjustScrollViewInsets(double top, double bottom);
 
 protected:
