@@ -91,10 +91,10 @@ bool MainTabs::isPad()
 
 std::shared_ptr<TabBarItem> MainTabs::makeItem(size_t tab)
 {
-    const TabSpec& spec = kTabs.at(tab);
-    auto image = Image::imageNamed(spec.image)->imageWithRenderingMode(ImageRenderingMode::AlwaysOriginal);
-    auto selected = Image::imageNamed(spec.selectedImage)->imageWithRenderingMode(ImageRenderingMode::AlwaysOriginal);
-    return TabBarItem::create(kit::localized(spec.titleKey), std::move(image), std::move(selected));
+    const TabSpec& entry = kTabs.at(tab);
+    auto image = Image::imageNamed(entry.image)->imageWithRenderingMode(ImageRenderingMode::AlwaysOriginal);
+    auto selected = Image::imageNamed(entry.selectedImage)->imageWithRenderingMode(ImageRenderingMode::AlwaysOriginal);
+    return TabBarItem::create(kit::localized(entry.titleKey), std::move(image), std::move(selected));
 }
 
 void MainTabs::applyBarColours(NavigationController& navigation)

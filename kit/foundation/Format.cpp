@@ -31,16 +31,16 @@ private:
 };
 
 template<typename Value>
-std::string cFormat(const std::string& spec, Value value)
+std::string cFormat(const std::string& directive, Value value)
 {
     char buffer[256];
-    int size = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+    int size = std::snprintf(buffer, sizeof buffer, directive.c_str(), value);
     if (size < 0)
         return {};
     if (static_cast<size_t>(size) < sizeof buffer)
         return std::string(buffer, static_cast<size_t>(size));
     std::string result(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(result.data(), result.size(), spec.c_str(), value);
+    std::snprintf(result.data(), result.size(), directive.c_str(), value);
     result.resize(static_cast<size_t>(size));
     return result;
 }
@@ -107,10 +107,10 @@ double asDouble(const FormatArgument& number)
 
 std::string specText(const Conversion& conversion, const char* length, char specifier)
 {
-    std::string spec = "%" + conversion.flags + conversion.width;
+    std::string directive = "%" + conversion.flags + conversion.width;
     if (conversion.precision)
-        spec += "." + *conversion.precision;
-    return spec + length + specifier;
+        directive += "." + *conversion.precision;
+    return directive + length + specifier;
 }
 
 // Casting to the type the length modifier names gives what C prints for an argument of that type.
