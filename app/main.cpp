@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <algorithm>
 #include <iostream>
 #include <thread>
 
@@ -77,11 +76,6 @@ int main(int argc, char** argv)
     }
     if (auto hosts = zelmora::ServiceHosts::configure(arguments); hosts.isError())
         return fail(hosts.error().message);
-    if (auto console = std::find(arguments.begin(), arguments.end(), "--console"); console != arguments.end()) {
-        // FIXME: the console over the UI driver reads its commands here once it is built.
-        std::cerr << "zelmora: the console is not part of this build yet; the application runs without it\n";
-        arguments.erase(console);
-    }
     if (!arguments.empty())
         return fail("unknown option " + arguments.front());
 
