@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -43,7 +44,7 @@ int fail(const std::string& message)
     return 2;
 }
 
-// Ends the application on the main run loop when the process is asked to stop.
+// Stops the main run loop when the process is asked to stop.
 void stopOnSignals()
 {
     sigset_t signals;
@@ -54,11 +55,18 @@ void stopOnSignals()
     std::thread([signals] {
         int received = 0;
         sigwait(&signals, &received);
-        kit::RunLoop::main().post([] {
-            kit::ui::Application::sharedApplication().terminate();
-            kit::RunLoop::main().stop();
-        });
+        kit::RunLoop::main().post([] { kit::RunLoop::main().stop(); });
     }).detach();
+}
+
+// Background threads (image decoding, the network, the console's reader) may still be at work: the
+// process ends without destroying the statics they use, after the delegate has heard of the end.
+[[noreturn]] void endProcess()
+{
+    kit::ui::Application::sharedApplication().terminate();
+    std::cout.flush();
+    std::cerr.flush();
+    std::quick_exit(0);
 }
 
 } // namespace
@@ -87,8 +95,8 @@ int main(int argc, char** argv)
     if (console) {
         kit::testing::Console front;
         front.runBesideMainLoop(std::cin, std::cout);
-        return 0;
+    } else {
+        kit::RunLoop::main().run();
     }
-    kit::RunLoop::main().run();
-    return 0;
+    endProcess();
 }
