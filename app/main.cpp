@@ -12,6 +12,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Console.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/NavigationController.h"
 
 #include <algorithm>
 #include <csignal>
@@ -69,6 +70,26 @@ void stopOnSignals()
     std::quick_exit(0);
 }
 
+// Opens screens by their registered names, so that a screen whose way in belongs to a part of the
+// application not built yet can still be reached from the terminal.
+void addOpenCommand(kit::testing::Console& console)
+{
+    console.addCommand("open", "open <screen>         push the screen of that class name, over the tab bar",
+        [](const std::vector<std::string>& arguments, kit::testing::UiDriver& driver) -> kit::Status {
+            if (arguments.size() != 1)
+                return kit::makeError("open: name one screen");
+            auto screen = zelmora::ScreenRegistry::shared().makeScreen(zelmora::ScreenRequest(arguments.front()));
+            if (!screen)
+                return kit::makeError("open: no screen \"" + arguments.front() + "\" in this build");
+            auto navigation = driver.visibleNavigationController();
+            if (!navigation)
+                return kit::makeError("open: no navigation on screen");
+            screen->setHidesBottomBarWhenPushed(true); // All of it in sight, as most pushed screens are.
+            navigation->pushViewController(std::move(screen), true);
+            return kit::ok();
+        });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -94,6 +115,7 @@ int main(int argc, char** argv)
     kit::log::info("zelmora: started");
     if (console) {
         kit::testing::Console front;
+        addOpenCommand(front);
         front.runBesideMainLoop(std::cin, std::cout);
     } else {
         kit::RunLoop::main().run();

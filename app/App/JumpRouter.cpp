@@ -117,7 +117,8 @@ void JumpRouter::toggleToTheToDoIndexAfterLogin()
             m_welcomeViewCtr->dismissViewControllerAnimated(false);
         releaseWelcome();
     }
-    if (m_pendingJump.toDoIndex == 10)
+    // A pending sign-in screen would sign the member on again by itself, and again after that.
+    if (m_pendingJump.toDoIndex == 10 || m_pendingJump.toDoIndex == 9)
         m_pendingJump.toDoIndex = 0;
     gotoView(int(m_pendingJump.toDoIndex), m_pendingJump.jumpParaInfo);
 }

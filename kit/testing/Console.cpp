@@ -66,9 +66,14 @@ std::optional<int> number(const std::string& text)
 
 } // namespace
 
-std::string Console::helpText()
+void Console::addCommand(std::string name, std::string usage, Command command)
 {
-    return "commands:\n"
+    m_added.push_back({ std::move(name), std::move(usage), std::move(command) });
+}
+
+std::string Console::helpText() const
+{
+    std::string text = "commands:\n"
            "  tree                  print the key window's tree\n"
            "  tap <text|#tag>       tap what shows the text, or the view with the tag\n"
            "  type <field> <text>   type into the field named by its text, placeholder or #tag\n"
@@ -76,9 +81,12 @@ std::string Console::helpText()
            "  back                  go back in the navigation shown\n"
            "  tab <n>               switch to tab n (from 0)\n"
            "  alert <index|title>   press a button of the alert or sheet shown\n"
-           "  wait <seconds>        let time pass\n"
-           "  help                  this list\n"
-           "  quit                  leave\n";
+           "  wait <seconds>        let time pass\n";
+    for (const auto& added : m_added)
+        text += "  " + added.usage + "\n";
+    return text
+        + "  help                  this list\n"
+          "  quit                  leave\n";
 }
 
 void Console::run(std::istream& in, std::ostream& out)
@@ -174,6 +182,10 @@ Status Console::perform(const std::string& command, const std::vector<std::strin
             return makeError("wait: the time must not be negative");
         m_driver.wait(seconds);
         return ok();
+    }
+    for (const auto& added : m_added) {
+        if (added.name == command)
+            return acted(added.command(arguments, m_driver));
     }
     return makeError("unknown or incomplete command \"" + command + "\" (try help)");
 }

@@ -13,11 +13,15 @@
 //   alert <index|title>   press a button of the alert or sheet shown
 //   wait <seconds>        let time pass
 //   help, quit
+//
+// A program can add commands of its own, which the help lists after these.
 
 #include "kit/testing/UiDriver.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace kit::testing {
 
@@ -27,8 +31,14 @@ public:
     // tree is printed.
     static constexpr double settleSeconds = 0.4;
 
+    // The words after the command's name, and the driver of the key window.
+    using Command = std::function<Status(const std::vector<std::string>& arguments, UiDriver& driver)>;
+
     Console() = default;
     explicit Console(UiDriver driver) : m_driver(std::move(driver)) { }
+
+    // `usage` is the command's line in the help, as "open <screen>   what it does".
+    void addCommand(std::string name, std::string usage, Command command);
 
     // Runs commands until "quit" or the end of the input.
     void run(std::istream& in, std::ostream& out);
@@ -38,13 +48,20 @@ public:
     void runBesideMainLoop(std::istream& in, std::ostream& out);
     // Runs one command line; answers false for "quit".
     bool execute(const std::string& line, std::ostream& out);
-    static std::string helpText();
+    std::string helpText() const;
 
 private:
+    struct Added {
+        std::string name;
+        std::string usage;
+        Command command;
+    };
+
     Status perform(const std::string& command, const std::vector<std::string>& arguments, const std::string& rest);
     std::shared_ptr<ui::View> findTarget(const std::string& name) const;
 
     UiDriver m_driver;
+    std::vector<Added> m_added;
 };
 
 } // namespace kit::testing

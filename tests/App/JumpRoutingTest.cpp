@@ -92,6 +92,8 @@ void runAsVisitor(const JumpCase& c)
     LaunchedFrame::signIn(2001);
     EXPECT_FALSE(frame.welcomeShown());
     EXPECT_EQ(frame.delegate->welcomeViewCtr(), nullptr);
+    if (c.code == 9) // Signed in from the sign-in screen itself: the match tab, not that screen again.
+        return expectOutcome(frame, JumpAction::tab(0));
     expectOutcome(frame, c.expected);
 }
 

@@ -39,30 +39,41 @@ protected:
             kReplyTimeout);
     }
 
-    // Opens the sign-in screen by its jump code and signs in with the demo account, as a person would.
-    std::unique_ptr<ConsoleSession> signInWithDemoAccount()
+    // Fills the sign-in form shown with the demo account and sends it, as a person would.
+    void signInWithDemoAccount(ConsoleSession& client)
     {
-        auto client = launch({ "--open-url", "zelmora://open?model=9" });
         auto password = kit::localized("login_password");
-        EXPECT_TRUE(client->waitForTreeContaining(password, kLaunchTimeout)) << client->diagnostics();
-        client->command("type " + inQuotes(kit::localized("login_account")) + " " + m_service->demoAccount(),
+        ASSERT_TRUE(client.waitForTreeContaining(password, kLaunchTimeout)) << client.diagnostics();
+        client.command("type " + inQuotes(kit::localized("login_account")) + " " + m_service->demoAccount(),
             contains("Window ("), kReplyTimeout);
-        client->command("type " + inQuotes(password) + " " + m_service->demoPassword(), contains("Window ("), kReplyTimeout);
-        client->command("return", contains("Window ("), kReplyTimeout);
-        EXPECT_TRUE(signedIn(*client, 1)) << client->diagnostics();
+        client.command("type " + inQuotes(password) + " " + m_service->demoPassword(), contains("Window ("), kReplyTimeout);
+        client.command("return", contains("Window ("), kReplyTimeout);
+        EXPECT_TRUE(signedIn(client, 1)) << client.diagnostics();
+    }
+
+    // A visitor's first launch: the welcome page, whose "Me" tab asks for the sign-in first.
+    std::unique_ptr<ConsoleSession> launchAndSignInFromTheWelcomePage()
+    {
+        auto client = launch();
+        EXPECT_TRUE(client->waitForTreeContaining(kit::localized("home_page"), kLaunchTimeout)) << client->diagnostics();
+        client->command("tap " + inQuotes(kit::localized("tabbar_title_more")), contains("Window ("), kReplyTimeout);
+        signInWithDemoAccount(*client);
         return client;
     }
+
+    std::string loginOptions() const { return fileText(root() / "Documents" / "zmlogin.dat"); }
 };
 
-// Disabled until the program has its console: not yet run against the real sign-in screen.
-TEST_F(SignInTest, DISABLED_demoAccountSignsInThenSignsInByItselfOnTheNextLaunch)
+TEST_F(SignInTest, demoAccountSignsInThenSignsInByItselfOnTheNextLaunch)
 {
-    auto client = signInWithDemoAccount();
+    auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
+    EXPECT_NE(client->lastAnswer().find("\"" + kit::localized("tabbar_title_more") + "\" selected"), std::string::npos)
+        << "the tab asked for before the sign-in is shown after it";
     auto signOn = m_service->requestsTo(kSignOnPath).back();
     EXPECT_EQ(signOn.value("retcode", 0), 1);
     // What the client keeps: the options archive, and the password only inside the sealed keychain.
-    EXPECT_TRUE(std::filesystem::exists(root() / "Documents" / "zmlogin.dat"));
+    EXPECT_NE(loginOptions().find("\"autologin\":\"1\""), std::string::npos) << loginOptions();
     auto keychain = fileText(root() / "Library" / "Keychain" / "items.json");
     EXPECT_FALSE(keychain.empty());
     EXPECT_EQ(keychain.find(m_service->demoPassword()), std::string::npos);
@@ -75,12 +86,41 @@ TEST_F(SignInTest, DISABLED_demoAccountSignsInThenSignsInByItselfOnTheNextLaunch
     EXPECT_EQ(next->quit(), 0) << next->diagnostics();
 }
 
+// Signed out from the settings list: the welcome page again, and no sign-on at the next launch.
+TEST_F(SignInTest, signOutTurnsAutomaticSignInOff)
+{
+    auto client = launchAndSignInFromTheWelcomePage();
+    ASSERT_FALSE(HasFailure());
+    // The member's own page, which holds the way to the settings, is not part of this build yet.
+    client->command("open MoreSetViewController", contains(kit::localized("more_exit")), kReplyTimeout);
+    client->command("tap " + inQuotes(kit::localized("more_exit")), contains(kit::localized("sign_out_tip")),
+        kReplyTimeout);
+    client->command("alert " + inQuotes(kit::localized("sign_out_type_1")), contains(kit::localized("home_page")),
+        kReplyTimeout);
+    EXPECT_NE(client->lastAnswer().find(kit::localized("home_page")), std::string::npos) << client->diagnostics();
+    EXPECT_NE(loginOptions().find("\"autologin\":\"0\""), std::string::npos) << loginOptions();
+    ASSERT_EQ(client->quit(), 0) << client->diagnostics();
+
+    auto requestsBefore = m_service->requests().size();
+    auto next = launch();
+    // The launch's own requests have gone out; a sign-on would have gone with them.
+    EXPECT_TRUE(next->waitForTree(
+        [&](const std::string&) { return m_service->requests().size() > requestsBefore; }, kLaunchTimeout))
+        << next->diagnostics();
+    next->command("wait 1", contains("Window ("), kReplyTimeout);
+    EXPECT_EQ(signOns(), 1u);
+    EXPECT_NE(next->lastAnswer().find(kit::localized("home_page")), std::string::npos) << next->diagnostics();
+    EXPECT_EQ(next->quit(), 0) << next->diagnostics();
+}
+
 // The first request that carries the token is refused as expired: the client signs on again by
-// itself and sends the request once more with the new token.
-TEST_F(SignInTest, DISABLED_tokenExpiredDuringARequestIsRenewedAndTheRequestRepeated)
+// itself and sends the request once more with the new token. The sign-in screen is opened by its
+// jump code here, after which the member lands on the match tab and signs on no more.
+TEST_F(SignInTest, tokenExpiredDuringARequestIsRenewedAndTheRequestRepeated)
 {
     ASSERT_EQ(m_service->get("/_admin/fail-next?count=1").value("retcode", 0), 1);
-    auto client = signInWithDemoAccount();
+    auto client = launch({ "--open-url", "zelmora://open?model=9" });
+    signInWithDemoAccount(*client);
     ASSERT_FALSE(HasFailure());
     std::string refusedPath;
     bool renewed = client->waitForTree(
@@ -99,6 +139,9 @@ TEST_F(SignInTest, DISABLED_tokenExpiredDuringARequestIsRenewedAndTheRequestRepe
         },
         kReplyTimeout);
     EXPECT_TRUE(renewed) << "refused: " << refusedPath << "\n" << fileText(m_service->host("requestLog"));
+    EXPECT_NE(refusedPath, kSignOnPath);
+    client->command("wait 1", contains("Window ("), kReplyTimeout);
+    EXPECT_EQ(signOns(), 2u) << "one sign-in and one renewal";
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }
 

@@ -69,3 +69,21 @@ TEST_F(ConsoleTest, reportsErrorsAndStopsAtQuit)
     run("tap #7\n");
     EXPECT_EQ(greeting->text(), "Hi, ");
 }
+
+TEST_F(ConsoleTest, runsAProgramsOwnCommandsAndListsThemInTheHelp)
+{
+    std::vector<std::string> heard;
+    console.addCommand("greet", "greet <name>          set the greeting",
+        [&](const std::vector<std::string>& arguments, kit::testing::UiDriver&) -> kit::Status {
+            heard = arguments;
+            if (arguments.empty())
+                return kit::makeError("greet: whom?");
+            greeting->setText("Hello, " + arguments.front());
+            return kit::ok();
+        });
+    std::string out = run("greet \"Ann Lee\"\ngreet\nhelp\n");
+    EXPECT_EQ(greeting->text(), "Hello, Ann Lee");
+    EXPECT_TRUE(heard.empty());
+    EXPECT_NE(out.find("error: greet: whom?\nWindow"), std::string::npos);
+    EXPECT_NE(out.find("  greet <name>          set the greeting\n  help"), std::string::npos);
+}
