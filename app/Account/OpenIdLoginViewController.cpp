@@ -8,6 +8,7 @@
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Parent/WebPageViews.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Text.h"
@@ -21,8 +22,6 @@ namespace zelmora {
 namespace {
 
 constexpr uint32_t CATALOG_CHECK = 1;
-
-using kit::ui::AutoresizingMask;
 
 std::string textOf(const kit::Value& dictionary, const char* key)
 {
@@ -52,20 +51,9 @@ OpenIdLoginViewController::~OpenIdLoginViewController()
 void OpenIdLoginViewController::loadView()
 {
     SigningViewController::loadView();
-    auto bounds = view()->bounds();
-    m_webView = kit::ui::WebView::create(bounds);
-    m_webView->setBackgroundColor(kit::ui::Color::whiteColor());
-    m_webView->setScalesPageToFit(true);
-    m_webView->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
-    m_webView->setDelegate(weakSelf<OpenIdLoginViewController>());
-    view()->addSubview(m_webView);
-    m_activityView = kit::ui::ActivityIndicatorView::create(kit::ui::ActivityIndicatorViewStyle::Gray);
-    m_activityView->setFrame({ 0, 0, 20, 20 });
-    m_activityView->setCenter(bounds.center());
-    m_activityView->setAutoresizingMask(AutoresizingMask::FlexibleLeftMargin | AutoresizingMask::FlexibleRightMargin
-        | AutoresizingMask::FlexibleTopMargin | AutoresizingMask::FlexibleBottomMargin);
-    m_activityView->setHidesWhenStopped(true);
-    view()->addSubview(m_activityView);
+    auto views = WebPageViews::addTo(*view(), weakSelf<OpenIdLoginViewController>());
+    m_webView = std::move(views.web);
+    m_activityView = std::move(views.activity);
 }
 
 void OpenIdLoginViewController::viewDidLoad()

@@ -4,6 +4,7 @@
 #include "Common/ShareData.h"
 #include "Connect/ServiceHosts.h"
 #include "Connect/ZelmoraEncrypt.h"
+#include "Parent/WebPageViews.h"
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
@@ -20,8 +21,6 @@
 namespace zelmora {
 
 namespace {
-
-using kit::ui::AutoresizingMask;
 
 std::string servicePageAddress()
 {
@@ -73,20 +72,9 @@ ServiceBaseViewController::~ServiceBaseViewController()
 void ServiceBaseViewController::loadView()
 {
     ViewController::loadView();
-    auto bounds = view()->bounds();
-    m_serviceWeb = kit::ui::WebView::create(bounds);
-    m_serviceWeb->setBackgroundColor(kit::ui::Color::white(1));
-    m_serviceWeb->setScalesPageToFit(true);
-    m_serviceWeb->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
-    m_serviceWeb->setDelegate(weakSelf<ServiceBaseViewController>());
-    view()->addSubview(m_serviceWeb);
-    m_activityView = kit::ui::ActivityIndicatorView::create(kit::ui::ActivityIndicatorViewStyle::Gray);
-    m_activityView->setFrame({ 0, 0, 20, 20 });
-    m_activityView->setCenter(bounds.center());
-    m_activityView->setAutoresizingMask(AutoresizingMask::FlexibleLeftMargin | AutoresizingMask::FlexibleRightMargin
-        | AutoresizingMask::FlexibleTopMargin | AutoresizingMask::FlexibleBottomMargin);
-    m_activityView->setHidesWhenStopped(true);
-    view()->addSubview(m_activityView);
+    auto views = WebPageViews::addTo(*view(), weakSelf<ServiceBaseViewController>());
+    m_serviceWeb = std::move(views.web);
+    m_activityView = std::move(views.activity);
 }
 
 void ServiceBaseViewController::viewDidLoad()
