@@ -53,6 +53,27 @@ std::optional<kit::Value> readLocation(std::string_view text)
     return location;
 }
 
+kit::Value product(const std::string& id, const char* type, const char* name, const char* price, int count)
+{
+    return { { "productid", "zelmora." + id }, { "zmpid", id }, { "type", type }, { "name", name }, { "price", price },
+        { "num", count }, { "desc", std::string(name) + " for " + price } };
+}
+
+// The same small offer at every place an action can lack stamps or a service.
+kit::Value interceptOffer()
+{
+    const char* kinds[] = { "fate", "mail", "chat", "userinfo", "gift", "starface", "qbt", "trust", "searchc",
+        "searchm", "lifephoto", "lastlogin", "wholookme" };
+    kit::Value products = kit::Value::object();
+    kit::Value titles = kit::Value::object();
+    for (const char* kind : kinds) {
+        products[kind] = kit::Value { product("101", "stamp", "10 stamps", "0.99", 10),
+            product("102", "stamp", "50 stamps", "3.99", 50), product("201", "service", "One month of membership", "9.99", 1) };
+        titles[kind] = { { "stamp", "Buy stamps" }, { "service", "Or become a member" } };
+    }
+    return { { "retcode", 1 }, { "msg", titles }, { "info", products } };
+}
+
 std::string codeText(const kit::Value& location, const char* key)
 {
     auto* code = kit::findValue(location, key);
@@ -68,6 +89,7 @@ void AssistHandlers::install(HostServer& api, HostServer& geo, HostServer& web, 
     api.route("/mobile/record_pushid.php", [this](Exchange& exchange) { registerPushToken(exchange); });
     api.route("/mobile/ios_qdhm.php", [this](Exchange& exchange) { splashInformation(exchange); });
     api.route("/photo/http_empack_list.php", [this](Exchange& exchange) { emoticonPacks(exchange); });
+    api.routeAction("/app.php", "interceptPro", [this](Exchange& exchange) { interceptProducts(exchange); });
     geo.route("/geo/userGeoInfo.php", [this](Exchange& exchange) { uploadLocation(exchange); });
     for (const char* record : { "/mkt/pushrecordclk", "/mkt/adviewclk" })
         web.route(record, [](Exchange& exchange) { exchange.replyJson(accepted()); });
@@ -146,6 +168,15 @@ void AssistHandlers::emoticonPacks(Exchange& exchange)
         packs.push_back({ { "empackId", id }, { "empackver", "1" }, { "empackDownloadUrl", m_context.fileUrl("empack", id + ".zip") } });
     }
     exchange.replyJson({ { "retcode", 1 }, { "msg", "" }, { "eminfo", packs } });
+}
+
+void AssistHandlers::interceptProducts(Exchange& exchange)
+{
+    if (!TokenGate::admit(m_context, exchange))
+        return;
+    if (exchange.value("func") != "levelProductList")
+        return exchange.replyJson({ { "retcode", -1 }, { "msg", "unknown func" } });
+    exchange.replyJson(interceptOffer());
 }
 
 void AssistHandlers::uploadLocation(Exchange& exchange)

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the client's background assistant asks for: on the main API host the version check, the
-// unread-mail count, the push registration, the splash information and the emoticon pack list;
+// unread-mail count, the push registration, the splash information, the emoticon pack list and the
+// products offered where an action lacks stamps or a service (`/app.php`, action "interceptPro");
 // on the second API host the location upload (`/geo/userGeoInfo.php`, answered with `code`); on the
 // web pages host the push-opened and ad-click records; and the install report `/f0` on every host.
 
@@ -30,6 +31,7 @@ private:
     void registerPushToken(Exchange& exchange);
     void splashInformation(Exchange& exchange);
     void emoticonPacks(Exchange& exchange);
+    void interceptProducts(Exchange& exchange);
     void uploadLocation(Exchange& exchange);
 
     ServiceContext& m_context;

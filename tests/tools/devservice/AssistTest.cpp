@@ -62,6 +62,13 @@ TEST_F(Assist, memberRequestsOfTheBackgroundAssistant)
     EXPECT_EQ(get(HostRole::Geo, "/geo/userGeoInfo.php?" + member + "&loc={\"lat\":2}").value("code", 0), -1);
     EXPECT_EQ(get(HostRole::Geo, "/geo/userGeoInfo.php?" + member + "&loc=nonsense").value("code", 0), -1);
 
+    auto offer = get(HostRole::Api, "/app.php?action=interceptPro&func=levelProductList&" + member + "&lang=en&clientid=11&channelid=1&ver=1.0");
+    ASSERT_EQ(offer.value("retcode", 0), 1);
+    ASSERT_TRUE(offer["info"]["fate"].is_array());
+    EXPECT_EQ(offer["info"]["fate"][0].value("type", ""), "stamp");
+    EXPECT_EQ(offer["msg"]["wholookme"].value("service", "").empty(), false);
+    EXPECT_EQ(get(HostRole::Api, "/app.php?action=interceptPro&func=levelProductList&uid=1&token=wrong").value("retcode", 0), -1025);
+
     for (const char* record : { "/mkt/pushrecordclk", "/mkt/adviewclk?location=iPhone_1&ad_id=5" })
         EXPECT_EQ(get(HostRole::Web, record).value("retcode", 0), 1);
     auto install = rawGet(HostRole::Web, "/f0?isu=ABC&md5=1&app_id=1");
