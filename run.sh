@@ -101,11 +101,18 @@ start_service() {
 
 home="$build/zelmora-home"
 mkdir -p "$home"
+# The client's log lines would break up the trees it prints, so they go to a file of their own.
+client_log="$home/zelmora.log"
+echo "  client messages: $client_log"
 # In the background, so that a signal to this script reaches its trap at once and ends both
 # programs; the terminal stays the client's standard input.
-"$build/app/zelmora" --console --root "$home" ${client_arguments[@]+"${client_arguments[@]}"} <&0 &
+"$build/app/zelmora" --console --root "$home" ${client_arguments[@]+"${client_arguments[@]}"} <&0 2>"$client_log" &
 client_pid=$!
 status=0
 wait "$client_pid" || status=$?
 client_pid=""
+if [ "$status" -ne 0 ]; then
+    echo "run.sh: zelmora ended with status $status; its last messages ($client_log):" >&2
+    tail -n 20 "$client_log" >&2
+fi
 exit "$status"
