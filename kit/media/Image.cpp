@@ -55,11 +55,16 @@ Image::Image(int pixelWidth, int pixelHeight, double scale)
     : m_pixelWidth(std::max(pixelWidth, 0))
     , m_pixelHeight(std::max(pixelHeight, 0))
     , m_scale(scale > 0 ? scale : 1)
-    , m_rgba(static_cast<size_t>(m_pixelWidth) * static_cast<size_t>(m_pixelHeight) * 4, 0)
+    , m_rgba(static_cast<size_t>(m_pixelWidth) * static_cast<size_t>(m_pixelHeight) * 4)
 {
 }
 
-Image::Image(int pixelWidth, int pixelHeight, double scale, std::vector<std::uint8_t> rgba)
+Image::Image(int pixelWidth, int pixelHeight, double scale, const std::vector<std::uint8_t>& rgba)
+    : Image(pixelWidth, pixelHeight, scale, ImagePixels::copyOf(rgba.data(), rgba.size()))
+{
+}
+
+Image::Image(int pixelWidth, int pixelHeight, double scale, ImagePixels rgba)
     : m_pixelWidth(std::max(pixelWidth, 0))
     , m_pixelHeight(std::max(pixelHeight, 0))
     , m_scale(scale > 0 ? scale : 1)
@@ -67,7 +72,7 @@ Image::Image(int pixelWidth, int pixelHeight, double scale, std::vector<std::uin
 {
     auto expected = static_cast<size_t>(m_pixelWidth) * static_cast<size_t>(m_pixelHeight) * 4;
     if (m_rgba.size() != expected)
-        m_rgba.assign(expected, 0);
+        m_rgba = ImagePixels(expected);
 }
 
 std::shared_ptr<Image> Image::imageWithData(std::string_view data, double scale)

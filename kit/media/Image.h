@@ -11,6 +11,7 @@
 // is 2 and for "icon.png" first otherwise; a name with an extension keeps it. A name that matches no
 // file gives a small grey placeholder and one warning, never a crash. Named images are cached.
 
+#include "kit/media/ImagePixels.h"
 #include "kit/ui/Geometry.h"
 
 #include <array>
@@ -29,7 +30,8 @@ class Image {
 public:
     Image(int pixelWidth, int pixelHeight, double scale = 1);
     // `rgba` must hold pixelWidth × pixelHeight × 4 bytes; a wrong length gives a blank raster.
-    Image(int pixelWidth, int pixelHeight, double scale, std::vector<std::uint8_t> rgba);
+    Image(int pixelWidth, int pixelHeight, double scale, const std::vector<std::uint8_t>& rgba);
+    Image(int pixelWidth, int pixelHeight, double scale, ImagePixels rgba);
     virtual ~Image() = default;
 
     // The first frame of PNG, JPEG or GIF bytes; nothing when the bytes are no image.
@@ -46,8 +48,8 @@ public:
     double scale() const { return m_scale; }
     int pixelWidth() const { return m_pixelWidth; }
     int pixelHeight() const { return m_pixelHeight; }
-    const std::vector<std::uint8_t>& rgba() const { return m_rgba; }
-    std::vector<std::uint8_t>& rgba() { return m_rgba; }
+    const ImagePixels& rgba() const { return m_rgba; }
+    ImagePixels& rgba() { return m_rgba; }
     // Red, green, blue and alpha of a pixel; transparent black outside the raster.
     std::array<std::uint8_t, 4> pixelAt(int x, int y) const;
     bool hasAlpha() const;
@@ -76,7 +78,7 @@ private:
     int m_pixelWidth;
     int m_pixelHeight;
     double m_scale;
-    std::vector<std::uint8_t> m_rgba;
+    ImagePixels m_rgba;
     EdgeInsets m_capInsets;
     ImageRenderingMode m_renderingMode = ImageRenderingMode::Automatic;
     std::vector<std::shared_ptr<Image>> m_frames;

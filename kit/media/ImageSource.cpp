@@ -17,10 +17,11 @@ const stbi_uc* bytesOf(std::string_view data) { return reinterpret_cast<const st
 
 bool startsWith(std::string_view data, std::string_view magic) { return data.substr(0, magic.size()) == magic; }
 
-std::shared_ptr<kit::ui::Image> imageFrom(const stbi_uc* pixels, int width, int height, double scale)
+size_t rgbaLength(int width, int height) { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
+
+std::shared_ptr<kit::ui::Image> imageFrom(kit::ui::ImagePixels pixels, int width, int height, double scale)
 {
-    auto length = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    return std::make_shared<kit::ui::Image>(width, height, scale, std::vector<std::uint8_t>(pixels, pixels + length));
+    return std::make_shared<kit::ui::Image>(width, height, scale, std::move(pixels));
 }
 
 Error decodeError()
@@ -38,11 +39,11 @@ Result<std::vector<ImageFrame>> decodeGif(std::string_view data, double scale)
     if (!pixels)
         return decodeError();
     std::vector<ImageFrame> frames;
-    auto frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    auto frameBytes = rgbaLength(width, height);
     for (int i = 0; i < layers; ++i) {
         double seconds = delays ? delays[i] / 1000.0 : 0;
-        frames.push_back({ imageFrom(pixels + frameBytes * static_cast<size_t>(i), width, height, scale),
-            clampedDelay(seconds), seconds });
+        auto frame = kit::ui::ImagePixels::copyOf(pixels + frameBytes * static_cast<size_t>(i), frameBytes);
+        frames.push_back({ imageFrom(std::move(frame), width, height, scale), clampedDelay(seconds), seconds });
     }
     stbi_image_free(delays);
     stbi_image_free(pixels);
@@ -55,9 +56,8 @@ Result<std::vector<ImageFrame>> decodeStill(std::string_view data, double scale)
     auto* pixels = stbi_load_from_memory(bytesOf(data), static_cast<int>(data.size()), &width, &height, &channels, 4);
     if (!pixels)
         return decodeError();
-    std::vector<ImageFrame> frames { { imageFrom(pixels, width, height, scale), 0, 0 } };
-    stbi_image_free(pixels);
-    return frames;
+    auto adopted = kit::ui::ImagePixels::adoptDecoded(pixels, rgbaLength(width, height));
+    return std::vector<ImageFrame> { { imageFrom(std::move(adopted), width, height, scale), 0, 0 } };
 }
 
 } // namespace

@@ -116,3 +116,21 @@ TEST(Image, aRasterOfTheWrongLengthIsBlankNotOutOfBounds)
     EXPECT_EQ(image.pixelAt(3, 3), (std::array<std::uint8_t, 4> {}));
     EXPECT_EQ(image.pixelAt(4, 0), (std::array<std::uint8_t, 4> {}));
 }
+
+// Decoded images keep the decoder's own buffer; copies must still be independent values, and a
+// moved-from raster must not claim bytes it no longer has.
+TEST(Image, copiesAreDeepWhoeverAllocatedThePixels)
+{
+    Image drawn(2, 2, 1, std::vector<std::uint8_t>(16, 90));
+    auto decoded = Image::imageWithData(kit::media::ImageEncoder::pngRepresentation(drawn));
+    ASSERT_TRUE(decoded);
+    for (const Image* original : { &drawn, decoded.get() }) {
+        auto copy = original->imageWithRenderingMode(kit::ui::ImageRenderingMode::AlwaysTemplate);
+        EXPECT_EQ(copy->rgba(), original->rgba());
+        copy->rgba()[0] = 7;
+        EXPECT_EQ(original->pixelAt(0, 0), (std::array<std::uint8_t, 4> { 90, 90, 90, 90 }));
+        auto taken = std::move(copy->rgba());
+        EXPECT_TRUE(copy->rgba().empty());
+        EXPECT_EQ(taken[0], 7);
+    }
+}

@@ -1,0 +1,90 @@
+#include "kit/media/ImagePixels.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace kit::ui {
+
+namespace {
+
+void releaseOwn(void* bytes) { std::free(bytes); }
+void releaseDecoded(void* bytes) { stbi_image_free(bytes); }
+
+// calloc rather than new + fill: fresh pages from the system are zero already, so a large blank
+// raster costs no pass over its memory.
+std::uint8_t* allocateZeroed(std::size_t size)
+{
+    if (size == 0)
+        return nullptr;
+    auto* bytes = static_cast<std::uint8_t*>(std::calloc(size, 1));
+    if (!bytes)
+        throw std::bad_alloc();
+    return bytes;
+}
+
+std::uint8_t* allocate(std::size_t size)
+{
+    if (size == 0)
+        return nullptr;
+    auto* bytes = static_cast<std::uint8_t*>(std::malloc(size));
+    if (!bytes)
+        throw std::bad_alloc();
+    return bytes;
+}
+
+} // namespace
+
+ImagePixels::ImagePixels(std::uint8_t* bytes, std::size_t size, Release release)
+    : m_bytes(bytes, release)
+    , m_size(bytes ? size : 0)
+{
+}
+
+ImagePixels::ImagePixels(std::size_t size)
+    : ImagePixels(allocateZeroed(size), size, releaseOwn)
+{
+}
+
+ImagePixels ImagePixels::copyOf(const std::uint8_t* bytes, std::size_t size)
+{
+    ImagePixels pixels(allocate(size), size, releaseOwn);
+    if (size > 0)
+        std::memcpy(pixels.data(), bytes, size);
+    return pixels;
+}
+
+ImagePixels ImagePixels::adoptDecoded(std::uint8_t* bytes, std::size_t size) { return { bytes, size, releaseDecoded }; }
+
+ImagePixels::ImagePixels(const ImagePixels& other)
+    : ImagePixels(copyOf(other.data(), other.size()))
+{
+}
+
+ImagePixels& ImagePixels::operator=(const ImagePixels& other)
+{
+    if (this != &other)
+        *this = copyOf(other.data(), other.size());
+    return *this;
+}
+
+ImagePixels::ImagePixels(ImagePixels&& other) noexcept
+    : m_bytes(std::move(other.m_bytes))
+    , m_size(std::exchange(other.m_size, 0))
+{
+}
+
+ImagePixels& ImagePixels::operator=(ImagePixels&& other) noexcept
+{
+    m_bytes = std::move(other.m_bytes);
+    m_size = std::exchange(other.m_size, 0);
+    return *this;
+}
+
+bool operator==(const ImagePixels& a, const ImagePixels& b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
+
+} // namespace kit::ui
