@@ -1,0 +1,632 @@
+#!/usr/bin/env python3
+"""Writes the application's own bundle images into resources/images/: flat colours, gradients,
+rounded rectangles and simple geometric glyphs, drawn here from scratch.
+
+Run by hand when an image changes; the build and the tests only read the committed files:
+
+    scripts/generate-bundle-images.py
+
+Image::imageNamed("name") looks for "name.png" (or the extension the name carries) and
+"name@2x.png" beside it, so each image is written once, at twice its size in points, as
+"<stem>@2x<extension>". A few images are written at their point size only: the tablet prompt's
+full-screen pattern (to keep the file small; it is a gradient) and the help pages, whose names
+already carry "@2x" and fill their page whatever their size. The help pages are JPEG files as their
+names say; they are written as baseline JPEGs in which every 8 x 8 block is one flat colour, which
+keeps the encoder a few lines long.
+
+The script writes only the files it draws and leaves every other file of the folder alone.
+Needs python3 and its standard library only.
+"""
+
+import math
+import pathlib
+import struct
+import zlib
+
+TARGET = pathlib.Path(__file__).resolve().parent.parent / "resources" / "images"
+
+# The application's colours.
+PINK = (228, 35, 81, 255)
+DARK_PINK = (196, 25, 64, 255)
+ROSE = (245, 117, 146, 255)
+PALE_ROSE = (251, 228, 233, 255)
+WHITE = (255, 255, 255, 255)
+PAPER = (248, 246, 242, 255)
+LINE = (214, 210, 204, 255)
+GREY = (150, 150, 150, 255)
+DARK_GREY = (84, 84, 84, 255)
+CHARCOAL = (48, 44, 46, 255)
+SKY = (64, 150, 230, 255)
+GREEN = (60, 170, 90, 255)
+GOLD = (240, 180, 40, 255)
+ORANGE = (245, 130, 40, 255)
+
+
+def alpha(colour, a):
+    return colour[:3] + (round(a * 255),)
+
+
+def mix(one, other, t):
+    return tuple(round(a + (b - a) * t) for a, b in zip(one, other))
+
+
+# ---------------------------------------------------------------------------------------------
+# Shapes: functions of a point (in points) that say whether it lies inside.
+
+
+def rect(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x < x1 and y0 <= y < y1
+
+
+def rounded(x0, y0, x1, y1, r, corners="tl tr bl br"):
+    def inside(x, y):
+        if not (x0 <= x < x1 and y0 <= y < y1):
+            return False
+        cx = x0 + r if x < x0 + r else x1 - r if x > x1 - r else None
+        cy = y0 + r if y < y0 + r else y1 - r if y > y1 - r else None
+        if cx is None or cy is None:
+            return True
+        corner = ("t" if cy < (y0 + y1) / 2 else "b") + ("l" if cx < (x0 + x1) / 2 else "r")
+        return corner not in corners or (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+    return inside
+
+
+def ellipse(cx, cy, rx, ry):
+    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1
+
+
+def circle(cx, cy, r):
+    return ellipse(cx, cy, r, r)
+
+
+def ring(cx, cy, r, width):
+    return lambda x, y: (r - width) ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def polygon(*points):
+    def inside(x, y):
+        result = False
+        for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                result = not result
+        return result
+
+    return inside
+
+
+def stroke(points, width):
+    """A polyline with round joins and ends."""
+
+    def near(x, y, a, b):
+        (ax, ay), (bx, by) = a, b
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy or 1)))
+        return (x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2 <= (width / 2) ** 2
+
+    return lambda x, y: any(near(x, y, a, b) for a, b in zip(points, points[1:]))
+
+
+def union(*shapes):
+    return lambda x, y: any(shape(x, y) for shape in shapes)
+
+
+def minus(shape, hole):
+    return lambda x, y: shape(x, y) and not hole(x, y)
+
+
+def star(cx, cy, outer, inner, tips=5):
+    points = []
+    for i in range(tips * 2):
+        angle = -math.pi / 2 + i * math.pi / tips
+        radius = outer if i % 2 == 0 else inner
+        points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
+    return polygon(*points)
+
+
+def heart(cx, cy, size):
+    r = size * 0.27
+    return union(circle(cx - r, cy - size * 0.12, r), circle(cx + r, cy - size * 0.12, r),
+                 polygon((cx - 2 * r, cy - size * 0.05), (cx + 2 * r, cy - size * 0.05), (cx, cy + size * 0.45)))
+
+
+def check_mark(x0, y0, size, width):
+    return stroke([(x0, y0 + size * 0.5), (x0 + size * 0.38, y0 + size * 0.85), (x0 + size, y0 + size * 0.1)], width)
+
+
+def bird(x0, y0, size):
+    """A small bird facing right: body, head, wing, tail and beak."""
+    s = size / 100
+    return union(ellipse(x0 + 45 * s, y0 + 58 * s, 30 * s, 20 * s), circle(x0 + 72 * s, y0 + 40 * s, 14 * s),
+                 polygon((x0 + 86 * s, y0 + 36 * s), (x0 + 99 * s, y0 + 42 * s), (x0 + 86 * s, y0 + 46 * s)),
+                 polygon((x0 + 20 * s, y0 + 52 * s), (x0 + 1 * s, y0 + 38 * s), (x0 + 8 * s, y0 + 62 * s)),
+                 polygon((x0 + 30 * s, y0 + 50 * s), (x0 + 48 * s, y0 + 18 * s), (x0 + 60 * s, y0 + 50 * s)))
+
+
+def envelope(x0, y0, w, h, line):
+    return union(minus(rect(x0, y0, x0 + w, y0 + h), rect(x0 + line, y0 + line, x0 + w - line, y0 + h - line)),
+                 stroke([(x0, y0), (x0 + w / 2, y0 + h * 0.55), (x0 + w, y0)], line))
+
+
+def magnifier(cx, cy, r, line):
+    return union(ring(cx, cy, r, line), stroke([(cx + r * 0.7, cy + r * 0.7), (cx + r * 1.6, cy + r * 1.6)], line * 1.3))
+
+
+def chevron(x0, y0, w, h, line):
+    return stroke([(x0, y0), (x0 + w, y0 + h / 2), (x0, y0 + h)], line)
+
+
+# ---------------------------------------------------------------------------------------------
+# Painting: a canvas measured in points, with pixels of 1 / scale points.
+
+
+def vertical(top, bottom, y0, y1):
+    return lambda x, y: mix(top, bottom, max(0.0, min(1.0, (y - y0) / ((y1 - y0) or 1))))
+
+
+class Canvas:
+    SAMPLES = 3  # per side of a pixel: the shapes' edges are anti-aliased by counting covered samples
+
+    def __init__(self, width, height, scale):
+        self.scale = scale
+        self.width = round(width * scale)
+        self.height = round(height * scale)
+        self.pixels = bytearray(self.width * self.height * 4)
+
+    def blend(self, index, colour, coverage):
+        a = colour[3] / 255 * coverage
+        if a <= 0:
+            return
+        old = self.pixels[index:index + 4]
+        out_a = a + old[3] / 255 * (1 - a)
+        for c in range(3):
+            self.pixels[index + c] = round((colour[c] * a + old[c] * old[3] / 255 * (1 - a)) / out_a)
+        self.pixels[index + 3] = round(out_a * 255)
+
+    def fill(self, paint, shape=None, box=None):
+        """Paints a colour, or a function of the point giving one, where the shape covers."""
+        x0, y0, x1, y1 = [round(v * self.scale) for v in box] if box else (0, 0, self.width, self.height)
+        x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, self.width), min(y1, self.height)
+        n = self.SAMPLES
+        for py in range(y0, y1):
+            for px in range(x0, x1):
+                centre = ((px + 0.5) / self.scale, (py + 0.5) / self.scale)
+                colour = paint(*centre) if callable(paint) else paint
+                if shape is None:
+                    coverage = 1.0
+                else:
+                    hits = sum(shape((px + (i + 0.5) / n) / self.scale, (py + (j + 0.5) / n) / self.scale)
+                               for i in range(n) for j in range(n))
+                    coverage = hits / (n * n)
+                self.blend((py * self.width + px) * 4, colour, coverage)
+
+    def gradient(self, top, bottom):
+        """Fills the whole canvas with a vertical gradient, a row at a time (fast enough for backgrounds)."""
+        for py in range(self.height):
+            colour = bytes(mix(top, bottom, py / max(self.height - 1, 1)))
+            self.pixels[py * self.width * 4:(py + 1) * self.width * 4] = colour * self.width
+
+
+def png_bytes(canvas):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    stride = canvas.width * 4
+    rows = b"".join(b"\0" + bytes(canvas.pixels[y * stride:(y + 1) * stride]) for y in range(canvas.height))
+    header = struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+
+
+# Baseline JPEG in which every 8 x 8 block carries only its mean (the DC coefficient): quantisation
+# of 1, chroma at half resolution (one 16 x 16 unit: four luma blocks, then one block of each chroma
+# component), a DC table that gives "no change from the previous block" a one-bit code (flat
+# pictures are mostly that), and an AC table whose only code is the end of the block.
+DC_BITS = [1] * 12 + [0] * 4
+DC_VALUES = list(range(12))
+
+
+def huffman_codes(bits, values):
+    codes, code, k = {}, 0, 0
+    for length, count in enumerate(bits, 1):
+        for _ in range(count):
+            codes[values[k]] = (code, length)
+            code, k = code + 1, k + 1
+        code <<= 1
+    return codes
+
+
+class BitWriter:
+    def __init__(self):
+        self.out, self.value, self.count = bytearray(), 0, 0
+
+    def write(self, value, length):
+        for i in range(length - 1, -1, -1):
+            self.value = (self.value << 1) | ((value >> i) & 1)
+            self.count += 1
+            if self.count == 8:
+                self.out.append(self.value)
+                if self.value == 0xFF:
+                    self.out.append(0)
+                self.value, self.count = 0, 0
+
+    def flush(self):
+        if self.count:
+            self.write((1 << (8 - self.count)) - 1, 8 - self.count)
+        return bytes(self.out)
+
+
+def ycc(blocks, x, y):
+    r, g, b = blocks.pixels[(y * blocks.width + x) * 4:(y * blocks.width + x) * 4 + 3]
+    return (0.299 * r + 0.587 * g + 0.114 * b, 128 - 0.168736 * r - 0.331264 * g + 0.5 * b,
+            128 + 0.5 * r - 0.418688 * g - 0.081312 * b)
+
+
+def jpeg_bytes(blocks):
+    """blocks: an opaque canvas of one pixel per 8 x 8 block, with even width and height."""
+    def segment(marker, data):
+        return struct.pack(">BBH", 0xFF, marker, len(data) + 2) + data
+
+    dc = huffman_codes(DC_BITS, DC_VALUES)
+    bits, previous = BitWriter(), [0, 0, 0]
+
+    def block(component, level):
+        value = round(8 * (level - 128))  # The DC term of a flat block of that level.
+        diff, previous[component] = value - previous[component], value
+        size = abs(diff).bit_length()
+        bits.write(*dc[size])
+        bits.write(diff if diff >= 0 else diff + (1 << size) - 1, size)
+        bits.write(0, 1)  # End of block.
+
+    for y in range(0, blocks.height, 2):
+        for x in range(0, blocks.width, 2):
+            unit = [ycc(blocks, x + dx, y + dy) for dy in (0, 1) for dx in (0, 1)]
+            for luma, _, _ in unit:
+                block(0, luma)
+            for component in (1, 2):
+                block(component, sum(colour[component] for colour in unit) / 4)
+    width, height = blocks.width * 8, blocks.height * 8
+    components = bytes([1, 0x22, 0, 2, 0x11, 0, 3, 0x11, 0])
+    return (b"\xFF\xD8" + segment(0xDB, b"\0" + b"\1" * 64)
+            + segment(0xC0, struct.pack(">BHHB", 8, height, width, 3) + components)
+            + segment(0xC4, b"\x00" + bytes(DC_BITS) + bytes(DC_VALUES))
+            + segment(0xC4, b"\x10" + bytes([1] + [0] * 15) + b"\x00")
+            + segment(0xDA, b"\3" + b"".join(bytes([i, 0]) for i in (1, 2, 3)) + b"\0\x3F\0")
+            + bits.flush() + b"\xFF\xD9")
+
+
+# ---------------------------------------------------------------------------------------------
+# The images.
+
+IMAGES = {}
+
+
+def image(name, width, height, scale=2):
+    """Registers a drawing of width x height points under the bundle name it is asked for by."""
+
+    def register(draw):
+        stem, dot, extension = name.rpartition(".") if name.endswith((".png", ".PNG")) else (name, ".", "png")
+        file = stem + ("@2x" if scale == 2 else "") + dot + extension
+        IMAGES[file] = (width, height, scale, draw)
+        return draw
+
+    return register
+
+
+def button(top, bottom, border, radius=5):
+    def draw(c, w, h):
+        c.fill(border, rounded(0, 0, w, h, radius))
+        c.fill(vertical(top, bottom, 0, h), rounded(1, 1, w - 1, h - 1, radius - 1))
+
+    return draw
+
+
+for name, colours in {"login_btn_nor.png": (ROSE, PINK, DARK_PINK), "login_btn_hi.png": (PINK, DARK_PINK, DARK_PINK),
+                      "register_btn_nor.png": (WHITE, PAPER, LINE), "register_btn_hi.png": (PAPER, LINE, GREY),
+                      "btn_normal": (ROSE, PINK, DARK_PINK), "btn_pressed": (PINK, DARK_PINK, DARK_PINK)}.items():
+    image(name, 145, 40)(button(*colours))
+
+image("reg_red.png", 250, 46)(button(ROSE, PINK, DARK_PINK, 6))
+image("reg_red_hi.png", 250, 46)(button(PINK, DARK_PINK, DARK_PINK, 6))
+image("match_bg1", 264, 66)(lambda c, w, h: c.fill(alpha(WHITE, 0.35), rounded(0, 0, w, h, 10)))
+
+
+def check_box(border, fill, tick):
+    def draw(c, w, h):
+        c.fill(border, rounded(0, 0, w, h, w * 0.2))
+        c.fill(fill, rounded(1, 1, w - 1, h - 1, w * 0.2 - 1))
+        if tick:
+            c.fill(tick, check_mark(w * 0.2, h * 0.22, w * 0.6, w * 0.14))
+
+    return draw
+
+
+for name, size, colours in [("Checked.png", 16.5, (GREY, WHITE, PINK)), ("Unchecked.png", 16.5, (GREY, WHITE, None)),
+                            ("checkedSmall.png", 16, (GREY, WHITE, PINK)), ("uncheckedSmall.png", 16, (GREY, WHITE, None)),
+                            ("check_red.png", 19, (PINK, PINK, WHITE)), ("uncheck_red.png", 19, (PINK, WHITE, None))]:
+    image(name, size, size)(check_box(*colours))
+
+
+@image("get_pwd_arr", 7, 11)
+def _(c, w, h):
+    c.fill(GREY, chevron(1, 1, w - 2, h - 2, 1.6))
+
+
+@image("more_arrow", 9, 13)
+def _(c, w, h):
+    c.fill(GREY, chevron(2, 1.5, w - 4, h - 3, 2))
+
+
+def cell(fill, corners):
+    def draw(c, w, h):
+        c.fill(LINE, rounded(0, 0, w, h, 8, corners))
+        c.fill(fill, rounded(1, 1, w - 1, h - (0 if "b" not in corners else 1), 7, corners))
+
+    return draw
+
+
+# 0: the only row of a section, 1: a first row, 2: a row between, 3: a last row.
+for index, corners in enumerate(["tl tr bl br", "tl tr", "", "bl br"]):
+    image(f"more_cell_bg_{index}", 300, 44)(cell(WHITE, corners))
+    image(f"more_cell_selectbg_{index}", 300, 44)(cell(PALE_ROSE, corners))
+
+
+@image("login_tiptab_bg", 11, 11)
+def _(c, w, h):
+    c.fill(LINE, rounded(0, 0, w, h, 5))
+    c.fill(WHITE, rounded(1, 1, w - 1, h - 1, 4))
+
+
+@image("get_pwd_bg", 21, 35)
+def _(c, w, h):
+    c.fill(LINE, rounded(0, 0, w, h, 6))
+    c.fill(WHITE, rounded(1, 1, w - 1, h - 1, 5))
+
+
+@image("home_background", 16, 16)
+def _(c, w, h):
+    c.fill(PAPER)
+    c.fill((240, 236, 230, 255), circle(4, 4, 1.2))
+    c.fill((240, 236, 230, 255), circle(12, 12, 1.2))
+
+
+@image("back_round.png", 153, 106)
+def _(c, w, h):
+    c.fill(alpha(CHARCOAL, 0.85), rounded(0, 0, w, h, 10))
+
+
+@image("info_bkg.png", 160, 160)
+def _(c, w, h):
+    c.fill(alpha(CHARCOAL, 0.85), rounded(0, 0, w, h, 12))
+
+
+@image("alert_OK.png", 48, 38)
+def _(c, w, h):
+    c.fill(GREEN, circle(24, 19, 17))
+    c.fill(WHITE, check_mark(15, 11, 18, 3.5))
+
+
+@image("alert_warning.png", 48, 38)
+def _(c, w, h):
+    c.fill(GOLD, polygon((24, 2), (44, 36), (4, 36)))
+    c.fill(WHITE, stroke([(24, 13), (24, 25)], 3.5))
+    c.fill(WHITE, circle(24, 31, 2))
+
+
+@image("close-gray", 24, 24)
+def _(c, w, h):
+    c.fill(alpha(GREY, 0.9), circle(12, 12, 11))
+    c.fill(WHITE, union(stroke([(8, 8), (16, 16)], 2.2), stroke([(16, 8), (8, 16)], 2.2)))
+
+
+@image("other_progressBg", 29, 24)
+def _(c, w, h):
+    c.fill(alpha(WHITE, 0.35), heart(14.5, 11, 26))
+
+
+@image("other_progress_colorbg", 29, 24)
+def _(c, w, h):
+    c.fill(ROSE, heart(14.5, 11, 26))
+
+
+ICONS = {
+    "more_buy.png": (PINK, lambda: union(ring(11, 8, 5, 1.8), rounded(3, 8, 19, 20, 2))),
+    "more_gift_store": (ORANGE, lambda: union(rect(3, 9, 19, 20), rect(2, 6, 20, 9), ring(8, 4, 2.5, 1.5), ring(14, 4, 2.5, 1.5))),
+    "more_account.png": (GOLD, lambda: minus(circle(11, 11, 9), ring(11, 11, 6.5, 1.5))),
+    "more_activity": (SKY, lambda: star(11, 11.5, 10, 4.2)),
+    "more_gift_logo": (PINK, lambda: union(rect(3, 9, 19, 20), rect(2, 6, 20, 9), circle(8, 4, 2.5), circle(14, 4, 2.5))),
+    "more_focus": (ROSE, lambda: heart(11, 11, 20)),
+    "more_prohibit": (DARK_GREY, lambda: union(ring(11, 11, 9, 2.2), stroke([(5, 17), (17, 5)], 2.2))),
+    "more_wholookme": (SKY, lambda: union(minus(ellipse(11, 11, 10, 6.5), ellipse(11, 11, 8, 4.8)), circle(11, 11, 3.2))),
+    "more_Certification": (GREEN, lambda: minus(circle(11, 11, 10), check_mark(6, 6.5, 10, 2.4))),
+    "more_onlinealter": (ORANGE, lambda: union(rounded(5, 4, 17, 17, 5, "tl tr"), rect(3, 15, 19, 17), circle(11, 19, 2))),
+    "more_zelmora_app": (PINK, lambda: union(*(rounded(x, y, x + 8, y + 8, 2) for x in (2, 12) for y in (2, 12)))),
+}
+for name, (colour, glyph) in ICONS.items():
+    image(name, 22, 22)(lambda c, w, h, colour=colour, glyph=glyph: c.fill(colour, glyph(), (0, 0, w, h)))
+
+
+@image("more_uploadavatartip", 8, 8)
+def _(c, w, h):
+    c.fill(alpha((0, 0, 0, 255), 0.6))
+
+
+@image("more_uploadavatartip_btn", 136, 92)
+def _(c, w, h):
+    c.fill(WHITE, rounded(0, 0, w, h, 12))
+    c.fill(PINK, rounded(3, 3, w - 3, h - 3, 10))
+    c.fill(WHITE, check_mark(50, 28, 36, 6))
+
+
+@image("more_uploadAvatars_bg", 10, 10)
+def _(c, w, h):
+    c.fill((242, 238, 232, 255))
+    c.fill((236, 231, 224, 255), rect(0, 9, 10, 10))
+
+
+@image("more_uploadAvatars_add", 60, 73)
+def _(c, w, h):
+    c.fill(LINE, rounded(0, 0, w, h, 6))
+    c.fill(WHITE, rounded(1.5, 1.5, w - 1.5, h - 1.5, 5))
+    c.fill(GREY, union(stroke([(30, 24), (30, 48)], 3), stroke([(18, 36), (42, 36)], 3)))
+
+
+@image("more_uploadAvatars_line", 200, 10)
+def _(c, w, h):
+    c.fill((170, 163, 146, 255), union(stroke([(6, 5), (188, 5)], 1.5), polygon((186, 1), (196, 5), (186, 9))))
+
+
+@image("more_about_update", 33, 13)
+def _(c, w, h):
+    c.fill(PINK, rounded(0, 0, w, h, 6))
+
+
+@image("about_logo.png", 195, 50)
+def _(c, w, h):
+    c.fill(PINK, bird(0, -2, 56))
+    c.fill(PINK, rounded(62, 17, 195, 33, 8))
+    c.fill(WHITE, union(*(circle(82 + 18 * i, 25, 3) for i in range(6))))
+
+
+@image("reg_logo", 160, 60)
+def _(c, w, h):
+    c.fill(PINK, bird(2, -4, 64))
+    c.fill(ROSE, rounded(66, 22, 158, 38, 8))
+
+
+@image("reg_bg_b", 320, 120)
+def _(c, w, h):
+    for i, x in enumerate(range(-40, 360, 80)):
+        c.fill(alpha(ROSE if i % 2 else PINK, 0.12), ellipse(x + 40, 120, 70, 60 + 10 * (i % 3)), (x - 40, 40, x + 120, 120))
+
+
+@image("vertify_bg.png", 320, 200)
+def _(c, w, h):
+    c.fill(PAPER)
+    c.fill(LINE, rect(0, 199, 320, 200))
+
+
+@image("mobile_icon.png", 25, 25)
+def _(c, w, h):
+    c.fill(WHITE, minus(rounded(7, 2, 18, 23, 2.5), rect(9, 5, 16, 18)))
+
+
+@image("mail_icon.png", 25, 25)
+def _(c, w, h):
+    c.fill(WHITE, envelope(3, 6, 19, 13, 1.8))
+
+
+@image("chat_bg_s", 20, 20)
+def _(c, w, h):
+    c.fill(PINK, circle(10, 10, 9.5))
+    c.fill(WHITE, check_mark(5.5, 6, 9, 2.2))
+
+
+# The nine chat backgrounds: a tile for the chooser and the full picture behind a chat.
+CHAT_COLOURS = [(PAPER, (236, 230, 220, 255)), ((255, 240, 244, 255), (250, 205, 216, 255)),
+                ((232, 244, 255, 255), (190, 220, 245, 255)), ((236, 248, 236, 255), (196, 228, 200, 255)),
+                ((255, 248, 228, 255), (246, 222, 170, 255)), ((244, 238, 252, 255), (212, 196, 236, 255)),
+                ((230, 248, 248, 255), (184, 228, 228, 255)), ((250, 240, 232, 255), (228, 200, 180, 255)),
+                ((70, 66, 78, 255), (34, 32, 40, 255))]
+for number, (top, bottom) in enumerate(CHAT_COLOURS):
+    image(f"chat_bg_{number}", 76, 96)(lambda c, w, h, top=top, bottom=bottom: (
+        c.fill(LINE, rounded(0, 0, w, h, 6)), c.fill(vertical(top, bottom, 0, h), rounded(1, 1, w - 1, h - 1, 5))))
+    image(f"chat_bg_{number}_l", 320, 568)(lambda c, w, h, top=top, bottom=bottom: c.gradient(top, bottom))
+
+
+@image("segment_bk.png", 320, 45)
+def _(c, w, h):
+    c.fill(vertical(WHITE, PAPER, 0, h))
+    c.fill(LINE, rect(0, 44, 320, 45))
+
+
+for name, colour in {"gray-divider": LINE, "gray-divider1": (120, 40, 60, 255)}.items():
+    image(name, 1, 30)(lambda c, w, h, colour=colour: c.fill(colour))
+
+for name, (top, bottom) in {"bottombarwhite": (WHITE, PAPER), "bottombargray": (GREY, DARK_GREY),
+                            "bottombarwhite1": (ROSE, PINK), "bottombargray1": (DARK_PINK, (150, 20, 50, 255))}.items():
+    image(name, 21, 30)(lambda c, w, h, top=top, bottom=bottom: c.fill(vertical(top, bottom, 0, h)))
+
+
+@image("search_pull_list_bg", 151, 40)
+def _(c, w, h):
+    c.fill(alpha(CHARCOAL, 0.92), union(polygon((67, 9), (75.5, 0), (84, 9)), rounded(0, 8, w, h, 6)))
+
+
+@image("search_pull_cell_pressed.png", 124, 37)
+def _(c, w, h):
+    c.fill(WHITE, rounded(0, 0, w, h, 5))
+
+
+@image("nav_bg", 320, 44)
+def _(c, w, h):
+    c.fill(vertical(ROSE, PINK, 0, h))
+    c.fill(DARK_PINK, rect(0, 43, 320, 44))
+
+
+# The tab bar of the older system: each item draws its whole cell, the title goes on top of it.
+TAB_GLYPHS = {
+    "fate": lambda x: heart(x, 17, 22),
+    "Mailbox": lambda x: envelope(x - 11, 9, 22, 15, 2),
+    "search": lambda x: magnifier(x - 3, 14, 7, 2.2),
+    "square": lambda x: union(*(rounded(x + dx, 6 + dy, x + dx + 9, 15 + dy, 2) for dx in (-10, 1) for dy in (0, 11))),
+    "map": lambda x: union(minus(circle(x, 13, 8), circle(x, 13, 3)), polygon((x - 7, 17), (x + 7, 17), (x, 28))),
+    "more": lambda x: union(*(circle(x + dx, 16, 2.6) for dx in (-8, 0, 8))),
+}
+
+
+def tab_item(glyph, selected):
+    def draw(c, w, h):
+        c.fill(vertical((74, 70, 72, 255), (34, 32, 33, 255), 0, h))
+        if selected:
+            c.fill(alpha(WHITE, 0.12), rounded(3, 2, w - 3, h - 2, 5))
+        c.fill(PINK if selected else (200, 200, 200, 255), glyph(w / 2), (0, 0, w, h))
+
+    return draw
+
+
+for tab in ["fate", "Mailbox", "search", "square", "more"]:
+    image(f"newTabBar_{tab}", 64, 49)(tab_item(TAB_GLYPHS[tab], False))
+    image(f"newTabBar_{tab}_s", 64, 49)(tab_item(TAB_GLYPHS[tab], True))
+for tab in ["fate", "Mailbox", "search", "map", "more"]:
+    image(f"newTabBar_{tab}_pad", 86, 49)(tab_item(TAB_GLYPHS[tab], False))
+
+image("tabBarBg_pad", 16, 49)(lambda c, w, h: c.fill(vertical((74, 70, 72, 255), (34, 32, 33, 255), 0, h)))
+
+
+@image("Download-Portrait~ipad", 768, 1024, scale=1)
+def _(c, w, h):
+    c.gradient(PALE_ROSE, ROSE)
+    c.fill(PINK, bird(284, 280, 200), (284, 280, 484, 480))
+    for x in (95, 432):  # Where the prompt's two buttons lie.
+        c.fill(alpha(WHITE, 0.85), rounded(x, 859, x + 264, 925, 12), (x, 859, x + 264, 925))
+
+
+def help_page(number, height):
+    def draw(c, w, h):
+        c.fill(vertical(PALE_ROSE, ROSE, 0, h))
+        c.fill(WHITE, rounded(80, 160, w - 80, h - 240, 48))
+        c.fill(PINK, bird(200, 260, 240))
+        for i in range(2):
+            c.fill(PINK if i == number - 1 else LINE, circle(w / 2 - 40 + 80 * i, h - 140, 20))
+
+    return draw
+
+
+HELP_PAGES = {f"help_0{n}{suffix}@2x.jpg": (height, n) for n in (1, 2) for suffix, height in (("", 960), ("-568h", 1136))}
+
+
+def main():
+    TARGET.mkdir(parents=True, exist_ok=True)
+    for file, (width, height, scale, draw) in sorted(IMAGES.items()):
+        canvas = Canvas(width, height, scale)
+        draw(canvas, width, height)
+        (TARGET / file).write_bytes(png_bytes(canvas))
+    for file, (height, number) in sorted(HELP_PAGES.items()):
+        blocks = Canvas(640, height, 1 / 8)
+        help_page(number, height)(blocks, 640, height)
+        (TARGET / file).write_bytes(jpeg_bytes(blocks))
+    print(f"wrote {len(IMAGES) + len(HELP_PAGES)} images to {TARGET}")
+
+
+if __name__ == "__main__":
+    main()
