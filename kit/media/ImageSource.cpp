@@ -36,6 +36,9 @@ Result<std::vector<ImageFrame>> decodeGif(std::string_view data, double scale)
     int width = 0, height = 0, layers = 0, channels = 0;
     auto* pixels = stbi_load_gif_from_memory(bytesOf(data), static_cast<int>(data.size()), &delays, &width, &height,
         &layers, &channels, 4);
+    // Freed however the copying below ends.
+    std::unique_ptr<int, void (*)(void*)> ownedDelays(delays, stbi_image_free);
+    std::unique_ptr<stbi_uc, void (*)(void*)> ownedPixels(pixels, stbi_image_free);
     if (!pixels)
         return decodeError();
     std::vector<ImageFrame> frames;
@@ -45,8 +48,6 @@ Result<std::vector<ImageFrame>> decodeGif(std::string_view data, double scale)
         auto frame = kit::ui::ImagePixels::copyOf(pixels + frameBytes * static_cast<size_t>(i), frameBytes);
         frames.push_back({ imageFrom(std::move(frame), width, height, scale), clampedDelay(seconds), seconds });
     }
-    stbi_image_free(delays);
-    stbi_image_free(pixels);
     return frames;
 }
 
