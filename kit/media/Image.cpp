@@ -40,6 +40,8 @@ std::vector<Candidate> candidatesFor(std::string_view name)
     std::filesystem::path path { std::string(name) };
     auto extension = path.has_extension() ? path.extension().string() : std::string(".png");
     auto stem = path.has_extension() ? (path.parent_path() / path.stem()).string() : std::string(name);
+    if (stem.size() > 3 && stem.ends_with("@2x")) // Named with its scale: that file alone.
+        return { { stem + extension, 2 } };
     Candidate one { stem + extension, 1 };
     Candidate two { stem + "@2x" + extension, 2 };
     if (kit::media::mainScreenScale() >= 2)

@@ -60,6 +60,7 @@ TEST_F(NamedImages, theScreensScaleChoosesTheVariant)
         { 1, "icon", 10, 1 },
         { 1, "only.PNG", 5, 1 },
         { 2, "only.PNG", 5, 1 }, // No @2x variant: the plain file at scale 1.
+        { 1, "icon@2x.png", 20, 2 }, // Named with its scale.
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " @" + std::to_string(c.screenScale));
