@@ -74,6 +74,7 @@ TEST_F(SocketStreamTest, roundTripReadsAcrossSplitPacketsInOrder)
     server.send("HTTP/1.1 101 OK\r\n");
     letBytesArrive();
     server.send(std::string("\r\n\x00\x00", 4));
+    ASSERT_TRUE(waitForEvents(3)); // The pause alone may be too short on a loaded machine.
     letBytesArrive();
     EXPECT_EQ(recorder->events, (Events { connected(server), "wrote 9", "read 1 HTTP/1.1 101 OK\r\n\r\n" }));
     server.send(std::string("\x00\x07{\"cm", 6));
