@@ -9,6 +9,19 @@
 
 namespace kit {
 
+namespace {
+
+// Long enough to cover a reply from another thread that is already on its way (a loopback HTTP
+// round trip through the network thread takes about this), short enough to cost little CPU.
+constexpr auto kSpinTime = std::chrono::microseconds(100);
+
+std::chrono::steady_clock::duration toDuration(double seconds)
+{
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+} // namespace
+
 RunLoop::RunLoop()
     : m_thread(std::this_thread::get_id())
 {
@@ -40,6 +53,7 @@ RunLoop::TaskId RunLoop::schedule(double due, std::function<void()> task)
         m_tasks.emplace(key, Task { id, std::move(task) });
         m_keys.emplace(id, key);
     }
+    m_wakes.fetch_add(1, std::memory_order_release);
     m_wake.notify_all();
     return id;
 }
@@ -93,7 +107,39 @@ double RunLoop::nextDue() const
 
 void RunLoop::runUntilIdle()
 {
-    while (runOneDue(Clock::current().monotonic())) { }
+    runDue();
+}
+
+bool RunLoop::runDue()
+{
+    bool ran = false;
+    while (runOneDue(Clock::current().monotonic()))
+        ran = true;
+    return ran;
+}
+
+// A thread that answers the work just run often posts back within microseconds (the network
+// thread with a request's reply). Watching for that post for a moment saves the loop a sleep and a
+// wake-up through the kernel, which costs more than the wait itself. Only a turn that ran work
+// spins, and only briefly, so an idle loop sleeps as before.
+bool RunLoop::spinForPost(std::uint64_t seen, std::chrono::steady_clock::duration limit) const
+{
+    auto until = std::chrono::steady_clock::now() + limit;
+    do {
+        if (m_wakes.load(std::memory_order_acquire) != seen)
+            return true;
+        std::this_thread::yield(); // On a busy machine the thread that answers may need this CPU.
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+// The spin ends before the next delayed task falls due, so that it runs on time.
+std::chrono::steady_clock::duration RunLoop::spinLimit() const
+{
+    double wait = nextDue() - Clock::current().monotonic();
+    if (wait <= 0)
+        return std::chrono::steady_clock::duration::zero();
+    return wait < 1 ? std::min<std::chrono::steady_clock::duration>(kSpinTime, toDuration(wait)) : kSpinTime;
 }
 
 void RunLoop::advance(double seconds)
@@ -119,7 +165,9 @@ void RunLoop::run()
         m_stopped = false;
     }
     for (;;) {
-        runUntilIdle();
+        auto seen = m_wakes.load(std::memory_order_acquire);
+        if (runDue() && spinForPost(seen, spinLimit()))
+            continue;
         std::unique_lock lock(m_mutex);
         if (m_stopped)
             return;
@@ -135,20 +183,21 @@ void RunLoop::stop()
         std::lock_guard lock(m_mutex);
         m_stopped = true;
     }
+    m_wakes.fetch_add(1, std::memory_order_release);
     m_wake.notify_all();
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeoutSeconds)
 {
     using std::chrono::steady_clock;
-    auto toDuration = [](double seconds) {
-        return std::chrono::duration_cast<steady_clock::duration>(std::chrono::duration<double>(seconds));
-    };
     auto deadline = steady_clock::now() + toDuration(realTimeoutSeconds);
     for (;;) {
-        runUntilIdle();
+        auto seen = m_wakes.load(std::memory_order_acquire);
+        bool ran = runDue();
         if (done())
             return true;
+        if (ran && spinForPost(seen, spinLimit()))
+            continue;
         std::unique_lock lock(m_mutex);
         auto now = steady_clock::now();
         if (now >= deadline)

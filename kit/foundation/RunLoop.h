@@ -7,6 +7,8 @@
 // Time comes from kit::Clock. With a ManualClock installed, tests call runUntilIdle() to run what is
 // ready now and advance(seconds) to fire timers and delayed calls in time order without sleeping.
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -30,7 +32,8 @@ public:
     // A cancelled task never runs; cancelling one that ran or is unknown does nothing.
     void cancel(TaskId id);
 
-    // Runs until stop(), sleeping while nothing is due.
+    // Runs until stop(), sleeping while nothing is due. After a turn that ran work the loop watches
+    // for posts for a moment before it sleeps (see spinForPost()).
     void run();
     void stop();
     // Runs every task that is due at the current time, including those they post, then returns.
@@ -64,7 +67,10 @@ private:
     };
 
     TaskId schedule(double due, std::function<void()> task);
+    bool runDue();
     bool runOneDue(double now);
+    std::chrono::steady_clock::duration spinLimit() const;
+    bool spinForPost(std::uint64_t seen, std::chrono::steady_clock::duration limit) const;
     double nextDue() const;
     void execute(std::function<void()>& fn);
 
@@ -73,6 +79,7 @@ private:
     std::map<Key, Task> m_tasks;
     std::unordered_map<TaskId, Key> m_keys;
     std::uint64_t m_nextSeq = 1;
+    std::atomic<std::uint64_t> m_wakes { 0 }; // Counts posts and stops; read without the lock.
     bool m_stopped = false;
     std::thread::id m_thread;
 };

@@ -86,9 +86,12 @@ private:
         TaskId m_id;
     };
 
+    enum class Turn { Stopping, Idle, Busy };
+
     void queue(Command command);
     void run();
-    bool takeCommands();
+    Turn takeCommands();
+    bool hasCommands();
     void begin(Start start);
     void add(Task& task);
     void end(TaskId id);
@@ -164,39 +167,47 @@ void CurlTransport::NetworkThread::queue(Command command)
 
 void CurlTransport::NetworkThread::run()
 {
-    while (takeCommands()) {
+    for (Turn turn = takeCommands(); turn != Turn::Stopping; turn = takeCommands()) {
         int running = 0;
         curl_multi_perform(m_multi, &running);
         readCompletions();
         expireIdleTasks();
-        if (flushEvents() && spinForWork())
+        bool delivered = flushEvents();
+        if ((delivered || turn == Turn::Busy) && spinForWork())
             continue; // The spin may have taken the wake-up; the blocking poll would miss it.
         curl_multi_poll(m_multi, nullptr, 0, pollTimeoutMs(), nullptr);
     }
 }
 
 // The main thread often answers an event with a new request at once (the next page, a renewal's
-// restart): a short look before sleeping saves it the wake-up of this thread.
+// restart), and a near server answers a request just sent within microseconds: a short look before
+// sleeping saves the wake-up of this thread.
 bool CurlTransport::NetworkThread::spinForWork()
 {
     auto until = std::chrono::steady_clock::now() + kSpinTime;
     do {
         int ready = 0;
         curl_multi_poll(m_multi, nullptr, 0, 0, &ready);
-        std::lock_guard lock(m_mutex);
-        if (ready > 0 || !m_commands.empty() || m_stopping)
+        if (ready > 0 || hasCommands())
             return true;
+        std::this_thread::yield(); // On a busy machine the thread that answers may need this CPU.
     } while (std::chrono::steady_clock::now() < until);
     return false;
 }
 
-bool CurlTransport::NetworkThread::takeCommands()
+bool CurlTransport::NetworkThread::hasCommands()
+{
+    std::lock_guard lock(m_mutex);
+    return !m_commands.empty() || m_stopping;
+}
+
+CurlTransport::NetworkThread::Turn CurlTransport::NetworkThread::takeCommands()
 {
     std::vector<Command> commands;
     {
         std::lock_guard lock(m_mutex);
         if (m_stopping)
-            return false;
+            return Turn::Stopping;
         commands.swap(m_commands);
     }
     for (auto& command : commands) {
@@ -205,7 +216,7 @@ bool CurlTransport::NetworkThread::takeCommands()
         else
             end(std::get<Cancel>(command).id);
     }
-    return true;
+    return commands.empty() ? Turn::Idle : Turn::Busy;
 }
 
 void CurlTransport::NetworkThread::begin(Start start)

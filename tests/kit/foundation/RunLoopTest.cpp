@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
 #include <thread>
 
 using kit::RunLoop;
@@ -109,6 +110,57 @@ TEST_F(RunLoopTest, postFromAnotherThreadWakesASleepingRealLoop)
     worker.join();
     EXPECT_TRUE(ran);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+// A worker answers each task of the loop with a post of its own, at once (while the loop still
+// watches for posts after its turn) or later (once it sleeps); no answer may be lost.
+TEST_F(RunLoopTest, answersPostedRightAfterATurnAreNeverLost)
+{
+    kit::Clock::installSystemClock();
+    for (auto delay : { std::chrono::microseconds(0), std::chrono::microseconds(50), std::chrono::microseconds(2000) }) {
+        SCOPED_TRACE(delay.count());
+        constexpr int kRounds = 50;
+        std::atomic<int> asked { 0 };
+        int answered = 0;
+        std::function<void()> ask = [&] { ++asked; };
+        std::thread worker([&] {
+            for (int seen = 0; seen < kRounds; ++seen) {
+                while (asked.load() == seen)
+                    std::this_thread::yield();
+                std::this_thread::sleep_for(delay);
+                loop.post([&] {
+                    if (++answered == kRounds)
+                        return loop.stop();
+                    ask();
+                });
+            }
+        });
+        auto sentinel = loop.postAfter(30, [&] { ADD_FAILURE() << "an answer was lost"; loop.stop(); });
+        loop.post(ask);
+        loop.run();
+        loop.cancel(sentinel);
+        asked = kRounds; // Releases the worker should the loop have given up.
+        worker.join();
+        loop.reset(); // Drops answers of a failed round, which refer to its locals.
+        EXPECT_EQ(answered, kRounds);
+    }
+}
+
+TEST_F(RunLoopTest, anIdleLoopSleepsAfterItsLastTask)
+{
+    kit::Clock::installSystemClock();
+    auto threadCpuSeconds = [] {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    };
+    double before = threadCpuSeconds();
+    loop.post([] { });
+    loop.postAfter(0.3, [&] { loop.stop(); });
+    loop.run();
+    loop.post([] { });
+    loop.runUntil([] { return false; }, 0.3);
+    EXPECT_LT(threadCpuSeconds() - before, 0.15); // Spinning through the idle time would take 0.6 s.
 }
 
 TEST_F(RunLoopTest, invokeAndWaitRunsOnTheLoopThread)
