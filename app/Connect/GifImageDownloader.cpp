@@ -1,6 +1,5 @@
 #include "Connect/GifImageDownloader.h"
 
-#include "Common/ZelmoraLocalData.h"
 #include "kit/foundation/Digest.h"
 
 namespace zelmora {
@@ -11,15 +10,8 @@ std::shared_ptr<GifImageDownloader> GifImageDownloader::create()
 }
 
 GifImageDownloader::GifImageDownloader(Private)
-    : ImageDownloader(Private {})
+    : AnimatedImageDownloader(Private {})
 {
-}
-
-void GifImageDownloader::setIsEm(bool isEm)
-{
-    m_isEm = isEm;
-    if (isEm)
-        setDataPath(ZelmoraLocalData::documentDirectoryPathWithName("Emoticon"));
 }
 
 void GifImageDownloader::cancelDownload()
@@ -28,30 +20,20 @@ void GifImageDownloader::cancelDownload()
     ImageDownloader::cancelDownload();
 }
 
-void GifImageDownloader::animatedGIFWithData(std::string_view bytes)
-{
-    if (bytes.empty())
-        return;
-    auto frames = ImageFrames::decode(bytes, ImageFrames::Extent::AllFrames);
-    m_imagesAry = std::move(frames.images);
-    m_duration = frames.duration;
-}
-
 std::string GifImageDownloader::cacheFileNameFor(const kit::Url& url)
 {
-    m_fileName = m_isEm ? kit::digest::md5Hex(url.absoluteString()) : ImageDownloader::cacheFileNameFor(url);
-    return m_fileName;
+    keepFileName(isEm() ? kit::digest::md5Hex(url.absoluteString()) : ImageDownloader::cacheFileNameFor(url));
+    return fileName();
 }
 
 void GifImageDownloader::imageDidDecode(const ImageFrames& frames)
 {
-    m_imagesAry = frames.images;
-    m_duration = frames.duration;
+    keepFrames(frames);
     auto delegate = m_gifDelegate.lock();
     if (!delegate)
         return;
-    delegate->gifImageDidLoadWithTag(m_imagesAry, m_duration, tag());
-    delegate->gifImageDidLoadWithIdentifier(m_imagesAry, m_duration, m_identifier, m_fileName);
+    delegate->gifImageDidLoadWithTag(imagesAry(), duration(), tag());
+    delegate->gifImageDidLoadWithIdentifier(imagesAry(), duration(), identifier(), fileName());
 }
 
 void GifImageDownloader::notifyFailure(const std::string& error)
@@ -60,7 +42,7 @@ void GifImageDownloader::notifyFailure(const std::string& error)
     if (!delegate)
         return;
     delegate->gifImageLoadFailedWithTag(error, tag());
-    delegate->gifImageLoadFailedWithIdentifier(error, m_identifier);
+    delegate->gifImageLoadFailedWithIdentifier(error, identifier());
 }
 
 } // namespace zelmora

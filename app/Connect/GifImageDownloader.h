@@ -5,7 +5,7 @@
 // and by identifier. Emoticons (isEm) are kept in the documents folder "Emoticon" under the MD5 of
 // the whole URL text, other pictures in the image cache under the MD5 of the URL's path.
 
-#include "Connect/ImageDownloader.h"
+#include "Connect/AnimatedImageDownloader.h"
 
 #include <string>
 
@@ -22,40 +22,24 @@ public:
     virtual void gifImageLoadFailedWithIdentifier(const std::string& /*error*/, const std::string& /*identifier*/) { }
 };
 
-class GifImageDownloader final : public ImageDownloader {
+class GifImageDownloader final : public AnimatedImageDownloader {
 public:
     static std::shared_ptr<GifImageDownloader> create();
     explicit GifImageDownloader(Private);
 
-    // YES also moves the cache to the documents folder "Emoticon"; NO leaves the folder as it is.
-    void setIsEm(bool isEm);
-    bool isEm() const { return m_isEm; }
     // Forgets the gif delegate and stops the load.
     void cancelDownload() override;
-    // Decodes `bytes` into imagesAry and duration; no bytes leave both as they are.
-    void animatedGIFWithData(std::string_view bytes);
 
     std::shared_ptr<GifImageDownloaderDelegate> gifDelegate() const { return m_gifDelegate.lock(); }
     void setGifDelegate(std::weak_ptr<GifImageDownloaderDelegate> delegate) { m_gifDelegate = std::move(delegate); }
-    const ImageList& imagesAry() const { return m_imagesAry; }
-    double duration() const { return m_duration; }
-    const std::string& identifier() const { return m_identifier; }
-    void setIdentifier(std::string identifier) { m_identifier = std::move(identifier); }
-    const std::string& fileName() const { return m_fileName; }
 
 protected:
-    ImageFrames::Extent decodingExtent() const override { return ImageFrames::Extent::AllFrames; }
     std::string cacheFileNameFor(const kit::Url& url) override;
     void imageDidDecode(const ImageFrames& frames) override;
     void notifyFailure(const std::string& error) override;
 
 private:
-    bool m_isEm = false;
     std::weak_ptr<GifImageDownloaderDelegate> m_gifDelegate;
-    ImageList m_imagesAry;
-    double m_duration = 0;
-    std::string m_identifier;
-    std::string m_fileName;
 };
 
 } // namespace zelmora
