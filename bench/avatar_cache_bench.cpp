@@ -6,16 +6,14 @@
 #include "Connect/IconDownloader.h"
 #include "Connect/ImageCache.h"
 #include "Modal/UserInfo.h"
+#include "bench/support/PhotoJpeg.h"
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
-#include "kit/media/Image.h"
-#include "kit/media/ImageEncoder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -25,23 +23,6 @@
 namespace {
 
 constexpr int kCachedAvatars = 200;
-
-// The photo-like picture of image_bench, so the two figures decode the same bytes.
-std::string photoJpeg()
-{
-    kit::ui::Image image(640, 960, 1);
-    auto& rgba = image.rgba();
-    for (int y = 0; y < 960; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            auto* p = &rgba[static_cast<size_t>(y * 640 + x) * 4];
-            p[0] = static_cast<std::uint8_t>(128 + 100 * std::sin(x / 40.0) + (x * y) % 17);
-            p[1] = static_cast<std::uint8_t>(y * 255 / 960);
-            p[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
-            p[3] = 255;
-        }
-    }
-    return kit::media::ImageEncoder::jpegRepresentation(image, 0.8);
-}
 
 std::string avatarUrl(int index)
 {
@@ -55,7 +36,7 @@ public:
         : m_root(std::filesystem::temp_directory_path() / ("avatar-bench-" + std::to_string(::getpid())))
     {
         kit::Paths::setRoot(m_root);
-        auto jpeg = photoJpeg();
+        auto jpeg = bench::photoJpeg();
         for (int i = 0; i < kCachedAvatars; ++i) {
             auto file = zelmora::ImageCache::directory() / zelmora::ImageCache::fileNameForUrl(*kit::Url::parse(avatarUrl(i)));
             if (kit::FileManager::writeFileAtomically(file, jpeg).isError())

@@ -1,40 +1,18 @@
 // Decoding a 640 × 960 JPEG and bringing it to the 110 × 135 avatar size, against stb's decode
 // alone on the same bytes. Run from a Release build: build-release/bench/image_bench.
 
+#include "bench/support/PhotoJpeg.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageContext.h"
-#include "kit/media/ImageEncoder.h"
 
 #include <benchmark/benchmark.h>
 #include <stb/stb_image.h>
 
-#include <cmath>
-
 namespace {
-
-// A photo-like picture: smooth gradients with fine texture, so the JPEG is not trivially small.
-const std::string& photoJpeg()
-{
-    static const std::string jpeg = [] {
-        kit::ui::Image image(640, 960, 1);
-        auto& rgba = image.rgba();
-        for (int y = 0; y < 960; ++y) {
-            for (int x = 0; x < 640; ++x) {
-                auto* p = &rgba[static_cast<size_t>(y * 640 + x) * 4];
-                p[0] = static_cast<std::uint8_t>(128 + 100 * std::sin(x / 40.0) + (x * y) % 17);
-                p[1] = static_cast<std::uint8_t>(y * 255 / 960);
-                p[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
-                p[3] = 255;
-            }
-        }
-        return kit::media::ImageEncoder::jpegRepresentation(image, 0.8);
-    }();
-    return jpeg;
-}
 
 void stbDecodeOnly(benchmark::State& state)
 {
-    const auto& jpeg = photoJpeg();
+    const auto& jpeg = bench::photoJpeg();
     for (auto _ : state) {
         int width = 0, height = 0, channels = 0;
         auto* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(jpeg.data()), static_cast<int>(jpeg.size()),
@@ -47,7 +25,7 @@ void stbDecodeOnly(benchmark::State& state)
 
 void decodeAndScaleToAvatar(benchmark::State& state)
 {
-    const auto& jpeg = photoJpeg();
+    const auto& jpeg = bench::photoJpeg();
     for (auto _ : state) {
         auto image = kit::ui::Image::imageWithData(jpeg);
         kit::ui::ImageContext context({ 110, 135 }, false, 1);
@@ -61,14 +39,14 @@ void decodeAndScaleToAvatar(benchmark::State& state)
 void decodeToImage(benchmark::State& state)
 {
     for (auto _ : state) {
-        auto image = kit::ui::Image::imageWithData(photoJpeg());
+        auto image = kit::ui::Image::imageWithData(bench::photoJpeg());
         benchmark::DoNotOptimize(image);
     }
 }
 
 void scaleDecodedToAvatar(benchmark::State& state)
 {
-    auto image = kit::ui::Image::imageWithData(photoJpeg());
+    auto image = kit::ui::Image::imageWithData(bench::photoJpeg());
     for (auto _ : state) {
         kit::ui::ImageContext context({ 110, 135 }, false, 1);
         context.drawImage(*image, { 0, 0, 110, 135 });

@@ -8,6 +8,7 @@
 
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/THttpAsyncAction.h"
+#include "bench/support/RateReporter.h"
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
@@ -34,7 +35,8 @@ const char* kQuery = "uid=1001&page=1&token=0123456789abcdef";
 kit::testing::LocalHttpServer& server()
 {
     static auto* local = [] {
-        auto* created = new kit::testing::LocalHttpServer;
+        // The client under test and the bare one each keep their connections open.
+        auto* created = new kit::testing::LocalHttpServer(32);
         created->setKeepAlive(true);
         created->respond("GET", "/bench", kReply);
         return created;
@@ -164,22 +166,6 @@ BENCHMARK(BM_THttpAsyncActionQueue_Fake)->UseRealTime()->Unit(benchmark::kMillis
 BENCHMARK(BM_BareUrlConnection_Curl)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_THttpAsyncActionQueue_Curl)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Prints the usual table and remembers each run's time per request.
-class OverheadReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            auto found = run.counters.find("items_per_second");
-            bool single = run.run_type == Run::RT_Iteration;
-            if (found != run.counters.end() && found->second.value > 0 && (single || run.aggregate_name == "median"))
-                microsecondsPerRequest[run.run_name.function_name] = 1e6 / found->second.value;
-        }
-    }
-    std::map<std::string, double> microsecondsPerRequest;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -189,11 +175,15 @@ int main(int argc, char** argv)
     kit::RunLoop::main().reset();
     server();
     benchmark::Initialize(&argc, argv);
-    OverheadReporter reporter;
+    bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto microsecondsPerRequest = [&reporter](const std::string& name) {
+        double rate = reporter.rate(name);
+        return rate > 0 ? 1e6 / rate : 0;
+    };
     for (const char* backend : { "Fake", "Curl" }) {
-        double bare = reporter.microsecondsPerRequest[std::string("BM_BareUrlConnection_") + backend];
-        double ours = reporter.microsecondsPerRequest[std::string("BM_THttpAsyncActionQueue_") + backend];
+        double bare = microsecondsPerRequest(std::string("BM_BareUrlConnection_") + backend);
+        double ours = microsecondsPerRequest(std::string("BM_THttpAsyncActionQueue_") + backend);
         if (bare > 0 && ours > 0)
             std::printf("%s: bare UrlConnection %.2f us/request, THttpAsyncAction + queue %.2f us/request, "
                         "overhead %.2f us/request\n", backend, bare, ours, ours - bare);

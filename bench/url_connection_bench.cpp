@@ -4,6 +4,7 @@
 //     cmake -B build-rel -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel --target url_connection_bench
 //     build-rel/bench/url_connection_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+#include "bench/support/RateReporter.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/UrlConnection.h"
@@ -13,7 +14,6 @@
 #include <curl/curl.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -25,7 +25,8 @@ const char* kReply = R"({"retcode":1,"msg_list":[{"uid":1001,"nickname":"a"},{"u
 kit::testing::LocalHttpServer& server()
 {
     static auto* local = [] {
-        auto* created = new kit::testing::LocalHttpServer;
+        // The client under test and the bare one each keep their connections open.
+        auto* created = new kit::testing::LocalHttpServer(32);
         created->setKeepAlive(true);
         created->respond("GET", "/bench", kReply);
         return created;
@@ -133,22 +134,6 @@ void BM_BareCurlMulti(benchmark::State& state)
 BENCHMARK(BM_UrlConnection)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareCurlMulti)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Prints the usual table and remembers each run's requests per second.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            auto found = run.counters.find("items_per_second");
-            bool single = run.run_type == Run::RT_Iteration;
-            if (found != run.counters.end() && (single || run.aggregate_name == "median"))
-                rates[run.run_name.str()] = found->second.value; // With repetitions the median wins.
-        }
-    }
-    std::map<std::string, double> rates;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -158,11 +143,11 @@ int main(int argc, char** argv)
     kit::RunLoop::main().reset();
     server();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* inFlight : { "1", "8" }) {
-        auto ours = reporter.rates["BM_UrlConnection/" + std::string(inFlight) + "/real_time"];
-        auto bare = reporter.rates["BM_BareCurlMulti/" + std::string(inFlight) + "/real_time"];
+        auto ours = reporter.rate("BM_UrlConnection/" + std::string(inFlight));
+        auto bare = reporter.rate("BM_BareCurlMulti/" + std::string(inFlight));
         if (ours > 0 && bare > 0)
             std::printf("in flight %s: UrlConnection %.0f req/s, bare curl multi %.0f req/s, ratio %.3f\n", inFlight, ours, bare, ours / bare);
     }

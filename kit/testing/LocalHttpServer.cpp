@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace kit::testing {
@@ -47,9 +48,10 @@ HttpServerReply HttpServerReply::redirect(std::string location, int status)
     return reply;
 }
 
-LocalHttpServer::LocalHttpServer()
+LocalHttpServer::LocalHttpServer(std::size_t workers)
     : m_server(std::make_unique<httplib::Server>())
 {
+    m_server->new_task_queue = [workers] { return new httplib::ThreadPool(std::max<std::size_t>(workers, 1)); };
     auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
     m_server->set_pre_routing_handler(markMultipart);
     m_server->Get(".*", handler).Post(".*", handler).Put(".*", handler).Delete(".*", handler).Patch(".*", handler);

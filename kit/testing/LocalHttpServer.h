@@ -49,7 +49,11 @@ struct LoggedHttpRequest {
 
 class LocalHttpServer {
 public:
-    LocalHttpServer();
+    // Each connection a client keeps open holds one worker until it closes: a server for clients
+    // that keep many connections alive needs as many workers.
+    static constexpr std::size_t kDefaultWorkers = 8;
+
+    explicit LocalHttpServer(std::size_t workers = kDefaultWorkers);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -64,7 +68,8 @@ public:
     void respond(std::string method, std::string path, std::string json);
 
     // Off by default: a connection kept open by a client would hold up the server's shutdown for the
-    // library's keep-alive time-out. Benchmarks that run one server for long turn it on.
+    // library's keep-alive time-out. Benchmarks that run one server for long turn it on, with
+    // workers for every connection their clients keep.
     void setKeepAlive(bool keepAlive);
 
     std::vector<LoggedHttpRequest> requests() const;
