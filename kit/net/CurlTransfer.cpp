@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace kit {
 
@@ -69,10 +70,11 @@ size_t guarded(Fn&& fn, size_t failure)
 
 } // namespace
 
-CurlTransfer::CurlTransfer(UrlRequest request, Sink& sink)
+CurlTransfer::CurlTransfer(UrlRequest request, Sink& sink, CURL* easy)
     : m_request(std::move(request))
     , m_url(m_request.url.value_or(Url()))
     , m_sink(sink)
+    , m_easy(easy)
 {
 }
 
@@ -81,6 +83,11 @@ CurlTransfer::~CurlTransfer()
     if (m_easy)
         curl_easy_cleanup(m_easy);
     curl_slist_free_all(m_headerList);
+}
+
+CURL* CurlTransfer::releaseHandle()
+{
+    return std::exchange(m_easy, nullptr);
 }
 
 Status CurlTransfer::prepare()
@@ -140,7 +147,10 @@ Status CurlTransfer::setHeaders()
         if (auto cookies = CookieStore::shared().cookieHeaderForUrl(m_url))
             headers.set("Cookie", *cookies);
     }
-    headers.set("Expect", ""); // The body goes at once; no 100-continue round trip.
+    // The body goes at once; no 100-continue round trip. Without a body curl sends no Expect field,
+    // and a request without fields then hands curl no list to search for each field it writes.
+    if (!m_request.body.empty() || headers.contains("Expect"))
+        headers.set("Expect", "");
     for (const auto& [name, value] : headers.fields()) {
         if (name.find_first_of(":\r\n") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
             return makeUrlError(UrlErrorCode::BadUrl); // A header must not smuggle in another one.

@@ -29,7 +29,8 @@ public:
     enum class Next { Finished, FollowRedirect, Failed };
     using Clock = std::chrono::steady_clock;
 
-    CurlTransfer(UrlRequest request, Sink& sink);
+    // `easy` is an idle handle to reuse (prepare() resets it), or none for a new one.
+    CurlTransfer(UrlRequest request, Sink& sink, CURL* easy = nullptr);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -37,6 +38,8 @@ public:
     // Prepares the easy handle for the current hop; an error when the request cannot be sent at all.
     Status prepare();
     CURL* handle() const { return m_easy; }
+    // Gives up the easy handle, out of any multi handle, for another transfer; none when there is none.
+    CURL* releaseHandle();
 
     // After curl reports the hop done with `code`: whether to finish, follow a redirect (prepare()
     // again) or fail with error().

@@ -17,6 +17,8 @@ namespace kit {
 namespace {
 
 constexpr auto kSpinTime = std::chrono::microseconds(100);
+// Easy handles kept for reuse: enough for the requests an app keeps running at once.
+constexpr std::size_t kIdleHandles = 16;
 
 void initializeCurlOnce()
 {
@@ -58,8 +60,8 @@ private:
     // One running request: reports the transfer's events to the main run loop under its id.
     class Task final : public CurlTransfer::Sink {
     public:
-        Task(NetworkThread& thread, TaskId id, UrlRequest request)
-            : transfer(std::move(request), *this)
+        Task(NetworkThread& thread, TaskId id, UrlRequest request, CURL* easy)
+            : transfer(std::move(request), *this, easy)
             , m_thread(thread)
             , m_id(id)
         {
@@ -95,6 +97,8 @@ private:
     void begin(Start start);
     void add(Task& task);
     void end(TaskId id);
+    CURL* takeIdleHandle();
+    void recycle(CURL* handle);
     void readCompletions();
     void completed(Task& task, CURLcode code);
     void fail(Task& task, const Error& error);
@@ -118,6 +122,8 @@ private:
     bool m_stopping = false;
     std::unordered_map<TaskId, std::unique_ptr<Task>> m_tasks;
     std::unordered_map<CURL*, Task*> m_byHandle;
+    // A new easy handle costs curl several allocations and buffers per request; a reset one keeps them.
+    std::vector<CURL*> m_idleHandles;
     std::thread m_thread;
 };
 
@@ -140,6 +146,8 @@ CurlTransport::NetworkThread::~NetworkThread()
         curl_multi_remove_handle(m_multi, handle);
     m_byHandle.clear();
     m_tasks.clear();
+    for (CURL* handle : m_idleHandles)
+        curl_easy_cleanup(handle);
     curl_multi_cleanup(m_multi);
 }
 
@@ -221,7 +229,7 @@ CurlTransport::NetworkThread::Turn CurlTransport::NetworkThread::takeCommands()
 
 void CurlTransport::NetworkThread::begin(Start start)
 {
-    auto task = std::make_unique<Task>(*this, start.id, std::move(start.request));
+    auto task = std::make_unique<Task>(*this, start.id, std::move(start.request), takeIdleHandle());
     auto& added = *task;
     m_tasks.emplace(start.id, std::move(task));
     add(added);
@@ -243,7 +251,28 @@ void CurlTransport::NetworkThread::end(TaskId id)
         return;
     if (CURL* handle = found->second->transfer.handle(); handle && m_byHandle.erase(handle))
         curl_multi_remove_handle(m_multi, handle);
+    recycle(found->second->transfer.releaseHandle());
     m_tasks.erase(found);
+}
+
+CURL* CurlTransport::NetworkThread::takeIdleHandle()
+{
+    if (m_idleHandles.empty())
+        return nullptr;
+    CURL* handle = m_idleHandles.back();
+    m_idleHandles.pop_back();
+    return handle;
+}
+
+// The handle keeps the finished request's options until the next transfer's prepare() resets it.
+void CurlTransport::NetworkThread::recycle(CURL* handle)
+{
+    if (!handle)
+        return;
+    if (m_idleHandles.size() < kIdleHandles)
+        m_idleHandles.push_back(handle);
+    else
+        curl_easy_cleanup(handle);
 }
 
 void CurlTransport::NetworkThread::readCompletions()

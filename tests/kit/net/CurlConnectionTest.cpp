@@ -235,3 +235,32 @@ TEST_F(CurlConnectionTest, aClosedPortFailsAndTheSynchronousVariantWorksOnAWorke
     EXPECT_EQ(reply.value().data, R"({"sync":1})");
     EXPECT_EQ(reply.value().response.mimeType, "application/json");
 }
+
+TEST_F(CurlConnectionTest, aRequestAfterAnotherCarriesNothingOfIt)
+{
+    server.respond("*", "/item", R"({"item":1})");
+    auto put = request("/item", "PUT");
+    put.headers.set("X-Trace", "first");
+    put.headers.set("Cookie", "sid=old");
+    put.headers.set("Content-Type", "text/plain");
+    put.body = "payload";
+    std::shared_ptr<Recorder> recorder;
+    for (auto next : { put, request("/item", "HEAD"), request("/item") }) {
+        recorder = load(next);
+        ASSERT_TRUE(runUntilDone(*recorder));
+        EXPECT_EQ(recorder->events.back(), "finish");
+    }
+    EXPECT_EQ(recorder->body, R"({"item":1})"); // The HEAD before it did not leave the GET without a body.
+
+    auto logged = server.requests();
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_EQ(logged[0].method, "PUT");
+    EXPECT_EQ(logged[0].body, "payload");
+    EXPECT_EQ(logged[1].method, "HEAD");
+    EXPECT_EQ(logged[2].method, "GET");
+    for (std::size_t i : { 1u, 2u }) {
+        EXPECT_EQ(logged[i].body, "");
+        for (const char* name : { "X-Trace", "Cookie", "Content-Type", "Content-Length", "Expect" })
+            EXPECT_FALSE(logged[i].headers.contains(name)) << logged[i].method << " " << name;
+    }
+}
