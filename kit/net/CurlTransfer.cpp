@@ -72,7 +72,8 @@ size_t guarded(Fn&& fn, size_t failure)
 
 CurlTransfer::CurlTransfer(UrlRequest request, Sink& sink, CURL* easy)
     : m_request(std::move(request))
-    , m_url(m_request.url.value_or(Url()))
+    , m_hasUrl(m_request.url.has_value())
+    , m_url(std::move(m_request.url).value_or(Url())) // The hops' URL; the request's own is not read again.
     , m_sink(sink)
     , m_easy(easy)
 {
@@ -92,7 +93,7 @@ CURL* CurlTransfer::releaseHandle()
 
 Status CurlTransfer::prepare()
 {
-    if (!m_request.url)
+    if (!m_hasUrl)
         return makeUrlError(UrlErrorCode::BadUrl);
     if (!m_url.isHttp() || m_url.host().empty())
         return makeUrlError(UrlErrorCode::UnsupportedUrl);
@@ -203,7 +204,7 @@ void CurlTransfer::headersComplete()
     if (m_redirecting || m_responseDelivered)
         return;
     m_responseDelivered = true;
-    m_sink.didReceiveResponse(UrlResponse::fromHeaders(m_url, m_status, m_responseHeaders));
+    m_sink.didReceiveResponse(UrlResponse::fromHeaders(m_url, m_status, std::exchange(m_responseHeaders, {})));
 }
 
 bool CurlTransfer::isFollowableRedirect() const

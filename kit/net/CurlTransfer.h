@@ -65,6 +65,7 @@ private:
     void touch() { m_lastActivity = Clock::now(); }
 
     UrlRequest m_request;
+    bool m_hasUrl;
     Url m_url;
     Sink& m_sink;
     CURL* m_easy = nullptr;

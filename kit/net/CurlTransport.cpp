@@ -9,6 +9,7 @@
 #include <cmath>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace {
 constexpr auto kSpinTime = std::chrono::microseconds(100);
 // Easy handles kept for reuse: enough for the requests an app keeps running at once.
 constexpr std::size_t kIdleHandles = 16;
+// Room for a turn's events (a response, a chunk and the finish of several requests) without regrowing.
+constexpr std::size_t kOutboxCapacity = 32;
 
 void initializeCurlOnce()
 {
@@ -36,6 +39,16 @@ public:
 };
 
 } // namespace
+
+// Calls the client's operation that matches one event.
+struct CurlTransport::EventDispatch {
+    void operator()(BodySent& sent) const { client.transportDidSendBodyData(sent.sent, sent.total); }
+    void operator()(const UrlResponse& response) const { client.transportDidReceiveResponse(response); }
+    void operator()(std::string& data) const { client.transportDidReceiveData(std::move(data)); }
+    void operator()(Finished) const { client.transportDidFinish(); }
+    void operator()(const Error& error) const { client.transportDidFail(error); }
+    UrlTransportClient& client;
+};
 
 // Owns the multi handle and every running transfer; everything below runs on the network thread
 // except start(), cancel() and the destructor, which only queue commands.
@@ -66,19 +79,10 @@ private:
             , m_id(id)
         {
         }
-        void didSendBodyData(long long sent, long long total) override
-        {
-            post([sent, total](UrlTransportClient& client) { client.transportDidSendBodyData(sent, total); });
-        }
-        void didReceiveResponse(UrlResponse response) override
-        {
-            post([response = std::move(response)](UrlTransportClient& client) { client.transportDidReceiveResponse(response); });
-        }
-        void didReceiveData(std::string data) override
-        {
-            post([data = std::move(data)](UrlTransportClient& client) mutable { client.transportDidReceiveData(std::move(data)); });
-        }
-        void post(std::function<void(UrlTransportClient&)> event, bool last = false) { m_thread.post(m_id, std::move(event), last); }
+        void didSendBodyData(long long sent, long long total) override { post(BodySent { sent, total }); }
+        void didReceiveResponse(UrlResponse response) override { post(std::move(response)); }
+        void didReceiveData(std::string data) override { post(std::move(data)); }
+        void post(Event event) { m_thread.post(m_id, std::move(event)); }
         TaskId id() const { return m_id; }
 
         CurlTransfer transfer;
@@ -104,14 +108,15 @@ private:
     void fail(Task& task, const Error& error);
     void expireIdleTasks();
     int pollTimeoutMs() const;
-    void post(TaskId id, std::function<void(UrlTransportClient&)> event, bool last);
+    void post(TaskId id, Event event);
     bool flushEvents();
     bool spinForWork();
+    bool mayPoll();
+    void pollForWork();
 
     struct Outgoing {
         TaskId id;
-        std::function<void(UrlTransportClient&)> event;
-        bool last;
+        Event event;
     };
 
     std::weak_ptr<CurlTransport> m_owner;
@@ -120,6 +125,7 @@ private:
     std::mutex m_mutex;
     std::vector<Command> m_commands;
     bool m_stopping = false;
+    bool m_polling = false; // Blocked in curl's poll: a command must wake it; otherwise it looks by itself.
     std::unordered_map<TaskId, std::unique_ptr<Task>> m_tasks;
     std::unordered_map<CURL*, Task*> m_byHandle;
     // A new easy handle costs curl several allocations and buffers per request; a reset one keeps them.
@@ -131,6 +137,7 @@ CurlTransport::NetworkThread::NetworkThread(std::weak_ptr<CurlTransport> owner)
     : m_owner(std::move(owner))
     , m_multi(curl_multi_init())
 {
+    m_outbox.reserve(kOutboxCapacity);
     m_thread = std::thread([this] { run(); });
 }
 
@@ -163,13 +170,13 @@ void CurlTransport::NetworkThread::cancel(TaskId id)
 
 void CurlTransport::NetworkThread::queue(Command command)
 {
-    bool wasEmpty = false;
+    bool wake = false;
     {
         std::lock_guard lock(m_mutex);
-        wasEmpty = m_commands.empty();
         m_commands.push_back(std::move(command));
+        wake = std::exchange(m_polling, false); // Commands queued behind it are taken in the same wake-up.
     }
-    if (wasEmpty) // Commands queued behind it are taken in the same wake-up.
+    if (wake)
         curl_multi_wakeup(m_multi);
 }
 
@@ -182,9 +189,28 @@ void CurlTransport::NetworkThread::run()
         expireIdleTasks();
         bool delivered = flushEvents();
         if ((delivered || turn == Turn::Busy) && spinForWork())
-            continue; // The spin may have taken the wake-up; the blocking poll would miss it.
-        curl_multi_poll(m_multi, nullptr, 0, pollTimeoutMs(), nullptr);
+            continue;
+        pollForWork();
     }
+}
+
+// Sleeps in curl's poll until a socket, a deadline or a command (through curl's wake-up) needs this thread.
+void CurlTransport::NetworkThread::pollForWork()
+{
+    if (!mayPoll())
+        return;
+    curl_multi_poll(m_multi, nullptr, 0, pollTimeoutMs(), nullptr);
+    std::lock_guard lock(m_mutex);
+    m_polling = false;
+}
+
+// Decided under the lock that queue() takes: a command queued before this is seen here, and one queued
+// after it wakes the poll.
+bool CurlTransport::NetworkThread::mayPoll()
+{
+    std::lock_guard lock(m_mutex);
+    m_polling = m_commands.empty() && !m_stopping;
+    return m_polling;
 }
 
 // The main thread often answers an event with a new request at once (the next page, a renewal's
@@ -301,14 +327,14 @@ void CurlTransport::NetworkThread::completed(Task& task, CURLcode code)
         return fail(task, task.transfer.error());
     case CurlTransfer::Next::Finished:
         task.transfer.ensureResponse();
-        task.post([](UrlTransportClient& client) { client.transportDidFinish(); }, true);
+        task.post(Finished {});
         return end(task.id());
     }
 }
 
 void CurlTransport::NetworkThread::fail(Task& task, const Error& error)
 {
-    task.post([error](UrlTransportClient& client) { client.transportDidFail(error); }, true);
+    task.post(error);
     end(task.id());
 }
 
@@ -333,21 +359,22 @@ int CurlTransport::NetworkThread::pollTimeoutMs() const
     return static_cast<int>(std::max<long long>(wait.count(), 0));
 }
 
-void CurlTransport::NetworkThread::post(TaskId id, std::function<void(UrlTransportClient&)> event, bool last)
+void CurlTransport::NetworkThread::post(TaskId id, Event event)
 {
-    m_outbox.push_back({ id, std::move(event), last });
+    m_outbox.push_back({ id, std::move(event) });
 }
 
 bool CurlTransport::NetworkThread::flushEvents()
 {
     if (m_outbox.empty())
         return false;
-    RunLoop::main().post([owner = m_owner, events = std::move(m_outbox)] {
+    RunLoop::main().post([owner = m_owner, events = std::move(m_outbox)]() mutable {
         auto transport = owner.lock();
         for (std::size_t i = 0; transport && i < events.size(); ++i)
-            transport->deliver(events[i].id, events[i].event, events[i].last);
+            transport->deliver(events[i].id, events[i].event);
     });
     m_outbox.clear();
+    m_outbox.reserve(kOutboxCapacity);
     return true;
 }
 
@@ -385,15 +412,15 @@ void CurlTransport::cancel(TaskId task)
     m_thread->cancel(task);
 }
 
-void CurlTransport::deliver(TaskId task, const std::function<void(UrlTransportClient&)>& event, bool last)
+void CurlTransport::deliver(TaskId task, Event& event)
 {
     auto found = m_clients.find(task);
     if (found == m_clients.end())
         return;
     auto client = found->second;
-    if (last)
+    if (std::holds_alternative<Finished>(event) || std::holds_alternative<Error>(event))
         m_clients.erase(found);
-    event(*client);
+    std::visit(EventDispatch { *client }, event);
 }
 
 Result<UrlReply> CurlTransport::sendSynchronously(const UrlRequest& request)

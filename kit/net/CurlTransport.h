@@ -7,9 +7,9 @@
 
 #include "kit/net/UrlTransport.h"
 
-#include <functional>
 #include <memory>
 #include <unordered_map>
+#include <variant>
 
 namespace kit {
 
@@ -27,9 +27,18 @@ public:
 private:
     class NetworkThread;
     friend class NetworkThread;
+    struct EventDispatch;
+
+    struct BodySent {
+        long long sent;
+        long long total;
+    };
+    struct Finished { };
+    // What the network thread reports of a task, carried as data: no closure to allocate per event.
+    using Event = std::variant<BodySent, UrlResponse, std::string, Finished, Error>;
 
     // On the main thread: hands one event to the task's client; the last one also forgets it.
-    void deliver(TaskId task, const std::function<void(UrlTransportClient&)>& event, bool last);
+    void deliver(TaskId task, Event& event);
 
     std::unordered_map<TaskId, std::shared_ptr<UrlTransportClient>> m_clients;
     TaskId m_nextTask = 1;

@@ -1,7 +1,6 @@
 #include "kit/net/HttpHeaders.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace kit {
 
@@ -12,9 +11,10 @@ HttpHeaders::HttpHeaders(std::initializer_list<Field> fields)
 
 bool HttpHeaders::namesEqual(std::string_view a, std::string_view b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    // Field names are ASCII tokens: no locale lookup per character, and a length mismatch ends it at once.
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [&](unsigned char x, unsigned char y) { return lower(x) == lower(y); });
 }
 
 void HttpHeaders::set(std::string_view name, std::string value)
@@ -41,12 +41,13 @@ void HttpHeaders::remove(std::string_view name)
 
 std::optional<std::string> HttpHeaders::value(std::string_view name) const
 {
-    auto all = values(name);
-    if (all.empty())
+    auto matches = [&](const Field& f) { return namesEqual(f.first, name); };
+    auto field = std::find_if(m_fields.begin(), m_fields.end(), matches);
+    if (field == m_fields.end())
         return std::nullopt;
-    std::string joined = all.front();
-    for (std::size_t i = 1; i < all.size(); ++i)
-        joined += ", " + all[i];
+    std::string joined = field->second;
+    while ((field = std::find_if(field + 1, m_fields.end(), matches)) != m_fields.end())
+        joined.append(", ").append(field->second);
     return joined;
 }
 
