@@ -141,9 +141,8 @@ void UserInfoView::draw(Context& context)
 void UserInfoView::drawRect_Normal(Context& context)
 {
     drawListHead(context);
-    if (stopsAtAge())
+    if (!beginProfileLines(context, lineGrey()))
         return;
-    setLineColor(context, lineGrey());
     if (m_user->distance != 0) {
         drawTwoLayouts(context, { 70, 33 }, { 70, 48 });
         return drawDistanceMark(context, { 70, 65 }, m_user->distanceAndDirctionDesc());
@@ -189,12 +188,9 @@ void UserInfoView::drawRect_myprofile(Context& context)
 
 void UserInfoView::drawRect_mail_userInfo(Context& context)
 {
-    drawAvatar(context, { 10, 10 });
-    context.setFillColor(nameGrey());
-    drawText(context, m_user->nickName, { 70, 12 }, nameFont());
-    if (stopsAtAge())
+    drawPlainHead(context, 12);
+    if (!beginProfileLines(context, lineGrey()))
         return;
-    setLineColor(context, lineGrey());
     drawTwoLayouts(context, { 70, 40 }, { 70, 60 });
 }
 
@@ -203,9 +199,8 @@ void UserInfoView::drawRect_wholookme_userInfo(Context& context)
     drawAvatar(context, { 5, 5 });
     context.setFillColor(Color::black());
     drawBadgeAndName(context, { { 68, 6 }, { 68, 5 } }, m_user->nickName, nameFont());
-    if (stopsAtAge())
+    if (!beginProfileLines(context, Color::lightGrayColor()))
         return;
-    setLineColor(context, Color::lightGrayColor());
     if (m_user->extData.empty())
         return;
     drawTwoLayouts(context, { 70, 28 }, { 70, 43 });
@@ -268,12 +263,9 @@ void UserInfoView::drawCertificationStars(Context& context) const
 
 void UserInfoView::drawRect_Chat(Context& context)
 {
-    drawAvatar(context, { 10, 10 });
-    context.setFillColor(nameGrey());
-    drawText(context, m_user->nickName, { 70, 10 }, nameFont());
-    if (stopsAtAge())
+    drawPlainHead(context, 10);
+    if (!beginProfileLines(context, lineGrey()))
         return;
-    setLineColor(context, lineGrey());
     auto& user = *m_user;
     drawText(context, kit::format("%@ | %@", user.ageDescription(), user.wholeLocationDescription()), { 70, 48 }, lineFont());
     drawText(context, kit::format("%@ | %@ ", user.marriageDescription(), user.eduDescription()), { 70, 62 }, lineFont());
@@ -282,9 +274,8 @@ void UserInfoView::drawRect_Chat(Context& context)
 void UserInfoView::drawRect_Impress(Context& context)
 {
     drawListHead(context);
-    if (stopsAtAge())
+    if (!beginProfileLines(context, lineGrey()))
         return;
-    setLineColor(context, lineGrey());
     drawTwoLayouts(context, { 70, 33 }, { 70, 48 });
     drawImpressTags(context);
 }
@@ -327,9 +318,8 @@ const kit::Value* UserInfoView::impressRecord(int impressId) const
 void UserInfoView::drawRect_Map(Context& context)
 {
     drawListHead(context);
-    if (stopsAtAge())
+    if (!beginProfileLines(context, lineGrey()))
         return;
-    setLineColor(context, lineGrey());
     auto& user = *m_user;
     bool hasHouse = kit::intValueOfText(user.house) != 0;
     bool hasCar = kit::intValueOfText(user.extData) != 0;
@@ -348,9 +338,8 @@ void UserInfoView::drawRect_Map(Context& context)
 void UserInfoView::drawRect_FindFate(Context& context)
 {
     drawListHead(context);
-    if (stopsAtAge())
+    if (!beginProfileLines(context, lineGrey()))
         return;
-    setLineColor(context, lineGrey());
     drawTwoLayouts(context, { 70, 48 }, { 70, 62 });
 }
 
@@ -377,12 +366,9 @@ void UserInfoView::drawRect_Shake(Context& context)
 
 void UserInfoView::drawRect_MeetList(Context& context)
 {
-    drawAvatar(context, { 10, 10 });
-    context.setFillColor(nameGrey());
-    drawText(context, m_user->nickName, { 70, 10 }, nameFont());
-    if (stopsAtAge())
+    drawPlainHead(context, 10);
+    if (!beginProfileLines(context, lineGrey()))
         return;
-    setLineColor(context, lineGrey());
     drawTwoLayouts(context, { 70, 48 }, { 70, 62 });
 }
 
@@ -392,9 +378,8 @@ void UserInfoView::drawRect_Notify(Context& context)
     // The latest message shows even when the rest of the profile is unknown.
     context.setFillColor(accentPink());
     drawText(context, m_user->mostRecentMessage, { 70, 63 }, Font::boldSystemFont(13));
-    if (stopsAtAge())
+    if (!beginProfileLines(context, lineGrey()))
         return;
-    setLineColor(context, lineGrey());
     drawTwoLayouts(context, { 70, 33 }, { 70, 48 });
 }
 
@@ -438,6 +423,13 @@ void UserInfoView::drawUnreadMark(Context& context) const
         context.drawImage(image("mail_unread_iphone.png"), { 47, 60, kBadgeSide, kBadgeSide });
 }
 
+void UserInfoView::drawPlainHead(Context& context, double nameY) const
+{
+    drawAvatar(context, { 10, 10 });
+    context.setFillColor(nameGrey());
+    drawText(context, m_user->nickName, { 70, nameY }, nameFont());
+}
+
 void UserInfoView::drawTwoLayouts(Context& context, Point first, Point second) const
 {
     drawText(context, m_user->quickDesFor(4), first, lineFont());
@@ -464,6 +456,14 @@ void UserInfoView::drawServiceFlags(Context& context) const
 bool UserInfoView::stopsAtAge() const
 {
     return m_user->age == 0;
+}
+
+bool UserInfoView::beginProfileLines(Context& context, const Color& normal) const
+{
+    if (stopsAtAge())
+        return false;
+    setLineColor(context, normal);
+    return true;
 }
 
 void UserInfoView::setLineColor(Context& context, const Color& normal) const

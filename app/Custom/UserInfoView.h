@@ -76,6 +76,8 @@ private:
     // Avatar, badge, name and unread mark, as most member lists begin.
     void drawListHead(Context& context, bool withUnreadMark = true) const;
     void drawUnreadMark(Context& context) const;
+    // Avatar and name without badge, as the mail, chat and meeting lists begin.
+    void drawPlainHead(Context& context, double nameY) const;
     void drawTwoLayouts(Context& context, Point first, Point second) const;
     void drawDistanceMark(Context& context, Point corner, const std::string& distance) const;
     void drawIntimacy(Context& context) const;
@@ -84,6 +86,9 @@ private:
     const kit::Value* impressRecord(int impressId) const;
     void drawServiceFlags(Context& context) const;
     bool stopsAtAge() const;
+    // The profile lines under the name: none for a member of unknown age; otherwise the fill
+    // colour becomes `normal` (white on a highlighted row) and the caller draws them.
+    bool beginProfileLines(Context& context, const kit::ui::Color& normal) const;
     void setLineColor(Context& context, const kit::ui::Color& normal) const;
 
     std::shared_ptr<UserInfo> m_user;
