@@ -90,7 +90,13 @@ void MySegmentedControl::addSegments()
 std::shared_ptr<Button> MySegmentedControl::makeButtonWithFrame(kit::ui::Rect frame, int capLocation,
     const std::string& title)
 {
-    bool plain = m_segmentedType == 0;
+    return barButton(frame, capLocation, title, m_segmentedType);
+}
+
+std::shared_ptr<Button> MySegmentedControl::barButton(kit::ui::Rect frame, int capLocation, const std::string& title,
+    int segmentedType)
+{
+    bool plain = segmentedType == 0;
     auto cut = [&](const char* name) {
         auto bar = Image::imageNamed(name)->stretchableImageWithLeftCapWidth(int(kCapWidth), 0);
         return image(bar, capLocation, kCapWidth, frame.width());

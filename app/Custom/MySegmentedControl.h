@@ -42,6 +42,10 @@ public:
         double capWidth, double buttonWidth);
     // The cap location of a button: 0 for the first (and a single one), 2 for the last, 1 between.
     static int capLocationOf(size_t index, size_t count);
+    // A segment button cut from the bar images for its cap location: style 0 black on white, other
+    // styles on the darker bars in white; white on grey when highlighted or selected.
+    static std::shared_ptr<kit::ui::Button> barButton(kit::ui::Rect frame, int capLocation, const std::string& title,
+        int segmentedType);
 
     const std::vector<std::shared_ptr<kit::ui::Button>>& buttons() const { return m_buttons; }
     int selectedSegmentIndex() const { return m_selectedSegmentIndex; }

@@ -7,7 +7,6 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/ImageView.h"
-#include "kit/ui/Label.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +14,6 @@
 namespace zelmora {
 
 using kit::ui::Button;
-using kit::ui::Color;
-using kit::ui::ControlState;
 using kit::ui::Image;
 
 std::shared_ptr<CustomSegmentsViewController> CustomSegmentsViewController::create()
@@ -81,23 +78,9 @@ std::shared_ptr<Button> CustomSegmentsViewController::buttonFor(CustomSegmentedC
 {
     size_t count = std::max<size_t>(m_segmentTitles.size(), 1);
     double width = (control.bounds().width() - double(count) + 1) / double(count);
-    int cap = MySegmentedControl::capLocationOf(index, count);
-    auto cut = [&](const char* name) {
-        auto bar = Image::imageNamed(name)->stretchableImageWithLeftCapWidth(int(MySegmentedControl::kCapWidth), 0);
-        return image(bar, cap, MySegmentedControl::kCapWidth, width);
-    };
-    auto button = Button::buttonWithType(kit::ui::ButtonType::Custom);
-    button->setFrame({ 0, 0, width, control.bounds().height() });
-    button->setBackgroundImage(cut("bottombarwhite"), ControlState::Normal);
-    auto pressed = cut("bottombargray");
-    button->setBackgroundImage(pressed, ControlState::Highlighted);
-    button->setBackgroundImage(pressed, ControlState::Selected);
-    button->setTitle(index < m_segmentTitles.size() ? m_segmentTitles[index] : std::string());
-    button->titleLabel()->setFont(kit::ui::Font::boldSystemFont(14));
-    button->setTitleColor(Color::black(), ControlState::Normal);
-    button->setTitleColor(Color::whiteColor(), ControlState::Highlighted);
-    button->setTitleColor(Color::whiteColor(), ControlState::Selected);
-    button->setAdjustsImageWhenHighlighted(false);
+    auto title = index < m_segmentTitles.size() ? m_segmentTitles[index] : std::string();
+    auto button = MySegmentedControl::barButton({ 0, 0, width, control.bounds().height() },
+        MySegmentedControl::capLocationOf(index, count), title, 0);
     button->setSelected(index == 0);
     return button;
 }
