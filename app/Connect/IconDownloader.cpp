@@ -62,7 +62,7 @@ void IconDownloader::startDownload()
 void IconDownloader::downLoadImage()
 {
     stopConnection();
-    m_statusCode = 0;
+    m_reply.reset();
     if (!m_avatarUrl)
         return answerLater(0, &IconDownloader::imageLoadFail);
     m_imageConnection = DownloadConnectionRelay::start(*m_avatarUrl, weakSelf<IconDownloader>());
@@ -117,27 +117,26 @@ void IconDownloader::imageLoadFail()
 
 void IconDownloader::connectionDidReceiveResponse(kit::UrlConnection&, const kit::UrlResponse& response)
 {
-    m_statusCode = response.statusCode;
+    m_reply.receiveResponse(response);
 }
 
 void IconDownloader::connectionDidReceiveData(kit::UrlConnection&, std::string_view data)
 {
-    m_activeDownload.append(data);
+    m_reply.append(data); // Rows show no progress.
 }
 
 void IconDownloader::connectionDidFinishLoading(kit::UrlConnection&)
 {
-    auto bytes = std::move(m_activeDownload);
-    m_activeDownload.clear();
+    auto bytes = m_reply.takeBody();
     m_imageConnection.reset();
-    if (bytes.empty() || m_statusCode < 200 || m_statusCode >= 300)
+    if (!bytes)
         return imageLoadFail();
-    decodeDownload(std::move(bytes));
+    decodeDownload(std::move(*bytes));
 }
 
 void IconDownloader::connectionDidFailWithError(kit::UrlConnection&, const kit::Error&)
 {
-    m_activeDownload.clear();
+    m_reply.discardBody();
     m_imageConnection.reset();
     imageLoadFail();
 }
@@ -205,7 +204,7 @@ void IconDownloader::stopConnection()
     if (m_imageConnection)
         m_imageConnection->cancel();
     m_imageConnection.reset();
-    m_activeDownload.clear();
+    m_reply.discardBody();
 }
 
 } // namespace zelmora

@@ -10,6 +10,7 @@
 // reported as a failure and never cached; a cached file that does not decode is deleted and fetched
 // again.
 
+#include "Connect/DownloadReply.h"
 #include "kit/foundation/Object.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/UrlConnection.h"
@@ -96,9 +97,8 @@ private:
     std::filesystem::path m_dataPath;
     std::filesystem::path m_filePath;
     std::optional<kit::Url> m_avatarUrl;
-    std::string m_activeDownload;
+    DownloadReply m_reply;
     std::shared_ptr<kit::UrlConnection> m_imageConnection;
-    int m_statusCode = 0;
     uint64_t m_generation = 0; // Answers of work started before a later start or a cancel are dropped.
     std::optional<kit::RunLoop::TaskId> m_pendingAnswer;
 };

@@ -7,16 +7,9 @@
 #include "kit/foundation/FileManager.h"
 #include "kit/net/UrlError.h"
 
-#include <algorithm>
-
 namespace zelmora {
 
 namespace {
-
-bool isSuccessStatus(int status)
-{
-    return status >= 200 && status < 300;
-}
 
 ImageFrames decodeFile(const std::filesystem::path& file, ImageFrames::Extent extent)
 {
@@ -83,8 +76,7 @@ void ImageDownloader::startDownload(const std::string& urlText, const std::strin
 void ImageDownloader::downLoadImage(const kit::Url& url)
 {
     stopConnection();
-    m_fileSize = 0;
-    m_statusCode = 0;
+    m_reply.reset();
     m_imageConnection = DownloadConnectionRelay::start(url, weakSelf<ImageDownloader>());
 }
 
@@ -102,32 +94,30 @@ void ImageDownloader::clearCache()
 
 void ImageDownloader::connectionDidReceiveResponse(kit::UrlConnection&, const kit::UrlResponse& response)
 {
-    m_fileSize = std::max<int64_t>(0, response.expectedContentLength);
-    m_statusCode = response.statusCode;
+    m_reply.receiveResponse(response);
 }
 
 void ImageDownloader::connectionDidReceiveData(kit::UrlConnection&, std::string_view data)
 {
-    m_activeDownload.append(data);
-    if (m_fileSize <= 0)
-        return; // Without a length there is no fraction to report.
+    auto progress = m_reply.append(data);
+    if (!progress)
+        return;
     if (auto delegate = m_delegate.lock())
-        delegate->appImageRecived(m_tag, static_cast<float>(m_activeDownload.size()) / static_cast<float>(m_fileSize));
+        delegate->appImageRecived(m_tag, *progress);
 }
 
 void ImageDownloader::connectionDidFinishLoading(kit::UrlConnection&)
 {
-    auto bytes = std::move(m_activeDownload);
-    m_activeDownload.clear();
+    auto bytes = m_reply.takeBody();
     m_imageConnection.reset();
-    if (bytes.empty() || !isSuccessStatus(m_statusCode))
+    if (!bytes)
         return notifyFailure(kit::describeUrlError(kit::UrlErrorCode::BadServerResponse));
-    decodeDownload(std::move(bytes));
+    decodeDownload(std::move(*bytes));
 }
 
 void ImageDownloader::connectionDidFailWithError(kit::UrlConnection&, const kit::Error& error)
 {
-    m_activeDownload.clear();
+    m_reply.discardBody();
     m_imageConnection.reset();
     notifyFailure(error.message);
 }
@@ -209,7 +199,7 @@ void ImageDownloader::stopConnection()
     if (m_imageConnection)
         m_imageConnection->cancel();
     m_imageConnection.reset();
-    m_activeDownload.clear();
+    m_reply.discardBody();
 }
 
 } // namespace zelmora

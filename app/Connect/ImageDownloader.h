@@ -11,6 +11,7 @@
 //
 // Also the base of the animated-image downloaders, which decode every frame instead of the first.
 
+#include "Connect/DownloadReply.h"
 #include "Connect/ImageFrames.h"
 #include "kit/foundation/Object.h"
 #include "kit/net/UrlConnection.h"
@@ -78,7 +79,7 @@ public:
     void setDataPath(std::filesystem::path dataPath) { m_dataPath = std::move(dataPath); }
     const std::filesystem::path& filePath() const { return m_filePath; }
     void setFilePath(std::filesystem::path filePath) { m_filePath = std::move(filePath); }
-    int64_t fileSize() const { return m_fileSize; }
+    int64_t fileSize() const { return m_reply.expectedLength(); }
 
     void connectionDidReceiveResponse(kit::UrlConnection&, const kit::UrlResponse& response) override;
     void connectionDidReceiveData(kit::UrlConnection&, std::string_view data) override;
@@ -107,10 +108,8 @@ private:
     std::weak_ptr<ImageDownloaderDelegate> m_delegate;
     std::filesystem::path m_dataPath;
     std::filesystem::path m_filePath;
-    std::string m_activeDownload;
+    DownloadReply m_reply;
     std::shared_ptr<kit::UrlConnection> m_imageConnection;
-    int64_t m_fileSize = 0;
-    int m_statusCode = 0;
     uint64_t m_generation = 0; // Results of work started before a later start or a cancel are dropped.
 };
 

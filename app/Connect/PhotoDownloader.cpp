@@ -43,8 +43,7 @@ void PhotoDownloader::startDownload()
 void PhotoDownloader::downLoadImageFromNet()
 {
     stopConnection();
-    m_fileSize = 0;
-    m_statusCode = 0;
+    m_reply.reset();
     if (!m_imagUrl)
         return failLater();
     m_imageConnection = DownloadConnectionRelay::start(*m_imagUrl, weakSelf<PhotoDownloader>());
@@ -57,32 +56,30 @@ void PhotoDownloader::cancelDownload()
 
 void PhotoDownloader::connectionDidReceiveResponse(kit::UrlConnection&, const kit::UrlResponse& response)
 {
-    m_fileSize = std::max<int64_t>(0, response.expectedContentLength);
-    m_statusCode = response.statusCode;
+    m_reply.receiveResponse(response);
 }
 
 void PhotoDownloader::connectionDidReceiveData(kit::UrlConnection&, std::string_view data)
 {
-    m_activeDownload.append(data);
-    if (m_fileSize <= 0)
-        return; // Without a length there is no fraction to report.
+    auto progress = m_reply.append(data);
+    if (!progress)
+        return;
     if (auto delegate = m_delegate.lock())
-        delegate->photoImageReveiveData(m_tag, static_cast<float>(m_activeDownload.size()) / static_cast<float>(m_fileSize));
+        delegate->photoImageReveiveData(m_tag, *progress);
 }
 
 void PhotoDownloader::connectionDidFinishLoading(kit::UrlConnection&)
 {
-    auto bytes = std::move(m_activeDownload);
-    m_activeDownload.clear();
+    auto bytes = m_reply.takeBody();
     m_imageConnection.reset();
-    if (bytes.empty() || m_statusCode < 200 || m_statusCode >= 300)
+    if (!bytes)
         return notifyFailure();
-    decodeDownload(std::move(bytes));
+    decodeDownload(std::move(*bytes));
 }
 
 void PhotoDownloader::connectionDidFailWithError(kit::UrlConnection&, const kit::Error&)
 {
-    m_activeDownload.clear();
+    m_reply.discardBody();
     m_imageConnection.reset();
     notifyFailure();
 }
@@ -171,7 +168,7 @@ void PhotoDownloader::stopConnection()
     if (m_imageConnection)
         m_imageConnection->cancel();
     m_imageConnection.reset();
-    m_activeDownload.clear();
+    m_reply.discardBody();
 }
 
 } // namespace zelmora

@@ -8,6 +8,7 @@
 // reported as a failure and never cached; a cached file that does not decode is deleted and fetched
 // again.
 
+#include "Connect/DownloadReply.h"
 #include "Connect/FileOperation.h"
 #include "kit/foundation/Object.h"
 #include "kit/net/UrlConnection.h"
@@ -66,7 +67,7 @@ public:
     void setTag(int32_t tag) { m_tag = tag; }
     const std::optional<kit::Url>& imagUrl() const { return m_imagUrl; }
     const std::filesystem::path& filePath() const { return m_filePath; }
-    int64_t fileSize() const { return m_fileSize; }
+    int64_t fileSize() const { return m_reply.expectedLength(); }
 
     void connectionDidReceiveResponse(kit::UrlConnection&, const kit::UrlResponse& response) override;
     void connectionDidReceiveData(kit::UrlConnection&, std::string_view data) override;
@@ -96,9 +97,7 @@ private:
     int32_t m_tag = 0;
     std::optional<kit::Url> m_imagUrl;
     std::filesystem::path m_filePath;
-    int64_t m_fileSize = 0;
-    int m_statusCode = 0;
-    std::string m_activeDownload;
+    DownloadReply m_reply;
     std::shared_ptr<kit::UrlConnection> m_imageConnection;
     std::vector<std::shared_ptr<FileOperation>> m_operationQueue; // The file reads it started.
 };
