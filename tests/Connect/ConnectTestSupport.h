@@ -12,6 +12,7 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/net/HttpHeaders.h"
 #include "kit/testing/FakeTransport.h"
 #include "kit/testing/TestSupport.h"
 
@@ -104,6 +105,14 @@ protected:
     kit::testing::PlatformReset platform;
     std::shared_ptr<Recorder> owner = Recorder::create();
 };
+
+// The boundary a multipart request names in its Content-Type; empty when it names none.
+inline std::string boundaryOf(const kit::HttpHeaders& headers)
+{
+    std::string type = headers.value("Content-Type").value_or("");
+    auto at = type.find("boundary=");
+    return at == std::string::npos ? std::string() : type.substr(at + 9);
+}
 
 class ConnectTest : public SignedInTest {
 protected:

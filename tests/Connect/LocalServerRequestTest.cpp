@@ -34,8 +34,7 @@ protected:
     }
     static std::string delimiter(const kit::testing::LoggedHttpRequest& request)
     {
-        std::string type = request.headers.value("Content-Type").value_or("");
-        return "\r\n--" + type.substr(type.find("boundary=") + 9) + "\r\n";
+        return "\r\n--" + boundaryOf(request.headers) + "\r\n";
     }
 
     kit::testing::LocalHttpServer server;

@@ -35,8 +35,7 @@ TEST_F(TFHttpAsyncActionTest, uploadsFieldsAndFilesAsMultipartWithoutEscapingThe
     action->setDataObject("42");
     owner->queue.addTFActionWithTag(action);
     auto request = fake.lastRequest();
-    std::string type = request.headers.value("Content-Type").value_or("");
-    std::string b = type.substr(type.find("boundary=") + 9);
+    std::string b = boundaryOf(request.headers);
     std::string d = "\r\n--" + b + "\r\n";
     EXPECT_EQ(request.body,
         d + "Content-Disposition: form-data; name=\"uid\"\r\n\r\n4242" + d

@@ -9,13 +9,6 @@ using kit::testing::FakeReply;
 
 class THttpAsyncActionTest : public ConnectTest { };
 
-std::string boundaryOf(const kit::testing::FakeRequest& request)
-{
-    std::string type = request.headers.value("Content-Type").value_or("");
-    auto at = type.find("boundary=");
-    return at == std::string::npos ? std::string() : type.substr(at + 9);
-}
-
 TEST_F(THttpAsyncActionTest, requestsGoOutByteExact)
 {
     struct Case {
@@ -66,7 +59,7 @@ TEST_F(THttpAsyncActionTest, dictionaryPostIsMultipartWithoutAClosingDelimiter)
         kit::Value { { "uid", 7 }, { "note", "a&b" } }, 1, owner->self());
     action->startAction();
     auto request = fake.lastRequest();
-    std::string b = boundaryOf(request);
+    std::string b = boundaryOf(request.headers);
     ASSERT_EQ(b.size(), std::string("Boundary-").size() + 36);
     std::string expected = "\r\n--" + b + "\r\nContent-Disposition: form-data; name=\"uid\"\r\n\r\n7\r\n--" + b
         + "\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\na&b\r\n--" + b + "\r\n";

@@ -9,14 +9,7 @@
 namespace zelmora::testing {
 namespace {
 
-class UploadTest : public ConnectTest {
-protected:
-    static std::string boundaryOf(const kit::testing::FakeRequest& request)
-    {
-        std::string type = request.headers.value("Content-Type").value_or("");
-        return type.substr(type.find("boundary=") + 9);
-    }
-};
+class UploadTest : public ConnectTest { };
 
 TEST_F(UploadTest, anImageUploadIsByteExactReportsGrowingProgressThenSucceeds)
 {
@@ -30,7 +23,7 @@ TEST_F(UploadTest, anImageUploadIsByteExactReportsGrowingProgressThenSucceeds)
     run();
 
     auto request = fake.lastRequest();
-    std::string d = "\r\n--" + boundaryOf(request) + "\r\n";
+    std::string d = "\r\n--" + boundaryOf(request.headers) + "\r\n";
     std::string expected = d + "Content-Disposition: form-data; name=\"uid\"\r\n\r\n4242" + d
         + "Content-Disposition: form-data; name=\"desc\"\r\n\r\na b" + d
         + "Content-Disposition: form-data; name=\"token\"\r\n\r\nt1" + d
@@ -72,7 +65,7 @@ TEST_F(UploadTest, aSpeechUploadCarriesItsFiles)
         kit::Value { { "voice", clip.string() } }, 2, owner->self()));
     run();
     auto request = fake.lastRequest();
-    std::string d = "\r\n--" + boundaryOf(request) + "\r\n";
+    std::string d = "\r\n--" + boundaryOf(request.headers) + "\r\n";
     EXPECT_EQ(request.body, d + "Content-Disposition: form-data; name=\"uid\"\r\n\r\n1" + d
             + "Content-Disposition: form-data; name=\"voice\"; filename=\"v1.amr\"\r\n"
               "Content-Type: \"application/octet-stream\"\r\n\r\n#!AMR\n.." + d);
