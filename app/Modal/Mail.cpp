@@ -1,5 +1,6 @@
 #include "Modal/Mail.h"
 
+#include "Modal/ServiceHtml.h"
 #include "kit/foundation/Text.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/TextMeasurer.h"
@@ -35,11 +36,7 @@ void Mail::contentUnescapingFromHTML()
 {
     if (content.empty())
         return;
-    std::string text = kit::text::replaceAll(content, "&nbsp", "");
-    for (const char* lineBreak : { "<br />", "<br/>", "<p>" })
-        text = kit::text::replaceAll(text, lineBreak, "&#10;");
-    text = kit::text::replaceAll(text, "</p>", "");
-    content = kit::text::htmlToPlainText(text);
+    content = serviceHtmlToPlainText(content);
 }
 
 uint32_t Mail::height()

@@ -1,10 +1,10 @@
 #include "Modal/UserInfo.h"
 
 #include "Common/ShareData.h"
+#include "Modal/ServiceHtml.h"
 #include "kit/foundation/DateFormatter.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
-#include "kit/foundation/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,11 +234,7 @@ void UserInfo::shortNoteUnescapingFromHTML()
 {
     if (shortNote.empty())
         return;
-    std::string text = kit::text::replaceAll(shortNote, "&nbsp", "");
-    for (const char* lineBreak : { "<br />", "<br/>", "<p>" })
-        text = kit::text::replaceAll(text, lineBreak, "&#10;");
-    text = kit::text::replaceAll(text, "</p>", "");
-    shortNote = kit::text::htmlToPlainText(text);
+    shortNote = serviceHtmlToPlainText(shortNote);
 }
 
 void UserInfo::checkLockInfo()
