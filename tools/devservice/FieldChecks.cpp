@@ -1,5 +1,7 @@
 #include "tools/devservice/FieldChecks.h"
 
+#include "kit/foundation/Text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <regex>
@@ -59,9 +61,7 @@ std::string trimmedLowerCase(std::string_view text)
         text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
+    return kit::text::toLowerAscii(text);
 }
 
 } // namespace devservice

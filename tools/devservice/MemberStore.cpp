@@ -1,7 +1,6 @@
 #include "tools/devservice/MemberStore.h"
 
-#include <algorithm>
-#include <cctype>
+#include "kit/foundation/Text.h"
 
 namespace devservice {
 
@@ -62,13 +61,6 @@ void bindMember(SqliteStatement& statement, const Member& member, std::string_vi
         statement.bindText(21, passwordHash);
 }
 
-std::string lowerCased(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
-}
-
 } // namespace
 
 std::optional<Member> MemberStore::find(std::int64_t uid)
@@ -85,7 +77,7 @@ std::optional<Member> MemberStore::findByAccount(std::string_view account)
 {
     if (account.empty())
         return std::nullopt;
-    return findWhere("account = ?1 OR mobile = ?1", lowerCased(account));
+    return findWhere("account = ?1 OR mobile = ?1", kit::text::toLowerAscii(account));
 }
 
 std::optional<Member> MemberStore::findWhere(const char* condition, std::string_view value)
@@ -117,7 +109,7 @@ std::int64_t MemberStore::count()
 
 kit::Result<Member> MemberStore::insert(Member member, std::string_view passwordHash)
 {
-    member.account = lowerCased(member.account);
+    member.account = kit::text::toLowerAscii(member.account);
     auto lock = m_database.lock();
     // Member ids start at 10001 so that they never look like small counters.
     auto statement = m_database.prepare(std::string("INSERT INTO members (") + COLUMNS

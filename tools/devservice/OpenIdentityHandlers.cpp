@@ -3,10 +3,11 @@
 #include "tools/devservice/Digests.h"
 #include "tools/devservice/HtmlText.h"
 
-#include <algorithm>
-#include <cctype>
+#include "kit/foundation/Text.h"
 
 namespace devservice {
+
+using kit::text::escapeHtml;
 
 namespace {
 
@@ -17,12 +18,6 @@ std::string platformName(std::string_view openplat)
     if (openplat == "qq")
         return "QQ";
     return openplat == "sinaweibo" ? "Sina Weibo" : std::string();
-}
-
-std::string lowerCasedHex(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
 }
 
 std::string hiddenField(std::string_view name, std::string_view value)
@@ -109,7 +104,7 @@ void OpenIdentityHandlers::bound(Exchange& exchange)
     auto openid = exchange.value("openid");
     auto member = m_context.members.findByAccount(exchange.value("username"));
     auto stored = member ? m_context.members.passwordHash(member->uid) : std::nullopt;
-    if (!stored || !verifySecret(lowerCasedHex(exchange.value("password")), *stored))
+    if (!stored || !verifySecret(kit::text::toLowerAscii(exchange.value("password")), *stored))
         return exchange.replyJson({ { "retcode", WRONG_ACCOUNT }, { "msg", "wrong account or password" } });
     auto boundTo = m_context.identities.boundMember(openplat, openid);
     if (boundTo && *boundTo > 0 && *boundTo != member->uid)

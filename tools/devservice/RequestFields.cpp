@@ -1,7 +1,8 @@
 #include "tools/devservice/RequestFields.h"
 
+#include "kit/foundation/Text.h"
+
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 namespace devservice {
@@ -17,13 +18,6 @@ int hexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-std::string lowerCased(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
 }
 
 std::string_view trimmed(std::string_view text)
@@ -51,7 +45,7 @@ std::optional<std::string> headerParameter(std::string_view header, std::string_
         auto end = std::min(header.find(';', start), header.size());
         auto piece = trimmed(header.substr(start, end - start));
         auto equals = piece.find('=');
-        if (equals != std::string_view::npos && lowerCased(trimmed(piece.substr(0, equals))) == name)
+        if (equals != std::string_view::npos && kit::text::toLowerAscii(trimmed(piece.substr(0, equals))) == name)
             return std::string(unquoted(piece.substr(equals + 1)));
         start = end + 1;
     }
@@ -72,7 +66,7 @@ void addPart(std::string_view part, RequestFields& fields)
         auto end = std::min(headers.find("\r\n", start), headers.size());
         auto line = headers.substr(start, end - start);
         auto colon = line.find(':');
-        auto headerName = lowerCased(trimmed(line.substr(0, std::min(colon, line.size()))));
+        auto headerName = kit::text::toLowerAscii(trimmed(line.substr(0, std::min(colon, line.size()))));
         auto headerValue = colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1);
         if (headerName == "content-disposition") {
             name = headerParameter(headerValue, "name");
@@ -172,7 +166,7 @@ RequestFields RequestFields::read(std::string_view target, std::string_view cont
     RequestFields fields;
     if (auto mark = target.find('?'); mark != std::string_view::npos)
         fields.query = parseFormText(target.substr(mark + 1));
-    if (lowerCased(contentType).rfind("multipart/form-data", 0) == 0)
+    if (kit::text::toLowerAscii(contentType).rfind("multipart/form-data", 0) == 0)
         parseMultipart(contentType, body, fields);
     else if (!body.empty())
         fields.form = parseFormText(body);

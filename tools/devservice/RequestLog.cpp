@@ -1,10 +1,9 @@
 #include "tools/devservice/RequestLog.h"
 
+#include "kit/foundation/Text.h"
 #include "kit/foundation/Value.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -87,8 +86,7 @@ void RequestLog::write(const LoggedRequest& request)
 
 bool RequestLog::isSecretField(std::string_view name)
 {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    auto lower = kit::text::toLowerAscii(name);
     return lower.find("pass") != std::string::npos || lower == "token" || lower == "hash" || lower == "rh";
 }
 

@@ -3,21 +3,13 @@
 #include "tools/devservice/Digests.h"
 #include "tools/devservice/MemberProfile.h"
 
-#include <algorithm>
-#include <cctype>
+#include "kit/foundation/Text.h"
 
 namespace devservice {
 
 namespace {
 
 constexpr int WRONG_CREDENTIALS = -1;
-
-std::string lowerCased(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
-}
 
 } // namespace
 
@@ -28,7 +20,7 @@ void SignOnHandlers::install(HostServer& api)
 
 std::string SignOnHandlers::accountWebKey(std::string_view prefix, std::string_view account, std::string_view passwordSha1)
 {
-    return sha1Hex(std::string(prefix) + sha1Hex(lowerCased(account)) + lowerCased(passwordSha1));
+    return sha1Hex(std::string(prefix) + sha1Hex(kit::text::toLowerAscii(account)) + kit::text::toLowerAscii(passwordSha1));
 }
 
 std::string SignOnHandlers::identityWebKey(std::string_view prefix, std::int64_t uid, std::string_view secret)
@@ -68,7 +60,7 @@ std::optional<Member> SignOnHandlers::checkAccount(Exchange& exchange)
     if (!member)
         return std::nullopt;
     auto stored = m_context.members.passwordHash(member->uid);
-    auto passwordSha1 = lowerCased(exchange.value("password"));
+    auto passwordSha1 = kit::text::toLowerAscii(exchange.value("password"));
     if (!stored || !verifySecret(passwordSha1, *stored))
         return std::nullopt;
     // The web pages recognise the member by a key derived from the same digest; keep it current.

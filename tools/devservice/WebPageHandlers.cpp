@@ -4,8 +4,11 @@
 #include "tools/devservice/HtmlText.h"
 
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Text.h"
 
 namespace devservice {
+
+using kit::text::escapeHtml;
 
 void WebPageHandlers::install(HostServer& web)
 {
