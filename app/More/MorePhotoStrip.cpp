@@ -22,17 +22,6 @@ constexpr double kCellStep = 70;
 constexpr double kFirstX = 10;
 constexpr double kCellY = 9;
 
-std::shared_ptr<kit::ui::Label> reviewMark(double width, double bottom)
-{
-    auto mark = kit::ui::Label::create({ 0, bottom - 14, width, 14 });
-    mark->setBackgroundColor(kit::ui::Color::lightGrayColor());
-    mark->setTextColor(kit::ui::Color::whiteColor());
-    mark->setFont(kit::ui::Font::systemFont(8));
-    mark->setTextAlignment(kit::ui::TextAlignment::Center);
-    mark->setText(kit::localized("more_avatar_checkState"));
-    return mark;
-}
-
 } // namespace
 
 std::shared_ptr<MorePhotoStrip> MorePhotoStrip::create(kit::ui::Rect frame)
@@ -85,10 +74,21 @@ std::shared_ptr<kit::ui::View> MorePhotoStrip::makeCell(const MoreLifePhotos& ph
     });
     cell->addSubview(button);
     if (photo.modeState == MoreLifePhotos::kPhotoState && photos.isUnderReview(index))
-        cell->addSubview(reviewMark(kCellWidth, kCellHeight));
+        cell->addSubview(makeReviewMark({ 0, 0, kCellWidth, kCellHeight }));
     m_buttons.push_back(std::move(button));
     m_cells.push_back(cell);
     return cell;
+}
+
+std::shared_ptr<kit::ui::Label> MorePhotoStrip::makeReviewMark(kit::ui::Rect picture)
+{
+    auto mark = kit::ui::Label::create({ picture.x(), picture.maxY() - 14, picture.width(), 14 });
+    mark->setBackgroundColor(kit::ui::Color::lightGrayColor());
+    mark->setTextColor(kit::ui::Color::whiteColor());
+    mark->setFont(kit::ui::Font::systemFont(8));
+    mark->setTextAlignment(kit::ui::TextAlignment::Center);
+    mark->setText(kit::localized("more_avatar_checkState"));
+    return mark;
 }
 
 std::shared_ptr<kit::ui::Button> MorePhotoStrip::cellButton(std::size_t index) const

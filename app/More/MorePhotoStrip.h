@@ -36,6 +36,10 @@ public:
     // Lays the cells out again from the list; `loadFailed` words the note of an empty strip.
     void setThumbnails(const MoreLifePhotos& photos, bool loadFailed);
 
+    // The grey "waiting for review" band along the foot of a picture with frame `picture`, as the
+    // strip's photos and the hub's avatar carry it.
+    static std::shared_ptr<kit::ui::Label> makeReviewMark(kit::ui::Rect picture);
+
     // The button of the cell at `index`, or null.
     std::shared_ptr<kit::ui::Button> cellButton(std::size_t index) const;
     const std::shared_ptr<kit::ui::Label>& noLifePhotoLabel() const { return m_noLifePhotoLabel; }

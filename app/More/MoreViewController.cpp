@@ -191,13 +191,7 @@ void MoreViewController::updateReviewMark()
     if (!m_headerAvatarView)
         return;
     if (!m_headerReviewMark) {
-        auto frame = m_headerAvatarView->frame();
-        m_headerReviewMark = kit::ui::Label::create({ frame.x(), frame.maxY() - 14, frame.width(), 14 });
-        m_headerReviewMark->setBackgroundColor(kit::ui::Color::lightGrayColor());
-        m_headerReviewMark->setTextColor(kit::ui::Color::whiteColor());
-        m_headerReviewMark->setFont(kit::ui::Font::systemFont(8));
-        m_headerReviewMark->setTextAlignment(kit::ui::TextAlignment::Center);
-        m_headerReviewMark->setText(kit::localized("more_avatar_checkState"));
+        m_headerReviewMark = MorePhotoStrip::makeReviewMark(m_headerAvatarView->frame());
         m_headerAvatarView->superview()->addSubview(m_headerReviewMark);
     }
     m_headerReviewMark->setHidden(!MoreAvatar::needsReviewMark(*currentMember()));
