@@ -9,17 +9,13 @@
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncActionDelegate.h"
 
-#include "Common/WaitingAlertViewController.h"
-#include "Parent/ATViewController.h"
+#include "ScreenChecks.h"
 
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Object.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/FakeTransport.h"
 #include "kit/testing/UiPlatformReset.h"
-#include "kit/ui/AlertPresenter.h"
-#include "kit/ui/AlertView.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
@@ -113,19 +109,6 @@ protected:
         navigation->pushViewController(screen, false);
         run();
         return screen;
-    }
-
-    // The text of the tip box while it is up; "" while it is hidden.
-    static std::string notice(const ATViewController& screen)
-    {
-        const auto& tip = screen.tipViewCtr();
-        return tip && !tip->view()->isHidden() ? tip->tip()->text() : std::string();
-    }
-
-    // The alert on top of the alert window, if any.
-    static std::shared_ptr<kit::ui::AlertView> shownAlert()
-    {
-        return std::dynamic_pointer_cast<kit::ui::AlertView>(kit::ui::AlertPresenter::shared().topView());
     }
 
     // The value of one field of a multipart form body; none when the body has no such field.

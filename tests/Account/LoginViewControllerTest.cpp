@@ -53,15 +53,6 @@ protected:
         run();
         return screen;
     }
-    static std::vector<std::string> events()
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : kit::services::UsageStatistics::shared().log()) {
-            if (entry.kind == kit::services::StatisticsEntry::Kind::Event)
-                names.push_back(entry.name + "/" + entry.label);
-        }
-        return names;
-    }
     static void saveAccount(const char* account, const char* password, LoginOptions options)
     {
         SignOnCredentials::storeAccount(account, password);

@@ -13,6 +13,8 @@
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncActionDelegate.h"
 
+#include "ScreenChecks.h"
+
 #include "kit/foundation/Format.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Object.h"
@@ -21,13 +23,7 @@
 #include "kit/services/UsageStatistics.h"
 #include "kit/testing/FakeTransport.h"
 #include "kit/testing/UiPlatformReset.h"
-#include "Common/WaitingAlertViewController.h"
-#include "Parent/ATViewController.h"
-
-#include "kit/ui/AlertPresenter.h"
-#include "kit/ui/AlertView.h"
 #include "kit/ui/Application.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
@@ -187,18 +183,6 @@ protected:
     std::shared_ptr<Screen> top() const
     {
         return std::dynamic_pointer_cast<Screen>(navigation->topViewController());
-    }
-
-    // The text of the tip box while it is up; "" while it is hidden.
-    static std::string notice(const ATViewController& screen)
-    {
-        const auto& tip = screen.tipViewCtr();
-        return tip && !tip->view()->isHidden() ? tip->tip()->text() : std::string();
-    }
-
-    static std::shared_ptr<kit::ui::AlertView> shownAlert()
-    {
-        return std::dynamic_pointer_cast<kit::ui::AlertView>(kit::ui::AlertPresenter::shared().topView());
     }
 
     std::shared_ptr<kit::ui::ViewController> root = kit::ui::ViewController::create();

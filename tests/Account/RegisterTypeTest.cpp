@@ -47,16 +47,6 @@ protected:
         button->sendActionsForControlEvents(ControlEvent::TouchUpInside);
         settle();
     }
-
-    static std::vector<std::string> events()
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : kit::services::UsageStatistics::shared().log()) {
-            if (entry.kind == kit::services::StatisticsEntry::Kind::Event)
-                names.push_back(entry.name + "/" + entry.label);
-        }
-        return names;
-    }
 };
 
 TEST_F(RegisterTypeTest, theFirstKindTappedBlocksTheOtherUntilTheScreenIsShownAgain)
