@@ -20,14 +20,7 @@ constexpr size_t HASH_BYTES = 32;
 
 std::string toHex(const unsigned char* data, size_t size)
 {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(size * 2);
-    for (size_t i = 0; i < size; ++i) {
-        hex += digits[data[i] >> 4];
-        hex += digits[data[i] & 0x0f];
-    }
-    return hex;
+    return kit::digest::hex(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 bool fromHex(std::string_view hex, std::vector<unsigned char>& out)
@@ -69,8 +62,6 @@ std::vector<unsigned char> pbkdf2(std::string_view secret, const std::vector<uns
 
 } // namespace
 
-std::string md5Hex(std::string_view text) { return digestHex(EVP_md5(), text); }
-std::string sha1Hex(std::string_view text) { return digestHex(EVP_sha1(), text); }
 std::string sha256Hex(std::string_view text) { return digestHex(EVP_sha256(), text); }
 
 std::string hmacSha256Hex(std::string_view key, std::string_view text)

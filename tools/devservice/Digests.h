@@ -4,13 +4,15 @@
 // stored as it is: passwords and other low-entropy secrets keep a salted PBKDF2 hash, random
 // tokens and permissions an unsalted SHA-256 (they carry enough entropy of their own).
 
+#include "kit/foundation/Digest.h"
+
 #include <string>
 #include <string_view>
 
 namespace devservice {
 
-std::string md5Hex(std::string_view text);
-std::string sha1Hex(std::string_view text);
+using kit::digest::md5Hex;
+using kit::digest::sha1Hex;
 std::string sha256Hex(std::string_view text);
 std::string hmacSha256Hex(std::string_view key, std::string_view text);
 
