@@ -1,6 +1,7 @@
 #include "kit/net/CookieStore.h"
 
 #include "kit/foundation/Clock.h"
+#include "kit/foundation/Text.h"
 
 #include <curl/curl.h>
 
@@ -19,13 +20,6 @@ std::string_view trim(std::string_view text)
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
         text.remove_suffix(1);
     return text;
-}
-
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
 }
 
 std::string defaultPath(const Url& url)
@@ -61,9 +55,9 @@ bool isExpired(const HttpCookie& cookie, double now)
 // Applies one "name=value" attribute of a Set-Cookie field; answers false when the cookie must be refused.
 bool applyAttribute(HttpCookie& cookie, const Url& url, std::string_view name, std::string_view value)
 {
-    auto key = lower(name);
+    auto key = text::toLowerAscii(name);
     if (key == "domain" && !value.empty()) {
-        auto domain = lower(value.front() == '.' ? value.substr(1) : value);
+        auto domain = text::toLowerAscii(value.front() == '.' ? value.substr(1) : value);
         if (!domainMatches(url.host(), domain))
             return false;
         cookie.domain = domain;

@@ -1,5 +1,6 @@
 #include "kit/net/Url.h"
 
+#include "kit/foundation/Text.h"
 #include "kit/net/UrlEscaping.h"
 
 #include <algorithm>
@@ -48,13 +49,6 @@ std::size_t schemeLength(std::string_view text)
     return 0;
 }
 
-std::string lowerCase(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
 std::optional<int> parsePort(std::string_view digits)
 {
     if (digits.empty() || digits.size() > 5)
@@ -88,7 +82,7 @@ std::optional<Url> Url::parse(std::string_view text)
         rest = rest.substr(0, question);
     }
     if (auto length = schemeLength(rest)) {
-        url.m_scheme = lowerCase(rest.substr(0, length));
+        url.m_scheme = text::toLowerAscii(rest.substr(0, length));
         rest.remove_prefix(length + 1);
     }
     if (rest.substr(0, 2) == "//") {
@@ -118,7 +112,7 @@ bool Url::parseAuthority(std::string_view authority)
         portText = after.empty() ? after : after.substr(1);
     } else {
         auto colon = authority.find(':');
-        m_host = lowerCase(authority.substr(0, colon));
+        m_host = text::toLowerAscii(authority.substr(0, colon));
         portText = colon == std::string_view::npos ? std::string_view() : authority.substr(colon + 1);
         if (m_host.find_first_of("[]") != std::string::npos)
             return false;

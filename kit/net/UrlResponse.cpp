@@ -1,6 +1,7 @@
 #include "kit/net/UrlResponse.h"
 
-#include <algorithm>
+#include "kit/foundation/Text.h"
+
 #include <cctype>
 #include <charconv>
 
@@ -14,9 +15,7 @@ std::string trimmedLower(std::string_view text)
         text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
         text.remove_suffix(1);
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
+    return text::toLowerAscii(text);
 }
 
 std::string charsetOf(std::string_view contentType)
