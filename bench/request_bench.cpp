@@ -8,16 +8,13 @@
 
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/THttpAsyncAction.h"
-#include "bench/support/RateReporter.h"
+#include "bench/support/NetworkBenchmarks.h"
 
-#include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/UrlConnection.h"
 #include "kit/testing/FakeTransport.h"
-#include "kit/testing/LocalHttpServer.h"
 
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 
 #include <cstdio>
 #include <functional>
@@ -31,18 +28,6 @@ constexpr int kRequests = 10000;
 constexpr int kInFlight = 8;
 const char* kReply = R"({"retcode":1,"msg_list":[{"uid":1001,"nickname":"a","age":"25"},{"uid":1002,"nickname":"b"}]})";
 const char* kQuery = "uid=1001&page=1&token=0123456789abcdef";
-
-kit::testing::LocalHttpServer& server()
-{
-    static auto* local = [] {
-        // The client under test and the bare one each keep their connections open.
-        auto* created = new kit::testing::LocalHttpServer(32);
-        created->setKeepAlive(true);
-        created->respond("GET", "/bench", kReply);
-        return created;
-    }();
-    return *local;
-}
 
 // Starts requests `inFlight` at a time until `total` have been answered; `start(i, done)` sends
 // request i and calls `done` when its reply is in.
@@ -123,43 +108,31 @@ void runActions(const std::string& baseUrl, int inFlight)
     });
 }
 
-void BM_BareUrlConnection_Fake(benchmark::State& state)
+using Run = void (*)(const std::string& url, int inFlight);
+
+void overFake(benchmark::State& state, Run run)
 {
     kit::testing::FakeTransport fake;
     fake.respond("GET", "/bench", kReply);
     for (auto _ : state) {
-        runBare("http://127.0.0.1:1/bench", kInFlight);
+        run("http://127.0.0.1:1/bench", kInFlight);
         fake.clear();
         fake.respond("GET", "/bench", kReply);
     }
     state.SetItemsProcessed(state.iterations() * kRequests);
 }
 
-void BM_THttpAsyncActionQueue_Fake(benchmark::State& state)
+void overCurl(benchmark::State& state, Run run)
 {
-    kit::testing::FakeTransport fake;
-    fake.respond("GET", "/bench", kReply);
-    for (auto _ : state) {
-        runActions("http://127.0.0.1:1/bench", kInFlight);
-        fake.clear();
-        fake.respond("GET", "/bench", kReply);
-    }
+    for (auto _ : state)
+        run(bench::benchServer(kReply).url("/bench"), kInFlight);
     state.SetItemsProcessed(state.iterations() * kRequests);
 }
 
-void BM_BareUrlConnection_Curl(benchmark::State& state)
-{
-    for (auto _ : state)
-        runBare(server().url("/bench"), kInFlight);
-    state.SetItemsProcessed(state.iterations() * kRequests);
-}
-
-void BM_THttpAsyncActionQueue_Curl(benchmark::State& state)
-{
-    for (auto _ : state)
-        runActions(server().url("/bench"), kInFlight);
-    state.SetItemsProcessed(state.iterations() * kRequests);
-}
+void BM_BareUrlConnection_Fake(benchmark::State& state) { overFake(state, runBare); }
+void BM_THttpAsyncActionQueue_Fake(benchmark::State& state) { overFake(state, runActions); }
+void BM_BareUrlConnection_Curl(benchmark::State& state) { overCurl(state, runBare); }
+void BM_THttpAsyncActionQueue_Curl(benchmark::State& state) { overCurl(state, runActions); }
 
 BENCHMARK(BM_BareUrlConnection_Fake)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_THttpAsyncActionQueue_Fake)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -170,24 +143,17 @@ BENCHMARK(BM_THttpAsyncActionQueue_Curl)->UseRealTime()->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    kit::Clock::installSystemClock();
-    kit::RunLoop::main().reset();
-    server();
-    benchmark::Initialize(&argc, argv);
-    bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto microsecondsPerRequest = [&reporter](const std::string& name) {
-        double rate = reporter.rate(name);
-        return rate > 0 ? 1e6 / rate : 0;
-    };
-    for (const char* backend : { "Fake", "Curl" }) {
-        double bare = microsecondsPerRequest(std::string("BM_BareUrlConnection_") + backend);
-        double ours = microsecondsPerRequest(std::string("BM_THttpAsyncActionQueue_") + backend);
-        if (bare > 0 && ours > 0)
-            std::printf("%s: bare UrlConnection %.2f us/request, THttpAsyncAction + queue %.2f us/request, "
-                        "overhead %.2f us/request\n", backend, bare, ours, ours - bare);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::runNetworkBenchmarks(argc, argv, kReply, [](const bench::RateReporter& reporter) {
+        auto microsecondsPerRequest = [&reporter](const std::string& name) {
+            double rate = reporter.rate(name);
+            return rate > 0 ? 1e6 / rate : 0;
+        };
+        for (const char* backend : { "Fake", "Curl" }) {
+            double bare = microsecondsPerRequest(std::string("BM_BareUrlConnection_") + backend);
+            double ours = microsecondsPerRequest(std::string("BM_THttpAsyncActionQueue_") + backend);
+            if (bare > 0 && ours > 0)
+                std::printf("%s: bare UrlConnection %.2f us/request, THttpAsyncAction + queue %.2f us/request, "
+                            "overhead %.2f us/request\n", backend, bare, ours, ours - bare);
+        }
+    });
 }

@@ -4,11 +4,9 @@
 //     cmake -B build-rel -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel --target url_connection_bench
 //     build-rel/bench/url_connection_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-#include "bench/support/RateReporter.h"
-#include "kit/foundation/Clock.h"
+#include "bench/support/NetworkBenchmarks.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/UrlConnection.h"
-#include "kit/testing/LocalHttpServer.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -22,21 +20,9 @@ namespace {
 constexpr int kRequestsPerIteration = 200;
 const char* kReply = R"({"retcode":1,"msg_list":[{"uid":1001,"nickname":"a"},{"uid":1002,"nickname":"b"}]})";
 
-kit::testing::LocalHttpServer& server()
-{
-    static auto* local = [] {
-        // The client under test and the bare one each keep their connections open.
-        auto* created = new kit::testing::LocalHttpServer(32);
-        created->setKeepAlive(true);
-        created->respond("GET", "/bench", kReply);
-        return created;
-    }();
-    return *local;
-}
-
 std::string benchUrl()
 {
-    return server().url("/bench?uid=1001&page=1");
+    return bench::benchServer(kReply).url("/bench?uid=1001&page=1");
 }
 
 // Keeps `inFlight` requests running until `total` have completed.
@@ -138,19 +124,12 @@ BENCHMARK(BM_BareCurlMulti)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    kit::Clock::installSystemClock();
-    kit::RunLoop::main().reset();
-    server();
-    benchmark::Initialize(&argc, argv);
-    bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* inFlight : { "1", "8" }) {
-        auto ours = reporter.rate("BM_UrlConnection/" + std::string(inFlight));
-        auto bare = reporter.rate("BM_BareCurlMulti/" + std::string(inFlight));
-        if (ours > 0 && bare > 0)
-            std::printf("in flight %s: UrlConnection %.0f req/s, bare curl multi %.0f req/s, ratio %.3f\n", inFlight, ours, bare, ours / bare);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::runNetworkBenchmarks(argc, argv, kReply, [](const bench::RateReporter& reporter) {
+        for (const char* inFlight : { "1", "8" }) {
+            auto ours = reporter.rate("BM_UrlConnection/" + std::string(inFlight));
+            auto bare = reporter.rate("BM_BareCurlMulti/" + std::string(inFlight));
+            if (ours > 0 && bare > 0)
+                std::printf("in flight %s: UrlConnection %.0f req/s, bare curl multi %.0f req/s, ratio %.3f\n", inFlight, ours, bare, ours / bare);
+        }
+    });
 }
