@@ -258,8 +258,10 @@ CurlTransfer::Next CurlTransfer::complete(CURLcode code)
         m_error = makeUrlError(urlCode);
         return Next::Failed;
     }
-    if (!m_redirecting)
+    if (!m_redirecting) {
+        ensureResponse();
         return Next::Finished;
+    }
     if (++m_redirects > kMaximumRedirects) {
         m_error = makeUrlError(UrlErrorCode::HttpTooManyRedirects);
         return Next::Failed;

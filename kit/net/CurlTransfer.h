@@ -42,11 +42,10 @@ public:
     CURL* releaseHandle();
 
     // After curl reports the hop done with `code`: whether to finish, follow a redirect (prepare()
-    // again) or fail with error().
+    // again) or fail with error(). A finished transfer has reported the head of its reply, even
+    // when the last hop ended without one (an empty reply).
     Next complete(CURLcode code);
     const Error& error() const { return m_error; }
-    // The head of the reply, when the last hop ended without one (an empty reply).
-    void ensureResponse();
 
     // Idle time-out: no byte moved for the request's time-out interval.
     Clock::time_point deadline() const;
@@ -58,6 +57,7 @@ private:
     static int onSeek(void* self, curl_off_t offset, int origin);
     void headerLine(std::string_view line);
     void headersComplete();
+    void ensureResponse();
     void setMethodAndBody();
     Status setHeaders();
     bool isFollowableRedirect() const;

@@ -326,7 +326,6 @@ void CurlTransport::NetworkThread::completed(Task& task, CURLcode code)
     case CurlTransfer::Next::Failed:
         return fail(task, task.transfer.error());
     case CurlTransfer::Next::Finished:
-        task.transfer.ensureResponse();
         task.post(Finished {});
         return end(task.id());
     }
@@ -439,7 +438,6 @@ Result<UrlReply> CurlTransport::sendSynchronously(const UrlRequest& request)
         case CurlTransfer::Next::Failed:
             return transfer.error();
         case CurlTransfer::Next::Finished:
-            transfer.ensureResponse();
             return std::move(collector.reply);
         }
     }
