@@ -73,7 +73,8 @@ public:
     Responder responder;
     std::vector<FakeRequest> log;
     std::size_t uploadChunkSize = 64 * 1024;
-    std::size_t pendingCount = 0;
+
+    std::size_t pendingCount() const { return m_pending.size(); }
 
 private:
     using Event = std::function<void(UrlTransportClient&)>;
@@ -143,7 +144,6 @@ UrlTransport::TaskId FakeTransport::Backend::start(UrlRequest request, std::shar
 {
     TaskId id = m_nextTask++;
     m_pending.emplace(id, Pending { std::move(client), {} });
-    ++pendingCount;
     auto reply = replyFor(record(request));
     schedule(id, request, std::move(reply));
     return id;
@@ -202,10 +202,8 @@ void FakeTransport::Backend::deliver(TaskId id, const Event& event, bool last)
     if (found == m_pending.end())
         return;
     auto client = found->second.client;
-    if (last) {
+    if (last)
         m_pending.erase(found);
-        --pendingCount;
-    }
     event(*client);
 }
 
@@ -218,7 +216,6 @@ void FakeTransport::Backend::cancel(TaskId task)
         RunLoop::main().cancel(posted);
     auto client = std::move(found->second.client);
     m_pending.erase(found);
-    --pendingCount;
 }
 
 Result<UrlReply> FakeTransport::Backend::sendSynchronously(const UrlRequest& request)
@@ -306,7 +303,7 @@ std::size_t FakeTransport::requestCount() const
 
 std::size_t FakeTransport::pendingCount() const
 {
-    return m_backend->pendingCount;
+    return m_backend->pendingCount();
 }
 
 void FakeTransport::clear()
