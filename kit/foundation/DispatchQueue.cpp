@@ -16,11 +16,10 @@ std::atomic<bool> g_inlineMode { false };
 } // namespace
 
 DispatchQueue::DispatchQueue(Private, std::string label, std::size_t threadCount)
-    : m_label(std::move(label))
-    , m_threadCount(threadCount)
+    : m_threadCount(threadCount)
     , m_state(std::make_shared<State>())
 {
-    m_state->label = m_label;
+    m_state->label = std::move(label);
 }
 
 DispatchQueue::~DispatchQueue()
@@ -63,7 +62,7 @@ bool DispatchQueue::isInlineMode()
 void DispatchQueue::async(std::function<void()> work)
 {
     if (isInlineMode())
-        return runGuarded(work, m_label);
+        return runGuarded(work, label());
     {
         std::lock_guard lock(m_state->mutex);
         m_state->work.push_back(std::move(work));
@@ -75,11 +74,11 @@ void DispatchQueue::async(std::function<void()> work)
 void DispatchQueue::sync(std::function<void()> work)
 {
     if (isInlineMode() || isOwnThread())
-        return runGuarded(work, m_label);
+        return runGuarded(work, label());
     std::promise<void> ran;
     auto finished = ran.get_future();
     async([&work, &ran, this] {
-        runGuarded(work, m_label);
+        runGuarded(work, label());
         ran.set_value();
     });
     finished.wait();

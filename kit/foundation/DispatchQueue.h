@@ -39,7 +39,7 @@ public:
     // `work` at once rather than waiting for itself forever.
     void sync(std::function<void()> work);
 
-    const std::string& label() const { return m_label; }
+    const std::string& label() const { return m_state->label; }
     std::size_t threadCount() const { return m_threadCount; }
 
     static void setInlineMode(bool enabled);
@@ -49,6 +49,7 @@ public:
     static void runOnMainAndWait(std::function<void()> step);
 
 private:
+    // Shared with the workers, which may outlive the queue.
     struct State {
         std::string label;
         std::mutex mutex;
@@ -62,7 +63,6 @@ private:
     void startThreadsIfNeeded(); // The caller holds m_state->mutex.
     bool isOwnThread() const;
 
-    std::string m_label;
     std::size_t m_threadCount;
     std::shared_ptr<State> m_state;
     std::vector<std::thread> m_threads;
