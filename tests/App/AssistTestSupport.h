@@ -10,6 +10,7 @@
 #include "Common/ShareData.h"
 #include "Common/ZelmoraLocalData.h"
 #include "Connect/ServiceHosts.h"
+#include "tests/Common/ShareDataFixture.h"
 
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/DispatchQueue.h"
@@ -37,11 +38,10 @@
 
 namespace zelmora::testing {
 
-class AssistTest : public ::testing::Test {
+class AssistTest : public ShareDataFixture {
 protected:
     AssistTest()
     {
-        EXPECT_TRUE(kit::TimeZone::setProcessZone("Asia/Shanghai"));
         kit::DispatchQueue::setInlineMode(true);
         ServiceHosts::setShared(ServiceHosts());
         AppSettings::setShared(AppSettings());
@@ -53,7 +53,6 @@ protected:
         application.reset();
         application.setExitHandler([this](int status) { exits.push_back(status); });
         setLanguage("en");
-        ShareData::resetSharedInstance();
         auto& share = ShareData::sharedInstance();
         share.setDeviceID("DEV-1");
         auto& device = *share.deviceInfo();
@@ -68,22 +67,12 @@ protected:
         kit::ui::AlertPresenter::shared().reset();
         kit::ui::Application::sharedApplication().reset();
         kit::services::LocationService::reset();
-        ShareData::resetSharedInstance();
         kit::DispatchQueue::setInlineMode(false);
-        kit::TimeZone::resetProcessZone();
     }
 
     static void setLanguage(const std::string& language)
     {
         kit::UserDefaults::standard().setObject("AppleLanguages", kit::Value::array({ language }));
-    }
-
-    static std::shared_ptr<UserInfo> signIn(uint32_t uid)
-    {
-        auto member = std::make_shared<UserInfo>();
-        member->uid = uid;
-        ShareData::sharedInstance().setCurUserInfo(member);
-        return member;
     }
 
     static void signOut() { ShareData::sharedInstance().setCurUserInfo(nullptr); }
@@ -93,13 +82,6 @@ protected:
     static void writeMemberConfig(const kit::Value& config)
     {
         ASSERT_FALSE(kit::Archive::write(ZelmoraLocalData::userConfigArchivePath(), config).isError());
-    }
-
-    // Moves the clock to a local wall time of the process zone.
-    void setNow(int year, int month, int day, int hour = 12, int minute = 0)
-    {
-        kit::DateComponents when { year, month, day, hour, minute, 0 };
-        platform.clock->setWall(kit::TimeZone::process().date(when)->timeIntervalSince1970());
     }
 
     void run() { kit::RunLoop::main().runUntilIdle(); }
@@ -167,7 +149,6 @@ protected:
         return kit::media::ImageEncoder::pngRepresentation(image);
     }
 
-    kit::testing::PlatformReset platform;
     kit::testing::FakeTransport fake;
     std::vector<int> exits;
     std::shared_ptr<AssistManager> assistant; // Last: goes before the fake network and the platform.
