@@ -3,6 +3,7 @@
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
 #include "kit/ui/Device.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TabBar.h"
@@ -33,6 +34,18 @@ constexpr uint32_t kSquareClientID = 25;
 
 Color barTint7() { return Color::rgb255(222, 33, 78); }
 Color oldBarTint() { return Color::rgb255(245, 117, 146); }
+
+std::shared_ptr<Label> oldItemLabel(const std::string& title, double itemWidth, double barHeight)
+{
+    auto label = Label::create({ 0, 0, itemWidth, 50 });
+    label->setCenter({ itemWidth / 2, barHeight - 9 });
+    label->setText(title);
+    label->setBackgroundColor(Color::clear());
+    label->setFont(Font::fontWithName("HelveticaNeue-Bold", 10));
+    label->setTextAlignment(TextAlignment::Center);
+    label->setTextColor(MainTabs::oldTitleColor());
+    return label;
+}
 
 } // namespace
 
@@ -123,16 +136,30 @@ void MainTabs::applyTabBarAppearance(TabBar& bar, const std::vector<std::shared_
         item->setTitleTextAttributes(selected, ControlState::Selected);
 }
 
-std::shared_ptr<Label> MainTabs::makeItemLabel(const std::string& title, double itemWidth, double barHeight)
+std::shared_ptr<View> MainTabs::makeOldItemView(int index, const std::string& title, std::shared_ptr<Image> image,
+    Rect frame)
 {
-    auto label = Label::create({ 0, 0, itemWidth, 50 });
-    label->setCenter({ itemWidth / 2, barHeight - 9 });
-    label->setText(title);
-    label->setBackgroundColor(Color::clear());
-    label->setFont(Font::fontWithName("HelveticaNeue-Bold", 10));
-    label->setTextAlignment(TextAlignment::Center);
-    label->setTextColor(oldTitleColor());
-    return label;
+    auto item = View::create(frame);
+    item->setBackgroundColor(Color::clear());
+    item->setUserInteractionEnabled(false);
+    auto imageView = ImageView::create(item->bounds());
+    if (image)
+        imageView->setImage(std::move(image));
+    imageView->setTag(kOldItemImageTag + index);
+    item->addSubview(imageView);
+    auto label = oldItemLabel(title, frame.width(), frame.height());
+    label->setTag(kOldItemLabelTag + index);
+    item->addSubview(label);
+    return item;
+}
+
+void MainTabs::addPadBackground(View& bar)
+{
+    if (!isPad())
+        return;
+    auto background = ImageView::create(Image::imageNamed("tabBarBg_pad"));
+    background->setFrame(bar.bounds());
+    bar.insertSubview(background, 1);
 }
 
 } // namespace zelmora

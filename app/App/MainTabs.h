@@ -10,6 +10,7 @@
 
 #include "kit/ui/Color.h"
 #include "kit/ui/Font.h"
+#include "kit/ui/Geometry.h"
 
 #include <array>
 #include <cstdint>
@@ -18,10 +19,11 @@
 #include <vector>
 
 namespace kit::ui {
-class Label;
+class Image;
 class NavigationController;
 class TabBar;
 class TabBarItem;
+class View;
 }
 
 namespace zelmora {
@@ -61,8 +63,15 @@ public:
     // The tab bar's background and selected title colour (version 7 and later).
     static void applyTabBarAppearance(kit::ui::TabBar& bar, const std::vector<std::shared_ptr<kit::ui::TabBarItem>>& items);
 
-    // The title label of a custom item view before version 7.
-    static std::shared_ptr<kit::ui::Label> makeItemLabel(const std::string& title, double itemWidth, double barHeight);
+    // The custom bars before version 7 tag the views inside an item view by these plus the item's index.
+    static constexpr int kOldItemImageTag = 100;
+    static constexpr int kOldItemLabelTag = 200;
+    // A custom item view before version 7: transparent, letting touches through, with an image view
+    // over its bounds (showing `image` when there is one) and the title label.
+    static std::shared_ptr<kit::ui::View> makeOldItemView(int index, const std::string& title,
+        std::shared_ptr<kit::ui::Image> image, kit::ui::Rect frame);
+    // On a tablet, the custom bar's background "tabBarBg_pad" over its bounds at subview position 1.
+    static void addPadBackground(kit::ui::View& bar);
     static kit::ui::Color oldTitleColor() { return kit::ui::Color::rgb255(110, 110, 110); }
     static kit::ui::Color oldSelectedTitleColor() { return kit::ui::Color::rgb255(223, 199, 206); }
 };

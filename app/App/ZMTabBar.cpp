@@ -2,29 +2,16 @@
 
 #include "App/MainTabs.h"
 #include "kit/media/Image.h"
-#include "kit/ui/ImageView.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/TabBarItem.h"
 
 namespace zelmora {
 
 using namespace kit::ui;
 
-namespace {
-
-constexpr int kImageTag = 100;
-constexpr int kLabelTag = 200;
-
-} // namespace
-
 std::shared_ptr<ZMTabBar> ZMTabBar::create(Rect frame)
 {
     auto bar = std::make_shared<ZMTabBar>(Private {}, frame);
-    if (MainTabs::isPad()) {
-        auto background = ImageView::create(Image::imageNamed("tabBarBg_pad"));
-        background->setFrame(bar->bounds());
-        bar->insertSubview(background, 1);
-    }
+    MainTabs::addPadBackground(*bar);
     return bar;
 }
 
@@ -55,17 +42,8 @@ void ZMTabBar::customizeTabBarItems()
     double height = bounds().height();
     double width = MainTabs::isPad() ? 86 : bounds().width() / m_tabItemsCount;
     for (int i = 0; i < m_tabItemsCount; ++i) {
-        auto item = View::create({ 0, 0, width, height });
-        item->setBackgroundColor(Color::clear());
-        item->setUserInteractionEnabled(false);
-        auto image = ImageView::create(item->bounds());
-        if (size_t(i) < m_tabBarImagesArray.size())
-            image->setImage(Image::imageNamed(m_tabBarImagesArray[size_t(i)]));
-        image->setTag(kImageTag + i);
-        item->addSubview(image);
-        auto label = MainTabs::makeItemLabel(m_tabBarTitlesArray[size_t(i)], width, height);
-        label->setTag(kLabelTag + i);
-        item->addSubview(label);
+        auto image = size_t(i) < m_tabBarImagesArray.size() ? Image::imageNamed(m_tabBarImagesArray[size_t(i)]) : nullptr;
+        auto item = MainTabs::makeOldItemView(i, m_tabBarTitlesArray[size_t(i)], std::move(image), { 0, 0, width, height });
         if (MainTabs::isPad())
             item->setFrame({ 124 + 110.0 * i, 0, width, height });
         else

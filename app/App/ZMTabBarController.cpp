@@ -14,8 +14,6 @@ using namespace kit::ui;
 
 namespace {
 
-constexpr int kImageTag = 100;
-constexpr int kLabelTag = 200;
 constexpr int kPadItemWidth = 86;
 
 } // namespace
@@ -40,12 +38,7 @@ std::shared_ptr<ZMTabBarController> ZMTabBarController::initWithViewControllers(
         std::move(tabBarImagesSelectArray), std::move(tabBarTitlesArray));
     controller->customizeTabBarItems();
     controller->setViewControllers(std::move(viewControllers));
-    if (MainTabs::isPad()) {
-        auto bar = controller->tabBar();
-        auto background = ImageView::create(Image::imageNamed("tabBarBg_pad"));
-        background->setFrame(bar->bounds());
-        bar->insertSubview(background, 1);
-    }
+    MainTabs::addPadBackground(*controller->tabBar());
     return controller;
 }
 
@@ -70,16 +63,8 @@ void ZMTabBarController::customizeTabBarItems()
     double height = tabBar()->bounds().height();
     m_tabBarItemViewsArray.clear();
     for (int i = 0; i < m_tabItemsCount; ++i) {
-        auto item = View::create({ -2, -1, double(m_itemWidth), height });
-        item->setBackgroundColor(Color::clear());
-        item->setUserInteractionEnabled(false);
-        auto image = ImageView::create(item->bounds());
-        image->setTag(kImageTag + i);
-        item->addSubview(image);
-        auto label = MainTabs::makeItemLabel(m_tabBarTitlesArray[size_t(i)], m_itemWidth, height);
-        label->setTag(kLabelTag + i);
-        item->addSubview(label);
-        m_tabBarItemViewsArray.push_back(item);
+        m_tabBarItemViewsArray.push_back(
+            MainTabs::makeOldItemView(i, m_tabBarTitlesArray[size_t(i)], nullptr, { -2, -1, double(m_itemWidth), height }));
     }
 }
 
@@ -97,8 +82,8 @@ void ZMTabBarController::showItem(int item, View& button)
 {
     auto itemView = m_tabBarItemViewsArray[size_t(item)];
     bool selected = item == m_zmselectedIndex;
-    auto image = std::static_pointer_cast<ImageView>(itemView->viewWithTag(kImageTag + item));
-    auto label = std::static_pointer_cast<Label>(itemView->viewWithTag(kLabelTag + item));
+    auto image = std::static_pointer_cast<ImageView>(itemView->viewWithTag(MainTabs::kOldItemImageTag + item));
+    auto label = std::static_pointer_cast<Label>(itemView->viewWithTag(MainTabs::kOldItemLabelTag + item));
     const Names& images = selected ? m_tabBarImagesSelectArray : m_tabBarImagesArray;
     image->setImage(Image::imageNamed(images[size_t(item)]));
     label->setTextColor(selected ? MainTabs::oldSelectedTitleColor() : MainTabs::oldTitleColor());
