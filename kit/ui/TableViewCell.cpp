@@ -125,21 +125,13 @@ void TableViewCell::updateAccessory()
 
 void TableViewCell::setBackgroundView(std::shared_ptr<View> view)
 {
-    if (m_backgroundView)
-        m_backgroundView->removeFromSuperview();
-    m_backgroundView = std::move(view);
-    if (m_backgroundView)
-        insertSubview(m_backgroundView, 0);
+    replaceHeldSubview(m_backgroundView, std::move(view), 0);
     setNeedsLayout();
 }
 
 void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> view)
 {
-    if (m_selectedBackgroundView)
-        m_selectedBackgroundView->removeFromSuperview();
-    m_selectedBackgroundView = std::move(view);
-    if (m_selectedBackgroundView)
-        insertSubview(m_selectedBackgroundView, m_backgroundView ? 1 : 0);
+    replaceHeldSubview(m_selectedBackgroundView, std::move(view), m_backgroundView ? 1 : 0);
     showSelection();
     setNeedsLayout();
 }

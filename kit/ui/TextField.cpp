@@ -70,11 +70,7 @@ void TextField::setFont(Font font)
 
 void TextField::setLeftView(std::shared_ptr<View> view)
 {
-    if (m_leftView)
-        m_leftView->removeFromSuperview();
-    m_leftView = std::move(view);
-    if (m_leftView)
-        addSubview(m_leftView);
+    replaceHeldSubview(m_leftView, std::move(view));
     setNeedsLayout();
 }
 
@@ -86,11 +82,7 @@ void TextField::setLeftViewMode(TextFieldViewMode mode)
 
 void TextField::setRightView(std::shared_ptr<View> view)
 {
-    if (m_rightView)
-        m_rightView->removeFromSuperview();
-    m_rightView = std::move(view);
-    if (m_rightView)
-        addSubview(m_rightView);
+    replaceHeldSubview(m_rightView, std::move(view));
     setNeedsLayout();
 }
 

@@ -376,6 +376,19 @@ bool View::pointInside(Point point, const Event*) const
     return m_bounds.contains(point);
 }
 
+void View::replaceHeldSubview(std::shared_ptr<View>& held, std::shared_ptr<View> view, size_t index)
+{
+    if (held)
+        held->removeFromSuperview();
+    held = std::move(view);
+    if (!held)
+        return;
+    if (index == onTop)
+        addSubview(held);
+    else
+        insertSubview(held, index);
+}
+
 Point View::pointToSuperview(Point point) const
 {
     Point mid = m_bounds.center();

@@ -206,6 +206,11 @@ public:
     static bool areAnimationsEnabled();
 
 protected:
+    static constexpr size_t onTop = static_cast<size_t>(-1);
+    // For views a view keeps a link to besides owning them as subviews (a background, a header):
+    // takes the old one out of the tree and puts `view` (which may be null) in at `index`.
+    void replaceHeldSubview(std::shared_ptr<View>& held, std::shared_ptr<View> view, size_t index = onTop);
+
     // Point conversion across one edge of the tree.
     Point pointToSuperview(Point point) const;
     Point pointFromSuperview(Point point) const;
