@@ -150,20 +150,15 @@ std::optional<Point> UiDriver::hittablePoint(const View& view) const
     return std::nullopt;
 }
 
-Status UiDriver::tapAt(const std::shared_ptr<View>& view, Point pointInView)
+void UiDriver::touch(const View& view, const std::function<void(TouchDispatcher&)>& gesture) const
 {
-    auto top = rootOf(*view);
-    Point point = view->convertPointToView(pointInView, nullptr);
-    if (auto window = std::dynamic_pointer_cast<Window>(top)) {
-        window->touchDispatcher().touchesBegan({ point });
-        window->touchDispatcher().touchesEnded();
-    } else {
-        TouchDispatcher touches(top);
-        touches.touchesBegan({ point });
-        touches.touchesEnded();
-    }
-    settle();
-    return ok();
+    // A window's own dispatcher keeps what spans sequences (the count of a double tap); a tree
+    // outside any window gets one for this gesture alone.
+    auto top = rootOf(view);
+    if (auto window = std::dynamic_pointer_cast<Window>(top))
+        return gesture(window->touchDispatcher());
+    TouchDispatcher local(top);
+    gesture(local);
 }
 
 Status UiDriver::tap(const std::shared_ptr<View>& view)
@@ -174,7 +169,13 @@ Status UiDriver::tap(const std::shared_ptr<View>& view)
     auto point = hittablePoint(*view);
     if (!point)
         return failure("tap: not visible or covered: " + describe(*view));
-    return tapAt(view, *point);
+    Point start = view->convertPointToView(*point, nullptr);
+    touch(*view, [&](TouchDispatcher& touches) {
+        touches.touchesBegan({ start });
+        touches.touchesEnded();
+    });
+    settle();
+    return ok();
 }
 
 Status UiDriver::tapText(std::string_view text)
@@ -198,12 +199,11 @@ Status UiDriver::longPress(const std::shared_ptr<View>& view, double seconds)
     auto point = view ? hittablePoint(*view) : std::nullopt;
     if (!point)
         return failure("long press: no visible view");
-    auto window = std::dynamic_pointer_cast<Window>(rootOf(*view));
-    TouchDispatcher local(rootOf(*view));
-    TouchDispatcher& touches = window ? window->touchDispatcher() : local;
-    touches.touchesBegan({ view->convertPointToView(*point, nullptr) });
-    wait(seconds);
-    touches.touchesEnded();
+    touch(*view, [&](TouchDispatcher& touches) {
+        touches.touchesBegan({ view->convertPointToView(*point, nullptr) });
+        wait(seconds);
+        touches.touchesEnded();
+    });
     settle();
     return ok();
 }
@@ -216,15 +216,14 @@ Status UiDriver::swipe(const std::shared_ptr<View>& view, SwipeDirection directi
     Point start = view->convertPointToView(*point, nullptr);
     double dx = direction == SwipeDirection::Right ? 1 : direction == SwipeDirection::Left ? -1 : 0;
     double dy = direction == SwipeDirection::Down ? 1 : direction == SwipeDirection::Up ? -1 : 0;
-    auto window = std::dynamic_pointer_cast<Window>(rootOf(*view));
-    TouchDispatcher local(rootOf(*view));
-    TouchDispatcher& touches = window ? window->touchDispatcher() : local;
-    touches.touchesBegan({ start });
-    for (int step = 1; step <= 5; ++step) {
-        wait(0.01);
-        touches.touchesMoved({ { start.x + dx * 20 * step, start.y + dy * 20 * step } });
-    }
-    touches.touchesEnded();
+    touch(*view, [&](TouchDispatcher& touches) {
+        touches.touchesBegan({ start });
+        for (int step = 1; step <= 5; ++step) {
+            wait(0.01);
+            touches.touchesMoved({ { start.x + dx * 20 * step, start.y + dy * 20 * step } });
+        }
+        touches.touchesEnded();
+    });
     settle();
     return ok();
 }
@@ -235,13 +234,12 @@ Status UiDriver::pinch(const std::shared_ptr<View>& view, double scale)
     if (!point)
         return failure("pinch: no visible view");
     Point centre = view->convertPointToView(*point, nullptr);
-    auto window = std::dynamic_pointer_cast<Window>(rootOf(*view));
-    TouchDispatcher local(rootOf(*view));
-    TouchDispatcher& touches = window ? window->touchDispatcher() : local;
-    touches.touchesBegan({ { centre.x - 50, centre.y }, { centre.x + 50, centre.y } });
-    wait(0.1);
-    touches.touchesMoved({ { centre.x - 50 * scale, centre.y }, { centre.x + 50 * scale, centre.y } });
-    touches.touchesEnded();
+    touch(*view, [&](TouchDispatcher& touches) {
+        touches.touchesBegan({ { centre.x - 50, centre.y }, { centre.x + 50, centre.y } });
+        wait(0.1);
+        touches.touchesMoved({ { centre.x - 50 * scale, centre.y }, { centre.x + 50 * scale, centre.y } });
+        touches.touchesEnded();
+    });
     settle();
     return ok();
 }

@@ -26,6 +26,7 @@ namespace kit::ui {
 class ScrollView;
 class TabBarController;
 class NavigationController;
+class TouchDispatcher;
 class View;
 }
 
@@ -100,7 +101,8 @@ public:
     std::string printTree() const;
 
 private:
-    Status tapAt(const std::shared_ptr<ui::View>& view, ui::Point pointInView);
+    // Runs a gesture through the touch dispatcher of the view's tree.
+    void touch(const ui::View& view, const std::function<void(ui::TouchDispatcher&)>& gesture) const;
     std::optional<ui::Point> hittablePoint(const ui::View& view) const;
     std::shared_ptr<ui::View> alertOnTop() const;
     std::shared_ptr<ui::View> rootOf(const ui::View& view) const;
