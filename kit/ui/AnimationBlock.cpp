@@ -93,11 +93,6 @@ bool AnimationBlock::isEnabled()
     return enabledFlag();
 }
 
-double AnimationBlock::currentDuration()
-{
-    return stack().empty() || !isEnabled() ? 0 : stack().back().duration;
-}
-
 void AnimationBlock::reset()
 {
     stack().clear();

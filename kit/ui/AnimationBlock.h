@@ -30,8 +30,6 @@ public:
 
     static void setEnabled(bool enabled);
     static bool isEnabled();
-    // The duration of the innermost block being built, or 0 outside any block.
-    static double currentDuration();
     static void reset();
 
 private:

@@ -52,7 +52,6 @@ protected:
     virtual void tellDidPresent() = 0;
     virtual void tellWillDismiss(int index) = 0;
     virtual void tellDidDismiss(int index) = 0;
-    virtual void tellCancel() { }
 
 private:
     void buildCard();

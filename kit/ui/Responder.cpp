@@ -26,11 +26,6 @@ bool& resignForced()
 
 } // namespace
 
-bool Responder::isResignForced()
-{
-    return resignForced();
-}
-
 void Responder::forceResignFirstResponder()
 {
     auto responder = firstResponder();

@@ -27,8 +27,6 @@ public:
     // True while the first responder is being handed from one responder to another, so that the
     // keyboard stays up between two text inputs.
     static bool isHandingOverFirstResponder();
-    // True while a view ends editing by force: inputs must not refuse to resign then.
-    static bool isResignForced();
     // Resigns the first responder without letting it refuse.
     static void forceResignFirstResponder();
     static void resetFirstResponderForTesting();
