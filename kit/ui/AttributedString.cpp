@@ -1,0 +1,40 @@
+#include "kit/ui/AttributedString.h"
+
+#include "kit/foundation/Text.h"
+
+#include <algorithm>
+
+namespace kit::ui {
+
+AttributedString::AttributedString(std::string_view text, const TextStyle& style)
+{
+    append(text, style);
+}
+
+void AttributedString::append(std::string_view text, const TextStyle& style)
+{
+    if (text.empty())
+        return;
+    auto length = kit::text::utf16Length(text);
+    if (!m_runs.empty() && m_runs.back().style == style)
+        m_runs.back().range.length += length;
+    else
+        m_runs.push_back({ { m_length, length }, style });
+    m_text.append(text);
+    m_length += length;
+}
+
+void AttributedString::append(const AttributedString& other)
+{
+    for (const auto& run : other.m_runs)
+        append(kit::text::substring(other.m_text, run.range.location, run.range.length), run.style);
+}
+
+const TextStyle* AttributedString::styleAt(std::size_t index) const
+{
+    auto run = std::upper_bound(m_runs.begin(), m_runs.end(), index,
+        [](std::size_t at, const Run& r) { return at < r.range.location + r.range.length; });
+    return run == m_runs.end() ? nullptr : &run->style;
+}
+
+} // namespace kit::ui

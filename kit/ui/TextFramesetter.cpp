@@ -1,0 +1,164 @@
+#include "kit/ui/TextFramesetter.h"
+
+#include "kit/foundation/Text.h"
+#include "kit/media/FontFaces.h"
+#include "kit/ui/LineBreaking.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace kit::ui {
+
+namespace {
+
+constexpr double EPSILON = 1e-9;
+
+double limitOf(double value) { return value > 0 ? value : std::numeric_limits<double>::infinity(); }
+
+} // namespace
+
+TextFramesetter::TextFramesetter(AttributedString text)
+    : m_text(std::move(text))
+{
+    auto& faces = kit::media::FontFaces::shared();
+    const auto& runs = m_text.runs();
+    size_t run = 0;
+    size_t utf16 = 0;
+    for (const auto& cp : kit::text::decodeUtf8(m_text.string())) {
+        while (run + 1 < runs.size() && utf16 >= runs[run].range.location + runs[run].range.length)
+            ++run;
+        Glyph glyph { cp.value, utf16, cp.value > 0xFFFF ? 2u : 1u, cp.offset, cp.length, run };
+        const auto& style = runs[run].style;
+        if (style.runDelegate) {
+            glyph.advance = style.runDelegate->width;
+            glyph.ascent = style.runDelegate->ascent;
+            glyph.descent = style.runDelegate->descent;
+            glyph.delegated = true;
+        } else {
+            auto face = style.font.bold ? kit::media::FaceStyle::Bold : kit::media::FaceStyle::Regular;
+            glyph.advance = faces.advance(cp.value, face) * style.font.pointSize;
+            glyph.ascent = faces.ascender(face) * style.font.pointSize;
+            glyph.descent = faces.descender(face) * style.font.pointSize;
+        }
+        utf16 += glyph.units;
+        m_glyphs.push_back(glyph);
+    }
+}
+
+const std::vector<TextFramesetter::LineSpan>& TextFramesetter::linesForWidth(double width)
+{
+    // Wrapping anywhere between the widest line and the width wrapped for gives the same lines.
+    if (m_wrappedWidth >= 0 && width <= m_wrappedWidth + EPSILON && width + EPSILON >= m_widestLine)
+        return m_lines;
+    m_lines.clear();
+    m_widestLine = 0;
+    m_wrappedWidth = width;
+    size_t start = 0;
+    while (start < m_glyphs.size()) {
+        LineSpan line { start, m_glyphs.size(), m_glyphs.size() };
+        double used = 0;
+        size_t lastBreak = start;
+        for (size_t i = start; i < m_glyphs.size(); ++i) {
+            const auto& glyph = m_glyphs[i];
+            if (i > start && linebreak::canBreakBetween(m_glyphs[i - 1].codePoint, glyph.codePoint))
+                lastBreak = i;
+            if (linebreak::isLineBreak(glyph.codePoint)) {
+                line.end = i + 1;
+                break;
+            }
+            if (!linebreak::isSpace(glyph.codePoint) && i > start && used + glyph.advance > width + EPSILON) {
+                line.end = lastBreak > start ? lastBreak : i;
+                break;
+            }
+            used += glyph.advance;
+        }
+        line.visibleEnd = line.end;
+        while (line.visibleEnd > line.begin
+            && (linebreak::isSpace(m_glyphs[line.visibleEnd - 1].codePoint)
+                || linebreak::isLineBreak(m_glyphs[line.visibleEnd - 1].codePoint)))
+            --line.visibleEnd;
+        double visibleWidth = 0;
+        for (size_t i = line.begin; i < line.end; ++i) {
+            line.ascent = std::max(line.ascent, m_glyphs[i].ascent);
+            line.descent = std::max(line.descent, m_glyphs[i].descent);
+            if (i < line.visibleEnd)
+                visibleWidth += m_glyphs[i].advance;
+        }
+        m_widestLine = std::max(m_widestLine, visibleWidth);
+        m_lines.push_back(line);
+        start = line.end;
+    }
+    return m_lines;
+}
+
+Size TextFramesetter::suggestFrameSize(Size constraints)
+{
+    const auto& lines = linesForWidth(limitOf(constraints.width));
+    double height = 0;
+    for (const auto& line : lines) {
+        if (height + line.ascent + line.descent > limitOf(constraints.height) + EPSILON)
+            break;
+        height += line.ascent + line.descent;
+    }
+    return { m_widestLine, height };
+}
+
+TextFrame TextFramesetter::createFrame(Rect rect)
+{
+    std::vector<TextFrame::Line> lines;
+    double top = 0;
+    for (const auto& span : linesForWidth(limitOf(rect.width()))) {
+        if (top + span.ascent + span.descent > rect.height() + EPSILON)
+            break;
+        auto line = makeLine(span);
+        line.origin = { 0, rect.height() - top - span.ascent };
+        top += span.ascent + span.descent;
+        lines.push_back(std::move(line));
+    }
+    return TextFrame(rect, std::move(lines));
+}
+
+TextFrame::Line TextFramesetter::makeLine(const LineSpan& span) const
+{
+    TextFrame::Line line;
+    line.ascent = span.ascent;
+    line.descent = span.descent;
+    if (span.begin == span.end)
+        return line;
+    const auto& last = m_glyphs[span.end - 1];
+    line.range = { m_glyphs[span.begin].utf16, last.utf16 + last.units - m_glyphs[span.begin].utf16 };
+    size_t runStart = span.begin;
+    double offset = 0;
+    for (size_t i = span.begin; i < span.end; ++i) {
+        bool endsRun = i + 1 == span.end || m_glyphs[i].delegated || m_glyphs[i + 1].delegated
+            || m_glyphs[i + 1].run != m_glyphs[i].run;
+        if (!endsRun)
+            continue;
+        auto run = makeRun(runStart, i + 1, offset);
+        offset += run.width;
+        line.runs.push_back(std::move(run));
+        runStart = i + 1;
+    }
+    line.width = offset;
+    for (size_t i = span.visibleEnd; i < span.end; ++i)
+        line.trailingWhitespaceWidth += m_glyphs[i].advance;
+    return line;
+}
+
+TextFrame::Run TextFramesetter::makeRun(size_t begin, size_t end, double offset) const
+{
+    const auto& first = m_glyphs[begin];
+    const auto& last = m_glyphs[end - 1];
+    TextFrame::Run run;
+    run.range = { first.utf16, last.utf16 + last.units - first.utf16 };
+    run.text = m_text.string().substr(first.byte, last.byte + last.bytes - first.byte);
+    run.style = m_text.runs()[first.run].style;
+    run.offset = offset;
+    for (size_t i = begin; i < end; ++i)
+        run.width += m_glyphs[i].advance;
+    run.ascent = first.ascent;
+    run.descent = first.descent;
+    return run;
+}
+
+} // namespace kit::ui
