@@ -18,6 +18,7 @@ The script writes only the files it draws and leaves every other file of the fol
 Needs python3 and its standard library only.
 """
 
+import json
 import math
 import pathlib
 import struct
@@ -593,6 +594,209 @@ for tab in ["fate", "Mailbox", "search", "map", "more"]:
 image("tabBarBg_pad", 16, 49)(lambda c, w, h: c.fill(vertical((74, 70, 72, 255), (34, 32, 33, 255), 0, h)))
 
 
+# ---------------------------------------------------------------------------------------------
+# The chat: bubbles, marks, placeholders, the input bar, the two panels and the built-in emoticons.
+
+YELLOW = (252, 208, 64, 255)
+INK = (70, 48, 30, 255)
+
+
+def bubble(fill, border, tail_right):
+    """A speech bubble 50 x 40 with its tail near the top of one side (stretched from caps 20 and 30)."""
+    def draw(c, w, h):
+        if tail_right:
+            outer = union(rounded(0, 0, w - 6, h, 8), polygon((w - 7, 10), (w, 15), (w - 7, 20)))
+            inner = union(rounded(1, 1, w - 7, h - 1, 7), polygon((w - 8, 11.5), (w - 2.5, 15), (w - 8, 18.5)))
+        else:
+            outer = union(rounded(6, 0, w, h, 8), polygon((7, 10), (0, 15), (7, 20)))
+            inner = union(rounded(7, 1, w - 1, h - 1, 7), polygon((8, 11.5), (2.5, 15), (8, 18.5)))
+        c.fill(border, outer)
+        c.fill(fill, inner)
+
+    return draw
+
+
+image("right_bubble", 50, 40)(bubble(PALE_ROSE, ROSE, True))
+image("left_bubble", 50, 40)(bubble(WHITE, LINE, False))
+
+
+@image("image_avatar", 44, 44)
+def _(c, w, h):
+    c.fill(LINE, minus(rounded(0, 0, w, h, 6), rounded(3, 3, w - 3, h - 3, 4)))
+
+
+@image("MessageListSendFail", 19, 19)
+def _(c, w, h):
+    c.fill((220, 50, 50, 255), circle(9.5, 9.5, 9))
+    c.fill(WHITE, union(rounded(8.3, 4, 10.7, 11.5, 1.2), circle(9.5, 14.2, 1.4)))
+
+
+def photo_placeholder(mark):
+    def draw(c, w, h):
+        c.fill(PAPER, rounded(0, 0, w, h, 4))
+        c.fill(LINE, union(polygon((10, 50), (30, 26), (44, 42), (54, 32), (70, 50)), circle(58, 18, 6)))
+        if mark == "broken":
+            c.fill((220, 50, 50, 255), stroke([(30, 10), (50, 52)], 3))
+        else:
+            c.fill(GREY, union(*(circle(28 + 12 * i, 56, 2) for i in range(3))))
+
+    return draw
+
+
+image("chat_image_d", 80, 62)(photo_placeholder("loading"))
+image("chat_image_f", 80, 62)(photo_placeholder("broken"))
+
+
+@image("chat_t_bg", 25, 19)
+def _(c, w, h):
+    c.fill(alpha(CHARCOAL, 0.35), rounded(0, 0, w, h, 8))
+
+
+def speaker(waves):
+    def draw(c, w, h):
+        c.fill(DARK_GREY, polygon((6, 11), (10, 11), (16, 6), (16, 23), (10, 18), (6, 18)))
+        for i in range(waves):
+            r = 5 + 4 * i
+            c.fill(DARK_GREY, minus(ring(14, 14.5, r, 1.8), rect(0, 0, 14 + r * 0.35, h)))
+
+    return draw
+
+
+image("play_btn", 29, 29)(speaker(3))
+for frame in (1, 2, 3):
+    image(f"chatfrom_voice_playing_f{frame}", 29, 29)(speaker(frame))
+
+image("face_bottom", 7, 37)(lambda c, w, h: (c.fill(vertical((92, 86, 90, 255), (58, 54, 57, 255), 0, h)),
+                                             c.fill((40, 36, 38, 255), rect(0, 0, w, 1))))
+image("face_line", 1, 34)(lambda c, w, h: c.fill(alpha(WHITE, 0.25)))
+image("face_arrow", 17, 12)(lambda c, w, h: c.fill(WHITE, polygon((0, 0), (17, 0), (8.5, 11))))
+image("account_btn", 17, 31)(button(WHITE, PAPER, LINE, 6))
+
+
+@image("999", 27, 19)
+def _(c, w, h):
+    c.fill(DARK_GREY, polygon((0, 9.5), (8, 0), (27, 0), (27, 19), (8, 19)))
+    c.fill(WHITE, union(stroke([(12, 5), (21, 14)], 2), stroke([(21, 5), (12, 14)], 2)))
+
+
+CHAT_KEYS = [
+    lambda: union(rect(15, 25, 42, 46), rect(13, 19, 44, 25), ring(23, 15, 4.5, 2), ring(34, 15, 4.5, 2)),
+    lambda: union(minus(rounded(12, 15, 45, 44, 3), rect(15, 18, 42, 41)), polygon((17, 39), (26, 27), (32, 34), (36, 30), (41, 39))),
+    lambda: union(minus(rounded(11, 19, 46, 44, 4), circle(28.5, 31.5, 8)), circle(28.5, 31.5, 5), rect(21, 15, 36, 19)),
+    lambda: union(*(rounded(x, y, x + 13, y + 13, 3) for x in (14, 30) for y in (14, 30))),
+    lambda: union(*(circle(18 + 10.5 * i, 29.5, 2.8) for i in range(3))),
+]
+for tag, glyph in enumerate(CHAT_KEYS):
+    image(f"chat_k_{tag}", 57, 59)(lambda c, w, h, glyph=glyph, tag=tag: (
+        c.fill(LINE, rounded(0, 0, w, h, 10)), c.fill(WHITE if tag < 4 else PAPER, rounded(1, 1, w - 1, h - 1, 9)),
+        c.fill(PINK if tag < 4 else LINE, glyph())))
+
+# The input bar: its background, the text box and the round buttons.
+image("quick_send_normal.png", 27, 50)(lambda c, w, h: (c.fill(vertical(PAPER, (236, 232, 226, 255), 0, h)),
+                                                        c.fill(LINE, rect(0, 0, w, 1))))
+image("textview.png", 27, 38)(lambda c, w, h: (c.fill(LINE, rounded(0, 0, w, h, 6)), c.fill(WHITE, rounded(1, 1, w - 1, h - 1, 5))))
+image("record_btn.png", 101, 38)(button(WHITE, PAPER, LINE, 6))
+image("record_btn_pressed.png", 101, 38)(button(PAPER, LINE, GREY, 6))
+
+
+def round_key(glyph):
+    def draw(c, w, h):
+        c.fill(GREY, ring(18.5, 18.5, 16, 1.5))
+        c.fill(DARK_GREY, glyph(), (0, 0, w, h))
+
+    return draw
+
+
+INPUT_KEYS = {
+    "voice.png": lambda: union(rounded(15, 9, 22, 21, 3.5), minus(ring(18.5, 18, 7, 1.5), rect(0, 0, 37, 18)),
+                               rect(17.8, 25, 19.2, 29)),
+    "write": lambda: union(stroke([(12, 25), (24, 13)], 3), polygon((10, 27.5), (11, 23), (14.5, 26.5))),
+    "emotion": lambda: union(ring(18.5, 18.5, 9, 1.6), circle(15, 16, 1.4), circle(22, 16, 1.4),
+                             minus(ring(18.5, 18.5, 5.5, 1.4), rect(0, 0, 37, 20))),
+    "keyboard": lambda: union(minus(rounded(9, 12, 28, 25, 2), rounded(10.5, 13.5, 26.5, 23.5, 1)),
+                              *(rect(12 + 3.5 * i, 15, 14 + 3.5 * i, 17) for i in range(4)),
+                              *(rect(12 + 3.5 * i, 18.5, 14 + 3.5 * i, 20.5) for i in range(4)), rect(14, 22, 23, 23)),
+    "add": lambda: union(rect(17.6, 10, 19.4, 27), rect(10, 17.6, 27, 19.4)),
+}
+for name, glyph in INPUT_KEYS.items():
+    image(name, 37, 37)(round_key(glyph))
+
+
+def face(eyes, mouth, extra=None, colour=YELLOW):
+    """A built-in emoticon: a round face 24 x 24 with its eyes, mouth and an extra touch."""
+    def draw(c, w, h):
+        c.fill(colour, circle(12, 12, 11))
+        c.fill(INK, eyes)
+        c.fill(INK, mouth)
+        if extra:
+            c.fill(*extra)
+
+    return draw
+
+
+DOTS = union(circle(8.5, 10, 1.5), circle(15.5, 10, 1.5))
+WINK = union(circle(8.5, 10, 1.5), stroke([(13.5, 10), (17.5, 10)], 1.3))
+CLOSED = union(stroke([(6.5, 10.5), (8.5, 9), (10.5, 10.5)], 1.3), stroke([(13.5, 10.5), (15.5, 9), (17.5, 10.5)], 1.3))
+SLEEPY = union(stroke([(6.5, 10), (10.5, 10)], 1.3), stroke([(13.5, 10), (17.5, 10)], 1.3))
+WIDE = union(ring(8.5, 10, 2.4, 1.1), ring(15.5, 10, 2.4, 1.1), circle(8.5, 10, 0.9), circle(15.5, 10, 0.9))
+CROSS = union(stroke([(7, 8.5), (10, 11.5)], 1.2), stroke([(10, 8.5), (7, 11.5)], 1.2),
+              stroke([(14, 8.5), (17, 11.5)], 1.2), stroke([(17, 8.5), (14, 11.5)], 1.2))
+SMILE = stroke([(7, 14.5), (9.5, 17), (14.5, 17), (17, 14.5)], 1.4)
+GRIN = minus(ellipse(12, 15.5, 5.5, 3.5), rect(0, 0, 24, 15))
+FROWN = stroke([(7.5, 18), (9.5, 15.8), (14.5, 15.8), (16.5, 18)], 1.4)
+FLAT = stroke([(8, 16.5), (16, 16.5)], 1.4)
+OPEN = ellipse(12, 16.5, 2.6, 3)
+SMALL_O = ring(12, 16.5, 1.8, 1)
+WAVY = stroke([(7, 16.5), (9, 15.5), (11, 17), (13, 15.5), (15, 17), (17, 16)], 1.2)
+TONGUE = ((236, 90, 110, 255), ellipse(13, 18.5, 2.4, 2.2))
+TEAR = (SKY, union(ellipse(7.5, 15, 1.5, 2.5), polygon((6.2, 14), (7.5, 11), (8.8, 14))))
+BLUSH = (alpha((240, 100, 120, 255), 0.6), union(ellipse(5.5, 14, 2, 1.2), ellipse(18.5, 14, 2, 1.2)))
+SHADES = (INK, union(rounded(5, 8, 11, 12.5, 1.5), rounded(13, 8, 19, 12.5, 1.5), rect(10, 9, 14, 10)))
+SWEAT = (SKY, union(ellipse(19, 6, 1.6, 2.4), polygon((17.6, 5.2), (19, 2), (20.4, 5.2))))
+HEART_EYES = union(heart(8.5, 10, 5.5), heart(15.5, 10, 5.5))
+ANGRY_BROWS = (INK, union(stroke([(6, 6.5), (10, 8)], 1.2), stroke([(18, 6.5), (14, 8)], 1.2)))
+ZZZ = (SKY, stroke([(17, 3), (21, 3), (17, 7), (21, 7)], 1))
+RED = (238, 96, 84, 255)
+GREENISH = (170, 214, 120, 255)
+
+FACES = [
+    ("smile", face(DOTS, SMILE)), ("grin", face(DOTS, GRIN)), ("laugh", face(CLOSED, GRIN)),
+    ("wink", face(WINK, SMILE)), ("blush", face(CLOSED, SMILE, BLUSH)), ("love", face(HEART_EYES, SMILE)),
+    ("kiss", face(CLOSED, SMALL_O, BLUSH)), ("cool", face(rect(0, 0, 0, 0), SMILE, SHADES)), ("cry", face(CLOSED, FROWN, TEAR)),
+    ("sad", face(DOTS, FROWN)), ("angry", face(DOTS, FROWN, ANGRY_BROWS, RED)), ("surprised", face(WIDE, OPEN)),
+    ("sleepy", face(SLEEPY, FLAT, ZZZ)), ("shy", face(SLEEPY, SMALL_O, BLUSH)), ("tongue", face(DOTS, SMILE, TONGUE)),
+    ("think", face(DOTS, stroke([(9, 17), (16, 15.5)], 1.4))), ("confused", face(DOTS, WAVY)), ("scared", face(WIDE, WAVY)),
+    ("sick", face(SLEEPY, WAVY, None, GREENISH)), ("sweat", face(DOTS, FLAT, SWEAT)), ("yawn", face(SLEEPY, OPEN)),
+    ("silly", face(CROSS, SMILE, TONGUE)), ("proud", face(CLOSED, FLAT)), ("speechless", face(DOTS, rect(0, 0, 0, 0))),
+]
+SIGNS = [
+    ("heart", lambda: ((228, 35, 81, 255), heart(12, 12, 20))),
+    ("broken heart", lambda: ((228, 35, 81, 255), minus(heart(12, 12, 20), stroke([(12, 5), (10, 10), (14, 13), (12, 20)], 1.6)))),
+    ("rose", lambda: ((228, 35, 81, 255), union(circle(12, 8, 5.5), ring(12, 8, 7, 1), polygon((11, 13), (13, 13), (12.8, 22), (11.2, 22))))),
+    ("gift", lambda: (ORANGE, union(rect(4, 10, 20, 21), rect(3, 7, 21, 10), ring(9, 5, 2.5, 1.3), ring(15, 5, 2.5, 1.3)))),
+    ("sun", lambda: (GOLD, union(circle(12, 12, 5.5), *(stroke([(12 + 7 * math.cos(a), 12 + 7 * math.sin(a)),
+                                                                (12 + 10 * math.cos(a), 12 + 10 * math.sin(a))], 1.6)
+                                                        for a in [i * math.pi / 4 for i in range(8)])))),
+    ("moon", lambda: (GOLD, minus(circle(12, 12, 9), circle(16, 9, 8)))),
+    ("star", lambda: (GOLD, star(12, 12.5, 11, 4.6))),
+    ("thumbs up", lambda: (YELLOW, union(rounded(4, 10, 9, 21, 1.5), rounded(10, 10, 20, 21, 3), polygon((10, 11), (13, 2.5), (16, 4), (15, 11))))),
+    ("thumbs down", lambda: (YELLOW, union(rounded(4, 3, 9, 14, 1.5), rounded(10, 3, 20, 14, 3), polygon((10, 13), (13, 21.5), (16, 20), (15, 13))))),
+    ("ok", lambda: (GREEN, minus(circle(12, 12, 10), check_mark(7, 7, 10, 2.4)))),
+    ("clap", lambda: (YELLOW, union(rounded(5, 5, 12, 20, 3), rounded(12, 4, 19, 19, 3)))),
+    ("hug", lambda: (ROSE, union(circle(8, 12, 6), circle(16, 12, 6)))),
+    ("coffee", lambda: ((150, 100, 60, 255), union(rounded(4, 8, 16, 20, 2), ring(17, 13, 3.5, 1.4)))),
+    ("cake", lambda: (ROSE, union(rect(4, 12, 20, 20), rect(11, 5, 13, 11), circle(12, 4, 1.5)))),
+    ("music", lambda: (SKY, union(circle(7, 18, 3), circle(17, 16, 3), rect(9, 4, 10.5, 18), rect(19, 2, 20.5, 16),
+                                   polygon((9, 4), (20.5, 2), (20.5, 5), (9, 7))))),
+    ("bye", lambda: (YELLOW, union(rounded(7, 8, 17, 21, 3), *(rounded(7 + 2.6 * i, 2, 9 + 2.6 * i, 10, 1) for i in range(4))))),
+]
+for number, (name, draw) in enumerate(FACES, 1):
+    image(f"{number:03d}", 24, 24)(draw)
+for number, (name, sign) in enumerate(SIGNS, len(FACES) + 1):
+    image(f"{number:03d}", 24, 24)(lambda c, w, h, sign=sign: c.fill(*sign()))
+EMOTICON_NAMES = [name for name, _ in FACES + SIGNS]
+
+
 @image("Download-Portrait~ipad", 768, 1024, scale=1)
 def _(c, w, h):
     c.gradient(PALE_ROSE, ROSE)
@@ -625,7 +829,9 @@ def main():
         blocks = Canvas(640, height, 1 / 8)
         help_page(number, height)(blocks, 640, height)
         (TARGET / file).write_bytes(jpeg_bytes(blocks))
-    print(f"wrote {len(IMAGES) + len(HELP_PAGES)} images to {TARGET}")
+    table = {f"[{name}]": f"{number:03d}" for number, name in enumerate(EMOTICON_NAMES, 1)}
+    (TARGET.parent / "emoticon.plist").write_text(json.dumps(table, indent=2, ensure_ascii=False) + "\n")
+    print(f"wrote {len(IMAGES) + len(HELP_PAGES)} images to {TARGET} and the emoticon table")
 
 
 if __name__ == "__main__":
