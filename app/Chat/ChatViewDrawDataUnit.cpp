@@ -1,0 +1,386 @@
+#include "Chat/ChatViewDrawDataUnit.h"
+
+#include "Chat/ChatViewDrawData.h"
+#include "Common/ZelmoraLocalData.h"
+#include "Modal/ChatMessage.h"
+#include "kit/foundation/Date.h"
+#include "kit/foundation/DateFormatter.h"
+#include "kit/foundation/Format.h"
+#include "kit/foundation/TimeZone.h"
+#include "kit/foundation/Value.h"
+#include "kit/media/Image.h"
+#include "kit/ui/TextFramesetter.h"
+#include "kit/ui/TextMeasurer.h"
+
+#include <cstdlib>
+
+namespace zelmora {
+
+namespace {
+
+using kit::ui::Font;
+using kit::ui::Image;
+using kit::ui::Rect;
+using kit::ui::Size;
+
+constexpr double TEXT_WIDTH = 200;
+constexpr double GIFT_LINE_HEIGHT = 25;
+constexpr double MARK_SIZE = 19;
+constexpr int32_t MSG_TYPE_VOICE = 1;
+constexpr int32_t MSG_TYPE_PHOTO = 6;
+constexpr int32_t MSG_TYPE_VIDEO = 7;
+constexpr int32_t MSG_TYPE_GIFT = 1000;
+constexpr int32_t MSG_TYPE_ANIMATED_EMOTICON = 1001;
+constexpr int32_t MSG_TYPE_SERVICE_MAIL = 1002;
+constexpr int32_t STATUS_SENDING = 1;
+constexpr int32_t STATUS_FAILED = 2;
+
+const kit::ui::RunDelegate EMOTICON_EDGE { 16.5, 3.5, 0 };
+const kit::ui::RunDelegate EMOTICON_BODY { 16.5, 3.5, 20 };
+
+kit::DateComponents componentsOf(int64_t seconds)
+{
+    return kit::TimeZone::process().components(kit::Date(static_cast<double>(seconds)));
+}
+
+} // namespace
+
+std::shared_ptr<ChatViewDrawDataUnit> ChatViewDrawDataUnit::initWithChatMessage(std::shared_ptr<ChatMessage> message,
+    const std::shared_ptr<ChatViewDrawData>& drawData)
+{
+    auto unit = std::make_shared<ChatViewDrawDataUnit>(Private {}, message, drawData);
+    unit->reFreshIsShowTime();
+    unit->createDataWithChatMessage(std::move(message));
+    return unit;
+}
+
+ChatViewDrawDataUnit::ChatViewDrawDataUnit(Private, std::shared_ptr<ChatMessage> message,
+    std::weak_ptr<ChatViewDrawData> drawData)
+    : chatMessage(std::move(message))
+    , chatViewDrawData(std::move(drawData))
+{
+}
+
+int32_t ChatViewDrawDataUnit::chatViewTypeOf(int32_t msgType)
+{
+    switch (msgType) {
+    case MSG_TYPE_VOICE:
+        return Voice;
+    case MSG_TYPE_PHOTO:
+        return Photo;
+    case MSG_TYPE_GIFT:
+        return Gift;
+    case MSG_TYPE_ANIMATED_EMOTICON:
+        return AnimatedEmoticon;
+    default:
+        return Text;
+    }
+}
+
+void ChatViewDrawDataUnit::reFresh()
+{
+    chatMessage = nullptr;
+    chatViewType = Text;
+    chatViewHeight = 0;
+    contentString.clear();
+    audioLengthString.clear();
+    contentFont = {};
+    audioLengthFont = {};
+    avatarImageRect = avatarBgImageRect = touchRect_1 = touchRect_2 = contentRect = animatingRect = sendingRect = {};
+    sendingAnimating = playingAnimating = false;
+    cTFrame.reset();
+    drawImagesArray.clear();
+    chatImage = nullptr;
+    m_attributedString = {};
+    m_imagesArray.clear();
+}
+
+void ChatViewDrawDataUnit::reFreshIsShowTime()
+{
+    createdTimeHeight = 15;
+    timeString.clear();
+    timeStringRect = {};
+    auto data = chatViewDrawData.lock();
+    if (!data || !chatMessage)
+        return;
+    auto& stamped = data->timeShowArray;
+    auto created = chatMessage->createdAt;
+    auto now = static_cast<int64_t>(kit::Date::now().timeIntervalSince1970());
+    int64_t reference = now;
+    bool toFront = false;
+    if (!stamped.empty()) {
+        if (created <= stamped.front()->createdAt) {
+            reference = stamped.front()->createdAt;
+            toFront = true;
+        } else if (created >= stamped.back()->createdAt) {
+            reference = stamped.back()->createdAt;
+        } else {
+            return;
+        }
+    }
+    auto ref = componentsOf(reference);
+    auto message = componentsOf(created);
+    auto today = componentsOf(now);
+    const char* format = "HH:mm:ss";
+    if (ref.day == message.day) {
+        bool close = std::abs(ref.minute - message.minute) < 6 || message.day != today.day;
+        if (close && !stamped.empty())
+            return;
+    } else if (message.day != today.day) {
+        format = "yyyy-MM-dd";
+    }
+    timeString = kit::DateFormatter(format).stringFromDate(kit::Date(static_cast<double>(created)));
+    createdTimeFont = Font::systemFont(12);
+    auto size = kit::ui::TextMeasurer::sizeOfText(timeString, createdTimeFont);
+    timeStringRect = { (data->chatViewWidth - size.width) / 2, 3, size.width, size.height };
+    createdTimeHeight = 0;
+    stamped.insert(toFront ? stamped.begin() : stamped.end(), chatMessage);
+}
+
+void ChatViewDrawDataUnit::createDataWithChatMessage(std::shared_ptr<ChatMessage> message)
+{
+    reFresh();
+    chatMessage = std::move(message);
+    audioLengthFont = Font::systemFont(13);
+    contentFont = Font::systemFont(15);
+    if (!chatMessage)
+        return;
+    contentString = chatMessage->content;
+    chatViewType = chatViewTypeOf(chatMessage->msgType);
+    auto data = chatViewDrawData.lock();
+    double width = data ? data->chatViewWidth : 0;
+    double extraBubbleHeight = 0;
+    auto content = layOutContent(extraBubbleHeight);
+    placeRects(content, width, extraBubbleHeight);
+    placeStatusMarks();
+}
+
+Size ChatViewDrawDataUnit::layOutContent(double& extraBubbleHeight)
+{
+    auto T = createdTimeHeight;
+    switch (chatViewType) {
+    case Voice:
+        chatViewHeight = 80 - T;
+        return {};
+    case Photo: {
+        auto content = photoContent();
+        chatViewHeight = content.height + 53 - T;
+        return content;
+    }
+    case Gift:
+    case AnimatedEmoticon: {
+        auto content = animatedImageContent();
+        if (!chatImagesAry.empty()) {
+            extraBubbleHeight = chatViewType == Gift ? GIFT_LINE_HEIGHT : 0;
+            chatViewHeight = content.height + 53 - T + extraBubbleHeight;
+        } else {
+            chatViewHeight = emDownFailed ? content.height + 60 - T : 115 - T;
+        }
+        return content;
+    }
+    default: {
+        auto content = textContent();
+        chatViewHeight = content.height + 60 - T;
+        return content;
+    }
+    }
+}
+
+Size ChatViewDrawDataUnit::photoContent()
+{
+    auto path = filePath();
+    auto photo = path ? Image::imageWithContentsOfFile(*path) : nullptr;
+    if (photo) {
+        chatImage = photo;
+        return reSetImageSize(photo->size(), PhotoImage);
+    }
+    chatImage = Image::imageNamed(chatMessage->msgStatus == STATUS_SENDING ? "chat_image_d" : "chat_image_f");
+    return { 80, 62 };
+}
+
+Size ChatViewDrawDataUnit::animatedImageContent()
+{
+    if (!chatImagesAry.empty() && chatImagesAry.front())
+        return reSetImageSize(chatImagesAry.front()->size(), AnimatedImage);
+    if (emDownFailed) {
+        if (contentString.empty())
+            return {};
+        return kit::ui::TextMeasurer::sizeOfText(contentString, contentFont, { TEXT_WIDTH, 0 }, kit::ui::LineBreakMode::WordWrap);
+    }
+    chatImage = Image::imageNamed("chat_image_d");
+    return { 80, 62 };
+}
+
+Size ChatViewDrawDataUnit::textContent()
+{
+    parseContentString(contentString);
+    return sizeForDrawAttributedString(std::move(m_attributedString), TEXT_WIDTH, drawImagesArray);
+}
+
+int ChatViewDrawDataUnit::voiceSeconds() const
+{
+    auto milliseconds = kit::intValueOfText(chatMessage->attachmentData);
+    if (milliseconds > -1000 && milliseconds < 1000)
+        return 1;
+    return milliseconds / 1000;
+}
+
+void ChatViewDrawDataUnit::placeRects(Size content, double W, double extraBubbleHeight)
+{
+    bool own = chatMessage->isAck;
+    double Y = 25 - createdTimeHeight;
+    double c = content.width, b = content.height;
+    avatarImageRect = { own ? W - 50 : 14, Y + 3, 36, 36 };
+    avatarBgImageRect = { own ? W - 54 : 10, Y, 44, 44 };
+    bool textBubble = chatViewType == Text || ((chatViewType == Gift || chatViewType == AnimatedEmoticon) && emDownFailed && chatImagesAry.empty());
+    if (chatViewType == Voice) {
+        int seconds = voiceSeconds();
+        double Q = 3 * seconds < 110 ? 86 + 3 * seconds : 196;
+        touchRect_1 = { own ? W - 55 - Q : 55, Y, Q, 40 };
+        animatingRect = { own ? W - 100 : 70, Y + 5, 29, 29 };
+        audioLengthString = kit::format("%ds", seconds);
+        if (chatMessage->msgStatus != STATUS_SENDING)
+            contentRect = { own ? animatingRect.x() - 30 : animatingRect.x() + 40, animatingRect.y() + 7, 30, 30 };
+    } else if (textBubble) {
+        touchRect_1 = { own ? W - 85 - c : 55, Y, c + 30, b + 20 };
+        contentRect = { own ? touchRect_1.x() + 12 : 73, Y + 10, c, b };
+    } else {
+        touchRect_1 = { own ? W - 75 - c : 55, Y, c + 20, b + 13 + extraBubbleHeight };
+        contentRect = { own ? touchRect_1.x() + 7 : 68, Y + 6, c, b };
+    }
+}
+
+void ChatViewDrawDataUnit::placeStatusMarks()
+{
+    auto status = chatMessage->msgStatus;
+    Rect mark { chatMessage->isAck ? touchRect_1.x() - 20 : touchRect_1.maxX() + 1, touchRect_1.y() + 10, MARK_SIZE, MARK_SIZE };
+    if (status == STATUS_FAILED)
+        touchRect_2 = mark;
+    sendingAnimating = status == STATUS_SENDING;
+    if (sendingAnimating) {
+        sendingRect = mark;
+        audioLengthString.clear();
+    }
+    playingAnimating = status == 3 || status == 4;
+}
+
+kit::ui::TextStyle ChatViewDrawDataUnit::plainTextStyle() const
+{
+    kit::ui::TextStyle style;
+    style.font = Font::fontWithName("Helvetica-Light", contentFont.pointSize);
+    style.strokeWidth = -1.0;
+    bool receivedServiceMail = chatMessage && chatMessage->msgType == MSG_TYPE_SERVICE_MAIL && !chatMessage->isAck;
+    style.foregroundColor = receivedServiceMail ? kit::ui::Color::rgb255(25, 75, 173) : kit::ui::Color::black();
+    return style;
+}
+
+void ChatViewDrawDataUnit::appendAttributedStringWithString(std::string_view text)
+{
+    m_attributedString.append(text, plainTextStyle());
+}
+
+void ChatViewDrawDataUnit::appendEmoticon(const std::string& imageName)
+{
+    auto edge = plainTextStyle();
+    edge.runDelegate = EMOTICON_EDGE;
+    auto body = edge;
+    body.foregroundColor = kit::ui::Color::clear();
+    body.runDelegate = EMOTICON_BODY;
+    m_attributedString.append(" ", edge);
+    m_imagesArray.push_back({ imageName, m_attributedString.length() });
+    m_attributedString.append("l", body);
+    m_attributedString.append(" ", edge);
+}
+
+void ChatViewDrawDataUnit::parseContentString(std::string_view text)
+{
+    auto data = chatViewDrawData.lock();
+    if (!data) {
+        appendAttributedStringWithString(text);
+        return;
+    }
+    const auto& table = *data->faceDictionary;
+    while (!text.empty()) {
+        auto open = text.find('[');
+        auto close = text.find(']');
+        if (open == std::string_view::npos || close == std::string_view::npos) {
+            appendAttributedStringWithString(text);
+            return;
+        }
+        if (close < open) { // A stray "]" stays plain text.
+            appendAttributedStringWithString(text.substr(0, open));
+            text.remove_prefix(open);
+            continue;
+        }
+        if (text.substr(open + 1, close - open).find('[') != std::string_view::npos) {
+            appendAttributedStringWithString(text.substr(0, open + 1)); // Of two "[", the first is text.
+            text.remove_prefix(open + 1);
+            continue;
+        }
+        auto code = text.substr(open, close - open + 1);
+        auto found = table.find(code);
+        if (found != table.end() && !found->second.empty()) {
+            appendAttributedStringWithString(text.substr(0, open));
+            appendEmoticon(found->second);
+        } else {
+            appendAttributedStringWithString(text.substr(0, close + 1));
+        }
+        text.remove_prefix(close + 1);
+    }
+}
+
+Size ChatViewDrawDataUnit::sizeForDrawAttributedString(kit::ui::AttributedString text, double width,
+    std::vector<DrawImage>& drawImages)
+{
+    kit::ui::TextFramesetter framesetter(std::move(text));
+    auto size = framesetter.suggestFrameSize({ width, 0 });
+    cTFrame = framesetter.createFrame({ 0, 0, size.width, size.height + 1 });
+    size_t next = 0;
+    for (const auto& line : cTFrame->lines()) {
+        for (const auto& run : line.runs) {
+            if (next == m_imagesArray.size())
+                break;
+            auto location = m_imagesArray[next].location;
+            if (location < run.range.location || location >= run.range.location + run.range.length)
+                continue;
+            Rect rect { line.origin.x + run.offset, line.origin.y - run.descent, run.width, run.ascent + run.descent };
+            drawImages.push_back({ m_imagesArray[next].fileName, rect });
+            ++next;
+        }
+    }
+    m_imagesArray.clear();
+    m_attributedString = {};
+    return size;
+}
+
+Size ChatViewDrawDataUnit::reSetImageSize(Size size, int chatImageType)
+{
+    Size limit = chatImageType == PhotoImage ? Size { 200, 300 } : Size { 115, 115 };
+    while (size.width > limit.width || size.height > limit.height) {
+        size.width /= 2;
+        size.height /= 2;
+    }
+    if (size.width <= 30)
+        size.width = 30;
+    if (size.height <= 30)
+        size.height = 30;
+    return size;
+}
+
+std::optional<std::filesystem::path> ChatViewDrawDataUnit::filePath() const
+{
+    if (!chatMessage)
+        return std::nullopt;
+    switch (chatMessage->msgType) {
+    case MSG_TYPE_PHOTO:
+        return ZelmoraLocalData::safeFilePath(ZelmoraLocalData::getCurrentUserStoreageSubDirectory("Image"), chatMessage->msgId + ".jpg");
+    case MSG_TYPE_VOICE:
+        return ZelmoraLocalData::safeFilePath(ZelmoraLocalData::getCurrentUserStoreageSubDirectory("Speech"), chatMessage->msgId + ".amr");
+    case MSG_TYPE_VIDEO:
+        return ZelmoraLocalData::safeFilePath(ZelmoraLocalData::getCurrentUserStoreageSubDirectory("Video"), chatMessage->msgId);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace zelmora
