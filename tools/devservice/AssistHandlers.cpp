@@ -162,12 +162,10 @@ void AssistHandlers::splashInformation(Exchange& exchange)
 
 void AssistHandlers::emoticonPacks(Exchange& exchange)
 {
-    kit::Value packs = kit::Value::array();
-    for (int pack = 1; pack <= EMOTICON_PACKS; ++pack) {
-        auto id = std::to_string(pack);
-        packs.push_back({ { "empackId", id }, { "empackver", "1" }, { "empackDownloadUrl", m_context.fileUrl("empack", id + ".zip") } });
-    }
-    exchange.replyJson({ { "retcode", 1 }, { "msg", "" }, { "eminfo", packs } });
+    auto packs = m_packs.list();
+    if (packs.isError())
+        return exchange.replyJson({ { "retcode", -1 }, { "msg", packs.error().message } });
+    exchange.replyJson({ { "retcode", 1 }, { "msg", "" }, { "eminfo", std::move(packs.value()) } });
 }
 
 void AssistHandlers::interceptProducts(Exchange& exchange)

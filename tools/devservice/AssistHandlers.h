@@ -6,6 +6,7 @@
 // on the second API host the location upload (`/geo/userGeoInfo.php`, answered with `code`); on the
 // web pages host the push-opened and ad-click records; and the install report `/f0` on every host.
 
+#include "tools/devservice/EmoticonPackFiles.h"
 #include "tools/devservice/HostServer.h"
 #include "tools/devservice/ServiceContext.h"
 
@@ -13,11 +14,9 @@ namespace devservice {
 
 class AssistHandlers {
 public:
-    // The emoticon packs the service offers, made by the seeding under the files folder "empack".
-    static constexpr int EMOTICON_PACKS = 2;
-
     explicit AssistHandlers(ServiceContext& context)
         : m_context(context)
+        , m_packs(context)
     {
     }
 
@@ -35,6 +34,7 @@ private:
     void uploadLocation(Exchange& exchange);
 
     ServiceContext& m_context;
+    EmoticonPackFiles m_packs;
 };
 
 } // namespace devservice

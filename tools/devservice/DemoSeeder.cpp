@@ -1,7 +1,7 @@
 #include "tools/devservice/DemoSeeder.h"
 
-#include "tools/devservice/AssistHandlers.h"
 #include "tools/devservice/DemoImages.h"
+#include "tools/devservice/EmoticonPackFiles.h"
 #include "tools/devservice/Digests.h"
 #include "tools/devservice/MemberProfile.h"
 #include "tools/devservice/OpenIdentityHandlers.h"
@@ -32,7 +32,6 @@ constexpr std::array<const char*, 6> NOTES { "I love hiking and quiet evenings w
     "Coffee first, then everything else.", "Looking for someone to explore the city with.",
     "Cooking, music and long walks by the river.", "New in town and open to meeting people.",
     "Weekends are for travelling." };
-constexpr int EMOTICONS_PER_PACK = 6;
 
 int currentYear(std::int64_t now)
 {
@@ -97,7 +96,7 @@ kit::Status DemoSeeder::seed()
         KIT_TRY(seedMembers());
     KIT_TRY(ensureDemoAccount());
     KIT_TRY(writeSplashImages());
-    return writeEmoticonPacks();
+    return EmoticonPackFiles(m_context).writePictures();
 }
 
 kit::Status DemoSeeder::seedMembers()
@@ -168,22 +167,6 @@ kit::Status DemoSeeder::writeSplashImages()
         auto path = m_context.filesDirectory / "splash" / ("splash-" + std::to_string(index) + ".jpg");
         if (!std::filesystem::exists(path))
             KIT_TRY(writeBytes(path, DemoImages::encodeJpeg(DemoImages::splash(index))));
-    }
-    return kit::ok();
-}
-
-kit::Status DemoSeeder::writeEmoticonPacks()
-{
-    for (int pack = 1; pack <= AssistHandlers::EMOTICON_PACKS; ++pack) {
-        auto path = m_context.filesDirectory / "empack" / (std::to_string(pack) + ".zip");
-        if (std::filesystem::exists(path))
-            continue;
-        std::vector<ZipWriter::Entry> entries;
-        for (int index = 0; index < EMOTICONS_PER_PACK; ++index) {
-            auto name = "em_" + std::to_string(pack) + "_" + std::to_string(index + 1) + ".png";
-            entries.emplace_back(name, DemoImages::encodePng(DemoImages::emoticon(pack, index)));
-        }
-        KIT_TRY(ZipWriter::write(path, entries));
     }
     return kit::ok();
 }

@@ -2,7 +2,7 @@
 
 // The demo data of a new data folder: a few dozen generated members with avatars, the demo
 // account (whose password follows the command line at every start) with an open identity at
-// each open platform, the splash images and the emoticon packs.
+// each open platform, the splash images and the emoticon pack pictures.
 
 #include "tools/devservice/ServiceContext.h"
 
@@ -27,7 +27,6 @@ private:
     kit::Status ensureDemoAccount();
     kit::Status writeAvatar(Member& member, int index);
     kit::Status writeSplashImages();
-    kit::Status writeEmoticonPacks();
 
     ServiceContext& m_context;
 };

@@ -116,6 +116,13 @@ TEST_F(Assist, emoticonPacksAreZipArchivesMinizipOpens)
         ASSERT_EQ(unzGetGlobalInfo(archive, &info), UNZ_OK);
         EXPECT_EQ(info.number_entry, 6u);
         ASSERT_EQ(unzGoToFirstFile(archive), UNZ_OK);
+        // The client finds an item's picture by the MD5 of its address.
+        unz_file_info entryInfo {};
+        char name[256];
+        ASSERT_EQ(unzGetCurrentFileInfo(archive, &entryInfo, name, sizeof name, nullptr, 0, nullptr, 0), UNZ_OK);
+        ASSERT_EQ(pack["empacklist"].size(), 6u);
+        EXPECT_EQ(std::string(name), md5Hex(pack["empacklist"][0]["emurl"].get<std::string>()) + ".png");
+        EXPECT_FALSE(pack["empackname"].get<std::string>().empty());
         ASSERT_EQ(unzOpenCurrentFile(archive), UNZ_OK);
         std::string entry;
         char buffer[4096];
