@@ -1,0 +1,403 @@
+#include "Chat/ChatDataBase.h"
+
+#include "Chat/ChatStatement.h"
+#include "Common/ShareData.h"
+#include "Common/ZelmoraLocalData.h"
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/Log.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <system_error>
+
+namespace zelmora {
+
+namespace {
+
+struct Table {
+    const char* name;
+    const char* script;
+};
+
+// Each script drops and creates its own table; only the scripts of missing tables are run, so the
+// drop never touches rows.
+const Table kTables[] = {
+    { "chat_log",
+        "drop table if exists chat_log; create table chat_log(pk integer PRIMARY KEY AUTOINCREMENT,msgId default "
+        "NULL,msgType integer default 0,msgStatus integer default 0,msgSource integer default 1,createdAt timestamp NOT "
+        "NULL ,content text default NULL,linkURL text default NULL,attachmentData text default NULL,attachmentData2 text "
+        "default NULL,friendUid integer NOT NULL,friendNickname text default NULL,isRead integer default 0,isAck "
+        "integer default 0);" },
+    { "chat_friend",
+        "drop table if exists chat_friend; create table chat_friend(id integer PRIMARY KEY AUTOINCREMENT,avatar "
+        "text,nick varchar(64),education text,prov text,city text,birthday_year varchar(20),birthday "
+        "varchar(20),marriage text,ctime timestamp,remark varchar(64),tauid integer NOT NULL);" },
+    { "config",
+        "drop table if exists config; create table config (key varchar(64) NOT NULL,user integer NOT NULL,value "
+        "text,PRIMARY KEY(key,user));" },
+};
+
+constexpr const char* kTableExists = "select * from sqlite_master WHERE type='table' AND name=?;";
+
+constexpr const char* kInsertMessage
+    = "insert into chat_log(msgId,msgType,msgStatus,msgSource, createdAt, "
+      "content,linkURL,attachmentData,attachmentData2,friendUid,friendNickname,isRead,isAck) values(?, ?, ?, ?, "
+      "?,?,?,?,?,?,?,?,?) ";
+constexpr const char* kDeleteMessage = "delete from chat_log where pk = ?";
+constexpr const char* kDeleteMessagesFrom = "delete from chat_log where friendUid =?";
+constexpr const char* kClearMessages = "DELETE FROM chat_log";
+constexpr const char* kMarkRead = "update  chat_log set isRead = 1  where  friendUid =?";
+constexpr const char* kHistoryPage
+    = "select pk,msgId,msgType,msgStatus,msgSource, createdAt, "
+      "content,linkURL,attachmentData,attachmentData2,friendUid,friendNickname,isRead,isAck from chat_log where "
+      "friendUid=?1 and (createdAt < ?2 or (createdAt = ?2 and pk < ?3)) order by createdAt desc, pk desc limit 10";
+constexpr const char* kCountUnread = "select count(*) from chat_log where isRead=0";
+constexpr const char* kCountUnreadFrom = "select count(*) from chat_log where friendUid=? and isRead=0";
+constexpr const char* kCountFrom = "select count(*) from chat_log where friendUid=?";
+constexpr const char* kCountUnreadPartners = "select count(distinct friendUid) from chat_log where isRead=0";
+// Each partner is described by its own latest row (ties go to the later insert), never by the row
+// a bare column of a grouped query happens to come from.
+constexpr const char* kUnreadConversations
+    = "select friendUid,friendNickname,createdAt,msgType,content,unread from (select "
+      "pk,friendUid,friendNickname,createdAt,msgType,content,count(*) over partner as unread,row_number() over "
+      "(partner order by createdAt desc, pk desc) as latest from chat_log where isRead=0 window partner as "
+      "(partition by friendUid)) where latest=1 order by createdAt desc, pk desc limit 50";
+constexpr const char* kAllConversations
+    = "select friendUid,friendNickname,createdAt,msgType,content from (select "
+      "pk,friendUid,friendNickname,createdAt,msgType,content,row_number() over (partition by friendUid order by "
+      "createdAt desc, pk desc) as latest from chat_log) where latest=1 order by createdAt desc, pk desc limit 50";
+
+constexpr const char* kFindFriend = "select nick from chat_friend where tauid=?";
+constexpr const char* kInsertFriend
+    = "insert or replace into chat_friend(tauid,ctime,avatar, nick, education, prov, city, marriage, "
+      "birthday,birthday_year) values(?, ?,?,?,?,?,?,?,?,?)";
+constexpr const char* kUpdateFriendTime = "update  chat_friend set ctime =?  where  tauid =?";
+constexpr const char* kDeleteFriend = "delete from chat_friend where tauid =?";
+constexpr const char* kAllFriends
+    = "select distinct tauid, avatar, nick, education, prov, city, marriage, birthday, birthday_year from "
+      "chat_friend order by ctime desc";
+constexpr const char* kOneFriend
+    = "select avatar, nick, education, prov, city, marriage, birthday, birthday_year from chat_friend where tauid = ?";
+
+constexpr const char* kGetConfig = "select value from config where key=? and user=?";
+constexpr const char* kSetConfig = "insert or replace into config(key,value,user) values(?, ?, ?)";
+
+uint32_t currentUid() { return ShareData::sharedInstance().currentUid(); }
+
+bool isDamagedFile(int code)
+{
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+kit::Error sqliteError(sqlite3* db, int code, const std::string& what)
+{
+    std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return kit::makeError(what + ": " + detail, code);
+}
+
+std::filesystem::path withSuffix(std::filesystem::path path, const std::string& suffix)
+{
+    path += suffix;
+    return path;
+}
+
+// Keeps a damaged file (and the journal that belongs to it) beside the new one, for inspection.
+void moveAside(const std::filesystem::path& path)
+{
+    auto suffix = ".damaged-" + std::to_string(static_cast<long long>(std::floor(kit::Clock::current().wall())));
+    std::error_code error;
+    std::filesystem::rename(path, withSuffix(path, suffix), error);
+    if (error)
+        kit::log::warning("chat store: cannot move the damaged file aside: " + error.message());
+    std::filesystem::rename(withSuffix(path, "-journal"), withSuffix(path, suffix + "-journal"), error);
+    kit::log::warning("chat store: the file was damaged; kept as " + path.filename().string() + suffix);
+}
+
+std::shared_ptr<ChatMessage> readMessage(const ChatStatement& row)
+{
+    auto message = std::make_shared<ChatMessage>();
+    message->pk = static_cast<uint32_t>(row.integer(0));
+    message->msgId = row.text(1);
+    message->msgType = static_cast<int32_t>(row.integer(2));
+    message->msgStatus = static_cast<int32_t>(row.integer(3));
+    message->msgSource = static_cast<int32_t>(row.integer(4));
+    message->createdAt = row.integer(5);
+    message->content = row.text(6);
+    message->linkURL = row.text(7);
+    message->attachmentData = row.text(8);
+    message->attachmentData2 = row.text(9);
+    message->friendUid = static_cast<uint32_t>(row.integer(10));
+    message->friendNickname = row.text(11);
+    message->isRead = row.flag(12);
+    message->isAck = row.flag(13);
+    return message;
+}
+
+bool bindMessage(ChatStatement& statement, const ChatMessage& message)
+{
+    return statement.bindString(1, message.msgId) && statement.bindInt(2, message.msgType)
+        && statement.bindInt(3, message.msgStatus) && statement.bindInt(4, message.msgSource)
+        && statement.bindInt(5, message.createdAt) && statement.bindString(6, message.content)
+        && statement.bindString(7, message.linkURL) && statement.bindString(8, message.attachmentData)
+        && statement.bindString(9, message.attachmentData2) && statement.bindInt(10, message.friendUid)
+        && statement.bindString(11, message.friendNickname) && statement.bindInt(12, message.isRead)
+        && statement.bindInt(13, message.isAck);
+}
+
+bool bindFriend(ChatStatement& statement, const UserInfo& info)
+{
+    return statement.bindInt(1, info.uid) && statement.bindInt(2, info.mostRecentDate)
+        && statement.bindString(3, info.avatarURL) && statement.bindString(4, info.nickName)
+        && statement.bindString(5, info.degree) && statement.bindString(6, info.location)
+        && statement.bindString(7, info.subLocation) && statement.bindString(8, info.marriage)
+        && statement.bindString(9, info.birthday) && statement.bindString(10, info.birthday_year);
+}
+
+// The eight profile columns of a friend row, from column `first` on.
+void readFriendColumns(const ChatStatement& row, int first, UserInfo& info)
+{
+    info.avatarURL = row.text(first);
+    info.nickName = row.text(first + 1);
+    info.degree = row.text(first + 2);
+    info.location = row.text(first + 3);
+    info.subLocation = row.text(first + 4);
+    info.marriage = row.text(first + 5);
+    info.birthday = row.text(first + 6);
+    info.birthday_year = row.text(first + 7);
+    info.generateAge();
+}
+
+} // namespace
+
+ChatDataBase::~ChatDataBase() { closeDB(); }
+
+std::filesystem::path ChatDataBase::storePath() { return ZelmoraLocalData::getCurrentUserStoreagePath(kFileName); }
+
+bool ChatDataBase::openDB()
+{
+    closeDB();
+    auto path = storePath();
+    auto opened = openFile(path);
+    if (opened.isError() && isDamagedFile(opened.error().code)) {
+        closeDB();
+        moveAside(path);
+        opened = openFile(path);
+    }
+    if (opened.isError()) {
+        kit::log::warning("chat store: cannot open: " + opened.error().message);
+        closeDB();
+    }
+    return !opened.isError();
+}
+
+kit::Status ChatDataBase::openFile(const std::filesystem::path& path)
+{
+    int result = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (result != SQLITE_OK)
+        return sqliteError(m_db, result, "open");
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMilliseconds);
+    return createMissingTables();
+}
+
+kit::Status ChatDataBase::createMissingTables()
+{
+    for (const auto& table : kTables) {
+        KIT_TRY_ASSIGN(exists, tableExists(table.name));
+        if (exists)
+            continue;
+        char* message = nullptr;
+        int result = sqlite3_exec(m_db, table.script, nullptr, nullptr, &message);
+        std::string detail = message ? message : sqlite3_errstr(result);
+        sqlite3_free(message);
+        if (result != SQLITE_OK)
+            return kit::makeError(std::string("create ") + table.name + ": " + detail, result);
+    }
+    return kit::ok();
+}
+
+kit::Result<bool> ChatDataBase::tableExists(std::string_view tableName)
+{
+    ChatStatement statement(m_db, kTableExists);
+    statement.bindString(1, tableName);
+    bool found = statement.nextRow();
+    if (statement.failed())
+        return sqliteError(m_db, statement.errorCode(), std::string("look up ") + std::string(tableName));
+    return found;
+}
+
+bool ChatDataBase::IsTableExists(std::string_view tableName) { return tableExists(tableName).valueOr(false); }
+
+void ChatDataBase::closeDB()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void ChatDataBase::deleteDB()
+{
+    closeDB(); // A connection to a removed file would take writes that no later open sees.
+    auto path = storePath();
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    std::filesystem::remove(withSuffix(path, "-journal"), error);
+}
+
+bool ChatDataBase::ExecSQL(const char* script)
+{
+    return m_db && sqlite3_exec(m_db, script, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool ChatDataBase::execWithUid(const char* sql, uint32_t uid)
+{
+    ChatStatement statement(m_db, sql);
+    return statement.bindInt(1, uid) && statement.exec();
+}
+
+int ChatDataBase::countWithUid(const char* sql, std::optional<uint32_t> uid, int whenClosed)
+{
+    if (!m_db)
+        return whenClosed;
+    ChatStatement statement(m_db, sql);
+    if (uid)
+        statement.bindInt(1, *uid);
+    return statement.nextRow() ? static_cast<int>(statement.integer(0)) : 0;
+}
+
+bool ChatDataBase::insertChatMsg(ChatMessage& message)
+{
+    ChatStatement statement(m_db, kInsertMessage);
+    if (!bindMessage(statement, message) || !statement.exec())
+        return false;
+    message.pk = static_cast<uint32_t>(sqlite3_last_insert_rowid(m_db));
+    return true;
+}
+
+bool ChatDataBase::deleteChatMsg(const ChatMessage& message) { return execWithUid(kDeleteMessage, message.pk); }
+
+bool ChatDataBase::deleteChatMsgFromUser(uint32_t uid) { return execWithUid(kDeleteMessagesFrom, uid); }
+
+bool ChatDataBase::clearChatMsg() { return ExecSQL(kClearMessages); }
+
+bool ChatDataBase::setChatMsgIsReadFromUser(uint32_t uid) { return execWithUid(kMarkRead, uid); }
+
+std::vector<std::shared_ptr<ChatMessage>> ChatDataBase::getChatMsgFromUser(uint32_t uid, std::int64_t before,
+    std::int64_t beforePk)
+{
+    std::vector<std::shared_ptr<ChatMessage>> messages;
+    ChatStatement statement(m_db, kHistoryPage);
+    if (!statement.bindInt(1, uid) || !statement.bindInt(2, before) || !statement.bindInt(3, beforePk))
+        return messages;
+    while (statement.nextRow())
+        messages.push_back(readMessage(statement));
+    return messages;
+}
+
+int ChatDataBase::numberOfUnreadChatMsg() { return countWithUid(kCountUnread, std::nullopt, -1); }
+
+int ChatDataBase::numberOfUnReadChatMsgFrom(uint32_t uid) { return countWithUid(kCountUnreadFrom, uid, 0); }
+
+int ChatDataBase::numberOfChatMsgFrom(uint32_t uid) { return countWithUid(kCountFrom, uid, -1); }
+
+int ChatDataBase::numberOfFriendWithUnreadChatMsg() { return countWithUid(kCountUnreadPartners, std::nullopt, 0); }
+
+std::vector<std::shared_ptr<UserInfo>> ChatDataBase::getUnReadConversation()
+{
+    return readConversations(kUnreadConversations, true);
+}
+
+std::vector<std::shared_ptr<UserInfo>> ChatDataBase::getAllConversation()
+{
+    return readConversations(kAllConversations, false);
+}
+
+std::vector<std::shared_ptr<UserInfo>> ChatDataBase::readConversations(const char* sql, bool withUnreadCount)
+{
+    std::vector<std::shared_ptr<UserInfo>> partners;
+    ChatStatement statement(m_db, sql);
+    while (statement.nextRow()) {
+        auto partner = std::make_shared<UserInfo>();
+        partner->uid = static_cast<uint32_t>(statement.integer(0));
+        partner->nickName = statement.text(1);
+        partner->mostRecentDate = statement.integer(2);
+        partner->msgType = static_cast<uint32_t>(statement.integer(3));
+        partner->mostRecentMessage = statement.text(4);
+        if (withUnreadCount)
+            partner->unreadMsgNumber = static_cast<uint32_t>(statement.integer(5));
+        partners.push_back(std::move(partner));
+    }
+    return partners;
+}
+
+bool ChatDataBase::isExitChatFriend(uint32_t uid)
+{
+    ChatStatement statement(m_db, kFindFriend);
+    return statement.bindInt(1, uid) && statement.nextRow();
+}
+
+bool ChatDataBase::insertChatFriend(const UserInfo& friendInfo)
+{
+    if (!m_db)
+        return false;
+    if (isExitChatFriend(friendInfo.uid))
+        return true;
+    ChatStatement statement(m_db, kInsertFriend);
+    return bindFriend(statement, friendInfo) && statement.exec();
+}
+
+bool ChatDataBase::updateChatFriend(uint32_t uid, std::int64_t withCtime)
+{
+    ChatStatement statement(m_db, kUpdateFriendTime);
+    return statement.bindInt(1, withCtime) && statement.bindInt(2, uid) && statement.exec();
+}
+
+bool ChatDataBase::deleteFriend(uint32_t uid) { return execWithUid(kDeleteFriend, uid); }
+
+std::vector<std::shared_ptr<UserInfo>> ChatDataBase::getAllChatFriends()
+{
+    ChatStatement statement(m_db, kAllFriends);
+    return readFriends(statement, std::nullopt);
+}
+
+std::shared_ptr<UserInfo> ChatDataBase::getChatFriendWithUid(uint32_t uid)
+{
+    ChatStatement statement(m_db, kOneFriend);
+    if (!statement.bindInt(1, uid))
+        return nullptr;
+    auto found = readFriends(statement, uid);
+    return found.empty() ? nullptr : found.front();
+}
+
+// Rows of (tauid,) avatar .. birthday_year; the uid is the given one when the query has no tauid.
+std::vector<std::shared_ptr<UserInfo>> ChatDataBase::readFriends(ChatStatement& statement, std::optional<uint32_t> uid)
+{
+    std::vector<std::shared_ptr<UserInfo>> friends;
+    while (statement.nextRow()) {
+        auto info = std::make_shared<UserInfo>();
+        info->uid = uid ? *uid : static_cast<uint32_t>(statement.integer(0));
+        readFriendColumns(statement, uid ? 0 : 1, *info);
+        friends.push_back(std::move(info));
+    }
+    return friends;
+}
+
+std::optional<std::string> ChatDataBase::getConfig(std::string_view key)
+{
+    ChatStatement statement(m_db, kGetConfig);
+    if (!statement.bindString(1, key) || !statement.bindInt(2, currentUid()) || !statement.nextRow())
+        return std::nullopt;
+    return statement.text(0);
+}
+
+bool ChatDataBase::setConfig(std::string_view key, std::string_view andValue)
+{
+    if (key.empty())
+        return false;
+    ChatStatement statement(m_db, kSetConfig);
+    return statement.bindString(1, key) && statement.bindString(2, andValue) && statement.bindInt(3, currentUid())
+        && statement.exec();
+}
+
+} // namespace zelmora

@@ -1,0 +1,428 @@
+#include "Chat/ChatDataBase.h"
+
+#include "tests/Common/ShareDataFixture.h"
+
+#include "kit/foundation/Log.h"
+#include "kit/foundation/Paths.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <set>
+
+using namespace zelmora;
+
+namespace {
+
+// A second connection to the store's file, for setting up and looking at what the store wrote.
+class RawFile {
+public:
+    explicit RawFile(const std::filesystem::path& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &m_db), SQLITE_OK); }
+    ~RawFile() { sqlite3_close(m_db); }
+
+    void exec(const std::string& sql) { ASSERT_EQ(sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+    // Every row of a query, each column as text ("~" for NULL), joined by "|".
+    std::vector<std::string> rows(const std::string& sql)
+    {
+        std::vector<std::string> result;
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+        while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+            std::string row;
+            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+                row += (column ? "|" : "") + std::string(text ? text : "~");
+            }
+            result.push_back(row);
+        }
+        sqlite3_finalize(statement);
+        return result;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+ChatMessage message(uint32_t friendUid, int64_t createdAt, std::string content, bool isRead = false)
+{
+    ChatMessage m;
+    m.friendUid = friendUid;
+    m.createdAt = createdAt;
+    m.content = std::move(content);
+    m.isRead = isRead;
+    return m;
+}
+
+std::vector<std::string> contents(const std::vector<std::shared_ptr<ChatMessage>>& messages)
+{
+    std::vector<std::string> result;
+    for (const auto& m : messages)
+        result.push_back(m->content);
+    return result;
+}
+
+class ChatDataBaseTest : public zelmora::testing::ShareDataFixture {
+protected:
+    ChatDataBaseTest()
+    {
+        signIn(7001);
+        setNow(2026, 3, 1);
+    }
+
+    std::filesystem::path path() const { return ChatDataBase::storePath(); }
+
+    ChatDataBase store;
+};
+
+} // namespace
+
+TEST_F(ChatDataBaseTest, newStoreHasTheThreeTablesColumnByColumn)
+{
+    ASSERT_TRUE(store.openDB());
+    EXPECT_TRUE(store.isOpened());
+    EXPECT_EQ(path(), kit::Paths::documents() / "7001" / "chat.sqlite");
+    RawFile raw(path());
+    // cid|name|type|notnull|default|pk
+    EXPECT_EQ(raw.rows("pragma table_info(chat_log)"),
+        (std::vector<std::string> { "0|pk|INTEGER|0|~|1", "1|msgId||0|NULL|0", "2|msgType|INTEGER|0|0|0",
+            "3|msgStatus|INTEGER|0|0|0", "4|msgSource|INTEGER|0|1|0", "5|createdAt|timestamp|1|~|0",
+            "6|content|TEXT|0|NULL|0", "7|linkURL|TEXT|0|NULL|0", "8|attachmentData|TEXT|0|NULL|0",
+            "9|attachmentData2|TEXT|0|NULL|0", "10|friendUid|INTEGER|1|~|0", "11|friendNickname|TEXT|0|NULL|0",
+            "12|isRead|INTEGER|0|0|0", "13|isAck|INTEGER|0|0|0" }));
+    EXPECT_EQ(raw.rows("pragma table_info(chat_friend)"),
+        (std::vector<std::string> { "0|id|INTEGER|0|~|1", "1|avatar|TEXT|0|~|0", "2|nick|varchar(64)|0|~|0",
+            "3|education|TEXT|0|~|0", "4|prov|TEXT|0|~|0", "5|city|TEXT|0|~|0",
+            "6|birthday_year|varchar(20)|0|~|0", "7|birthday|varchar(20)|0|~|0", "8|marriage|TEXT|0|~|0",
+            "9|ctime|timestamp|0|~|0", "10|remark|varchar(64)|0|~|0", "11|tauid|INTEGER|1|~|0" }));
+    EXPECT_EQ(raw.rows("pragma table_info(config)"),
+        (std::vector<std::string> { "0|key|varchar(64)|1|~|1", "1|user|INTEGER|1|~|2", "2|value|TEXT|0|~|0" }));
+    EXPECT_EQ(raw.rows("select seq from sqlite_sequence"), std::vector<std::string> {}); // AUTOINCREMENT keeps its table.
+    EXPECT_TRUE(store.IsTableExists("chat_friend"));
+    EXPECT_FALSE(store.IsTableExists("chat_friend' OR '1'='1"));
+}
+
+TEST_F(ChatDataBaseTest, openingCreatesOnlyTheMissingTableAndKeepsTheOthersRows)
+{
+    for (const char* missing : { "chat_log", "chat_friend", "config" }) {
+        SCOPED_TRACE(missing);
+        ASSERT_TRUE(store.openDB());
+        auto m = message(9, 100, "kept");
+        ASSERT_TRUE(store.insertChatMsg(m));
+        UserInfo friendInfo;
+        friendInfo.uid = 9;
+        ASSERT_TRUE(store.insertChatFriend(friendInfo));
+        ASSERT_TRUE(store.setConfig("k", "v"));
+        store.closeDB();
+        RawFile(path()).exec(std::string("drop table ") + missing);
+
+        ASSERT_TRUE(store.openDB());
+        EXPECT_TRUE(store.IsTableExists(missing));
+        EXPECT_EQ(store.numberOfChatMsgFrom(9), std::string(missing) == "chat_log" ? 0 : 1);
+        EXPECT_EQ(store.isExitChatFriend(9), std::string(missing) != "chat_friend");
+        EXPECT_EQ(store.getConfig("k").has_value(), std::string(missing) != "config");
+        store.deleteDB();
+    }
+}
+
+TEST_F(ChatDataBaseTest, aDamagedFileIsMovedAsideAndANewStoreMade)
+{
+    std::filesystem::create_directories(path().parent_path());
+    std::string garbage(4096, 'x');
+    std::ofstream(path(), std::ios::binary) << garbage;
+
+    ASSERT_TRUE(store.openDB());
+    auto m = message(3, 10, "new");
+    EXPECT_TRUE(store.insertChatMsg(m));
+    auto kept = path();
+    kept += ".damaged-" + std::to_string(static_cast<long long>(kit::Clock::current().wall()));
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+}
+
+TEST_F(ChatDataBaseTest, anotherOpenFailureLeavesTheStoreClosedAndTheFileInPlace)
+{
+    std::filesystem::create_directories(path()); // Something SQLite cannot open as a file.
+    std::filesystem::create_directories(path() / "inside");
+
+    EXPECT_FALSE(store.openDB());
+    EXPECT_FALSE(store.isOpened());
+    EXPECT_TRUE(std::filesystem::exists(path() / "inside"));
+}
+
+TEST_F(ChatDataBaseTest, messagesRoundTripWithPkAndTheNullAndFlagRules)
+{
+    ASSERT_TRUE(store.openDB());
+    ChatMessage voice = message(42, 1000, "", true);
+    voice.msgId = "clip-1";
+    voice.msgType = 1;
+    voice.msgStatus = 2;
+    voice.msgSource = 5;
+    voice.linkURL = "3";
+    voice.attachmentData = "2300";
+    voice.attachmentData2 = "data";
+    voice.friendNickname = "Mei";
+    voice.isAck = true;
+    voice.isOnline = true;
+    voice.retcode = 100;
+    ChatMessage text = message(42, 1001, "hello \"there\"");
+    ASSERT_TRUE(store.insertChatMsg(voice));
+    ASSERT_TRUE(store.insertChatMsg(text));
+    EXPECT_EQ(voice.pk, 1u);
+    EXPECT_EQ(text.pk, 2u);
+
+    RawFile raw(path());
+    EXPECT_EQ(raw.rows("select content, linkURL, friendNickname from chat_log where pk=1"),
+        std::vector<std::string> { "~|3|Mei" }); // An empty text is stored as NULL.
+    raw.exec("insert into chat_log(createdAt, friendUid, isRead, isAck, msgSource) values(999, 42, 2, -1, 7)");
+
+    auto page = store.getChatMsgFromUser(42, 2000);
+    ASSERT_EQ(page.size(), 3u);
+    const ChatMessage& back = *page[1];
+    EXPECT_EQ(back.pk, 1u);
+    EXPECT_EQ(back.msgId, "clip-1");
+    EXPECT_EQ(back.msgType, 1);
+    EXPECT_EQ(back.msgStatus, 2);
+    EXPECT_EQ(back.msgSource, 5);
+    EXPECT_EQ(back.createdAt, 1000);
+    EXPECT_EQ(back.content, "");
+    EXPECT_EQ((std::vector<std::string> { back.linkURL, back.attachmentData, back.attachmentData2, back.friendNickname }),
+        (std::vector<std::string> { "3", "2300", "data", "Mei" }));
+    EXPECT_EQ(back.friendUid, 42u);
+    EXPECT_TRUE(back.isRead);
+    EXPECT_TRUE(back.isAck);
+    EXPECT_FALSE(back.isOnline); // Not stored.
+    EXPECT_EQ(back.retcode, 0);
+    EXPECT_EQ(page[0]->content, "hello \"there\"");
+    EXPECT_EQ(page[0]->linkURL, ""); // NULL reads back missing.
+    EXPECT_TRUE(page[2]->isRead);    // 2 > 0.
+    EXPECT_FALSE(page[2]->isAck);    // -1 is not.
+    EXPECT_EQ(page[2]->msgSource, 7);
+}
+
+TEST_F(ChatDataBaseTest, historyPagesTenAtATimeAndKeepsMessagesOfTheSameSecond)
+{
+    ASSERT_TRUE(store.openDB());
+    // Twelve messages, all but the first in one second, and another partner's between them.
+    for (int i = 0; i < 12; ++i) {
+        auto m = message(5, i == 0 ? 100 : 200, "m" + std::to_string(i));
+        ASSERT_TRUE(store.insertChatMsg(m));
+        auto other = message(6, 150, "other");
+        ASSERT_TRUE(store.insertChatMsg(other));
+    }
+    EXPECT_EQ(contents(store.getChatMsgFromUser(5, 200)), std::vector<std::string> { "m0" }); // Strictly older.
+
+    std::vector<std::string> all;
+    int64_t before = 1000;
+    int64_t beforePk = 0;
+    for (auto page = store.getChatMsgFromUser(5, before, beforePk); !page.empty();
+         page = store.getChatMsgFromUser(5, before, beforePk)) {
+        EXPECT_LE(page.size(), 10u);
+        for (const auto& m : page)
+            all.push_back(m->content);
+        before = page.back()->createdAt;
+        beforePk = page.back()->pk;
+    }
+    EXPECT_EQ(all,
+        (std::vector<std::string> { "m11", "m10", "m9", "m8", "m7", "m6", "m5", "m4", "m3", "m2", "m1", "m0" }));
+}
+
+TEST_F(ChatDataBaseTest, countsReadMarksAndDeletes)
+{
+    ASSERT_TRUE(store.openDB());
+    std::vector<ChatMessage> stored { message(5, 1, "a"), message(5, 2, "b"), message(6, 3, "c"), message(6, 4, "d", true),
+        message(7, 5, "e", true) };
+    for (auto& m : stored)
+        ASSERT_TRUE(store.insertChatMsg(m));
+
+    EXPECT_EQ(store.numberOfUnreadChatMsg(), 3);
+    EXPECT_EQ(store.numberOfUnReadChatMsgFrom(6), 1);
+    EXPECT_EQ(store.numberOfChatMsgFrom(6), 2);
+    EXPECT_EQ(store.numberOfFriendWithUnreadChatMsg(), 2);
+
+    EXPECT_TRUE(store.setChatMsgIsReadFromUser(5));
+    EXPECT_EQ(store.numberOfUnreadChatMsg(), 1);
+    EXPECT_EQ(store.numberOfFriendWithUnreadChatMsg(), 1);
+
+    EXPECT_TRUE(store.deleteChatMsg(stored[2]));
+    EXPECT_EQ(store.numberOfChatMsgFrom(6), 1);
+    EXPECT_TRUE(store.deleteChatMsgFromUser(5));
+    EXPECT_EQ(store.numberOfChatMsgFrom(5), 0);
+    EXPECT_TRUE(store.clearChatMsg());
+    EXPECT_EQ(store.numberOfChatMsgFrom(7), 0);
+}
+
+TEST_F(ChatDataBaseTest, conversationsTakeEachPartnersLatestRowNewestFirst)
+{
+    ASSERT_TRUE(store.openDB());
+    std::vector<ChatMessage> stored {
+        message(5, 10, "old unread"),
+        message(5, 30, "latest unread"),
+        message(5, 40, "latest, read", true),
+        message(6, 20, "same second, first"),
+        message(6, 20, "same second, second"),
+    };
+    stored[1].friendNickname = "Lina";
+    stored[1].msgType = 6;
+    for (auto& m : stored)
+        ASSERT_TRUE(store.insertChatMsg(m));
+
+    auto unread = store.getUnReadConversation();
+    ASSERT_EQ(unread.size(), 2u);
+    EXPECT_EQ(unread[0]->uid, 5u);
+    EXPECT_EQ(unread[0]->nickName, "Lina");
+    EXPECT_EQ(unread[0]->mostRecentDate, 30);
+    EXPECT_EQ(unread[0]->msgType, 6u);
+    EXPECT_EQ(unread[0]->mostRecentMessage, "latest unread");
+    EXPECT_EQ(unread[0]->unreadMsgNumber, 2u);
+    EXPECT_EQ(unread[1]->mostRecentMessage, "same second, second"); // Ties go to the later row.
+    EXPECT_EQ(unread[1]->unreadMsgNumber, 2u);
+
+    auto all = store.getAllConversation();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->mostRecentMessage, "latest, read");
+    EXPECT_EQ(all[0]->nickName, "");
+    EXPECT_EQ(all[0]->unreadMsgNumber, 0u); // The hub fills it.
+    EXPECT_EQ(all[1]->uid, 6u);
+}
+
+TEST_F(ChatDataBaseTest, conversationListsStopAtFiftyPartners)
+{
+    ASSERT_TRUE(store.openDB());
+    for (uint32_t uid = 10; uid < 61; ++uid) {
+        auto m = message(uid, uid, "hi");
+        ASSERT_TRUE(store.insertChatMsg(m));
+    }
+    auto all = store.getAllConversation();
+    ASSERT_EQ(all.size(), 50u);
+    EXPECT_EQ(all.front()->uid, 60u);
+    EXPECT_EQ(all.back()->uid, 11u);
+    EXPECT_EQ(store.getUnReadConversation().size(), 50u);
+}
+
+TEST_F(ChatDataBaseTest, friendsAreInsertedOnceAndOrderedByTheirTime)
+{
+    ASSERT_TRUE(store.openDB());
+    UserInfo mei;
+    mei.uid = 21;
+    mei.mostRecentDate = 100;
+    mei.nickName = "Mei";
+    mei.avatarURL = "http://a/21.jpg";
+    mei.degree = "30";
+    mei.location = "11";
+    mei.subLocation = "1105";
+    mei.marriage = "1";
+    mei.birthday = "0815";
+    mei.birthday_year = "1996";
+    UserInfo bare;
+    bare.uid = 22;
+    bare.mostRecentDate = 200;
+
+    EXPECT_FALSE(store.isExitChatFriend(21));
+    ASSERT_TRUE(store.insertChatFriend(mei));
+    ASSERT_TRUE(store.insertChatFriend(bare));
+    UserInfo renamed = mei;
+    renamed.nickName = "Someone else";
+    renamed.mostRecentDate = 999;
+    EXPECT_TRUE(store.insertChatFriend(renamed)); // Answers YES, changes nothing.
+    EXPECT_TRUE(store.isExitChatFriend(21));
+
+    auto friends = store.getAllChatFriends();
+    ASSERT_EQ(friends.size(), 2u);
+    EXPECT_EQ(friends[0]->uid, 22u);
+    EXPECT_EQ(friends[0]->nickName, ""); // NULL reads back as the empty text.
+    EXPECT_EQ(friends[1]->nickName, "Mei");
+
+    EXPECT_TRUE(store.updateChatFriend(21, 300));
+    friends = store.getAllChatFriends();
+    EXPECT_EQ(friends[0]->uid, 21u);
+
+    auto one = store.getChatFriendWithUid(21);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->uid, 21u);
+    EXPECT_EQ((std::vector<std::string> { one->avatarURL, one->nickName, one->degree, one->location, one->subLocation,
+                  one->marriage, one->birthday, one->birthday_year }),
+        (std::vector<std::string> { "http://a/21.jpg", "Mei", "30", "11", "1105", "1", "0815", "1996" }));
+    EXPECT_EQ(one->age, 29u); // 2026-03-01, born 1996-08-15.
+    EXPECT_EQ(store.getChatFriendWithUid(23), nullptr);
+
+    EXPECT_TRUE(store.deleteFriend(21));
+    EXPECT_FALSE(store.isExitChatFriend(21));
+    EXPECT_EQ(RawFile(path()).rows("select count(*) from chat_friend where tauid=22"), std::vector<std::string> { "1" });
+}
+
+TEST_F(ChatDataBaseTest, configIsKeptPerKeyAndSignedInMember)
+{
+    ASSERT_TRUE(store.openDB());
+    EXPECT_EQ(store.getConfig("update_chat_friend_time"), std::nullopt);
+    EXPECT_TRUE(store.setConfig("update_chat_friend_time", "100"));
+    EXPECT_TRUE(store.setConfig("update_chat_friend_time", "200"));
+    EXPECT_EQ(store.getConfig("update_chat_friend_time"), "200");
+    EXPECT_FALSE(store.setConfig("", "x"));
+    EXPECT_EQ(RawFile(path()).rows("select count(*) from config"), std::vector<std::string> { "1" });
+    EXPECT_TRUE(store.setConfig("empty", ""));
+    EXPECT_EQ(store.getConfig("empty"), ""); // A row with NULL: the empty text, not nothing.
+
+    signIn(7002); // Same file, another member's values.
+    EXPECT_EQ(store.getConfig("update_chat_friend_time"), std::nullopt);
+    EXPECT_TRUE(store.setConfig("update_chat_friend_time", "300"));
+    signIn(7001);
+    EXPECT_EQ(store.getConfig("update_chat_friend_time"), "200");
+}
+
+TEST_F(ChatDataBaseTest, aClosedStoreAnswersWithoutTouchingAnything)
+{
+    ChatMessage m = message(5, 1, "x");
+    UserInfo info;
+    info.uid = 5;
+    EXPECT_FALSE(store.isOpened());
+    EXPECT_FALSE(store.insertChatMsg(m));
+    EXPECT_EQ(m.pk, 0u);
+    EXPECT_FALSE(store.deleteChatMsg(m));
+    EXPECT_FALSE(store.deleteChatMsgFromUser(5));
+    EXPECT_FALSE(store.clearChatMsg());
+    EXPECT_FALSE(store.setChatMsgIsReadFromUser(5));
+    EXPECT_TRUE(store.getChatMsgFromUser(5, 100).empty());
+    EXPECT_EQ(store.numberOfUnreadChatMsg(), -1);
+    EXPECT_EQ(store.numberOfUnReadChatMsgFrom(5), 0);
+    EXPECT_EQ(store.numberOfChatMsgFrom(5), -1);
+    EXPECT_EQ(store.numberOfFriendWithUnreadChatMsg(), 0);
+    EXPECT_TRUE(store.getUnReadConversation().empty());
+    EXPECT_TRUE(store.getAllConversation().empty());
+    EXPECT_FALSE(store.isExitChatFriend(5));
+    EXPECT_FALSE(store.insertChatFriend(info));
+    EXPECT_FALSE(store.updateChatFriend(5, 1));
+    EXPECT_FALSE(store.deleteFriend(5));
+    EXPECT_TRUE(store.getAllChatFriends().empty());
+    EXPECT_EQ(store.getChatFriendWithUid(5), nullptr);
+    EXPECT_EQ(store.getConfig("k"), std::nullopt);
+    EXPECT_FALSE(store.setConfig("k", "v"));
+    EXPECT_FALSE(store.IsTableExists("chat_log"));
+    EXPECT_FALSE(std::filesystem::exists(path()));
+}
+
+TEST_F(ChatDataBaseTest, aFailingInsertAnswersNoAndLogsSqlitesError)
+{
+    std::vector<std::string> lines;
+    kit::log::setSink([&](kit::log::Level, std::string_view line) { lines.emplace_back(line); });
+    ASSERT_TRUE(store.openDB());
+    RawFile(path()).exec("create trigger refuse before insert on chat_log begin select raise(abort, 'refused here'); end");
+
+    auto m = message(5, 1, "x");
+    EXPECT_FALSE(store.insertChatMsg(m));
+    EXPECT_EQ(m.pk, 0u);
+    kit::log::resetSink();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("refused here"), std::string::npos) << lines.back();
+}
+
+TEST_F(ChatDataBaseTest, deleteRemovesTheMembersFileAndClosesTheStore)
+{
+    ASSERT_TRUE(store.openDB());
+    store.deleteDB();
+    EXPECT_FALSE(store.isOpened());
+    EXPECT_FALSE(std::filesystem::exists(path()));
+    ASSERT_TRUE(store.openDB()); // A fresh, empty one.
+    EXPECT_EQ(store.numberOfUnreadChatMsg(), 0);
+}
