@@ -102,7 +102,8 @@ std::string LaunchArguments::usage()
            "  --device NAME           phone (default), phone35 or tablet\n"
            "  --system-version V      7 (default) or 6\n"
            "  --api-host URL, --api2-host URL, --web-host URL, --mobile-web-host URL, --chat-host NAME,\n"
-           "  --chat-port N, --marker-host URL, --ad-host URL, --store-host URL\n"
+           "  --chat-port N, --chat-redirect-hosts NAME,NAME, --marker-host URL, --ad-host URL,\n"
+           "  --store-host URL\n"
            "                          the service's hosts (also ZELMORA_API_HOST and the like)\n"
            "  --help                  this text\n";
 }

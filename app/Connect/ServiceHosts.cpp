@@ -1,5 +1,6 @@
 #include "Connect/ServiceHosts.h"
 
+#include "kit/foundation/Text.h"
 #include "kit/net/Url.h"
 
 #include <charconv>
@@ -22,6 +23,7 @@ const Setting kSettings[] = {
     { "--mobile-web-host", "ZELMORA_MOBILE_WEB_HOST", &ServiceHosts::mobileWebHost },
     { "--chat-host", "ZELMORA_CHAT_HOST", &ServiceHosts::chatHost },
     { "--chat-port", "ZELMORA_CHAT_PORT", nullptr },
+    { "--chat-redirect-hosts", "ZELMORA_CHAT_REDIRECT_HOSTS", &ServiceHosts::chatRedirectHosts },
     { "--marker-host", "ZELMORA_MARKER_HOST", &ServiceHosts::markerHost },
     { "--ad-host", "ZELMORA_AD_HOST", &ServiceHosts::adHost },
     { "--store-host", "ZELMORA_STORE_HOST", &ServiceHosts::storeHost },
@@ -49,7 +51,7 @@ kit::Status apply(ServiceHosts& hosts, const Setting& setting, const std::string
         hosts.chatPort = static_cast<std::uint16_t>(port);
         return kit::ok();
     }
-    bool isUrlField = setting.field != &ServiceHosts::chatHost;
+    bool isUrlField = setting.field != &ServiceHosts::chatHost && setting.field != &ServiceHosts::chatRedirectHosts;
     if (value.empty() || (isUrlField && !isHostUrl(value)))
         return kit::makeError(std::string(setting.option) + ": not a host like http://127.0.0.1:18080: " + value);
     hosts.*setting.field = value;
@@ -120,6 +122,20 @@ kit::Status ServiceHosts::configure(std::vector<std::string>& arguments)
     KIT_TRY(applyArguments(hosts, arguments));
     setShared(std::move(hosts));
     return kit::ok();
+}
+
+bool ServiceHosts::isChatHost(std::string_view host) const
+{
+    if (host.empty())
+        return false;
+    auto wanted = kit::text::toLowerAscii(host);
+    if (kit::text::toLowerAscii(chatHost) == wanted)
+        return true;
+    for (const auto& name : kit::text::split(chatRedirectHosts, ",")) {
+        if (kit::text::toLowerAscii(kit::text::trim(name)) == wanted)
+            return true;
+    }
+    return false;
 }
 
 } // namespace zelmora

@@ -11,6 +11,8 @@
 //   --mobile-web-host URL  ZELMORA_MOBILE_WEB_HOST   mobile web host
 //   --chat-host NAME       ZELMORA_CHAT_HOST         chat server host name
 //   --chat-port N          ZELMORA_CHAT_PORT         chat server port
+//   --chat-redirect-hosts NAME,NAME  ZELMORA_CHAT_REDIRECT_HOSTS  other chat hosts the server may
+//                                                    redirect the chat link to (default: none)
 //   --marker-host URL      ZELMORA_MARKER_HOST       host of the marker pages web views watch for
 //   --ad-host URL          ZELMORA_AD_HOST           advertisement host
 //   --store-host URL       ZELMORA_STORE_HOST        application store host
@@ -36,6 +38,7 @@ struct ServiceHosts {
     std::string mobileWebHost = "http://127.0.0.1:18083";
     std::string chatHost = "127.0.0.1";
     std::uint16_t chatPort = 18090;
+    std::string chatRedirectHosts; // Comma-separated host names.
     std::string markerHost = "http://127.0.0.1:18084";
     std::string adHost = "http://127.0.0.1:18085";
     std::string storeHost = "http://127.0.0.1:18086";
@@ -51,6 +54,10 @@ struct ServiceHosts {
     static kit::Status applyArguments(ServiceHosts& hosts, std::vector<std::string>& arguments);
     // Defaults, then the process environment, then `arguments`; installed as shared() on success.
     static kit::Status configure(std::vector<std::string>& arguments);
+
+    // Whether the chat link may follow a server's redirect to `host`: the chat host or one of the
+    // redirect hosts, compared without regard to case.
+    bool isChatHost(std::string_view host) const;
 };
 
 } // namespace zelmora

@@ -1,0 +1,313 @@
+#include "Chat/IMChatSocket.h"
+
+#include "tests/Common/ShareDataFixture.h"
+
+#include "Connect/ServiceHosts.h"
+#include "Connect/ZelmoraEncrypt.h"
+#include "Extends/NSDictionary+Additions.h"
+#include "Modal/DeviceInfo.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Timer.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/net/Reachability.h"
+#include "kit/testing/LocalTcpServer.h"
+
+using namespace zelmora;
+using kit::testing::LocalTcpServer;
+
+namespace {
+
+constexpr const char* kReply = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: live\r\n\r\n";
+
+std::string frame(std::string_view body)
+{
+    auto length = static_cast<std::uint32_t>(body.size());
+    std::string bytes { static_cast<char>(length >> 24), static_cast<char>(length >> 16), static_cast<char>(length >> 8),
+        static_cast<char>(length) };
+    return bytes + std::string(body);
+}
+
+std::string heartbeat() { return frame(IMChatSocket::kHeartbeatBody); }
+
+// The hub's side: what the link reports, and a hook run inside each frame's report.
+struct Recorder final : IMChatSocketDelegate {
+    void dealSocketReceiveMsg(const kit::Value& value) override
+    {
+        frames.push_back(getIntValueForKey(value, "cmd", -1));
+        if (onFrame)
+            onFrame(value);
+    }
+    void didDisconnect() override { ++disconnects; }
+
+    std::vector<int> frames;
+    int disconnects = 0;
+    std::function<void(const kit::Value&)> onFrame;
+};
+
+class IMChatSocketTest : public zelmora::testing::ShareDataFixture {
+protected:
+    IMChatSocketTest()
+    {
+        kit::Reachability::setSystemProbing(false);
+        ServiceHosts hosts;
+        hosts.chatHost = "127.0.0.1";
+        hosts.chatPort = server.port();
+        hosts.chatRedirectHosts = "chat-2.test, LocalHost";
+        ServiceHosts::setShared(hosts);
+        signIn(7001);
+        auto& device = *shareData().deviceInfo();
+        device.account = "mei@zelmora.test";
+        device.password = "secret";
+        device.appVer = "4.2";
+        shareData().setDeviceID("DEV-1");
+        link->setDelegate(recorder);
+    }
+
+    ~IMChatSocketTest() override
+    {
+        link.reset();
+        ServiceHosts::setShared({});
+        kit::Reachability::setSystemProbing(true);
+    }
+
+    bool waitFor(const std::function<bool()>& done) { return loop.runUntil(done, 5); }
+    // Gives bytes already sent time to arrive, for checks that nothing more comes.
+    void settle() { loop.runUntil([] { return false; }, 0.1); }
+
+    // The link's connection number `connection` is taken and its handshake has arrived.
+    void awaitHandshake(std::size_t connection)
+    {
+        ASSERT_TRUE(waitFor([&] {
+            return server.acceptedCount() > connection && server.received(connection).ends_with("\n\n");
+        })) << "handshake " << connection;
+    }
+
+    // Starts the link and brings it to streaming, with the server's greeting (cmd 54) handled.
+    void startStreaming()
+    {
+        link->startWork();
+        awaitHandshake(0);
+        server.send(kReply + frame(R"({"cmd":54})"));
+        ASSERT_TRUE(waitFor([&] { return recorder->frames.size() == 1; }));
+        ASSERT_TRUE(waitFor([&] { return server.received().ends_with(heartbeat()); }));
+    }
+
+    void receive(std::string_view body, std::size_t expectedFrames)
+    {
+        server.send(frame(body));
+        ASSERT_TRUE(waitFor([&] { return recorder->frames.size() >= expectedFrames; })) << body;
+    }
+
+    std::string sentAfterHandshake(std::size_t connection = LocalTcpServer::kLatest)
+    {
+        auto received = server.received(connection);
+        return received.substr(received.find("\n\n") + 2);
+    }
+
+    kit::RunLoop& loop = kit::RunLoop::main();
+    LocalTcpServer server;
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<IMChatSocket> link = IMChatSocket::create();
+};
+
+} // namespace
+
+TEST_F(IMChatSocketTest, handshakeCarriesTheEscapedCredentialsInBothHashForms)
+{
+    struct Case {
+        int32_t loginType;
+        std::string rh;
+        std::string hash;
+    };
+    const Case cases[] = {
+        { 0, "", ZelmoraEncrypt::sha1Hash("secret") },
+        { 2, "ab12+/=", "xab12%2B%2F%3D" },
+    };
+    auto& device = *shareData().deviceInfo();
+    device.account = "a b&c=d\r\nGET /x";
+    device.appVer = "4.2 beta";
+    shareData().setDeviceID("id/1");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        device.loginType = cases[i].loginType;
+        device.rh = cases[i].rh;
+        link->startWork();
+        awaitHandshake(i);
+        std::string text = server.received(i);
+        auto cid = text.find("&cid=");
+        auto ver = text.find("&ver=");
+        ASSERT_NE(cid, std::string::npos);
+        ASSERT_NE(ver, std::string::npos);
+        EXPECT_EQ(text.substr(0, cid), "GET /live?user=7001&hash=" + cases[i].hash + "&mid=iphone_id%2F1");
+        auto number = text.substr(cid + 5, ver - cid - 5);
+        EXPECT_FALSE(number.empty());
+        EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << number;
+        EXPECT_EQ(text.substr(ver), "&ver=4.2%20beta&nameoruid=a%20b%26c%3Dd%0D%0AGET%20%2Fx\n\n"); // Two LF, no CR.
+    }
+    EXPECT_EQ(ZelmoraEncrypt::sha1Hash("secret").size(), 40u);
+}
+
+TEST_F(IMChatSocketTest, framesAfterTheReplyInOnePacketAndAcrossSplitAndJoinedReads)
+{
+    link->startWork();
+    awaitHandshake(0);
+    std::string second = frame(R"({"cmd":2,"data":"é"})");
+    server.send(kReply + frame(R"({"cmd":1})") + second.substr(0, 2)); // Reply, a frame and half a length.
+    ASSERT_TRUE(waitFor([&] { return recorder->frames.size() == 1; }));
+    settle();
+    server.send(second.substr(2, 7));
+    settle();
+    server.send(second.substr(9) + frame(R"({"cmd":3})") + frame(R"({"cmd":4})"));
+    ASSERT_TRUE(waitFor([&] { return recorder->frames.size() == 4; }));
+    EXPECT_EQ(recorder->frames, (std::vector<int> { 1, 2, 3, 4 }));
+
+    EXPECT_TRUE(link->sendMessage(R"({"cmd":122,"chatmsg":"é"})"));
+    std::string expected = std::string("\0\0\0\x1a", 4) + R"({"cmd":122,"chatmsg":"é"})"; // UTF-8 byte length.
+    ASSERT_TRUE(waitFor([&] { return sentAfterHandshake() == expected; })) << sentAfterHandshake();
+}
+
+TEST_F(IMChatSocketTest, greetingIsAnsweredWithAHeartbeatAfterTheHubHandledIt)
+{
+    recorder->onFrame = [&](const kit::Value&) { link->sendMessage(R"({"cmd":62})"); };
+    startStreaming();
+    EXPECT_EQ(sentAfterHandshake(), frame(R"({"cmd":62})") + heartbeat());
+    EXPECT_FALSE(link->isJump());
+    ASSERT_TRUE(link->autoRefreshTimer());
+    EXPECT_TRUE(link->autoRefreshTimer()->isActive());
+}
+
+TEST_F(IMChatSocketTest, keepAliveSendsAHeartbeatWhenA14CameAndReconnectsWhenNot)
+{
+    startStreaming();
+    receive(R"({"cmd":14,"data":"ok"})", 2);
+    EXPECT_TRUE(link->isJump());
+    loop.advance(200);
+    receive(R"({"cmd":122})", 3); // Restarts the check.
+    loop.advance(239);
+    settle();
+    EXPECT_EQ(sentAfterHandshake(), heartbeat()); // Only the greeting's.
+
+    loop.advance(1); // 240 s after the last frame, with a 14 since the last heartbeat.
+    ASSERT_TRUE(waitFor([&] { return sentAfterHandshake() == heartbeat() + heartbeat(); }));
+    EXPECT_FALSE(link->isJump());
+    EXPECT_EQ(server.acceptedCount(), 1u);
+
+    loop.advance(240); // No answer to that heartbeat: a new connection.
+    EXPECT_EQ(recorder->disconnects, 1);
+    awaitHandshake(1);
+    EXPECT_EQ(link->tryTimes(), 2u);
+    EXPECT_FALSE(link->autoRefreshTimer());
+}
+
+TEST_F(IMChatSocketTest, theFirstFrameAfterTheTenthStartResetsTheCountAndWaits600Seconds)
+{
+    kit::UserDefaults::standard().setString("kUDSocketServer", "10.0.0.9");
+    link->setTryTimes(9);
+    startStreaming(); // The tenth start.
+    EXPECT_EQ(link->tryTimes(), 0u);
+    EXPECT_FALSE(kit::UserDefaults::standard().stringForKey("kUDSocketServer"));
+
+    loop.advance(599);
+    settle();
+    EXPECT_EQ(server.acceptedCount(), 1u);
+    loop.advance(1);
+    awaitHandshake(1); // No 14 came: the check reconnects.
+    EXPECT_EQ(link->tryTimes(), 1u);
+}
+
+TEST_F(IMChatSocketTest, redirectFollowsOnlyConfiguredChatHosts)
+{
+    startStreaming();
+    receive(R"({"cmd":57,"data":"evil.example"})", 2);
+    receive(R"({"cmd":1})", 3); // The connection goes on.
+    EXPECT_EQ(recorder->disconnects, 0);
+
+    receive(R"({"cmd":57,"data":"localhost"})", 4);
+    EXPECT_EQ(recorder->disconnects, 1);
+    EXPECT_FALSE(link->autoRefreshTimer());
+    awaitHandshake(1); // A new connection and handshake, on the configured port.
+    EXPECT_EQ(link->tryTimes(), 1u);
+
+    server.send(kReply + frame(R"({"cmd":57})")); // Without a host: stopped.
+    ASSERT_TRUE(waitFor([&] { return recorder->frames.size() == 5; }));
+    EXPECT_EQ(recorder->disconnects, 2);
+    EXPECT_FALSE(link->isConnected());
+    settle();
+    EXPECT_EQ(server.acceptedCount(), 2u);
+    loop.advance(1000);
+    EXPECT_EQ(server.acceptedCount(), 2u);
+}
+
+TEST_F(IMChatSocketTest, invalidBodiesAreSkippedWithoutRestartingTheCheck)
+{
+    startStreaming();
+    auto checkAfterGreeting = link->autoRefreshTimer(); // Held, so a new timer cannot take its address.
+    kit::Timer* checkSeenByNextFrame = nullptr;
+    recorder->onFrame = [&](const kit::Value&) { checkSeenByNextFrame = link->autoRefreshTimer().get(); };
+    loop.advance(100);
+    server.send(frame("{not json") + frame("[1,2]") + frame("\"text\"") + std::string(4, '\0') + frame(R"({"cmd":7})"));
+    ASSERT_TRUE(waitFor([&] { return recorder->frames.size() == 2; }));
+    EXPECT_EQ(recorder->frames, (std::vector<int> { 54, 7 }));
+    EXPECT_EQ(checkSeenByNextFrame, checkAfterGreeting.get());
+}
+
+TEST_F(IMChatSocketTest, framesOverOneMebibyteEndTheConnection)
+{
+    startStreaming();
+    std::string body = R"({"cmd":9,"pad":")";
+    body += std::string(IMChatSocket::kMaxFrameLength - body.size() - 2, 'x') + "\"}";
+    receive(body, 2); // Exactly 1 MiB is a frame.
+
+    std::string tooLong = frame("");
+    tooLong[1] = 0x10;
+    tooLong[3] = 0x01; // 1 MiB + 1.
+    server.send(tooLong);
+    ASSERT_TRUE(waitFor([&] { return recorder->disconnects == 1; }));
+    EXPECT_FALSE(link->isConnected());
+    EXPECT_TRUE(waitFor([&] { return server.peerClosed(); }));
+    loop.advance(240); // The check left from the last frame reconnects.
+    awaitHandshake(1);
+}
+
+TEST_F(IMChatSocketTest, reachableNetworkReconnectsEvenWhileConnected)
+{
+    auto watcher = kit::Reachability::reachabilityWithHostName("chat.test");
+    ASSERT_TRUE(watcher->startNotifier());
+    startStreaming();
+    watcher->setStatus(kit::NetworkStatus::ReachableViaWWAN);
+    EXPECT_EQ(recorder->disconnects, 1);
+    awaitHandshake(1);
+    EXPECT_EQ(link->tryTimes(), 2u);
+    watcher->setStatus(kit::NetworkStatus::NotReachable);
+    settle();
+    EXPECT_EQ(server.acceptedCount(), 2u);
+    watcher->stopNotifier();
+}
+
+TEST_F(IMChatSocketTest, sendingWhileDownLosesTheFrameAndReconnects)
+{
+    EXPECT_FALSE(link->sendMessage(R"({"cmd":61})"));
+    EXPECT_EQ(link->tryTimes(), 1u);
+    awaitHandshake(0);
+    EXPECT_EQ(sentAfterHandshake(), "");
+
+    server.close();
+    ASSERT_TRUE(waitFor([&] { return recorder->disconnects == 1; }));
+    settle();
+    EXPECT_EQ(server.acceptedCount(), 1u); // A closed connection alone starts nothing.
+    link->sendHeartJumpCmd(); // The heartbeat too.
+    awaitHandshake(1);
+    EXPECT_EQ(link->tryTimes(), 2u);
+}
+
+TEST_F(IMChatSocketTest, stopWorkReportsTheDisconnectBeforeItReturns)
+{
+    startStreaming();
+    link->stopWork();
+    EXPECT_EQ(recorder->disconnects, 1);
+    EXPECT_FALSE(link->isConnected());
+    EXPECT_FALSE(link->autoRefreshTimer());
+    EXPECT_TRUE(waitFor([&] { return server.peerClosed(); }));
+    loop.advance(1000);
+    EXPECT_EQ(recorder->disconnects, 1);
+    EXPECT_EQ(server.acceptedCount(), 1u);
+}
