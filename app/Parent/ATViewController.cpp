@@ -4,13 +4,17 @@
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Modal/TimerManager.h"
 #include "Parent/AppDelegateServices.h"
+#include "Parent/FateSender.h"
 #include "Parent/ScreenOverlay.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Log.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/ApplicationDelegate.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/View.h"
+#include "kit/ui/Window.h"
 
 #include <utility>
 
@@ -27,6 +31,15 @@ void askNavigationBarStyle(int style)
 {
     if (auto services = AppDelegateServices::current())
         services->setNavigationBarStyle(style);
+}
+
+// Overlays lie over the application delegate's window; without one (a screen run on its own) the
+// overlay works all the same, only unseen.
+void layOverWindow(const std::shared_ptr<kit::ui::View>& overlayView)
+{
+    auto delegate = kit::ui::Application::sharedApplication().delegate();
+    if (auto window = delegate ? delegate->window() : nullptr)
+        window->addSubview(overlayView);
 }
 
 } // namespace
@@ -205,6 +218,32 @@ unsigned ATViewController::createMailSrcWithEntrance(int entrance)
     default:
         return 0;
     }
+}
+
+void ATViewController::beginSendFate(uint32_t toSayHiUid, uint32_t toSayHiCatalog,
+    const std::optional<std::string>& fateStatId, bool withoutAlert, const std::optional<std::string>& additionalParams,
+    int entrance)
+{
+    statTrackerEvent(fateStatId, std::nullopt);
+    auto sender = FateSender::make({ toSayHiUid, toSayHiCatalog, createMailSrcWithEntrance(entrance), withoutAlert,
+        additionalParams.value_or(""), m_adTag,
+        std::static_pointer_cast<FateDelegate>(sharedSelf<ATViewController>()) });
+    if (!sender) {
+        kit::log::warning("greeting: the sender is not part of this build");
+        return;
+    }
+    if (beginOverlay(OverlayKind::Fate, sender))
+        layOverWindow(sender->senderView());
+}
+
+void ATViewController::sendFateSuccessed(FateSender&, uint32_t, uint32_t)
+{
+    dropOverlay(OverlayKind::Fate);
+}
+
+void ATViewController::sendFateFailed(FateSender&, uint32_t, uint32_t, const std::string&, int)
+{
+    dropOverlay(OverlayKind::Fate);
 }
 
 bool ATViewController::beginOverlay(OverlayKind kind, std::shared_ptr<ScreenOverlay> overlay)

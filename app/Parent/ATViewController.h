@@ -15,6 +15,7 @@
 // requests and overlays report back through weak links.
 
 #include "Connect/THttpAsyncActionDelegate.h"
+#include "Parent/FateDelegate.h"
 
 #include "kit/ui/ViewController.h"
 
@@ -31,7 +32,7 @@ class ScreenOverlay;
 class TimerManager;
 class WaitingAlertViewController;
 
-class ATViewController : public kit::ui::ViewController, public THttpAsyncActionDelegate {
+class ATViewController : public kit::ui::ViewController, public THttpAsyncActionDelegate, public FateDelegate {
 public:
     static constexpr int32_t kDefaultAdTag = 10000;
     static constexpr double kAlertCloseTime = 2.0;
@@ -81,6 +82,16 @@ public:
 
     // The mail source (`src`) that greeting and mail requests carry for an entrance code.
     static unsigned createMailSrcWithEntrance(int entrance);
+
+    // Greets a member through the sender laid over the window (logging `fateStatId` first when
+    // given); the outcome comes back to sendFateSuccessed() or sendFateFailed(). Refused while a
+    // greeting of this screen is still under way.
+    void beginSendFate(uint32_t toSayHiUid, uint32_t toSayHiCatalog, const std::optional<std::string>& fateStatId,
+        bool withoutAlert, const std::optional<std::string>& additionalParams, int entrance);
+    // The base only lets go of the sender; screens that react call it too.
+    void sendFateSuccessed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog) override;
+    void sendFateFailed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog, const std::string& error,
+        int retcode) override;
 
     // Overlays: at most one of each kind runs; a second start while one runs is refused and the
     // first keeps its place. Answers whether the overlay was taken.
