@@ -1,0 +1,21 @@
+#include "Parent/FateRetrySuffix.h"
+
+namespace zelmora {
+
+std::string FateRetrySuffix::afterPurchase(std::string_view productType)
+{
+    if (productType == "stamp")
+        return "&self_pay=1";
+    if (productType == "preferential" || productType == "golden")
+        return "&self_pay=1&fxbc=1";
+    return {};
+}
+
+std::optional<std::string> FateRetrySuffix::afterFailedPurchase(std::string_view productType, std::string_view error)
+{
+    if (error != kDelayedPurchaseError)
+        return std::nullopt;
+    return afterPurchase(productType) + "&delay=1";
+}
+
+} // namespace zelmora
