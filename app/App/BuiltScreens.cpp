@@ -2,6 +2,7 @@
 
 #include "Account/SignInScreens.h"
 #include "App/ScreenRegistry.h"
+#include "Fate/FateScreens.h"
 #include "More/MoreScreens.h"
 
 namespace zelmora {
@@ -11,6 +12,7 @@ void registerBuiltScreens(ScreenRegistry& registry)
 {
     registerSignInScreens(registry);
     registerMoreScreens(registry);
+    registerFateScreens(registry);
 }
 
 } // namespace zelmora

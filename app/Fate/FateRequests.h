@@ -1,0 +1,68 @@
+#pragma once
+
+// The two requests of a greeting, both GET on the API host:
+//
+//   5  /msg/send.php     whether greeting this member costs a stamp:
+//                        from, to, token, clientid=11, lang, src, lang (the service reads it twice)
+//   3  /msg/dosend.php   the greeting, with the service's text:
+//                        from, to, withtype=1, token, clientid=11, src, lang
+//                        or with the member's own text:
+//                        from, to, subject=sent_from_iphone, content, token, clientid=11, src, lang
+//                        then the pay suffix and the caller's extra parameters, as given
+//
+// Every text value is escaped as one parameter value, so a greeting typed as "&self_pay=1" or with
+// a "+" arrives as typed and adds no parameter. Replies are read once into FateReply.
+
+#include "kit/foundation/Value.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zelmora {
+
+// Who greets, read once from the shared state.
+struct FateRequester {
+    uint32_t uid = 0; // 0 while nobody is signed in; the service then refuses the greeting.
+    std::string token;
+    std::string appLang;
+
+    static FateRequester current();
+};
+
+// The text a greeting carries, as the member chose it in the match settings.
+struct FateText {
+    bool systemText = true;
+    std::string content; // The member's own greeting, used when systemText is off.
+
+    static FateText current();
+};
+
+struct FateRequest {
+    std::string url;
+    std::string parameters;
+    uint32_t catalog = 0;
+};
+
+struct FateReply {
+    int retcode = 0;
+    std::string msg; // Empty when the reply has none; the caller then shows its own text.
+
+    // A reply without retcode counts as refused (-1).
+    static FateReply stampCheck(const kit::Value& reply);
+    // A reply without retcode counts as failed (0).
+    static FateReply send(const kit::Value& reply);
+};
+
+class FateRequests {
+public:
+    static constexpr uint32_t CATALOG_SEND = 3;
+    static constexpr uint32_t CATALOG_STAMP_CHECK = 5;
+
+    static FateRequest getSendMailPermissions(const FateRequester& requester, uint32_t to, uint32_t src);
+    // `suffix` and `tail` are parameter text already ("&self_pay=1", the caller's "&posid=...").
+    static FateRequest sendFateTemplate(const FateRequester& requester, uint32_t to, uint32_t src, const FateText& text,
+        std::string_view suffix, std::string_view tail);
+};
+
+} // namespace zelmora
