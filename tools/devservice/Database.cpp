@@ -57,6 +57,17 @@ CREATE TABLE IF NOT EXISTS open_identities (
     secret_hash TEXT NOT NULL,
     PRIMARY KEY (openplat, openid)
 );
+CREATE TABLE IF NOT EXISTS stamps (
+    uid INTEGER PRIMARY KEY,
+    balance INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS greetings (
+    from_uid INTEGER NOT NULL,
+    to_uid INTEGER NOT NULL,
+    text TEXT NOT NULL,
+    paid INTEGER NOT NULL,
+    sent_at INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS web_keys (
     uid INTEGER NOT NULL,
     kind TEXT NOT NULL,

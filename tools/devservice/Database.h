@@ -1,8 +1,9 @@
 #pragma once
 
 // The stand-in's SQLite file: members, login tokens, SMS codes, password-reset permissions, open
-// identities and web-page keys. One connection shared by the request threads; the stores take
-// lock() around each of their operations so that a check and the write after it stay together.
+// identities, stamps and greetings, and web-page keys. One connection shared by the request
+// threads; the stores take lock() around each of their operations so that a check and the write
+// after it stay together.
 
 #include "tools/devservice/SqliteStatement.h"
 

@@ -45,6 +45,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_tokens(*m_database)
     , m_codes(*m_database)
     , m_identities(*m_database)
+    , m_greetings(*m_database)
     , m_outbox(outboxPath(m_options.dataDirectory))
     , m_log(requestLogPath(m_options.dataDirectory), m_options.logToStdout)
     , m_context { m_options, m_members, m_tokens, m_codes, m_identities, m_controls, m_outbox, std::move(now),
@@ -60,6 +61,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_openIdentities(m_context)
     , m_assist(m_context)
     , m_webPages(m_context)
+    , m_greetingHandlers(m_context, m_greetings)
     , m_admin(m_context)
 {
 }
@@ -91,6 +93,7 @@ void DevService::installHandlers()
     m_openIdentities.install(m_api, m_mobileWeb);
     m_assist.install(m_api, m_geo, m_web, m_mobileWeb);
     m_webPages.install(m_web);
+    m_greetingHandlers.install(m_api);
     m_admin.install(m_api);
 }
 

@@ -8,6 +8,8 @@
 #include "tools/devservice/AssistHandlers.h"
 #include "tools/devservice/Database.h"
 #include "tools/devservice/DevServiceOptions.h"
+#include "tools/devservice/GreetingHandlers.h"
+#include "tools/devservice/GreetingStore.h"
 #include "tools/devservice/HostServer.h"
 #include "tools/devservice/OpenIdentityHandlers.h"
 #include "tools/devservice/ProfileHandlers.h"
@@ -62,6 +64,7 @@ private:
     TokenStore m_tokens;
     CodeStore m_codes;
     IdentityStore m_identities;
+    GreetingStore m_greetings;
     TokenControls m_controls;
     Outbox m_outbox;
     RequestLog m_log;
@@ -77,6 +80,7 @@ private:
     OpenIdentityHandlers m_openIdentities;
     AssistHandlers m_assist;
     WebPageHandlers m_webPages;
+    GreetingHandlers m_greetingHandlers;
     AdminHandlers m_admin;
 };
 
