@@ -564,6 +564,30 @@ def _(c, w, h):
     c.fill(DARK_PINK, rect(0, 43, 320, 44))
 
 
+# The stamp question's card: the picture fills its left part, the message stands right of it.
+def stamp_card(tint, glyph):
+    def draw(c, w, h):
+        c.fill(WHITE)
+        c.fill(tint, rect(0, 0, 110, h))
+        c.fill(glyph, heart(55, 100, 56), (0, 0, 110, h))
+        c.fill(alpha(glyph, 0.5), heart(80, 160, 24), (0, 0, 110, h))
+
+    return draw
+
+
+image("alert-male-bg", 320, 235)(stamp_card((222, 236, 250, 255), SKY))
+image("alert-female-bg", 320, 235)(stamp_card(PALE_ROSE, PINK))
+
+
+@image("match_setting_bj", 320, 100)
+def _(c, w, h):
+    c.fill(vertical(PALE_ROSE, ROSE, 0, h))
+    c.fill(alpha(WHITE, 0.9), envelope(128, 30, 64, 44, 3), (120, 20, 200, 80))
+    c.fill(PINK, heart(196, 34, 22), (180, 18, 215, 52))
+    c.fill(alpha(WHITE, 0.6), heart(60, 50, 30), (38, 28, 84, 76))
+    c.fill(alpha(WHITE, 0.6), heart(262, 62, 18), (248, 48, 278, 80))
+
+
 # The tab bar of the older system: each item draws its whole cell, the title goes on top of it.
 TAB_GLYPHS = {
     "fate": lambda x: heart(x, 17, 22),
