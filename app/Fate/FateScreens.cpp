@@ -2,11 +2,13 @@
 
 #include "App/ScreenRegistry.h"
 #include "Fate/FateViewController.h"
+#include "Fate/SetMatchViewController.h"
 
 namespace zelmora {
 
-void registerFateScreens(ScreenRegistry&)
+void registerFateScreens(ScreenRegistry& registry)
 {
+    registry.registerScreen("SetMatchViewController", [](const ScreenRequest&) { return SetMatchViewController::create(); });
     FateSender::setFactory([](FateSender::Settings settings) { return FateViewController::create(std::move(settings)); });
 }
 

@@ -166,7 +166,7 @@ void MoreSetViewController::openAbout() { pushScreen(AboutViewController::create
 
 void MoreSetViewController::openMatchSettings()
 {
-    // The greeting-message settings belong to the matching feature; until it is built, nothing opens.
+    // The greeting-message settings belong to the matching feature, which registers them by name.
     pushScreen(ScreenRegistry::shared().makeScreen(ScreenRequest("SetMatchViewController")));
 }
 
