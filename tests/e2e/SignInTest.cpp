@@ -1,66 +1,11 @@
-#include "tests/e2e/EndToEndFixture.h"
+#include "tests/e2e/SignedInFixture.h"
 
 #include "kit/foundation/Localized.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace e2e {
 
-namespace {
-
-constexpr const char* kSignOnPath = "/sign/signoninfo.php";
-
-std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
-
-std::string fileText(const std::filesystem::path& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-} // namespace
-
-class SignInTest : public EndToEndFixture {
+class SignInTest : public SignedInFixture {
 protected:
-    size_t signOns() const { return m_service->requestsTo(kSignOnPath).size(); }
-
-    // The tab bar is shown and the sign-in form is gone once `count` sign-ons have been answered.
-    bool signedIn(ConsoleSession& client, size_t count)
-    {
-        auto password = kit::localized("login_password");
-        return client.waitForTree(
-            [&](const std::string& tree) {
-                return signOns() >= count && tree.find("TabBar (") != std::string::npos
-                    && tree.find(password) == std::string::npos;
-            },
-            kReplyTimeout);
-    }
-
-    // Fills the sign-in form shown with the demo account and sends it, as a person would.
-    void signInWithDemoAccount(ConsoleSession& client)
-    {
-        auto password = kit::localized("login_password");
-        ASSERT_TRUE(client.waitForTreeContaining(password, kLaunchTimeout)) << client.diagnostics();
-        client.command("type " + inQuotes(kit::localized("login_account")) + " " + m_service->demoAccount(),
-            contains("Window ("), kReplyTimeout);
-        client.command("type " + inQuotes(password) + " " + m_service->demoPassword(), contains("Window ("), kReplyTimeout);
-        client.command("return", contains("Window ("), kReplyTimeout);
-        EXPECT_TRUE(signedIn(client, 1)) << client.diagnostics();
-    }
-
-    // A visitor's first launch: the welcome page, whose "Me" tab asks for the sign-in first.
-    std::unique_ptr<ConsoleSession> launchAndSignInFromTheWelcomePage()
-    {
-        auto client = launch();
-        EXPECT_TRUE(client->waitForTreeContaining(kit::localized("home_page"), kLaunchTimeout)) << client->diagnostics();
-        client->command("tap " + inQuotes(kit::localized("tabbar_title_more")), contains("Window ("), kReplyTimeout);
-        signInWithDemoAccount(*client);
-        return client;
-    }
-
     std::string loginOptions() const { return fileText(root() / "Documents" / "zmlogin.dat"); }
 };
 
