@@ -147,6 +147,7 @@ void ChatViewDrawDataUnit::createDataWithChatMessage(std::shared_ptr<ChatMessage
         return;
     contentString = chatMessage->content;
     chatViewType = chatViewTypeOf(chatMessage->msgType);
+    m_plainStyle = plainTextStyle();
     auto data = chatViewDrawData.lock();
     double width = data ? data->chatViewWidth : 0;
     double extraBubbleHeight = 0;
@@ -276,12 +277,12 @@ kit::ui::TextStyle ChatViewDrawDataUnit::plainTextStyle() const
 
 void ChatViewDrawDataUnit::appendAttributedStringWithString(std::string_view text)
 {
-    m_attributedString.append(text, plainTextStyle());
+    m_attributedString.append(text, m_plainStyle);
 }
 
 void ChatViewDrawDataUnit::appendEmoticon(const std::string& imageName)
 {
-    auto edge = plainTextStyle();
+    auto edge = m_plainStyle;
     edge.runDelegate = EMOTICON_EDGE;
     auto body = edge;
     body.foregroundColor = kit::ui::Color::clear();

@@ -126,6 +126,7 @@ private:
     int voiceSeconds() const;
 
     kit::ui::AttributedString m_attributedString;
+    kit::ui::TextStyle m_plainStyle; // Of the message being laid out: its font and colour.
     std::vector<FoundImage> m_imagesArray;
 };
 

@@ -67,6 +67,8 @@ bool canBreakBetween(char32_t before, char32_t after)
         return false;
     if (isSpace(before))
         return true;
+    if (before < IDEOGRAPHIC[0].first && after < IDEOGRAPHIC[0].first)
+        return false; // No ideograph on either side: only spaces break, the usual case.
     if (isAmong(CLOSING, after) || isAmong(OPENING, before))
         return false;
     return isIdeographic(before) || isIdeographic(after);

@@ -24,22 +24,34 @@ TextFramesetter::TextFramesetter(AttributedString text)
     const auto& runs = m_text.runs();
     size_t run = 0;
     size_t utf16 = 0;
-    for (const auto& cp : kit::text::decodeUtf8(m_text.string())) {
-        while (run + 1 < runs.size() && utf16 >= runs[run].range.location + runs[run].range.length)
-            ++run;
-        Glyph glyph { cp.value, utf16, cp.value > 0xFFFF ? 2u : 1u, cp.offset, cp.length, run };
-        const auto& style = runs[run].style;
-        if (style.runDelegate) {
-            glyph.advance = style.runDelegate->width;
-            glyph.ascent = style.runDelegate->ascent;
-            glyph.descent = style.runDelegate->descent;
-            glyph.delegated = true;
-        } else {
-            auto face = style.font.bold ? kit::media::FaceStyle::Bold : kit::media::FaceStyle::Regular;
-            glyph.advance = faces.advance(cp.value, face) * style.font.pointSize;
-            glyph.ascent = faces.ascender(face) * style.font.pointSize;
-            glyph.descent = faces.descender(face) * style.font.pointSize;
+    Glyph metrics; // The current span's: its face, or its run delegate.
+    auto face = kit::media::FaceStyle::Regular;
+    auto takeSpan = [&](const TextStyle& style) {
+        metrics.delegated = style.runDelegate.has_value();
+        face = style.font.bold ? kit::media::FaceStyle::Bold : kit::media::FaceStyle::Regular;
+        metrics.advance = metrics.delegated ? style.runDelegate->width : 0;
+        metrics.ascent = metrics.delegated ? style.runDelegate->ascent : faces.ascender(face) * style.font.pointSize;
+        metrics.descent = metrics.delegated ? style.runDelegate->descent : faces.descender(face) * style.font.pointSize;
+    };
+    if (!runs.empty())
+        takeSpan(runs.front().style);
+    auto codePoints = kit::text::decodeUtf8(m_text.string());
+    m_glyphs.reserve(codePoints.size());
+    for (const auto& cp : codePoints) {
+        if (run + 1 < runs.size() && utf16 >= runs[run].range.location + runs[run].range.length) {
+            while (run + 1 < runs.size() && utf16 >= runs[run].range.location + runs[run].range.length)
+                ++run;
+            takeSpan(runs[run].style);
         }
+        Glyph glyph = metrics;
+        glyph.codePoint = cp.value;
+        glyph.utf16 = utf16;
+        glyph.units = cp.value > 0xFFFF ? 2u : 1u;
+        glyph.byte = cp.offset;
+        glyph.bytes = cp.length;
+        glyph.run = run;
+        if (!glyph.delegated)
+            glyph.advance = faces.advance(cp.value, face) * runs[run].style.font.pointSize;
         utf16 += glyph.units;
         m_glyphs.push_back(glyph);
     }

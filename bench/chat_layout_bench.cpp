@@ -1,0 +1,162 @@
+// Laying out 1,000 chat messages of mixed Chinese and Latin text with emoticon codes (parsing the
+// codes, building the attributed text, breaking it into lines, placing the pictures and working
+// out every rectangle of the row), against bare FreeType measuring of the same texts: one
+// unscaled advance per code point, summed. Run from a Release build:
+// build-release/bench/chat_layout_bench.
+
+#include "Chat/ChatViewDrawData.h"
+#include "Chat/ChatViewDrawDataUnit.h"
+#include "Modal/ChatMessage.h"
+#include "Modal/UserInfo.h"
+#include "bench/support/RateReporter.h"
+#include "kit/foundation/Paths.h"
+#include "kit/foundation/Text.h"
+
+#include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kMessages = 1000;
+
+// The bundle's table, so that the codes look like the ones members send.
+std::shared_ptr<const zelmora::FaceDictionary> faceTable()
+{
+    static auto table = zelmora::loadFaceDictionary();
+    return table;
+}
+
+std::vector<std::string> messageTexts()
+{
+    const char* latin[] = { "hello", "how", "are", "you", "today", "see", "you", "at", "the", "cafe", "tonight", "haha",
+        "really", "nice", "photo", "weekend", "maybe", "later", "ok", "thanks" };
+    const char* chinese[] = { "你好", "今天", "天气", "不错", "我们", "一起", "吃饭", "好吗", "谢谢", "晚安", "周末", "见面" };
+    std::vector<std::string> codes;
+    for (const auto& [code, name] : *faceTable())
+        codes.push_back(code);
+    std::mt19937 random(20260310); // Fixed: the same texts in every run.
+    std::vector<std::string> texts;
+    for (int i = 0; i < kMessages; ++i) {
+        std::string text;
+        int words = 2 + static_cast<int>(random() % 24);
+        for (int w = 0; w < words; ++w) {
+            auto pick = random() % 10;
+            if (pick < 5)
+                text += std::string(latin[random() % std::size(latin)]) + " ";
+            else if (pick < 8)
+                text += chinese[random() % std::size(chinese)];
+            else
+                text += codes[random() % codes.size()];
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+const std::vector<std::string>& texts()
+{
+    static auto made = messageTexts();
+    return made;
+}
+
+std::vector<std::shared_ptr<zelmora::ChatMessage>> messages()
+{
+    std::vector<std::shared_ptr<zelmora::ChatMessage>> made;
+    int64_t createdAt = 1773100000;
+    for (size_t i = 0; i < texts().size(); ++i) {
+        auto message = std::make_shared<zelmora::ChatMessage>();
+        message->content = texts()[i];
+        message->isAck = i % 2 == 0;
+        message->createdAt = createdAt += 45;
+        made.push_back(message);
+    }
+    return made;
+}
+
+void layOutMessages(benchmark::State& state)
+{
+    auto partner = std::make_shared<zelmora::UserInfo>();
+    auto data = zelmora::ChatViewDrawData::initWithCurUser(partner, faceTable());
+    auto all = messages();
+    for (auto _ : state) {
+        data->timeShowArray.clear();
+        for (const auto& message : all) {
+            auto unit = zelmora::ChatViewDrawDataUnit::initWithChatMessage(message, data);
+            benchmark::DoNotOptimize(unit->chatViewHeight);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kMessages);
+}
+
+class BareFace {
+public:
+    BareFace()
+    {
+        if (FT_Init_FreeType(&m_library) != 0
+            || FT_New_Face(m_library, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, &m_face) != 0)
+            throw std::runtime_error("cannot load DejaVu Sans");
+    }
+    ~BareFace()
+    {
+        FT_Done_Face(m_face);
+        FT_Done_FreeType(m_library);
+    }
+
+    // The text's width in font units.
+    long width(const std::string& text) const
+    {
+        long total = 0;
+        for (const auto& codePoint : kit::text::decodeUtf8(text)) {
+            FT_Fixed advance = 0;
+            FT_Get_Advance(m_face, FT_Get_Char_Index(m_face, codePoint.value), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance);
+            total += advance;
+        }
+        return total;
+    }
+
+private:
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+};
+
+void bareFreeTypeMeasuring(benchmark::State& state)
+{
+    static BareFace face;
+    for (auto _ : state) {
+        for (const auto& text : texts())
+            benchmark::DoNotOptimize(face.width(text));
+    }
+    state.SetItemsProcessed(state.iterations() * kMessages);
+}
+
+} // namespace
+
+BENCHMARK(layOutMessages)->Unit(benchmark::kMillisecond);
+BENCHMARK(bareFreeTypeMeasuring)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // The draw data reads the signed-in member; a scratch storage root keeps the run's files apart.
+    auto root = std::filesystem::temp_directory_path() / ("chat-layout-bench-" + std::to_string(::getpid()));
+    kit::Paths::setRoot(root);
+    benchmark::Initialize(&argc, argv);
+    bench::RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto layout = reporter.rate("layOutMessages");
+    auto bare = reporter.rate("bareFreeTypeMeasuring");
+    if (layout > 0 && bare > 0)
+        std::printf("\nlaying out a message takes %.1f times as long as measuring its text with bare FreeType\n", bare / layout);
+    benchmark::Shutdown();
+    std::filesystem::remove_all(root);
+    return 0;
+}
