@@ -1,0 +1,141 @@
+#pragma once
+
+// A clean platform for voice tests: a manual clock (the stand-in microphone hears a second of its
+// signal when a test moves the clock on by one), default audio devices, a fresh audio session and
+// no sounds played; signals to record; and an engine delegate that writes what it hears as lines.
+
+#include "NewAudio/AmrFormat.h"
+#include "NewAudio/Depend/pcm/AmrClipFormat.h"
+
+#include "kit/foundation/FileManager.h"
+#include "kit/foundation/Format.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/media/AudioDevices.h"
+#include "kit/media/AudioPlayer.h"
+#include "kit/media/AudioSession.h"
+#include "kit/media/RecordingAudioOutput.h"
+#include "kit/media/ScriptedAudioInput.h"
+#include "kit/testing/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zelmora::testing {
+
+inline void resetAudio()
+{
+    kit::media::AudioDevices::reset();
+    kit::media::AudioSession::reset();
+    kit::media::AudioPlayer::reset();
+}
+
+// `seconds` of a sine at 8 kHz.
+inline std::vector<int16_t> tone(double seconds, double frequency = 440, double amplitude = 8000)
+{
+    std::vector<int16_t> samples(std::size_t(seconds * AmrClipFormat::kSampleRate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(amplitude * std::sin(2 * M_PI * frequency * double(i) / AmrClipFormat::kSampleRate));
+    return samples;
+}
+
+// Vowel-like sound: a 120 Hz voice with its harmonics, rising and falling every quarter second,
+// with short pauses, as speech does.
+inline std::vector<int16_t> speechLike(double seconds)
+{
+    std::vector<int16_t> samples(std::size_t(seconds * AmrClipFormat::kSampleRate));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        double t = double(i) / AmrClipFormat::kSampleRate;
+        double syllable = std::max(0.0, std::sin(2 * M_PI * 2 * t));
+        double voice = 0;
+        for (int harmonic = 1; harmonic <= 8; ++harmonic)
+            voice += std::sin(2 * M_PI * 120 * harmonic * t + harmonic) / harmonic;
+        samples[i] = int16_t(3000 * syllable * voice);
+    }
+    return samples;
+}
+
+inline std::shared_ptr<kit::media::ScriptedAudioInput> useMicrophone(std::vector<int16_t> signal,
+    kit::media::AudioPace pace = kit::media::AudioPace::Clock)
+{
+    auto microphone = std::make_shared<kit::media::ScriptedAudioInput>(std::move(signal), pace);
+    kit::media::AudioDevices::shared().setInput(microphone);
+    return microphone;
+}
+
+inline std::shared_ptr<kit::media::RecordingAudioOutput> useLoudspeaker(
+    kit::media::AudioPace pace = kit::media::AudioPace::Clock)
+{
+    auto speaker = std::make_shared<kit::media::RecordingAudioOutput>(pace);
+    kit::media::AudioDevices::shared().setOutput(speaker);
+    return speaker;
+}
+
+// A clip file of `frames` 12.2 kbit/s frames of silence-like payload.
+inline std::string clipBytes(int frames)
+{
+    std::string bytes(AmrClipFormat::kMagic);
+    for (int i = 0; i < frames; ++i) {
+        bytes += char(AmrClipFormat::kRecordFrameHeader);
+        bytes += std::string(31, char(i & 0x7F));
+    }
+    return bytes;
+}
+
+class EngineLog final : public AmrFormatDelegate {
+public:
+    void amrFormatRecordBegan(AmrFormat&, const std::string& id) override { add("began " + id); }
+    void amrFormatRecordError(AmrFormat&, const std::string& id) override { add("error " + id); }
+    void amrFormatRecord(AmrFormat&, const std::string& id, uint32_t ms, uint32_t level) override
+    {
+        times.push_back(ms);
+        levels.push_back(level);
+        (void)id;
+    }
+    void amrFormatRecordFinished(AmrFormat&, const std::string& id, uint32_t length) override
+    {
+        add(kit::format("finished %@ %u", id, length));
+    }
+    void amrFormatPlayBegan(AmrFormat&, const std::string& id) override { add("play began " + id); }
+    void amrFormatPlayError(AmrFormat&, const std::string& id) override { add("play error " + id); }
+    void amrFormatPlay(AmrFormat&, const std::string& id, uint32_t played, uint32_t total) override
+    {
+        add(kit::format("play %@ %u/%u", id, played, total));
+    }
+    void amrFormatPlayFinished(AmrFormat&, const std::string& id) override { add("play finished " + id); }
+
+    void add(std::string line) { lines.push_back(std::move(line)); }
+    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    std::size_t count(const std::string& line) const { return std::size_t(std::count(lines.begin(), lines.end(), line)); }
+
+    std::vector<std::string> lines;
+    std::vector<uint32_t> times;
+    std::vector<uint32_t> levels;
+};
+
+class VoiceTest : public ::testing::Test {
+protected:
+    VoiceTest() { resetAudio(); }
+    ~VoiceTest() override { resetAudio(); }
+
+    // Runs the main loop, waiting in real time for the audio threads, until `done` holds.
+    static bool eventually(const std::function<bool()>& done) { return kit::RunLoop::main().runUntil(done, 20); }
+    // Lets `seconds` of sound pass and waits until the capture reports have caught up.
+    bool record(double seconds, const EngineLog& log)
+    {
+        uint32_t until = (log.times.empty() ? 0 : log.times.back()) + uint32_t(std::lround(seconds * 1000));
+        platform.clock->advance(seconds + 0.001); // A hair more, against rounding.
+        return eventually([&] { return !log.times.empty() && log.times.back() >= until; });
+    }
+    static std::string fileBytes(const std::filesystem::path& path)
+    {
+        return kit::FileManager::readFile(path).valueOr("");
+    }
+
+    kit::testing::PlatformReset platform;
+};
+
+} // namespace zelmora::testing
