@@ -840,6 +840,40 @@ def help_page(number, height):
     return draw
 
 
+# The voice recording overlay: its board, the input level as a microphone with one to five bars lit,
+# the waste bin of the release-to-cancel state, and the seconds bar.
+image("recording_bg", 239, 262)(lambda c, w, h: c.fill(alpha(CHARCOAL, 0.85), rounded(0, 0, w, h, 12)))
+
+MICROPHONE = union(rounded(10, 10, 32, 58, 11),
+                   stroke([(5, 40), (7, 52), (13, 60), (21, 63), (29, 60), (35, 52), (37, 40)], 3),
+                   stroke([(21, 63), (21, 76)], 3), stroke([(12, 77), (30, 77)], 3))
+
+
+def recording_level(lit):
+    def draw(c, w, h):
+        c.fill(WHITE, MICROPHONE, (0, 0, 40, 80))
+        for bar in range(5):
+            top = 70 - bar * 13
+            c.fill(WHITE if bar < lit else alpha(WHITE, 0.25), rounded(44, top, 52 + bar * 3.5, top + 9, 2))
+
+    return draw
+
+
+for level in range(1, 6):
+    image(f"recording_0{level}", 70, 110)(recording_level(level))
+
+
+@image("recording_00", 70, 110)
+def _(c, w, h):
+    bin_colour = (235, 80, 80, 255)
+    c.fill(bin_colour, union(rounded(27, 14, 43, 22, 2), rect(10, 22, 60, 28)))
+    c.fill(bin_colour, minus(rounded(15, 32, 55, 92, 4), union(*(rect(x, 40, x + 3, 84) for x in (24, 33.5, 43)))))
+
+
+image("chat_progress", 10, 10)(lambda c, w, h: c.fill(PINK, rounded(0, 0, w, h, 5)))
+image("chat_progress_bg", 10, 10)(lambda c, w, h: c.fill(alpha(WHITE, 0.3), rounded(0, 0, w, h, 5)))
+
+
 HELP_PAGES = {f"help_0{n}{suffix}@2x.jpg": (height, n) for n in (1, 2) for suffix, height in (("", 960), ("-568h", 1136))}
 
 
