@@ -139,20 +139,17 @@ AmrRecordInfo::Reports AmrFormat::recordReports(const std::string& identifier) c
 
 void AmrFormat::recordBegin(const std::string& identifier)
 {
-    if (auto delegate = m_delegate.lock())
-        delegate->amrFormatRecordBegan(*this, identifier);
+    tellDelegate(&AmrFormatDelegate::amrFormatRecordBegan, identifier);
 }
 
 void AmrFormat::recordError(const std::string& identifier)
 {
-    if (auto delegate = m_delegate.lock())
-        delegate->amrFormatRecordError(*this, identifier);
+    tellDelegate(&AmrFormatDelegate::amrFormatRecordError, identifier);
 }
 
 void AmrFormat::setRecordTime(const std::string& identifier, uint32_t ms, uint32_t level)
 {
-    if (auto delegate = m_delegate.lock())
-        delegate->amrFormatRecord(*this, identifier, ms, level);
+    tellDelegate(&AmrFormatDelegate::amrFormatRecord, identifier, ms, level);
 }
 
 void AmrFormat::recordFinish(const std::string& identifier, uint32_t length)
@@ -213,26 +210,22 @@ AmrPlayInfo::Reports AmrFormat::playReports(const std::string& identifier) const
 
 void AmrFormat::playBegin(const std::string& identifier)
 {
-    if (auto delegate = m_delegate.lock())
-        delegate->amrFormatPlayBegan(*this, identifier);
+    tellDelegate(&AmrFormatDelegate::amrFormatPlayBegan, identifier);
 }
 
 void AmrFormat::playError(const std::string& identifier)
 {
-    if (auto delegate = m_delegate.lock())
-        delegate->amrFormatPlayError(*this, identifier);
+    tellDelegate(&AmrFormatDelegate::amrFormatPlayError, identifier);
 }
 
 void AmrFormat::setPlayTime(const std::string& identifier, uint32_t played, uint32_t total)
 {
-    if (auto delegate = m_delegate.lock())
-        delegate->amrFormatPlay(*this, identifier, played, total);
+    tellDelegate(&AmrFormatDelegate::amrFormatPlay, identifier, played, total);
 }
 
 void AmrFormat::playFinish(const std::string& identifier)
 {
-    if (auto delegate = m_delegate.lock())
-        delegate->amrFormatPlayFinished(*this, identifier);
+    tellDelegate(&AmrFormatDelegate::amrFormatPlayFinished, identifier);
 }
 
 } // namespace zelmora

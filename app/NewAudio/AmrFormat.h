@@ -77,6 +77,14 @@ private:
     AmrRecordInfo::Reports recordReports(const std::string& identifier) const;
     AmrPlayInfo::Reports playReports(const std::string& identifier) const;
 
+    template<typename... Args>
+    void tellDelegate(void (AmrFormatDelegate::*report)(AmrFormat&, const std::string&, Args...),
+        const std::string& identifier, Args... args)
+    {
+        if (auto delegate = m_delegate.lock())
+            ((*delegate).*report)(*this, identifier, args...);
+    }
+
     void recordBegin(const std::string& identifier);
     void recordError(const std::string& identifier);
     void setRecordTime(const std::string& identifier, uint32_t ms, uint32_t level);

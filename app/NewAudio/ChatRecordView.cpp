@@ -123,20 +123,25 @@ void ChatRecordView::refreshWithTime(uint32_t ms, uint32_t volum)
 
 void ChatRecordView::normalStatus()
 {
-    if (!m_haveLayoutSubviews)
-        return;
-    m_recordAnimationView->setImage(levelImage(1));
-    showTip("chat_recordview_tip", Color::grayColor());
-    m_deleteStatus = false;
+    showStatus(false);
 }
 
 void ChatRecordView::deleteStatus()
 {
+    showStatus(true);
+}
+
+// Releasing the finger off the record button deletes the clip: the bin and a red hint say so.
+void ChatRecordView::showStatus(bool deleting)
+{
     if (!m_haveLayoutSubviews)
         return;
-    m_recordAnimationView->setImage(levelImage(0));
-    showTip("chat_recordview_tip1", Color::redColor());
-    m_deleteStatus = true;
+    m_recordAnimationView->setImage(levelImage(deleting ? 0 : 1));
+    if (deleting)
+        showTip("chat_recordview_tip1", Color::redColor());
+    else
+        showTip("chat_recordview_tip", Color::grayColor());
+    m_deleteStatus = deleting;
 }
 
 void ChatRecordView::close()

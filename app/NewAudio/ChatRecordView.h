@@ -55,6 +55,7 @@ public:
     static std::optional<int> levelImageNumber(uint32_t volum);
 
 private:
+    void showStatus(bool deleting);
     void showTip(const char* key, const kit::ui::Color& color);
 
     bool m_haveLayoutSubviews = false;

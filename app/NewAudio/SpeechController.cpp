@@ -101,11 +101,8 @@ void SpeechController::startRecord()
     if (isPlaying())
         stopPlay();
     auto path = speechFilePath(msgId);
-    if (m_amrFormat->isRecordingAmr() || isStarting() || !path) {
-        if (auto delegate = m_delegate.lock())
-            delegate->speechRecordError(*this, msgId);
-        return;
-    }
+    if (m_amrFormat->isRecordingAmr() || isStarting() || !path)
+        return tell(&SpeechControllerDelegate::speechRecordError, msgId);
     m_isRealRecording = true;
     m_recordingId = msgId;
     {
@@ -170,22 +167,19 @@ bool SpeechController::isRecording() const
 
 void SpeechController::amrFormatRecordBegan(AmrFormat&, const std::string& identifier)
 {
-    if (auto delegate = m_delegate.lock())
-        delegate->speechRecordBegan(*this, identifier);
+    tell(&SpeechControllerDelegate::speechRecordBegan, identifier);
 }
 
 void SpeechController::amrFormatRecord(AmrFormat&, const std::string& identifier, uint32_t changeTime, uint32_t volum)
 {
-    if (auto delegate = m_delegate.lock())
-        delegate->speechRecord(*this, identifier, changeTime, volum);
+    tell(&SpeechControllerDelegate::speechRecord, identifier, changeTime, volum);
 }
 
 void SpeechController::amrFormatRecordError(AmrFormat&, const std::string& identifier)
 {
     if (identifier == m_recordingId)
         m_isRealRecording = false;
-    if (auto delegate = m_delegate.lock())
-        delegate->speechRecordError(*this, identifier);
+    tell(&SpeechControllerDelegate::speechRecordError, identifier);
 }
 
 void SpeechController::amrFormatRecordFinished(AmrFormat&, const std::string& identifier, uint32_t amrLength)
@@ -193,8 +187,7 @@ void SpeechController::amrFormatRecordFinished(AmrFormat&, const std::string& id
     auto keepAlive = sharedSelf<SpeechController>(); // The owner may let go of this controller when told.
     if (identifier == m_recordingId)
         m_isRealRecording = false;
-    if (auto delegate = m_delegate.lock())
-        delegate->speechRecordFinished(*this, identifier, int(amrLength));
+    tell(&SpeechControllerDelegate::speechRecordFinished, identifier, int(amrLength));
     if (m_upLoad && amrLength >= kMinimumUploadMs)
         upLoadSpeech(identifier, amrLength, m_toUid, m_mailContent, 0, m_additionDict);
 }
@@ -233,27 +226,23 @@ bool SpeechController::speechFileDelete(const std::string& msgId)
 
 void SpeechController::amrFormatPlayBegan(AmrFormat&, const std::string& identifier)
 {
-    if (auto delegate = m_delegate.lock())
-        delegate->speechPlayBegan(*this, identifier);
+    tell(&SpeechControllerDelegate::speechPlayBegan, identifier);
 }
 
 void SpeechController::amrFormatPlay(AmrFormat&, const std::string& identifier, uint32_t changeTime,
     uint32_t totallyTime)
 {
-    if (auto delegate = m_delegate.lock())
-        delegate->speechPlay(*this, identifier, changeTime, totallyTime);
+    tell(&SpeechControllerDelegate::speechPlay, identifier, changeTime, totallyTime);
 }
 
 void SpeechController::amrFormatPlayFinished(AmrFormat&, const std::string& identifier)
 {
-    if (auto delegate = m_delegate.lock())
-        delegate->speechPlayFinished(*this, identifier);
+    tell(&SpeechControllerDelegate::speechPlayFinished, identifier);
 }
 
 void SpeechController::amrFormatPlayError(AmrFormat&, const std::string& identifier)
 {
-    if (auto delegate = m_delegate.lock())
-        delegate->speechPlayError(*this, identifier);
+    tell(&SpeechControllerDelegate::speechPlayError, identifier);
 }
 
 // Uploads and downloads
@@ -275,8 +264,7 @@ void SpeechController::upLoadSpeech(const std::string& msgId, uint32_t speechLen
     action->setDataObject(kit::Value(msgId));
     if (!m_actionQueue.addTFAction(std::move(action)))
         return;
-    if (auto delegate = m_delegate.lock())
-        delegate->speechUploadBegan(*this, msgId);
+    tell(&SpeechControllerDelegate::speechUploadBegan, msgId);
 }
 
 void SpeechController::downLoadSpeech(const std::string& msgId, const std::string& toUid, const std::string& boxType,
@@ -296,8 +284,7 @@ void SpeechController::downLoadSpeech(const std::string& msgId, const std::strin
         weakSelf<SpeechController>());
     if (!m_actionQueue.addTFAction(std::move(action)))
         return;
-    if (auto delegate = m_delegate.lock())
-        delegate->speechDownloadBegan(*this, msgId);
+    tell(&SpeechControllerDelegate::speechDownloadBegan, msgId);
 }
 
 void SpeechController::tFHttpAsyncActionDidFinishWithInfo(TFHttpAsyncAction& action, const kit::Value& info)
@@ -356,22 +343,19 @@ void SpeechController::didUpload(const std::string& msgId, const kit::Value& rep
 // interrupt it.
 void SpeechController::didDownload(const std::string& msgId)
 {
-    if (auto delegate = m_delegate.lock())
-        delegate->speechDownloadSuccessed(*this, msgId);
+    tell(&SpeechControllerDelegate::speechDownloadSuccessed, msgId);
     if (m_autoPlay && m_preparePlayId == msgId)
         startPlay(msgId);
 }
 
 void SpeechController::failUpload(const std::string& msgId, SpeechError error)
 {
-    if (auto delegate = m_delegate.lock())
-        delegate->speechUploadFailed(*this, msgId, error);
+    tell(&SpeechControllerDelegate::speechUploadFailed, msgId, error);
 }
 
 void SpeechController::failDownload(const std::string& msgId, SpeechError error)
 {
-    if (auto delegate = m_delegate.lock())
-        delegate->speechDownloadFailed(*this, msgId, error);
+    tell(&SpeechControllerDelegate::speechDownloadFailed, msgId, error);
 }
 
 } // namespace zelmora

@@ -91,6 +91,13 @@ public:
     const std::shared_ptr<AmrFormat>& amrFormat() const { return m_amrFormat; }
 
 private:
+    template<typename... Params, typename... Args>
+    void tell(void (SpeechControllerDelegate::*report)(SpeechController&, Params...), Args&&... args)
+    {
+        if (auto delegate = m_delegate.lock())
+            ((*delegate).*report)(*this, std::forward<Args>(args)...);
+    }
+
     void startInBackground(const std::filesystem::path& path, const std::string& msgId);
     bool isStarting() const;
     void failUpload(const std::string& msgId, SpeechError error);

@@ -1,18 +1,14 @@
 #include "tests/NewAudio/VoiceTestSupport.h"
 
 #include "NewAudio/Depend/pcm/AmrClipReader.h"
-#include "NewAudio/Depend/pcm/AmrRecordInfo.h"
 
 #include <sys/stat.h>
 
 namespace zelmora::testing {
 namespace {
 
-class AmrPlaybackTest : public VoiceTest {
+class AmrPlaybackTest : public EngineTest {
 protected:
-    AmrPlaybackTest() { format->setDelegate(logReference); }
-    ~AmrPlaybackTest() override { format.reset(); }
-
     std::filesystem::path writeClip(const std::string& name, const std::string& bytes)
     {
         auto path = platform.root / name;
@@ -26,10 +22,6 @@ protected:
             [](const std::string& line) { return line.starts_with("play "); });
         return lines;
     }
-
-    EngineLog log;
-    std::shared_ptr<AmrFormatDelegate> logReference { &log, [](AmrFormatDelegate*) { } };
-    std::shared_ptr<AmrFormat> format = AmrFormat::create();
 };
 
 TEST(AmrClipReaderTest, theLengthCountsWholeFramesWithSpeechOnly)

@@ -5,11 +5,8 @@
 namespace zelmora::testing {
 namespace {
 
-class AmrRecordingTest : public VoiceTest {
+class AmrRecordingTest : public EngineTest {
 protected:
-    AmrRecordingTest() { format->setDelegate(logReference); }
-    ~AmrRecordingTest() override { format.reset(); }
-
     bool begin(const std::string& id)
     {
         format->startRecordAmr(clip, id);
@@ -20,9 +17,6 @@ protected:
         return eventually([&] { return log.has(kit::format("finished %@ %u", id, length)); });
     }
 
-    EngineLog log;
-    std::shared_ptr<AmrFormatDelegate> logReference { &log, [](AmrFormatDelegate*) { } };
-    std::shared_ptr<AmrFormat> format = AmrFormat::create();
     std::filesystem::path clip = platform.root / "clip.amr";
 };
 

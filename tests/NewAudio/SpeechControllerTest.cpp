@@ -10,41 +10,6 @@
 namespace zelmora::testing {
 namespace {
 
-class SpeechLog final : public SpeechControllerDelegate {
-public:
-    void speechRecordBegan(SpeechController&, const std::string& id) override { add("record began " + id); }
-    void speechRecordFinished(SpeechController&, const std::string& id, int length) override
-    {
-        add(kit::format("record finished %@ %d", id, length));
-    }
-    void speechRecordError(SpeechController&, const std::string& id) override { add("record error " + id); }
-    void speechRecord(SpeechController&, const std::string&, uint32_t ms, uint32_t) override { lastTime = ms; }
-    void speechPlayBegan(SpeechController&, const std::string& id) override { add("play began " + id); }
-    void speechPlayFinished(SpeechController&, const std::string& id) override { add("play finished " + id); }
-    void speechPlayError(SpeechController&, const std::string& id) override { add("play error " + id); }
-    void speechUploadBegan(SpeechController&, const std::string& id) override { add("upload began " + id); }
-    void speechUploadSuccessed(SpeechController&, const std::string& id, const std::string& newId) override
-    {
-        add("uploaded " + id + " as " + newId);
-    }
-    void speechUploadFailed(SpeechController&, const std::string& id, const SpeechError& error) override
-    {
-        add("upload failed " + id + " " + error.retcode + " " + error.error);
-    }
-    void speechDownloadBegan(SpeechController&, const std::string& id) override { add("download began " + id); }
-    void speechDownloadSuccessed(SpeechController&, const std::string& id) override { add("downloaded " + id); }
-    void speechDownloadFailed(SpeechController&, const std::string& id, const SpeechError& error) override
-    {
-        add("download failed " + id + " " + error.retcode + " " + error.error);
-    }
-
-    void add(std::string line) { lines.push_back(std::move(line)); }
-    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-
-    std::vector<std::string> lines;
-    uint32_t lastTime = 0;
-};
-
 class SpeechControllerTest : public ConnectTest {
 protected:
     SpeechControllerTest()

@@ -2,10 +2,12 @@
 
 // A clean platform for voice tests: a manual clock (the stand-in microphone hears a second of its
 // signal when a test moves the clock on by one), default audio devices, a fresh audio session and
-// no sounds played; signals to record; and an engine delegate that writes what it hears as lines.
+// no sounds played; signals to record; and delegates of the engine and of the controller that
+// write what they hear as lines.
 
 #include "NewAudio/AmrFormat.h"
 #include "NewAudio/Depend/pcm/AmrClipFormat.h"
+#include "NewAudio/SpeechControllerDelegate.h"
 
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Format.h"
@@ -15,11 +17,11 @@
 #include "kit/media/AudioSession.h"
 #include "kit/media/RecordingAudioOutput.h"
 #include "kit/media/ScriptedAudioInput.h"
+#include "kit/testing/AudioSignals.h"
 #include "kit/testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,29 +35,14 @@ inline void resetAudio()
     kit::media::AudioPlayer::reset();
 }
 
-// `seconds` of a sine at 8 kHz.
 inline std::vector<int16_t> tone(double seconds, double frequency = 440, double amplitude = 8000)
 {
-    std::vector<int16_t> samples(std::size_t(seconds * AmrClipFormat::kSampleRate));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = int16_t(amplitude * std::sin(2 * M_PI * frequency * double(i) / AmrClipFormat::kSampleRate));
-    return samples;
+    return kit::testing::AudioSignals::tone(seconds, frequency, amplitude);
 }
 
-// Vowel-like sound: a 120 Hz voice with its harmonics, rising and falling every quarter second,
-// with short pauses, as speech does.
 inline std::vector<int16_t> speechLike(double seconds)
 {
-    std::vector<int16_t> samples(std::size_t(seconds * AmrClipFormat::kSampleRate));
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        double t = double(i) / AmrClipFormat::kSampleRate;
-        double syllable = std::max(0.0, std::sin(2 * M_PI * 2 * t));
-        double voice = 0;
-        for (int harmonic = 1; harmonic <= 8; ++harmonic)
-            voice += std::sin(2 * M_PI * 120 * harmonic * t + harmonic) / harmonic;
-        samples[i] = int16_t(3000 * syllable * voice);
-    }
-    return samples;
+    return kit::testing::AudioSignals::speechLike(seconds);
 }
 
 inline std::shared_ptr<kit::media::ScriptedAudioInput> useMicrophone(std::vector<int16_t> signal,
@@ -116,6 +103,42 @@ public:
     std::vector<uint32_t> levels;
 };
 
+// A controller delegate that writes what it hears as lines.
+class SpeechLog final : public SpeechControllerDelegate {
+public:
+    void speechRecordBegan(SpeechController&, const std::string& id) override { add("record began " + id); }
+    void speechRecordFinished(SpeechController&, const std::string& id, int length) override
+    {
+        add(kit::format("record finished %@ %d", id, length));
+    }
+    void speechRecordError(SpeechController&, const std::string& id) override { add("record error " + id); }
+    void speechRecord(SpeechController&, const std::string&, uint32_t ms, uint32_t) override { lastTime = ms; }
+    void speechPlayBegan(SpeechController&, const std::string& id) override { add("play began " + id); }
+    void speechPlayFinished(SpeechController&, const std::string& id) override { add("play finished " + id); }
+    void speechPlayError(SpeechController&, const std::string& id) override { add("play error " + id); }
+    void speechUploadBegan(SpeechController&, const std::string& id) override { add("upload began " + id); }
+    void speechUploadSuccessed(SpeechController&, const std::string& id, const std::string& newId) override
+    {
+        add("uploaded " + id + " as " + newId);
+    }
+    void speechUploadFailed(SpeechController&, const std::string& id, const SpeechError& error) override
+    {
+        add("upload failed " + id + " " + error.retcode + " " + error.error);
+    }
+    void speechDownloadBegan(SpeechController&, const std::string& id) override { add("download began " + id); }
+    void speechDownloadSuccessed(SpeechController&, const std::string& id) override { add("downloaded " + id); }
+    void speechDownloadFailed(SpeechController&, const std::string& id, const SpeechError& error) override
+    {
+        add("download failed " + id + " " + error.retcode + " " + error.error);
+    }
+
+    void add(std::string line) { lines.push_back(std::move(line)); }
+    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+
+    std::vector<std::string> lines;
+    uint32_t lastTime = 0;
+};
+
 class VoiceTest : public ::testing::Test {
 protected:
     VoiceTest() { resetAudio(); }
@@ -136,6 +159,17 @@ protected:
     }
 
     kit::testing::PlatformReset platform;
+};
+
+// An engine whose reports go to `log`.
+class EngineTest : public VoiceTest {
+protected:
+    EngineTest() { format->setDelegate(logReference); }
+    ~EngineTest() override { format.reset(); }
+
+    EngineLog log;
+    std::shared_ptr<AmrFormatDelegate> logReference { &log, [](AmrFormatDelegate*) { } };
+    std::shared_ptr<AmrFormat> format = AmrFormat::create();
 };
 
 } // namespace zelmora::testing

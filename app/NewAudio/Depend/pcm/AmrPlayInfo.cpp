@@ -3,7 +3,6 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
 
-#include <thread>
 
 namespace zelmora {
 
@@ -11,11 +10,6 @@ namespace {
 
 constexpr int kNoPath = -2;
 constexpr int kNoClip = -3;
-constexpr int kStartAttempts = 4;
-constexpr std::chrono::milliseconds kStartRetryDelay { 200 };
-
-const kit::media::AudioStreamFormat kVoiceFormat = kit::media::AudioStreamFormat::linearPcm16(AmrClipFormat::kSampleRate, 1);
-
 } // namespace
 
 AmrPlayInfo::~AmrPlayInfo()
@@ -54,32 +48,16 @@ int AmrPlayInfo::startPlayAmrFile(const std::filesystem::path& path, Reports rep
 // The number of start attempts it took, or the code of the failed step.
 int AmrPlayInfo::openOutput()
 {
-    auto queue = m_queue.get();
-    if (!queue) {
-        auto created = kit::media::AudioOutputQueue::create(kVoiceFormat,
-            [this](kit::media::AudioQueue& queue, kit::media::AudioQueueBuffer& buffer) { playCallback(queue, buffer); });
-        if (created.isError()) {
-            kit::log::error(kit::format("ERROR: AudioQueueNew failed: %ld", created.error().code));
-            return created.error().code;
-        }
-        queue = created.value();
-        m_queue.set(queue);
-    }
-    if (int primed = prime(*queue); primed != 0)
+    auto queue = m_queue.open(
+        [this](kit::media::AudioQueue& queue, kit::media::AudioQueueBuffer& buffer) { playCallback(queue, buffer); });
+    if (queue.isError())
+        return queue.error().code;
+    if (int primed = prime(*queue.value()); primed != 0)
         return primed;
     m_playTimeMsecCur = 0;
-    if (auto volume = queue->setVolume(1.0); volume.isError())
+    if (auto volume = queue.value()->setVolume(1.0); volume.isError())
         kit::log::warning(kit::format("ERROR: set queue volume failed: %ld", volume.error().code));
-    for (int attempt = 1;; ++attempt) {
-        auto started = queue->start();
-        if (!started.isError())
-            return attempt;
-        if (attempt == kStartAttempts) {
-            kit::log::error(kit::format("AudioQueueStart failed: %ld", started.error().code));
-            return started.error().code < 0 ? started.error().code : -started.error().code;
-        }
-        std::this_thread::sleep_for(kStartRetryDelay);
-    }
+    return m_queue.startWithRetries(*queue.value(), "PLAY");
 }
 
 int AmrPlayInfo::prime(kit::media::AudioOutputQueue& queue)

@@ -14,8 +14,6 @@ namespace {
 constexpr int kFileError = -1;
 constexpr int kNoRingStorage = -2;
 
-const kit::media::AudioStreamFormat kVoiceFormat = kit::media::AudioStreamFormat::linearPcm16(AmrClipFormat::kSampleRate, 1);
-
 } // namespace
 
 AmrRecordInfo::AmrRecordInfo(AmrFrameRing::Allocator ringAllocator)
@@ -74,46 +72,23 @@ int AmrRecordInfo::startRecordAmrFile(const std::filesystem::path& path, int mod
 // The number of start attempts it took, or the code of the failed step.
 int AmrRecordInfo::openCapture()
 {
-    auto queue = m_queue.get();
-    if (!queue) {
-        auto created = kit::media::AudioInputQueue::create(kVoiceFormat,
-            [this](kit::media::AudioQueue& queue, kit::media::AudioQueueBuffer& buffer) { captureCallback(queue, buffer); });
-        if (created.isError()) {
-            kit::log::error(kit::format("ERROR: AudioQueueNew failed: %ld", created.error().code));
-            return created.error().code;
-        }
-        queue = created.value();
-        m_queue.set(queue);
-    }
+    auto queue = m_queue.open(
+        [this](kit::media::AudioQueue& queue, kit::media::AudioQueueBuffer& buffer) { captureCallback(queue, buffer); });
+    if (queue.isError())
+        return queue.error().code;
     for (int i = 0; i < kBufferCount; ++i) {
-        auto buffer = queue->allocateBuffer(kBufferBytes);
+        auto buffer = queue.value()->allocateBuffer(kBufferBytes);
         if (buffer.isError()) {
             kit::log::error(kit::format("ERROR: AudioQueueAllocateBuffer failed: %ld", buffer.error().code));
             return buffer.error().code;
         }
-        auto enqueued = queue->enqueueBuffer(*buffer.value());
+        auto enqueued = queue.value()->enqueueBuffer(*buffer.value());
         if (enqueued.isError()) {
             kit::log::error(kit::format("AudioQueueEnqueueBuffer failed: %ld", enqueued.error().code));
             return enqueued.error().code;
         }
     }
-    return startQueue(*queue);
-}
-
-int AmrRecordInfo::startQueue(kit::media::AudioQueue& queue)
-{
-    for (int attempt = 1;; ++attempt) {
-        auto started = queue.start();
-        if (!started.isError())
-            return attempt;
-        int code = started.error().code;
-        kit::log::warning(kit::format("RECORD: AudioQueueStart: %ld", code));
-        if (attempt == kStartAttempts) {
-            kit::log::error(kit::format("AudioQueueStart failed: %ld", code));
-            return code < 0 ? code : -code;
-        }
-        std::this_thread::sleep_for(kStartRetryDelay);
-    }
+    return m_queue.startWithRetries(*queue.value(), "RECORD");
 }
 
 // The encoder, already running, finds capture ended and nothing to encode, and reports the clip

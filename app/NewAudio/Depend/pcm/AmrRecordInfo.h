@@ -20,7 +20,6 @@
 #include "kit/media/AudioInputQueue.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,8 +33,6 @@ public:
     static constexpr uint32_t kLimitMs = 60000;
     static constexpr uint32_t kBufferBytes = 640;
     static constexpr int kBufferCount = 3;
-    static constexpr int kStartAttempts = 4;
-    static constexpr std::chrono::milliseconds kStartRetryDelay { 200 };
 
     struct Reports {
         std::function<void(uint32_t ms, uint32_t level)> timeChanged;
@@ -66,7 +63,6 @@ public:
 
 private:
     int openCapture();
-    int startQueue(kit::media::AudioQueue& queue);
     int failStart(int code);
     void captureCallback(kit::media::AudioQueue& queue, kit::media::AudioQueueBuffer& buffer);
     uint32_t takeFrames(std::span<const int16_t> samples);
