@@ -18,6 +18,7 @@
 #include "tools/devservice/RequestLog.h"
 #include "tools/devservice/ServiceContext.h"
 #include "tools/devservice/SignOnHandlers.h"
+#include "tools/devservice/VoiceHandlers.h"
 #include "tools/devservice/WebPageHandlers.h"
 
 #include "kit/foundation/Result.h"
@@ -77,6 +78,7 @@ private:
     RegistrationHandlers m_registration;
     RecoveryHandlers m_recovery;
     ProfileHandlers m_profiles;
+    VoiceHandlers m_voice;
     OpenIdentityHandlers m_openIdentities;
     AssistHandlers m_assist;
     WebPageHandlers m_webPages;

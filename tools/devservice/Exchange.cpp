@@ -48,4 +48,10 @@ void Exchange::replyText(std::string_view text, int status)
     m_response.set_content(std::string(text), "text/plain; charset=utf-8");
 }
 
+void Exchange::replyBytes(std::string_view bytes, std::string_view contentType, int status)
+{
+    m_response.status = status;
+    m_response.set_content(std::string(bytes), std::string(contentType));
+}
+
 } // namespace devservice

@@ -32,6 +32,7 @@ public:
     void replyJson(const kit::Value& reply, int status = 200);
     void replyHtml(std::string_view html, int status = 200);
     void replyText(std::string_view text, int status = 200);
+    void replyBytes(std::string_view bytes, std::string_view contentType, int status = 200);
 
 private:
     HostRole m_host;
