@@ -103,7 +103,11 @@ std::filesystem::path withSuffix(std::filesystem::path path, const std::string& 
     return path;
 }
 
-// Keeps a damaged file (and the journal that belongs to it) beside the new one, for inspection.
+// The files SQLite keeps beside the store while it works on it.
+constexpr const char* kCompanionSuffixes[] = { "-journal", "-wal", "-shm" };
+
+// Keeps a damaged file, and the journals that belong to it (they must not meet the new file),
+// beside the new one for inspection.
 void moveAside(const std::filesystem::path& path)
 {
     auto suffix = ".damaged-" + std::to_string(static_cast<long long>(std::floor(kit::Clock::current().wall())));
@@ -111,8 +115,24 @@ void moveAside(const std::filesystem::path& path)
     std::filesystem::rename(path, withSuffix(path, suffix), error);
     if (error)
         kit::log::warning("chat store: cannot move the damaged file aside: " + error.message());
-    std::filesystem::rename(withSuffix(path, "-journal"), withSuffix(path, suffix + "-journal"), error);
+    for (const char* companion : kCompanionSuffixes)
+        std::filesystem::rename(withSuffix(path, companion), withSuffix(path, suffix + companion), error);
     kit::log::warning("chat store: the file was damaged; kept as " + path.filename().string() + suffix);
+}
+
+// A write-ahead log that is synced at checkpoints rather than at every commit: each stored message
+// is its own transaction, and a sync per message would stall the main thread for milliseconds. A
+// power cut may lose the last messages, never the file. A file SQLite cannot read fails here first.
+kit::Status useWriteAheadLog(sqlite3* db)
+{
+    int result = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (result == SQLITE_OK)
+        result = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (isDamagedFile(result))
+        return sqliteError(db, result, "journal");
+    if (result != SQLITE_OK)
+        kit::log::warning(std::string("chat store: keeps the rollback journal: ") + sqlite3_errmsg(db));
+    return kit::ok();
 }
 
 std::shared_ptr<ChatMessage> readMessage(const ChatStatement& row)
@@ -198,6 +218,7 @@ kit::Status ChatDataBase::openFile(const std::filesystem::path& path)
     if (result != SQLITE_OK)
         return sqliteError(m_db, result, "open");
     sqlite3_busy_timeout(m_db, kBusyTimeoutMilliseconds);
+    KIT_TRY(useWriteAheadLog(m_db));
     return createMissingTables();
 }
 
@@ -242,7 +263,8 @@ void ChatDataBase::deleteDB()
     auto path = storePath();
     std::error_code error;
     std::filesystem::remove(path, error);
-    std::filesystem::remove(withSuffix(path, "-journal"), error);
+    for (const char* companion : kCompanionSuffixes)
+        std::filesystem::remove(withSuffix(path, companion), error);
 }
 
 bool ChatDataBase::ExecSQL(const char* script)

@@ -3,7 +3,8 @@
 // The signed-in member's chat on the device: stored chat messages, chat friends and a few
 // configuration values, in Documents/<uid>/chat.sqlite (the member signed in when openDB runs).
 // The chat hub is its only user. Each operation prepares one statement, binds every value, runs it
-// and finalizes it; there is no cache above the database. Main thread only.
+// and finalizes it; there is no cache above the database. Main thread only. The file keeps a
+// write-ahead log (chat.sqlite-wal, -shm), synced at checkpoints rather than at each message.
 //
 //   chat_log     one row per message (ChatMessage; isOnline and retcode are not kept)
 //   chat_friend  one row per chat friend (UserInfo), at most one per tauid

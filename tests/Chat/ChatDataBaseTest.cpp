@@ -130,6 +130,9 @@ TEST_F(ChatDataBaseTest, aDamagedFileIsMovedAsideAndANewStoreMade)
     std::filesystem::create_directories(path().parent_path());
     std::string garbage(4096, 'x');
     std::ofstream(path(), std::ios::binary) << garbage;
+    auto wal = path();
+    wal += "-wal";
+    std::ofstream(wal, std::ios::binary) << "a log of another file";
 
     ASSERT_TRUE(store.openDB());
     auto m = message(3, 10, "new");
@@ -137,6 +140,7 @@ TEST_F(ChatDataBaseTest, aDamagedFileIsMovedAsideAndANewStoreMade)
     auto kept = path();
     kept += ".damaged-" + std::to_string(static_cast<long long>(kit::Clock::current().wall()));
     ASSERT_TRUE(std::filesystem::exists(kept));
+    EXPECT_EQ(store.numberOfUnreadChatMsg(), 1); // Nothing of the stale log reached the new file.
     std::ifstream in(kept, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
@@ -420,9 +424,12 @@ TEST_F(ChatDataBaseTest, aFailingInsertAnswersNoAndLogsSqlitesError)
 TEST_F(ChatDataBaseTest, deleteRemovesTheMembersFileAndClosesTheStore)
 {
     ASSERT_TRUE(store.openDB());
+    auto m = message(5, 1, "x");
+    ASSERT_TRUE(store.insertChatMsg(m));
     store.deleteDB();
     EXPECT_FALSE(store.isOpened());
-    EXPECT_FALSE(std::filesystem::exists(path()));
+    for (const char* suffix : { "", "-wal", "-shm", "-journal" })
+        EXPECT_FALSE(std::filesystem::exists(path().string() + suffix)) << suffix;
     ASSERT_TRUE(store.openDB()); // A fresh, empty one.
     EXPECT_EQ(store.numberOfUnreadChatMsg(), 0);
 }
