@@ -90,8 +90,10 @@ start_service() {
     ZELMORA_API2_HOST=$(ready_field geo "$ready")
     ZELMORA_WEB_HOST=$(ready_field web "$ready")
     ZELMORA_MOBILE_WEB_HOST=$(ready_field mobileWeb "$ready")
+    local chat; chat=$(ready_field chat "$ready")
+    export ZELMORA_CHAT_HOST=${chat%:*} ZELMORA_CHAT_PORT=${chat##*:}
     echo "zelmora-devservice: main API $ZELMORA_API_HOST, second API $ZELMORA_API2_HOST, web $ZELMORA_WEB_HOST," \
-        "mobile web $ZELMORA_MOBILE_WEB_HOST"
+        "mobile web $ZELMORA_MOBILE_WEB_HOST, chat $chat"
     echo "  request log: $(ready_field requestLog "$ready")"
     echo "  SMS codes and mails: $(ready_field outbox "$ready")"
     echo "  demo account: $(ready_field demoAccount "$ready")   password: $(ready_field demoPassword "$ready")"

@@ -48,8 +48,10 @@ std::string LocalService::demoPassword() const { return host("demoPassword"); }
 
 std::vector<std::string> LocalService::hostArguments() const
 {
+    auto chat = host("chat"); // "127.0.0.1:PORT"
+    auto colon = chat.rfind(':');
     return { "--api-host", host("api"), "--api2-host", host("geo"), "--web-host", host("web"), "--mobile-web-host",
-        host("mobileWeb") };
+        host("mobileWeb"), "--chat-host", chat.substr(0, colon), "--chat-port", chat.substr(colon + 1) };
 }
 
 kit::Value LocalService::get(const std::string& pathAndQuery) const

@@ -28,6 +28,7 @@ kit::Result<std::unique_ptr<DevService>> DevService::start(DevServiceOptions opt
     service->installHandlers();
     for (HostServer* host : { &service->m_api, &service->m_geo, &service->m_web, &service->m_mobileWeb })
         host->start();
+    service->m_chat.start();
     return service;
 }
 
@@ -54,6 +55,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_geo(HostRole::Geo, m_log)
     , m_web(HostRole::Web, m_log)
     , m_mobileWeb(HostRole::MobileWeb, m_log)
+    , m_chat(m_context, *m_database)
     , m_signOn(m_context)
     , m_registration(m_context)
     , m_recovery(m_context)
@@ -64,6 +66,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_webPages(m_context)
     , m_greetingHandlers(m_context, m_greetings)
     , m_admin(m_context)
+    , m_chatAdmin(m_chat)
 {
 }
 
@@ -73,6 +76,7 @@ void DevService::stop()
 {
     for (HostServer* host : { &m_api, &m_geo, &m_web, &m_mobileWeb })
         host->stop();
+    m_chat.stop();
 }
 
 kit::Status DevService::bindHosts()
@@ -81,6 +85,7 @@ kit::Status DevService::bindHosts()
         { &m_web, m_options.webPort }, { &m_mobileWeb, m_options.mobileWebPort } };
     for (auto [host, port] : hosts)
         KIT_TRY(host->bind(port));
+    KIT_TRY(m_chat.bind(m_options.chatPort));
     m_context.urls = { m_api.baseUrl(), m_geo.baseUrl(), m_web.baseUrl(), m_mobileWeb.baseUrl() };
     return kit::ok();
 }
@@ -97,6 +102,7 @@ void DevService::installHandlers()
     m_webPages.install(m_web);
     m_greetingHandlers.install(m_api);
     m_admin.install(m_api);
+    m_chatAdmin.install(m_api);
 }
 
 std::string DevService::readyLine() const
@@ -108,7 +114,10 @@ std::string DevService::readyLine() const
         { "geo", m_context.urls.geo },
         { "web", m_context.urls.web },
         { "mobileWeb", m_context.urls.mobileWeb },
-        { "ports", { { "api", m_api.port() }, { "geo", m_geo.port() }, { "web", m_web.port() }, { "mobileWeb", m_mobileWeb.port() } } },
+        { "chat", "127.0.0.1:" + std::to_string(m_chat.port()) },
+        { "ports", { { "api", m_api.port() }, { "geo", m_geo.port() }, { "web", m_web.port() }, { "mobileWeb", m_mobileWeb.port() },
+            { "chat", m_chat.port() } } },
+        { "chatDemoMember", m_chat.demoMemberUid() },
         { "demoAccount", m_options.demoAccount },
         { "demoPassword", m_options.demoPassword },
         { "requestLog", requestLogPath(m_options.dataDirectory).string() },

@@ -1,11 +1,13 @@
 #pragma once
 
 // The local stand-in of the service: four hosts on 127.0.0.1 (main API, second API, web pages,
-// mobile web), each an HTTP server with its own thread, over one SQLite file in the data folder,
-// seeded with demo members. Started by the program and, in-process, by tests.
+// mobile web), each an HTTP server with its own thread, and the chat server, over one SQLite file
+// in the data folder, seeded with demo members. Started by the program and, in-process, by tests.
 
 #include "tools/devservice/AdminHandlers.h"
 #include "tools/devservice/AssistHandlers.h"
+#include "tools/devservice/ChatAdminHandlers.h"
+#include "tools/devservice/ChatServer.h"
 #include "tools/devservice/Database.h"
 #include "tools/devservice/DevServiceOptions.h"
 #include "tools/devservice/GreetingHandlers.h"
@@ -74,6 +76,7 @@ private:
     HostServer m_geo;
     HostServer m_web;
     HostServer m_mobileWeb;
+    ChatServer m_chat;
     SignOnHandlers m_signOn;
     RegistrationHandlers m_registration;
     RecoveryHandlers m_recovery;
@@ -84,6 +87,7 @@ private:
     WebPageHandlers m_webPages;
     GreetingHandlers m_greetingHandlers;
     AdminHandlers m_admin;
+    ChatAdminHandlers m_chatAdmin;
 };
 
 } // namespace devservice

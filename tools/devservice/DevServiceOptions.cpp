@@ -45,6 +45,7 @@ const std::map<std::string_view, Setter>& valueOptions()
         { "--geo-port", port(&DevServiceOptions::geoPort) },
         { "--web-port", port(&DevServiceOptions::webPort) },
         { "--mobile-web-port", port(&DevServiceOptions::mobileWebPort) },
+        { "--chat-port", port(&DevServiceOptions::chatPort) },
         { "--demo-account", text(&DevServiceOptions::demoAccount) },
         { "--demo-password", text(&DevServiceOptions::demoPassword) },
         { "--token-lifetime",
@@ -105,6 +106,7 @@ A local stand-in of the Zelmora service for development, demos and end-to-end te
   --geo-port N               second API host port (/geo/...)
   --web-port N               web pages host port (service pages, images, emoticon packs)
   --mobile-web-port N        mobile web host port (open-identity sign-in pages)
+  --chat-port N              chat server port (member01@zelmora.local answers every message)
   --demo-account TEXT        demo account (default demo@zelmora.local)
   --demo-password TEXT       its password (default demo1234)
   --token-lifetime SECONDS   login tokens expire after this long (default 3600)
@@ -122,6 +124,9 @@ Test controls, on the main API host (GET or POST):
   /_admin/fail-next          count=N (default 1): the next N requests that carry a token answer -1025
   /_admin/refuse-signon      retcode=R msg=TEXT times=N (default 1; 0: until reset)
   /_admin/reset              clears the two above
+  /_admin/chat-drop          uid=N (or none: everyone) the chat connection ends
+  /_admin/chat-redirect      uid=N host=NAME: a redirect frame (cmd 57) to NAME (no host: without one)
+  /_admin/chat-send          uid=N frame=TEXT: TEXT goes to the member as one frame body
 )";
 }
 

@@ -18,6 +18,7 @@ struct DevServiceOptions {
     std::uint16_t geoPort = 0;
     std::uint16_t webPort = 0;
     std::uint16_t mobileWebPort = 0;
+    std::uint16_t chatPort = 0;
     std::string demoAccount = "demo@zelmora.local";
     std::string demoPassword = "demo1234";
     std::int64_t tokenLifetimeSeconds = 3600;
