@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test through ctest.
+# Checks the include layers, installs what is missing, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test through ctest.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
 
+./scripts/check-layers.sh
 ./scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$root"

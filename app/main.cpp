@@ -5,9 +5,9 @@
 
 #include "App/BuiltScreens.h"
 #include "App/LaunchArguments.h"
-#include "App/ScreenRegistry.h"
 #include "App/ZelmoraAppDelegate.h"
 #include "Connect/ServiceHosts.h"
+#include "Handoff/ScreenRegistry.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Console.h"

@@ -2,18 +2,19 @@
 
 #include "Account/GetPwdMViewController.h"
 #include "Account/GetPwdPViewController.h"
-#include "Account/LoginOptions.h"
 #include "Account/OpenIdLoginViewController.h"
 #include "Account/RegisterTypeViewController.h"
-#include "Account/SignOnCredentials.h"
 #include "Common/CheckboxButton.h"
+#include "Common/LoginOptions.h"
+#include "Common/SignOnCredentials.h"
 #include "Common/TextFieldTableViewCell.h"
-#include "Parent/AppDelegateServices.h"
+#include "Handoff/AppDelegateServices.h"
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Text.h"
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
@@ -25,7 +26,6 @@
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TextField.h"
-#include "kit/ui/TextMeasurer.h"
 
 namespace zelmora {
 

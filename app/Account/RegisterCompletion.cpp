@@ -2,15 +2,16 @@
 
 #include "Account/RegisterForm.h"
 #include "Account/RegisterRequest.h"
-#include "Account/SignOnCredentials.h"
 #include "Account/SignOnExchange.h"
 #include "Common/ShareData.h"
+#include "Common/SignOnCredentials.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/ParameterText.h"
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Connect/TUpLoadImageAction.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Handoff/NamedEvents.h"
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
@@ -222,7 +223,7 @@ void RegisterCompletion::handOver()
         if (auto editor = factory(matchConditionEditorRequest()))
             return m_host.registerReplaceScreens(std::move(editor));
     }
-    kit::NotificationCenter::defaultCenter().post(SignOnExchange::kSignStateNotification, nullptr, { { "SignStatus", 1 } });
+    kit::NotificationCenter::defaultCenter().post(ZelmoraSignState, nullptr, { { "SignStatus", 1 } });
 }
 
 } // namespace zelmora

@@ -4,7 +4,7 @@
 #include "Account/RegisterScreens.h"
 #include "Account/RegisterViewController.h"
 #include "Common/CheckboxButton.h"
-#include "Parent/AppDelegateServices.h"
+#include "Handoff/AppDelegateServices.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"

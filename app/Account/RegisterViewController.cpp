@@ -6,14 +6,15 @@
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Extends/NSDictionary+Additions.h"
 #include "Extends/UIImage+Resize.h"
-#include "Parent/AppDelegateServices.h"
-#include "Search/PropertyPickerViewController.h"
+#include "Handoff/AppDelegateServices.h"
+#include "Handoff/PropertyPicker.h"
+#include "Handoff/ScreenRegistry.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/graphics/GeometryValue.h"
 #include "kit/media/Image.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/GeometryValue.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
@@ -142,8 +143,12 @@ void RegisterViewController::viewDidLoad()
             if (auto self = weak.lock())
                 self->doRegister();
         }));
-    m_properPickerViewCtr = PropertyPickerViewController::create();
-    m_properPickerViewCtr->setDelegate(weakSelf<RegisterViewController>());
+    m_properPickerViewCtr = ScreenRegistry::shared().makeScreen(ScreenRequest("PropertyPickerViewController"));
+    m_properPicker = std::dynamic_pointer_cast<PropertyPicker>(m_properPickerViewCtr);
+    if (m_properPicker)
+        m_properPicker->setDelegate(weakSelf<RegisterViewController>());
+    else
+        m_properPickerViewCtr.reset();
     m_uploadProgress->setHidden(true);
     m_scrollView->setContentSize(kContentSize);
     m_scrollView->setBackgroundColor(patternColour());
@@ -267,9 +272,11 @@ void RegisterViewController::didSelectRowAtIndexPath(kit::ui::TableView&, kit::u
     auto code = RegisterForm::propertyCodeForRow(row);
     if (!code)
         return hidePropertyPicker();
+    if (!m_properPicker)
+        return;
     showPropertyPicker();
     auto [value, secondValue] = m_form.pickerValuesForRow(row);
-    m_properPickerViewCtr->quickSetupDataSource(*code, false, value, secondValue);
+    m_properPicker->quickSetupDataSource(*code, false, value, secondValue);
 }
 
 void RegisterViewController::openBirthdayPicker()

@@ -16,8 +16,8 @@
 #include "Account/RegisterCompletionHost.h"
 #include "Account/RegisterForm.h"
 #include "Common/TextViewCellDelegate.h"
+#include "Handoff/PropertyPickerDelegate.h"
 #include "Parent/ATViewController.h"
-#include "Search/PropertyPickerDelegate.h"
 
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/services/ImagePicker.h"
@@ -41,7 +41,7 @@ class TextView;
 
 namespace zelmora {
 
-class PropertyPickerViewController;
+class PropertyPicker;
 
 class RegisterViewController final : public ATViewController,
                                      public RegisterCompletionHost,
@@ -130,7 +130,7 @@ public:
     const std::shared_ptr<kit::ui::Label>& avatarTip() const { return m_avatarTip; }
     const std::shared_ptr<kit::ui::ProgressView>& uploadProgress() const { return m_uploadProgress; }
     const std::shared_ptr<kit::ui::TableView>& detailTable() const { return m_detailTable; }
-    const std::shared_ptr<PropertyPickerViewController>& properPickerViewCtr() const { return m_properPickerViewCtr; }
+    const std::shared_ptr<kit::ui::ViewController>& properPickerViewCtr() const { return m_properPickerViewCtr; }
     const std::shared_ptr<kit::services::ImagePicker>& imagePicker() const { return m_imagePicker; }
     const std::vector<std::string>& profilesArray() const { return m_profilesArray; }
 
@@ -159,7 +159,8 @@ private:
     std::shared_ptr<kit::ui::Label> m_avatarTip;
     std::shared_ptr<kit::ui::ProgressView> m_uploadProgress;
     std::shared_ptr<kit::ui::TableView> m_detailTable;
-    std::shared_ptr<PropertyPickerViewController> m_properPickerViewCtr;
+    std::shared_ptr<kit::ui::ViewController> m_properPickerViewCtr; // None until the search feature is built.
+    std::shared_ptr<PropertyPicker> m_properPicker;                // The same object.
     std::shared_ptr<kit::services::ImagePicker> m_imagePicker;
     std::vector<std::string> m_profilesArray;
     std::string m_tempEmail;

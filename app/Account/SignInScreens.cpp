@@ -1,7 +1,7 @@
 #include "Account/SignInScreens.h"
 
 #include "Account/LoginViewController.h"
-#include "App/ScreenRegistry.h"
+#include "Handoff/ScreenRegistry.h"
 
 namespace zelmora {
 

@@ -1,13 +1,14 @@
 #include "Account/SignOnExchange.h"
 
-#include "Account/SignOnCredentials.h"
 #include "Common/ShareData.h"
+#include "Common/SignOnCredentials.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/ParameterText.h"
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Connect/ZelmoraEncrypt.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Handoff/NamedEvents.h"
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Format.h"
@@ -188,7 +189,7 @@ void SignOnExchange::userLoginOK()
     if (m_rules.isSignInScreen)
         m_host.signOnTrackEvent("LoginSucess", "LoginSucess");
     m_host.signOnWillAnnounce();
-    kit::NotificationCenter::defaultCenter().post(kSignStateNotification, nullptr, { { "SignStatus", 1 } });
+    kit::NotificationCenter::defaultCenter().post(ZelmoraSignState, nullptr, { { "SignStatus", 1 } });
 }
 
 void SignOnExchange::storeAccountForm()

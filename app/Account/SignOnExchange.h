@@ -33,7 +33,6 @@ enum class SignOnScreen { Login, OpenIdLogin, OpenIdBind };
 
 class SignOnExchange {
 public:
-    static constexpr const char* kSignStateNotification = "ZelmoraSignState";
     static constexpr const char* kSignOnPath = "/sign/signoninfo.php";
     static constexpr const char* kLoginCodeList =
         "[1,2,3,4,5,6,7,100,101,102,103,104,105,106,107,111,112,113,114,115,116,117,118,119,120,121,122,123,124,"

@@ -2,12 +2,10 @@
 
 #include "App/AssistManager.h"
 #include "App/JumpTable.h"
-#include "App/MailWriteScreen.h"
 #include "App/MainTabs.h"
-#include "App/NamedEvents.h"
 #include "App/OpenedURL.h"
+#include "App/PlaceholderScreen.h"
 #include "App/PushPayload.h"
-#include "App/ScreenRegistry.h"
 #include "App/ShareWindowStatusBar.h"
 #include "App/WelcomeViewController.h"
 #include "App/ZMTabBarController.h"
@@ -16,6 +14,9 @@
 #include "Common/ShareData.h"
 #include "Common/ZelmoraLocalData.h"
 #include "Connect/ServiceHosts.h"
+#include "Handoff/MailWriteScreen.h"
+#include "Handoff/NamedEvents.h"
+#include "Handoff/ScreenRegistry.h"
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
@@ -181,12 +182,12 @@ void AppDelegate::setUpViewControllers()
     auto titles = MainTabs::localizedTitles();
     ScreenRequest mailHome("MailHomeViewController");
     mailHome.title = titles[1];
-    m_mailHomeViewCtr = registry.makeScreenOrPlaceholder(mailHome);
+    m_mailHomeViewCtr = PlaceholderScreen::makeScreenOrPlaceholder(registry, mailHome);
     std::vector<std::shared_ptr<ViewController>> navigations;
     for (size_t tab = 0; tab < MainTabs::count; ++tab) {
         ScreenRequest root(MainTabs::rootScreen(tab, deviceInfo().clientID));
         root.title = titles[tab];
-        auto navigation = NavigationController::create(tab == 1 ? m_mailHomeViewCtr : registry.makeScreenOrPlaceholder(root));
+        auto navigation = NavigationController::create(tab == 1 ? m_mailHomeViewCtr : PlaceholderScreen::makeScreenOrPlaceholder(registry, root));
         navigation->setNavigationBarHidden(MainTabs::tabs()[tab].barHidden, false);
         if (MainTabs::isVersion7OrLater())
             navigation->setTabBarItem(MainTabs::makeItem(tab));

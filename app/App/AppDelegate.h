@@ -14,7 +14,7 @@
 
 #include "App/JumpRouter.h"
 #include "App/SplashScreenViewController.h"
-#include "Parent/AppDelegateServices.h"
+#include "Handoff/AppDelegateServices.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Object.h"
 #include "kit/ui/Application.h"

@@ -11,6 +11,7 @@
 #include "Connect/FileDownload.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Handoff/NamedEvents.h"
 
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/DateFormatter.h"
@@ -122,7 +123,7 @@ void AssistManager::stratWork()
     getLocation();
     startLocationManager();
     m_timer = kit::Timer::scheduled(kTimerInterval, true, kit::bindWeak(this, &AssistManager::timeEvent));
-    m_transactionObserver = kit::NotificationCenter::defaultCenter().addObserver(kTransactionFinishedNotification,
+    m_transactionObserver = kit::NotificationCenter::defaultCenter().addObserver(kInAppPurchaseManagerTransactionFinishedNotification,
         kit::bindWeak(this, &AssistManager::processTranctionEvent));
 }
 
@@ -274,7 +275,7 @@ void AssistManager::getUnreadMailCountReturn(const kit::Value& reply)
         return;
     int count = getIntValueForKey(reply, "count", 0);
     device().bangeNumber = count;
-    kit::NotificationCenter::defaultCenter().post(kNewMailNotification, nullptr, kit::Value { { "Number", count } });
+    kit::NotificationCenter::defaultCenter().post(ZelmoraNewMail, nullptr, kit::Value { { "Number", count } });
 }
 
 void AssistManager::uploadDeviceToken()

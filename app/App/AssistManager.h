@@ -57,8 +57,6 @@ class AssistManager final : public kit::Object,
 
 public:
     static constexpr double kTimerInterval = 600.0;
-    static constexpr const char* kNewMailNotification = "ZelmoraNewMail";
-    static constexpr const char* kTransactionFinishedNotification = "kInAppPurchaseManagerTransactionFinishedNotification";
 
     static std::shared_ptr<AssistManager> create();
     explicit AssistManager(Private);

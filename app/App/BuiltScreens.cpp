@@ -1,18 +1,21 @@
 #include "App/BuiltScreens.h"
 
 #include "Account/SignInScreens.h"
-#include "App/ScreenRegistry.h"
 #include "Fate/FateScreens.h"
+#include "Handoff/ScreenRegistry.h"
 #include "More/MoreScreens.h"
+#include "Search/SearchScreens.h"
 
 namespace zelmora {
 
-// Each feature adds the call that registers its screens here as it is built.
+// The one place that includes the features: each adds the call that registers its screens here as
+// it is built. Everything else reaches a feature's screens through the registry.
 void registerBuiltScreens(ScreenRegistry& registry)
 {
     registerSignInScreens(registry);
     registerMoreScreens(registry);
     registerFateScreens(registry);
+    registerSearchScreens(registry);
 }
 
 } // namespace zelmora

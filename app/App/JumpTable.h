@@ -10,8 +10,8 @@
 // product id must be a positive number, and a web page address is opened only when it lies on
 // one of the service's own hosts.
 
-#include "App/ScreenRequest.h"
 #include "Connect/ServiceHosts.h"
+#include "Handoff/ScreenRequest.h"
 
 #include <cstdint>
 #include <optional>

@@ -8,9 +8,9 @@
 //
 // "Version 7 and later" is told by the platform's Foundation version number above 993.
 
-#include "kit/ui/Color.h"
-#include "kit/ui/Font.h"
-#include "kit/ui/Geometry.h"
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Font.h"
+#include "kit/graphics/Geometry.h"
 
 #include <array>
 #include <cstdint>

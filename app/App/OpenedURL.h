@@ -10,9 +10,6 @@
 
 namespace zelmora {
 
-// Posted with user information {"url": the opened URL's text}.
-inline constexpr const char* Notification_HandleOpenUrl = "Notification_HandleOpenUrl";
-
 class OpenedURL {
 public:
     enum class Kind { HandOn, Ignore, Jump };

@@ -1,12 +1,13 @@
 #include "App/WelcomeViewController.h"
 
 #include "App/AppDelegate.h"
-#include "App/FeaturedPage.h"
 #include "App/MainTabs.h"
-#include "App/NamedEvents.h"
-#include "App/ScreenRegistry.h"
+#include "App/PlaceholderScreen.h"
 #include "App/ZMTabBar.h"
 #include "Common/ShareData.h"
+#include "Handoff/FeaturedPage.h"
+#include "Handoff/NamedEvents.h"
+#include "Handoff/ScreenRegistry.h"
 #include "kit/foundation/Localized.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/ui/NavigationController.h"
@@ -32,7 +33,7 @@ void WelcomeViewController::viewDidLoad()
     view()->setBackgroundColor(Color::black());
     ScreenRequest request("RecommendViewController");
     request.title = kit::localized("home_page");
-    m_recommendNavCtr = NavigationController::create(ScreenRegistry::shared().makeScreenOrPlaceholder(request));
+    m_recommendNavCtr = NavigationController::create(PlaceholderScreen::makeScreenOrPlaceholder(ScreenRegistry::shared(), request));
     addChildViewController(m_recommendNavCtr);
     Rect bounds = view()->bounds();
     m_recommendNavCtr->view()->setFrame({ 0, 0, bounds.width(), bounds.height() - TabBar::barHeight });

@@ -5,12 +5,12 @@
 #include "Chat/ChatMoreKeyboard.h"
 #include "Common/ZMPlaceHolderTextView.h"
 #include "kit/foundation/Text.h"
+#include "kit/graphics/GeometryValue.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
-#include "kit/ui/GeometryValue.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/TableView.h"
-#include "kit/ui/TextMeasurer.h"
 
 #include <cmath>
 

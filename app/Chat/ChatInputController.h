@@ -19,7 +19,7 @@
 #include "Chat/FaceDictionary.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Object.h"
-#include "kit/ui/Geometry.h"
+#include "kit/graphics/Geometry.h"
 #include "kit/ui/TextViewDelegate.h"
 
 #include <memory>

@@ -4,10 +4,10 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/services/ImagePicker.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DrawingContext.h"
-#include "kit/ui/TextMeasurer.h"
 
 namespace zelmora {
 

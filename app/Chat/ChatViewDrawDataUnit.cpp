@@ -9,8 +9,8 @@
 #include "kit/foundation/TimeZone.h"
 #include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/TextFramesetter.h"
-#include "kit/ui/TextMeasurer.h"
 
 #include <cstdlib>
 

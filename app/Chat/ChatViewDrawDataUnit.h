@@ -19,9 +19,9 @@
 // is compared with is stamped "HH:mm:ss" when it is from today's day of the month, else
 // "yyyy-MM-dd"; one of the same day that is not close is stamped "HH:mm:ss".
 
+#include "kit/graphics/Font.h"
+#include "kit/graphics/Geometry.h"
 #include "kit/ui/AttributedString.h"
-#include "kit/ui/Font.h"
-#include "kit/ui/Geometry.h"
 #include "kit/ui/TextFrame.h"
 
 #include "Connect/ImageFrames.h"

@@ -3,7 +3,7 @@
 // A ring that fills clockwise from the top, to a set fraction or, while loading, over and over on
 // a timer (about a second per sweep).
 
-#include "kit/ui/Color.h"
+#include "kit/graphics/Color.h"
 #include "kit/ui/View.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 // the previous one; with `wrap` the pages form a ring, otherwise the ends hold. Either way the
 // control sends value-changed, even when the page did not move.
 
-#include "kit/ui/Color.h"
+#include "kit/graphics/Color.h"
 #include "kit/ui/Control.h"
 
 #include <memory>

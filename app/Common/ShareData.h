@@ -5,15 +5,17 @@
 // and login record, the device id kept in the keychain, the two code dictionaries of the bundle
 // and their look-ups, the member's match settings and greeting state, and the intercept products.
 //
-// The code dictionaries are the bundle resources "zmdic.plist" (property code -> value code ->
-// display text) and "zmProDic.plist" (property code -> display name of the property); they are
-// JSON documents under their platform names.
+// The code dictionaries (Modal/CodeDictionaries.h) and the intercept products
+// (Modal/InterceptProducts.h) live below, where the member model reads them too; the operations
+// here are the shared state's names for them.
 //
 // Main thread only, with two exceptions that the accessors below make safe: creation (the install
 // report may be the first to ask, from its own thread), and reading the signed-in member and the
 // device id from another thread (the install report and the cache clearing).
 
+#include "Modal/CodeDictionaries.h"
 #include "Modal/DeviceInfo.h"
+#include "Modal/InterceptProducts.h"
 #include "Modal/ProductInfo.h"
 #include "Modal/UserInfo.h"
 #include "kit/foundation/Value.h"
@@ -31,7 +33,7 @@ namespace zelmora {
 
 class ShareData {
 public:
-    using ProductList = std::vector<std::shared_ptr<ProductInfo>>;
+    using ProductList = InterceptProducts::ProductList;
 
     static ShareData& sharedInstance();
     // Drops the instance so that the next sharedInstance() builds a new one (tests only; nothing
@@ -40,23 +42,31 @@ public:
 
     void reloadResourceData();
 
-    // Display text of a value code of a property ("101" for any city code, "100" for any province
-    // code); the empty text when the value is no text or the dictionaries lack it.
-    std::string getUserinfoDesFor(const kit::Value& valueCode, std::string_view property) const;
-    // The same without the location mapping; `fallback` when not found.
+    // Look-ups in the code dictionaries (CodeDictionaries).
+    std::string getUserinfoDesFor(const kit::Value& valueCode, std::string_view property) const
+    {
+        return codes().getUserinfoDesFor(valueCode, property);
+    }
     std::string quickGetUserinfoDesFor(const kit::Value& valueCode, std::string_view property,
-        std::string_view fallback) const;
-    // The `index`-th value code (in dictionary order) whose display text equals `text`.
-    std::optional<std::string> getUserinfoIndexFor(const kit::Value& text, std::string_view property, int index) const;
-    // One property of a coded dictionary (a member's or a search condition's), as rows show it.
-    std::string getDesForProperty(std::string_view property, const kit::Value& userDic) const;
+        std::string_view fallback) const
+    {
+        return codes().quickGetUserinfoDesFor(valueCode, property, fallback);
+    }
+    std::optional<std::string> getUserinfoIndexFor(const kit::Value& text, std::string_view property, int index) const
+    {
+        return codes().getUserinfoIndexFor(text, property, index);
+    }
+    std::string getDesForProperty(std::string_view property, const kit::Value& userDic) const
+    {
+        return codes().getDesForProperty(property, userDic);
+    }
 
-    static bool isRangeType(std::string_view property);
-    static bool isLocationType(std::string_view property);
-    static bool isSubLocationType(std::string_view property);
-    static bool isAnyLocationType(std::string_view property);
-    static bool isMatchType(std::string_view property);
-    static bool isValueType(std::string_view property);
+    static bool isRangeType(std::string_view property) { return CodeDictionaries::isRangeType(property); }
+    static bool isLocationType(std::string_view property) { return CodeDictionaries::isLocationType(property); }
+    static bool isSubLocationType(std::string_view property) { return CodeDictionaries::isSubLocationType(property); }
+    static bool isAnyLocationType(std::string_view property) { return CodeDictionaries::isAnyLocationType(property); }
+    static bool isMatchType(std::string_view property) { return CodeDictionaries::isMatchType(property); }
+    static bool isValueType(std::string_view property) { return CodeDictionaries::isValueType(property); }
 
     // Whether a screen addressed by the jump code may open; a visitor may only search and see the
     // welcome page.
@@ -93,24 +103,25 @@ public:
     uint32_t currentUid() const;
     const std::shared_ptr<DeviceInfo>& deviceInfo() const { return m_deviceInfo; }
 
-    const std::optional<kit::Value>& userDictionary() const { return m_userDictionary; }
-    const std::optional<kit::Value>& propertyDictionary() const { return m_propertyDictionary; }
+    const std::optional<kit::Value>& userDictionary() const { return codes().userDictionary(); }
+    const std::optional<kit::Value>& propertyDictionary() const { return codes().propertyDictionary(); }
 
     // Product kind ("fate", "mail", "wholookme", ...) -> the products offered when an action is
-    // refused for lack of a service; empty after sign-out.
-    const std::map<std::string, ProductList>& interceptProDict() const { return m_interceptProDict; }
-    void setInterceptProDict(std::map<std::string, ProductList> products) { m_interceptProDict = std::move(products); }
-    bool hasInterceptProducts(const std::string& kind) const;
-    const kit::Value& interceptTipDict() const { return m_interceptTipDict; }
-    void setInterceptTipDict(kit::Value tips) { m_interceptTipDict = std::move(tips); }
+    // refused for lack of a service (InterceptProducts); empty after sign-out.
+    const std::map<std::string, ProductList>& interceptProDict() const { return intercepts().interceptProDict(); }
+    void setInterceptProDict(std::map<std::string, ProductList> products)
+    {
+        intercepts().setInterceptProDict(std::move(products));
+    }
+    bool hasInterceptProducts(const std::string& kind) const { return intercepts().hasInterceptProducts(kind); }
+    const kit::Value& interceptTipDict() const { return intercepts().interceptTipDict(); }
+    void setInterceptTipDict(kit::Value tips) { intercepts().setInterceptTipDict(std::move(tips)); }
 
 private:
     ShareData();
 
-    const kit::Value* codeDictionary(std::string_view property) const;
-    std::string rangeDescription(std::string_view property, const kit::Value& userDic) const;
-    std::string locationDescription(std::string_view property, const kit::Value& userDic) const;
-    std::string valueDescription(std::string_view property, const kit::Value& userDic) const;
+    static CodeDictionaries& codes() { return CodeDictionaries::shared(); }
+    static InterceptProducts& intercepts() { return InterceptProducts::shared(); }
     void migrateLegacyMatchSetting(uint32_t uid);
 
     mutable std::mutex m_sharedMutex; // Guards the two values other threads read.
@@ -118,13 +129,9 @@ private:
     std::string m_deviceID;
 
     std::shared_ptr<DeviceInfo> m_deviceInfo;
-    std::optional<kit::Value> m_userDictionary;
-    std::optional<kit::Value> m_propertyDictionary;
     std::optional<std::string> m_matchSettingContent;
     std::optional<std::set<uint32_t>> m_fateUsers;
     bool m_systemSetting = false;
-    std::map<std::string, ProductList> m_interceptProDict;
-    kit::Value m_interceptTipDict;
     bool m_isSlientForAlertOnAttachStamp = false;
 };
 

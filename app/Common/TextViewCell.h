@@ -5,7 +5,7 @@
 
 #include "Common/TextViewCellDelegate.h"
 
-#include "kit/ui/Font.h"
+#include "kit/graphics/Font.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TextViewDelegate.h"
 

@@ -2,9 +2,9 @@
 
 #include "kit/media/Gradient.h"
 #include "kit/media/Path.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/TableViewCell.h"
-#include "kit/ui/TextMeasurer.h"
 
 #include <numbers>
 

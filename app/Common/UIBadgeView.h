@@ -4,8 +4,8 @@
 // highlighted or selected it takes its highlighted colour. Each drawing records the width the badge
 // needs (the text width + 16) for the owner that sizes it.
 
-#include "kit/ui/Color.h"
-#include "kit/ui/Font.h"
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Font.h"
 #include "kit/ui/View.h"
 
 #include <memory>

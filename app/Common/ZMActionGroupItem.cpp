@@ -1,6 +1,6 @@
 #include "Common/ZMActionGroupItem.h"
 
-#include "kit/ui/TextMeasurer.h"
+#include "kit/media/TextMeasurer.h"
 
 namespace zelmora {
 

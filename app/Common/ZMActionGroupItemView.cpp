@@ -1,7 +1,7 @@
 #include "Common/ZMActionGroupItemView.h"
 
+#include "Common/NVUIGradientButton.h"
 #include "Common/ZMActionGroupItem.h"
-#include "Custom/NVUIGradientButton.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/ui/Label.h"

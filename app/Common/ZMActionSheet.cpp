@@ -1,8 +1,8 @@
 #include "Common/ZMActionSheet.h"
 
+#include "Common/NVUIGradientButton.h"
 #include "Common/ZMActionGroupItem.h"
 #include "Common/ZMActionGroupItemView.h"
-#include "Custom/NVUIGradientButton.h"
 
 #include "kit/media/Image.h"
 #include "kit/ui/Button.h"

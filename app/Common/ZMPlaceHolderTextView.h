@@ -5,7 +5,7 @@
 // after setText() alike.
 
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/ui/Color.h"
+#include "kit/graphics/Color.h"
 #include "kit/ui/TextView.h"
 
 #include <memory>

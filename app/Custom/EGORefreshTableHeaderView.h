@@ -15,7 +15,7 @@
 // systems where the content runs under the status and navigation bars).
 
 #include "kit/foundation/Date.h"
-#include "kit/ui/Font.h"
+#include "kit/graphics/Font.h"
 #include "kit/ui/View.h"
 
 #include <memory>

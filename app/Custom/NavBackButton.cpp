@@ -1,9 +1,9 @@
 #include "Custom/NavBackButton.h"
 
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/TextMeasurer.h"
 
 #include <algorithm>
 

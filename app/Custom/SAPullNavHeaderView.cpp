@@ -1,10 +1,10 @@
 #include "Custom/SAPullNavHeaderView.h"
 
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/TextMeasurer.h"
 
 #include <algorithm>
 #include <numbers>

@@ -6,8 +6,8 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/DrawingContext.h"
-#include "kit/ui/TextMeasurer.h"
 
 #include <algorithm>
 #include <array>

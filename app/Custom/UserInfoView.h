@@ -6,7 +6,7 @@
 // lie on top of it (Custom/UserInfoCell.h).
 
 #include "kit/foundation/Value.h"
-#include "kit/ui/Font.h"
+#include "kit/graphics/Font.h"
 #include "kit/ui/View.h"
 
 #include <memory>

@@ -3,8 +3,8 @@
 // Redrawing an image at another size for avatars, thumbnails, pins and photo views: stretched,
 // fitted inside the size, or filling it with the overflow cut off. The receiver is never changed.
 
+#include "kit/graphics/Geometry.h"
 #include "kit/media/ImageFilters.h"
-#include "kit/ui/Geometry.h"
 
 #include <memory>
 #include <optional>

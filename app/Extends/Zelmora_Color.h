@@ -4,7 +4,7 @@
 // digits in three triples ("255000000") or six hex digits in three pairs ("FF0000"). Only the
 // upper-case hex letters count; any other character, lower-case letters included, reads as 0.
 
-#include "kit/ui/Color.h"
+#include "kit/graphics/Color.h"
 
 #include <optional>
 #include <string_view>

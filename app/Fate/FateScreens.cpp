@@ -1,8 +1,8 @@
 #include "Fate/FateScreens.h"
 
-#include "App/ScreenRegistry.h"
 #include "Fate/FateViewController.h"
 #include "Fate/SetMatchViewController.h"
+#include "Handoff/ScreenRegistry.h"
 
 namespace zelmora {
 

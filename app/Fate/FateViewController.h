@@ -14,8 +14,8 @@
 // It is a base screen for the tip box, the request queue and the statistics, but is never shown as
 // one. One sender serves one greeting; the screen that started it holds it until the report.
 
+#include "Handoff/FateSender.h"
 #include "Parent/ATViewController.h"
-#include "Parent/FateSender.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "Modal/ServiceHtml.h"
 #include "kit/foundation/Text.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/Device.h"
-#include "kit/ui/TextMeasurer.h"
 
 #include <vector>
 

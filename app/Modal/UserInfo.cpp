@@ -1,6 +1,7 @@
 #include "Modal/UserInfo.h"
 
-#include "Common/ShareData.h"
+#include "Modal/CodeDictionaries.h"
+#include "Modal/InterceptProducts.h"
 #include "Modal/ServiceHtml.h"
 #include "kit/foundation/DateFormatter.h"
 #include "kit/foundation/Format.h"
@@ -76,7 +77,7 @@ void UserInfo::addSerVice(uint32_t serviceId)
 
 std::string UserInfo::desFor(const std::string& valueCode, const char* property) const
 {
-    return ShareData::sharedInstance().getUserinfoDesFor(valueCode, property);
+    return CodeDictionaries::shared().getUserinfoDesFor(valueCode, property);
 }
 
 std::string UserInfo::marriageDescription() const { return desFor(marriage, "105"); }
@@ -240,7 +241,7 @@ void UserInfo::shortNoteUnescapingFromHTML()
 void UserInfo::checkLockInfo()
 {
     bool lockableNotice = msgType == 103 || msgType == 104 || msgType == 1300 || msgType == 1301;
-    isLocked = lockableNotice && ShareData::sharedInstance().hasInterceptProducts("wholookme");
+    isLocked = lockableNotice && InterceptProducts::shared().hasInterceptProducts("wholookme");
 }
 
 } // namespace zelmora

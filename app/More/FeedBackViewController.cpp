@@ -1,7 +1,7 @@
 #include "More/FeedBackViewController.h"
 
+#include "Handoff/AppDelegateServices.h"
 #include "More/MoreCellStyle.h"
-#include "Parent/AppDelegateServices.h"
 
 #include "kit/foundation/Localized.h"
 

@@ -1,8 +1,9 @@
 #include "More/MemberSignOut.h"
 
-#include "Account/SignOnCredentials.h"
 #include "Common/KeychainItemWrapper.h"
+#include "Common/SignOnCredentials.h"
 #include "Connect/ImageCache.h"
+#include "Handoff/NamedEvents.h"
 #include "Modal/UserInfo.h"
 
 #include "kit/foundation/FileManager.h"
@@ -13,7 +14,7 @@ namespace zelmora {
 
 void MemberSignOut::signOut()
 {
-    kit::NotificationCenter::defaultCenter().post(kSignStateNotification, nullptr, { { "SignStatus", 0 } });
+    kit::NotificationCenter::defaultCenter().post(ZelmoraSignState, nullptr, { { "SignStatus", 0 } });
 }
 
 void MemberSignOut::clearUserInfo(const UserInfo& member, int32_t loginType)

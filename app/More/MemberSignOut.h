@@ -8,8 +8,6 @@
 //                        the keychain item "zelmora" after an account sign-in, the open-identity
 //                        items of the login type after an open-identity one.
 
-#include "App/NamedEvents.h"
-
 #include <cstdint>
 
 namespace zelmora {
@@ -18,8 +16,6 @@ class UserInfo;
 
 class MemberSignOut {
 public:
-    static constexpr const char* kSignStateNotification = ZelmoraSignState;
-
     static void signOut();
     static void clearUserInfo(const UserInfo& member, int32_t loginType);
 

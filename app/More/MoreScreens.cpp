@@ -1,6 +1,6 @@
 #include "More/MoreScreens.h"
 
-#include "App/ScreenRegistry.h"
+#include "Handoff/ScreenRegistry.h"
 #include "More/FeedBackViewController.h"
 #include "More/MoreSetViewController.h"
 

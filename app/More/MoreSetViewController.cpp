@@ -1,8 +1,8 @@
 #include "More/MoreSetViewController.h"
 
-#include "App/ScreenRegistry.h"
 #include "Common/ShareData.h"
 #include "Common/ZMProgressView.h"
+#include "Handoff/ScreenRegistry.h"
 #include "More/AboutViewController.h"
 #include "More/CacheClearing.h"
 #include "More/FeedBackViewController.h"

@@ -1,6 +1,5 @@
 #include "More/MoreViewController.h"
 
-#include "App/ScreenRegistry.h"
 #include "Common/ShareData.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/ParameterText.h"
@@ -8,14 +7,15 @@
 #include "Connect/THttpAsyncAction.h"
 #include "Connect/TUpLoadImageAction.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Handoff/ScreenRegistry.h"
 #include "Modal/Photo.h"
 #include "More/MoreAvatar.h"
 #include "More/MoreCellStyle.h"
 #include "More/MorePhotoStrip.h"
 #include "More/MoreSetViewController.h"
 
-#include "kit/foundation/Log.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/media/Image.h"
 #include "kit/ui/BarButtonItem.h"

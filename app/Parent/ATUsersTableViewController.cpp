@@ -1,10 +1,11 @@
 #include "Parent/ATUsersTableViewController.h"
 
-#include "App/ScreenRegistry.h"
 #include "Common/EmptyContentView.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Custom/UserInfoCell.h"
 #include "Custom/UserInfoView.h"
+#include "Handoff/MemberScreens.h"
+#include "Handoff/ScreenRegistry.h"
 #include "Modal/UserInfo.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
@@ -142,10 +143,7 @@ void ATUsersTableViewController::didSelectRowAtIndexPath(TableView& tableView, I
 
 void ATUsersTableViewController::didSelectUserAtIndexPath(IndexPath indexPath)
 {
-    ScreenRequest request("UserInfoViewController");
-    request.comeFrom = uint32_t(adTag());
-    request.member = m_entries.at(size_t(indexPath.row));
-    request.memberId = request.member->uid;
+    auto request = MemberScreens::profile(m_entries.at(size_t(indexPath.row)), uint32_t(adTag()));
     auto page = ScreenRegistry::shared().makeScreen(request);
     auto navigation = navigationController();
     if (!page || !navigation) {

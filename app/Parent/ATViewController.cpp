@@ -2,10 +2,10 @@
 
 #include "Common/WaitingAlertViewController.h"
 #include "Connect/HttpAsyncActionQueue.h"
+#include "Handoff/AppDelegateServices.h"
+#include "Handoff/FateSender.h"
+#include "Handoff/ScreenOverlay.h"
 #include "Modal/TimerManager.h"
-#include "Parent/AppDelegateServices.h"
-#include "Parent/FateSender.h"
-#include "Parent/ScreenOverlay.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"

@@ -15,7 +15,7 @@
 // requests and overlays report back through weak links.
 
 #include "Connect/THttpAsyncActionDelegate.h"
-#include "Parent/FateDelegate.h"
+#include "Handoff/FateDelegate.h"
 
 #include "kit/ui/ViewController.h"
 

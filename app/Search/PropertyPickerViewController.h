@@ -6,7 +6,7 @@
 // of the shared state. OK reports the selected values and then that the picker may close; cancel
 // does nothing.
 
-#include "Search/PropertyPickerDelegate.h"
+#include "Handoff/PropertyPicker.h"
 
 #include "kit/ui/PickerView.h"
 #include "kit/ui/ViewController.h"
@@ -24,6 +24,7 @@ class BarButtonItem;
 namespace zelmora {
 
 class PropertyPickerViewController final : public kit::ui::ViewController,
+                                           public PropertyPicker,
                                            public kit::ui::PickerViewDataSource,
                                            public kit::ui::PickerViewDelegate {
 public:
@@ -39,12 +40,11 @@ public:
     void loadView() override;
 
     std::shared_ptr<PropertyPickerDelegate> delegate() const { return m_delegate.lock(); }
-    void setDelegate(std::weak_ptr<PropertyPickerDelegate> delegate) { m_delegate = std::move(delegate); }
+    void setDelegate(std::weak_ptr<PropertyPickerDelegate> delegate) override { m_delegate = std::move(delegate); }
 
-    // Fills the wheels for the property and selects the current values (the first row where a
-    // value is not offered). `hasExtraInfo` puts an "unlimited" row of value "0" first.
+    // A value that is not offered selects the first row.
     void quickSetupDataSource(int propertyCode, bool hasExtraInfo, const std::string& firstValue,
-        const std::optional<std::string>& secondValue);
+        const std::optional<std::string>& secondValue) override;
     // OK and cancel.
     void done();
     void cancel();

@@ -4,9 +4,9 @@
 // Every drawing operation first produces a Layer (its own pixels over a box of the canvas) and the
 // canvas then blends it in through the clip's coverage and the global alpha.
 
+#include "kit/graphics/Color.h"
 #include "kit/media/Image.h"
 #include "kit/media/Rasterizer.h"
-#include "kit/ui/Color.h"
 
 #include <memory>
 #include <vector>

@@ -2,7 +2,7 @@
 
 // A linear colour ramp: colours at locations from 0 to 1, interpolated component by component.
 
-#include "kit/ui/Color.h"
+#include "kit/graphics/Color.h"
 
 #include <vector>
 

@@ -11,8 +11,8 @@
 // is 2 and for "icon.png" first otherwise; a name with an extension keeps it. A name that matches no
 // file gives a small grey placeholder and one warning, never a crash. Named images are cached.
 
+#include "kit/graphics/Geometry.h"
 #include "kit/media/ImagePixels.h"
-#include "kit/ui/Geometry.h"
 
 #include <array>
 #include <cstdint>

@@ -10,11 +10,11 @@
 // as TextMeasurer. A shadow's blur is the platform's: a Gaussian whose sigma is half the blur.
 // Not thread-safe; use one context per thread.
 
+#include "kit/graphics/Font.h"
 #include "kit/media/Canvas.h"
 #include "kit/media/Gradient.h"
 #include "kit/media/Path.h"
-#include "kit/ui/Font.h"
-#include "kit/ui/TextMeasurer.h"
+#include "kit/media/TextMeasurer.h"
 
 #include <memory>
 #include <optional>

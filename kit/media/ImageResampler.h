@@ -5,8 +5,8 @@
 // both directions averages the covered source area exactly; enlarging uses stb's resampler
 // (Catmull-Rom, weighted by alpha); a part drawn at its own size is copied as it is.
 
+#include "kit/graphics/Geometry.h"
 #include "kit/media/Canvas.h"
-#include "kit/ui/Geometry.h"
 
 namespace kit::media {
 

@@ -4,7 +4,7 @@
 // closes. Arcs, ellipses and rounded corners are stored as cubic curves (at most a quarter turn
 // each), so two paths built the same way compare equal as data.
 
-#include "kit/ui/Geometry.h"
+#include "kit/graphics/Geometry.h"
 
 #include <array>
 #include <vector>

@@ -1,19 +1,20 @@
 #include "kit/media/ScreenScale.h"
 
-#include "kit/ui/Device.h"
-#include "kit/ui/Screen.h"
+#include <atomic>
 
 namespace kit::media {
 
-double mainScreenScale() { return kit::ui::Screen::mainScreen().scale(); }
+namespace {
+// Image decoding reads it on worker threads.
+std::atomic<double> s_mainScreenScale { 2 };
+}
+
+double mainScreenScale() { return s_mainScreenScale.load(std::memory_order_relaxed); }
 
 void setMainScreenScale(double scale)
 {
-    if (scale <= 0)
-        return;
-    auto configuration = kit::ui::Device::currentDevice().configuration();
-    configuration.scale = scale;
-    kit::ui::Device::configure(configuration);
+    if (scale > 0)
+        s_mainScreenScale.store(scale, std::memory_order_relaxed);
 }
 
 } // namespace kit::media

@@ -6,8 +6,8 @@
 // photo library and no camera until a test or the console says otherwise.
 
 #include "kit/foundation/Object.h"
+#include "kit/graphics/Geometry.h"
 #include "kit/media/Image.h"
-#include "kit/ui/Geometry.h"
 
 #include <memory>
 #include <optional>

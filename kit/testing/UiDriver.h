@@ -10,7 +10,7 @@
 // so that alerts (which show in a window of their own) are found while they are up.
 
 #include "kit/foundation/Result.h"
-#include "kit/ui/Geometry.h"
+#include "kit/graphics/Geometry.h"
 #include "kit/ui/IndexPath.h"
 #include "kit/ui/SwipeGestureRecognizer.h"
 #include "kit/ui/TableView.h"

@@ -5,8 +5,8 @@
 // stopped. Like the platform, an animation does not change the layer's own values: the screens
 // set the end value themselves when they want it to stay.
 
-#include "kit/ui/Color.h"
-#include "kit/ui/Geometry.h"
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Geometry.h"
 
 #include <limits>
 #include <memory>

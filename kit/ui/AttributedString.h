@@ -8,8 +8,8 @@
 // Appending text whose style equals the last span's extends that span, so the spans are always the
 // longest stretches of one style. TextFramesetter lays the text out in lines.
 
-#include "kit/ui/Color.h"
-#include "kit/ui/Font.h"
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Font.h"
 #include "kit/ui/Range.h"
 
 #include <cstddef>

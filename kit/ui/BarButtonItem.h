@@ -5,7 +5,7 @@
 // shows it as a button that runs the item's action.
 
 #include "kit/foundation/Object.h"
-#include "kit/ui/Color.h"
+#include "kit/graphics/Color.h"
 
 #include <functional>
 #include <memory>

@@ -3,8 +3,8 @@
 // A button: titles, title colours, images and background images per control state, laid out
 // inside content, title and image insets. A state without its own value shows the normal state's.
 
+#include "kit/graphics/Font.h"
 #include "kit/ui/Control.h"
-#include "kit/ui/Font.h"
 
 #include <map>
 #include <optional>

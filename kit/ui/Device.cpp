@@ -1,5 +1,7 @@
 #include "kit/ui/Device.h"
 
+#include "kit/media/ScreenScale.h"
+
 namespace kit::ui {
 
 Device& Device::currentDevice()
@@ -10,6 +12,7 @@ Device& Device::currentDevice()
 
 void Device::configure(DeviceConfiguration configuration)
 {
+    media::setMainScreenScale(configuration.scale); // Images read the scale without knowing the device.
     currentDevice().m_configuration = std::move(configuration);
 }
 

@@ -5,7 +5,7 @@
 // version 7 and later by a number above 993). Tests and the console configure it; the default is a
 // 4-inch phone (320 x 568 points, scale 2) on version 7.
 
-#include "kit/ui/Geometry.h"
+#include "kit/graphics/Geometry.h"
 
 #include <string>
 

@@ -9,13 +9,13 @@
 // fill colour. Each drawing command also carries the state it was drawn with (its colour, line
 // width), so a test can check a text's colour without replaying the state changes before it.
 
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Font.h"
+#include "kit/graphics/Geometry.h"
 #include "kit/media/Gradient.h"
 #include "kit/media/Image.h"
 #include "kit/media/Path.h"
-#include "kit/ui/Color.h"
-#include "kit/ui/Font.h"
-#include "kit/ui/Geometry.h"
-#include "kit/ui/TextMeasurer.h"
+#include "kit/media/TextMeasurer.h"
 
 #include <iosfwd>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/graphics/GeometryValue.h"
 #include "kit/ui/Device.h"
-#include "kit/ui/GeometryValue.h"
 #include "kit/ui/Screen.h"
 
 namespace kit::ui {

@@ -5,7 +5,7 @@
 // hide events, with the begin and end frames in screen coordinates, when a text input becomes or
 // stops being first responder. The "did" event follows on the run loop after the slide.
 
-#include "kit/ui/Geometry.h"
+#include "kit/graphics/Geometry.h"
 
 #include <cstdint>
 #include <string>

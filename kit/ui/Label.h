@@ -3,9 +3,9 @@
 // A read-only text: one font and colour, aligned and wrapped in its bounds. Labels take no
 // touches unless told to.
 
-#include "kit/ui/Font.h"
-#include "kit/ui/TextAlignment.h"
-#include "kit/ui/TextMeasurer.h"
+#include "kit/graphics/Font.h"
+#include "kit/graphics/TextAlignment.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/View.h"
 
 namespace kit::ui {

@@ -5,8 +5,8 @@
 // reads and writes the view's geometry, visibility, opacity and background colour.
 
 #include "kit/foundation/Object.h"
-#include "kit/ui/Color.h"
-#include "kit/ui/Geometry.h"
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Geometry.h"
 
 #include <map>
 #include <memory>

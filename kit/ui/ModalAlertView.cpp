@@ -1,11 +1,11 @@
 #include "kit/ui/ModalAlertView.h"
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Layer.h"
-#include "kit/ui/TextMeasurer.h"
 
 #include <algorithm>
 #include <deque>

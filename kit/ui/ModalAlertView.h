@@ -12,7 +12,7 @@
 // and dismisses the alert with animation; while the flag is up (during a transition) taps are
 // ignored.
 
-#include "kit/ui/Font.h"
+#include "kit/graphics/Font.h"
 #include "kit/ui/View.h"
 
 #include <functional>

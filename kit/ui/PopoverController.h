@@ -5,8 +5,8 @@
 // dismissal is reported to the delegate, as on the platform.
 
 #include "kit/foundation/Object.h"
+#include "kit/graphics/Geometry.h"
 #include "kit/ui/EnumFlags.h"
-#include "kit/ui/Geometry.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // The device's screen: its bounds in points and scale come from the configured Device; the
 // application frame leaves out the status bar while it is shown.
 
-#include "kit/ui/Geometry.h"
+#include "kit/graphics/Geometry.h"
 
 namespace kit::ui {
 

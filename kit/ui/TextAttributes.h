@@ -3,9 +3,9 @@
 // Text attributes that bars and bar items take for their titles; what is not set keeps the bar's
 // default.
 
-#include "kit/ui/Color.h"
-#include "kit/ui/Font.h"
-#include "kit/ui/Geometry.h"
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Font.h"
+#include "kit/graphics/Geometry.h"
 
 #include <optional>
 

@@ -6,9 +6,9 @@
 // and the text-did-change notification. Setting the text in code tells nobody. Secure text is
 // never shown or printed in the clear.
 
+#include "kit/graphics/Font.h"
+#include "kit/graphics/TextAlignment.h"
 #include "kit/ui/Control.h"
-#include "kit/ui/Font.h"
-#include "kit/ui/TextAlignment.h"
 #include "kit/ui/TextFieldDelegate.h"
 #include "kit/ui/TextInputTraits.h"
 

@@ -9,8 +9,8 @@
 // one style on one line; a character with a run delegate is always a run of its own, so an inline
 // picture's place is found as a run.
 
+#include "kit/graphics/Geometry.h"
 #include "kit/ui/AttributedString.h"
-#include "kit/ui/Geometry.h"
 
 #include <string>
 #include <vector>

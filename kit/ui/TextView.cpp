@@ -2,10 +2,10 @@
 
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Text.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/TextMeasurer.h"
 #include "kit/ui/Window.h"
 
 #include <algorithm>

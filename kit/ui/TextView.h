@@ -5,9 +5,9 @@
 // same question) and reports changes with textViewDidChange and the text-did-change notification;
 // setting the text in code tells nobody.
 
-#include "kit/ui/Font.h"
+#include "kit/graphics/Font.h"
+#include "kit/graphics/TextAlignment.h"
 #include "kit/ui/ScrollView.h"
-#include "kit/ui/TextAlignment.h"
 #include "kit/ui/TextInputTraits.h"
 #include "kit/ui/TextViewDelegate.h"
 

@@ -3,7 +3,7 @@
 // One finger on the screen, from touch-down to lift. The same Touch object goes with every phase,
 // so views and gesture recognisers can tell the fingers of a multi-touch sequence apart.
 
-#include "kit/ui/Geometry.h"
+#include "kit/graphics/Geometry.h"
 
 #include <memory>
 #include <vector>

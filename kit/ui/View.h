@@ -8,9 +8,9 @@
 // Layout is deferred like the platform's: setNeedsLayout() marks the view and a pass runs on the
 // run loop (or at once through layoutIfNeeded()). Drawing is recorded through draw(DrawingContext&).
 
-#include "kit/ui/Color.h"
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Geometry.h"
 #include "kit/ui/EnumFlags.h"
-#include "kit/ui/Geometry.h"
 #include "kit/ui/Responder.h"
 
 #include <functional>

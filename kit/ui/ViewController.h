@@ -9,8 +9,8 @@
 // Ownership: a controller owns its view, its child controllers and the controller it presents;
 // parent and presenting controller are weak.
 
+#include "kit/graphics/Geometry.h"
 #include "kit/ui/EnumFlags.h"
-#include "kit/ui/Geometry.h"
 #include "kit/ui/Responder.h"
 
 #include <functional>

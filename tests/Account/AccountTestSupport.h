@@ -8,6 +8,7 @@
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncActionDelegate.h"
+#include "Handoff/NamedEvents.h"
 
 #include "ScreenChecks.h"
 
@@ -75,7 +76,7 @@ protected:
         device.appLang = "zh-Hans";
         device.channelID = 7;
         device.clientID = 12; // The sign-on sends 11 whatever this says.
-        signStates = kit::NotificationCenter::defaultCenter().addObserver(SignOnExchange::kSignStateNotification,
+        signStates = kit::NotificationCenter::defaultCenter().addObserver(ZelmoraSignState,
             [this](const kit::Notification& note) { posted.push_back(note.userInfo); });
     }
     ~SignOnTest() override { ShareData::resetSharedInstance(); }

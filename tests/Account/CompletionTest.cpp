@@ -1,7 +1,7 @@
 #include "RegisterTestSupport.h"
 
-#include "Account/LoginOptions.h"
-#include "Account/SignOnCredentials.h"
+#include "Common/LoginOptions.h"
+#include "Common/SignOnCredentials.h"
 #include "Common/ZelmoraLocalData.h"
 #include "Connect/NSURL+MQAdditions.h"
 

@@ -2,7 +2,7 @@
 
 #include "Account/OpenIdBindViewController.h"
 #include "Account/RegisterViewController.h"
-#include "Account/SignOnCredentials.h"
+#include "Common/SignOnCredentials.h"
 #include "Connect/ZelmoraEncrypt.h"
 
 #include "kit/foundation/Localized.h"

@@ -2,7 +2,7 @@
 
 #include "Account/OpenIdBindViewController.h"
 #include "Account/OpenIdLoginViewController.h"
-#include "Account/SignOnCredentials.h"
+#include "Common/SignOnCredentials.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/ui/ActivityIndicatorView.h"

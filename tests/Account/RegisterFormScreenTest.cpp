@@ -3,7 +3,9 @@
 #include "Account/DatePickerViewController.h"
 #include "Account/RegisterViewController.h"
 #include "Common/TextViewCell.h"
+#include "Handoff/ScreenRegistry.h"
 #include "Search/PropertyPickerViewController.h"
+#include "Search/SearchScreens.h"
 
 #include "kit/foundation/DateFormatter.h"
 #include "kit/media/Image.h"
@@ -28,6 +30,14 @@ using kit::ui::IndexPath;
 
 class RegisterFormScreenTest : public RegisterScreenTest {
 protected:
+    RegisterFormScreenTest() { registerSearchScreens(ScreenRegistry::shared()); }
+    ~RegisterFormScreenTest() override { ScreenRegistry::resetShared(); }
+
+    static std::shared_ptr<PropertyPickerViewController> picker(RegisterViewController& screen)
+    {
+        return std::dynamic_pointer_cast<PropertyPickerViewController>(screen.properPickerViewCtr());
+    }
+
     std::shared_ptr<RegisterViewController> open(int32_t loginType = 0, kit::Value record = kit::Value::object())
     {
         auto screen = RegisterViewController::create();
@@ -51,7 +61,7 @@ protected:
     // Turns the wheel of the open picker to the row showing `title`, then OK.
     void pick(RegisterViewController& screen, int component, const std::string& title)
     {
-        auto& wheels = *screen.properPickerViewCtr()->pickerView();
+        auto& wheels = *picker(screen)->pickerView();
         for (int row = 0; row < wheels.numberOfRowsInComponent(component); ++row) {
             if (wheels.titleForRow(row, component) == title)
                 return wheels.pickRowByUser(row, component);
@@ -61,14 +71,14 @@ protected:
 
     void ok(RegisterViewController& screen)
     {
-        screen.properPickerViewCtr()->doneItem()->performAction();
+        picker(screen)->doneItem()->performAction();
         settle();
     }
 
     static bool pickerShown(RegisterViewController& screen)
     {
-        const auto& picker = screen.properPickerViewCtr();
-        return picker->isViewLoaded() && picker->view()->superview() == screen.view();
+        auto shown = picker(screen);
+        return shown->isViewLoaded() && shown->view()->superview() == screen.view();
     }
 
     void fill(RegisterViewController& screen, const char* account, const char* password, const char* nickname)
@@ -163,10 +173,10 @@ TEST_F(RegisterFormScreenTest, rowsOpenTheirPickerAndTakeTheChoice)
     selectRow(*screen, 2);
     EXPECT_FALSE(screen->accountText()->isFirstResponder());
     EXPECT_TRUE(pickerShown(*screen));
-    EXPECT_EQ(screen->properPickerViewCtr()->view()->frame(),
+    EXPECT_EQ(picker(*screen)->view()->frame(),
         kit::ui::Rect(0, screen->view()->bounds().height() - 260, screen->view()->bounds().width(), 260));
     EXPECT_EQ(screen->scrollView()->contentOffset(), kit::ui::Point(0, 44 * 2 + 90));
-    auto& wheels = *screen->properPickerViewCtr()->pickerView();
+    auto& wheels = *picker(*screen)->pickerView();
     EXPECT_EQ(wheels.titleForRow(wheels.selectedRowInComponent(0), 0), "170 cm"); // Starts at the current value.
     pick(*screen, 0, "182 cm");
     ok(*screen);
@@ -183,7 +193,7 @@ TEST_F(RegisterFormScreenTest, rowsOpenTheirPickerAndTakeTheChoice)
     EXPECT_EQ(screen->form().curUser->subLocation.substr(0, 2), "12");
 
     selectRow(*screen, 0);
-    screen->properPickerViewCtr()->cancelItem()->performAction(); // Cancel leaves the picker up.
+    picker(*screen)->cancelItem()->performAction(); // Cancel leaves the picker up.
     EXPECT_TRUE(pickerShown(*screen));
     selectRow(*screen, 7);
     EXPECT_FALSE(pickerShown(*screen));

@@ -12,6 +12,7 @@
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncActionDelegate.h"
+#include "Handoff/NamedEvents.h"
 
 #include "ScreenChecks.h"
 
@@ -26,8 +27,8 @@
 #include "kit/ui/Application.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/Window.h"
 #include "kit/ui/ViewController.h"
+#include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ protected:
         auto& share = ShareData::sharedInstance();
         share.setDeviceID("DEV-1");
         share.deviceInfo()->channelID = 7;
-        signStates = kit::NotificationCenter::defaultCenter().addObserver(SignOnExchange::kSignStateNotification,
+        signStates = kit::NotificationCenter::defaultCenter().addObserver(ZelmoraSignState,
             [this](const kit::Notification& note) { posted.push_back(note.userInfo); });
     }
     ~RegisterTest() override

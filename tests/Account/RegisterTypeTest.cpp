@@ -5,7 +5,7 @@
 #include "Account/RegisterTypeViewController.h"
 #include "Account/RegisterViewController.h"
 #include "Common/CheckboxButton.h"
-#include "Parent/AppDelegateServices.h"
+#include "Handoff/AppDelegateServices.h"
 
 #include "kit/foundation/FileManager.h"
 #include "kit/services/UsageStatistics.h"

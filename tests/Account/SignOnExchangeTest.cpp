@@ -1,8 +1,8 @@
 #include "AccountTestSupport.h"
 
-#include "Account/LoginOptions.h"
-#include "Account/SignOnCredentials.h"
 #include "Common/KeychainUtility.h"
+#include "Common/LoginOptions.h"
+#include "Common/SignOnCredentials.h"
 #include "Common/ZelmoraLocalData.h"
 #include "Connect/ZelmoraEncrypt.h"
 

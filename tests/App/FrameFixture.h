@@ -8,25 +8,25 @@
 #include "JumpCases.h"
 
 #include "App/AppDelegate.h"
-#include "App/FeaturedPage.h"
-#include "App/MailWriteScreen.h"
-#include "App/NamedEvents.h"
-#include "App/ScreenRegistry.h"
-#include "App/SegmentedHome.h"
 #include "App/SplashInfo.h"
 #include "App/WelcomeViewController.h"
 #include "App/ZelmoraAppDelegate.h"
 #include "Common/AppSettings.h"
 #include "Common/ShareData.h"
 #include "Connect/ImageCache.h"
+#include "Handoff/FeaturedPage.h"
+#include "Handoff/MailWriteScreen.h"
+#include "Handoff/NamedEvents.h"
+#include "Handoff/ScreenRegistry.h"
+#include "Handoff/SegmentedHome.h"
 #include "kit/foundation/FileManager.h"
-#include "kit/media/ImageEncoder.h"
-#include "kit/media/Image.h"
-#include "kit/net/Url.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/media/Image.h"
+#include "kit/media/ImageEncoder.h"
 #include "kit/net/Reachability.h"
+#include "kit/net/Url.h"
 #include "kit/services/LocationService.h"
 #include "kit/services/MessengerApi.h"
 #include "kit/services/UsageStatistics.h"
@@ -50,7 +50,7 @@ public:
     explicit FakeScreen(ScreenRequest request) : request(std::move(request)) { setTitle(this->request.screen); }
 
     void setGotoIndex(unsigned index) override { calls.push_back("setGotoIndex:" + std::to_string(index)); }
-    void setPresentDelegate(std::weak_ptr<AppDelegate> delegate) override { presentDelegate = std::move(delegate); }
+    void setPresentDelegate(std::weak_ptr<AppDelegateServices> delegate) override { presentDelegate = std::move(delegate); }
     void setCome_from(uint32_t entrance) override { calls.push_back("setCome_from:" + std::to_string(entrance)); }
     void setStampType(int32_t type) override { calls.push_back("setStampType:" + std::to_string(type)); }
     void setUserinfo(std::shared_ptr<UserInfo> user) override { calls.push_back("setUserinfo:" + std::to_string(user->uid)); }
@@ -61,7 +61,7 @@ public:
 
     ScreenRequest request;
     std::vector<std::string> calls;
-    std::weak_ptr<AppDelegate> presentDelegate;
+    std::weak_ptr<AppDelegateServices> presentDelegate;
 };
 
 // Every screen name the frame may ask for.

@@ -7,12 +7,12 @@
 #include "Common/ZMPlaceHolderTextView.h"
 #include "kit/foundation/Text.h"
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TableViewDataSource.h"
-#include "kit/ui/TextMeasurer.h"
 #include "kit/ui/Window.h"
 
 using namespace zelmora;

@@ -4,7 +4,7 @@
 #include "kit/foundation/FileManager.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageEncoder.h"
-#include "kit/ui/TextMeasurer.h"
+#include "kit/media/TextMeasurer.h"
 
 using namespace zelmora;
 using kit::ui::Rect;

@@ -1,9 +1,9 @@
 #include "Common/UIBadgeView.h"
 
+#include "kit/media/TextMeasurer.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/TableViewCell.h"
-#include "kit/ui/TextMeasurer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
+#include "Common/NVUIGradientButton.h"
 #include "Common/ZMActionGroupItem.h"
 #include "Common/ZMActionGroupItemView.h"
 #include "Common/ZMActionSheet.h"
 #include "Common/ZMAlertView.h"
-#include "Custom/NVUIGradientButton.h"
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/UiPlatformReset.h"

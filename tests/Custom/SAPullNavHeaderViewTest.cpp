@@ -1,9 +1,9 @@
 #include "Custom/SAPullNavHeaderView.h"
 
+#include "kit/media/TextMeasurer.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
-#include "kit/ui/TextMeasurer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 #include "Custom/NavBackButton.h"
 
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/TextMeasurer.h"
 
 #include <gtest/gtest.h>
 

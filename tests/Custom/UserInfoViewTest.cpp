@@ -3,8 +3,8 @@
 #include "Modal/UserInfo.h"
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/DrawingContext.h"
-#include "kit/ui/TextMeasurer.h"
 #include "tests/Common/ShareDataFixture.h"
 
 #include <algorithm>

@@ -4,14 +4,14 @@
 // the greeting sender registered as at start-up and a screen that greets as member lists do,
 // under an application window that the sender lies over.
 
-#include "App/ScreenRegistry.h"
 #include "Common/ShareData.h"
 #include "Common/WaitingAlertViewController.h"
 #include "Common/ZelmoraLocalData.h"
 #include "Connect/ServiceHosts.h"
 #include "Fate/FateScreens.h"
+#include "Handoff/FateSender.h"
+#include "Handoff/ScreenRegistry.h"
 #include "Parent/ATViewController.h"
-#include "Parent/FateSender.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"

@@ -1,7 +1,7 @@
 #include "Modal/Mail.h"
 
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/Device.h"
-#include "kit/ui/TextMeasurer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "MoreTestSupport.h"
 
-#include "Account/SignOnCredentials.h"
+#include "Common/SignOnCredentials.h"
 #include "Connect/ImageCache.h"
+#include "Handoff/NamedEvents.h"
 #include "More/MemberSignOut.h"
 
 #include "kit/foundation/Digest.h"
@@ -25,7 +26,7 @@ protected:
         member->avatarURL = "http://img.example.com/avatar/4242_b.jpg?v=3";
         writeCache(avatarFile);
         writeCache(otherFile);
-        signStates = kit::NotificationCenter::defaultCenter().addObserver(MemberSignOut::kSignStateNotification,
+        signStates = kit::NotificationCenter::defaultCenter().addObserver(ZelmoraSignState,
             [this](const kit::Notification& note) {
                 EXPECT_EQ(note.object, nullptr);
                 posted.push_back(note.userInfo);

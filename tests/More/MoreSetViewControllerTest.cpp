@@ -1,9 +1,10 @@
 #include "MoreTestSupport.h"
 
-#include "Account/SignOnCredentials.h"
-#include "App/ScreenRegistry.h"
+#include "Common/SignOnCredentials.h"
 #include "Common/ZMProgressView.h"
 #include "Connect/ImageCache.h"
+#include "Handoff/NamedEvents.h"
+#include "Handoff/ScreenRegistry.h"
 #include "More/AboutViewController.h"
 #include "More/FeedBackViewController.h"
 #include "More/HowToViewController.h"
@@ -34,7 +35,7 @@ protected:
     {
         kit::services::UsageStatistics::reset();
         ScreenRegistry::resetShared();
-        signStates = kit::NotificationCenter::defaultCenter().addObserver(MemberSignOut::kSignStateNotification,
+        signStates = kit::NotificationCenter::defaultCenter().addObserver(ZelmoraSignState,
             [this](const kit::Notification& note) { posted.push_back(note.userInfo); });
         screen = show(MoreSetViewController::create());
     }

@@ -1,6 +1,6 @@
 #include "MoreTestSupport.h"
 
-#include "App/ScreenRegistry.h"
+#include "Handoff/ScreenRegistry.h"
 #include "Modal/Photo.h"
 #include "More/MorePhotoStrip.h"
 #include "More/MoreSetViewController.h"

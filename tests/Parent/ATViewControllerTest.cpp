@@ -3,8 +3,8 @@
 #include "Common/WaitingAlertViewController.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/THttpAsyncAction.h"
-#include "Parent/AppDelegateServices.h"
-#include "Parent/ScreenOverlay.h"
+#include "Handoff/AppDelegateServices.h"
+#include "Handoff/ScreenOverlay.h"
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/media/Image.h"

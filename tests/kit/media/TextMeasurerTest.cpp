@@ -1,4 +1,4 @@
-#include "kit/ui/TextMeasurer.h"
+#include "kit/media/TextMeasurer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "kit/media/FontFaces.h"
 #include "kit/media/ImageContext.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/DrawingContext.h"
-#include "kit/ui/TextMeasurer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 
 #include "tools/devservice/GreetingHandlers.h"
 
-#include "App/ScreenRegistry.h"
 #include "Common/ShareData.h"
 #include "Connect/ServiceHosts.h"
 #include "Fate/FateScreens.h"
+#include "Handoff/FateSender.h"
+#include "Handoff/ScreenRegistry.h"
 #include "Parent/ATViewController.h"
-#include "Parent/FateSender.h"
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Localized.h"

@@ -1,9 +1,9 @@
-#include "Custom/NVUIGradientButton.h"
+#include "Common/NVUIGradientButton.h"
 
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/DrawingContext.h"
-#include "kit/ui/TextMeasurer.h"
 #include "kit/ui/TouchDispatcher.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Parent/FateSender.h"
+#include "Handoff/GiftShow.h"
 
 #include <utility>
 
@@ -6,20 +6,20 @@ namespace zelmora {
 
 namespace {
 
-FateSender::Factory& factory()
+GiftShow::Factory& factory()
 {
-    static FateSender::Factory maker;
+    static GiftShow::Factory maker;
     return maker;
 }
 
 } // namespace
 
-void FateSender::setFactory(Factory maker)
+void GiftShow::setFactory(Factory maker)
 {
     factory() = std::move(maker);
 }
 
-std::shared_ptr<FateSender> FateSender::make(Settings settings)
+std::shared_ptr<GiftShow> GiftShow::make(Settings settings)
 {
     return factory() ? factory()(std::move(settings)) : nullptr;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // A component that a screen lays over the window while it runs and holds until it reports back:
-// the purchase engine, the greeting sender and the two gift overlays. The screen keeps at most one
+// the purchase engine, the greeting sender and the two gift overlays (PurchaseEngine,
+// FateSender, GiftShow, GiftIntercept). The screen keeps at most one
 // of each kind; it cancels a running one when it disappears and stops hearing from all of them
 // when it goes away.
 

@@ -5,7 +5,7 @@
 // over the window with a transparent full-window view, asks and sends by itself and reports through
 // FateDelegate.
 
-#include "Parent/ScreenOverlay.h"
+#include "Handoff/ScreenOverlay.h"
 
 #include <cstdint>
 #include <functional>

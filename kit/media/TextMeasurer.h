@@ -22,9 +22,9 @@
 //
 // Thread-safe.
 
-#include "kit/ui/Font.h"
-#include "kit/ui/Geometry.h"
-#include "kit/ui/TextAlignment.h"
+#include "kit/graphics/Font.h"
+#include "kit/graphics/Geometry.h"
+#include "kit/graphics/TextAlignment.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #pragma once
 
 // What screens ask of the application delegate: navigation by jump code, the sign-in detour, the
-// shared mail compose screen, the status-bar style of the navigation bars and closing the modal
-// navigation. The application delegate implements it and is reached as the shared application's
+// shared mail compose screen, the status-bar style of the navigation bars, closing the modal
+// navigation and the share manager it holds. The application delegate implements it and is reached as the shared application's
 // delegate, so screens need not know the delegate's own class.
 
 #include <memory>
@@ -11,6 +11,7 @@
 
 namespace zelmora {
 
+class ShareService;
 class UserInfo;
 
 class AppDelegateServices {
@@ -30,6 +31,8 @@ public:
     virtual void gotoWelcomeCenter() { }
     // Takes down the extra navigation that carries the modal screens (sign-in, registration).
     virtual void dismissAddtionNav(bool /*animated*/) { }
+    // The share manager made at start; none before the sharing feature is built.
+    virtual std::shared_ptr<ShareService> shareManager() const { return nullptr; }
 };
 
 } // namespace zelmora

@@ -1,7 +1,7 @@
-#include "kit/ui/TextMeasurer.h"
+#include "kit/media/TextMeasurer.h"
 
-#include "kit/media/FontFaces.h"
 #include "kit/foundation/Text.h"
+#include "kit/media/FontFaces.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,5 @@
-#include "App/ScreenRegistry.h"
+#include "Handoff/ScreenRegistry.h"
 
-#include "Parent/ATViewController.h"
 #include "kit/foundation/Log.h"
 
 namespace zelmora {
@@ -34,15 +33,6 @@ std::shared_ptr<kit::ui::ViewController> ScreenRegistry::makeScreen(const Screen
         return nullptr;
     }
     return found->second(request);
-}
-
-std::shared_ptr<kit::ui::ViewController> ScreenRegistry::makeScreenOrPlaceholder(const ScreenRequest& request) const
-{
-    if (auto screen = makeScreen(request))
-        return screen;
-    auto placeholder = ATViewController::create();
-    placeholder->setTitle(request.title);
-    return placeholder;
 }
 
 } // namespace zelmora

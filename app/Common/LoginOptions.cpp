@@ -1,4 +1,4 @@
-#include "Account/LoginOptions.h"
+#include "Common/LoginOptions.h"
 
 #include "Common/ZelmoraLocalData.h"
 

@@ -5,7 +5,7 @@
 // zeros, as the platform's CGRectValue of nil does.
 
 #include "kit/foundation/Value.h"
-#include "kit/ui/Geometry.h"
+#include "kit/graphics/Geometry.h"
 
 namespace kit::ui {
 

@@ -1,11 +1,11 @@
-#include "Custom/NVUIGradientButton.h"
+#include "Common/NVUIGradientButton.h"
 
 #include "kit/media/Image.h"
 #include "kit/media/Path.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/Label.h"
-#include "kit/ui/TextMeasurer.h"
 
 #include <algorithm>
 #include <cstdlib>

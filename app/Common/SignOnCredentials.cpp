@@ -1,8 +1,8 @@
-#include "Account/SignOnCredentials.h"
+#include "Common/SignOnCredentials.h"
 
-#include "Account/LoginOptions.h"
 #include "Common/KeychainItemWrapper.h"
 #include "Common/KeychainUtility.h"
+#include "Common/LoginOptions.h"
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"

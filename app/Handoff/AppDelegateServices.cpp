@@ -1,4 +1,4 @@
-#include "Parent/AppDelegateServices.h"
+#include "Handoff/AppDelegateServices.h"
 
 #include "kit/ui/Application.h"
 #include "kit/ui/ApplicationDelegate.h"

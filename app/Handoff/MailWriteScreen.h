@@ -8,14 +8,14 @@
 
 namespace zelmora {
 
-class AppDelegate;
+class AppDelegateServices;
 class UserInfo;
 
 class MailWriteScreen {
 public:
     virtual ~MailWriteScreen() = default;
-    // The object that presents the compose screen (not retained).
-    virtual void setPresentDelegate(std::weak_ptr<AppDelegate> delegate) = 0;
+    // The object that presents the compose screen and takes it down again (not retained).
+    virtual void setPresentDelegate(std::weak_ptr<AppDelegateServices> delegate) = 0;
     virtual void setCome_from(uint32_t entrance) = 0;
     // 0 hides the stamp button.
     virtual void setStampType(int32_t stampType) = 0;

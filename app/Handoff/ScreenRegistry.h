@@ -1,12 +1,12 @@
 #pragma once
 
 // The screens of the features, by the system's class name. Each feature registers a factory for
-// the screens it builds (BuiltScreens.h is the one place that calls them at start-up); the
-// frame asks for a screen with a ScreenRequest. Until a feature is built its jump codes open
-// nothing (logged) and its tab shows a plain base screen titled with the tab's title.
+// the screens it builds (App/BuiltScreens.cpp is the one place that calls them at start-up); the
+// frame and the features ask for a screen with a ScreenRequest. Until a feature is built its jump
+// codes open nothing (logged) and its tab shows a placeholder (App/PlaceholderScreen.h).
 // Main thread only.
 
-#include "App/ScreenRequest.h"
+#include "Handoff/ScreenRequest.h"
 
 #include <functional>
 #include <map>
@@ -34,8 +34,6 @@ public:
 
     // The screen built for the request, or null when no feature has registered it.
     std::shared_ptr<kit::ui::ViewController> makeScreen(const ScreenRequest& request) const;
-    // The screen, or a plain screen titled with the request's title in its place.
-    std::shared_ptr<kit::ui::ViewController> makeScreenOrPlaceholder(const ScreenRequest& request) const;
 
 private:
     std::map<std::string, Factory, std::less<>> m_factories;

@@ -6,10 +6,10 @@
 // highlighted-or-selected flavour; the title also has a disabled one. Nothing is cached between
 // redraws: each draw reads the control's state.
 
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Font.h"
 #include "kit/media/Gradient.h"
-#include "kit/ui/Color.h"
 #include "kit/ui/Control.h"
-#include "kit/ui/Font.h"
 
 #include <memory>
 #include <optional>
