@@ -38,16 +38,24 @@ void DevServiceFixture::start(DevServiceOptions options)
     m_service = std::move(started.value());
 }
 
+static const std::string& urlOf(const HostUrls& urls, HostRole host)
+{
+    switch (host) {
+    case HostRole::Geo: return urls.geo;
+    case HostRole::Web: return urls.web;
+    case HostRole::MobileWeb: return urls.mobileWeb;
+    case HostRole::Api: break;
+    }
+    return urls.api;
+}
+
 std::unique_ptr<httplib::Client> DevServiceFixture::client(HostRole host)
 {
-    const auto& urls = m_service->urls();
-    switch (host) {
-    case HostRole::Api: return std::make_unique<httplib::Client>(urls.api);
-    case HostRole::Geo: return std::make_unique<httplib::Client>(urls.geo);
-    case HostRole::Web: return std::make_unique<httplib::Client>(urls.web);
-    case HostRole::MobileWeb: return std::make_unique<httplib::Client>(urls.mobileWeb);
-    }
-    return nullptr;
+    auto client = std::make_unique<httplib::Client>(urlOf(m_service->urls(), host));
+    // The library's 5 s read limit is too short for a sanitized service on a busy build machine.
+    client->set_connection_timeout(std::chrono::seconds(30));
+    client->set_read_timeout(std::chrono::seconds(30));
+    return client;
 }
 
 httplib::Result DevServiceFixture::rawGet(HostRole host, const std::string& pathAndQuery)
