@@ -60,6 +60,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_registration(m_context)
     , m_recovery(m_context)
     , m_profiles(m_context)
+    , m_albums(m_context)
     , m_voice(m_context)
     , m_openIdentities(m_context)
     , m_assist(m_context)
@@ -96,6 +97,7 @@ void DevService::installHandlers()
     m_registration.install(m_api);
     m_recovery.install(m_api);
     m_profiles.install(m_api);
+    m_albums.install(m_api);
     m_voice.install(m_api);
     m_openIdentities.install(m_api, m_mobileWeb);
     m_assist.install(m_api, m_geo, m_web, m_mobileWeb);

@@ -5,6 +5,7 @@
 // in the data folder, seeded with demo members. Started by the program and, in-process, by tests.
 
 #include "tools/devservice/AdminHandlers.h"
+#include "tools/devservice/AlbumHandlers.h"
 #include "tools/devservice/AssistHandlers.h"
 #include "tools/devservice/ChatAdminHandlers.h"
 #include "tools/devservice/ChatServer.h"
@@ -81,6 +82,7 @@ private:
     RegistrationHandlers m_registration;
     RecoveryHandlers m_recovery;
     ProfileHandlers m_profiles;
+    AlbumHandlers m_albums;
     VoiceHandlers m_voice;
     OpenIdentityHandlers m_openIdentities;
     AssistHandlers m_assist;

@@ -1,5 +1,6 @@
 #include "tools/devservice/ProfileHandlers.h"
 
+#include "tools/devservice/AlbumHandlers.h"
 #include "tools/devservice/Digests.h"
 #include "tools/devservice/MemberProfile.h"
 #include "tools/devservice/TokenGate.h"
@@ -61,6 +62,8 @@ void ProfileHandlers::upload(Exchange& exchange)
     auto uid = TokenGate::admit(m_context, exchange);
     if (!uid)
         return;
+    if (exchange.value("type") == "photo")
+        return AlbumHandlers::upload(m_context, exchange, *uid);
     if (exchange.value("type") != "avatar")
         return exchange.replyJson({ { "retcode", UNKNOWN_TYPE }, { "msg", "only avatars are kept" } });
     auto file = exchange.fields().files.find("upload_file");

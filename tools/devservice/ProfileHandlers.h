@@ -1,8 +1,8 @@
 #pragma once
 
 // Members' profiles on the main API host: the profile query by field codes (`/uic/infoquery.php`)
-// and the avatar upload that ends a registration (`/photo/http_upload.php`, the image under
-// `upload_file`).
+// and the avatar upload (`/photo/http_upload.php`, the image under `upload_file`; the album variant
+// goes to AlbumHandlers).
 
 #include "tools/devservice/HostServer.h"
 #include "tools/devservice/ServiceContext.h"
