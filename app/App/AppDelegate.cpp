@@ -438,6 +438,12 @@ void AppDelegate::showHelp(std::shared_ptr<ViewController> help)
         m_window->addSubview(m_helpViewCtr->view());
 }
 
+void AppDelegate::startLocationManager()
+{
+    if (m_assistManager)
+        m_assistManager->startLocationManager();
+}
+
 void AppDelegate::updateKeychain()
 {
     auto& defaults = kit::UserDefaults::standard();

@@ -144,6 +144,7 @@ public:
     // Lays the help pages over the window until they report state 4.
     void showHelp(std::shared_ptr<kit::ui::ViewController> help);
     std::shared_ptr<AssistManager> assistManager() const { return m_assistManager; }
+    void startLocationManager() override;
     std::shared_ptr<ShareWindowStatusBar> shareWindowStatusBar() const { return m_shareWindowStatusBar; }
     void setShareWindowStatusBar(std::shared_ptr<ShareWindowStatusBar> bar) { m_shareWindowStatusBar = std::move(bar); }
     std::shared_ptr<kit::Reachability> hostReach() const { return m_hostReach; }

@@ -31,6 +31,8 @@ public:
     virtual void gotoWelcomeCenter() { }
     // Takes down the extra navigation that carries the modal screens (sign-in, registration).
     virtual void dismissAddtionNav(bool /*animated*/) { }
+    // Asks the background assistant to start location updates (when location services are on).
+    virtual void startLocationManager() { }
     // The share manager made at start; none before the sharing feature is built.
     virtual std::shared_ptr<ShareService> shareManager() const { return nullptr; }
 };

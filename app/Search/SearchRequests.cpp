@@ -1,0 +1,119 @@
+#include "Search/SearchRequests.h"
+
+#include "Common/ShareData.h"
+#include "Connect/ParameterText.h"
+#include "Connect/ServiceHosts.h"
+#include "Search/SearchConditionText.h"
+
+#include "kit/foundation/Format.h"
+#include "kit/foundation/UserDefaults.h"
+
+namespace zelmora {
+
+namespace {
+
+constexpr const char* kClientId = "11";
+constexpr const char* kFreeTextWordId = "99";
+
+std::string api2(const char* path) { return ServiceHosts::shared().apiHost2 + path; }
+
+std::string defaultsCode(const kit::UserDefaults& defaults, std::string_view key)
+{
+    auto code = defaults.stringForKey(key);
+    return code ? *code : "0";
+}
+
+SearchRequest keywordSearch(const SearchRequester& requester, std::string_view wordId, std::string_view keyword, int page,
+    uint32_t catalog)
+{
+    SearchRequest request;
+    request.url = api2("/geo/impressionSearch.php");
+    request.httpMethod = "GET";
+    request.parameters = formatParameters(
+        "fun=keywordsearch&uid=%d&rid=%d&token=%@&page=%d&pagenum=%d&keyword=%@&clientid=%d&deviceid=%@", requester.uid,
+        kit::intValueOfText(wordId), requester.token, page, SearchRequests::KEYWORD_PAGE_SIZE, keyword,
+        requester.clientID, requester.deviceId);
+    request.catalog = catalog;
+    return request;
+}
+
+} // namespace
+
+SearchRequester SearchRequester::current()
+{
+    const auto& share = ShareData::sharedInstance();
+    const DeviceInfo& device = *share.deviceInfo();
+    const auto& defaults = kit::UserDefaults::standard();
+    SearchRequester requester;
+    if (auto member = share.curUserInfo()) {
+        requester.uid = member->uid;
+        requester.sex = member->sex;
+        requester.infoDic = member->infoDic;
+    }
+    requester.token = device.token;
+    requester.deviceId = share.deviceID();
+    requester.clientID = device.clientID;
+    requester.locationed = device.locationed;
+    requester.longitude = device.longitude;
+    requester.latitude = device.latitude;
+    requester.province = defaultsCode(defaults, "Location");
+    requester.city = defaultsCode(defaults, "SubLocation");
+    return requester;
+}
+
+std::string SearchRequests::searchLoc(const SearchRequester& requester)
+{
+    if (!requester.locationed)
+        return {};
+    return kit::format(R"({"lng":%f,"lat":%f})", requester.longitude, requester.latitude);
+}
+
+std::string SearchRequests::searchUser(const SearchRequester& requester)
+{
+    if (requester.uid == 0)
+        return R"({"uid":0,"sex":0})";
+    return kit::format(R"({"uid":%d,"sex":%@})", requester.uid, SearchConditionText::quoted(requester.sex));
+}
+
+std::optional<std::string> SearchRequests::searchStatus(int searchType)
+{
+    switch (searchType) {
+    case SearchType::Condition:
+    case SearchType::Combined:
+        return R"({"t":0,"m":0})";
+    case SearchType::Main:
+        return R"({"t":1,"m":0})";
+    case SearchType::Nearby:
+        return R"({"t":99,"m":0})";
+    default:
+        return std::nullopt;
+    }
+}
+
+SearchRequest SearchRequests::conditionSearch(int searchType, const SearchParts& parts, int page, uint32_t catalog)
+{
+    SearchRequest request;
+    bool combined = searchType == SearchType::Combined;
+    request.url = api2(combined ? "/geo/geoSearchMainNew.php" : "/geo/geoSearchMain.php");
+    request.httpMethod = "POST";
+    request.dicParameters = { { "user", parts.user }, { "status", parts.status }, { "condition", parts.condition },
+        { "loc", parts.loc }, { "clientid", kClientId }, { "p", std::to_string(page) }, { "changearray", "1" } };
+    if (combined)
+        request.dicParameters["batch"] = "1";
+    request.catalog = catalog;
+    return request;
+}
+
+SearchRequest SearchRequests::hotWordSearch(const SearchRequester& requester, std::string_view hotWordId,
+    std::string_view keyword, int page, uint32_t catalog)
+{
+    return keywordSearch(requester, hotWordId, keyword, page, catalog);
+}
+
+SearchRequest SearchRequests::textSearch(const SearchRequester& requester, std::string_view keyword, int page,
+    uint32_t catalog)
+{
+    return keywordSearch(requester, kFreeTextWordId, keyword, page, catalog);
+}
+
+} // namespace zelmora
