@@ -1,24 +1,40 @@
 #pragma once
 
-// The bottom picker of one profile property, whose view its owner places: a bar with cancel and OK
-// over the wheels. The place (100) has a second column of the chosen province's cities; the height
-// (112) offers whole centimetres; every other property lists its values from the code dictionary
-// of the shared state. OK reports the selected values and then that the picker may close; cancel
-// does nothing.
+// The one wheel picker of a coded property, whose view its owner lays at the bottom of a screen:
+// one column for a plain property, two dependent columns for a place (province, then the cities
+// of the chosen province) and for a range (lowest, then highest age or height). Every turn of a
+// wheel reports the choice to the delegate, and the done button reports it once more before
+// saying that the picker may close.
+//
+//   tag                    first column                      second column
+//   100, 102, 136, 185     provinces (dictionary "100")      its cities (dictionary "101")
+//   112                    heights 130-260 cm                -
+//   113                    weights 20-120 kg                 -
+//   127                    ages 18-99                        the lowest age chosen (at least 18) to 98
+//   129                    heights 130-260 cm                the lowest height chosen (at least 130) to 259
+//   160                    years from the base year + 10 to this year (the base is the second value)
+//   any other              the tag's code dictionary         -
+//
+// Value codes are texts, listed in text order (weights run 100..120, then 20..99); with unlimited
+// rows each column starts with "0". A report never pairs a province with another province's city
+// (it becomes the province followed by "01") and never has a highest value below the lowest,
+// except the unlimited "0".
 
 #include "Handoff/PropertyPicker.h"
 
 #include "kit/ui/PickerView.h"
 #include "kit/ui/ViewController.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace kit::ui {
 class BarButtonItem;
+class Label;
+class Toolbar;
 }
 
 namespace zelmora {
@@ -28,11 +44,11 @@ class PropertyPickerViewController final : public kit::ui::ViewController,
                                            public kit::ui::PickerViewDataSource,
                                            public kit::ui::PickerViewDelegate {
 public:
+    // Value code -> display text.
+    using Codes = std::map<std::string, std::string>;
+
     static constexpr double kHeight = 260;
-    static constexpr int kLocationProperty = 100;
-    static constexpr int kHeightProperty = 112;
-    static constexpr int kLowestHeight = 130;
-    static constexpr int kHighestHeight = 230;
+    static constexpr const char* kUnlimited = "0";
 
     static std::shared_ptr<PropertyPickerViewController> create();
     PropertyPickerViewController() = default;
@@ -42,36 +58,58 @@ public:
     std::shared_ptr<PropertyPickerDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<PropertyPickerDelegate> delegate) override { m_delegate = std::move(delegate); }
 
-    // A value that is not offered selects the first row.
+    // Fills the picker for the property and turns the wheels to the current values (an empty or
+    // unknown value selects the first row). Tells the delegate nothing.
     void quickSetupDataSource(int propertyCode, bool hasExtraInfo, const std::string& firstValue,
         const std::optional<std::string>& secondValue) override;
-    // OK and cancel.
-    void done();
-    void cancel();
+    // Two columns when there is a second dictionary.
+    void setupPickerDatasource(Codes firstSource, std::optional<Codes> secondSource, bool withUnlimited, int infoTag);
+    void setSelectedForDependentCommentPicker(const std::string& firstValue, const std::string& secondValue, int properTag);
+    void setCurrentSelect(const std::string& firstValue, const std::string& secondValue);
+    void initSubLocation(const std::string& province);
+    void initMaxAge(const std::string& lowestAge);
+    void initMaxHeight(const std::string& lowestHeight);
+    void setupSecondDataSource();
+
+    void pickerValueChanged();
+    void toggleOK();
+    void toggleCancel();
 
     int numberOfComponentsInPickerView(kit::ui::PickerView&) override;
     int numberOfRowsInComponent(kit::ui::PickerView&, int component) override;
     std::string titleForRow(kit::ui::PickerView&, int row, int component) override;
     void didSelectRow(kit::ui::PickerView&, int row, int component) override;
 
+    int propertyTag() const { return m_propertyTag; }
+    const std::vector<std::string>& firstArray() const { return m_firstArray; }
+    const std::vector<std::string>& secondArray() const { return m_secondArray; }
+    const std::shared_ptr<kit::ui::Label>& titleLabel() const { return m_titleLabel; }
     const std::shared_ptr<kit::ui::PickerView>& pickerView() const { return m_pickerView; }
     const std::shared_ptr<kit::ui::BarButtonItem>& doneItem() const { return m_doneItem; }
-    const std::shared_ptr<kit::ui::BarButtonItem>& cancelItem() const { return m_cancelItem; }
 
 private:
-    // Value code and shown text of each row.
-    using Column = std::vector<std::pair<std::string, std::string>>;
-    Column valuesOf(int propertyCode) const;
-    Column citiesOf(const std::string& province) const;
-    void select(int component, const std::string& value);
-    std::string selectedValue(int component) const;
+    std::shared_ptr<kit::ui::Toolbar> makeToolbar();
+    void rebuildSecondColumn(const std::string& firstValue);
+    void rebuildRangeColumn(int lowest, int highest);
+    void provinceTurned(int row);
+    void cityTurned(int row);
+    void lowestTurned();
+    void highestTurned(int row);
+    std::vector<std::string> withUnlimitedRow(std::vector<std::string> codes) const;
+    std::string selectedCode(int component) const;
+    void selectRow(int component, const std::string& value, bool animated);
 
     std::weak_ptr<PropertyPickerDelegate> m_delegate;
+    std::shared_ptr<kit::ui::Label> m_titleLabel;
     std::shared_ptr<kit::ui::PickerView> m_pickerView;
     std::shared_ptr<kit::ui::BarButtonItem> m_doneItem;
-    std::shared_ptr<kit::ui::BarButtonItem> m_cancelItem;
-    std::vector<Column> m_columns;
-    int m_propertyCode = 0;
+    std::vector<std::string> m_firstArray;
+    std::vector<std::string> m_secondArray;
+    Codes m_firstDic;
+    Codes m_secondDic;
+    int m_propertyTag = 0;
+    int m_numberOfDatasource = 1;
+    bool m_hasExtraData = false;
 };
 
 } // namespace zelmora

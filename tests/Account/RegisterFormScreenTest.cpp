@@ -193,7 +193,7 @@ TEST_F(RegisterFormScreenTest, rowsOpenTheirPickerAndTakeTheChoice)
     EXPECT_EQ(screen->form().curUser->subLocation.substr(0, 2), "12");
 
     selectRow(*screen, 0);
-    picker(*screen)->cancelItem()->performAction(); // Cancel leaves the picker up.
+    picker(*screen)->toggleCancel(); // Cancel leaves the picker up.
     EXPECT_TRUE(pickerShown(*screen));
     selectRow(*screen, 7);
     EXPECT_FALSE(pickerShown(*screen));
