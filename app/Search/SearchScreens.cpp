@@ -1,7 +1,9 @@
 #include "Search/SearchScreens.h"
 
 #include "Handoff/ScreenRegistry.h"
+#include "Search/CharmCountryListViewController.h"
 #include "Search/PropertyPickerViewController.h"
+#include "Search/SchoolSelectViewController.h"
 
 namespace zelmora {
 
@@ -9,6 +11,10 @@ void registerSearchScreens(ScreenRegistry& registry)
 {
     registry.registerScreen("PropertyPickerViewController",
         [](const ScreenRequest&) { return PropertyPickerViewController::create(); });
+    registry.registerScreen("SchoolSelectViewController",
+        [](const ScreenRequest&) { return SchoolSelectViewController::create(); });
+    registry.registerScreen("CharmCountryListViewController",
+        [](const ScreenRequest&) { return CharmCountryListViewController::create(); });
 }
 
 } // namespace zelmora

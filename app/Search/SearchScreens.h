@@ -4,7 +4,8 @@ namespace zelmora {
 
 class ScreenRegistry;
 
-// Registers the property picker, which the registration form places under its rows.
+// Registers the pickers: the property picker that forms lay under their rows, the school list that
+// the profile field editor pushes and the province list that the charm ranking presents.
 void registerSearchScreens(ScreenRegistry& registry);
 
 } // namespace zelmora
