@@ -66,6 +66,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_assist(m_context)
     , m_webPages(m_context)
     , m_greetingHandlers(m_context, m_greetings)
+    , m_search(m_context, *m_database)
     , m_admin(m_context)
     , m_chatAdmin(m_chat)
 {
@@ -103,6 +104,7 @@ void DevService::installHandlers()
     m_assist.install(m_api, m_geo, m_web, m_mobileWeb);
     m_webPages.install(m_web);
     m_greetingHandlers.install(m_api);
+    m_search.install(m_geo);
     m_admin.install(m_api);
     m_chatAdmin.install(m_api);
 }

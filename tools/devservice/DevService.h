@@ -19,6 +19,7 @@
 #include "tools/devservice/RecoveryHandlers.h"
 #include "tools/devservice/RegistrationHandlers.h"
 #include "tools/devservice/RequestLog.h"
+#include "tools/devservice/SearchHandlers.h"
 #include "tools/devservice/ServiceContext.h"
 #include "tools/devservice/SignOnHandlers.h"
 #include "tools/devservice/VoiceHandlers.h"
@@ -88,6 +89,7 @@ private:
     AssistHandlers m_assist;
     WebPageHandlers m_webPages;
     GreetingHandlers m_greetingHandlers;
+    SearchHandlers m_search;
     AdminHandlers m_admin;
     ChatAdminHandlers m_chatAdmin;
 };

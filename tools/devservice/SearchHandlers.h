@@ -1,0 +1,59 @@
+#pragma once
+
+// Member searches on the second API host.
+//
+// `/geo/geoSearchMain.php` (and `/geo/geoSearchMainNew.php`, the combined search, which answers
+// with `retcode` instead of `code`) reads the client's JSON texts: `condition` (sex, age, height
+// and province; 0 or absent means any), `status` (`t` 99 orders by distance from `loc`) and `user`
+// (the searcher, left out of the results), and answers page `p` of ten members as `num` and `node`.
+// `/geo/impressionSearch.php` with `fun=keywordsearch` lists, ten a page, the members whose
+// nickname or note holds `keyword` (any case), as `data` with the keyword back in
+// `return_keyword`.
+
+#include "tools/devservice/Database.h"
+#include "tools/devservice/HostServer.h"
+#include "tools/devservice/ServiceContext.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devservice {
+
+class SearchHandlers {
+public:
+    static constexpr int PAGE_SIZE = 10;
+    static constexpr int BAD_REQUEST = -1;
+
+    SearchHandlers(ServiceContext& context, Database& database)
+        : m_context(context)
+        , m_database(database)
+    {
+    }
+
+    void install(HostServer& geo);
+
+    // The demo distance in kilometres of a member without a stored place, the same on every page.
+    static double demoDistance(std::int64_t uid);
+
+private:
+    struct Filter;
+    struct Found {
+        Member member;
+        double distance = 0;
+    };
+
+    void conditionSearch(Exchange& exchange, const char* resultKey);
+    void impressionSearch(Exchange& exchange);
+    std::vector<Found> membersMatching(const Filter& filter);
+    std::vector<std::int64_t> allMemberIds();
+    std::optional<std::pair<double, double>> storedPlace(std::int64_t uid);
+    kit::Value conditionNode(const Found& found) const;
+    kit::Value keywordNode(const Member& member) const;
+
+    ServiceContext& m_context;
+    Database& m_database;
+};
+
+} // namespace devservice
