@@ -65,6 +65,7 @@ void SchoolSelectViewController::viewDidLoad()
 void SchoolSelectViewController::makeSearchBar()
 {
     m_searchBar = kit::ui::SearchBar::create({ 0, 0, view()->bounds().width(), kit::ui::SearchBar::barHeight });
+    m_searchBar->setTag(kSearchBarTag);
     m_searchBar->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth);
     m_searchBar->setShowsCancelButton(false);
     m_searchBar->setTintColor(kit::ui::Color::rgb255(225, 229, 233));

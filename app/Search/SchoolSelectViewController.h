@@ -25,6 +25,7 @@ class SchoolSelectViewController final : public kit::ui::ViewController,
                                          public kit::ui::SearchBarDelegate {
 public:
     static constexpr int kSchoolTag = 120;
+    static constexpr int kSearchBarTag = 120; // How a person driving the console names the bar.
 
     static std::shared_ptr<SchoolSelectViewController> create();
     SchoolSelectViewController();
