@@ -24,10 +24,13 @@ PropertyPickerSource::Codes generated(int from, int to, const std::string& unit)
     return codes;
 }
 
-PropertyPickerSource::Codes dictionaryCodes(const std::optional<kit::Value>& userDictionary, const std::string& code)
+} // namespace
+
+PropertyPickerSource::Codes PropertyPickerSource::codeDictionary(const std::optional<kit::Value>& userDictionary,
+    const std::string& property)
 {
-    PropertyPickerSource::Codes codes;
-    const kit::Value* values = userDictionary ? kit::findValue(*userDictionary, code) : nullptr;
+    Codes codes;
+    const kit::Value* values = userDictionary ? kit::findValue(*userDictionary, property) : nullptr;
     if (!values || !values->is_object())
         return codes;
     for (const auto& [value, text] : values->items())
@@ -35,7 +38,12 @@ PropertyPickerSource::Codes dictionaryCodes(const std::optional<kit::Value>& use
     return codes;
 }
 
-} // namespace
+std::string PropertyPickerSource::propertyName(int tag)
+{
+    const auto& names = ShareData::sharedInstance().propertyDictionary();
+    const kit::Value* name = names ? kit::findValue(*names, std::to_string(tag)) : nullptr;
+    return name ? kit::stringValue(*name).value_or("") : "";
+}
 
 bool PropertyPickerSource::isPlaceTag(int tag) { return ShareData::isLocationType(std::to_string(tag)); }
 
@@ -45,7 +53,7 @@ PropertyPickerSource PropertyPickerSource::forTag(int tag, const std::optional<s
     const std::optional<kit::Value>& userDictionary, int currentYear)
 {
     if (isPlaceTag(tag))
-        return { dictionaryCodes(userDictionary, "100"), dictionaryCodes(userDictionary, "101") };
+        return { codeDictionary(userDictionary, "100"), codeDictionary(userDictionary, "101") };
     const std::string cm = kit::localized("cm_desc");
     switch (tag) {
     case kTagHeight:
@@ -65,7 +73,7 @@ PropertyPickerSource PropertyPickerSource::forTag(int tag, const std::optional<s
         return { generated(base + kYearsAfterBase, currentYear, kit::localized("year")), std::nullopt };
     }
     default:
-        return { dictionaryCodes(userDictionary, std::to_string(tag)), std::nullopt };
+        return { codeDictionary(userDictionary, std::to_string(tag)), std::nullopt };
     }
 }
 

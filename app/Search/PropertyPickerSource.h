@@ -30,6 +30,11 @@ struct PropertyPickerSource {
     static PropertyPickerSource forTag(int tag, const std::optional<std::string>& secondValue,
         const std::optional<kit::Value>& userDictionary, int currentYear);
 
+    // One property's codes of the code dictionaries (property code -> value code -> text); empty
+    // when there are none.
+    static Codes codeDictionary(const std::optional<kit::Value>& userDictionary, const std::string& property);
+    // The display name of a property, as picker titles show it; empty when the dictionary lacks it.
+    static std::string propertyName(int tag);
     static bool isPlaceTag(int tag);
     static bool isRangeTag(int tag);
     // The codes from `from` to `to` as decimal texts; none when `from` is past `to`.

@@ -31,13 +31,6 @@ int rowOf(const std::vector<std::string>& codes, const std::string& value)
     return found == codes.end() ? -1 : int(found - codes.begin());
 }
 
-std::string propertyName(int tag)
-{
-    const auto& names = ShareData::sharedInstance().propertyDictionary();
-    const kit::Value* name = names ? kit::findValue(*names, std::to_string(tag)) : nullptr;
-    return name ? kit::stringValue(*name).value_or("") : "";
-}
-
 } // namespace
 
 std::shared_ptr<PropertyPickerViewController> PropertyPickerViewController::create()
@@ -91,7 +84,7 @@ void PropertyPickerViewController::quickSetupDataSource(int propertyCode, bool h
     const std::string& firstValue, const std::optional<std::string>& secondValue)
 {
     (void)view(); // The title goes into the toolbar.
-    m_titleLabel->setText(kit::localized("picker") + propertyName(propertyCode));
+    m_titleLabel->setText(kit::localized("picker") + PropertyPickerSource::propertyName(propertyCode));
     auto source = PropertyPickerSource::forTag(propertyCode, secondValue,
         ShareData::sharedInstance().userDictionary(), currentYear());
     setupPickerDatasource(std::move(source.first), std::move(source.second), hasExtraInfo, propertyCode);
@@ -126,9 +119,9 @@ void PropertyPickerViewController::setupSecondDataSource()
 void PropertyPickerViewController::setSelectedForDependentCommentPicker(const std::string& firstValue,
     const std::string& secondValue, int properTag)
 {
-    if (m_firstArray.empty())
-        return;
     m_propertyTag = properTag;
+    if (m_firstArray.empty())
+        return m_pickerView->reloadAllComponents(); // Shows the empty column rather than the last property's.
     int row = std::max(rowOf(m_firstArray, firstValue), 0);
     rebuildSecondColumn(m_firstArray[size_t(row)]);
     m_pickerView->reloadAllComponents();

@@ -1,6 +1,7 @@
 #include "Search/SchoolSelectViewController.h"
 
 #include "Common/ShareData.h"
+#include "Search/PropertyPickerSource.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Text.h"
@@ -16,25 +17,6 @@ namespace {
 
 constexpr double kRowFontSize = 15;
 
-std::string propertyName(int tag)
-{
-    const auto& names = ShareData::sharedInstance().propertyDictionary();
-    const kit::Value* name = names ? kit::findValue(*names, std::to_string(tag)) : nullptr;
-    return name ? kit::stringValue(*name).value_or("") : "";
-}
-
-std::map<std::string, std::string> schoolDictionary()
-{
-    std::map<std::string, std::string> schools;
-    const auto& dictionary = ShareData::sharedInstance().userDictionary();
-    const kit::Value* codes = dictionary ? kit::findValue(*dictionary, "120") : nullptr;
-    if (!codes || !codes->is_object())
-        return schools;
-    for (const auto& [code, name] : codes->items())
-        schools.emplace(code, kit::stringValue(name).value_or(""));
-    return schools;
-}
-
 } // namespace
 
 std::shared_ptr<SchoolSelectViewController> SchoolSelectViewController::create()
@@ -44,7 +26,7 @@ std::shared_ptr<SchoolSelectViewController> SchoolSelectViewController::create()
 
 SchoolSelectViewController::SchoolSelectViewController()
 {
-    setTitle(kit::localized("picker") + propertyName(kSchoolTag));
+    setTitle(kit::localized("picker") + PropertyPickerSource::propertyName(kSchoolTag));
 }
 
 void SchoolSelectViewController::viewDidLoad()
@@ -53,7 +35,7 @@ void SchoolSelectViewController::viewDidLoad()
     setEdgesForExtendedLayout(kit::ui::RectEdge::None); // Below the bar, not under it.
     makeSearchBar();
     makeTableView();
-    m_allSchools = schoolDictionary();
+    m_allSchools = PropertyPickerSource::codeDictionary(ShareData::sharedInstance().userDictionary(), "120");
     resetSearch();
     m_tableView->reloadData();
     auto selected = std::find(m_keys.begin(), m_keys.end(), m_selectedKey);

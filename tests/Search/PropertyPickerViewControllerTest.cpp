@@ -128,6 +128,7 @@ TEST_F(PropertyPickerTest, titleNamesTheProperty)
     setup(999, false);
     EXPECT_EQ(picker->titleLabel()->text(), kit::localized("picker"));
     EXPECT_TRUE(picker->firstArray().empty());
+    EXPECT_EQ(picker->pickerView()->numberOfRowsInComponent(0), 0); // Not the education rows any more.
 }
 
 TEST_F(PropertyPickerTest, rangesKeepTheHighestAboveTheLowest)
