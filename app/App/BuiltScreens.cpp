@@ -4,6 +4,7 @@
 #include "Fate/FateScreens.h"
 #include "Handoff/ScreenRegistry.h"
 #include "More/MoreScreens.h"
+#include "Profile/ProfileScreens.h"
 #include "Search/SearchScreens.h"
 
 namespace zelmora {
@@ -16,6 +17,7 @@ void registerBuiltScreens(ScreenRegistry& registry)
     registerMoreScreens(registry);
     registerFateScreens(registry);
     registerSearchScreens(registry);
+    registerProfileScreens(registry);
 }
 
 } // namespace zelmora

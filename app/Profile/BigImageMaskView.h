@@ -1,0 +1,66 @@
+#pragma once
+
+// A window-wide layer that grows a thumbnail from its place on the screen to full size over a
+// black background, loads the large image with a progress box, and on a tap shrinks it back and
+// hides itself. The opener adds it to the window hidden, and for each use unhides it, sets
+// orginRect and the thumbnail, then calls showBigImageView() and setLargeImageUrl().
+
+#include "Connect/ImageDownloader.h"
+
+#include "kit/ui/ScrollView.h"
+
+#include <memory>
+#include <string>
+
+namespace kit::ui {
+class ImageView;
+}
+
+namespace zelmora {
+
+class ZMProgressView;
+
+class BigImageMaskView final : public kit::ui::ScrollView, public kit::ui::ScrollViewDelegate, public ImageDownloaderDelegate {
+    struct Private {
+        explicit Private() = default;
+    };
+
+public:
+    static constexpr double kAnimationDuration = 0.3;
+    static constexpr double kProgressSide = 110;
+
+    static std::shared_ptr<BigImageMaskView> create(kit::ui::Rect frame);
+    BigImageMaskView(Private, kit::ui::Rect frame);
+    ~BigImageMaskView() override;
+
+    kit::ui::Rect orginRect() const { return m_orginRect; }
+    void setOrginRect(kit::ui::Rect rect) { m_orginRect = rect; }
+    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
+    const std::shared_ptr<kit::ui::View>& bgView() const { return m_bgView; }
+    const std::shared_ptr<ZMProgressView>& zmProgressView() const { return m_zmProgressView; }
+    const std::string& largeImageUrl() const { return m_largeImageUrl; }
+
+    void showBigImageView();
+    void setLargeImageUrl(std::string url);
+    void endBigImageView();
+    void handleDoubleTap();
+
+    void touchesEnded(const kit::ui::TouchSet& touches, const kit::ui::Event* event) override;
+    std::shared_ptr<kit::ui::View> viewForZoomingInScrollView(kit::ui::ScrollView&) override;
+    void appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& image, uint32_t tag) override;
+    void appImageLoadFailedWithTag(const std::string& error, uint32_t tag) override;
+    void appImageRecived(uint32_t tag, float progress) override;
+
+private:
+    void buildSubviews();
+    void stopDownload();
+
+    std::shared_ptr<ZMProgressView> m_zmProgressView;
+    std::shared_ptr<kit::ui::ImageView> m_imageView;
+    std::shared_ptr<kit::ui::View> m_bgView;
+    std::string m_largeImageUrl;
+    std::shared_ptr<ImageDownloader> m_imageDownload;
+    kit::ui::Rect m_orginRect;
+};
+
+} // namespace zelmora

@@ -1,0 +1,144 @@
+#include "Profile/PhotosCache.h"
+
+#include "Extends/UIImage+Resize.h"
+
+#include "kit/foundation/RunLoop.h"
+#include "kit/media/Image.h"
+
+#include <vector>
+
+namespace zelmora {
+
+std::shared_ptr<PhotosCache> PhotosCache::create() { return std::make_shared<PhotosCache>(Private {}); }
+
+PhotosCache::~PhotosCache() { cancelImageDownloadActions(); }
+
+std::shared_ptr<kit::ui::Image> PhotosCache::getCachedImageForPageIndex(uint32_t index)
+{
+    std::lock_guard lock(m_pageCacheLock);
+    auto cached = m_pageCache.find(index);
+    return cached == m_pageCache.end() ? nullptr : cached->second;
+}
+
+std::shared_ptr<kit::ui::Image> PhotosCache::cachedImageForPageIndex(uint32_t index)
+{
+    if (auto image = getCachedImageForPageIndex(index))
+        return image;
+    kit::RunLoop::main().postAfter(kDelayedDownload, [weak = weakSelf<PhotosCache>(), index] {
+        if (auto self = weak.lock())
+            self->downLoadImageForPageIndex(index);
+    });
+    return nullptr;
+}
+
+void PhotosCache::cacheImageForPageIndex(uint32_t index)
+{
+    if (!getCachedImageForPageIndex(index))
+        downLoadImageForPageIndex(index);
+}
+
+void PhotosCache::downLoadImageForPageIndex(uint32_t index)
+{
+    auto datasource = m_datasource.lock();
+    auto url = datasource ? datasource->photoUrlAtIndex(index) : std::nullopt;
+    if (!url || m_imageDownloadsInProgress.contains(index))
+        return;
+    auto downloader = ImageDownloader::create();
+    downloader->setTag(index);
+    downloader->setDelegate(weakSelf<PhotosCache>());
+    m_imageDownloadsInProgress[index] = downloader;
+    downloader->startDownload(*url);
+}
+
+std::shared_ptr<kit::ui::Image> PhotosCache::sizedForCache(const std::shared_ptr<kit::ui::Image>& image) const
+{
+    if (m_finalSize.width <= 0 || m_finalSize.height <= 0)
+        return image;
+    auto resized = rvk_imageByResizingToSize(image, m_finalSize, true, true);
+    return resized ? resized : image;
+}
+
+void PhotosCache::appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& image, uint32_t tag)
+{
+    if (!image) {
+        removeImageDownloadForKey(tag);
+        return;
+    }
+    auto keepAlive = shared_from_this(); // A delegate may drop the cache from inside its report.
+    auto sized = sizedForCache(image);
+    {
+        std::lock_guard lock(m_pageCacheLock);
+        m_pageCache[tag] = sized;
+    }
+    m_imageDownloadsInProgress.erase(tag);
+    if (auto delegate = m_delegate.lock()) {
+        delegate->imageDidCached(tag);
+        delegate->imageDidCachedForPageIndex(sized, tag);
+    }
+}
+
+void PhotosCache::appImageLoadFailedWithTag(const std::string& error, uint32_t tag)
+{
+    auto keepAlive = shared_from_this();
+    removeImageDownloadForKey(tag);
+    if (auto delegate = m_delegate.lock())
+        delegate->imageCachedErrorForPageIndex(error, tag);
+}
+
+void PhotosCache::appImageRecived(uint32_t tag, float progress)
+{
+    if (auto delegate = m_delegate.lock())
+        delegate->imageRecived(tag, progress);
+}
+
+void PhotosCache::minimizeToPageIndex(uint32_t index)
+{
+    if (count() <= kTrimAbove)
+        return;
+    std::vector<uint32_t> dropped;
+    {
+        std::lock_guard lock(m_pageCacheLock);
+        // The difference wraps for pages before `index`, so they go as well as the far ones.
+        std::erase_if(m_pageCache, [&](const auto& page) {
+            const bool drop = uint32_t(page.first - index) >= kKeptPages;
+            if (drop)
+                dropped.push_back(page.first);
+            return drop;
+        });
+    }
+    for (auto page : dropped)
+        removeImageDownloadForKey(page);
+}
+
+void PhotosCache::flush()
+{
+    cancelImageDownloadActions();
+    std::lock_guard lock(m_pageCacheLock);
+    m_pageCache.clear();
+}
+
+std::size_t PhotosCache::count()
+{
+    std::lock_guard lock(m_pageCacheLock);
+    return m_pageCache.size();
+}
+
+void PhotosCache::cancelImageDownloadActions()
+{
+    auto downloads = std::move(m_imageDownloadsInProgress);
+    m_imageDownloadsInProgress.clear();
+    for (auto& [index, downloader] : downloads)
+        downloader->cancelDownload();
+}
+
+void PhotosCache::removeImageDownloadForKey(uint32_t index)
+{
+    auto download = m_imageDownloadsInProgress.find(index);
+    if (download == m_imageDownloadsInProgress.end())
+        return;
+    auto downloader = std::move(download->second);
+    m_imageDownloadsInProgress.erase(download);
+    downloader->cancelDownload();
+}
+
+} // namespace zelmora

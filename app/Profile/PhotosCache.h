@@ -1,0 +1,76 @@
+#pragma once
+
+// The downloaded images of a paging view, by page index. The data source names each page's
+// address; images are fetched once per page, optionally filled to `finalSize` (aspect kept,
+// centred, the overhang cut), and kept until minimizeToPageIndex() drops the pages outside the
+// current one and the five after it, or flush() drops all.
+//
+// A download that fails or answers without an image is unregistered, so the page can be asked for
+// again. The page table has its own lock; delegate calls are made after it is released.
+// Downloads and reports run on the main run loop.
+
+#include "Connect/ImageDownloader.h"
+#include "Profile/PhotosCacheDelegate.h"
+
+#include "kit/foundation/Object.h"
+#include "kit/graphics/Geometry.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace zelmora {
+
+class PhotosCache final : public kit::Object, public ImageDownloaderDelegate {
+    struct Private {
+        explicit Private() = default;
+    };
+
+public:
+    // Pages beyond the current one that minimizeToPageIndex() keeps, and the count above which it trims.
+    static constexpr uint32_t kKeptPages = 6;
+    static constexpr std::size_t kTrimAbove = 5;
+    static constexpr double kDelayedDownload = 0.1;
+
+    static std::shared_ptr<PhotosCache> create();
+    explicit PhotosCache(Private) { }
+    ~PhotosCache() override;
+
+    void setDelegate(std::weak_ptr<PhotosCacheDelegate> delegate) { m_delegate = std::move(delegate); }
+    void setDatasource(std::weak_ptr<PhotosCacheDataSource> datasource) { m_datasource = std::move(datasource); }
+    kit::ui::Size finalSize() const { return m_finalSize; }
+    void setFinalSize(kit::ui::Size size) { m_finalSize = size; }
+    void setCachePhotoSize(kit::ui::Size size) { setFinalSize(size); }
+
+    // The cached image; nothing is fetched.
+    std::shared_ptr<kit::ui::Image> getCachedImageForPageIndex(uint32_t index);
+    // The cached image; without one the page is fetched 0.1 s later and nothing is answered now.
+    std::shared_ptr<kit::ui::Image> cachedImageForPageIndex(uint32_t index);
+    // Fetches the page now unless it is cached.
+    void cacheImageForPageIndex(uint32_t index);
+    void downLoadImageForPageIndex(uint32_t index);
+
+    void minimizeToPageIndex(uint32_t index);
+    void flush();
+    std::size_t count();
+    void cancelImageDownloadActions();
+    void removeImageDownloadForKey(uint32_t index);
+    bool isDownloading(uint32_t index) const { return m_imageDownloadsInProgress.contains(index); }
+
+    void appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& image, uint32_t tag) override;
+    void appImageLoadFailedWithTag(const std::string& error, uint32_t tag) override;
+    void appImageRecived(uint32_t tag, float progress) override;
+
+private:
+    std::shared_ptr<kit::ui::Image> sizedForCache(const std::shared_ptr<kit::ui::Image>& image) const;
+
+    std::map<uint32_t, std::shared_ptr<kit::ui::Image>> m_pageCache;
+    std::recursive_mutex m_pageCacheLock;
+    std::map<uint32_t, std::shared_ptr<ImageDownloader>> m_imageDownloadsInProgress;
+    std::weak_ptr<PhotosCacheDelegate> m_delegate;
+    std::weak_ptr<PhotosCacheDataSource> m_datasource;
+    kit::ui::Size m_finalSize;
+};
+
+} // namespace zelmora

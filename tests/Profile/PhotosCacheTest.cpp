@@ -1,0 +1,152 @@
+#include "Profile/PhotosCache.h"
+
+#include "tests/Connect/ImageDownloadFixture.h"
+
+#include "kit/media/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace zelmora::testing {
+namespace {
+
+// Pages have the addresses "http://img/<index>.png"; pages listed in `missing` have none.
+class Pages final : public kit::Object, public PhotosCacheDataSource, public PhotosCacheDelegate {
+public:
+    std::optional<std::string> photoUrlAtIndex(uint32_t index) override
+    {
+        if (missing.contains(index))
+            return std::nullopt;
+        return "http://img/" + std::to_string(index) + ".png";
+    }
+    void imageDidCached(uint32_t index) override { lines.push_back("cached " + std::to_string(index)); }
+    void imageDidCachedForPageIndex(const std::shared_ptr<kit::ui::Image>& image, uint32_t index) override
+    {
+        const auto size = image->size();
+        lines.push_back("image " + std::to_string(index) + " " + std::to_string(int(size.width)) + "x"
+            + std::to_string(int(size.height)));
+    }
+    void imageCachedErrorForPageIndex(const std::string&, uint32_t index) override
+    {
+        lines.push_back("error " + std::to_string(index));
+    }
+
+    std::set<uint32_t> missing;
+    std::vector<std::string> lines;
+};
+
+class PhotosCacheTest : public ImageDownloadFixture {
+protected:
+    PhotosCacheTest()
+    {
+        cache->setDatasource(pages);
+        cache->setDelegate(pages);
+    }
+
+    void servePage(uint32_t index, int width = 40, int height = 40)
+    {
+        serve("/" + std::to_string(index) + ".png", pngBytes(width, height));
+    }
+    void cachePages(std::initializer_list<uint32_t> indexes)
+    {
+        for (auto index : indexes) {
+            servePage(index);
+            cache->cacheImageForPageIndex(index);
+        }
+        loop.runUntilIdle();
+    }
+    std::vector<uint32_t> cachedPages()
+    {
+        std::vector<uint32_t> cached;
+        for (uint32_t index = 0; index < 20; ++index) {
+            if (cache->getCachedImageForPageIndex(index))
+                cached.push_back(index);
+        }
+        return cached;
+    }
+
+    std::shared_ptr<Pages> pages = std::make_shared<Pages>();
+    std::shared_ptr<PhotosCache> cache = PhotosCache::create();
+};
+
+TEST_F(PhotosCacheTest, theThreeLookupsFetchNeverLaterOrAtOnce)
+{
+    servePage(1);
+    EXPECT_FALSE(cache->getCachedImageForPageIndex(1));
+    loop.runUntilIdle();
+    EXPECT_EQ(fake.requestCount(), 0u);
+
+    EXPECT_FALSE(cache->cachedImageForPageIndex(1));
+    loop.runUntilIdle();
+    EXPECT_EQ(fake.requestCount(), 0u); // Not before 0.1 s.
+    loop.advance(PhotosCache::kDelayedDownload);
+    EXPECT_EQ(fake.requestCount(), 1u);
+    loop.runUntilIdle();
+    EXPECT_EQ(pages->lines, (std::vector<std::string> { "cached 1", "image 1 40x40" }));
+    EXPECT_TRUE(cache->cachedImageForPageIndex(1));
+
+    servePage(2);
+    cache->cacheImageForPageIndex(2);
+    cache->cacheImageForPageIndex(2); // Already registered: no second download.
+    EXPECT_TRUE(cache->isDownloading(2));
+    loop.runUntilIdle();
+    EXPECT_EQ(fake.requestCount(), 2u);
+    EXPECT_EQ(cache->count(), 2u);
+    cache->cacheImageForPageIndex(2); // Cached: nothing fetched.
+    pages->missing.insert(3);
+    cache->cacheImageForPageIndex(3);
+    loop.runUntilIdle();
+    EXPECT_EQ(fake.requestCount(), 2u);
+}
+
+TEST_F(PhotosCacheTest, imagesAreFilledToTheFinalSizeWhenItHasTwoSides)
+{
+    cache->setFinalSize({ 30, 20 });
+    servePage(1, 100, 100);
+    cache->cacheImageForPageIndex(1);
+    loop.runUntilIdle();
+    EXPECT_EQ(cache->getCachedImageForPageIndex(1)->size(), (kit::ui::Size { 30, 20 }));
+
+    cache->setCachePhotoSize({ 30, 0 });
+    servePage(2, 100, 100);
+    cache->cacheImageForPageIndex(2);
+    loop.runUntilIdle();
+    EXPECT_EQ(cache->getCachedImageForPageIndex(2)->size(), (kit::ui::Size { 100, 100 }));
+}
+
+TEST_F(PhotosCacheTest, aFailedPageIsReportedAndCanBeAskedAgain)
+{
+    serve("/1.png", "not found", 404, "text/plain");
+    cache->cacheImageForPageIndex(1);
+    loop.runUntilIdle();
+    EXPECT_EQ(pages->lines, (std::vector<std::string> { "error 1" }));
+    EXPECT_FALSE(cache->isDownloading(1));
+
+    servePage(1);
+    cache->cacheImageForPageIndex(1);
+    loop.runUntilIdle();
+    EXPECT_TRUE(cache->getCachedImageForPageIndex(1));
+}
+
+TEST_F(PhotosCacheTest, minimizingKeepsTheCurrentPageAndTheFiveAfterIt)
+{
+    cachePages({ 4, 9, 10, 12, 15 });
+    cache->minimizeToPageIndex(10);
+    EXPECT_EQ(cachedPages(), (std::vector<uint32_t> { 4, 9, 10, 12, 15 })); // Five or fewer: all stay.
+
+    cachePages({ 16 });
+    cache->minimizeToPageIndex(10);
+    EXPECT_EQ(cachedPages(), (std::vector<uint32_t> { 10, 12, 15 }));
+
+    servePage(3);
+    cache->cacheImageForPageIndex(3);
+    cache->flush();
+    EXPECT_EQ(cache->count(), 0u);
+    EXPECT_FALSE(cache->isDownloading(3));
+    loop.runUntilIdle();
+    EXPECT_EQ(cachedPages(), std::vector<uint32_t> {});
+}
+
+} // namespace
+} // namespace zelmora::testing
