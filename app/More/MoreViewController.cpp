@@ -345,9 +345,19 @@ void MoreViewController::thumbnailClicked(std::size_t index)
     if (index == 0 || index >= m_photos.photosArray.size())
         return;
     m_viewerPage = index - 1;
-    // FIXME: open the profile feature's photo viewer in delete mode on viewerPhotos() at this page; its
-    // delete button calls deletePhotoAtPage().
-    kit::log::info("the photo viewer is not available yet");
+    PhotoViewer::Settings settings;
+    settings.photos = m_photos.viewerPhotos();
+    settings.beginIndex = uint32_t(index - 1);
+    settings.btnType = PhotoViewer::kDeleteButton;
+    m_photoViewer = PhotoViewer::make(std::move(settings));
+    if (!m_photoViewer)
+        return;
+    m_photoViewer->deleteBtn()->addTarget(kit::ui::ControlEvent::TouchUpInside, [weak = weakSelf<MoreViewController>()] {
+        auto self = weak.lock();
+        if (self && self->m_photoViewer)
+            self->deletePhotoAtPage(self->m_photoViewer->currentPage());
+    });
+    m_photoViewer->presentFrom(*this);
 }
 
 void MoreViewController::reloadLifePhotos()
@@ -519,8 +529,13 @@ void MoreViewController::deletePhotoReturn(const kit::Value& reply, std::size_t 
     if (!m_photos.deletePhotoReturn(reply, index))
         return showFailedAlert(kit::localized("photo_delete_err"));
     layoutStrip();
-    // FIXME: close the photo viewer when this is nothing, else reopen it on the remaining photos here.
     m_viewerPage = m_photos.pageAfterDeleting(index - 1);
+    if (!m_photoViewer)
+        return;
+    if (m_viewerPage)
+        return m_photoViewer->reloadDataWithPhotoList(m_photos.viewerPhotos(), uint32_t(*m_viewerPage));
+    m_photoViewer->toggleReturn();
+    m_photoViewer = nullptr;
 }
 
 void MoreViewController::deletePhotoFailed(const std::string& err)

@@ -6,10 +6,11 @@
 //
 // What the profile feature builds (the profile header, the photo picker, the photo viewer, the
 // profile editor) and the screens of other features are reached through seams: the screens through
-// the screen registry, and the picker and the viewer by calling finishPickImage() and
-// deletePhotoAtPage() here once they are built.
+// the screen registry, the photo viewer through its hand-off, and the picker by calling
+// finishPickImage() here once it is built.
 
 #include "Connect/IconDownloader.h"
+#include "Handoff/PhotoViewer.h"
 #include "More/MoreLifePhotos.h"
 #include "Parent/ATViewController.h"
 
@@ -126,6 +127,7 @@ private:
     bool m_isLifePhoto = false;
     bool m_listLoadFailed = false;
     std::optional<std::size_t> m_viewerPage;
+    std::shared_ptr<PhotoViewer> m_photoViewer;
     std::shared_ptr<kit::ui::TableView> m_tableView;
     std::shared_ptr<kit::ui::View> m_headerViewBg;
     std::shared_ptr<kit::ui::ImageView> m_headerAvatarView;

@@ -267,5 +267,53 @@ TEST_F(MoreViewControllerTest, deletingPhotosOneByOneUntilTheViewerCloses)
     EXPECT_EQ(fake.requestsTo("/photo/http_delete.php").size(), 4u);
 }
 
+// The viewer as the hub sees it through the hand-off, recording what the hub asks of it.
+class RecordingViewer final : public PhotoViewer {
+public:
+    explicit RecordingViewer(Settings given) : settings(std::move(given)) { }
+    std::shared_ptr<kit::ui::ViewController> viewController() override { return nullptr; }
+    uint32_t currentPage() const override { return page; }
+    std::shared_ptr<kit::ui::Button> slideBtn() const override { return nullptr; }
+    std::shared_ptr<kit::ui::Button> deleteBtn() const override { return button; }
+    void reloadDataWithPhotoList(std::vector<std::shared_ptr<Photo>> photos, uint32_t beginIndex) override
+    {
+        calls.push_back("reload " + std::to_string(photos.size()) + " at " + std::to_string(beginIndex));
+        page = beginIndex;
+    }
+    void presentFrom(kit::ui::ViewController&) override { calls.push_back("present"); }
+    void toggleReturn() override { calls.push_back("close"); }
+
+    Settings settings;
+    uint32_t page = 0;
+    std::shared_ptr<kit::ui::Button> button = kit::ui::Button::create();
+    std::vector<std::string> calls;
+};
+
+TEST_F(MoreViewControllerTest, aThumbnailOpensTheViewerWhoseDeleteButtonDeletesItsPage)
+{
+    std::shared_ptr<RecordingViewer> viewer;
+    PhotoViewer::setFactory([&viewer](PhotoViewer::Settings settings) {
+        viewer = std::make_shared<RecordingViewer>(std::move(settings));
+        return viewer;
+    });
+    open();
+    hub->thumbnailClicked(3);
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->settings.photos.size(), 3u);
+    EXPECT_EQ(viewer->settings.beginIndex, 2u);
+    EXPECT_EQ(viewer->settings.btnType, PhotoViewer::kDeleteButton);
+    fake.respond("GET", "/photo/http_delete.php", R"({"retcode":1})");
+    viewer->page = 2;
+    viewer->button->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    run();
+    EXPECT_EQ(fake.lastRequest().query, "uid=4242&type=photo&pid=3&token=t1");
+    hub->deletePhotoAtPage(0);
+    run();
+    hub->deletePhotoAtPage(0);
+    run();
+    EXPECT_EQ(viewer->calls, (std::vector<std::string> { "present", "reload 2 at 1", "reload 1 at 0", "close" }));
+    PhotoViewer::setFactory({});
+}
+
 } // namespace
 } // namespace zelmora::testing
