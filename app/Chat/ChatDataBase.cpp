@@ -52,6 +52,7 @@ constexpr const char* kHistoryPage
     = "select pk,msgId,msgType,msgStatus,msgSource, createdAt, "
       "content,linkURL,attachmentData,attachmentData2,friendUid,friendNickname,isRead,isAck from chat_log where "
       "friendUid=?1 and (createdAt < ?2 or (createdAt = ?2 and pk < ?3)) order by createdAt desc, pk desc limit 10";
+constexpr const char* kFindMessageId = "select count(*) from chat_log where friendUid=? and msgId=?";
 constexpr const char* kCountUnread = "select count(*) from chat_log where isRead=0";
 constexpr const char* kCountUnreadFrom = "select count(*) from chat_log where friendUid=? and isRead=0";
 constexpr const char* kCountFrom = "select count(*) from chat_log where friendUid=?";
@@ -278,7 +279,7 @@ bool ChatDataBase::execWithUid(const char* sql, uint32_t uid)
     return statement.bindInt(1, uid) && statement.exec();
 }
 
-int ChatDataBase::countWithUid(const char* sql, std::optional<uint32_t> uid, int whenClosed)
+int ChatDataBase::countWithUid(const char* sql, std::optional<uint32_t> uid, int whenClosed) const
 {
     if (!m_db)
         return whenClosed;
@@ -317,13 +318,20 @@ std::vector<std::shared_ptr<ChatMessage>> ChatDataBase::getChatMsgFromUser(uint3
     return messages;
 }
 
-int ChatDataBase::numberOfUnreadChatMsg() { return countWithUid(kCountUnread, std::nullopt, -1); }
+bool ChatDataBase::hasChatMsgWithId(uint32_t friendUid, std::string_view msgId)
+{
+    ChatStatement statement(m_db, kFindMessageId);
+    return statement.bindInt(1, friendUid) && statement.bindString(2, msgId) && statement.nextRow()
+        && statement.integer(0) > 0;
+}
 
-int ChatDataBase::numberOfUnReadChatMsgFrom(uint32_t uid) { return countWithUid(kCountUnreadFrom, uid, 0); }
+int ChatDataBase::numberOfUnreadChatMsg() const { return countWithUid(kCountUnread, std::nullopt, -1); }
 
-int ChatDataBase::numberOfChatMsgFrom(uint32_t uid) { return countWithUid(kCountFrom, uid, -1); }
+int ChatDataBase::numberOfUnReadChatMsgFrom(uint32_t uid) const { return countWithUid(kCountUnreadFrom, uid, 0); }
 
-int ChatDataBase::numberOfFriendWithUnreadChatMsg() { return countWithUid(kCountUnreadPartners, std::nullopt, 0); }
+int ChatDataBase::numberOfChatMsgFrom(uint32_t uid) const { return countWithUid(kCountFrom, uid, -1); }
+
+int ChatDataBase::numberOfFriendWithUnreadChatMsg() const { return countWithUid(kCountUnreadPartners, std::nullopt, 0); }
 
 std::vector<std::shared_ptr<UserInfo>> ChatDataBase::getUnReadConversation()
 {

@@ -62,16 +62,18 @@ public:
     bool deleteChatMsgFromUser(uint32_t uid);
     bool clearChatMsg();
     bool setChatMsgIsReadFromUser(uint32_t uid);
+    // Whether a message of `friendUid` is stored under `msgId`.
+    bool hasChatMsgWithId(uint32_t friendUid, std::string_view msgId);
     // One page of history with `uid`, newest first, at most 10: the messages before (before,
     // beforePk) in (createdAt, pk) order. The page after the oldest shown message passes both of
     // its values, so messages of the same second are neither skipped nor repeated; without beforePk
     // the page holds only messages strictly older than `before`.
     std::vector<std::shared_ptr<ChatMessage>> getChatMsgFromUser(uint32_t uid, std::int64_t before,
         std::int64_t beforePk = 0);
-    int numberOfUnreadChatMsg();
-    int numberOfUnReadChatMsgFrom(uint32_t uid);
-    int numberOfChatMsgFrom(uint32_t uid);
-    int numberOfFriendWithUnreadChatMsg();
+    int numberOfUnreadChatMsg() const;
+    int numberOfUnReadChatMsgFrom(uint32_t uid) const;
+    int numberOfChatMsgFrom(uint32_t uid) const;
+    int numberOfFriendWithUnreadChatMsg() const;
     // At most 50 partners, most recent first, each described by its latest (unread) message.
     std::vector<std::shared_ptr<UserInfo>> getUnReadConversation();
     std::vector<std::shared_ptr<UserInfo>> getAllConversation();
@@ -98,7 +100,7 @@ private:
     kit::Status createMissingTables();
     bool ExecSQL(const char* script);
     bool execWithUid(const char* sql, uint32_t uid);
-    int countWithUid(const char* sql, std::optional<uint32_t> uid, int whenClosed);
+    int countWithUid(const char* sql, std::optional<uint32_t> uid, int whenClosed) const;
     std::vector<std::shared_ptr<UserInfo>> readConversations(const char* sql, bool withUnreadCount);
     std::vector<std::shared_ptr<UserInfo>> readFriends(ChatStatement& statement, std::optional<uint32_t> uid);
 
