@@ -44,6 +44,10 @@ public:
     bool hasError() const { return retcode != 0 && retcode != 100; }
     // The localized text of the result code.
     std::string errDetail() const;
+    // The type's attachment fields from a message object ("msglength", "attachmentdata", "boxtype"
+    // for a voice clip, "ext" for a photo, gift or animated emoticon), which the offline messages
+    // carry under the same keys. Run after msgType is set.
+    void readAttachment(const kit::Value& data);
 
     uint32_t pk = 0;
     std::string msgId;
@@ -63,7 +67,6 @@ public:
     int32_t retcode = 0;
 
 private:
-    void readAttachment(const kit::Value& data);
     void readSender(const kit::Value& data);
 };
 
