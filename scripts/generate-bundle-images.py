@@ -874,6 +874,21 @@ image("chat_progress", 10, 10)(lambda c, w, h: c.fill(PINK, rounded(0, 0, w, h, 
 image("chat_progress_bg", 10, 10)(lambda c, w, h: c.fill(alpha(WHITE, 0.3), rounded(0, 0, w, h, 5)))
 
 
+# The made-up chat partners of the conversation list: the member notices and the customer service.
+@image("chat_notify", 55, 55)
+def _(c, w, h):
+    c.fill(ORANGE, rounded(0, 0, w, h, 8))
+    c.fill(WHITE, union(ellipse(27.5, 24, 11, 12), rect(16.5, 24, 38.5, 36), rounded(12, 34, 43, 39, 2.5)))
+    c.fill(WHITE, circle(27.5, 42, 3.5))
+
+
+@image("chat_service", 55, 55)
+def _(c, w, h):
+    c.fill(SKY, rounded(0, 0, w, h, 8))
+    c.fill(WHITE, union(rounded(11, 13, 44, 36, 7), polygon((18, 35), (18, 44), (27, 35))))
+    c.fill(SKY, union(circle(19.5, 24.5, 2.5), circle(27.5, 24.5, 2.5), circle(35.5, 24.5, 2.5)))
+
+
 HELP_PAGES = {f"help_0{n}{suffix}@2x.jpg": (height, n) for n in (1, 2) for suffix, height in (("", 960), ("-568h", 1136))}
 
 

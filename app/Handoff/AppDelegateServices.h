@@ -35,6 +35,8 @@ public:
     virtual void startLocationManager() { }
     // The share manager made at start; none before the sharing feature is built.
     virtual std::shared_ptr<ShareService> shareManager() const { return nullptr; }
+    // Ends the task begun on entering the background, if one runs (the chat hub, once its link is down).
+    virtual void endBackGroundTask() { }
 };
 
 } // namespace zelmora
