@@ -14,6 +14,7 @@
 #include "Common/ShareData.h"
 #include "Common/ZelmoraLocalData.h"
 #include "Connect/ServiceHosts.h"
+#include "Handoff/ChatHub.h"
 #include "Handoff/MailWriteScreen.h"
 #include "Handoff/NamedEvents.h"
 #include "Handoff/ScreenRegistry.h"
@@ -254,7 +255,8 @@ void AppDelegate::afterSignIn()
     m_assistManager->startLocationManager();
     m_assistManager->lazyInitWork();
     m_assistManager->checkNewFeatures();
-    // FIXME: the chat hub starts here (ChatDataController::startWork) once it is built.
+    if (auto hub = ChatHub::sharedInstance())
+        hub->startWork();
     ShareData::sharedInstance().loadCurrentUserConfig();
 }
 
@@ -263,7 +265,8 @@ void AppDelegate::afterSignOut()
     auto& defaults = kit::UserDefaults::standard();
     defaults.setBool("AutoLogin", false);
     defaults.setInteger("AutoLoginOpenId", 0);
-    // FIXME: the chat hub stops here (ChatDataController::stopWork) once it is built.
+    if (auto hub = ChatHub::sharedInstance())
+        hub->stopWork();
     for (auto& subview : std::vector(m_window->subviews()))
         subview->removeFromSuperview();
     m_router.pendingJump() = PendingJump(10);
@@ -318,7 +321,8 @@ void AppDelegate::processNewMailEvent(const kit::Notification& note)
     int unreadMail = userInfoInt(note, "Number");
     Application::sharedApplication().setApplicationIconBadgeNumber(unreadMail);
     deviceInfo().bangeNumber = unreadMail;
-    long unreadChat = 0; // FIXME: ChatDataController::numberOfUnreadChatMsg once the chat hub is built.
+    auto hub = ChatHub::sharedInstance();
+    long unreadChat = hub ? hub->numberOfUnreadChatMsg() : 0;
     setMessagesBadge(long(unreadMail) + unreadChat);
 }
 
@@ -385,9 +389,11 @@ void AppDelegate::applicationDidEnterBackground(Application& application)
             self->applicationChangedState(kStateSplashFinished);
         }
         Application::sharedApplication().setStatusBarHidden(false);
-        // FIXME: with the chat hub built, a connected chat socket is closed here
-        // (ChatDataController::disConnectSocket) and the hub ends the task once it has closed.
-        self->endBackGroundTask();
+        // A connected chat link is closed, and its disconnect report ends the task (through the hub).
+        if (auto hub = ChatHub::sharedInstance(); hub && hub->isSocketConnected())
+            hub->disConnectSocket();
+        else
+            self->endBackGroundTask();
     });
 }
 
@@ -408,7 +414,8 @@ void AppDelegate::applicationDidBecomeActive(Application& application)
 {
     if (!m_isLaunchFromBackground)
         return;
-    // FIXME: a signed-in member's chat hub resumes here (ChatDataController::resumeWork) once it is built.
+    if (auto hub = ChatHub::sharedInstance(); hub && ShareData::sharedInstance().currentUid() != 0)
+        hub->resumeWork();
     application.setStatusBarHidden(false);
 }
 

@@ -106,7 +106,7 @@ public:
 
     // Services to the rest of the system.
     void applicationChangedState(int state) override;
-    void endBackGroundTask();
+    void endBackGroundTask() override;
     void clearUserData();
     void shakeDevice();
     void playSound();

@@ -1,6 +1,7 @@
 #include "App/BuiltScreens.h"
 
 #include "Account/SignInScreens.h"
+#include "Chat/ChatDataController.h"
 #include "Fate/FateScreens.h"
 #include "Handoff/ScreenRegistry.h"
 #include "More/MoreScreens.h"
@@ -9,10 +10,12 @@
 
 namespace zelmora {
 
-// The one place that includes the features: each adds the call that registers its screens here as
-// it is built. Everything else reaches a feature's screens through the registry.
+// The one place that includes the features: each adds the call that registers its screens (and
+// provides its hand-off services) here as it is built. Everything else reaches a feature's screens
+// through the registry.
 void registerBuiltScreens(ScreenRegistry& registry)
 {
+    ChatDataController::provideChatHub();
     registerSignInScreens(registry);
     registerMoreScreens(registry);
     registerFateScreens(registry);

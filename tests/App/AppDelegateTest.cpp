@@ -7,6 +7,7 @@
 #include "App/ZMTabBarController.h"
 #include "Common/KeychainItemWrapper.h"
 #include "Common/ZelmoraLocalData.h"
+#include "Handoff/ChatHub.h"
 #include "kit/foundation/Archive.h"
 #include "kit/testing/ViewTreePrinter.h"
 #include "kit/ui/Button.h"
@@ -35,6 +36,37 @@ struct AppDelegateTest : ::testing::Test {
         kit::NotificationCenter::defaultCenter().post(name, std::move(object), std::move(userInfo));
     }
     std::string tab1Badge() const { return frame.delegate->mainTabBarController()->tabBar()->items()[1]->badgeValue(); }
+};
+
+// The chat hub as the frame drives it: what was asked of it, in order.
+struct RecordingChatHub final : ChatHub {
+    void startWork() override
+    {
+        calls.emplace_back("start");
+        connected = true;
+    }
+    void stopWork() override { calls.emplace_back("stop"); }
+    void resumeWork() override { calls.emplace_back("resume"); }
+    bool isSocketConnected() const override { return connected; }
+    void disConnectSocket() override
+    {
+        calls.emplace_back("disconnect");
+        connected = false;
+    }
+    long numberOfUnreadChatMsg() const override { return unread; }
+    bool sendChatMsg(std::shared_ptr<ChatMessage>) override { return false; }
+    void beginChatWith(uint32_t) override { }
+    void endChatWith(uint32_t) override { }
+
+    std::vector<std::string> calls;
+    bool connected = false;
+    long unread = 0;
+};
+
+struct ChatHubFrameTest : AppDelegateTest {
+    ChatHubFrameTest() { ChatHub::setProvider([hub = hub] { return hub; }); }
+    ~ChatHubFrameTest() override { ChatHub::setProvider({}); }
+    std::shared_ptr<RecordingChatHub> hub = std::make_shared<RecordingChatHub>();
 };
 
 } // namespace
@@ -167,6 +199,38 @@ TEST_F(AppDelegateTest, badgesOfUnreadMailAndChat)
     EXPECT_EQ(tab1Badge(), "");
     post(ZelmoraNewMsgCountChanged, { { "Number", "7" } });
     EXPECT_EQ(tab1Badge(), "7");
+}
+
+TEST_F(ChatHubFrameTest, signingInStartsTheHubAndTheBackgroundWaitsForItsLink)
+{
+    frame.launch();
+    application().enterBackground();
+    application().enterForeground();
+    application().becomeActive();
+    LaunchedFrame::settle();
+    EXPECT_TRUE(hub->calls.empty()); // Nobody signed in: the hub stays idle.
+
+    LaunchedFrame::signIn(2001);
+    EXPECT_EQ(hub->calls, (std::vector<std::string> { "start" }));
+    hub->unread = 3;
+    post(ZelmoraNewMail, { { "Number", 4 } });
+    EXPECT_EQ(tab1Badge(), "7"); // Mail and chat together.
+
+    application().enterBackground();
+    LaunchedFrame::settle();
+    EXPECT_EQ(hub->calls.back(), "disconnect");
+    EXPECT_EQ(application().backgroundTaskCount(), 1u); // Until the link reports its disconnect...
+    frame.delegate->endBackGroundTask();
+    EXPECT_EQ(application().backgroundTaskCount(), 0u);
+    application().enterForeground();
+    application().becomeActive();
+    EXPECT_EQ(hub->calls.back(), "resume");
+
+    application().enterBackground(); // ...or at once, when the link is down already.
+    LaunchedFrame::settle();
+    EXPECT_EQ(application().backgroundTaskCount(), 0u);
+    LaunchedFrame::postSignState(0);
+    EXPECT_EQ(hub->calls, (std::vector<std::string> { "start", "disconnect", "resume", "stop" }));
 }
 
 TEST_F(AppDelegateTest, reachabilityTellsWhetherPhotosGoOverMobileData)
