@@ -1,7 +1,9 @@
 #include "tools/devservice/ChatRelay.h"
 
+#include <algorithm>
 #include <ctime>
 #include <set>
+#include <vector>
 
 namespace devservice {
 
@@ -9,14 +11,22 @@ namespace {
 
 constexpr int kHeartbeat = 14;
 constexpr int kGreeting = 54;
+constexpr int kChatFriends = 60;
+constexpr int kMembersOnline = 61;
 constexpr int kOfflineMessages = 62;
+constexpr int kMemberDetails = 63;
+constexpr int kProfileViewed = 103;
 constexpr int kChatMessage = 122;
+constexpr int kOnlineState = 124;
+constexpr int kServiceBought = 125;
 constexpr int kTyping = 135;
 constexpr int kVoiceBegun = 164;
 constexpr int kVoiceEnded = 165;
 constexpr int kNoSuchMember = 13;
 constexpr int kNotUnderstood = 400;
 constexpr std::int64_t kFirstMemberUid = 5; // Lower ids are the service's own entries.
+constexpr std::size_t kMaxOnlineListed = 20;
+constexpr const char* kDemoGreeting = "Hey, you're online too! How is your day going?";
 
 // The fields of a chat message that travel with it from sender to receiver.
 constexpr const char* kMessageFields[] = { "msgid", "msgtype", "chatmsg", "ext", "msglength", "attachmentdata", "boxtype" };
@@ -73,6 +83,13 @@ kit::Status ChatRelay::prepare()
     return kit::ok();
 }
 
+void ChatRelay::exchanged(std::int64_t a, std::int64_t b)
+{
+    auto now = m_context.now();
+    m_contacts[a][b] = now;
+    m_contacts[b][a] = now;
+}
+
 void ChatRelay::welcomeDemoAccount()
 {
     auto demoAccount = m_context.members.findByAccount(m_context.options.demoAccount);
@@ -88,17 +105,28 @@ void ChatRelay::welcomeDemoAccount()
         kit::Value data = { { "msgid", "welcome-" + std::to_string(sentAt) }, { "msgtype", 0 }, { "chatmsg", text } };
         (void)m_offline.add(demoAccount->uid, { m_demoMember, sentAt, data });
     }
+    exchanged(demoAccount->uid, m_demoMember);
 }
 
-void ChatRelay::connected(std::int64_t uid) { m_route.deliver(uid, body({ { "cmd", kGreeting } })); }
+void ChatRelay::connected(std::int64_t uid)
+{
+    if (m_demoMember != 0 && uid != m_demoMember)
+        m_contacts[uid].try_emplace(m_demoMember, m_context.now()); // Everybody's first chat friend.
+    m_route.deliver(uid, body({ { "cmd", kGreeting } }));
+}
 
 void ChatRelay::received(std::int64_t uid, const kit::Value& frame)
 {
     int cmd = static_cast<int>(integerOf(frame, "cmd"));
     switch (cmd) {
     case kHeartbeat: m_route.deliver(uid, body({ { "cmd", kHeartbeat }, { "data", "ok" } })); break;
+    case kChatFriends: chatFriends(uid, frame); break;
+    case kMembersOnline: membersOnline(uid); break;
     case kOfflineMessages: sendOfflineMessages(uid); break;
+    case kMemberDetails: memberDetails(uid, frame); break;
     case kChatMessage: chatMessage(uid, frame); break;
+    case kOnlineState: onlineState(uid, frame); break;
+    case kServiceBought: serviceBought(uid, frame); break;
     case kTyping:
     case kVoiceBegun:
     case kVoiceEnded: passNotice(uid, cmd, frame); break;
@@ -128,6 +156,7 @@ void ChatRelay::chatMessage(std::int64_t sender, const kit::Value& frame)
 
 bool ChatRelay::relay(std::int64_t from, std::int64_t to, const kit::Value& message)
 {
+    exchanged(from, to);
     if (to == m_demoMember)
         return true; // The demo member reads everything at once.
     kit::Value data = message;
@@ -164,6 +193,95 @@ void ChatRelay::sendOfflineMessages(std::int64_t uid)
         groups[found->second]["con"].push_back(std::move(item));
     }
     m_route.deliver(uid, body({ { "cmd", kOfflineMessages }, { "data", { { "msg", groups } } } }));
+    if (uid != m_demoMember && m_demoMember != 0 && m_greeted.insert(uid).second)
+        m_route.later(kDemoAnswerSeconds, [this, uid] { greetAsDemoMember(uid); });
+}
+
+void ChatRelay::greetAsDemoMember(std::int64_t to)
+{
+    auto demo = m_context.members.find(m_demoMember);
+    if (!demo)
+        return;
+    m_route.deliver(to, body({ { "cmd", kProfileViewed }, { "data", { { "from", m_demoMember }, { "nick", demo->nickname },
+                                                                 { "from_avatar", m_context.avatarUrl(*demo) } } } }));
+    kit::Value message = { { "msgid", "demo-hello-" + std::to_string(m_context.now()) }, { "chatmsg", kDemoGreeting } };
+    relay(m_demoMember, to, message);
+}
+
+std::optional<kit::Value> ChatRelay::memberItem(std::int64_t uid)
+{
+    auto member = uid >= kFirstMemberUid ? m_context.members.find(uid) : std::nullopt;
+    if (!member)
+        return std::nullopt;
+    return kit::Value { { "uid", member->uid }, { "nick", member->nickname }, { "edu", member->degree },
+        { "marr", member->marriage }, { "avatar", m_context.avatarUrl(*member) }, { "prov", member->province },
+        { "city", member->city }, { "online", m_route.isOnline(uid) || uid == m_demoMember },
+        { "birthday", std::to_string(member->birthYear) + " " + member->birthday } };
+}
+
+void ChatRelay::chatFriends(std::int64_t uid, const kit::Value& frame)
+{
+    std::int64_t since = integerOf(frame, "ctime");
+    std::vector<std::pair<std::int64_t, std::int64_t>> changed; // (time, uid)
+    for (const auto& [other, time] : m_contacts[uid]) {
+        if (time > since)
+            changed.emplace_back(time, other);
+    }
+    std::sort(changed.rbegin(), changed.rend());
+    kit::Value items = kit::Value::array();
+    for (const auto& [time, other] : changed) {
+        if (auto item = memberItem(other)) {
+            (*item)["ctime"] = time;
+            items.push_back(std::move(*item));
+        }
+    }
+    m_route.deliver(uid, body({ { "cmd", kChatFriends }, { "data", items } }));
+}
+
+void ChatRelay::membersOnline(std::int64_t uid)
+{
+    kit::Value items = kit::Value::array();
+    auto candidates = m_route.onlineMembers();
+    candidates.insert(m_demoMember);
+    for (auto other : candidates) {
+        if (other == uid || items.size() >= kMaxOnlineListed)
+            continue;
+        if (auto item = memberItem(other)) {
+            (*item)["ctime"] = m_context.now();
+            items.push_back(std::move(*item));
+        }
+    }
+    m_route.deliver(uid, body({ { "cmd", kMembersOnline }, { "data", items } }));
+}
+
+void ChatRelay::memberDetails(std::int64_t uid, const kit::Value& frame)
+{
+    std::int64_t asked = integerOf(frame, "uid");
+    kit::Value data = memberItem(asked).value_or(kit::Value { { "uid", 0 } });
+    data["tag"] = integerOf(frame, "tag");
+    data["online"] = m_route.isOnline(asked) || asked == m_demoMember ? 1 : 0;
+    data["ctime"] = m_context.now();
+    m_route.deliver(uid, body({ { "cmd", kMemberDetails }, { "data", data } }));
+}
+
+void ChatRelay::onlineState(std::int64_t uid, const kit::Value& frame)
+{
+    kit::Value online = kit::Value::array();
+    if (const kit::Value* uids = kit::findValue(frame, "uids"); uids && uids->is_array()) {
+        for (const auto& asked : *uids) {
+            auto other = asked.is_number_integer() ? asked.get<std::int64_t>() : 0;
+            if (other != 0 && (m_route.isOnline(other) || other == m_demoMember))
+                online.push_back(other);
+        }
+    }
+    m_route.deliver(uid, body({ { "cmd", kOnlineState }, { "data", online } }));
+}
+
+void ChatRelay::serviceBought(std::int64_t uid, const kit::Value& frame)
+{
+    kit::Value data = { { "uid", integerOf(frame, "uid") }, { "type", std::to_string(integerOf(frame, "type")) },
+        { "retcode", 1 } };
+    m_route.deliver(uid, body({ { "cmd", kServiceBought }, { "data", data } }));
 }
 
 void ChatRelay::passNotice(std::int64_t sender, int cmd, const kit::Value& frame)

@@ -106,6 +106,14 @@ void ChatServer::ended(ChatSession& session)
 
 bool ChatServer::isOnline(std::int64_t uid) { return m_sessions.contains(uid); }
 
+std::set<std::int64_t> ChatServer::onlineMembers()
+{
+    std::set<std::int64_t> uids;
+    for (const auto& [uid, session] : m_sessions)
+        uids.insert(uid);
+    return uids;
+}
+
 bool ChatServer::deliver(std::int64_t uid, std::string body)
 {
     auto found = m_sessions.find(uid);

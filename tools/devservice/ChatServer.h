@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -44,6 +45,7 @@ public:
 
 private:
     bool isOnline(std::int64_t uid) override;
+    std::set<std::int64_t> onlineMembers() override;
     bool deliver(std::int64_t uid, std::string body) override;
     void later(double seconds, std::function<void()> task) override;
 

@@ -2,6 +2,8 @@
 
 #include "tools/devservice/IdentityStore.h"
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -241,12 +243,70 @@ TEST_F(ChatServerTest, demoMemberWelcomesTheDemoAccountAndAnswers)
     EXPECT_EQ(welcome[0]["stime"].get<std::string>().size(), 19u); // yyyy-MM-dd HH:mm:ss
     me->sendFrame(R"({"cmd":62})");
     EXPECT_EQ(me->frame()["data"]["msg"], kit::Value::array()); // Handed out once.
+    // A moment after the first request the demo member looks at the profile, then writes.
+    auto notice = me->frame();
+    EXPECT_EQ(notice["cmd"], 103);
+    EXPECT_EQ(notice["data"]["from"], m_demoMember);
+    EXPECT_FALSE(notice["data"]["nick"].get<std::string>().empty());
+    auto greeting = me->frame();
+    EXPECT_EQ(greeting["cmd"], 122);
+    EXPECT_EQ(greeting["data"]["from"], m_demoMember);
 
     me->sendFrame(kit::toJsonText(chatFrame(m_demoMember, "hello")));
     EXPECT_EQ(me->frame()["data"]["online"], 1);
     auto answer = me->frame()["data"];
     EXPECT_EQ(answer["from"], m_demoMember);
     EXPECT_EQ(answer["chatmsg"], "Hi! Nice to hear from you :)");
+}
+
+TEST_F(ChatServerTest, chatFriendsMembersOnlineDetailsAndServiceAnswers)
+{
+    auto me = connectAs(m_me);
+    auto other = connectAs(m_other);
+    *m_now += 10;
+    me->sendFrame(kit::toJsonText(chatFrame(m_other, "hi")));
+    EXPECT_EQ(me->frame()["data"]["code"], 0);
+    EXPECT_EQ(other->frame()["data"]["chatmsg"], "hi");
+
+    auto uids = [](const kit::Value& items) {
+        std::vector<std::int64_t> listed;
+        for (const auto& item : items)
+            listed.push_back(item["uid"].get<std::int64_t>());
+        return listed;
+    };
+    me->sendFrame(R"({"cmd": 60,"ctime": "0"})");
+    auto friends = me->frame();
+    EXPECT_EQ(friends["cmd"], 60);
+    EXPECT_EQ(uids(friends["data"]), (std::vector<std::int64_t> { m_other, m_demoMember })); // Latest first.
+    const auto& first = friends["data"][0];
+    EXPECT_EQ(first["ctime"], m_now->load());
+    EXPECT_EQ(first["online"], true);
+    EXPECT_EQ(first["birthday"].get<std::string>().find(' '), 4u); // "<year> <MMdd>"
+    me->sendFrame(R"({"cmd": 60,"ctime": ")" + std::to_string(*m_now - 5) + R"("})");
+    EXPECT_EQ(uids(me->frame()["data"]), (std::vector<std::int64_t> { m_other }));
+
+    me->sendFrame(R"({"cmd": 61, "age":30})");
+    auto online = uids(me->frame()["data"]);
+    std::sort(online.begin(), online.end());
+    std::vector<std::int64_t> expected { m_other, m_demoMember };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(online, expected); // Never the asker.
+
+    me->sendFrame(R"({"cmd": 63, "uid":)" + std::to_string(m_other) + R"(, "tag":1})");
+    auto details = me->frame()["data"];
+    EXPECT_EQ(details["uid"], m_other);
+    EXPECT_EQ(details["tag"], 1);
+    EXPECT_EQ(details["online"], 1);
+    me->sendFrame(R"({"cmd": 63, "uid":999999, "tag":1})");
+    EXPECT_EQ(me->frame()["data"]["uid"], 0);
+
+    me->sendFrame(R"({"cmd": 124,"uids":[)" + std::to_string(m_other) + ",999999," + std::to_string(m_demoMember) + "]}");
+    EXPECT_EQ(me->frame(), kit::Value({ { "cmd", 124 }, { "data", { m_other, m_demoMember } } }));
+    me->sendFrame(R"({"cmd":125,"uid":)" + std::to_string(m_other) + R"(,"type":"2"})");
+    EXPECT_EQ(me->frame()["data"], kit::Value({ { "uid", m_other }, { "type", "2" }, { "retcode", 1 } }));
+    me->sendFrame(R"({"cmd":137,"to":)" + std::to_string(m_other) + "}"); // Accepted without an answer.
+    me->sendFrame(R"({"cmd":14,"data":"ok"})");
+    EXPECT_EQ(me->frameBody(), R"({"cmd":14,"data":"ok"})");
 }
 
 TEST_F(ChatServerTest, controlsDropRedirectAndSendFrames)
