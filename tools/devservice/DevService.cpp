@@ -24,6 +24,7 @@ kit::Result<std::unique_ptr<DevService>> DevService::start(DevServiceOptions opt
     KIT_TRY_ASSIGN(database, Database::open(options.dataDirectory / "devservice.sqlite"));
     auto service = std::make_unique<DevService>(Private {}, std::move(options), std::move(database), std::move(now));
     KIT_TRY(DemoSeeder(service->m_context).seed());
+    KIT_TRY(service->m_serviceMail.prepare());
     KIT_TRY(service->bindHosts());
     service->installHandlers();
     for (HostServer* host : { &service->m_api, &service->m_geo, &service->m_web, &service->m_mobileWeb })
@@ -69,6 +70,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_search(m_context, *m_database)
     , m_admin(m_context)
     , m_chatAdmin(m_chat)
+    , m_serviceMail(m_context, *m_database)
 {
 }
 
@@ -107,6 +109,7 @@ void DevService::installHandlers()
     m_search.install(m_geo);
     m_admin.install(m_api);
     m_chatAdmin.install(m_api);
+    m_serviceMail.install(m_api);
 }
 
 std::string DevService::readyLine() const

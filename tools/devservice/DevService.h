@@ -21,6 +21,7 @@
 #include "tools/devservice/RequestLog.h"
 #include "tools/devservice/SearchHandlers.h"
 #include "tools/devservice/ServiceContext.h"
+#include "tools/devservice/ServiceMailHandlers.h"
 #include "tools/devservice/SignOnHandlers.h"
 #include "tools/devservice/VoiceHandlers.h"
 #include "tools/devservice/WebPageHandlers.h"
@@ -92,6 +93,7 @@ private:
     SearchHandlers m_search;
     AdminHandlers m_admin;
     ChatAdminHandlers m_chatAdmin;
+    ServiceMailHandlers m_serviceMail;
 };
 
 } // namespace devservice
