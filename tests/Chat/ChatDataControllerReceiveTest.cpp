@@ -152,7 +152,8 @@ TEST_F(ChatHubReceiveTest, offlineBatchIsStoredUnreadWithOneEventAndNoCount)
     };
     EXPECT_EQ(stored, expected);
     // Details are asked for the new member, never for a made-up partner.
-    EXPECT_EQ(newlySent(), frame(R"({"cmd": 63, "uid":9001, "tag":1})"));
+    auto details = frame(R"({"cmd": 63, "uid":9001, "tag":1})");
+    EXPECT_EQ(newlySent(details.size()), details);
 }
 
 TEST_F(ChatHubReceiveTest, friendsListStoresNewFriendsAndTheFirstTimeItMeets)

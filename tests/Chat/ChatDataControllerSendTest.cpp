@@ -68,7 +68,8 @@ TEST_F(ChatHubSendTest, everySentFrameHasTheServersBytes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         c.send();
-        EXPECT_EQ(newlySent(), c.body.empty() ? "" : frame(c.body));
+        auto expected = c.body.empty() ? "" : frame(c.body);
+        EXPECT_EQ(newlySent(expected.size()), expected);
     }
 }
 
@@ -76,10 +77,11 @@ TEST_F(ChatHubSendTest, quotesBackslashesAndLineBreaksStayValidJsonAtBothLevels)
 {
     const std::string awkward = "say \"hi\" \\ now\nok\t\x01 é";
     ASSERT_TRUE(hub->sendChatMsg(message(0, awkward)));
-    EXPECT_EQ(newlySent(), frame(R"({"cmd":122,"to":9001,"chatmsg":"say \"hi\" \\ now\nok\t\u0001 é","msgid":"m0"})"));
+    auto expected = frame(R"({"cmd":122,"to":9001,"chatmsg":"say \"hi\" \\ now\nok\t\u0001 é","msgid":"m0"})");
+    EXPECT_EQ(newlySent(expected.size()), expected);
 
     ASSERT_TRUE(hub->sendChatMsg(message(1000, awkward, "http://g/\"1\".gif", "3\\1")));
-    auto bytes = newlySent();
+    auto bytes = newlySent(5);
     ASSERT_GT(bytes.size(), 4u);
     auto outer = kit::parseJson(bytes.substr(4));
     ASSERT_TRUE(outer) << bytes;
@@ -116,11 +118,13 @@ TEST_F(ChatHubSendTest, newFriendsAreAskedForOnlyOutsideTwoMinutesOfTheStoredTim
         std::string stored = std::to_string(static_cast<std::int64_t>(nowSeconds() + c.offset));
         ASSERT_TRUE(hub->setConfig("update_chat_friend_time", stored));
         hub->checkNewChatFriends();
-        EXPECT_EQ(newlySent(), c.asks ? frame(R"({"cmd": 60,"ctime": ")" + stored + R"("})") : "");
+        auto expected = c.asks ? frame(R"({"cmd": 60,"ctime": ")" + stored + R"("})") : "";
+        EXPECT_EQ(newlySent(expected.size()), expected);
     }
     ASSERT_TRUE(hub->setConfig("update_chat_friend_time", "garbled"));
     hub->checkNewChatFriends();
-    EXPECT_EQ(newlySent(), frame(R"({"cmd": 60,"ctime": "0"})"));
+    auto expected = frame(R"({"cmd": 60,"ctime": "0"})");
+    EXPECT_EQ(newlySent(expected.size()), expected);
 }
 
 TEST_F(ChatHubSendTest, openingAChatReadsItsMessagesDatesTheFriendThenTellsTheLists)
@@ -204,7 +208,8 @@ TEST_F(ChatHubSendTest, listingChatFriendsWithTheFlagChecksForNewOnesASecondLate
     EXPECT_TRUE(hub->getAllChatFriends(true).empty());
     EXPECT_EQ(newlySent(), "");
     loop.advance(1);
-    EXPECT_EQ(newlySent(), frame(R"({"cmd": 60,"ctime": "100"})"));
+    auto expected = frame(R"({"cmd": 60,"ctime": "100"})");
+    EXPECT_EQ(newlySent(expected.size()), expected);
     hub->getAllChatFriends(false);
     loop.advance(2);
     EXPECT_EQ(newlySent(), "");

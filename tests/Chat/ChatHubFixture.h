@@ -107,9 +107,11 @@ protected:
         auto end = received.find("\n\n");
         return end == std::string::npos ? "" : received.substr(end + 2);
     }
-    // What was sent since start() or the last call.
-    std::string newlySent()
+    // What was sent since start() or the last call, once at least `atLeast` bytes of it have come
+    // (a loaded machine may take a while) and whatever follows within a moment.
+    std::string newlySent(std::size_t atLeast = 0)
     {
+        waitFor([&] { return sent().size() >= m_sentBefore + atLeast; });
         settle();
         auto all = sent();
         auto fresh = all.substr(std::min(m_sentBefore, all.size()));
