@@ -4,6 +4,8 @@
 #include "tools/devservice/AlbumPictures.h"
 #include "tools/devservice/DemoImages.h"
 
+#include "Connect/PhotoAlbumRequests.h"
+
 namespace devservice::testing {
 
 namespace {
@@ -54,16 +56,19 @@ TEST_F(Album, demoMembersHaveCheckedPhotosInAllThreeSizes)
     auto listed = urls(visitor);
     ASSERT_FALSE(listed.empty());
     EXPECT_FALSE(visitor.contains("flag"));
+    // The three sizes at the addresses the client derives by its own rules.
     const auto& first = listed.front();
-    ASSERT_TRUE(first.ends_with("m_iphone.jpg"));
-    const auto stem = first.substr(0, first.size() - std::string("m_iphone.jpg").size());
     struct Size {
-        const char* suffix;
+        std::string url;
         int width, height;
     };
-    for (auto [suffix, width, height] : { Size { "m_iphone.jpg", 360, 480 }, Size { "d.jpg", 360, 480 }, Size { "t.jpg", 112, 138 } }) {
-        SCOPED_TRACE(suffix);
-        auto image = fetch(stem + suffix);
+    const Size sizes[] = { { first, 360, 480 },
+        { zelmora::PhotoAlbumRequests::getLargeImageFrom(first).value_or(""), 360, 480 },
+        { zelmora::PhotoAlbumRequests::getSmallImageFrom(first).value_or(""), 112, 138 } };
+    for (const auto& [url, width, height] : sizes) {
+        SCOPED_TRACE(url);
+        ASSERT_TRUE(url.starts_with(m_service->urls().web));
+        auto image = fetch(url);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->get_header_value("Content-Type"), "image/jpeg");
         auto decoded = AlbumPictures::decode(image->body);
@@ -89,7 +94,9 @@ TEST_F(Album, uploadsAwaitTheCheckSeenOnlyByTheOwner)
     auto own = list(m_uid, true);
     EXPECT_EQ(own.value("flag", ""), "0,0,1,1");
     EXPECT_TRUE(urls(own).back().ends_with("/" + pid + "m_iphone.jpg"));
-    auto thumbnail = AlbumPictures::decode(fetch(urls(own).back().substr(0, urls(own).back().size() - 12) + "t.jpg")->body);
+    const auto small = zelmora::PhotoAlbumRequests::getSmallImageFrom(urls(own).back()).value_or("");
+    EXPECT_EQ(zelmora::PhotoAlbumRequests::deleteIdFrom(small), pid);
+    auto thumbnail = AlbumPictures::decode(fetch(small)->body);
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->width, AlbumPictures::THUMBNAIL_WIDTH);
 
