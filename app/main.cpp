@@ -11,6 +11,7 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Console.h"
+#include "kit/testing/StoreCommands.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/NavigationController.h"
 
@@ -116,6 +117,7 @@ int main(int argc, char** argv)
     if (console) {
         kit::testing::Console front;
         addOpenCommand(front);
+        kit::testing::addStoreCommands(front);
         front.runBesideMainLoop(std::cin, std::cout);
     } else {
         kit::RunLoop::main().run();

@@ -6,6 +6,8 @@
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/services/PaymentQueue.h"
+#include "kit/services/ProductsRequest.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -35,6 +37,8 @@ PlatformReset::PlatformReset()
     UserDefaults::resetStandard();
     Keychain::resetShared();
     DispatchQueue::setInlineMode(false);
+    services::PaymentQueue::resetDefault();
+    services::ProductsRequest::reset();
 }
 
 PlatformReset::~PlatformReset()

@@ -1,0 +1,62 @@
+#include "kit/services/StoreReceipt.h"
+
+#include "kit/foundation/Digest.h"
+#include "kit/foundation/Value.h"
+
+namespace kit::services {
+
+namespace {
+
+std::string sealedText(const StoreReceipt& receipt)
+{
+    return receipt.bundleId + "\n" + receipt.productId + "\n" + std::to_string(receipt.quantity) + "\n"
+        + receipt.transactionId + "\n" + std::to_string(receipt.purchaseDateMs);
+}
+
+std::string seal(const StoreReceipt& receipt, std::string_view signingKey)
+{
+    return digest::hex(digest::hmacSha1(signingKey, sealedText(receipt)));
+}
+
+// Compares without stopping at the first difference, so timing tells nothing about the seal.
+bool sameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+} // namespace
+
+std::string StoreReceipt::encode(std::string_view signingKey) const
+{
+    Value receipt = { { "bundle-id", bundleId }, { "product-id", productId }, { "quantity", quantity },
+        { "transaction-id", transactionId }, { "purchase-date-ms", purchaseDateMs },
+        { "signature", seal(*this, signingKey) } };
+    return receipt.dump();
+}
+
+Result<StoreReceipt> StoreReceipt::verify(std::string_view bytes, std::string_view signingKey)
+{
+    auto parsed = parseJson(bytes);
+    if (!parsed || !parsed->is_object())
+        return makeError("the receipt is no receipt");
+    StoreReceipt receipt;
+    try {
+        receipt.bundleId = parsed->at("bundle-id").get<std::string>();
+        receipt.productId = parsed->at("product-id").get<std::string>();
+        receipt.quantity = parsed->at("quantity").get<int>();
+        receipt.transactionId = parsed->at("transaction-id").get<std::string>();
+        receipt.purchaseDateMs = parsed->at("purchase-date-ms").get<std::int64_t>();
+        if (!sameText(seal(receipt, signingKey), parsed->at("signature").get<std::string>()))
+            return makeError("the receipt's seal does not hold");
+    } catch (const Value::exception&) {
+        return makeError("the receipt lacks a field");
+    }
+    return receipt;
+}
+
+} // namespace kit::services
