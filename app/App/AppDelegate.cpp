@@ -18,6 +18,7 @@
 #include "Handoff/MailWriteScreen.h"
 #include "Handoff/NamedEvents.h"
 #include "Handoff/ScreenRegistry.h"
+#include "Handoff/StoreObserver.h"
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
@@ -132,8 +133,11 @@ void AppDelegate::applicationInitialize()
         return self ? self->mainTabBarController() : nullptr;
     };
     m_assistManager->stratWork();
-    // FIXME: the store observer is created here, reloads its record (MyStoreObserver::loadHistoryRecord) and joins
-    // the payment queue once it is built.
+    m_storeObserver = StoreObserver::make();
+    if (m_storeObserver) {
+        m_storeObserver->loadHistoryRecord(); // Before the queue re-reports what earlier runs left unchecked.
+        kit::services::PaymentQueue::defaultQueue().addTransactionObserver(m_storeObserver);
+    }
 }
 
 void AppDelegate::readLaunchingPush(const kit::Value& payload)

@@ -40,6 +40,7 @@ namespace zelmora {
 
 class AssistManager;
 class ShareWindowStatusBar;
+class StoreObserver;
 class UserInfo;
 class WelcomeViewController;
 
@@ -145,6 +146,7 @@ public:
     void showHelp(std::shared_ptr<kit::ui::ViewController> help);
     std::shared_ptr<AssistManager> assistManager() const { return m_assistManager; }
     void startLocationManager() override;
+    std::shared_ptr<StoreObserver> storeObserver() const { return m_storeObserver; }
     std::shared_ptr<ShareWindowStatusBar> shareWindowStatusBar() const { return m_shareWindowStatusBar; }
     void setShareWindowStatusBar(std::shared_ptr<ShareWindowStatusBar> bar) { m_shareWindowStatusBar = std::move(bar); }
     std::shared_ptr<kit::Reachability> hostReach() const { return m_hostReach; }
@@ -171,6 +173,7 @@ private:
     std::shared_ptr<ShareWindowStatusBar> m_shareWindowStatusBar;
     std::shared_ptr<kit::Reachability> m_hostReach;
     std::shared_ptr<AssistManager> m_assistManager;
+    std::shared_ptr<StoreObserver> m_storeObserver;
     std::shared_ptr<kit::ui::ViewController> m_mailHomeViewCtr;
     std::shared_ptr<SplashScreenViewController> m_splashScreenViewCtr;
     Application::BackgroundTaskIdentifier m_bgTask = Application::BackgroundTaskInvalid;

@@ -6,6 +6,7 @@
 #include "Handoff/ScreenRegistry.h"
 #include "More/MoreScreens.h"
 #include "Profile/ProfileScreens.h"
+#include "Purchase/PurchaseScreens.h"
 #include "Search/SearchScreens.h"
 
 namespace zelmora {
@@ -21,6 +22,7 @@ void registerBuiltScreens(ScreenRegistry& registry)
     registerFateScreens(registry);
     registerSearchScreens(registry);
     registerProfileScreens(registry);
+    registerPurchaseScreens(registry);
 }
 
 } // namespace zelmora

@@ -3,16 +3,32 @@
 #include "Common/WaitingAlertViewController.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Handoff/AppDelegateServices.h"
+#include "Common/ShareData.h"
+#include "Common/ZMActionSheet.h"
+#include "Common/ZMAlertView.h"
 #include "Handoff/FateSender.h"
+#include "Handoff/GiftIntercept.h"
+#include "Handoff/GiftShow.h"
+#include "Handoff/PurchaseEngine.h"
 #include "Handoff/ScreenOverlay.h"
+#include "Handoff/ScreenRegistry.h"
+#include "Modal/DeviceInfo.h"
+#include "Modal/InterceptProducts.h"
+#include "Modal/ProductInfo.h"
 #include "Modal/TimerManager.h"
+#include "Modal/UserInfo.h"
+#include "Parent/PurchaseHandoffs.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/ApplicationDelegate.h"
+#include "kit/foundation/Text.h"
+#include "kit/media/Image.h"
 #include "kit/ui/Device.h"
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
 
@@ -40,6 +56,30 @@ void layOverWindow(const std::shared_ptr<kit::ui::View>& overlayView)
     auto delegate = kit::ui::Application::sharedApplication().delegate();
     if (auto window = delegate ? delegate->window() : nullptr)
         window->addSubview(overlayView);
+}
+
+bool memberIsMan()
+{
+    auto member = ShareData::sharedInstance().curUserInfo();
+    return !member || member->isMan();
+}
+
+int32_t productIdOf(const ProductInfo& product)
+{
+    long long id = kit::longLongValueOfText(product.zmpid);
+    return id > 0 && id <= INT32_MAX ? int32_t(id) : 0;
+}
+
+// The gift show's bar, hidden but styled as every carrier of the system is.
+void styleGiftShowBar(kit::ui::NavigationBar& bar)
+{
+    if (isVersion7OrLater()) {
+        bar.setBarTintColor(kit::ui::Color::rgb255(222, 33, 78));
+        bar.setTintColor(kit::ui::Color::whiteColor());
+        return;
+    }
+    bar.setBackgroundImage(kit::ui::Image::imageNamed("nav_bg"));
+    bar.setTintColor(kit::ui::Color::rgb255(245, 117, 146));
 }
 
 } // namespace
@@ -244,6 +284,249 @@ void ATViewController::sendFateSuccessed(FateSender&, uint32_t, uint32_t)
 void ATViewController::sendFateFailed(FateSender&, uint32_t, uint32_t, const std::string&, int)
 {
     dropOverlay(OverlayKind::Fate);
+}
+
+// Buying
+
+void ATViewController::beginPurchase(std::shared_ptr<ProductInfo> product, int purchaseingTag, uint32_t toUid)
+{
+    if (!product)
+        return;
+    if (!product->statisticsid.empty())
+        statTrackerEvent(product->statisticsid, product->statisticsid);
+    switch (PurchaseHandoffs::routeFor(*product)) {
+    case PurchaseHandoffs::Route::GiftPack: {
+        ScreenRequest request("GiftPackViewController");
+        request.productId = productIdOf(*product);
+        request.memberId = toUid;
+        return pushRegisteredScreen(std::move(request));
+    }
+    case PurchaseHandoffs::Route::AdPage:
+        return gotoAdMob(product->url, toUid);
+    case PurchaseHandoffs::Route::BuyCenter:
+        return gotoBuyCenter();
+    case PurchaseHandoffs::Route::Engine:
+        break;
+    }
+    // A purchase already under way keeps its place and its report; the second is not started.
+    if (purchaseingViewController())
+        return;
+    auto engine = PurchaseEngine::make({ std::move(product), purchaseingTag, toUid,
+        std::static_pointer_cast<PurchaseDelegate>(sharedSelf<ATViewController>()) });
+    if (!engine) {
+        kit::log::warning("purchase: the purchase engine is not part of this build");
+        return;
+    }
+    beginOverlay(OverlayKind::Purchase, engine);
+    layOverWindow(engine->purchaseView());
+}
+
+void ATViewController::purchasePreferential(const std::optional<std::string>& statisticsId)
+{
+    purchaseOffer("preferential", "preferential.3", PurchaseEngine::kPreferentialTag, statisticsId);
+}
+
+void ATViewController::purchaseDiamond(const std::optional<std::string>& statisticsId)
+{
+    purchaseOffer("diamond", "diamond.30", PurchaseEngine::kDiamondTag, statisticsId);
+}
+
+void ATViewController::purchaseOffer(const char* type, const char* suffix, int tag,
+    const std::optional<std::string>& statisticsId)
+{
+    const auto& device = *ShareData::sharedInstance().deviceInfo();
+    if (!PurchaseHandoffs::isStoreChannel(device.channelID))
+        return gotoBuyCenter();
+    auto product = std::make_shared<ProductInfo>();
+    product->type = type;
+    product->statisticsid = statisticsId.value_or("");
+    product->productid = PurchaseHandoffs::storeProductId(device.clientID, suffix).value_or("");
+    beginPurchase(std::move(product), tag, 0);
+}
+
+void ATViewController::popupProductsToBuyFor(const std::string& key, uint32_t toUid)
+{
+    const auto& intercepts = InterceptProducts::shared();
+    auto products = intercepts.interceptProDict().find(key);
+    if (products == intercepts.interceptProDict().end())
+        return notifyToGotoBuyCenter();
+    auto sheet = PurchaseHandoffs::productSheet(products->second, intercepts.interceptTipDict(), key, memberIsMan(),
+        [weak = weakSelf<ATViewController>(), toUid](const ProductInfo& chosen) {
+            if (auto self = weak.lock())
+                self->beginPurchase(std::make_shared<ProductInfo>(chosen), 0, toUid);
+        });
+    sheet->show();
+}
+
+void ATViewController::notifyToGotoBuyCenter()
+{
+    bool isMan = memberIsMan();
+    auto alert = ZMAlertView::create({}, kit::localized("send_mail_-8"));
+    alert->setViewBackgroundColor(
+        kit::ui::Color::colorWithPatternImage(kit::ui::Image::imageNamed(isMan ? "alert-male-bg" : "alert-female-bg")));
+    alert->setCornerRadius(10);
+    alert->setButtonFont(kit::ui::Font::boldSystemFont(15));
+    alert->setTransitionStyle(kit::ui::ModalAlertTransitionStyle::Bounce);
+    alert->addButtonWithTitle(kit::localized("ok"), kit::ui::ModalAlertButtonType::Destructive,
+        [weak = weakSelf<ATViewController>()](kit::ui::ModalAlertView&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->gotoBuyCenter();
+            if (auto navigation = self->navigationController())
+                navigation->setNavigationBarHidden(false, true);
+        });
+    alert->addButtonWithTitle(kit::localized("cancel"), kit::ui::ModalAlertButtonType::Cancel, nullptr);
+    alert->show();
+}
+
+void ATViewController::purchaseSuccessed(PurchaseEngine&, std::shared_ptr<ProductInfo>)
+{
+    dropOverlay(OverlayKind::Purchase);
+}
+
+void ATViewController::purchaseFailed(PurchaseEngine&, std::shared_ptr<ProductInfo>, const std::string&)
+{
+    dropOverlay(OverlayKind::Purchase);
+}
+
+void ATViewController::purchaseJump(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product)
+{
+    if (product && !product->url.empty() && product->flag == 1)
+        gotoAdMob(product->url, engine.toUid());
+    else
+        gotoBuyCenter();
+    dropOverlay(OverlayKind::Purchase);
+}
+
+void ATViewController::purchaseSended(PurchaseEngine&, std::shared_ptr<ProductInfo>)
+{
+    dropOverlay(OverlayKind::Purchase);
+}
+
+// Pages
+
+void ATViewController::pushRegisteredScreen(ScreenRequest request)
+{
+    auto navigation = navigationController();
+    auto screen = ScreenRegistry::shared().makeScreen(request);
+    if (!screen || !navigation) {
+        kit::log::info("hand-off: " + request.screen + (screen ? " has no navigation to go on" : " is not part of this build"));
+        return;
+    }
+    navigation->pushViewController(std::move(screen), true);
+}
+
+void ATViewController::gotoBuyCenter()
+{
+    if (!PurchaseHandoffs::isStoreChannel(ShareData::sharedInstance().deviceInfo()->channelID))
+        return pushRegisteredScreen(ScreenRequest("ServiceCenterViewController"));
+    if (m_adTag == 3) // This is the buy centre.
+        return;
+    pushRegisteredScreen(ScreenRequest("PurchaseViewController"));
+}
+
+void ATViewController::gotoExchangeServiceCenter()
+{
+    pushRegisteredScreen(ScreenRequest("ServiceExchangeViewController"));
+}
+
+void ATViewController::gotoAccountCenter()
+{
+    pushRegisteredScreen(ScreenRequest("AccountViewController"));
+}
+
+void ATViewController::gotoGiftStore(uint32_t toUid)
+{
+    ScreenRequest request("GiftStoreViewController");
+    request.memberId = toUid;
+    pushRegisteredScreen(std::move(request));
+}
+
+void ATViewController::gotoAdMob(const std::string& url, uint32_t toUid)
+{
+    ScreenRequest request("ZMAdMobWebViewController");
+    request.url = url;
+    request.memberId = toUid;
+    pushRegisteredScreen(std::move(request));
+    if (auto navigation = navigationController())
+        navigation->setNavigationBarHidden(false, true);
+}
+
+// Gifts
+
+void ATViewController::showGift(std::shared_ptr<Gift> gift, int giftShowViewType, uint32_t sendUid)
+{
+    if (giftShowNavController())
+        return;
+    auto show = GiftShow::make({ std::move(gift), giftShowViewType, sendUid,
+        std::static_pointer_cast<GiftShowViewControllerDelegate>(sharedSelf<ATViewController>()) });
+    if (!show) {
+        kit::log::info("hand-off: the gift show is not part of this build");
+        return;
+    }
+    auto navigation = kit::ui::NavigationController::create(show->giftShowController());
+    navigation->setNavigationBarHidden(true);
+    styleGiftShowBar(*navigation->navigationBar());
+    beginOverlay(OverlayKind::GiftShow, show);
+    m_giftShowNavigation = navigation;
+    layOverWindow(navigation->view());
+}
+
+void ATViewController::showGiftIntercept(uint32_t sendUid)
+{
+    if (giftInterceptViewController())
+        return;
+    auto intercept = GiftIntercept::make(
+        { sendUid, std::static_pointer_cast<GiftInterceptViewControllerDelegate>(sharedSelf<ATViewController>()) });
+    if (!intercept) {
+        kit::log::info("hand-off: the gift offer is not part of this build");
+        return;
+    }
+    beginOverlay(OverlayKind::GiftIntercept, intercept);
+    layOverWindow(intercept->interceptView());
+}
+
+void ATViewController::giftShowViewControllerDealGiftSuccessed(GiftShow&, std::shared_ptr<Gift>)
+{
+    m_giftShowNavigation.reset();
+    dropOverlay(OverlayKind::GiftShow);
+}
+
+void ATViewController::giftShowViewControllerDealGiftFailed(GiftShow&, std::shared_ptr<Gift>, const std::string&)
+{
+    m_giftShowNavigation.reset();
+    dropOverlay(OverlayKind::GiftShow);
+}
+
+void ATViewController::giftInterceptViewControllerDone(GiftIntercept& intercept)
+{
+    auto keepAlive = overlay(OverlayKind::GiftIntercept);
+    uint32_t sendUid = intercept.sendUid();
+    switch (intercept.giftInterceptType()) {
+    case GiftIntercept::kGiftStore:
+        gotoGiftStore(sendUid);
+        break;
+    case GiftIntercept::kOwnGifts: {
+        // The owned gifts travel with the screen the registry builds for the receiver.
+        ScreenRequest request("GiftAccountViewController");
+        request.memberId = sendUid;
+        pushRegisteredScreen(std::move(request));
+        break;
+    }
+    case GiftIntercept::kProduct:
+    case GiftIntercept::kOtherProduct: {
+        const auto& offered = InterceptProducts::shared().interceptProDict();
+        auto gifts = offered.find("gift");
+        auto index = size_t(intercept.productIndex());
+        if (gifts != offered.end() && intercept.productIndex() >= 0 && index < gifts->second.size())
+            beginPurchase(gifts->second[index], 0, sendUid);
+        break;
+    }
+    default:
+        break;
+    }
+    dropOverlay(OverlayKind::GiftIntercept);
 }
 
 bool ATViewController::beginOverlay(OverlayKind kind, std::shared_ptr<ScreenOverlay> overlay)

@@ -16,6 +16,11 @@
 
 #include "Connect/THttpAsyncActionDelegate.h"
 #include "Handoff/FateDelegate.h"
+#include "Handoff/GiftInterceptViewControllerDelegate.h"
+#include "Handoff/GiftShowViewControllerDelegate.h"
+#include "Handoff/PurchaseDelegate.h"
+
+#include "Handoff/ScreenRequest.h"
 
 #include "kit/ui/ViewController.h"
 
@@ -25,14 +30,22 @@
 #include <optional>
 #include <string>
 
+namespace kit::ui {
+class NavigationController;
+}
+
 namespace zelmora {
 
+class Gift;
 class HttpAsyncActionQueue;
+class ProductInfo;
 class ScreenOverlay;
 class TimerManager;
 class WaitingAlertViewController;
 
-class ATViewController : public kit::ui::ViewController, public THttpAsyncActionDelegate, public FateDelegate {
+class ATViewController : public kit::ui::ViewController, public THttpAsyncActionDelegate, public FateDelegate,
+                         public PurchaseDelegate, public GiftShowViewControllerDelegate,
+                         public GiftInterceptViewControllerDelegate {
 public:
     static constexpr int32_t kDefaultAdTag = 10000;
     static constexpr double kAlertCloseTime = 2.0;
@@ -93,6 +106,37 @@ public:
     void sendFateFailed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog, const std::string& error,
         int retcode) override;
 
+    // Buying. A product goes, in this order: a gift pack to its page, a product with an address and
+    // flag 1 to that page, any other flag but 0 and 2 to the buy centre, the rest to the purchase
+    // engine laid over the window (refused while a purchase of this screen is still under way).
+    void beginPurchase(std::shared_ptr<ProductInfo> product, int purchaseingTag, uint32_t toUid);
+    // The two offers bought by name; outside the store channels, the buy centre.
+    void purchasePreferential(const std::optional<std::string>& statisticsId);
+    void purchaseDiamond(const std::optional<std::string>& statisticsId);
+    // The sheet of the products offered where an action lacks stamps or a service; without products
+    // for the key, the question whether to visit the buy centre.
+    void popupProductsToBuyFor(const std::string& key, uint32_t toUid);
+    void notifyToGotoBuyCenter();
+    // The engine's reports: the base lets go of the engine; a jump opens its page first.
+    void purchaseSuccessed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product) override;
+    void purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product, const std::string& error) override;
+    void purchaseJump(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product) override;
+    void purchaseSended(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product) override;
+
+    // Pages, pushed onto this screen's navigation.
+    void gotoBuyCenter();
+    void gotoExchangeServiceCenter();
+    void gotoAccountCenter();
+    void gotoGiftStore(uint32_t toUid);
+    void gotoAdMob(const std::string& url, uint32_t toUid);
+
+    // Gifts laid over the window; a second while one is up is ignored.
+    void showGift(std::shared_ptr<Gift> gift, int giftShowViewType, uint32_t sendUid);
+    void showGiftIntercept(uint32_t sendUid);
+    void giftShowViewControllerDealGiftSuccessed(GiftShow& show, std::shared_ptr<Gift> gift) override;
+    void giftShowViewControllerDealGiftFailed(GiftShow& show, std::shared_ptr<Gift> gift, const std::string& error) override;
+    void giftInterceptViewControllerDone(GiftIntercept& intercept) override;
+
     // Overlays: at most one of each kind runs; a second start while one runs is refused and the
     // first keeps its place. Answers whether the overlay was taken.
     bool beginOverlay(OverlayKind kind, std::shared_ptr<ScreenOverlay> overlay);
@@ -122,6 +166,8 @@ private:
     static size_t index(OverlayKind kind) { return size_t(kind); }
     bool queueIsEmpty() const;
     void setNetworkActivity(bool on);
+    void purchaseOffer(const char* type, const char* suffix, int tag, const std::optional<std::string>& statisticsId);
+    void pushRegisteredScreen(ScreenRequest request);
 
     std::shared_ptr<WaitingAlertViewController> m_tipViewCtr;
     std::shared_ptr<HttpAsyncActionQueue> m_actionQueue;
@@ -129,6 +175,7 @@ private:
     std::shared_ptr<TimerManager> m_timerManager;
     float m_topOffSet = 0;
     std::array<std::shared_ptr<ScreenOverlay>, 4> m_overlays;
+    std::shared_ptr<kit::ui::NavigationController> m_giftShowNavigation; // Carries the gift show over the window.
 };
 
 } // namespace zelmora

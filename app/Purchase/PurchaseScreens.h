@@ -1,0 +1,11 @@
+#pragma once
+
+namespace zelmora {
+
+class ScreenRegistry;
+
+// The buy centre, the service centre and the exchange page by name, the purchase engine that base
+// screens start, and the store observer the application delegate makes.
+void registerPurchaseScreens(ScreenRegistry& registry);
+
+} // namespace zelmora
