@@ -1,5 +1,7 @@
 #include "tools/devservice/DevService.h"
 
+#include "kit/services/StoreReceipt.h"
+
 #include "tools/devservice/DemoSeeder.h"
 #include "tools/devservice/Digests.h"
 
@@ -25,6 +27,7 @@ kit::Result<std::unique_ptr<DevService>> DevService::start(DevServiceOptions opt
     auto service = std::make_unique<DevService>(Private {}, std::move(options), std::move(database), std::move(now));
     KIT_TRY(DemoSeeder(service->m_context).seed());
     KIT_TRY(service->m_serviceMail.prepare());
+    KIT_TRY(service->m_purchases.prepare());
     KIT_TRY(service->bindHosts());
     service->installHandlers();
     for (HostServer* host : { &service->m_api, &service->m_geo, &service->m_web, &service->m_mobileWeb })
@@ -48,6 +51,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_codes(*m_database)
     , m_identities(*m_database)
     , m_greetings(*m_database)
+    , m_purchases(*m_database)
     , m_outbox(outboxPath(m_options.dataDirectory))
     , m_log(requestLogPath(m_options.dataDirectory), m_options.logToStdout)
     , m_context { m_options, m_members, m_tokens, m_codes, m_identities, m_controls, m_outbox, std::move(now),
@@ -68,6 +72,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_webPages(m_context)
     , m_greetingHandlers(m_context, m_greetings)
     , m_search(m_context, *m_database)
+    , m_purchaseHandlers(m_context, m_purchases, m_greetings, kit::services::StoreReceipt::kDefaultSigningKey)
     , m_admin(m_context)
     , m_chatAdmin(m_chat)
     , m_serviceMail(m_context, *m_database)
@@ -107,6 +112,7 @@ void DevService::installHandlers()
     m_webPages.install(m_web);
     m_greetingHandlers.install(m_api);
     m_search.install(m_geo);
+    m_purchaseHandlers.install(m_api, m_web);
     m_admin.install(m_api);
     m_chatAdmin.install(m_api);
     m_serviceMail.install(m_api);

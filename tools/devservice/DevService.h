@@ -16,6 +16,8 @@
 #include "tools/devservice/HostServer.h"
 #include "tools/devservice/OpenIdentityHandlers.h"
 #include "tools/devservice/ProfileHandlers.h"
+#include "tools/devservice/PurchaseHandlers.h"
+#include "tools/devservice/PurchaseStore.h"
 #include "tools/devservice/RecoveryHandlers.h"
 #include "tools/devservice/RegistrationHandlers.h"
 #include "tools/devservice/RequestLog.h"
@@ -71,6 +73,7 @@ private:
     CodeStore m_codes;
     IdentityStore m_identities;
     GreetingStore m_greetings;
+    PurchaseStore m_purchases;
     TokenControls m_controls;
     Outbox m_outbox;
     RequestLog m_log;
@@ -91,6 +94,7 @@ private:
     WebPageHandlers m_webPages;
     GreetingHandlers m_greetingHandlers;
     SearchHandlers m_search;
+    PurchaseHandlers m_purchaseHandlers;
     AdminHandlers m_admin;
     ChatAdminHandlers m_chatAdmin;
     ServiceMailHandlers m_serviceMail;

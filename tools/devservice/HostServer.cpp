@@ -94,6 +94,15 @@ void HostServer::routeAction(const std::string& path, const std::string& action,
     actions[action] = std::move(handler);
 }
 
+HostServer::Handler HostServer::actionHandler(const std::string& path, const std::string& action) const
+{
+    auto actions = m_actions.find(path);
+    if (actions == m_actions.end())
+        return {};
+    auto handler = actions->second.find(action);
+    return handler == actions->second.end() ? Handler() : handler->second;
+}
+
 bool HostServer::serveFiles(const std::string& prefix, const std::filesystem::path& directory)
 {
     return m_server.set_mount_point(prefix, directory.string());

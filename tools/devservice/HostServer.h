@@ -35,6 +35,8 @@ public:
     void route(const std::string& path, Handler handler);
     // Endpoints such as "/app.php" that choose their operation by the field `action`.
     void routeAction(const std::string& path, const std::string& action, Handler handler);
+    // The handler routed for the action, so that a later one can pass on what it does not answer.
+    Handler actionHandler(const std::string& path, const std::string& action) const;
     // Serves the files of `directory` under `prefix`.
     bool serveFiles(const std::string& prefix, const std::filesystem::path& directory);
 
