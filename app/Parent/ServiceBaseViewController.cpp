@@ -27,25 +27,10 @@ std::string servicePageAddress()
     return ServiceHosts::shared().webHost + ServiceBaseViewController::kServicePagePath;
 }
 
-// The application version as the site counts it: "4.2" read as a single-precision number, times
-// 1000, truncated (4200). The product stays in single precision, as the site's numbers were made.
-int versionId(const std::string& appVer)
-{
-    float version = float(kit::doubleValueOfText(appVer));
-    float scaled = version * 1000.0f;
-    return int(scaled);
-}
-
 std::string filePart(const std::optional<std::string>& fileModal, bool isNoback)
 {
     std::string part = fileModal ? kit::format("&file=%@", *fileModal) : std::string();
     return isNoback ? part + "&noback=1" : part;
-}
-
-std::string firstPreferredLanguage()
-{
-    kit::Value languages = kit::UserDefaults::standard().objectForKey("AppleLanguages");
-    return languages.is_array() && !languages.empty() ? kit::stringValue(languages.front()).value_or("") : std::string();
 }
 
 void setNetworkActivity(bool visible)
@@ -98,13 +83,9 @@ std::string ServiceBaseViewController::homePageAddress() const
     const auto& share = ShareData::sharedInstance();
     const DeviceInfo& device = *share.deviceInfo();
     auto [rh, ch] = webPageCredentials(device, share.currentUid());
-    std::string lang = firstPreferredLanguage();
-    const auto& system = kit::ui::Device::currentDevice();
-    std::string deviceinfo = kit::format("%@_%@", ZelmoraEncrypt::currentMachine(), system.systemVersion());
-    std::string mt = kit::ui::Screen::mainScreen().scale() == 2.0 ? "iphone4" : "iphone3gs";
     std::string address = kit::format("%@?mt=%@&channel_id=%d&rh=%@&ch=%@&lang=%@&version_id=%d%@&deviceinfo=%@",
-        servicePageAddress(), mt, device.channelID, rh, ch, lang, versionId(device.appVer),
-        filePart(m_fileModal, m_isNoback), deviceinfo);
+        servicePageAddress(), screenKind(), device.channelID, rh, ch, firstPreferredLanguage(), versionId(device.appVer),
+        filePart(m_fileModal, m_isNoback), deviceDescription());
     return kit::url::escapeUrlText(address);
 }
 
@@ -115,6 +96,31 @@ std::pair<std::string, std::string> ServiceBaseViewController::webPageCredential
     std::string accountDigest = ZelmoraEncrypt::sha1Hash(kit::text::toLowerAscii(device.account));
     std::string rh = ZelmoraEncrypt::sha1Hash(webPageCredentialPrefix() + accountDigest + ZelmoraEncrypt::sha1Hash(device.password));
     return { rh, ZelmoraEncrypt::md5Hash(std::to_string(uid)) };
+}
+
+std::string ServiceBaseViewController::screenKind()
+{
+    return kit::ui::Screen::mainScreen().scale() == 2.0 ? "iphone4" : "iphone3gs";
+}
+
+std::string ServiceBaseViewController::firstPreferredLanguage()
+{
+    kit::Value languages = kit::UserDefaults::standard().objectForKey("AppleLanguages");
+    return languages.is_array() && !languages.empty() ? kit::stringValue(languages.front()).value_or("") : std::string();
+}
+
+// "4.2" read as a single-precision number, times 1000, truncated (4200). The product stays in
+// single precision, as the site's numbers were made.
+int ServiceBaseViewController::versionId(const std::string& appVer)
+{
+    float version = float(kit::doubleValueOfText(appVer));
+    float scaled = version * 1000.0f;
+    return int(scaled);
+}
+
+std::string ServiceBaseViewController::deviceDescription()
+{
+    return kit::format("%@_%@", ZelmoraEncrypt::currentMachine(), kit::ui::Device::currentDevice().systemVersion());
 }
 
 std::string ServiceBaseViewController::webPageCredentialPrefix()

@@ -54,6 +54,12 @@ public:
     static std::pair<std::string, std::string> webPageCredentials(const DeviceInfo& device, uint32_t uid);
     // The fixed word in front of `rh` (the service's web domain name), a setting.
     static std::string webPageCredentialPrefix();
+    // What every signed page names besides the credentials: the screen kind (`mt`), the first
+    // preferred language, the version as the site counts it (4.2 -> 4200) and the device.
+    static std::string screenKind();
+    static std::string firstPreferredLanguage();
+    static int versionId(const std::string& appVer);
+    static std::string deviceDescription();
 
     void webViewDidStartLoad(kit::ui::WebView& webView) override;
     void webViewDidFinishLoad(kit::ui::WebView& webView) override;

@@ -9,6 +9,7 @@
 #include "Common/ZelmoraLocalData.h"
 #include "Connect/ServiceHosts.h"
 #include "Connect/ZelmoraEncrypt.h"
+#include "Handoff/AppDelegateServices.h"
 #include "Handoff/NamedEvents.h"
 #include "Handoff/PurchaseEngine.h"
 #include "Handoff/ScreenRegistry.h"
@@ -87,10 +88,17 @@ public:
     std::vector<PurchaseReport> reports;
 };
 
-class WindowDelegate : public kit::ui::ApplicationDelegate {
+// The application's window, and the delegate's jump handler, which records the jumps asked for.
+class WindowDelegate : public kit::ui::ApplicationDelegate, public AppDelegateServices {
 public:
     std::shared_ptr<kit::ui::Window> window() const override { return m_window; }
+    void setNavigationBarStyle(int) override { }
+    void gotoView(int code, const std::optional<std::string>& additionInfo) override { jumps.push_back({ code, additionInfo }); }
+    void switchToLoginView(unsigned) override { }
+    void openWriteMailViewToUser(std::shared_ptr<UserInfo>, int, unsigned) override { }
+
     std::shared_ptr<kit::ui::Window> m_window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
+    std::vector<std::pair<int, std::optional<std::string>>> jumps;
 };
 
 class PurchaseTest : public ::testing::Test {
@@ -208,6 +216,9 @@ protected:
     std::shared_ptr<WindowDelegate> appDelegate = std::make_shared<WindowDelegate>();
     std::shared_ptr<BuyingScreen> screen = std::make_shared<BuyingScreen>();
     std::shared_ptr<kit::ui::NavigationController> navigation;
+    // The screen on top of the screen's navigation.
+    template<typename T>
+    std::shared_ptr<T> topScreen() const { return std::dynamic_pointer_cast<T>(navigation->topViewController()); }
     std::shared_ptr<MyStoreObserver> observer;
     std::vector<int> events;
     std::vector<std::string> succeeded;

@@ -1,0 +1,45 @@
+#pragma once
+
+// The web payment centre for the channels that do not sell through the store: the service's
+// payment page, signed with the member's web-page credentials. The page talks back through the
+// bridge (PageBridge): "jump" follows a jump code and leaves the page, "sendsms" opens the text
+// message composer with the page's text and number.
+
+#include "Parent/ServiceBaseViewController.h"
+
+#include "kit/foundation/Value.h"
+#include "kit/services/MessageComposer.h"
+
+#include <memory>
+#include <string>
+
+namespace zelmora {
+
+class ServiceCenterViewController : public ServiceBaseViewController, public kit::services::MessageComposeDelegate {
+public:
+    static constexpr int32_t kScreenCode = 303;
+    static constexpr const char* kPaymentPagePath = "/payment/index.php";
+
+    static std::shared_ptr<ServiceCenterViewController> create();
+    ServiceCenterViewController();
+
+    void setNavigationBar() override;
+    void showHomePage() override;
+    // The payment page's address, escaped as a whole.
+    std::string paymentPageAddress() const;
+
+    bool webViewShouldStartLoadWithRequest(kit::ui::WebView& webView, const kit::UrlRequest& request,
+        kit::ui::WebViewNavigationType navigationType) override;
+    void processJumpInfo(const kit::Value& query);
+    void processSendSmsInfo(const kit::Value& query);
+    void messageComposeViewControllerDidFinishWithResult(kit::services::MessageComposer& composer,
+        kit::services::MessageComposeResult result) override;
+
+    // The composer open over the page, if any.
+    const std::shared_ptr<kit::services::MessageComposer>& messageComposer() const { return m_messageComposer; }
+
+private:
+    std::shared_ptr<kit::services::MessageComposer> m_messageComposer;
+};
+
+} // namespace zelmora

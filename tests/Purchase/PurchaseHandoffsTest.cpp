@@ -1,0 +1,154 @@
+#include "tests/Purchase/PurchaseTestSupport.h"
+
+#include "Common/ZMActionGroupItem.h"
+#include "Common/ZMActionSheet.h"
+#include "Common/ZMAlertView.h"
+#include "Modal/InterceptProducts.h"
+
+namespace zelmora::testing {
+
+class PurchaseHandoffsTest : public PurchaseTest {
+protected:
+    PurchaseHandoffsTest()
+    {
+        for (const char* name : { "GiftPackViewController", "ZMAdMobWebViewController", "PurchaseViewController",
+                 "ServiceCenterViewController" }) {
+            ScreenRegistry::shared().registerScreen(name, [this](const ScreenRequest& request) {
+                opened.push_back(request);
+                return std::make_shared<kit::ui::ViewController>();
+            });
+        }
+    }
+
+    std::vector<std::string> openedNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& request : opened)
+            names.push_back(request.screen);
+        return names;
+    }
+    std::shared_ptr<ProductInfo> routed(const std::string& type, int flag, const std::string& url)
+    {
+        auto product = PurchaseTest::product("com.zelmora.client.stamp.10", type);
+        product->flag = flag;
+        product->url = url;
+        product->zmpid = "606";
+        return product;
+    }
+    static std::shared_ptr<ProductInfo> offered(const char* type, const char* name)
+    {
+        auto product = std::make_shared<ProductInfo>();
+        product->type = type;
+        product->name = name;
+        return product;
+    }
+    static std::shared_ptr<ZMActionSheet> shownSheet()
+    {
+        return std::dynamic_pointer_cast<ZMActionSheet>(kit::ui::ModalAlertView::visibleAlert());
+    }
+
+    std::vector<ScreenRequest> opened;
+};
+
+TEST_F(PurchaseHandoffsTest, beginPurchaseRoutesByTypeThenAddressThenFlag)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+        int flag;
+        const char* url;
+        uint32_t channel;
+        std::string opens; // Empty: the purchase engine runs.
+    };
+    const Case cases[] = {
+        { "a gift pack, whatever its flag and address", "giftpackb", 1, "http://127.0.0.1:18082/p", 1, "GiftPackViewController" },
+        { "a page", "stamp", 1, "http://127.0.0.1:18082/p", 1, "ZMAdMobWebViewController" },
+        { "flag 3 in a store channel", "stamp", 3, "", 1, "PurchaseViewController" },
+        { "flag 3 on the web channels", "stamp", 3, "", 7, "ServiceCenterViewController" },
+        { "flag 1 without an address", "stamp", 1, "", 1, "PurchaseViewController" },
+        { "flag 2", "gift", 2, "", 1, "" },
+        { "flag 0", "stamp", 0, "", 1, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        ShareData::sharedInstance().deviceInfo()->channelID = c.channel;
+        buy(routed(c.type, c.flag, c.url), 99);
+        EXPECT_EQ(openedNames(), c.opens.empty() ? std::vector<std::string> {} : std::vector<std::string> { c.opens });
+        EXPECT_EQ(bool(screen->purchaseingViewController()), c.opens.empty());
+        if (!opened.empty() && c.opens == "GiftPackViewController") {
+            EXPECT_EQ(opened[0].productId, 606);
+            EXPECT_EQ(opened[0].memberId, 99u);
+        }
+        screen->viewWillDisappear(false); // Cancels a running purchase.
+        navigation->popToRootViewControllerAnimated(false);
+    }
+}
+
+TEST_F(PurchaseHandoffsTest, buyCentreItselfOpensNoSecondBuyCentre)
+{
+    screen->setAdTag(3);
+    screen->gotoBuyCenter();
+    EXPECT_TRUE(opened.empty());
+    ShareData::sharedInstance().deviceInfo()->channelID = 7;
+    screen->gotoBuyCenter();
+    EXPECT_EQ(openedNames(), std::vector<std::string> { "ServiceCenterViewController" });
+}
+
+TEST_F(PurchaseHandoffsTest, offersBoughtByNameAreStoreProductsOnlyInStoreChannels)
+{
+    ShareData::sharedInstance().deviceInfo()->channelID = 2;
+    screen->purchasePreferential("pref1");
+    EXPECT_EQ(openedNames(), std::vector<std::string> { "ServiceCenterViewController" });
+    EXPECT_FALSE(screen->purchaseingViewController());
+
+    ShareData::sharedInstance().deviceInfo()->channelID = 1;
+    screen->purchaseDiamond("dia1");
+    auto engine = this->engine();
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->purchaseingTag(), PurchaseEngine::kDiamondTag);
+    EXPECT_EQ(engine->productInfo()->productid, "com.zelmora.client.diamond.30");
+    EXPECT_EQ(engine->productInfo()->type, "diamond");
+}
+
+TEST_F(PurchaseHandoffsTest, productSheetGroupsStampsAndServicesUnderTheirTitles)
+{
+    auto& intercepts = InterceptProducts::shared();
+    intercepts.setInterceptProDict({ { "fate", { offered("stamp", "10 stamps"), offered("service", "VIP"), offered("stamp", "50 stamps") } },
+        { "wholookme", { offered("stamp", "10 stamps") } }, { "qbt", {} } });
+    intercepts.setInterceptTipDict({ { "fate", { { "stamp", "Buy stamps" } } } });
+
+    screen->popupProductsToBuyFor("fate", 77);
+    auto sheet = shownSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->groups().size(), 2u);
+    EXPECT_EQ(sheet->groups()[0]->type, 2);
+    EXPECT_EQ(sheet->groups()[0]->title, "Buy stamps");
+    EXPECT_EQ(sheet->groups()[0]->subItems.size(), 2u);
+    EXPECT_EQ(sheet->groups()[1]->type, 1);
+    EXPECT_EQ(sheet->groups()[1]->title, "") << "tips for the key without the group's entry";
+    sheet->groups()[1]->action(sheet->groups()[1]->subItems[0]);
+    run();
+    ASSERT_TRUE(engine()) << "a chosen product is bought for the same member";
+    EXPECT_EQ(engine()->toUid(), 77u);
+    screen->viewWillDisappear(false);
+    kit::ui::ModalAlertView::resetForTesting();
+
+    screen->popupProductsToBuyFor("wholookme", 0);
+    ASSERT_TRUE(shownSheet());
+    ASSERT_EQ(shownSheet()->groups().size(), 1u);
+    EXPECT_FALSE(shownSheet()->groups()[0]->title) << "no tips for the key";
+    kit::ui::ModalAlertView::resetForTesting();
+
+    screen->popupProductsToBuyFor("qbt", 0);
+    ASSERT_TRUE(shownSheet());
+    EXPECT_TRUE(shownSheet()->groups().empty());
+    kit::ui::ModalAlertView::resetForTesting();
+
+    screen->popupProductsToBuyFor("starface", 0);
+    auto question = std::dynamic_pointer_cast<ZMAlertView>(kit::ui::ModalAlertView::visibleAlert());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->message(), text("send_mail_-8"));
+}
+
+} // namespace zelmora::testing
