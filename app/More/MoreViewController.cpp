@@ -253,8 +253,7 @@ void MoreViewController::pushRegisteredScreen(const char* screen)
 
 void MoreViewController::gotoBuyCenter()
 {
-    // FIXME: open the buy center through the purchase hand-off once it is built.
-    kit::log::info("the buy center is not available yet");
+    ATViewController::gotoBuyCenter();
 }
 
 void MoreViewController::gotoGiftStore()

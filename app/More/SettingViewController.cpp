@@ -204,8 +204,7 @@ void SettingViewController::clickedButtonAtIndex(kit::ui::ActionSheet&, int butt
 {
     if (buttonIndex != kServiceCenterButton)
         return;
-    // FIXME: open the service exchange centre through the purchase hand-off once it is built.
-    kit::log::info("the service exchange centre is not available yet");
+    gotoExchangeServiceCenter();
 }
 
 void SettingViewController::uploadLocationNotifyDistance()
