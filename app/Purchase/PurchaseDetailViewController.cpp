@@ -53,11 +53,7 @@ void PurchaseDetailViewController::setGroup(const PurchaseInfo& group)
 void PurchaseDetailViewController::loadView()
 {
     ATViewController::loadView();
-    m_tableView = kit::ui::TableView::create(view()->bounds(), kit::ui::TableViewStyle::Plain);
-    m_tableView->setBackgroundColor(kit::ui::Color::colorWithPatternImage(kit::ui::Image::imageNamed("home_background.png")));
-    m_tableView->setSeparatorStyle(kit::ui::TableViewCellSeparatorStyle::None);
-    m_tableView->setAutoresizingMask(view()->autoresizingMask());
-    view()->addSubview(m_tableView);
+    m_tableView = PurchaseDrawing::addProductTable(*view());
 }
 
 void PurchaseDetailViewController::viewDidLoad()

@@ -5,6 +5,7 @@
 #include "kit/media/TextMeasurer.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/TableView.h"
 
 namespace zelmora {
 
@@ -67,6 +68,16 @@ std::shared_ptr<kit::ui::Image> PurchaseDrawing::stretchedImage(const char* name
 std::shared_ptr<kit::ui::ImageView> PurchaseDrawing::stretchedBackground(const char* name)
 {
     return kit::ui::ImageView::create(stretchedImage(name));
+}
+
+std::shared_ptr<kit::ui::TableView> PurchaseDrawing::addProductTable(kit::ui::View& root)
+{
+    auto table = kit::ui::TableView::create(root.bounds(), kit::ui::TableViewStyle::Plain);
+    table->setBackgroundColor(kit::ui::Color::colorWithPatternImage(kit::ui::Image::imageNamed("home_background.png")));
+    table->setSeparatorStyle(kit::ui::TableViewCellSeparatorStyle::None);
+    table->setAutoresizingMask(root.autoresizingMask());
+    root.addSubview(table);
+    return table;
 }
 
 } // namespace zelmora

@@ -15,6 +15,8 @@ namespace kit::ui {
 class DrawingContext;
 class Image;
 class ImageView;
+class TableView;
+class View;
 }
 
 namespace zelmora {
@@ -36,6 +38,8 @@ public:
     // A bundle image stretched from its middle, and a row background showing one.
     static std::shared_ptr<kit::ui::Image> stretchedImage(const char* name);
     static std::shared_ptr<kit::ui::ImageView> stretchedBackground(const char* name);
+    // The plain table without separators on the patterned background that fills a product screen.
+    static std::shared_ptr<kit::ui::TableView> addProductTable(kit::ui::View& root);
 };
 
 } // namespace zelmora

@@ -83,11 +83,7 @@ void PurchaseViewController::loadView()
     // FIXME: on phones a ZMAdView (the view's width, 83 points high, this screen's code as its
     // position, this screen as its delegate, not closable) starts here and fills section 0 once the
     // advertising feature is built; it calls adViewIsReadyToShow() and adViewIsReadyToQuit().
-    m_tableView = kit::ui::TableView::create(view()->bounds(), kit::ui::TableViewStyle::Plain);
-    m_tableView->setBackgroundColor(kit::ui::Color::colorWithPatternImage(kit::ui::Image::imageNamed("home_background.png")));
-    m_tableView->setSeparatorStyle(kit::ui::TableViewCellSeparatorStyle::None);
-    m_tableView->setAutoresizingMask(view()->autoresizingMask());
-    view()->addSubview(m_tableView);
+    m_tableView = PurchaseDrawing::addProductTable(*view());
 }
 
 void PurchaseViewController::viewDidLoad()
