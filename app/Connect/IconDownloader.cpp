@@ -3,11 +3,11 @@
 #include "Connect/DecodeInBackground.h"
 #include "Connect/DownloadConnectionRelay.h"
 #include "Connect/ImageCache.h"
+#include "Extends/UIImage+Filter.h"
 #include "Modal/UserInfo.h"
 #include "kit/foundation/FileManager.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageContext.h"
-#include "kit/media/ImageFilters.h"
 
 namespace zelmora {
 
@@ -81,7 +81,7 @@ std::shared_ptr<kit::ui::Image> IconDownloader::blurAndMaskWith(const std::share
 {
     kit::ui::ImageContext context(kAvatarRect.size, false, 1);
     if (image)
-        context.drawImage(*kit::media::ImageFilters::gaussianBlur(*image, kLockedBlurLevel), kAvatarRect);
+        context.drawImage(*blurryImageWithLevel(*image, kLockedBlurLevel), kAvatarRect);
     context.drawImage(*kit::ui::Image::imageNamed("avater-mask-lock"), kAvatarRect);
     return context.image();
 }
