@@ -889,6 +889,19 @@ def _(c, w, h):
     c.fill(SKY, union(circle(19.5, 24.5, 2.5), circle(27.5, 24.5, 2.5), circle(35.5, 24.5, 2.5)))
 
 
+# The filter step's buttons: a cross to leave, a tick to keep the picture.
+@image("filter_cancle", 37, 37)
+def _(c, w, h):
+    c.fill(alpha(WHITE, 0.85), ring(w / 2, h / 2, 17, 2))
+    c.fill(WHITE, union(stroke([(12, 12), (25, 25)], 2.5), stroke([(25, 12), (12, 25)], 2.5)))
+
+
+@image("filter_sure", 37, 37)
+def _(c, w, h):
+    c.fill(PINK, circle(w / 2, h / 2, 18))
+    c.fill(WHITE, check_mark(10, 11, 17, 3))
+
+
 HELP_PAGES = {f"help_0{n}{suffix}@2x.jpg": (height, n) for n in (1, 2) for suffix, height in (("", 960), ("-568h", 1136))}
 
 

@@ -1,0 +1,194 @@
+#include "Profile/ImageProcessViewController.h"
+
+#include "Extends/UIImage+Filter.h"
+
+#include "kit/foundation/DispatchQueue.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/media/FilterContext.h"
+#include "kit/media/Image.h"
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/TableViewCell.h"
+#include "kit/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace zelmora {
+namespace {
+
+using kit::ui::IndexPath;
+
+// A square photo-like picture: warm on the left, cool on the right, lighter downwards.
+std::shared_ptr<kit::ui::Image> squarePicture(int side = 120)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            auto v = static_cast<std::uint8_t>(40 + y * 180 / side);
+            rgba.insert(rgba.end(), { static_cast<std::uint8_t>(x < side / 2 ? 220 : 40), v, static_cast<std::uint8_t>(255 - v), 255 });
+        }
+    }
+    return std::make_shared<kit::ui::Image>(side, side, 1, rgba);
+}
+
+class ImageProcessViewControllerTest : public ::testing::Test {
+protected:
+    ImageProcessViewControllerTest() { kit::DispatchQueue::setInlineMode(true); }
+    ~ImageProcessViewControllerTest() override { kit::DispatchQueue::setInlineMode(false); }
+
+    // The filter screen pushed onto a navigation stack of `below` screens, in a key window.
+    std::shared_ptr<ImageProcessViewController> show(int below = 1)
+    {
+        navigation = kit::ui::NavigationController::create(kit::ui::ViewController::create());
+        for (int i = 1; i < below; ++i)
+            navigation->pushViewController(kit::ui::ViewController::create(), false);
+        screen = ImageProcessViewController::create();
+        screen->setProcessImage(picture);
+        navigation->pushViewController(screen, false);
+        window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        return screen;
+    }
+
+    void select(int row) { screen->didSelectRowAtIndexPath(*screen->filtersTableView(), IndexPath::indexPathForRow(row, 0)); }
+    int rowOf(std::string_view name) const
+    {
+        const auto& names = screen->filtersArray();
+        return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    }
+    static void run() { kit::RunLoop::main().runUntilIdle(); }
+    std::shared_ptr<kit::ui::Image> shown() const { return screen->filterImageView()->image(); }
+
+    kit::testing::UiPlatformReset platform;
+    std::shared_ptr<kit::ui::Image> picture = squarePicture();
+    std::shared_ptr<kit::ui::NavigationController> navigation;
+    std::shared_ptr<kit::ui::Window> window;
+    std::shared_ptr<ImageProcessViewController> screen;
+};
+
+TEST_F(ImageProcessViewControllerTest, theStripListsTheFiltersOfTheSystemVersion)
+{
+    auto before6 = kit::ui::DeviceConfiguration::phone4Inch().onVersion6();
+    before6.systemVersion = "5.1";
+    before6.foundationVersionNumber = 881;
+    const std::pair<kit::ui::DeviceConfiguration, std::vector<std::string>> cases[] = {
+        { kit::ui::DeviceConfiguration::phone4Inch(),
+            { "orginFilterWithCIContext:", "CIColorCrossPolynomial", "CIDissolveTransition", "CIExclusionBlendMode",
+                "CIFalseColor", "CIGammaAdjust", "CILinearToSRGBToneCurve", "CIPhotoEffectChrome", "CIPhotoEffectFade",
+                "CIPhotoEffectProcess", "CIPhotoEffectTransfer", "Unreal:" } },
+        { kit::ui::DeviceConfiguration::phone4Inch().onVersion6(),
+            { "orginFilterWithCIContext:", "CIDissolveTransition", "CIExclusionBlendMode", "CIFalseColor", "CIGammaAdjust",
+                "Unreal:" } },
+        { before6, { "orginFilterWithCIContext:", "CIExclusionBlendMode", "CIFalseColor", "CIGammaAdjust" } },
+    };
+    for (const auto& [device, names] : cases) {
+        SCOPED_TRACE(device.systemVersion);
+        kit::ui::Device::configure(device);
+        EXPECT_EQ(ImageProcessViewController::filterArrays(), names);
+        EXPECT_EQ(ImageProcessViewController::create()->filtersArray(), names);
+    }
+}
+
+TEST_F(ImageProcessViewControllerTest, thumbnailsAreStoredFromTheMainLoopInListOrderSkippingEmptyResults)
+{
+    show();
+    EXPECT_TRUE(screen->progressIconDic().empty()) << "the job's results wait for the main loop";
+    run();
+    const auto& icons = screen->progressIconDic();
+    EXPECT_EQ(icons.size(), 10u);
+    EXPECT_FALSE(icons.contains("CIDissolveTransition"));
+    EXPECT_FALSE(icons.contains("CIExclusionBlendMode"));
+    ASSERT_TRUE(icons.contains("orginFilterWithCIContext:"));
+    EXPECT_EQ(icons.at("orginFilterWithCIContext:"), picture) << "a square crop needs no resizing";
+    EXPECT_NE(icons.at("CIFalseColor")->rgba(), icons.at("orginFilterWithCIContext:")->rgba());
+    EXPECT_EQ(screen->fullRenderCount(), 0u) << "thumbnails use a context of their own";
+
+    auto cell = screen->filtersTableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(rowOf("CIFalseColor"), 0));
+    ASSERT_TRUE(cell);
+    auto thumbnail = std::dynamic_pointer_cast<kit::ui::ImageView>(cell->viewWithTag(70));
+    EXPECT_EQ(thumbnail->image(), icons.at("CIFalseColor"));
+    auto empty = screen->filtersTableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(rowOf("CIDissolveTransition"), 0));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(std::dynamic_pointer_cast<kit::ui::ImageView>(empty->viewWithTag(70))->image(), nullptr);
+}
+
+TEST_F(ImageProcessViewControllerTest, onlyAChangeOfSelectionRendersAndOnlyTheLastOneIsShown)
+{
+    show();
+    run();
+    select(0);
+    EXPECT_EQ(screen->fullRenderCount(), 0u) << "the unfiltered picture is already selected";
+
+    select(rowOf("CIFalseColor"));
+    select(rowOf("CIGammaAdjust"));
+    select(rowOf("CIPhotoEffectChrome"));
+    EXPECT_EQ(screen->fullRenderCount(), 3u);
+    EXPECT_EQ(shown(), picture) << "nothing shown before the main loop hands the results back";
+    run();
+    kit::media::FilterContext context;
+    EXPECT_EQ(shown()->rgba(), filterWithName(picture, "CIPhotoEffectChrome", context)->rgba());
+    EXPECT_EQ(screen->currentFilterName(), "CIPhotoEffectChrome");
+    EXPECT_EQ(screen->filterImageViewContainerView()->frame(),
+        (kit::ui::Rect { 13, 13 + 72.0 * rowOf("CIPhotoEffectChrome"), 59, 59 }));
+
+    select(rowOf("CIPhotoEffectChrome"));
+    EXPECT_EQ(screen->fullRenderCount(), 3u);
+}
+
+TEST_F(ImageProcessViewControllerTest, aFilterWithoutOutputLeavesThePictureShown)
+{
+    show();
+    select(rowOf("CIFalseColor"));
+    run();
+    auto falseColour = shown();
+    select(rowOf("CIExclusionBlendMode"));
+    run();
+    EXPECT_EQ(screen->fullRenderCount(), 2u);
+    EXPECT_EQ(shown(), falseColour);
+}
+
+TEST_F(ImageProcessViewControllerTest, confirmReturnsThePictureAsShownAtThatMoment)
+{
+    show();
+    std::vector<std::shared_ptr<kit::ui::Image>> results;
+    screen->addImageProcessControllerdidFinishPickingImageHandler([&](auto image) { results.push_back(image); });
+    screen->imagePickerFinish();
+    select(rowOf("CIPhotoEffectFade"));
+    screen->imagePickerFinish(); // Before the render arrives.
+    run();
+    screen->imagePickerFinish();
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0], picture);
+    EXPECT_EQ(results[1], picture);
+    EXPECT_NE(results[2], picture);
+    EXPECT_EQ(results[2], shown());
+}
+
+TEST_F(ImageProcessViewControllerTest, cancelTellsTheHandlerAndPopsToTheScreenBeforeIt)
+{
+    struct Case {
+        int below;
+        size_t left;
+    };
+    for (auto c : { Case { 1, 1 }, Case { 2, 2 }, Case { 3, 2 } }) {
+        SCOPED_TRACE(c.below);
+        show(c.below);
+        auto second = navigation->viewControllers()[1];
+        int cancels = 0;
+        screen->addImageProcessControllerDidCancelHandler([&] { ++cancels; });
+        screen->dismissImageProcessController();
+        kit::RunLoop::main().advance(0.5);
+        EXPECT_EQ(cancels, 1);
+        EXPECT_EQ(navigation->viewControllers().size(), c.left);
+        if (c.left == 2) {
+            EXPECT_EQ(navigation->viewControllers()[1], second);
+        }
+    }
+}
+
+} // namespace
+} // namespace zelmora
