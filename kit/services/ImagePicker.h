@@ -60,6 +60,9 @@ public:
     void finishPickingImage(std::shared_ptr<kit::ui::Image> image, std::optional<kit::ui::Rect> crop = std::nullopt);
     void cancel();
     bool isFinished() const { return m_finished; }
+    // The person is back on the picker's own page after a step pushed above it: the picker takes a
+    // pick or a cancel again.
+    void resumePicking() { m_finished = false; }
 
 private:
     std::weak_ptr<ImagePickerDelegate> m_delegate;
