@@ -50,10 +50,12 @@ kit::Status apply(LaunchArguments& launch, const std::string& option, const std:
     if (option == "--root") {
         launch.root = value;
     } else if (option == "--push") {
-        auto payload = kit::parseJson(value);
-        if (!payload || !payload->is_object())
+        auto payload = kit::parseJsonText(value);
+        if (payload.isError())
+            return kit::makeError("--push: " + payload.error().message);
+        if (!payload.value().is_object())
             return kit::makeError("--push: not a JSON object: " + value);
-        launch.push = std::move(*payload);
+        launch.push = std::move(payload).value();
     } else if (option == "--open-url") {
         launch.openURL = value;
     } else if (option == "--device") {

@@ -1,5 +1,7 @@
 #include "kit/foundation/Value.h"
 
+#include "kit/foundation/Log.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -80,18 +82,59 @@ Int integerOfText(std::string_view text)
     return result == low ? std::numeric_limits<Int>::max() : -result;
 }
 
+// Whether the brackets of `text` nest deeper than `limit`, counting only those outside strings.
+// For any text the parser accepts this is the document's depth; other texts fail to parse anyway.
+bool nestsDeeperThan(std::string_view text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+constexpr int DEPTH_ERROR = 1;
+
 } // namespace
+
+Result<Value> parseJsonText(std::string_view text)
+{
+    if (nestsDeeperThan(text, MAX_JSON_DEPTH))
+        return makeError("JSON nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels", DEPTH_ERROR);
+    try {
+        return Value::parse(text.begin(), text.end());
+    } catch (const nlohmann::ordered_json::parse_error& error) {
+        return makeError("not JSON: syntax error at byte " + std::to_string(error.byte));
+    } catch (const std::exception& error) {
+        return makeError(std::string("not JSON: ") + error.what());
+    }
+}
 
 std::optional<Value> parseJson(std::string_view text) noexcept
 {
     try {
-        Value value = Value::parse(text.begin(), text.end(), nullptr, false);
-        if (value.is_discarded())
-            return std::nullopt;
-        return value;
+        auto parsed = parseJsonText(text);
+        if (!parsed.isError())
+            return std::move(parsed).value();
+        if (parsed.error().code == DEPTH_ERROR)
+            log::warning("refused " + parsed.error().message);
     } catch (...) {
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 std::string toJsonText(const Value& value, int indent)

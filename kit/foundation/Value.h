@@ -5,6 +5,8 @@
 // key" rules depend on it). Numbers and texts stay distinct; the conversions below read them the
 // way the platform does, and never throw.
 
+#include "kit/foundation/Result.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -15,7 +17,15 @@ namespace kit {
 
 using Value = nlohmann::ordered_json;
 
-// JSON text to a Value; invalid text gives no value. Integers stay apart from doubles.
+// Replies, pushes and our own files are flat. Copying, comparing and writing a Value recurse once
+// per level, so a document nested deeper than this is refused before it is built: bytes from the
+// network must not be able to exhaust the stack.
+inline constexpr int MAX_JSON_DEPTH = 256;
+
+// JSON text to a Value, or why it is none (not JSON, or nested deeper than MAX_JSON_DEPTH).
+// Integers stay apart from doubles.
+Result<Value> parseJsonText(std::string_view text);
+// The same without the reason; a refusal for depth is logged, since it points at a hostile peer.
 std::optional<Value> parseJson(std::string_view text) noexcept;
 // Compact JSON text; invalid UTF-8 in texts is replaced rather than thrown about.
 std::string toJsonText(const Value& value, int indent = -1);

@@ -74,7 +74,8 @@ TEST(LaunchArguments, optionsOfTheProgram)
     };
     const Refused refused[] = {
         { { "--push", "[1]" }, "--push: not a JSON object: [1]" },
-        { { "--push", "{" }, "--push: not a JSON object: {" },
+        { { "--push", "{" }, "--push: not JSON: syntax error at byte 2" },
+        { { "--push", std::string(100'000, '[') }, "--push: JSON nested deeper than 256 levels" },
         { { "--device", "watch" }, "--device: phone, phone35 or tablet, not watch" },
         { { "--system-version", "8" }, "--system-version: 6 or 7, not 8" },
         { { "--open-url" }, "--open-url needs a value" },

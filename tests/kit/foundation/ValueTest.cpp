@@ -93,3 +93,55 @@ TEST(Value, invalidJsonGivesNoValue)
     }
     EXPECT_EQ(kit::findValue(Value::array(), "a"), nullptr);
 }
+
+namespace {
+
+// `depth` levels of brackets, or of dictionaries around an empty one.
+std::string nested(int depth, bool dictionaries = false)
+{
+    std::string text;
+    for (int i = dictionaries; i < depth; ++i)
+        text += dictionaries ? R"({"a":)" : "[";
+    text += dictionaries ? "{}" : "";
+    for (int i = dictionaries; i < depth; ++i)
+        text += dictionaries ? "}" : "]";
+    return text;
+}
+
+} // namespace
+
+TEST(Value, documentsNestedPastTheLimitAreRefusedBeforeTheyAreBuilt)
+{
+    // A splash reply nesting arrays 500,000 deep once crashed every launch: copying, writing and
+    // checking such a Value each recursed once per level.
+    auto bomb = nested(500'000);
+    auto refused = kit::parseJsonText(bomb);
+    ASSERT_TRUE(refused.isError());
+    EXPECT_NE(refused.error().message.find("nested deeper than 256"), std::string::npos);
+    EXPECT_FALSE(kit::parseJson(bomb));
+    EXPECT_FALSE(kit::parseJson(R"({"code":1,"data":)" + nested(kit::MAX_JSON_DEPTH) + "}"));
+
+    struct Case {
+        std::string text;
+        bool parses;
+    };
+    const Case cases[] = {
+        { nested(kit::MAX_JSON_DEPTH), true },
+        { nested(kit::MAX_JSON_DEPTH + 1), false },
+        { nested(kit::MAX_JSON_DEPTH, true), true },
+        { nested(kit::MAX_JSON_DEPTH + 1, true), false },
+        // Brackets inside texts, escaped quotes included, are no nesting.
+        { R"({"a":")" + std::string(1000, '[') + R"(\"[[[","b":[1]})", true },
+        { R"(["\\",)" + nested(kit::MAX_JSON_DEPTH) + "]", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        EXPECT_EQ(kit::parseJsonText(c.text).isError(), !c.parses);
+        auto value = kit::parseJson(c.text);
+        ASSERT_EQ(value.has_value(), c.parses);
+        if (value) {
+            Value copy = *value; // The deepest accepted document copies and writes back.
+            EXPECT_EQ(kit::parseJson(kit::toJsonText(copy)), value);
+        }
+    }
+}
