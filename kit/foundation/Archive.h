@@ -6,6 +6,7 @@
 #include "kit/foundation/Result.h"
 #include "kit/foundation/Value.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 
@@ -19,7 +20,10 @@ public:
     // property lists have no null): the write fails and the old file stays as it was.
     static Status write(const std::filesystem::path& path, const Value& value);
 
+    // Both walk the tree with a stack of their own, so a deep tree cannot exhaust the thread's.
     static bool containsNull(const Value& value);
+    // Removes every null member and element, however deep; answers how many went.
+    static std::size_t removeNulls(Value& value);
 };
 
 } // namespace kit

@@ -61,3 +61,26 @@ TEST_F(ArchiveTest, aTreeHoldingANullFailsAndKeepsTheOldFile)
     }
     EXPECT_EQ(kit::FileManager::listRecursively(file.parent_path()).size(), 1u); // No temporary left.
 }
+
+TEST_F(ArchiveTest, nullWalkersKeepTheirOwnStackOnDeepTrees)
+{
+    // Built by moving, as a copy would recurse; far deeper than any thread's stack would allow a
+    // walker that recursed once per level.
+    Value deep = Value::array({ 1, nullptr });
+    for (int level = 0; level < 200'000; ++level) {
+        Value outer = Value::object();
+        outer["inner"] = std::move(deep);
+        deep = std::move(outer);
+    }
+    EXPECT_TRUE(Archive::containsNull(deep));
+    EXPECT_EQ(Archive::removeNulls(deep), 1u);
+    EXPECT_FALSE(Archive::containsNull(deep));
+}
+
+TEST_F(ArchiveTest, removeNullsDropsMembersAndElementsAndKeepsOrder)
+{
+    Value tree = *kit::parseJson(R"({"z":null,"b":[null,1,{"c":null,"d":2},null],"a":3,"e":null})");
+    EXPECT_EQ(Archive::removeNulls(tree), 5u);
+    EXPECT_EQ(kit::toJsonText(tree), R"({"b":[1,{"d":2}],"a":3})");
+    EXPECT_EQ(Archive::removeNulls(tree), 0u);
+}

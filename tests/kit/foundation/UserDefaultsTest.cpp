@@ -3,6 +3,7 @@
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Log.h"
 #include "kit/testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,27 @@ TEST_F(UserDefaultsTest, aDamagedFileReadsAsEmptyAndIsReplacedOnTheNextChange)
     defaults.setBool("vibrate", true);
     UserDefaults::resetStandard();
     EXPECT_TRUE(defaults.boolForKey("vibrate"));
+}
+
+TEST_F(UserDefaultsTest, nullsInTheFileAreDroppedAtLoadSoLaterChangesAreSaved)
+{
+    // A stored null once made every later save fail, so each launch lost its settings changes.
+    ASSERT_FALSE(kit::FileManager::writeFileAtomically(UserDefaults::storePath(),
+        R"({"eminfo":[{"empackId":"3","empackver":null}],"shareloc":null,"sound":"1"})").isError());
+    std::vector<std::string> warnings;
+    kit::log::setSink([&](kit::log::Level, std::string_view line) { warnings.emplace_back(line); });
+    UserDefaults::resetStandard();
+    defaults.setBool("vibrate", true);
+    defaults.setString("sound", "0");
+    kit::log::resetSink();
+
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("dropped 2 null"), std::string::npos);
+    UserDefaults::resetStandard();
+    EXPECT_TRUE(defaults.boolForKey("vibrate"));
+    EXPECT_EQ(defaults.stringForKey("sound"), "0");
+    EXPECT_EQ(defaults.objectForKey("eminfo"), Value::parse(R"([{"empackId":"3"}])"));
+    EXPECT_FALSE(kit::Archive::containsNull(*kit::Archive::read(UserDefaults::storePath())));
 }
 
 TEST_F(UserDefaultsTest, languagesFallBackToThePreferredOnes)
