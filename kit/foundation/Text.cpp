@@ -335,38 +335,54 @@ std::optional<char32_t> entityValue(std::string_view body)
 }
 
 // Decodes the entity at `i` (which holds '&') into `out`; returns the bytes read, 0 when none.
+// Only the few bytes an entity can take are looked at, so a text full of '&' stays linear.
 std::size_t decodeEntity(std::string_view html, std::size_t i, std::string& out)
 {
-    std::size_t semicolon = html.find(';', i + 1);
-    if (semicolon == std::string_view::npos || semicolon - i - 1 > longestEntity)
+    std::size_t semicolon = html.substr(i + 1, longestEntity + 1).find(';');
+    if (semicolon == std::string_view::npos)
         return 0;
-    auto value = entityValue(html.substr(i + 1, semicolon - i - 1));
+    auto value = entityValue(html.substr(i + 1, semicolon));
     if (!value)
         return 0;
     appendUtf8(out, *value);
-    return semicolon - i + 1;
+    return semicolon + 2;
 }
 
-// Returns the bytes of the tag at `i` (which holds '<'), 0 when no tag starts there.
-std::size_t tagLength(std::string_view html, std::size_t i)
-{
-    if (i + 1 >= html.size())
-        return 0;
-    char next = html[i + 1];
-    bool opensTag = std::isalpha(static_cast<unsigned char>(next)) || next == '/' || next == '!' || next == '?';
-    std::size_t close = html.find('>', i + 1);
-    return opensTag && close != std::string_view::npos ? close - i + 1 : 0;
-}
+// Finds the '>' that closes each tag. A tag ends at the first '>' after its '<', so the answer
+// for one '<' serves every '<' before that '>', and a text of many '<' is searched once.
+class TagScanner {
+public:
+    explicit TagScanner(std::string_view html) : m_html(html) { }
+
+    // The bytes of the tag at `i` (which holds '<'), 0 when no tag starts there.
+    std::size_t tagLength(std::size_t i)
+    {
+        if (i + 1 >= m_html.size())
+            return 0;
+        char next = m_html[i + 1];
+        if (!(std::isalpha(static_cast<unsigned char>(next)) || next == '/' || next == '!' || next == '?'))
+            return 0;
+        if (m_close != std::string_view::npos && m_close <= i)
+            m_close = m_html.find('>', i + 1);
+        return m_close == std::string_view::npos ? 0 : m_close - i + 1;
+    }
+
+private:
+    std::string_view m_html;
+    std::size_t m_close = 0; // The last '>' found; npos once none is left.
+};
 
 } // namespace
 
 std::string htmlToPlainText(std::string_view html)
 {
     std::string result;
+    result.reserve(html.size());
+    TagScanner tags(html);
     for (std::size_t i = 0; i < html.size();) {
         std::size_t skipped = 0;
         if (html[i] == '<')
-            skipped = tagLength(html, i);
+            skipped = tags.tagLength(i);
         else if (html[i] == '&')
             skipped = decodeEntity(html, i, result);
         if (skipped == 0)

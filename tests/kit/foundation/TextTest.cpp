@@ -157,6 +157,37 @@ TEST(Text, htmlToPlainTextDecodesEntitiesAndStripsTags)
     }
 }
 
+TEST(Text, htmlToPlainTextOnLongHostileTexts)
+{
+    // Each '&' or '<' once searched to the end of the text: a megabyte of '&' took seconds. The
+    // bench shows the time now grows with the length; here the results must stay right.
+    auto repeat = [](std::string_view unit, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i)
+            text += unit;
+        return text;
+    };
+    const std::size_t n = 1 << 20;
+    struct Case {
+        std::string html;
+        std::string plain;
+    };
+    const Case cases[] = {
+        { std::string(n, '&'), std::string(n, '&') },
+        { repeat("&am", n / 3) + ";", repeat("&am", n / 3) + ";" },
+        { repeat("&#1", n / 3) + ";", repeat("&#1", n / 3 - 1) + "\x01" },
+        { std::string(n, '<'), std::string(n, '<') },
+        { repeat("<a", n / 2), repeat("<a", n / 2) },
+        { repeat("<a", n / 2) + ">tail", "tail" }, // The first tag runs to the only '>'.
+        { repeat("<b>x", n / 4), std::string(n / 4, 'x') },
+        { repeat("&lt;a", n / 5), repeat("<a", n / 5) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.html.substr(0, 12));
+        EXPECT_EQ(text::htmlToPlainText(c.html), c.plain);
+    }
+}
+
 TEST(Text, escapedHtmlReadsBackAsTheOriginal)
 {
     const std::string original = "<a href='x'>\"Tom & Jerry\"</a> 中文";
