@@ -121,7 +121,7 @@ TEST_F(AssistDownloadsTest, laterStartsFetchOnlyPacksWhoseVersionChanged)
     EXPECT_EQ(installed(), kit::Value::array({ pack("3", "2"), pack("4", "1") }));
 }
 
-TEST_F(AssistDownloadsTest, aPackWhoseArchiveDoesNotOpenOrArriveIsFetchedAgainNextTime)
+TEST_F(AssistDownloadsTest, aPackWhoseArchiveIsRefusedOrDoesNotArriveIsFetchedAgainNextTime)
 {
     struct Case {
         const char* name;
@@ -131,6 +131,7 @@ TEST_F(AssistDownloadsTest, aPackWhoseArchiveDoesNotOpenOrArriveIsFetchedAgainNe
         { "no zip archive", FakeReply::bytes("<html>maintenance</html>", "application/zip") },
         { "no connection", FakeReply::failure(kit::UrlErrorCode::NetworkConnectionLost) },
         { "an error reply", FakeReply::bytes(R"({"retcode":-1})", "text/html") },
+        { "a pack past its limits", zip({ { "three.png", "3" }, { "bomb.gif", std::string(9u << 20, '\0') } }) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -129,5 +129,50 @@ TEST_F(EmoticonPackArchiveTest, anArchiveThatDoesNotOpenIsAnErrorAndWritesNothin
     EXPECT_TRUE(unpackedFiles().empty());
 }
 
+TEST_F(EmoticonPackArchiveTest, aPackThatInflatesPastALimitIsRefusedWholeAndTheOldFilesStay)
+{
+    // A 3 MB pack once held an entry of 3 GiB, inflated into memory at once; the entry here passes
+    // the per-entry limit by one byte and is inflated only as far as the limit.
+    ASSERT_FALSE(kit::FileManager::writeFileAtomically(folder() / "smile.png", "old").isError());
+    const EmoticonPackLimits defaults;
+    ASSERT_TRUE(writeZip(zipPath(),
+        { { "smile.png", "new" }, { "bomb.gif", std::string(defaults.entryBytes + 1, '\0') }, { "wink.png", "w" } }));
+    EXPECT_LT(fs::file_size(zipPath()), 64u << 10);
+
+    auto unpacked = EmoticonPackArchive::unpack(zipPath(), folder());
+
+    ASSERT_TRUE(unpacked.isError());
+    EXPECT_NE(unpacked.error().message.find("bomb.gif"), std::string::npos);
+    EXPECT_EQ(unpackedFiles(), (std::set<std::string> { "smile.png" }));
+    EXPECT_EQ(kit::FileManager::readFile(folder() / "smile.png").valueOr(""), "old");
+    EXPECT_EQ(kit::FileManager::listRecursively(folder().parent_path()).size(), 2u); // No staging left.
+}
+
+TEST_F(EmoticonPackArchiveTest, limitsCountWhatEntriesReallyHold)
+{
+    struct Case {
+        std::vector<std::size_t> sizes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { { 100, 100, 100 }, true },
+        { { 100, 100, 100, 100 }, false }, // The pack's sum passes 350.
+        { { 120 }, true },                 // An entry at its limit.
+        { { 121 }, false },
+        { { 0, 0, 0, 0, 0, 0, 0, 0 }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sizes.size());
+        std::vector<ZipEntry> entries;
+        for (std::size_t i = 0; i < c.sizes.size(); ++i)
+            entries.push_back({ "f" + std::to_string(i), std::string(c.sizes[i], 'x') });
+        ASSERT_TRUE(writeZip(zipPath(), entries));
+        fs::remove_all(folder());
+        auto unpacked = EmoticonPackArchive::unpack(zipPath(), folder(), { .entryBytes = 120, .packBytes = 350 });
+        EXPECT_EQ(!unpacked.isError(), c.accepted);
+        EXPECT_EQ(unpackedFiles().size(), c.accepted ? c.sizes.size() : 0u);
+    }
+}
+
 } // namespace
 } // namespace zelmora::testing
