@@ -1,65 +1,126 @@
-// Decoding a 640 × 960 JPEG and bringing it to the 110 × 135 avatar size, against stb's decode
-// alone on the same bytes. Run from a Release build: build-release/bench/image_bench.
+// Bringing a 640 x 960 JPEG to the 110 x 135 avatar size, as the avatar downloader does, against
+// stb's full decode of the same bytes and against bare libjpeg-turbo decoding at the same
+// reduction (a quarter). Prints how the figures compare. Run from a Release build:
+// build-release/bench/image_bench.
 
+#include "Connect/IconDownloader.h"
 #include "bench/support/PhotoJpeg.h"
+#include "bench/support/RateReporter.h"
 #include "kit/media/Image.h"
-#include "kit/media/ImageContext.h"
+#include "kit/media/ImageResampler.h"
 
 #include <benchmark/benchmark.h>
 #include <stb/stb_image.h>
+#include <turbojpeg.h>
+
+#include <cstdio>
+#include <vector>
 
 namespace {
+
+const unsigned char* bytesOf(const std::string& data) { return reinterpret_cast<const unsigned char*>(data.data()); }
 
 void stbDecodeOnly(benchmark::State& state)
 {
     const auto& jpeg = bench::photoJpeg();
     for (auto _ : state) {
         int width = 0, height = 0, channels = 0;
-        auto* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(jpeg.data()), static_cast<int>(jpeg.size()),
-            &width, &height, &channels, 4);
+        auto* pixels = stbi_load_from_memory(bytesOf(jpeg), static_cast<int>(jpeg.size()), &width, &height, &channels, 4);
         benchmark::DoNotOptimize(pixels);
         stbi_image_free(pixels);
     }
+    state.SetItemsProcessed(state.iterations());
     state.SetLabel(std::to_string(jpeg.size()) + " bytes");
 }
 
-void decodeAndScaleToAvatar(benchmark::State& state)
+// The floor: libjpeg-turbo alone, reducing to a quarter into a buffer made once, one handle.
+void turbojpegQuarterOnly(benchmark::State& state)
+{
+    const auto& jpeg = bench::photoJpeg();
+    tjhandle handle = tjInitDecompress();
+    std::vector<unsigned char> pixels(160 * 240 * 4);
+    for (auto _ : state) {
+        int status = tjDecompress2(handle, bytesOf(jpeg), jpeg.size(), pixels.data(), 160, 0, 240, TJPF_RGBA, 0);
+        benchmark::DoNotOptimize(status);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    tjDestroy(handle);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void avatarDecodeAndScale(benchmark::State& state)
 {
     const auto& jpeg = bench::photoJpeg();
     for (auto _ : state) {
-        auto image = kit::ui::Image::imageWithData(jpeg);
-        kit::ui::ImageContext context({ 110, 135 }, false, 1);
-        context.drawImage(*image, { 0, 0, 110, 135 });
-        auto avatar = context.image();
+        auto avatar = zelmora::IconDownloader::avatarImageWithData(jpeg);
         benchmark::DoNotOptimize(avatar);
     }
+    state.SetItemsProcessed(state.iterations());
 }
 
-// The two halves of decodeAndScaleToAvatar, for telling where the time goes.
-void decodeToImage(benchmark::State& state)
+// A whole decode, and scaling a whole decode down: what avatars cost before the reduced decode.
+void decodeWhole(benchmark::State& state)
 {
     for (auto _ : state) {
         auto image = kit::ui::Image::imageWithData(bench::photoJpeg());
         benchmark::DoNotOptimize(image);
     }
+    state.SetItemsProcessed(state.iterations());
 }
 
-void scaleDecodedToAvatar(benchmark::State& state)
+void scaleWholeToAvatar(benchmark::State& state)
 {
     auto image = kit::ui::Image::imageWithData(bench::photoJpeg());
     for (auto _ : state) {
-        kit::ui::ImageContext context({ 110, 135 }, false, 1);
-        context.drawImage(*image, { 0, 0, 110, 135 });
-        auto avatar = context.image();
+        auto avatar = kit::media::ImageResampler::scaled(*image, 110, 135);
         benchmark::DoNotOptimize(avatar);
     }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The two halves of the avatar path: the reduced decode, and scaling what it gives.
+void decodeQuarter(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto image = kit::ui::Image::reducedImageWithData(bench::photoJpeg(), 110, 135);
+        benchmark::DoNotOptimize(image);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void scaleQuarterToAvatar(benchmark::State& state)
+{
+    auto image = kit::ui::Image::reducedImageWithData(bench::photoJpeg(), 110, 135);
+    for (auto _ : state) {
+        auto avatar = kit::media::ImageResampler::scaled(*image, 110, 135);
+        benchmark::DoNotOptimize(avatar);
+    }
+    state.SetItemsProcessed(state.iterations());
 }
 
 } // namespace
 
 BENCHMARK(stbDecodeOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(decodeAndScaleToAvatar)->Unit(benchmark::kMillisecond);
-BENCHMARK(decodeToImage)->Unit(benchmark::kMillisecond);
-BENCHMARK(scaleDecodedToAvatar)->Unit(benchmark::kMillisecond);
+BENCHMARK(turbojpegQuarterOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(avatarDecodeAndScale)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeQuarter)->Unit(benchmark::kMillisecond);
+BENCHMARK(scaleQuarterToAvatar)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(scaleWholeToAvatar)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench::RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double stb = reporter.rate("stbDecodeOnly"), bare = reporter.rate("turbojpegQuarterOnly");
+    double avatar = reporter.rate("avatarDecodeAndScale");
+    if (stb > 0 && avatar > 0)
+        std::printf("avatar decode+scale: %.2fx as fast as stb's full decode alone (goal: at least 3x)\n", avatar / stb);
+    if (bare > 0 && avatar > 0)
+        std::printf("avatar decode+scale: %.3fx the time of bare turbojpeg at a quarter (goal: within 1.1x)\n", bare / avatar);
+    benchmark::Shutdown();
+    return 0;
+}

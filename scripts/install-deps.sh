@@ -8,7 +8,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libcurl4-openssl-dev libssl-dev libsqlite3-dev zlib1g-dev libminizip-dev
     libopencore-amrnb-dev nlohmann-json3-dev libasio-dev libsodium-dev libstb-dev
+    libturbojpeg0-dev libpng-dev libgif-dev
     libfreetype-dev fonts-dejavu-core libcpp-httplib-dev tzdata
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "kit/foundation/FileManager.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageContext.h"
+#include "kit/media/ImageResampler.h"
 
 namespace zelmora {
 
@@ -88,12 +89,11 @@ std::shared_ptr<kit::ui::Image> IconDownloader::blurAndMaskWith(const std::share
 
 std::shared_ptr<kit::ui::Image> IconDownloader::avatarImageWithData(std::string_view bytes)
 {
-    auto image = kit::ui::Image::imageWithData(bytes);
+    constexpr int width = static_cast<int>(kAvatarWidth), height = static_cast<int>(kAvatarHeight);
+    auto image = kit::ui::Image::reducedImageWithData(bytes, width, height);
     if (!image || image->size() == kAvatarRect.size)
         return image;
-    kit::ui::ImageContext context(kAvatarRect.size, false, 1);
-    context.drawImage(*image, kAvatarRect);
-    return context.image();
+    return kit::media::ImageResampler::scaled(*image, width, height);
 }
 
 void IconDownloader::updateUserAvatar(std::shared_ptr<kit::ui::Image> image)

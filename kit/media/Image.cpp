@@ -85,6 +85,14 @@ std::shared_ptr<Image> Image::imageWithData(std::string_view data, double scale)
     return source.value().frame(0).image;
 }
 
+std::shared_ptr<Image> Image::reducedImageWithData(std::string_view data, int minimumPixelWidth, int minimumPixelHeight)
+{
+    auto source = kit::media::ImageSource::createReduced(data, { minimumPixelWidth, minimumPixelHeight });
+    if (source.isError())
+        return nullptr;
+    return source.value().frame(0).image;
+}
+
 std::shared_ptr<Image> Image::imageWithContentsOfFile(const std::filesystem::path& path)
 {
     auto bytes = FileManager::readFile(path);

@@ -1,7 +1,5 @@
 #include "kit/media/ImagePixels.h"
 
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -11,9 +9,6 @@
 namespace kit::ui {
 
 namespace {
-
-void releaseOwn(void* bytes) { std::free(bytes); }
-void releaseDecoded(void* bytes) { stbi_image_free(bytes); }
 
 // calloc rather than new + fill: fresh pages from the system are zero already, so a large blank
 // raster costs no pass over its memory.
@@ -39,26 +34,28 @@ std::uint8_t* allocate(std::size_t size)
 
 } // namespace
 
-ImagePixels::ImagePixels(std::uint8_t* bytes, std::size_t size, Release release)
-    : m_bytes(bytes, release)
+void ImagePixels::Free::operator()(std::uint8_t* bytes) const { std::free(bytes); }
+
+ImagePixels::ImagePixels(std::uint8_t* bytes, std::size_t size)
+    : m_bytes(bytes)
     , m_size(bytes ? size : 0)
 {
 }
 
 ImagePixels::ImagePixels(std::size_t size)
-    : ImagePixels(allocateZeroed(size), size, releaseOwn)
+    : ImagePixels(allocateZeroed(size), size)
 {
 }
 
 ImagePixels ImagePixels::copyOf(const std::uint8_t* bytes, std::size_t size)
 {
-    ImagePixels pixels(allocate(size), size, releaseOwn);
+    ImagePixels pixels(allocate(size), size);
     if (size > 0)
         std::memcpy(pixels.data(), bytes, size);
     return pixels;
 }
 
-ImagePixels ImagePixels::adoptDecoded(std::uint8_t* bytes, std::size_t size) { return { bytes, size, releaseDecoded }; }
+ImagePixels ImagePixels::uninitialized(std::size_t size) { return { allocate(size), size }; }
 
 ImagePixels::ImagePixels(const ImagePixels& other)
     : ImagePixels(copyOf(other.data(), other.size()))

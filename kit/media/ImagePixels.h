@@ -1,7 +1,7 @@
 #pragma once
 
-// The bytes of an image's raster in one block. A decoder's output is kept where the decoder put it
-// rather than copied: a copy of a photo into fresh memory costs as much as a good part of decoding
+// The bytes of an image's raster in one block. Decoders write straight into it rather than into a
+// buffer of their own: a copy of a photo into fresh memory costs as much as a good part of decoding
 // it. Copies are deep, as images are values.
 
 #include <cstddef>
@@ -19,8 +19,8 @@ public:
     ImagePixels() = default;
     explicit ImagePixels(std::size_t size); // Zeroed.
     static ImagePixels copyOf(const std::uint8_t* bytes, std::size_t size);
-    // Takes over stb_image's output; it is freed as stb_image wants.
-    static ImagePixels adoptDecoded(std::uint8_t* bytes, std::size_t size);
+    // For a decoder to write into: zeroing what it overwrites at once would cost a pass for nothing.
+    static ImagePixels uninitialized(std::size_t size);
 
     ImagePixels(const ImagePixels& other);
     ImagePixels& operator=(const ImagePixels& other);
@@ -42,10 +42,12 @@ public:
     friend bool operator==(const ImagePixels& a, const ImagePixels& b);
 
 private:
-    using Release = void (*)(void*);
-    ImagePixels(std::uint8_t* bytes, std::size_t size, Release release);
+    struct Free {
+        void operator()(std::uint8_t* bytes) const;
+    };
+    ImagePixels(std::uint8_t* bytes, std::size_t size);
 
-    std::unique_ptr<std::uint8_t, Release> m_bytes { nullptr, nullptr };
+    std::unique_ptr<std::uint8_t, Free> m_bytes;
     std::size_t m_size = 0;
 };
 

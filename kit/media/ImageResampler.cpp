@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kit::media {
 
@@ -46,65 +47,123 @@ bool copyExact(const kit::ui::Image& image, const Box& from, const Box& visible,
     return true;
 }
 
-struct Tap {
-    int index;
-    float weight;
+// For each output of an axis, the source pixels it averages (edges clamped), each weighted by the
+// share of the output's span it covers. Flat arrays: output i uses taps first[i] to first[i + 1].
+struct AxisTaps {
+    std::vector<std::uint32_t> first;
+    std::vector<std::uint32_t> source;
+    std::vector<float> weight;
 };
 
-// For each of `count` outputs starting at `start` in `step`-sized source spans, the source pixels
-// it averages, each weighted by the share of the span it covers (edges clamped).
-std::vector<std::vector<Tap>> areaTaps(double start, double step, int count, int sourceLength)
+AxisTaps areaTaps(double start, double step, int count, int sourceLength)
 {
-    std::vector<std::vector<Tap>> taps(static_cast<size_t>(count));
+    AxisTaps taps;
+    taps.first.reserve(static_cast<size_t>(count) + 1);
     for (int i = 0; i < count; ++i) {
+        taps.first.push_back(static_cast<std::uint32_t>(taps.source.size()));
         double from = start + i * step, to = from + step;
         for (int j = static_cast<int>(std::floor(from)); j < to; ++j) {
             double covered = std::min(to, j + 1.0) - std::max(from, static_cast<double>(j));
-            if (covered > 0)
-                taps[static_cast<size_t>(i)].push_back({ std::clamp(j, 0, sourceLength - 1), static_cast<float>(covered / step) });
+            if (covered > 0) {
+                taps.source.push_back(static_cast<std::uint32_t>(std::clamp(j, 0, sourceLength - 1)));
+                taps.weight.push_back(static_cast<float>(covered / step));
+            }
         }
     }
+    taps.first.push_back(static_cast<std::uint32_t>(taps.source.size()));
     return taps;
 }
 
-// One source row averaged into the target's columns, premultiplied, channels from 0 to 1.
-void averageRow(const std::uint8_t* source, const std::vector<std::vector<Tap>>& columns, std::vector<float>& line)
+// A premultiplied pixel, channels from 0 to 1, as one vector: the four channels of a tap are
+// weighed in one instruction.
+using Pixel = float __attribute__((vector_size(16)));
+using Bytes = std::uint8_t __attribute__((vector_size(4)));
+using Integers = std::int32_t __attribute__((vector_size(16)));
+
+Pixel premultipliedPixel(const std::uint8_t* rgba)
 {
-    for (size_t c = 0; c < columns.size(); ++c) {
-        float sum[4] = { 0, 0, 0, 0 };
-        for (const auto& tap : columns[c]) {
-            const auto* p = source + static_cast<size_t>(tap.index) * 4;
-            float alphaWeight = p[3] * tap.weight * (1.0f / 255.0f);
-            const float factor[4] = { alphaWeight, alphaWeight, alphaWeight, tap.weight };
-            for (int k = 0; k < 4; ++k) // Premultiplies colour by alpha as it averages.
-                sum[k] += p[k] * factor[k];
-        }
-        for (int k = 0; k < 4; ++k)
-            line[c * 4 + static_cast<size_t>(k)] = sum[k] * (1.0f / 255.0f);
-    }
+    Bytes bytes;
+    std::memcpy(&bytes, rgba, sizeof bytes);
+    Pixel pixel = __builtin_convertvector(bytes, Pixel);
+    float alpha = pixel[3] * (1.0f / (255.0f * 255.0f));
+    pixel[3] = 255.0f;
+    return pixel * alpha;
+}
+
+// No clamp is needed: an average of premultiplied colours never passes its alpha by more than a
+// rounding error, far below the half unit that would carry a channel past 255.
+void unpremultiply(Pixel pixel, std::uint8_t* rgba)
+{
+    float alpha = pixel[3];
+    float toColour = alpha > 0 ? 255.0f / alpha : 0.0f;
+    Pixel scale = { toColour, toColour, toColour, 255.0f };
+    Bytes bytes = __builtin_convertvector(__builtin_convertvector(pixel * scale + 0.5f, Integers), Bytes);
+    std::memcpy(rgba, &bytes, sizeof bytes);
 }
 
 // Shrinking: each target pixel is the exact area average of the source it covers, in
 // premultiplied colour. Much faster than a windowed filter when shrinking a photo several times.
-Layer areaAverage(const kit::ui::Image& image, double u0, double v0, double sx, double sy, const Box& visible)
-{
-    auto columns = areaTaps(u0, sx, visible.width(), image.pixelWidth());
-    auto rows = areaTaps(v0, sy, visible.height(), image.pixelHeight());
-    auto width = static_cast<size_t>(visible.width());
-    auto rowBytes = static_cast<size_t>(image.pixelWidth()) * 4;
-    std::vector<float> line(width * 4);
-    int lineRow = -1; // The source row `line` holds: a row shared by two target rows is averaged once.
-    Layer layer { visible.x0, visible.y0, visible.width(), visible.height(), std::vector<float>(width * static_cast<size_t>(visible.height()) * 4, 0.0f) };
-    for (size_t r = 0; r < rows.size(); ++r) {
-        auto* out = &layer.rgba[r * width * 4];
-        for (const auto& rowTap : rows[r]) {
-            if (rowTap.index != lineRow)
-                averageRow(&image.rgba()[static_cast<size_t>(rowTap.index) * rowBytes], columns, line);
-            lineRow = rowTap.index;
-            for (size_t i = 0; i < line.size(); ++i)
-                out[i] += line[i] * rowTap.weight;
+// Rows come out one at a time, so that a caller keeps them in its own form.
+class AreaAverager {
+public:
+    AreaAverager(const kit::ui::Image& image, double u0, double v0, double sx, double sy, const Box& visible)
+        : m_image(image)
+        , m_columns(areaTaps(u0, sx, visible.width(), image.pixelWidth()))
+        , m_rows(areaTaps(v0, sy, visible.height(), image.pixelHeight()))
+        , m_source(static_cast<size_t>(image.pixelWidth()))
+        , m_line(static_cast<size_t>(visible.width()))
+        , m_row(static_cast<size_t>(visible.width()))
+    {
+    }
+
+    // Calls `take(y, pixels)` for each target row in turn.
+    template<typename Take>
+    void run(Take&& take)
+    {
+        std::uint32_t lineRow = UINT32_MAX; // A source row shared by two target rows is averaged once.
+        for (size_t r = 0; r + 1 < m_rows.first.size(); ++r) {
+            std::fill(m_row.begin(), m_row.end(), Pixel {});
+            for (auto t = m_rows.first[r]; t < m_rows.first[r + 1]; ++t) {
+                if (m_rows.source[t] != lineRow)
+                    averageLine(m_rows.source[t]);
+                lineRow = m_rows.source[t];
+                for (size_t i = 0; i < m_row.size(); ++i)
+                    m_row[i] += m_line[i] * m_rows.weight[t];
+            }
+            take(r, m_row.data());
         }
     }
+
+private:
+    // One source row averaged into the target's columns.
+    void averageLine(std::uint32_t row)
+    {
+        const auto* source = &m_image.rgba()[row * static_cast<size_t>(m_image.pixelWidth()) * 4];
+        for (size_t x = 0; x < m_source.size(); ++x)
+            m_source[x] = premultipliedPixel(source + x * 4);
+        for (size_t c = 0; c < m_line.size(); ++c) {
+            Pixel sum {};
+            for (auto t = m_columns.first[c]; t < m_columns.first[c + 1]; ++t)
+                sum += m_source[m_columns.source[t]] * m_columns.weight[t];
+            m_line[c] = sum;
+        }
+    }
+
+    const kit::ui::Image& m_image;
+    AxisTaps m_columns;
+    AxisTaps m_rows;
+    std::vector<Pixel> m_source;
+    std::vector<Pixel> m_line;
+    std::vector<Pixel> m_row;
+};
+
+Layer areaAverage(const kit::ui::Image& image, double u0, double v0, double sx, double sy, const Box& visible)
+{
+    auto width = static_cast<size_t>(visible.width());
+    Layer layer { visible.x0, visible.y0, visible.width(), visible.height(), std::vector<float>(width * static_cast<size_t>(visible.height()) * 4) };
+    AreaAverager(image, u0, v0, sx, sy, visible).run([&](size_t y, const Pixel* row) {
+        std::memcpy(&layer.rgba[y * width * 4], row, width * sizeof(Pixel));
+    });
     return layer;
 }
 
@@ -135,6 +194,30 @@ Layer ImageResampler::resample(const kit::ui::Image& image, kit::ui::Rect source
             static_cast<float>(u1 / image.pixelWidth()), static_cast<float>(v1 / image.pixelHeight()));
     }
     return premultiplied(out, visible);
+}
+
+std::shared_ptr<kit::ui::Image> ImageResampler::scaled(const kit::ui::Image& image, int width, int height)
+{
+    if (width <= 0 || height <= 0 || image.pixelWidth() <= 0 || image.pixelHeight() <= 0)
+        return nullptr;
+    auto result = std::make_shared<kit::ui::Image>(width, height, 1);
+    auto* out = result->rgba().data();
+    double sx = static_cast<double>(image.pixelWidth()) / width, sy = static_cast<double>(image.pixelHeight()) / height;
+    if (sx >= 1 && sy >= 1) { // Straight into bytes, without a layer of floats.
+        AreaAverager(image, 0, 0, sx, sy, { 0, 0, width, height }).run([&](size_t y, const Pixel* row) {
+            for (size_t x = 0; x < static_cast<size_t>(width); ++x)
+                unpremultiply(row[x], out + (y * static_cast<size_t>(width) + x) * 4);
+        });
+        return result;
+    }
+    Layer layer = resample(image, { 0, 0, static_cast<double>(image.pixelWidth()), static_cast<double>(image.pixelHeight()) },
+        { 0, 0, static_cast<double>(width), static_cast<double>(height) }, width, height);
+    for (size_t i = 0; i < layer.rgba.size(); i += 4) {
+        Pixel pixel;
+        std::memcpy(&pixel, &layer.rgba[i], sizeof pixel);
+        unpremultiply(pixel, out + i);
+    }
+    return result;
 }
 
 } // namespace kit::media

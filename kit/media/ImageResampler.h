@@ -15,6 +15,9 @@ public:
     // `source` in the image's pixels, `target` in the canvas's pixels.
     static Layer resample(const kit::ui::Image& image, kit::ui::Rect source, kit::ui::Rect target, int canvasWidth,
         int canvasHeight);
+    // The whole image brought to `width` × `height` pixels, as drawing it into a clear context of
+    // that size would, without the context; nothing for an empty size.
+    static std::shared_ptr<kit::ui::Image> scaled(const kit::ui::Image& image, int width, int height);
 };
 
 } // namespace kit::media

@@ -12,8 +12,36 @@
 namespace testing_gif {
 
 struct Frame {
-    std::vector<std::uint8_t> indices; // width × height palette indices, 0 to 3.
-    std::optional<int> delayHundredths; // No value: the frame has no control extension.
+    struct Rect {
+        int left, top, width, height;
+    };
+
+    Frame(std::vector<std::uint8_t> pixels = {}, std::optional<int> delay = std::nullopt)
+        : indices(std::move(pixels))
+        , delayHundredths(delay)
+    {
+    }
+    Frame& at(Rect where)
+    {
+        rect = where;
+        return *this;
+    }
+    Frame& disposedAs(int mode)
+    {
+        disposal = mode;
+        return *this;
+    }
+    Frame& withTransparent(int index)
+    {
+        transparent = index;
+        return *this;
+    }
+
+    std::vector<std::uint8_t> indices; // One palette index (0 to 3) for each pixel of the frame's rectangle.
+    std::optional<int> delayHundredths; // No value, no disposal and no transparency: no control extension.
+    std::optional<Rect> rect;           // No value: the whole canvas.
+    int disposal = 1;
+    std::optional<int> transparent;
 };
 
 class BitWriter {
@@ -69,6 +97,17 @@ inline std::string imageData(const std::vector<std::uint8_t>& indices)
     return out;
 }
 
+inline void writeControl(std::string& out, const Frame& frame)
+{
+    if (!frame.delayHundredths && frame.disposal == 1 && !frame.transparent)
+        return;
+    out += std::string { '\x21', '\xF9', '\x04' };
+    out.push_back(static_cast<char>((frame.disposal << 2) | (frame.transparent ? 1 : 0)));
+    put16(out, frame.delayHundredths.value_or(0));
+    out.push_back(static_cast<char>(frame.transparent.value_or(0)));
+    out.push_back('\0');
+}
+
 // `palette` holds four RGB colours.
 inline std::string writeGif(int width, int height, const std::vector<std::uint8_t>& palette, const std::vector<Frame>& frames)
 {
@@ -78,16 +117,13 @@ inline std::string writeGif(int width, int height, const std::vector<std::uint8_
     out += std::string { '\xF1', '\0', '\0' }; // Global table of 4 colours.
     out.append(reinterpret_cast<const char*>(palette.data()), 12);
     for (const auto& frame : frames) {
-        if (frame.delayHundredths) {
-            out += std::string { '\x21', '\xF9', '\x04', '\x04' };
-            put16(out, *frame.delayHundredths);
-            out += std::string { '\0', '\0' };
-        }
+        writeControl(out, frame);
+        auto rect = frame.rect.value_or(Frame::Rect { 0, 0, width, height });
         out.push_back('\x2C');
-        put16(out, 0);
-        put16(out, 0);
-        put16(out, width);
-        put16(out, height);
+        put16(out, rect.left);
+        put16(out, rect.top);
+        put16(out, rect.width);
+        put16(out, rect.height);
         out.push_back('\0');
         out += imageData(frame.indices);
     }

@@ -4,7 +4,10 @@
 #include "GifWriter.h"
 
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
+#include <zlib.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -133,4 +136,197 @@ TEST(ImageSource, bytesThatAreNoImageGiveAnError)
         EXPECT_TRUE(ImageSource::create(bytes).isError());
         EXPECT_EQ(Image::imageWithData(bytes), nullptr);
     }
+}
+
+namespace {
+
+using testing_gif::Frame;
+
+void put32BigEndian(std::string& bytes, size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>((value >> (24 - 8 * i)) & 0xFF);
+}
+
+// A real PNG whose header then claims another size (its checksum made right again).
+std::string pngDeclaring(std::uint32_t width, std::uint32_t height)
+{
+    auto png = ImageEncoder::pngRepresentation(Image(1, 1, 1));
+    put32BigEndian(png, 16, width); // Signature (8), IHDR length and type (8), then width and height.
+    put32BigEndian(png, 20, height);
+    auto crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+    put32BigEndian(png, 29, static_cast<std::uint32_t>(crc));
+    return png;
+}
+
+// A real JPEG whose frame header then claims another size.
+std::string jpegDeclaring(int width, int height)
+{
+    auto jpeg = ImageEncoder::jpegRepresentation(*smoothImage(16, 16), 0.5);
+    auto frame = jpeg.find("\xFF\xC0");
+    jpeg[frame + 5] = static_cast<char>(height >> 8);
+    jpeg[frame + 6] = static_cast<char>(height & 0xFF);
+    jpeg[frame + 7] = static_cast<char>(width >> 8);
+    jpeg[frame + 8] = static_cast<char>(width & 0xFF);
+    return jpeg;
+}
+
+std::string gifOfOnePixelFrames(int width, int height, size_t frames, Frame::Rect rect = { 0, 0, 1, 1 })
+{
+    return testing_gif::writeGif(width, height, PALETTE, std::vector<Frame>(frames, Frame({ 1 }, 10).at(rect)));
+}
+
+std::array<std::uint8_t, 4> rgba(const ImageSource& source, size_t frame, int x, int y)
+{
+    return source.frame(frame).image->pixelAt(x, y);
+}
+
+constexpr std::array<std::uint8_t, 4> RED { 255, 0, 0, 255 }, GREEN { 0, 255, 0, 255 }, BLUE { 0, 0, 255, 255 },
+    CLEAR { 0, 0, 0, 0 };
+
+} // namespace
+
+TEST(ImageSource, headersOverTheBudgetAreRefusedBeforeAnyPixel)
+{
+    // An 89-byte GIF declaring 16000 x 16000 once took 4.7 GB and 21 s to decode.
+    auto gifBomb = gifOfOnePixelFrames(16000, 16000, 1);
+    EXPECT_LT(gifBomb.size(), 100u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool firstFrameFits;
+    };
+    const Case cases[] = {
+        { "GIF canvas", gifBomb, false },
+        { "GIF frame count", gifOfOnePixelFrames(1, 1, 1001), true },
+        { "GIF frame far larger than its canvas", gifOfOnePixelFrames(1, 1, 1, { 0, 0, 65535, 65535 }), false },
+        { "PNG canvas", pngDeclaring(5000, 5000), false },
+        { "JPEG canvas", jpegDeclaring(65'000, 65'000), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = ImageSource::create(c.bytes);
+        ASSERT_TRUE(source.isError());
+        EXPECT_NE(source.error().message.find("over the budget"), std::string::npos) << source.error().message;
+        EXPECT_EQ(Image::imageWithData(c.bytes) != nullptr, c.firstFrameFits);
+    }
+}
+
+TEST(ImageSource, theBudgetCountsCanvasFramesAndEveryDecodedByte)
+{
+    const kit::media::ImageBudget budget { .canvasPixels = 16, .frames = 3, .decodedBytes = 4 * 16 * 2 };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        { "two whole canvases", gifOfOnePixelFrames(4, 4, 2), true },
+        { "three whole canvases", gifOfOnePixelFrames(4, 4, 3), false },
+        { "a canvas too large", gifOfOnePixelFrames(5, 4, 1), false },
+        { "three frames", gifOfOnePixelFrames(1, 1, 3), true },
+        { "four frames", gifOfOnePixelFrames(1, 1, 4), false },
+        { "a frame rectangle decoded outside the canvas", gifOfOnePixelFrames(1, 1, 1, { 0, 0, 6, 6 }), false },
+        { "PNG at the limit", ImageEncoder::pngRepresentation(Image(4, 4, 1)), true },
+        { "PNG past it", ImageEncoder::pngRepresentation(Image(4, 5, 1)), false },
+        { "JPEG past it", ImageEncoder::jpegRepresentation(Image(5, 4, 1), 0.5), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = ImageSource::create(c.bytes, 1, budget);
+        EXPECT_EQ(source.isError(), !c.fits) << (source.isError() ? source.error().message : "");
+    }
+}
+
+TEST(ImageSource, jpegDecodesReducedWhileItStillCoversTheBox)
+{
+    auto jpeg = ImageEncoder::jpegRepresentation(*smoothImage(640, 960), 0.8);
+    struct Case {
+        kit::media::PixelSize atLeast;
+        int width, height;
+    };
+    const Case cases[] = {
+        { { 110, 135 }, 160, 240 }, // An avatar: a quarter.
+        { { 80, 120 }, 80, 120 },
+        { { 81, 1 }, 160, 240 },
+        { { 161, 1 }, 320, 480 },
+        { { 1, 481 }, 640, 960 },
+        { { 2000, 2000 }, 640, 960 }, // Never enlarged.
+        { { 0, 0 }, 80, 120 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.atLeast.width) + "x" + std::to_string(c.atLeast.height));
+        auto source = ImageSource::createReduced(jpeg, c.atLeast);
+        ASSERT_FALSE(source.isError());
+        const auto& image = *source.value().frame(0).image;
+        EXPECT_EQ(image.pixelWidth(), c.width);
+        EXPECT_EQ(image.pixelHeight(), c.height);
+        auto corner = image.pixelAt(image.pixelWidth() - 1, image.pixelHeight() - 1); // Red and green near full.
+        EXPECT_GT(corner[0], 240);
+        EXPECT_GT(corner[1], 240);
+    }
+    EXPECT_EQ(Image::imageWithData(jpeg)->pixelWidth(), 640);
+}
+
+TEST(ImageSource, gifFramesFollowDisposalAndTransparency)
+{
+    // Frame 0 paints the 2 x 2 canvas red; frame 1 paints green at (1, 1) and is cleared after it
+    // is shown; frame 2 paints blue at (0, 0) and is undone after; frame 3 paints only through its
+    // transparent index, leaving what lies under it.
+    std::vector<Frame> frames = {
+        Frame({ 0, 0, 0, 0 }, 10),
+        Frame({ 1 }, 10).at({ 1, 1, 1, 1 }).disposedAs(2),
+        Frame({ 2 }, 10).at({ 0, 0, 1, 1 }).disposedAs(3),
+        Frame({ 3, 3 }, 10).at({ 0, 1, 2, 1 }).withTransparent(3),
+    };
+    auto source = ImageSource::create(testing_gif::writeGif(2, 2, PALETTE, frames));
+    ASSERT_FALSE(source.isError()) << source.error().message;
+    const auto& s = source.value();
+    ASSERT_EQ(s.count(), 4u);
+    EXPECT_EQ(rgba(s, 0, 1, 1), RED);
+    EXPECT_EQ(rgba(s, 1, 1, 1), GREEN);
+    EXPECT_EQ(rgba(s, 1, 0, 0), RED);
+    EXPECT_EQ(rgba(s, 2, 0, 0), BLUE);
+    EXPECT_EQ(rgba(s, 2, 1, 1), CLEAR); // Frame 1 was cleared to transparent.
+    EXPECT_EQ(rgba(s, 3, 0, 0), RED);   // Frame 2 was undone.
+    EXPECT_EQ(rgba(s, 3, 1, 1), CLEAR);
+    EXPECT_EQ(rgba(s, 3, 0, 1), RED);
+}
+
+TEST(ImageSource, aGifThatBreaksOffKeepsTheFramesBeforeTheBreak)
+{
+    std::vector<Frame> frames = { Frame({ 0, 1 }, 10), Frame({ 1, 2 }, 10), Frame({ 2, 0 }, 10) };
+    auto gif = testing_gif::writeGif(2, 1, PALETTE, frames);
+    // Cut a few bytes into a frame's pixels: past its control extension (8) and descriptor (10).
+    auto cutInto = [&](size_t frame) {
+        auto before = testing_gif::writeGif(2, 1, PALETTE, { frames.begin(), frames.begin() + static_cast<long>(frame) });
+        return gif.substr(0, before.size() - 1 + 8 + 10 + 2);
+    };
+    auto cut = ImageSource::create(cutInto(2));
+    ASSERT_FALSE(cut.isError());
+    EXPECT_EQ(cut.value().count(), 2u);
+    EXPECT_TRUE(ImageSource::create(cutInto(0)).isError());
+}
+
+TEST(ImageSource, cmykJpegsReadAsRgb)
+{
+    // Stored inverted, as Adobe writes CMYK: no cyan, full magenta and yellow, no black is red.
+    std::vector<std::uint8_t> cmyk;
+    for (int i = 0; i < 16 * 16; ++i)
+        cmyk.insert(cmyk.end(), { 255, 0, 0, 255 });
+    tjhandle compressor = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    ASSERT_EQ(tjCompress2(compressor, cmyk.data(), 16, 0, 16, TJPF_CMYK, &jpeg, &size, TJSAMP_444, 95, 0), 0);
+    std::string bytes(reinterpret_cast<const char*>(jpeg), size);
+    tjFree(jpeg);
+    tjDestroy(compressor);
+
+    auto image = Image::imageWithData(bytes);
+    ASSERT_TRUE(image);
+    auto pixel = image->pixelAt(8, 8);
+    EXPECT_GT(pixel[0], 250);
+    EXPECT_LT(pixel[1], 5);
+    EXPECT_LT(pixel[2], 5);
+    EXPECT_EQ(pixel[3], 255);
 }
