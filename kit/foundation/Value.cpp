@@ -107,14 +107,14 @@ bool nestsDeeperThan(std::string_view text, int limit)
     return false;
 }
 
-constexpr int DEPTH_ERROR = 1;
+std::string tooDeep() { return "JSON nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels"; }
 
 } // namespace
 
 Result<Value> parseJsonText(std::string_view text)
 {
     if (nestsDeeperThan(text, MAX_JSON_DEPTH))
-        return makeError("JSON nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels", DEPTH_ERROR);
+        return makeError(tooDeep());
     try {
         return Value::parse(text.begin(), text.end());
     } catch (const nlohmann::ordered_json::parse_error& error) {
@@ -124,17 +124,21 @@ Result<Value> parseJsonText(std::string_view text)
     }
 }
 
+// Without exceptions: replies that are no JSON (an error page, say) are common enough.
 std::optional<Value> parseJson(std::string_view text) noexcept
 {
     try {
-        auto parsed = parseJsonText(text);
-        if (!parsed.isError())
-            return std::move(parsed).value();
-        if (parsed.error().code == DEPTH_ERROR)
-            log::warning("refused " + parsed.error().message);
+        if (nestsDeeperThan(text, MAX_JSON_DEPTH)) {
+            log::warning("refused " + tooDeep());
+            return std::nullopt;
+        }
+        Value value = Value::parse(text.begin(), text.end(), nullptr, false);
+        if (value.is_discarded())
+            return std::nullopt;
+        return value;
     } catch (...) {
+        return std::nullopt;
     }
-    return std::nullopt;
 }
 
 std::string toJsonText(const Value& value, int indent)
