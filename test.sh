@@ -17,5 +17,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELMORA_SANITIZE=ON -
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-cd "$build"
-ctest --output-on-failure -j "$jobs" "$@"
+(cd "$build" && ctest --output-on-failure -j "$jobs" "$@")
+
+# With clang, each fuzz harness also runs as a libFuzzer program for a short bounded time.
+if command -v clang++ >/dev/null 2>&1 && [ "${ZELMORA_FUZZ_SECONDS:-20}" != 0 ]; then
+    fuzz=${ZELMORA_FUZZ_BUILD_DIR:-build-fuzz}
+    cmake -S . -B "$fuzz" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+        -DZELMORA_FUZZ=ON -DZELMORA_BENCH=OFF >/dev/null
+    cmake --build "$fuzz" -j "$jobs" --target fuzzers
+    ./scripts/run-fuzzers.sh "$fuzz" "${ZELMORA_FUZZ_SECONDS:-20}"
+fi
