@@ -170,8 +170,11 @@ void ATViewController::statTrackerEventAtModel(const std::optional<std::string>&
 void ATViewController::showWaitingAlertView(const std::optional<std::string>& text, unsigned type,
     double withCloseTime)
 {
+    auto root = view(); // Loads the view, and with it the tip box, when a request ends before the screen shows.
+    if (!m_tipViewCtr)
+        return;
     auto tipView = m_tipViewCtr->view();
-    view()->bringSubviewToFront(tipView);
+    root->bringSubviewToFront(tipView);
     m_tipViewCtr->setMsgInfo(text, int(type));
     tipView->setHidden(false);
     if (withCloseTime > 0) {

@@ -207,6 +207,17 @@ TEST_F(ATViewControllerTest, theNetworkIndicatorStaysOnWhileAnyRequestIsQueued)
     EXPECT_EQ(fake.requests().size(), 4u);
 }
 
+TEST_F(ATViewControllerTest, aRequestFailingBeforeTheViewLoadsShowsItsNoticeOnTheLoadedView)
+{
+    fake.respond("GET", "/broken.php", FakeReply::failure(kit::UrlErrorCode::CannotConnectToHost).after(1));
+    auto unshown = std::make_shared<ListScreen>();
+    unshown->request(1, "/broken.php");
+    advance(1);
+    ASSERT_TRUE(unshown->isViewLoaded());
+    EXPECT_FALSE(unshown->tipViewCtr()->view()->isHidden());
+    EXPECT_NE(unshown->tipViewCtr()->tip()->text(), "");
+}
+
 TEST_F(ATViewControllerTest, statisticsUseTheScreenCodeAndFillMissingLabels)
 {
     screen->statTrackerEvent(std::optional<std::string>("tap"));
