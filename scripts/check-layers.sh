@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an include crosses the layers written down in layers.txt beside this script: kit/
-# including app/, a folder including a higher one, or a feature including another feature.
+# including app/, a folder including a higher one, or a feature including another feature; and
+# when the client uses std::regex.
 #
 #   scripts/check-layers.sh [ROOT]     ROOT holds kit/ and app/ (default: this checkout)
 set -euo pipefail
@@ -13,6 +14,14 @@ sources=$(find kit app -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | 
 if [ -z "$sources" ]; then
     echo "check-layers: no sources under $root/kit or $root/app" >&2
     exit 2
+fi
+
+# std::regex matches by recursion, one level per character: a long text from outside overflows the
+# stack. The client checks such texts by hand.
+# shellcheck disable=SC2086
+if grep -HnE 'std::regex|#[[:space:]]*include[[:space:]]*<regex>' $sources; then
+    echo "check-layers: std::regex in the client; check outside text by hand" >&2
+    exit 1
 fi
 
 # shellcheck disable=SC2086

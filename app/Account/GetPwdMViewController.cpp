@@ -1,5 +1,6 @@
 #include "Account/GetPwdMViewController.h"
 
+#include "Account/RegisterForm.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/ParameterText.h"
 #include "Connect/ServiceHosts.h"
@@ -13,8 +14,6 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TextField.h"
-
-#include <regex>
 
 namespace zelmora {
 
@@ -85,16 +84,10 @@ void GetPwdMViewController::viewDidAppear(bool animated)
     m_mailTextField->becomeFirstResponder();
 }
 
-bool GetPwdMViewController::containsMailAddress(const std::string& text)
-{
-    static const std::regex mail(R"(\b([a-zA-Z0-9%_.+\-]+)@([a-zA-Z0-9.\-]+?\.[a-zA-Z]{2,6})\b)");
-    return !text.empty() && std::regex_search(text, mail);
-}
-
 void GetPwdMViewController::submitAction()
 {
     view()->endEditing(true);
-    if (containsMailAddress(m_mailTextField->text()))
+    if (RegisterForm::containsMailAddress(m_mailTextField->text()))
         submit();
     else
         showFailedAlert(kit::localized("login_get_pwd_mail_err"));

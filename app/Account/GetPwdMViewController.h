@@ -32,8 +32,6 @@ public:
     void submit();
     // The check of the address before sending; nothing starts it.
     void check();
-    // Whether the text holds a mail address somewhere in it.
-    static bool containsMailAddress(const std::string& text);
 
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;

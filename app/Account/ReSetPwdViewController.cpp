@@ -1,5 +1,6 @@
 #include "Account/ReSetPwdViewController.h"
 
+#include "Account/RegisterForm.h"
 #include "Common/WaitingAlertViewController.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/ParameterText.h"
@@ -15,8 +16,6 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/TextField.h"
-
-#include <regex>
 
 namespace zelmora {
 
@@ -86,15 +85,9 @@ void ReSetPwdViewController::viewDidAppear(bool animated)
     m_pwdTextField->becomeFirstResponder();
 }
 
-bool ReSetPwdViewController::isValidPassword(const std::string& password)
-{
-    static const std::regex allowed("^[a-zA-Z0-9]{6,20}$");
-    return std::regex_match(password, allowed);
-}
-
 void ReSetPwdViewController::reSetPwd()
 {
-    if (!isValidPassword(m_pwdTextField->text()))
+    if (!RegisterForm::isValidPassword(m_pwdTextField->text()))
         return showFailedAlert(kit::localized("reg_pass_error"));
     if (m_pwdTextField->text() != m_rePwdTextField->text())
         return showFailedAlert(kit::localized("login_get_pwd_tip"));

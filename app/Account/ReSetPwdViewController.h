@@ -31,8 +31,6 @@ public:
     // Checks the two entries and sends.
     void reSetPwd();
     void reSet();
-    // 6 to 20 ASCII letters or digits.
-    static bool isValidPassword(const std::string& password);
 
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;

@@ -42,8 +42,15 @@ TEST_F(PasswordRecoveryTest, mailRecoverySendsTheWholeFieldOnlyWhenAnAddressIsIn
         { "ann@example.c", nullptr },
         { "", nullptr },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.field);
+    // Pasted walls of text once overflowed the stack of a recursive pattern matcher.
+    const std::string wall(100'000, 'a');
+    const std::string longField = wall + "@" + wall + ".com";
+    const std::string longBody = "action=passwordForget&fun=dovalidate&validatetype=1&mail=" + wall + "%40" + wall + ".com";
+    const Case longCases[] = { { wall.c_str(), nullptr }, { longField.c_str(), longBody.c_str() } };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(longCases), std::end(longCases));
+    for (const auto& c : all) {
+        SCOPED_TRACE(std::string(c.field).substr(0, 40));
         fake.clear();
         auto screen = push(GetPwdMViewController::create());
         EXPECT_TRUE(screen->mailTextField()->isFirstResponder());

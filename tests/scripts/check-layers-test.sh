@@ -62,6 +62,10 @@ mkdir app/Gadgets && printf '#pragma once\n' > app/Gadgets/Gadget.h
 printf '#include "Modal/UserInfo.h"\n' >> app/Gadgets/Gadget.h
 expect "a folder missing from the list" 1 "folder app/Gadgets is missing"
 
+makeTree
+printf '#include <regex>\nbool valid(const std::string& t) { return std::regex_match(t, std::regex("a+")); }\n' >> app/Account/LoginViewController.cpp
+expect "std::regex in the client" 1 "app/Account/LoginViewController.cpp:4:bool valid"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures case(s) failed"
     exit 1
