@@ -50,7 +50,7 @@ bool LocationSetting::uploadLocationNotifyDistanceAccepted(const kit::Value& rep
     if (!code)
         return false;
     auto value = kit::intValue(*code);
-    return value && *value >= 0;
+    return value == 0;
 }
 
 std::string LocationSetting::checkIsVIPParameters(uint32_t uid)

@@ -35,8 +35,8 @@ struct LocationSetting {
     bool needsPaidServiceCheck() const { return shareLoc && disAlert && alertDis == kPaidRadius; }
     // The parameter text of `/geo/userDis.php` on the second API host.
     std::string uploadParameters(uint32_t uid, std::string_view token) const;
-    // The location service accepted the radius: its reply carries a `code` of 0 or more. A reply
-    // without `code` is an error page or no answer at all, not an acceptance.
+    // The location service accepted the radius: its reply carries a `code` of 0. Any other code is
+    // a refusal; a reply without `code` is an error page or no answer at all, not an acceptance.
     static bool uploadLocationNotifyDistanceAccepted(const kit::Value& reply);
 
     // The parameter text of `/cc/ccquery.php` (no login token).

@@ -93,7 +93,7 @@ TEST_F(SettingViewControllerTest, anAcceptedRadiusIsStoredBesideThePushKeys)
     EXPECT_EQ(notice(*screen), text("update_data_ok"));
 }
 
-TEST_F(SettingViewControllerTest, onlyACodeOfZeroOrMoreStoresTheSettings)
+TEST_F(SettingViewControllerTest, onlyACodeOfZeroStoresTheSettings)
 {
     storeConfig(kPushKeys);
     open();
@@ -104,7 +104,8 @@ TEST_F(SettingViewControllerTest, onlyACodeOfZeroOrMoreStoresTheSettings)
         { kit::testing::FakeReply::json("<html>error</html>", 500), false },
         { kit::testing::FakeReply::json(R"({"code":-2})"), false },
         { kit::testing::FakeReply::failure(kit::UrlErrorCode::NetworkConnectionLost), false },
-        { kit::testing::FakeReply::json(R"({"code":3})"), true },
+        { kit::testing::FakeReply::json(R"({"code":3})"), false },
+        { kit::testing::FakeReply::json(R"({"code":0})"), true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply.body);

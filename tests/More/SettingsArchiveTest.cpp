@@ -130,12 +130,13 @@ TEST_F(SettingsArchiveTest, theRadiusSentFollowsSharingTheAlertAndTheChoice)
     EXPECT_EQ(LocationSetting::checkIsVIPParameters(4242), "oper=15&uid=4242");
 }
 
-TEST_F(SettingsArchiveTest, onlyACodeOfZeroOrMoreAcceptsTheRadius)
+TEST_F(SettingsArchiveTest, onlyACodeOfZeroAcceptsTheRadius)
 {
     struct Case { const char* reply; bool accepted; };
     const Case cases[] = {
         { R"({"code":0})", true },
-        { R"({"code":2,"msg":"ok"})", true },
+        { R"({"code":2,"msg":"ok"})", false },
+        { R"({"code":1})", false },
         { R"({"code":"0"})", true },
         { R"({"code":-1})", false },
         { R"({"code":null})", false },
