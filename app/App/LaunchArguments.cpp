@@ -2,6 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "kit/foundation/Paths.h"
+#include "kit/services/LocationService.h"
 #include "kit/ui/Application.h"
 
 #include <map>
@@ -10,7 +11,7 @@ namespace zelmora {
 
 namespace {
 
-const char* const kOptions[] = { "--root", "--push", "--open-url", "--device", "--system-version" };
+const char* const kOptions[] = { "--root", "--push", "--open-url", "--device", "--system-version", "--location" };
 
 // The option an argument names and its value ("--name value" or "--name=value").
 std::optional<std::string> optionOf(const std::string& argument, std::optional<std::string>& value)
@@ -64,6 +65,10 @@ kit::Status apply(LaunchArguments& launch, const std::string& option, const std:
         if (value != "6" && value != "7")
             return kit::makeError("--system-version: 6 or 7, not " + value);
         system = value;
+    } else if (option == "--location") {
+        launch.location = kit::services::parseCoordinate(value);
+        if (!launch.location)
+            return kit::makeError("--location: LAT,LNG in degrees, not " + value);
     }
     return kit::ok();
 }
@@ -103,6 +108,7 @@ std::string LaunchArguments::usage()
            "  --open-url URL          open this URL once launched\n"
            "  --device NAME           phone (default), phone35 or tablet\n"
            "  --system-version V      7 (default) or 6\n"
+           "  --location LAT,LNG      the device's first location fix, in degrees\n"
            "  --api-host URL, --api2-host URL, --web-host URL, --mobile-web-host URL, --chat-host NAME,\n"
            "  --chat-port N, --chat-redirect-hosts NAME,NAME, --marker-host URL, --ad-host URL,\n"
            "  --store-host URL\n"
@@ -115,6 +121,8 @@ void LaunchArguments::applyPlatformSettings() const
     if (root)
         kit::Paths::setRoot(*root);
     kit::ui::Device::configure(device);
+    if (location)
+        kit::services::LocationService::shared().setInitialFix(*location);
 }
 
 kit::Value LaunchArguments::launchOptions() const

@@ -7,12 +7,14 @@
 //   --open-url URL          open this URL once launched, as another application would
 //   --device NAME           phone (4-inch, the default), phone35 (3.5-inch) or tablet
 //   --system-version V      7 (the default) or 6, the system before version 7
+//   --location LAT,LNG      the device's first location fix, in degrees
 //   --help
 //
 // Each takes "--name value" or "--name=value".
 
 #include "kit/foundation/Result.h"
 #include "kit/foundation/Value.h"
+#include "kit/services/Location.h"
 #include "kit/ui/Device.h"
 
 #include <filesystem>
@@ -29,6 +31,7 @@ struct LaunchArguments {
     std::optional<std::filesystem::path> root;
     std::optional<kit::Value> push;
     std::optional<std::string> openURL;
+    std::optional<kit::services::Coordinate> location;
     kit::ui::DeviceConfiguration device;
     bool help = false;
 
@@ -36,7 +39,7 @@ struct LaunchArguments {
     static kit::Result<LaunchArguments> take(std::vector<std::string>& arguments);
     static std::string usage();
 
-    // The storage root and the device profile.
+    // The storage root, the device profile and the first location fix.
     void applyPlatformSettings() const;
     // The launch options the application hands its delegate.
     kit::Value launchOptions() const;

@@ -4,6 +4,7 @@
 #include "App/OpenedURL.h"
 #include "App/ShareWindowStatusBar.h"
 #include "kit/foundation/Paths.h"
+#include "kit/services/LocationService.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -80,6 +81,8 @@ TEST(LaunchArguments, optionsOfTheProgram)
         { { "--system-version", "8" }, "--system-version: 6 or 7, not 8" },
         { { "--open-url" }, "--open-url needs a value" },
         { { "--root=" }, "--root needs a value" },
+        { { "--location", "39.9" }, "--location: LAT,LNG in degrees, not 39.9" },
+        { { "--location=91,116" }, "--location: LAT,LNG in degrees, not 91,116" },
     };
     for (auto c : refused) {
         auto result = LaunchArguments::take(c.words);
@@ -90,14 +93,19 @@ TEST(LaunchArguments, optionsOfTheProgram)
     EXPECT_TRUE(LaunchArguments::take(help).value().help);
 }
 
-TEST(LaunchArguments, platformSettingsTakeTheRootAndTheDevice)
+TEST(LaunchArguments, platformSettingsTakeTheRootTheDeviceAndTheLocation)
 {
     kit::testing::UiPlatformReset platform;
     auto root = platform.root / "elsewhere";
-    std::vector<std::string> words = { "--root", root.string(), "--device", "phone35" };
+    std::vector<std::string> words = { "--root", root.string(), "--device", "phone35", "--location", "39.92,116.44" };
     LaunchArguments::take(words).value().applyPlatformSettings();
     EXPECT_EQ(kit::Paths::root(), root);
     EXPECT_EQ(kit::ui::Device::currentDevice().configuration().screenSize, (kit::ui::Size { 320, 480 }));
+    auto fix = kit::services::LocationService::shared().lastFix();
+    ASSERT_TRUE(fix.has_value());
+    EXPECT_EQ(fix->coordinate, (kit::services::Coordinate { 39.92, 116.44 }));
+    EXPECT_NE(LaunchArguments::usage().find("--location LAT,LNG"), std::string::npos);
+    kit::services::LocationService::reset();
 }
 
 TEST_F(PushAndURLTest, launchingPushFromTheCommandLineWaitsForSignIn)
