@@ -5,8 +5,10 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/UserDefaults.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace zelmora {
@@ -44,6 +46,16 @@ std::optional<kit::Value> loadBundleDictionary(const char* name)
     return dictionary;
 }
 
+constexpr const char* kChineseSection = "zh";
+
+bool prefersChinese()
+{
+    kit::Value languages = kit::UserDefaults::standard().objectForKey("AppleLanguages");
+    if (!languages.is_array() || languages.empty())
+        return false;
+    return kit::stringValue(languages.front()).value_or("").starts_with(kChineseSection);
+}
+
 } // namespace
 
 CodeDictionaries& CodeDictionaries::shared()
@@ -56,6 +68,38 @@ void CodeDictionaries::reload()
 {
     m_userDictionary = loadBundleDictionary("zmdic");
     m_propertyDictionary = loadBundleDictionary("zmProDic");
+    m_chinese = prefersChinese();
+    m_otherNames = kit::Value::object();
+    takeLanguageSection();
+}
+
+// The Chinese section leaves the dictionary; under a Chinese language its names take the English
+// ones' place, which are kept for look-ups, as the Chinese ones are otherwise.
+void CodeDictionaries::takeLanguageSection()
+{
+    if (!m_userDictionary)
+        return;
+    auto section = m_userDictionary->find(kChineseSection);
+    if (section == m_userDictionary->end())
+        return;
+    kit::Value chinese = std::move(*section);
+    m_userDictionary->erase(section);
+    if (!chinese.is_object())
+        return;
+    for (auto& [property, names] : chinese.items()) {
+        auto shown = m_userDictionary->find(property);
+        if (!names.is_object() || shown == m_userDictionary->end() || !shown->is_object())
+            continue;
+        kit::Value& other = m_otherNames[property];
+        for (auto& [code, name] : names.items()) {
+            auto english = shown->find(code);
+            if (!m_chinese || english == shown->end()) {
+                other[code] = std::move(name);
+            } else {
+                other[code] = std::exchange(*english, std::move(name));
+            }
+        }
+    }
 }
 
 bool CodeDictionaries::isRangeType(std::string_view property)
@@ -125,9 +169,11 @@ std::optional<std::string> CodeDictionaries::getUserinfoIndexFor(const kit::Valu
     const kit::Value* dictionary = codeDictionary(dictionaryCode);
     if (!dictionary)
         return std::nullopt;
+    const kit::Value* otherNames = kit::findValue(m_otherNames, dictionaryCode);
     std::vector<std::string> matches;
     for (const auto& [code, display] : dictionary->items()) {
-        if (display == text)
+        const kit::Value* other = otherNames ? kit::findValue(*otherNames, code) : nullptr;
+        if (display == text || (other && *other == text))
             matches.push_back(code);
     }
     if (index < 0 || static_cast<size_t>(index) >= matches.size())
@@ -171,10 +217,17 @@ std::string CodeDictionaries::locationDescription(std::string_view property, con
 {
     std::string province = quickGetUserinfoDesFor(entryOf(userDic, std::string(property)), "100", "");
     std::string city = quickGetUserinfoDesFor(entryOf(userDic, nextCode(property)), "101", "");
-    std::string whole = kit::format("%@%@", province, city);
+    std::string whole = joinPlaceNames(province, city);
     if (!whole.empty())
         return whole;
     return kit::localized(property == "136" ? "unlimited_desc" : "unfilled");
+}
+
+std::string CodeDictionaries::joinPlaceNames(const std::string& province, const std::string& city) const
+{
+    if (m_chinese || province.empty() || city.empty())
+        return province + city;
+    return province + " " + city;
 }
 
 std::string CodeDictionaries::valueDescription(std::string_view property, const kit::Value& userDic) const

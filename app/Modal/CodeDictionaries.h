@@ -5,7 +5,12 @@
 // -> display name of the property), JSON documents under their platform names. The shared state
 // object offers these look-ups under its own names; the member model reads them here, below it.
 //
-// Loaded on first use and again on reload(); main thread only, like the shared state.
+// Place names come in English and, under the key "zh", in the service's own Chinese. A member
+// whose first preferred language is Chinese sees the Chinese names, anyone else the English ones;
+// look-ups by name match either, since the geocoder names places in the device's language.
+//
+// Loaded on first use and again on reload() (which also takes up a changed language); main thread
+// only, like the shared state.
 
 #include "kit/foundation/Value.h"
 
@@ -27,8 +32,10 @@ public:
     // The same without the location mapping; `fallback` when not found.
     std::string quickGetUserinfoDesFor(const kit::Value& valueCode, std::string_view property,
         std::string_view fallback) const;
-    // The `index`-th value code (in dictionary order) whose display text equals `text`.
+    // The `index`-th value code (in dictionary order) whose text in either language equals `text`.
     std::optional<std::string> getUserinfoIndexFor(const kit::Value& text, std::string_view property, int index) const;
+    // A province and a city as one place name: run together in Chinese, a space between otherwise.
+    std::string joinPlaceNames(const std::string& province, const std::string& city) const;
     // One property of a coded dictionary (a member's or a search condition's), as rows show it.
     std::string getDesForProperty(std::string_view property, const kit::Value& userDic) const;
 
@@ -45,6 +52,8 @@ public:
 private:
     CodeDictionaries() { reload(); }
 
+    void takeLanguageSection();
+
     const kit::Value* codeDictionary(std::string_view property) const;
     std::string rangeDescription(std::string_view property, const kit::Value& userDic) const;
     std::string locationDescription(std::string_view property, const kit::Value& userDic) const;
@@ -52,6 +61,9 @@ private:
 
     std::optional<kit::Value> m_userDictionary;
     std::optional<kit::Value> m_propertyDictionary;
+    // Per property, per value code: the name in the language not shown.
+    kit::Value m_otherNames = kit::Value::object();
+    bool m_chinese = false;
 };
 
 } // namespace zelmora

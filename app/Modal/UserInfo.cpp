@@ -90,7 +90,7 @@ std::string UserInfo::autoDescription() const { return desFor(extData, "122"); }
 
 std::string UserInfo::wholeLocationDescription() const
 {
-    return kit::format("%@%@", desFor(location, "100"), desFor(subLocation, "101"));
+    return CodeDictionaries::shared().joinPlaceNames(desFor(location, "100"), desFor(subLocation, "101"));
 }
 
 std::string UserInfo::ageDescription() const

@@ -132,7 +132,7 @@ TEST_F(RegisterFormScreenTest, theFormOpensWithItsRowsAndPlaceholders)
     EXPECT_EQ(table.cellForRowAtIndexPath({ 0, 0 })->textLabel()->text(), "Sex");
     for (int row : { 0, 1, 2 })
         EXPECT_EQ(detail(*screen, row), "Not chosen") << row;
-    EXPECT_EQ(detail(*screen, 3), "BeijingChaoyang");
+    EXPECT_EQ(detail(*screen, 3), "Beijing Chaoyang");
     auto note = std::dynamic_pointer_cast<TextViewCell>(table.cellForRowAtIndexPath({ 0, 7 }));
     ASSERT_TRUE(note);
     EXPECT_EQ(note->cellID(), "noteCell");

@@ -40,21 +40,34 @@ TEST_F(AssistLocationTest, aFixIsStoredNamedAndUploadedWithItsCodes)
     EXPECT_EQ(LocationService::shared().updatingManagerCount(), 0u); // One fix per start.
 }
 
-TEST_F(AssistLocationTest, withAChineseLanguageTheShortenedNamesAreLookedUpAndUnmatchedCodesAreLeftOut)
+TEST_F(AssistLocationTest, withAChineseLanguageTheShortenedNamesFindTheirCodes)
 {
-    // The bundled code table is English, so "北京" and "朝阳" match nothing: the codes are removed
-    // and the upload ends with the latitude directly followed by the closing brace.
     setLanguage("zh-Hans");
     kit::UserDefaults::standard().setString("Location", "31");
     kit::UserDefaults::standard().setString("SubLocation", "3111");
     signIn(5);
     assistant->startLocationManager();
-    fixAt(kBeijingChaoyang);
+    fixAt(kBeijingChaoyang); // Geocoded as "北京市" and "朝阳区", looked up as "北京" and "朝阳".
+
+    EXPECT_EQ(stored("Location"), "11");
+    EXPECT_EQ(stored("SubLocation"), "1105");
+    EXPECT_EQ(sent("/geo/userGeoInfo.php"),
+        std::vector<std::string> { R"(uid=5&token=t1&loc={"lng":116.443600,"lat":39.921900,"location":11,"sublocation":1105})" });
+}
+
+TEST_F(AssistLocationTest, namesThatMatchNoCodeLeaveTheCodesOut)
+{
+    // "Berlin" and "Mitte" are in no code table: the old codes go, and the upload ends with the
+    // latitude directly followed by the closing brace.
+    kit::UserDefaults::standard().setString("Location", "31");
+    kit::UserDefaults::standard().setString("SubLocation", "3111");
+    signIn(5);
+    assistant->startLocationManager();
+    fixAt({ 52.52, 13.405 });
 
     EXPECT_FALSE(stored("Location"));
     EXPECT_FALSE(stored("SubLocation"));
-    EXPECT_EQ(sent("/geo/userGeoInfo.php"),
-        std::vector<std::string> { R"(uid=5&token=t1&loc={"lng":116.443600,"lat":39.921900})" });
+    EXPECT_EQ(sent("/geo/userGeoInfo.php"), std::vector<std::string> { R"(uid=5&token=t1&loc={"lng":13.405000,"lat":52.520000})" });
 }
 
 TEST_F(AssistLocationTest, theLocationIsUploadedOnlyWhileTheMemberSharesIt)

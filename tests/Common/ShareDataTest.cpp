@@ -96,6 +96,30 @@ TEST_F(CodeLookups, reverseLookupPicksTheMatchAtTheIndex)
     }
 }
 
+TEST_F(CodeLookups, placeNamesFollowTheLanguageAndLookUpsMatchEither)
+{
+    struct Case {
+        const char* language;
+        const char* place;
+        const char* province;
+    };
+    const Case cases[] = { { "en", "Beijing Chaoyang", "Beijing" }, { "zh-Hans", "北京朝阳", "北京" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        kit::UserDefaults::standard().setObject("AppleLanguages", kit::Value::array({ c.language }));
+        shareData().reloadResourceData();
+        EXPECT_EQ(shareData().getDesForProperty("100", parse(R"({"100":"11","101":"1105"})")), c.place);
+        EXPECT_EQ(shareData().getUserinfoDesFor("11", "185"), c.province);
+        EXPECT_EQ((*shareData().userDictionary())["100"]["11"], c.province); // What the pickers list.
+        EXPECT_FALSE(shareData().userDictionary()->contains("zh"));
+        for (const char* name : { "Beijing", "北京" })
+            EXPECT_EQ(shareData().getUserinfoIndexFor(name, "100", 0), "11");
+        EXPECT_EQ(shareData().getUserinfoIndexFor("朝阳", "101", 0), "1105"); // Under Beijing and Liaoning.
+        EXPECT_EQ(shareData().getUserinfoIndexFor("朝阳", "101", 1), "2113");
+        EXPECT_EQ(shareData().getUserinfoIndexFor("Male", "2", 0), "m"); // Other codes have one language.
+    }
+}
+
 TEST_F(CodeLookups, propertyDescriptionsOfCodedDictionaries)
 {
     struct Case {
@@ -110,8 +134,8 @@ TEST_F(CodeLookups, propertyDescriptionsOfCodedDictionaries)
         { "127", R"({"127":"25"})", "25 years-Any" }, // A missing side is open, not "(null)".
         { "129", R"({"129":"160","130":"0"})", "160 cm-Any" },
         { "129", R"({"129":160,"130":180})", "160 cm-180 cm" },
-        { "100", R"({"100":"11","101":"1105"})", "BeijingChaoyang" },
-        { "185", R"({"185":"44","186":"4403"})", "GuangdongShenzhen" },
+        { "100", R"({"100":"11","101":"1105"})", "Beijing Chaoyang" },
+        { "185", R"({"185":"44","186":"4403"})", "Guangdong Shenzhen" },
         { "136", R"({})", "Any" },
         { "100", R"({})", "Not filled in" },
         { "102", R"({"102":"77","103":"7701"})", "Not filled in" },

@@ -106,13 +106,13 @@ TEST_F(MemberTexts, quickDescriptionLayouts)
     const Case cases[] = {
         { 1, 28, "28 years | Single | Bachelor's degree | 168 cm" },
         { 1, 0, "" },
-        { 2, 0, "BeijingChaoyang | 5,000 to 10,000 a month" },
-        { 3, 28, "28 years | Single |BeijingChaoyang | Bachelor's degree | Owns a home" },
+        { 2, 0, "Beijing Chaoyang | 5,000 to 10,000 a month" },
+        { 3, 28, "28 years | Single |Beijing Chaoyang | Bachelor's degree | Owns a home" },
         { 3, 0, "" },
-        { 4, 28, "28 years | 168 cm | BeijingChaoyang" },
+        { 4, 28, "28 years | 168 cm | Beijing Chaoyang" },
         { 4, 0, "" },
         { 5, 0, "Born 1998-03-14 | Pisces | 168 cm" },
-        { 6, 0, "Bachelor's degree | BeijingChaoyang | Single" },
+        { 6, 0, "Bachelor's degree | Beijing Chaoyang | Single" },
         { 7, 0, "Bachelor's degree | 5,000 to 10,000 a month" },
         { 8, 28, "28 years | Bachelor's degree | 5,000 to 10,000 a month" },
         { 8, 0, "Bachelor's degree | 5,000 to 10,000 a month" }, // The unknown age is left out.
