@@ -564,6 +564,17 @@ def _(c, w, h):
     c.fill(DARK_PINK, rect(0, 43, 320, 44))
 
 
+# The older system's bar buttons: stretched between their caps (8 points each side; the back
+# button's pointed left end is 16 points).
+image("myPhotoBarButtonItem", 30, 30)(button(ROSE, DARK_PINK, alpha(DARK_PINK, 0.9)))
+
+
+@image("navbtn_back", 50, 30)
+def _(c, w, h):
+    c.fill(alpha(DARK_PINK, 0.9), union(polygon((0, h / 2), (14, 0), (14, h)), rounded(10, 0, w, h, 5)))
+    c.fill(vertical(ROSE, DARK_PINK, 0, h), union(polygon((1.5, h / 2), (14, 1.2), (14, h - 1.2)), rounded(10, 1, w - 1, h - 1, 4)))
+
+
 # The stamp question's card: the picture fills its left part, the message stands right of it.
 def stamp_card(tint, glyph):
     def draw(c, w, h):

@@ -215,9 +215,12 @@ void AppDelegate::setUpViewControllers()
 
 void AppDelegate::customizeAppearance()
 {
-    // The bars take their looks as they are made (MainTabs); only the status bar is global here.
+    // The bars take their colours as they are made (MainTabs); the status bar and, before version
+    // 7, the bar buttons are global.
     if (MainTabs::isVersion7OrLater())
         setNavigationBarStyle(1);
+    else
+        MainTabs::applyOldBarButtonAppearance();
 }
 
 void AppDelegate::setNavigationBarStyle(int style)

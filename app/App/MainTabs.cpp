@@ -2,6 +2,8 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
+#include "kit/media/ImageContext.h"
+#include "kit/ui/BarButtonAppearance.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -114,7 +116,7 @@ void MainTabs::applyBarColours(NavigationController& navigation)
 {
     auto bar = navigation.navigationBar();
     if (!isVersion7OrLater()) {
-        bar->setBackgroundImage(Image::imageNamed("nav_bg"));
+        bar->setBackgroundImage(oldBarBackground());
         bar->setTintColor(oldBarTint());
         return;
     }
@@ -125,6 +127,25 @@ void MainTabs::applyBarColours(NavigationController& navigation)
     title.textShadowColor = Color::whiteColor();
     title.textShadowOffset = Size { 0, 0 };
     bar->setTitleTextAttributes(title);
+}
+
+void MainTabs::applyOldBarButtonAppearance()
+{
+    auto item = Image::imageNamed("myPhotoBarButtonItem");
+    auto back = Image::imageNamed("navbtn_back");
+    BarButtonAppearance::setBackgroundImage(item ? item->resizableImageWithCapInsets({ 0, 8, 0, 8 }) : nullptr);
+    BarButtonAppearance::setBackButtonBackgroundImage(back ? back->resizableImageWithCapInsets({ 0, 16, 0, 8 }) : nullptr);
+}
+
+std::shared_ptr<Image> MainTabs::oldBarBackground()
+{
+    auto picture = Image::imageNamed("nav_bg");
+    if (!picture)
+        return nullptr;
+    Size size { picture->size().width, NavigationBar::barHeight };
+    ImageContext context(size, false, picture->scale());
+    context.drawImage(*picture, { 0, 0, size.width, size.height + 2 });
+    return context.image();
 }
 
 void MainTabs::applyTabBarAppearance(TabBar& bar, const std::vector<std::shared_ptr<TabBarItem>>& items)

@@ -60,6 +60,11 @@ public:
     static std::shared_ptr<kit::ui::TabBarItem> makeItem(size_t tab);
     // The bar colours of a navigation controller for the system version.
     static void applyBarColours(kit::ui::NavigationController& navigation);
+    // Before version 7, the backgrounds of every bar button and back button.
+    static void applyOldBarButtonAppearance();
+    // Before version 7 a bar draws "nav_bg" 2 points taller than itself, so the picture's last
+    // rows fall below its edge: that drawing, as large as a bar.
+    static std::shared_ptr<kit::ui::Image> oldBarBackground();
     // The tab bar's background and selected title colour (version 7 and later).
     static void applyTabBarAppearance(kit::ui::TabBar& bar, const std::vector<std::shared_ptr<kit::ui::TabBarItem>>& items);
 

@@ -3,6 +3,7 @@
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/AnimationBlock.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/BarButtonAppearance.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/DisplayCycle.h"
 #include "kit/ui/Keyboard.h"
@@ -25,6 +26,7 @@ void resetUserInterface()
     ui::AlertPresenter::shared().reset();
     ui::SystemSound::reset();
     ui::Pasteboard::reset();
+    ui::BarButtonAppearance::reset();
 }
 
 UiPlatformReset::UiPlatformReset()

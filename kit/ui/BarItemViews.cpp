@@ -1,5 +1,6 @@
 #include "kit/ui/BarItemViews.h"
 
+#include "kit/ui/BarButtonAppearance.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 
@@ -33,6 +34,7 @@ std::shared_ptr<View> BarItemViews::viewForItem(const std::shared_ptr<BarButtonI
     }
     button->setTitle(item->displayTitle());
     button->setImage(item->image());
+    button->setBackgroundImage(BarButtonAppearance::backgroundImage());
     button->setEnabled(item->isEnabled());
     button->setTag(item->tag());
     if (item->displayTitle().empty() && !item->image() && item->systemItem())

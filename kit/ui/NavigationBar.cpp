@@ -1,5 +1,6 @@
 #include "kit/ui/NavigationBar.h"
 
+#include "kit/ui/BarButtonAppearance.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
@@ -168,6 +169,7 @@ double NavigationBar::placeLeft()
         std::string title = back->backBarButtonItem() ? back->backBarButtonItem()->title() : back->title();
         m_backButton = Button::buttonWithType(ButtonType::Custom);
         m_backButton->setTitle(title.empty() ? "Back" : title);
+        m_backButton->setBackgroundImage(BarButtonAppearance::backButtonBackgroundImage());
         m_backButton->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<NavigationBar>()] {
             if (auto self = weak.lock())
                 self->backButtonTapped();

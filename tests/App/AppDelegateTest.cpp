@@ -10,9 +10,13 @@
 #include "Handoff/ChatHub.h"
 #include "kit/foundation/Archive.h"
 #include "kit/testing/ViewTreePrinter.h"
+#include "kit/media/Image.h"
+#include "kit/ui/BarButtonAppearance.h"
+#include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/SystemSound.h"
 #include "kit/ui/TabBarItem.h"
@@ -319,6 +323,30 @@ TEST_F(AppDelegateTest, olderSystemsGetTheCustomTabBar)
     frame.delegate->gotoView(5, std::nullopt);
     EXPECT_EQ(tabs->zmselectedIndex(), 3);
     EXPECT_EQ(tabs->tabBarItemViewsArray()[3]->superview()->frame().x(), 194);
+
+    // The bars draw their picture 2 points taller than themselves, so its dark bottom line falls
+    // below the edge; bar buttons and back buttons wear the older system's backgrounds.
+    auto navigation = std::static_pointer_cast<kit::ui::NavigationController>(tabs->viewControllers()[1]);
+    auto bar = navigation->navigationBar();
+    auto background = bar->backgroundImageForBarMetrics(kit::ui::BarMetrics::Default);
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->size(), (kit::ui::Size { 320, 44 }));
+    auto bottomRed = [](const kit::ui::Image& image) {
+        return image.rgba()[(static_cast<size_t>(image.pixelHeight() - 1) * static_cast<size_t>(image.pixelWidth())) * 4];
+    };
+    EXPECT_EQ(bottomRed(*kit::ui::Image::imageNamed("nav_bg")), 196);
+    EXPECT_GT(bottomRed(*background), 220);
+    auto pushed = kit::ui::ViewController::create();
+    auto item = kit::ui::BarButtonItem::create("Save", kit::ui::BarButtonItemStyle::Bordered, {});
+    pushed->navigationItem()->setRightBarButtonItem(item);
+    navigation->pushViewController(pushed, false);
+    bar->layoutSubviews();
+    ASSERT_NE(bar->backButton(), nullptr);
+    EXPECT_EQ(bar->backButton()->currentBackgroundImage(), kit::ui::BarButtonAppearance::backButtonBackgroundImage());
+    EXPECT_EQ(bar->backButton()->currentBackgroundImage()->capInsets(), (kit::ui::EdgeInsets { 0, 16, 0, 8 }));
+    auto save = std::dynamic_pointer_cast<kit::ui::Button>(bar->viewForItem(*item));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->currentBackgroundImage()->capInsets(), (kit::ui::EdgeInsets { 0, 8, 0, 8 }));
 }
 
 TEST_F(AppDelegateTest, theWindowShowsTheTabBarAndTheWelcomePage)
