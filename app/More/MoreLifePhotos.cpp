@@ -1,11 +1,7 @@
 #include "More/MoreLifePhotos.h"
 
-#include "Connect/ParameterText.h"
-#include "Extends/NSDictionary+Additions.h"
+#include "Connect/PhotoAlbumRequests.h"
 #include "Modal/Photo.h"
-
-#include "kit/foundation/Format.h"
-#include "kit/foundation/Text.h"
 
 #include <algorithm>
 
@@ -19,35 +15,7 @@ std::size_t fileNameStart(std::string_view url)
     return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
-std::vector<std::string> listedUrls(const kit::Value& reply)
-{
-    std::vector<std::string> urls;
-    auto parsed = kit::parseJson(getStringValueForKey(reply, "msg", ""));
-    if (!parsed || !parsed->is_array())
-        return urls;
-    for (const auto& entry : *parsed)
-        urls.push_back(entry.is_string() ? entry.get<std::string>() : std::string());
-    return urls;
-}
-
 } // namespace
-
-std::string MoreLifePhotos::listParameters(uint32_t uid, std::string_view token, int screenWidthPixels)
-{
-    return formatParameters(
-        "looked_uid=%d&type=photo&access=1&uid=%d&token=%@&clientid=%d&screenwidth=%d&ifself=1&flag=5", uid, uid,
-        token, 11, screenWidthPixels);
-}
-
-std::string MoreLifePhotos::uploadParameters(uint32_t uid, std::string_view type, std::string_view token)
-{
-    return formatParameters("uid=%d&type=%@&token=%@", uid, type, token);
-}
-
-std::string MoreLifePhotos::deleteParameters(uint32_t uid, std::string_view pid, std::string_view token)
-{
-    return formatParameters("uid=%d&type=photo&pid=%@&token=%@", uid, pid, token);
-}
 
 std::optional<std::string> MoreLifePhotos::smallUrlForUrl(std::string_view url)
 {
@@ -61,15 +29,6 @@ std::optional<std::string> MoreLifePhotos::smallUrlForUrl(std::string_view url)
     return std::string(url.substr(0, from)) + "t" + std::string(url.substr(dot));
 }
 
-std::optional<std::string> MoreLifePhotos::photoIdForDelete(std::string_view smallUrl)
-{
-    const std::size_t name = fileNameStart(smallUrl);
-    const std::size_t t = smallUrl.rfind('t');
-    if (name == 0 || t == std::string_view::npos || t <= name)
-        return std::nullopt;
-    return std::string(smallUrl.substr(name, t - name));
-}
-
 void MoreLifePhotos::clear()
 {
     photosArray.clear();
@@ -79,12 +38,9 @@ void MoreLifePhotos::clear()
 std::size_t MoreLifePhotos::getUserPhotoListsReturn(const kit::Value& reply, bool isMan)
 {
     clear();
-    const auto urls = listedUrls(reply);
-    auto flags = kit::text::split(getStringValueForKey(reply, "flag", ""), ",");
-    if (flags.size() != urls.size())
-        flags.assign(urls.size(), "0");
-    for (std::size_t index = 0; index < urls.size(); ++index)
-        appendListedPhoto(urls[index], flags[index], isMan);
+    auto listed = AlbumListReply::read(reply);
+    for (std::size_t index = 0; index < listed.urls.size(); ++index)
+        appendListedPhoto(listed.urls[index], std::move(listed.checkStates[index]), isMan);
     putAddSlotInFront();
     return photoCount();
 }
@@ -128,17 +84,16 @@ bool MoreLifePhotos::beginUpload(std::shared_ptr<kit::ui::Image> image)
 
 MoreLifePhotos::UploadOutcome MoreLifePhotos::uploadPhotoReturn(const kit::Value& reply)
 {
-    const int retcode = getIntValueForKey(reply, "retcode", 0);
-    if (retcode != 1 || photosArray.empty()) {
+    const auto upload = AlbumUploadReply::read(reply);
+    if (!upload.succeeded() || photosArray.empty()) {
         uploadPhotoFailed();
-        const bool overLimit = retcode == -1026 && getIntValueForKey(reply, "msg", 0) == -3;
-        return { false, overLimit ? "photo_upload_err_limit" : "photo_upload_err" };
+        return { false, upload.overLimit ? "photo_upload_err_limit" : "photo_upload_err" };
     }
     auto& uploaded = *photosArray.front();
     if (uploaded.modeState != kUploadingState)
         return { true, "photo_upload_ok" }; // The strip was reloaded meanwhile; the list shows the photo.
-    uploaded.photoIdStr = getStringValueForKey(reply, "pid", "");
-    uploaded.smallUrlStr = kit::format("/%@t.jpg", uploaded.photoIdStr);
+    uploaded.photoIdStr = upload.pid;
+    uploaded.smallUrlStr = PhotoAlbumRequests::uploadedSmallUrl(upload.pid);
     uploaded.largeUrlStr.clear();
     uploaded.modeState = kPhotoState;
     checkStateArray.front() = "1";
@@ -156,7 +111,7 @@ void MoreLifePhotos::uploadPhotoFailed()
 
 bool MoreLifePhotos::deletePhotoReturn(const kit::Value& reply, std::size_t index)
 {
-    if (getIntValueForKey(reply, "retcode", 0) != 1 || index == 0 || index >= photosArray.size())
+    if (!PhotoAlbumRequests::deleteSucceeded(reply) || index == 0 || index >= photosArray.size())
         return false;
     photosArray.erase(photosArray.begin() + static_cast<std::ptrdiff_t>(index));
     checkStateArray.erase(checkStateArray.begin() + static_cast<std::ptrdiff_t>(index));

@@ -4,13 +4,12 @@
 // photos in the service's order after it; `checkStateArray` runs parallel to it ("1" a photo under
 // review, "0" not). A photo's `modeState` means 1 the add slot, 2 a photo being uploaded, 3 a photo
 // on the service. Photo addresses follow the service's naming: a file "123d_640.jpg" or "123d.jpg"
-// has the small picture "123t.jpg", and a photo's id for deleting is the file name of its small
-// picture up to the "t".
+// has the small picture "123t.jpg". The request texts, the reply readers and the delete id are the
+// album's own (PhotoAlbumRequests).
 
 #include "kit/foundation/Value.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,16 +35,9 @@ public:
         std::string messageKey; // The localized key to show.
     };
 
-    // Parameter texts of the photo requests.
-    static std::string listParameters(uint32_t uid, std::string_view token, int screenWidthPixels);
-    static std::string uploadParameters(uint32_t uid, std::string_view type, std::string_view token);
-    static std::string deleteParameters(uint32_t uid, std::string_view pid, std::string_view token);
-
     // The small picture of a photo address; nothing when its file name has no "." with a character
     // before it.
     static std::optional<std::string> smallUrlForUrl(std::string_view url);
-    // The id the delete request names; nothing when the small address has no "t" in its file name.
-    static std::optional<std::string> photoIdForDelete(std::string_view smallUrl);
 
     // Empties both arrays (before a reload).
     void clear();

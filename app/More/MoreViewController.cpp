@@ -2,6 +2,7 @@
 
 #include "Common/ShareData.h"
 #include "Connect/HttpAsyncActionQueue.h"
+#include "Connect/PhotoAlbumRequests.h"
 #include "Connect/ParameterText.h"
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
@@ -24,7 +25,6 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
-#include "kit/ui/Screen.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/Window.h"
 
@@ -39,20 +39,10 @@ constexpr uint32_t CATALOG_DELETE_BASE = 100;
 constexpr int kAskAvatarButton = 1;
 constexpr double kAvatarTipDelay = 2.0;
 
-std::string apiUrl(const char* path)
-{
-    return ServiceHosts::shared().apiHost + path;
-}
-
 std::shared_ptr<UserInfo> currentMember()
 {
     auto member = ShareData::sharedInstance().curUserInfo();
     return member ? member : std::make_shared<UserInfo>();
-}
-
-const std::string& loginToken()
-{
-    return ShareData::sharedInstance().deviceInfo()->token;
 }
 
 } // namespace
@@ -378,28 +368,26 @@ void MoreViewController::layoutStrip()
 
 void MoreViewController::getUserPhotoLists()
 {
-    const auto& screen = kit::ui::Screen::mainScreen();
-    const int screenWidth = int(screen.bounds().width() * screen.scale());
-    actionQueue()->addTAction(THttpAsyncAction::create(apiUrl("/photo/http_get.php"), "GET",
-        MoreLifePhotos::listParameters(ShareData::sharedInstance().currentUid(), loginToken(), screenWidth),
-        CATALOG_PHOTO_LIST, actionDelegate()));
+    auto request = PhotoAlbumRequests::getOwnPhotoLists(AlbumRequester::current(), CATALOG_PHOTO_LIST);
+    actionQueue()->addTAction(
+        THttpAsyncAction::create(request.url, "GET", request.parameters, request.catalog, actionDelegate()));
 }
 
 void MoreViewController::uploadAvatar(std::shared_ptr<kit::ui::Image> image)
 {
     statTrackerEvent("PhotoUpload", std::nullopt);
     showWaitingView(kit::localized("connect_update_user_info"));
-    actionQueue()->addTAction(TUpLoadImageAction::create(apiUrl("/photo/http_upload.php"),
-        MoreLifePhotos::uploadParameters(ShareData::sharedInstance().currentUid(), "avatar", loginToken()),
-        std::move(image), CATALOG_UPLOAD_AVATAR, actionDelegate()));
+    auto request = PhotoAlbumRequests::uploadAvatar(AlbumRequester::current(), CATALOG_UPLOAD_AVATAR);
+    actionQueue()->addTAction(TUpLoadImageAction::create(request.url, request.parameters, std::move(image),
+        request.catalog, actionDelegate()));
 }
 
 void MoreViewController::uploadLifePhoto(std::shared_ptr<kit::ui::Image> image)
 {
     showWaitingView(kit::localized("photo_uploading"));
-    actionQueue()->addTAction(TUpLoadImageAction::create(apiUrl("/photo/http_upload.php"),
-        MoreLifePhotos::uploadParameters(ShareData::sharedInstance().currentUid(), "photo", loginToken()),
-        std::move(image), CATALOG_UPLOAD_PHOTO, actionDelegate()));
+    auto request = PhotoAlbumRequests::uploadPhoto(AlbumRequester::current(), CATALOG_UPLOAD_PHOTO);
+    actionQueue()->addTAction(TUpLoadImageAction::create(request.url, request.parameters, std::move(image),
+        request.catalog, actionDelegate()));
 }
 
 void MoreViewController::deletePhotoAtPage(std::size_t page)
@@ -407,13 +395,13 @@ void MoreViewController::deletePhotoAtPage(std::size_t page)
     const std::size_t index = page + 1;
     if (index >= m_photos.photosArray.size())
         return;
-    auto photoId = MoreLifePhotos::photoIdForDelete(m_photos.photosArray[index]->smallUrlStr);
-    if (!photoId)
+    auto request = PhotoAlbumRequests::deletePhoto(AlbumRequester::current(), m_photos.photosArray[index]->smallUrlStr,
+        CATALOG_DELETE_BASE + uint32_t(index));
+    if (!request)
         return;
     showWaitingView(kit::localized("doing_wait"));
-    actionQueue()->addTAction(THttpAsyncAction::create(apiUrl("/photo/http_delete.php"), "GET",
-        MoreLifePhotos::deleteParameters(ShareData::sharedInstance().currentUid(), *photoId, loginToken()),
-        CATALOG_DELETE_BASE + uint32_t(index), actionDelegate()));
+    actionQueue()->addTAction(
+        THttpAsyncAction::create(request->url, "GET", request->parameters, request->catalog, actionDelegate()));
 }
 
 void MoreViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)

@@ -1,5 +1,6 @@
 #include "MoreTestSupport.h"
 
+#include "Connect/PhotoAlbumRequests.h"
 #include "Modal/Photo.h"
 #include "More/MoreAvatar.h"
 #include "More/MoreLifePhotos.h"
@@ -55,17 +56,20 @@ TEST_F(MoreLifePhotosTest, theIdToDeleteIsTheSmallFileNameUpToItsT)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.small);
-        EXPECT_EQ(MoreLifePhotos::photoIdForDelete(c.small), c.id);
+        EXPECT_EQ(PhotoAlbumRequests::deleteIdFrom(c.small), c.id);
     }
 }
 
 TEST_F(MoreLifePhotosTest, requestTexts)
 {
-    EXPECT_EQ(MoreLifePhotos::listParameters(4242, "t 1", 640),
+    const AlbumRequester requester { 4242, "t 1", 640 };
+    const AlbumRequester plainToken { 4242, "t1", 640 };
+    EXPECT_EQ(PhotoAlbumRequests::getOwnPhotoLists(requester, 3).parameters,
         "looked_uid=4242&type=photo&access=1&uid=4242&token=t%201&clientid=11&screenwidth=640&ifself=1&flag=5");
-    EXPECT_EQ(MoreLifePhotos::uploadParameters(4242, "avatar", "t1"), "uid=4242&type=avatar&token=t1");
-    EXPECT_EQ(MoreLifePhotos::uploadParameters(4242, "photo", "t1"), "uid=4242&type=photo&token=t1");
-    EXPECT_EQ(MoreLifePhotos::deleteParameters(4242, "12&3", "t1"), "uid=4242&type=photo&pid=12%263&token=t1");
+    EXPECT_EQ(PhotoAlbumRequests::uploadAvatar(plainToken, 2).parameters, "uid=4242&type=avatar&token=t1");
+    EXPECT_EQ(PhotoAlbumRequests::uploadPhoto(plainToken, 4).parameters, "uid=4242&type=photo&token=t1");
+    EXPECT_EQ(PhotoAlbumRequests::deletePhoto(plainToken, "/12&3t.jpg", 101)->parameters,
+        "uid=4242&type=photo&pid=12%263&token=t1");
 }
 
 TEST_F(MoreLifePhotosTest, aListPutsTheAddSlotFirstAndPairsReviewStatesWithTheirPhotos)
@@ -126,7 +130,7 @@ TEST_F(MoreLifePhotosTest, anAcceptedUploadBecomesAPhotoUnderReviewBehindANewAdd
     EXPECT_EQ(photos.checkStateArray, std::vector<std::string>({ "0", "1", "0" }));
     EXPECT_EQ(photos.photosArray[1]->largeUrlStr, "");
     EXPECT_EQ(photos.photosArray[1]->photoImage, image);
-    EXPECT_EQ(MoreLifePhotos::photoIdForDelete(photos.photosArray[1]->smallUrlStr), "88");
+    EXPECT_EQ(PhotoAlbumRequests::deleteIdFrom(photos.photosArray[1]->smallUrlStr), "88");
 }
 
 TEST_F(MoreLifePhotosTest, aRefusedUploadEmptiesTheAddSlotAgain)
