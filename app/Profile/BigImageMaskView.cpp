@@ -1,7 +1,7 @@
 #include "Profile/BigImageMaskView.h"
 
 #include "Common/ZMProgressView.h"
-#include "Profile/PhotoProgressText.h"
+#include "Profile/PhotoProgressBox.h"
 
 #include "kit/ui/AnimationBlock.h"
 #include "kit/ui/ImageView.h"
@@ -32,8 +32,7 @@ void BigImageMaskView::buildSubviews()
     m_imageView = kit::ui::ImageView::create(bounds());
     m_imageView->setContentMode(kit::ui::ContentMode::ScaleAspectFit);
     addSubview(m_imageView);
-    m_zmProgressView = ZMProgressView::create(
-        { (bounds().width() - kProgressSide) / 2, (bounds().height() - kProgressSide) / 2, kProgressSide, kProgressSide });
+    m_zmProgressView = PhotoProgressBox::centredIn(bounds());
     m_zmProgressView->setHidden(true);
     addSubview(m_zmProgressView);
 }
@@ -55,8 +54,7 @@ void BigImageMaskView::setLargeImageUrl(std::string url)
 {
     m_largeImageUrl = std::move(url);
     stopDownload();
-    m_zmProgressView->setProgressRate(0);
-    m_zmProgressView->setZmPrgressStr(PhotoProgressText::percent(0));
+    PhotoProgressBox::show(*m_zmProgressView, 0);
     m_zmProgressView->setHidden(false);
     m_imageDownload = ImageDownloader::create();
     m_imageDownload->setTag(0);
@@ -117,8 +115,7 @@ void BigImageMaskView::appImageLoadFailedWithTag(const std::string&, uint32_t)
 
 void BigImageMaskView::appImageRecived(uint32_t, float progress)
 {
-    m_zmProgressView->setProgressRate(progress);
-    m_zmProgressView->setZmPrgressStr(PhotoProgressText::percent(progress));
+    PhotoProgressBox::show(*m_zmProgressView, progress);
     if (progress >= 1.0f)
         m_zmProgressView->setHidden(true);
 }

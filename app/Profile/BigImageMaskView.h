@@ -27,7 +27,6 @@ class BigImageMaskView final : public kit::ui::ScrollView, public kit::ui::Scrol
 
 public:
     static constexpr double kAnimationDuration = 0.3;
-    static constexpr double kProgressSide = 110;
 
     static std::shared_ptr<BigImageMaskView> create(kit::ui::Rect frame);
     BigImageMaskView(Private, kit::ui::Rect frame);

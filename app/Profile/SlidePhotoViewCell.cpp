@@ -1,7 +1,7 @@
 #include "Profile/SlidePhotoViewCell.h"
 
 #include "Common/ZMProgressView.h"
-#include "Profile/PhotoProgressText.h"
+#include "Profile/PhotoProgressBox.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/ui/ActivityIndicatorView.h"
@@ -79,11 +79,10 @@ void SlidePhotoViewCell::setShowProgress(bool show)
     m_showProgress = show;
     if (!show || m_zmProgressView)
         return;
-    m_zmProgressView = ZMProgressView::create(
-        { (bounds().width() - kProgressSide) / 2, (bounds().height() - kProgressSide) / 2, kProgressSide, kProgressSide });
+    m_zmProgressView = PhotoProgressBox::centredIn(bounds());
     m_zmProgressView->setAutoresizingMask(kFlexibleMargins);
     m_zmProgressView->setZmDescStr(kit::localized("connect_loading"));
-    m_zmProgressView->setZmPrgressStr(PhotoProgressText::percent(0));
+    m_zmProgressView->setZmPrgressStr(PhotoProgressBox::percent(0));
     addSubview(m_zmProgressView);
     m_activityView->stopAnimating();
     m_activityView->setHidden(true);
@@ -105,8 +104,7 @@ void SlidePhotoViewCell::setProgress(float fraction)
 {
     if (!m_zmProgressView)
         return;
-    m_zmProgressView->setProgressRate(fraction);
-    m_zmProgressView->setZmPrgressStr(PhotoProgressText::percent(fraction));
+    PhotoProgressBox::show(*m_zmProgressView, fraction);
     if (fraction >= 1.0f)
         hideProgress();
 }

@@ -28,7 +28,6 @@ class SlidePhotoViewCell final : public kit::ui::ScrollView, public kit::ui::Scr
 
 public:
     static constexpr double kMaximumZoom = 2.0;
-    static constexpr double kProgressSide = 110;
 
     static std::shared_ptr<SlidePhotoViewCell> create(kit::ui::Rect frame);
     SlidePhotoViewCell(Private, kit::ui::Rect frame);
