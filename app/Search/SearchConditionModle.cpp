@@ -38,7 +38,6 @@ std::shared_ptr<SearchConditionModle> SearchConditionModle::initWithRootControll
 
 SearchConditionModle::SearchConditionModle(Private, std::weak_ptr<THttpAsyncActionDelegate> root)
     : m_rootViewController(std::move(root))
-    , m_refrenceDic(getSearchConditionByPlist())
 {
 }
 
@@ -77,7 +76,7 @@ bool SearchConditionModle::loadSearchInfo()
 std::string SearchConditionModle::conditionText(const SearchRequester& requester) const
 {
     if (auto stored = storedConditionSet())
-        return SearchConditionText::fromStoredSet(*stored, m_refrenceDic);
+        return SearchConditionText::fromStoredSet(*stored, refrenceDic());
     if (requester.uid == 0)
         return SearchConditionText::byOwnSex(requester.sex, requester.province, requester.city);
     return SearchConditionText::fromMatchSettings(requester.infoDic, requester.sex);

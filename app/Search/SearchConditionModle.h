@@ -56,7 +56,7 @@ public:
     const std::string& search_status() const { return m_parts.status; }
     const std::string& search_condition() const { return m_parts.condition; }
     const std::string& search_loc() const { return m_parts.loc; }
-    const kit::Value& refrenceDic() const { return m_refrenceDic; }
+    const kit::Value& refrenceDic() const { return getSearchConditionByPlist(); }
 
     // Prepares the texts of a condition search for the current type; false (after telling the
     // member) when no request can be built now. The keyword types need nothing and answer true.
@@ -77,7 +77,6 @@ private:
     void showMissingLocation();
 
     std::weak_ptr<THttpAsyncActionDelegate> m_rootViewController;
-    kit::Value m_refrenceDic;
     SearchParts m_parts;
     std::string m_hotWordId;
     std::string m_hotWord;
