@@ -84,25 +84,8 @@ Rgb contrast(const Rgb& c, float amount)
 
 std::shared_ptr<Image> noOutput(const Image&, Values) { return nullptr; }
 
-std::shared_ptr<Image> crossPolynomial(const Image& input, Values)
-{
-    // Coefficients of r, g, b, r², g², b², rg, gb, br, 1 for each output channel.
-    static constexpr std::array<std::array<float, 10>, 3> coefficients { {
-        { 1, 0, 0, 0, 0, 0, 0, 0, 0, 0 },
-        { 0, 1, 0, 0, 0, 0, 0, 0, 0, 0 },
-        { 0, 0, 1, 0, 0, 0, 0, 0, 0, 0 },
-    } };
-    return mapColours(input, [](const Rgb& c) {
-        std::array<float, 10> terms { c[0], c[1], c[2], c[0] * c[0], c[1] * c[1], c[2] * c[2], c[0] * c[1], c[1] * c[2],
-            c[2] * c[0], 1 };
-        Rgb out {};
-        for (size_t channel = 0; channel < 3; ++channel) {
-            for (size_t t = 0; t < terms.size(); ++t)
-                out[channel] += coefficients[channel][t] * terms[t];
-        }
-        return out;
-    });
-}
+// The polynomial's coefficients are the identity, which gives every colour back unchanged.
+std::shared_ptr<Image> crossPolynomial(const Image& input, Values) { return copyOf(input); }
 
 std::shared_ptr<Image> falseColor(const Image& input, Values)
 {
