@@ -7,6 +7,28 @@
 
 namespace zelmora {
 
+namespace {
+
+std::size_t fileNameStart(std::string_view url)
+{
+    auto slash = url.rfind('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+} // namespace
+
+std::optional<std::string> MoreLifePhotos::smallUrlForUrl(std::string_view url)
+{
+    // Only the file name is renamed: a "." of the host or a "_" of a folder is no part of it.
+    const std::size_t name = fileNameStart(url);
+    const std::size_t dot = url.rfind('.');
+    if (dot == std::string_view::npos || dot <= name)
+        return std::nullopt;
+    const std::size_t underscore = url.substr(0, dot).rfind('_');
+    const std::size_t from = underscore != std::string_view::npos && underscore > name ? underscore - 1 : dot - 1;
+    return std::string(url.substr(0, from)) + "t" + std::string(url.substr(dot));
+}
+
 void MoreLifePhotos::clear()
 {
     photosArray.clear();
@@ -16,14 +38,26 @@ void MoreLifePhotos::clear()
 std::size_t MoreLifePhotos::getUserPhotoListsReturn(const kit::Value& reply, bool isMan)
 {
     clear();
-    // Each photo brings the review state of its own place in the list, so the two arrays stay parallel.
-    for (auto& photo : PhotoAlbumRequests::ownAlbumPhotos(AlbumListReply::read(reply), isMan)) {
-        photo->modeState = kPhotoState;
-        checkStateArray.push_back(photo->checkState ? "1" : "0");
-        photosArray.push_back(std::move(photo));
-    }
+    auto listed = AlbumListReply::read(reply);
+    for (std::size_t index = 0; index < listed.urls.size(); ++index)
+        appendListedPhoto(listed.urls[index], std::move(listed.checkStates[index]), isMan);
     putAddSlotInFront();
     return photoCount();
+}
+
+void MoreLifePhotos::appendListedPhoto(const std::string& url, std::string checkState, bool isMan)
+{
+    auto smallUrl = smallUrlForUrl(url);
+    if (!smallUrl)
+        return; // Its review state goes with it, so the two arrays stay parallel.
+    auto photo = std::make_shared<Photo>();
+    photo->photoIdStr = url.substr(fileNameStart(url));
+    photo->smallUrlStr = std::move(*smallUrl);
+    photo->largeUrlStr = url;
+    photo->modeState = kPhotoState;
+    photo->isMan = isMan;
+    photosArray.push_back(std::move(photo));
+    checkStateArray.push_back(std::move(checkState));
 }
 
 std::shared_ptr<Photo> MoreLifePhotos::addSlot()

@@ -3,8 +3,9 @@
 // The member's life photos on the More hub: `photosArray` holds the add slot at index 0 and the
 // photos in the service's order after it; `checkStateArray` runs parallel to it ("1" a photo under
 // review, "0" not). A photo's `modeState` means 1 the add slot, 2 a photo being uploaded, 3 a photo
-// on the service. The small pictures, the request texts, the reply readers and the delete id follow
-// the album's rules (PhotoAlbumRequests).
+// on the service. Photo addresses follow the service's naming: a file "123d_640.jpg" or "123d.jpg"
+// has the small picture "123t.jpg". The request texts, the reply readers and the delete id are the
+// album's own (PhotoAlbumRequests).
 
 #include "kit/foundation/Value.h"
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit::ui {
@@ -32,6 +34,10 @@ public:
         bool uploaded = false;
         std::string messageKey; // The localized key to show.
     };
+
+    // The small picture of a photo address; nothing when its file name has no "." with a character
+    // before it.
+    static std::optional<std::string> smallUrlForUrl(std::string_view url);
 
     // Empties both arrays (before a reload).
     void clear();
@@ -61,6 +67,7 @@ public:
 private:
     static std::shared_ptr<Photo> addSlot();
     void putAddSlotInFront();
+    void appendListedPhoto(const std::string& url, std::string checkState, bool isMan);
 };
 
 } // namespace zelmora

@@ -26,6 +26,24 @@ kit::Value listReply(const char* urlsJson, const char* flag)
     return { { "retcode", 1 }, { "msg", urlsJson }, { "flag", flag } };
 }
 
+TEST_F(MoreLifePhotosTest, aPhotosSmallPictureRenamesOnlyItsFileName)
+{
+    struct Case { const char* url; std::optional<std::string> small; };
+    const Case cases[] = {
+        { "http://img.example.com/p/123d_640.jpg", "http://img.example.com/p/123t.jpg" },
+        { "http://img.example.com/p/123d.jpg", "http://img.example.com/p/123t.jpg" },
+        { "http://img.example.com/p_2/123d.jpg", "http://img.example.com/p_2/123t.jpg" }, // "_" of a folder.
+        { "http://img.example.com/p/123.jpg_x", "http://img.example.com/p/12t.jpg_x" }, // "_" after the ".".
+        { "http://img.example.com/p/123", std::nullopt }, // Only the host has a ".".
+        { "http://img.example.com/p/.jpg", std::nullopt },
+        { "nothing", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(MoreLifePhotos::smallUrlForUrl(c.url), c.small);
+    }
+}
+
 TEST_F(MoreLifePhotosTest, theIdToDeleteIsTheSmallFileNameUpToItsT)
 {
     struct Case { const char* small; std::optional<std::string> id; };
