@@ -24,10 +24,6 @@ namespace zelmora {
 
 namespace {
 
-constexpr int32_t kVoiceMessage = 1;
-constexpr int32_t kPhotoMessage = 6;
-constexpr int32_t kGiftMessage = 1000;
-constexpr int32_t kEmoticonMessage = 1001;
 constexpr int kServiceFailed = 500;
 constexpr double kMailCheckWindowSeconds = 604800; // A first check looks back a week.
 constexpr double kFriendsCheckDelaySeconds = 1;
@@ -332,8 +328,9 @@ bool ChatDataController::sendChatMsg(std::shared_ptr<ChatMessage> message)
     if (!message)
         return false;
     int32_t type = message->msgType;
-    bool carriedByLink = type == kPhotoMessage || type == kGiftMessage || type == kEmoticonMessage;
-    if (type == CustomerServiceRequests::kServiceMailType || (!carriedByLink && message->friendUid == kServiceUid)) {
+    bool carriedByLink
+        = type == ChatMessage::kPhotoType || type == ChatMessage::kGiftType || type == ChatMessage::kAnimatedEmoticonType;
+    if (type == ChatMessage::kServiceMailType || (!carriedByLink && message->friendUid == kServiceUid)) {
         sendMailToCustomer(std::move(message));
         return true;
     }
@@ -447,7 +444,7 @@ bool ChatDataController::deleteChatMsgFromUser(std::uint32_t uid) { return m_dat
 
 bool ChatDataController::addChatMsg(ChatMessage& message)
 {
-    return message.msgType == kVoiceMessage && m_database.insertChatMsg(message);
+    return message.msgType == ChatMessage::kVoiceType && m_database.insertChatMsg(message);
 }
 
 std::shared_ptr<UserInfo> ChatDataController::getChatFriendWithUidFromLocal(std::uint32_t uid)
@@ -501,7 +498,7 @@ void ChatDataController::checkIsNewFriend(std::uint32_t uid)
 std::shared_ptr<ChatMessage> ChatDataController::chatMsgWithDictionary(const kit::Value& frame)
 {
     auto message = ChatMessage::chatMessageWithJsonDictionary(frame);
-    if (message->msgType == kGiftMessage || message->msgType == kEmoticonMessage) {
+    if (message->msgType == ChatMessage::kGiftType || message->msgType == ChatMessage::kAnimatedEmoticonType) {
         message->linkURL.clear();
         message->attachmentData.clear();
     }

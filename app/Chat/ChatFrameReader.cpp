@@ -14,8 +14,6 @@ namespace zelmora {
 
 namespace {
 
-constexpr int32_t kVoiceMessage = 1;
-
 double now() { return kit::Date::now().timeIntervalSince1970(); }
 
 std::uint32_t uidValue(const kit::Value& dictionary, std::string_view key)

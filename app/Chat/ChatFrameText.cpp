@@ -6,10 +6,6 @@ namespace zelmora {
 
 namespace {
 
-constexpr int32_t kPhotoMessage = 6;
-constexpr int32_t kGiftMessage = 1000;
-constexpr int32_t kEmoticonMessage = 1001;
-
 std::string number(std::int64_t value) { return std::to_string(value); }
 
 // The "ext" text of a photo: what the server needs to find the uploaded file.
@@ -63,9 +59,9 @@ std::string ChatFrameText::friendInfo(std::uint32_t uid)
 std::string ChatFrameText::chatMessage(const ChatMessage& message)
 {
     switch (message.msgType) {
-    case kPhotoMessage: return withExt(message, "", photoExt(message));
-    case kGiftMessage:
-    case kEmoticonMessage: return withExt(message, message.content, giftExt(message));
+    case ChatMessage::kPhotoType: return withExt(message, "", photoExt(message));
+    case ChatMessage::kGiftType:
+    case ChatMessage::kAnimatedEmoticonType: return withExt(message, message.content, giftExt(message));
     }
     return R"({"cmd":122,"to":)" + number(message.friendUid) + R"(,"chatmsg":")" + escaped(message.content)
         + R"(","msgid":")" + escaped(message.msgId) + R"("})";

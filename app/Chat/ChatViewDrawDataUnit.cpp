@@ -26,12 +26,6 @@ using kit::ui::Size;
 constexpr double TEXT_WIDTH = 200;
 constexpr double GIFT_LINE_HEIGHT = 25;
 constexpr double MARK_SIZE = 19;
-constexpr int32_t MSG_TYPE_VOICE = 1;
-constexpr int32_t MSG_TYPE_PHOTO = 6;
-constexpr int32_t MSG_TYPE_VIDEO = 7;
-constexpr int32_t MSG_TYPE_GIFT = 1000;
-constexpr int32_t MSG_TYPE_ANIMATED_EMOTICON = 1001;
-constexpr int32_t MSG_TYPE_SERVICE_MAIL = 1002;
 constexpr int32_t STATUS_SENDING = 1;
 constexpr int32_t STATUS_FAILED = 2;
 
@@ -64,13 +58,13 @@ ChatViewDrawDataUnit::ChatViewDrawDataUnit(Private, std::shared_ptr<ChatMessage>
 int32_t ChatViewDrawDataUnit::chatViewTypeOf(int32_t msgType)
 {
     switch (msgType) {
-    case MSG_TYPE_VOICE:
+    case ChatMessage::kVoiceType:
         return Voice;
-    case MSG_TYPE_PHOTO:
+    case ChatMessage::kPhotoType:
         return Photo;
-    case MSG_TYPE_GIFT:
+    case ChatMessage::kGiftType:
         return Gift;
-    case MSG_TYPE_ANIMATED_EMOTICON:
+    case ChatMessage::kAnimatedEmoticonType:
         return AnimatedEmoticon;
     default:
         return Text;
@@ -270,7 +264,7 @@ kit::ui::TextStyle ChatViewDrawDataUnit::plainTextStyle() const
     kit::ui::TextStyle style;
     style.font = Font::fontWithName("Helvetica-Light", contentFont.pointSize);
     style.strokeWidth = -1.0;
-    bool receivedServiceMail = chatMessage && chatMessage->msgType == MSG_TYPE_SERVICE_MAIL && !chatMessage->isAck;
+    bool receivedServiceMail = chatMessage && chatMessage->msgType == ChatMessage::kServiceMailType && !chatMessage->isAck;
     style.foregroundColor = receivedServiceMail ? kit::ui::Color::rgb255(25, 75, 173) : kit::ui::Color::black();
     return style;
 }
@@ -373,11 +367,11 @@ std::optional<std::filesystem::path> ChatViewDrawDataUnit::filePath() const
     if (!chatMessage)
         return std::nullopt;
     switch (chatMessage->msgType) {
-    case MSG_TYPE_PHOTO:
+    case ChatMessage::kPhotoType:
         return ZelmoraLocalData::safeFilePath(ZelmoraLocalData::getCurrentUserStoreageSubDirectory("Image"), chatMessage->msgId + ".jpg");
-    case MSG_TYPE_VOICE:
+    case ChatMessage::kVoiceType:
         return ZelmoraLocalData::safeFilePath(ZelmoraLocalData::getCurrentUserStoreageSubDirectory("Speech"), chatMessage->msgId + ".amr");
-    case MSG_TYPE_VIDEO:
+    case ChatMessage::kVideoType:
         return ZelmoraLocalData::safeFilePath(ZelmoraLocalData::getCurrentUserStoreageSubDirectory("Video"), chatMessage->msgId);
     default:
         return std::nullopt;

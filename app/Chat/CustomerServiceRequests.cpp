@@ -34,7 +34,7 @@ std::shared_ptr<TFHttpAsyncAction> formRequest(const char* path, kit::Value para
 CustomerServiceRequests::Reply replyOf(const kit::Value& mail, double handlingTime)
 {
     auto message = std::make_shared<ChatMessage>();
-    message->msgType = CustomerServiceRequests::kServiceMailType;
+    message->msgType = ChatMessage::kServiceMailType;
     message->msgId = getStringValueForKey(mail, "msg_id", kit::text::replaceAll(CustomerServiceRequests::timeText(handlingTime), ".", ""));
     std::int64_t sentAt = getLongLongValueValueForKey(mail, "send_time", 0);
     message->createdAt = sentAt != 0 ? sentAt : static_cast<std::int64_t>(handlingTime);

@@ -29,7 +29,6 @@ namespace zelmora {
 class CustomerServiceRequests {
 public:
     static constexpr std::uint32_t kServiceUid = 1;
-    static constexpr std::int32_t kServiceMailType = 1002;
     static constexpr std::uint32_t kMailCheckTag = 1;
     // Feedback posts take tags from here upwards, one of their own each.
     static constexpr std::uint32_t kFirstFeedbackTag = 100;

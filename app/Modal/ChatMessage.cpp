@@ -10,11 +10,6 @@ namespace zelmora {
 
 namespace {
 
-constexpr int32_t kVoiceMessage = 1;
-constexpr int32_t kPhotoMessage = 6;
-constexpr int32_t kGiftMessage = 1000;
-constexpr int32_t kEmoticonMessage = 1001;
-
 const char* errorKey(int32_t retcode)
 {
     switch (retcode) {
@@ -69,19 +64,19 @@ std::shared_ptr<ChatMessage> ChatMessage::chatMessageWithJsonDictionary(const ki
 
 void ChatMessage::readAttachment(const kit::Value& data)
 {
-    if (msgType == kVoiceMessage) {
+    if (msgType == kVoiceType) {
         attachmentData = getStringValueForKey(data, "msglength", "");
         attachmentData2 = getStringValueForKey(data, "attachmentdata", "");
         linkURL = getStringValueForKey(data, "boxtype", "");
         msgId = getStringValueForKey(data, "msgid", ""); // A voice clip is only known by the id it was sent with.
         return;
     }
-    if (msgType != kPhotoMessage && msgType != kGiftMessage && msgType != kEmoticonMessage)
+    if (msgType != kPhotoType && msgType != kGiftType && msgType != kAnimatedEmoticonType)
         return;
     auto ext = JSONObjectWithData(getStringValueForKey(data, "ext", ""));
     if (!ext)
         return;
-    if (msgType == kPhotoMessage) {
+    if (msgType == kPhotoType) {
         linkURL = getStringValueForKey(*ext, "f_fid", "");
     } else {
         linkURL = getStringValueForKey(*ext, "g_link", "");

@@ -29,6 +29,14 @@ namespace zelmora {
 
 class ChatMessage {
 public:
+    // msgType values.
+    static constexpr int32_t kVoiceType = 1;
+    static constexpr int32_t kPhotoType = 6;
+    static constexpr int32_t kVideoType = 7; // Never sent by this client; only its file is looked for.
+    static constexpr int32_t kGiftType = 1000;
+    static constexpr int32_t kAnimatedEmoticonType = 1001;
+    static constexpr int32_t kServiceMailType = 1002;
+
     // A new message with a time-based id.
     ChatMessage();
     // A message read from a chat frame (`initWithJsonDictionary:`).

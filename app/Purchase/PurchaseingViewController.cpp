@@ -33,7 +33,6 @@ constexpr int kGiftOrderFlag = 2;
 constexpr int kJumpFlag = 1;
 constexpr int kGiftSent = 0;
 constexpr int kGiftRefused = 1;
-constexpr int kChatGiftMessage = 1000;
 constexpr int kChatMessageSending = 1;
 constexpr int kChatMessageFailed = 2;
 
@@ -364,7 +363,7 @@ void PurchaseingViewController::sendChatMessage()
     message->isAck = true;
     message->friendUid = m_settings.toUid;
     message->msgStatus = kChatMessageSending;
-    message->msgType = kChatGiftMessage;
+    message->msgType = ChatMessage::kGiftType;
     message->createdAt = int64_t(now);
     message->isRead = true;
     postGiftSent(kGiftSent, *message);
