@@ -522,7 +522,7 @@ void ChatDataController::sendMailToCustomerReturn(std::shared_ptr<ChatMessage> m
     if (getIntValueForKey(reply, "retcode", 0) == 1) {
         message->createdAt = wholeSecondsNow();
         message->retcode = 0;
-        message->msgStatus = 0;
+        message->msgStatus = ChatMessage::kStatusDelivered;
         storeMessage(*message);
     } else {
         message->retcode = kServiceFailed;

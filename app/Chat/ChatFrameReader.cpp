@@ -69,7 +69,7 @@ std::shared_ptr<ChatMessage> ChatFrameReader::offlineMessage(std::uint32_t sende
     message->isAck = false;
     message->isRead = false;
     message->msgType = getIntValueForKey(item, "msgtype", 0);
-    message->msgStatus = 0;
+    message->msgStatus = ChatMessage::kStatusDelivered;
     message->readAttachment(item);
     return message;
 }

@@ -22,8 +22,6 @@ using kit::ui::Image;
 using kit::ui::Rect;
 using Unit = ChatViewDrawDataUnit;
 
-constexpr int32_t STATUS_SENDING = 1;
-constexpr int32_t STATUS_FAILED = 2;
 constexpr double GIFT_LINE_HEIGHT = 25;
 
 std::shared_ptr<kit::ui::ImageView> makeSpeaker()
@@ -152,13 +150,13 @@ void ChatView::draw(kit::ui::DrawingContext& context)
         context.drawImage(background, { stamp.x() - 8, stamp.y() - 2, stamp.width() + 16, stamp.height() + 4 });
         context.drawText(unit.timeString, stamp.origin, unit.createdTimeFont);
     }
-    if (m_chatMessage && m_chatMessage->msgStatus == STATUS_FAILED && m_chatViewDrawData)
+    if (m_chatMessage && m_chatMessage->msgStatus == ChatMessage::kStatusFailed && m_chatViewDrawData)
         context.drawImageAtPoint(m_chatViewDrawData->sendFailImage, unit.touchRect_2.origin);
 }
 
 bool ChatView::isSending() const
 {
-    return m_chatMessage && m_chatMessage->msgStatus == STATUS_SENDING;
+    return m_chatMessage && m_chatMessage->msgStatus == ChatMessage::kStatusSending;
 }
 
 void ChatView::report(void (ChatViewDelegate::*operation)(ChatView&))

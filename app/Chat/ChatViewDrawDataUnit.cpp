@@ -26,8 +26,6 @@ using kit::ui::Size;
 constexpr double TEXT_WIDTH = 200;
 constexpr double GIFT_LINE_HEIGHT = 25;
 constexpr double MARK_SIZE = 19;
-constexpr int32_t STATUS_SENDING = 1;
-constexpr int32_t STATUS_FAILED = 2;
 
 const kit::ui::RunDelegate EMOTICON_EDGE { 16.5, 3.5, 0 };
 const kit::ui::RunDelegate EMOTICON_BODY { 16.5, 3.5, 20 };
@@ -189,7 +187,7 @@ Size ChatViewDrawDataUnit::photoContent()
         chatImage = photo;
         return reSetImageSize(photo->size(), PhotoImage);
     }
-    chatImage = Image::imageNamed(chatMessage->msgStatus == STATUS_SENDING ? "chat_image_d" : "chat_image_f");
+    chatImage = Image::imageNamed(chatMessage->msgStatus == ChatMessage::kStatusSending ? "chat_image_d" : "chat_image_f");
     return { 80, 62 };
 }
 
@@ -234,7 +232,7 @@ void ChatViewDrawDataUnit::placeRects(Size content, double W, double extraBubble
         touchRect_1 = { own ? W - 55 - Q : 55, Y, Q, 40 };
         animatingRect = { own ? W - 100 : 70, Y + 5, 29, 29 };
         audioLengthString = kit::format("%ds", seconds);
-        if (chatMessage->msgStatus != STATUS_SENDING)
+        if (chatMessage->msgStatus != ChatMessage::kStatusSending)
             contentRect = { own ? animatingRect.x() - 30 : animatingRect.x() + 40, animatingRect.y() + 7, 30, 30 };
     } else if (textBubble) {
         touchRect_1 = { own ? W - 85 - c : 55, Y, c + 30, b + 20 };
@@ -249,9 +247,9 @@ void ChatViewDrawDataUnit::placeStatusMarks()
 {
     auto status = chatMessage->msgStatus;
     Rect mark { chatMessage->isAck ? touchRect_1.x() - 20 : touchRect_1.maxX() + 1, touchRect_1.y() + 10, MARK_SIZE, MARK_SIZE };
-    if (status == STATUS_FAILED)
+    if (status == ChatMessage::kStatusFailed)
         touchRect_2 = mark;
-    sendingAnimating = status == STATUS_SENDING;
+    sendingAnimating = status == ChatMessage::kStatusSending;
     if (sendingAnimating) {
         sendingRect = mark;
         audioLengthString.clear();

@@ -53,7 +53,7 @@ ChatMessage::ChatMessage(const kit::Value& frame)
     readAttachment(data);
     content = getStringValueForKey(data, "chatmsg", "");
     isOnline = true;
-    msgStatus = 0;
+    msgStatus = kStatusDelivered;
     readSender(data);
 }
 

@@ -36,6 +36,10 @@ public:
     static constexpr int32_t kGiftType = 1000;
     static constexpr int32_t kAnimatedEmoticonType = 1001;
     static constexpr int32_t kServiceMailType = 1002;
+    // msgStatus values.
+    static constexpr int32_t kStatusDelivered = 0; // Or received.
+    static constexpr int32_t kStatusSending = 1;
+    static constexpr int32_t kStatusFailed = 2;
 
     // A new message with a time-based id.
     ChatMessage();
@@ -60,7 +64,7 @@ public:
     uint32_t pk = 0;
     std::string msgId;
     int32_t msgType = 0;
-    int32_t msgStatus = 0; // 0 delivered or received, 1 sending, 2 failed.
+    int32_t msgStatus = kStatusDelivered;
     int32_t msgSource = 0;
     int64_t createdAt = 0; // Whole seconds since 1970.
     std::string content;

@@ -33,8 +33,6 @@ constexpr int kGiftOrderFlag = 2;
 constexpr int kJumpFlag = 1;
 constexpr int kGiftSent = 0;
 constexpr int kGiftRefused = 1;
-constexpr int kChatMessageSending = 1;
-constexpr int kChatMessageFailed = 2;
 
 bool isPreferentialHeld(const ProductInfo& product)
 {
@@ -362,7 +360,7 @@ void PurchaseingViewController::sendChatMessage()
     message->attachmentData = product.zmpid;
     message->isAck = true;
     message->friendUid = m_settings.toUid;
-    message->msgStatus = kChatMessageSending;
+    message->msgStatus = ChatMessage::kStatusSending;
     message->msgType = ChatMessage::kGiftType;
     message->createdAt = int64_t(now);
     message->isRead = true;
@@ -370,7 +368,7 @@ void PurchaseingViewController::sendChatMessage()
     auto hub = ChatHub::sharedInstance();
     if (hub && hub->sendChatMsg(message))
         return;
-    message->msgStatus = kChatMessageFailed;
+    message->msgStatus = ChatMessage::kStatusFailed;
     postGiftSent(kGiftRefused, *message);
 }
 
