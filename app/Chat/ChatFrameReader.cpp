@@ -64,8 +64,7 @@ std::shared_ptr<ChatMessage> ChatFrameReader::offlineMessage(std::uint32_t sende
     message->friendUid = sender;
     message->content = getStringValueForKey(item, "content", "");
     message->createdAt = static_cast<std::int64_t>(std::floor(sentAt));
-    message->msgId = getStringValueForKey(item, "msgid",
-        kit::text::replaceAll(kit::format("%f", sentAt), ".", ""));
+    message->msgId = getStringValueForKey(item, "msgid", ChatMessage::timeBasedMessageId(sentAt));
     message->isAck = false;
     message->isRead = false;
     message->msgType = getIntValueForKey(item, "msgtype", 0);

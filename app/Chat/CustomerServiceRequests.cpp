@@ -6,7 +6,6 @@
 #include "Modal/DeviceInfo.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
-#include "kit/foundation/Text.h"
 
 namespace zelmora {
 
@@ -35,7 +34,7 @@ CustomerServiceRequests::Reply replyOf(const kit::Value& mail, double handlingTi
 {
     auto message = std::make_shared<ChatMessage>();
     message->msgType = ChatMessage::kServiceMailType;
-    message->msgId = getStringValueForKey(mail, "msg_id", kit::text::replaceAll(CustomerServiceRequests::timeText(handlingTime), ".", ""));
+    message->msgId = getStringValueForKey(mail, "msg_id", ChatMessage::timeBasedMessageId(handlingTime));
     std::int64_t sentAt = getLongLongValueValueForKey(mail, "send_time", 0);
     message->createdAt = sentAt != 0 ? sentAt : static_cast<std::int64_t>(handlingTime);
     message->content = getStringValueForKey(mail, "user_info_detail", "") + kit::localized("CheckDetail");

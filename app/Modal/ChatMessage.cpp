@@ -104,7 +104,12 @@ std::optional<kit::Value> ChatMessage::JSONObjectWithData(std::string_view bytes
 
 std::string ChatMessage::timeBasedMessageId()
 {
-    return kit::text::replaceAll(kit::format("%f", kit::Date::now().timeIntervalSince1970()), ".", "");
+    return timeBasedMessageId(kit::Date::now().timeIntervalSince1970());
+}
+
+std::string ChatMessage::timeBasedMessageId(double secondsSince1970)
+{
+    return kit::text::replaceAll(kit::format("%f", secondsSince1970), ".", "");
 }
 
 std::string ChatMessage::errDetail() const

@@ -51,6 +51,7 @@ public:
     static std::optional<kit::Value> JSONObjectWithData(std::string_view bytes);
     // The current time in microseconds since 1970, as digits ("%f" of the seconds without its ".").
     static std::string timeBasedMessageId();
+    static std::string timeBasedMessageId(double secondsSince1970);
 
     // An acknowledgement whose result code is neither 0 nor 100.
     bool hasError() const { return retcode != 0 && retcode != 100; }

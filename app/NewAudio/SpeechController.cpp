@@ -2,18 +2,16 @@
 
 #include "Common/ZelmoraLocalData.h"
 #include "Connect/TFHttpAsyncAction.h"
+#include "Modal/ChatMessage.h"
 #include "NewAudio/AmrFormat.h"
 #include "NewAudio/SpeechRequests.h"
 #include "NewAudio/VoiceDownload.h"
 
-#include "kit/foundation/Clock.h"
 #include "kit/foundation/FileManager.h"
-#include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/services/UsageStatistics.h"
 
-#include <algorithm>
 #include <thread>
 
 namespace zelmora {
@@ -63,12 +61,7 @@ void SpeechController::deleteAbandonedClip()
         (void)kit::FileManager::removeItem(*path);
 }
 
-std::string SpeechController::makeClipId()
-{
-    std::string id = kit::format("%f", kit::Clock::current().wall());
-    id.erase(std::remove(id.begin(), id.end(), '.'), id.end());
-    return id;
-}
+std::string SpeechController::makeClipId() { return ChatMessage::timeBasedMessageId(); }
 
 void SpeechController::statTrackerEvent(const std::optional<std::string>& event, const std::optional<std::string>& label)
 {
