@@ -1,5 +1,6 @@
 #include "Chat/ChatDataBase.h"
 
+#include "tests/Chat/ChatStoreRows.h"
 #include "tests/Common/ShareDataFixture.h"
 
 #include "kit/foundation/Log.h"
@@ -25,19 +26,9 @@ public:
     // Every row of a query, each column as text ("~" for NULL), joined by "|".
     std::vector<std::string> rows(const std::string& sql)
     {
-        std::vector<std::string> result;
         sqlite3_stmt* statement = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
-        while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-            std::string row;
-            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-                row += (column ? "|" : "") + std::string(text ? text : "~");
-            }
-            result.push_back(row);
-        }
-        sqlite3_finalize(statement);
-        return result;
+        return zelmora::testing::takeTextRows(statement);
     }
 
 private:

@@ -5,6 +5,7 @@
 // of the hub recorded. Frames reach the hub exactly as from the server; a test frame is followed by
 // a marker frame, so that when the marker's event arrives everything before it has been handled.
 
+#include "tests/Chat/ChatStoreRows.h"
 #include "tests/Common/ShareDataFixture.h"
 
 #include "Chat/ChatDataController.h"
@@ -143,23 +144,14 @@ protected:
     // Rows of the member's chat file, each column as text ("~" for NULL) joined by "|".
     std::vector<std::string> rows(const std::string& sql) const
     {
-        std::vector<std::string> result;
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(ChatDataBase::storePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
-            return result;
+            return {};
         }
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-        while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-            std::string row;
-            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-                row += (column ? "|" : "") + std::string(text ? text : "~");
-            }
-            result.push_back(row);
-        }
-        sqlite3_finalize(statement);
+        auto result = takeTextRows(statement);
         sqlite3_close(db);
         return result;
     }
