@@ -29,6 +29,7 @@
 // never looked up as members. Main thread only.
 
 #include "Chat/ChatDataBase.h"
+#include "Chat/CustomerServiceRequests.h"
 #include "Chat/IMChatSocket.h"
 #include "Chat/IMChatSocketDelegate.h"
 #include "Chat/NotifierManager.h"
@@ -61,7 +62,7 @@ class ChatDataController final : public kit::Object,
     };
 
 public:
-    static constexpr std::uint32_t kServiceUid = 1;
+    static constexpr std::uint32_t kServiceUid = CustomerServiceRequests::kServiceUid;
     static constexpr std::uint32_t kNoticesUid = 2;
     static constexpr std::uint32_t kFirstMemberUid = 5;
     static constexpr double kFriendsCheckWindowSeconds = 120;
