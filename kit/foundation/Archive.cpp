@@ -26,6 +26,26 @@ std::size_t removeNullMembers(Value::object_t& members)
     return count;
 }
 
+// Calls `visit` on the tree's values, the root first, with a stack of its own rather than the
+// thread's; stops as soon as `visit` answers true, and answers whether it did. A value's members
+// are reached after `visit` has seen (and perhaps changed) the value itself.
+template<typename Tree, typename Visit>
+bool visitUntil(Tree& root, Visit&& visit)
+{
+    std::vector<Tree*> pending { &root };
+    while (!pending.empty()) {
+        Tree* next = pending.back();
+        pending.pop_back();
+        if (visit(*next))
+            return true;
+        if (next->is_structured()) {
+            for (auto& member : *next)
+                pending.push_back(&member);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<Value> Archive::read(const std::filesystem::path& path)
@@ -45,36 +65,19 @@ Status Archive::write(const std::filesystem::path& path, const Value& value)
 
 bool Archive::containsNull(const Value& value)
 {
-    std::vector<const Value*> pending { &value };
-    while (!pending.empty()) {
-        const Value* next = pending.back();
-        pending.pop_back();
-        if (next->is_null())
-            return true;
-        if (next->is_structured()) {
-            for (const Value& member : *next)
-                pending.push_back(&member);
-        }
-    }
-    return false;
+    return visitUntil(value, [](const Value& next) { return next.is_null(); });
 }
 
 std::size_t Archive::removeNulls(Value& value)
 {
     std::size_t removed = 0;
-    std::vector<Value*> pending { &value };
-    while (!pending.empty()) {
-        Value* next = pending.back();
-        pending.pop_back();
-        if (next->is_object())
-            removed += removeNullMembers(next->get_ref<Value::object_t&>());
-        else if (next->is_array())
-            removed += std::erase_if(next->get_ref<Value::array_t&>(), [](const Value& item) { return item.is_null(); });
-        if (next->is_structured()) {
-            for (Value& member : *next)
-                pending.push_back(&member);
-        }
-    }
+    visitUntil(value, [&](Value& next) {
+        if (next.is_object())
+            removed += removeNullMembers(next.get_ref<Value::object_t&>());
+        else if (next.is_array())
+            removed += std::erase_if(next.get_ref<Value::array_t&>(), [](const Value& item) { return item.is_null(); });
+        return false;
+    });
     return removed;
 }
 
