@@ -32,26 +32,17 @@ std::int64_t Exchange::integer(std::string_view name, std::int64_t fallback) con
 
 void Exchange::replyJson(const kit::Value& reply, int status)
 {
-    m_response.status = status;
-    m_response.set_content(kit::toJsonText(reply), "application/json; charset=utf-8");
+    replyBytes(kit::toJsonText(reply), "application/json; charset=utf-8", status);
 }
 
-void Exchange::replyHtml(std::string_view html, int status)
-{
-    m_response.status = status;
-    m_response.set_content(std::string(html), "text/html; charset=utf-8");
-}
+void Exchange::replyHtml(std::string_view html, int status) { replyBytes(html, "text/html; charset=utf-8", status); }
 
-void Exchange::replyText(std::string_view text, int status)
-{
-    m_response.status = status;
-    m_response.set_content(std::string(text), "text/plain; charset=utf-8");
-}
+void Exchange::replyText(std::string_view text, int status) { replyBytes(text, "text/plain; charset=utf-8", status); }
 
 void Exchange::replyBytes(std::string_view bytes, std::string_view contentType, int status)
 {
     m_response.status = status;
-    m_response.set_content(std::string(bytes), std::string(contentType));
+    m_response.set_content(bytes.data(), bytes.size(), std::string(contentType));
 }
 
 } // namespace devservice
