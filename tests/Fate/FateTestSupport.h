@@ -4,14 +4,12 @@
 // the greeting sender registered as at start-up and a screen that greets as member lists do,
 // under an application window that the sender lies over.
 
-#include "Common/ShareData.h"
-#include "Common/WaitingAlertViewController.h"
 #include "Common/ZelmoraLocalData.h"
-#include "Connect/ServiceHosts.h"
 #include "Fate/FateScreens.h"
 #include "Handoff/FateSender.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Parent/ATViewController.h"
+#include "tests/Parent/OverlayTestSupport.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
@@ -84,16 +82,8 @@ protected:
 
     FateTest()
     {
-        kit::services::UsageStatistics::reset();
-        ShareData::resetSharedInstance();
-        ServiceHosts::setShared(ServiceHosts());
-        auto& share = ShareData::sharedInstance();
-        share.deviceInfo()->token = "t1";
-        share.deviceInfo()->appLang = "en";
-        member->uid = kMe;
-        member->sex = "m";
-        share.setCurUserInfo(member);
-        share.loadCurrentUserConfig();
+        signInOverlayMember(member, kMe);
+        share().loadCurrentUserConfig();
         registerFateScreens(ScreenRegistry::shared());
         kit::ui::Application::sharedApplication().setDelegate(appDelegate);
         appDelegate->m_window->makeKeyAndVisible();
@@ -144,10 +134,7 @@ protected:
     // The sender's tip while it is shown, else the empty text.
     std::string senderTip() const
     {
-        auto sender = std::dynamic_pointer_cast<ATViewController>(screen->fateViewController());
-        if (!sender || !sender->tipViewCtr() || sender->tipViewCtr()->view()->isHidden())
-            return {};
-        return sender->tipViewCtr()->tip()->text();
+        return shownTip(std::dynamic_pointer_cast<ATViewController>(screen->fateViewController()).get());
     }
     static std::vector<std::string> events()
     {

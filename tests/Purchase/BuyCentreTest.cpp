@@ -41,10 +41,7 @@ protected:
         run();
         return buyCentre;
     }
-    std::string tipOf(const ATViewController& shown) const
-    {
-        return shown.tipViewCtr()->view()->isHidden() ? std::string() : shown.tipViewCtr()->tip()->text();
-    }
+    std::string tipOf(const ATViewController& shown) const { return shownTip(&shown); }
 };
 
 // The service's list first; without it the member's last list; without that the shipped one.

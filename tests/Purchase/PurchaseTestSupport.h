@@ -4,10 +4,7 @@
 // the purchase engine and the store observer registered and joined as at start-up, a screen that
 // buys as features do, and the application window the engine lies over.
 
-#include "Common/ShareData.h"
-#include "Common/WaitingAlertViewController.h"
 #include "Common/ZelmoraLocalData.h"
-#include "Connect/ServiceHosts.h"
 #include "Connect/ZelmoraEncrypt.h"
 #include "Handoff/AppDelegateServices.h"
 #include "Handoff/NamedEvents.h"
@@ -21,6 +18,7 @@
 #include "Purchase/MyStoreObserver.h"
 #include "Purchase/PurchaseScreens.h"
 #include "Purchase/PurchaseingViewController.h"
+#include "tests/Parent/OverlayTestSupport.h"
 
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Localized.h"
@@ -109,16 +107,8 @@ protected:
 
     PurchaseTest()
     {
-        kit::services::UsageStatistics::reset();
-        ShareData::resetSharedInstance();
-        ServiceHosts::setShared(ServiceHosts());
-        auto& share = ShareData::sharedInstance();
-        share.deviceInfo()->token = "t1";
-        share.deviceInfo()->appLang = "en";
-        share.deviceInfo()->appVer = "4.2";
-        member->uid = kMe;
-        member->sex = "m";
-        share.setCurUserInfo(member);
+        signInOverlayMember(member, kMe);
+        ShareData::sharedInstance().deviceInfo()->appVer = "4.2";
         registerPurchaseScreens(ScreenRegistry::shared());
         kit::ui::Application::sharedApplication().setDelegate(appDelegate);
         appDelegate->m_window->makeKeyAndVisible();
@@ -181,13 +171,7 @@ protected:
         return std::dynamic_pointer_cast<PurchaseingViewController>(screen->purchaseingViewController());
     }
     // The engine's tip while it is shown, else the empty text.
-    std::string engineTip() const
-    {
-        auto running = engine();
-        if (!running || !running->tipViewCtr() || running->tipViewCtr()->view()->isHidden())
-            return {};
-        return running->tipViewCtr()->tip()->text();
-    }
+    std::string engineTip() const { return shownTip(engine().get()); }
     // The title of the alert on top, else the empty text.
     static std::string alertTitle()
     {

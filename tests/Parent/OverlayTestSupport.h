@@ -1,0 +1,45 @@
+#pragma once
+
+// What the tests of the screens that lie over the window share (the greeting sender, the purchase
+// engine): the member they run for, and the tip such a screen shows.
+
+#include "Common/ShareData.h"
+#include "Common/WaitingAlertViewController.h"
+#include "Connect/ServiceHosts.h"
+#include "Modal/DeviceInfo.h"
+#include "Modal/UserInfo.h"
+#include "Parent/ATViewController.h"
+
+#include "kit/services/UsageStatistics.h"
+#include "kit/ui/Label.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zelmora::testing {
+
+// A fresh shared state and usage log on the default hosts, with `member` signed in as `uid` ("m")
+// under login token "t1" and language "en".
+inline void signInOverlayMember(const std::shared_ptr<UserInfo>& member, std::uint32_t uid)
+{
+    kit::services::UsageStatistics::reset();
+    ShareData::resetSharedInstance();
+    ServiceHosts::setShared(ServiceHosts());
+    auto& share = ShareData::sharedInstance();
+    share.deviceInfo()->token = "t1";
+    share.deviceInfo()->appLang = "en";
+    member->uid = uid;
+    member->sex = "m";
+    share.setCurUserInfo(member);
+}
+
+// The screen's tip while it is shown, else the empty text (also for no screen).
+inline std::string shownTip(const ATViewController* screen)
+{
+    if (!screen || !screen->tipViewCtr() || screen->tipViewCtr()->view()->isHidden())
+        return {};
+    return screen->tipViewCtr()->tip()->text();
+}
+
+} // namespace zelmora::testing
