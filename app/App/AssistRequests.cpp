@@ -15,14 +15,6 @@ namespace {
 // The client id these requests always send, whatever edition the device record names.
 constexpr uint32_t kClientId = 11;
 
-std::string firstPreferredLanguage()
-{
-    kit::Value languages = kit::UserDefaults::standard().objectForKey("AppleLanguages");
-    if (!languages.is_array() || languages.empty())
-        return {};
-    return kit::stringValue(languages.front()).value_or("");
-}
-
 std::string api(const char* path) { return ServiceHosts::shared().apiHost + path; }
 std::string api2(const char* path) { return ServiceHosts::shared().apiHost2 + path; }
 std::string web(const char* path) { return ServiceHosts::shared().webHost + path; }
@@ -57,7 +49,7 @@ AssistRequester AssistRequester::current()
     requester.appLang = device.appLang;
     requester.channelID = device.channelID;
     requester.clientID = device.clientID;
-    requester.language = firstPreferredLanguage();
+    requester.language = kit::UserDefaults::standard().firstPreferredLanguage();
     return requester;
 }
 

@@ -48,13 +48,7 @@ std::optional<kit::Value> loadBundleDictionary(const char* name)
 
 constexpr const char* kChineseSection = "zh";
 
-bool prefersChinese()
-{
-    kit::Value languages = kit::UserDefaults::standard().objectForKey("AppleLanguages");
-    if (!languages.is_array() || languages.empty())
-        return false;
-    return kit::stringValue(languages.front()).value_or("").starts_with(kChineseSection);
-}
+bool prefersChinese() { return kit::UserDefaults::standard().firstPreferredLanguage().starts_with(kChineseSection); }
 
 } // namespace
 

@@ -6,21 +6,9 @@
 
 namespace zelmora {
 
-namespace {
-
-std::string firstLanguage()
-{
-    kit::Value languages = kit::UserDefaults::standard().objectForKey("AppleLanguages");
-    if (!languages.is_array() || languages.empty())
-        return {};
-    return kit::stringValue(languages.front()).value_or("");
-}
-
-} // namespace
-
 DeviceInfo::DeviceInfo()
     : appVer(kit::stringValue(kit::Bundle::main().objectForInfoDictionaryKey("CFBundleVersion")).value_or(""))
-    , appLang(firstLanguage())
+    , appLang(kit::UserDefaults::standard().firstPreferredLanguage())
 {
     loadDefaultQQKey();
 }

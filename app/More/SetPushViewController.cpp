@@ -25,15 +25,6 @@ constexpr uint32_t CATALOG_GET_PUSH_SETTING = 1;
 constexpr uint32_t CATALOG_COMMIT_PUSH_SETTING = 2;
 constexpr const char* kSwitchCellIdentifier = "SwitchIdentifier";
 
-// The platform's preferred languages, as the user defaults answer them.
-std::string firstPreferredLanguage()
-{
-    kit::Value languages = kit::UserDefaults::standard().objectForKey("AppleLanguages");
-    if (!languages.is_array() || languages.empty())
-        return {};
-    return kit::stringValue(languages.front()).value_or("");
-}
-
 } // namespace
 
 std::shared_ptr<SetPushViewController> SetPushViewController::create()
@@ -170,7 +161,7 @@ void SetPushViewController::commitPushSetting()
         return; // Push registration failed or was refused: there is nothing to attach the settings to.
     showWaitingView(kit::localized("connect_update_doing"));
     startRequest("/mobile/record_pushid.php",
-        m_setting.commitParameters(share.currentUid(), device.deviceToken, device.token, firstPreferredLanguage()),
+        m_setting.commitParameters(share.currentUid(), device.deviceToken, device.token, kit::UserDefaults::standard().firstPreferredLanguage()),
         CATALOG_COMMIT_PUSH_SETTING);
 }
 

@@ -105,8 +105,7 @@ std::string ServiceBaseViewController::screenKind()
 
 std::string ServiceBaseViewController::firstPreferredLanguage()
 {
-    kit::Value languages = kit::UserDefaults::standard().objectForKey("AppleLanguages");
-    return languages.is_array() && !languages.empty() ? kit::stringValue(languages.front()).value_or("") : std::string();
+    return kit::UserDefaults::standard().firstPreferredLanguage();
 }
 
 // "4.2" read as a single-precision number, times 1000, truncated (4200). The product stays in

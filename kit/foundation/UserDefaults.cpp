@@ -72,6 +72,14 @@ Value UserDefaults::objectForKey(std::string_view key) const
     return nullptr;
 }
 
+std::string UserDefaults::firstPreferredLanguage() const
+{
+    Value languages = objectForKey("AppleLanguages");
+    if (!languages.is_array() || languages.empty())
+        return {};
+    return stringValue(languages.front()).value_or("");
+}
+
 void UserDefaults::setBool(std::string_view key, bool value)
 {
     store(key, value);

@@ -29,6 +29,8 @@ public:
     // Null when absent. "AppleLanguages" falls back to preferredLanguages(), as the platform's
     // global domain answers it.
     Value objectForKey(std::string_view key) const;
+    // The first of "AppleLanguages" ("zh-Hans", say); the empty text when there is none.
+    std::string firstPreferredLanguage() const;
 
     void setBool(std::string_view key, bool value);
     void setInteger(std::string_view key, long long value);
