@@ -3,12 +3,12 @@
 #include "Common/ShareData.h"
 #include "Connect/NSURL+MQAdditions.h"
 #include "Connect/ParameterText.h"
+#include "Parent/PurchaseHandoffs.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Value.h"
 #include "kit/net/UrlEscaping.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <map>
 
@@ -39,9 +39,6 @@ const std::map<int, const char*> kPlainScreens = {
     { 515, "TogetherSearchViewController" },
     { 602, "LifephotosViewController" },
 };
-
-// Channels that sell through the platform store rather than the web payment centre.
-constexpr std::array<uint32_t, 4> kStoreChannels = { 1, 4, 9999, 25001 };
 
 constexpr const char* kPayPageId = "action=pay&pid=";
 
@@ -75,8 +72,7 @@ std::string payPageId(const Parameter& parameter)
 
 JumpAction buyCentre(int code, const Parameter& parameter, const JumpContext& context)
 {
-    bool store = std::find(kStoreChannels.begin(), kStoreChannels.end(), context.channelID) != kStoreChannels.end();
-    if (!store) {
+    if (!PurchaseHandoffs::isStoreChannel(context.channelID)) {
         ScreenRequest request("ServiceCenterViewController");
         request.fileModal = payPageId(parameter);
         return present(std::move(request), code);
