@@ -183,9 +183,7 @@ void PurchaseViewController::tHttpAsyncActionFailed(uint32_t catalog, const std:
     }
     closeWaitingAlertView();
     showFailedAlert(err);
-    auto cached = cachedListPath();
-    auto stored = cached ? kit::Archive::read(*cached) : std::nullopt;
-    showGroups(stored && stored->is_array() ? *stored : bundledGroups());
+    showKeptGroups();
 }
 
 void PurchaseViewController::getProductListReturn(const kit::Value& value)
@@ -197,6 +195,11 @@ void PurchaseViewController::getProductListReturn(const kit::Value& value)
             kit::log::warning("buy centre: the product list was not kept");
         return showGroups(info);
     }
+    showKeptGroups();
+}
+
+void PurchaseViewController::showKeptGroups()
+{
     auto cached = cachedListPath();
     auto stored = cached ? kit::Archive::read(*cached) : std::nullopt;
     showGroups(stored && stored->is_array() ? *stored : bundledGroups());

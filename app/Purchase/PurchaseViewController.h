@@ -82,6 +82,8 @@ private:
     void getStampNum();
     void getRecommendProductList();
     void getProductListReturn(const kit::Value& value);
+    // The last list received for this member, else the one the application ships.
+    void showKeptGroups();
     void showGroups(const kit::Value& groups);
     void gotoPurchaseDetail(const std::shared_ptr<PurchaseInfo>& group);
     void startPictureDownload(kit::ui::IndexPath indexPath);
