@@ -10,8 +10,6 @@
 #include "Purchase/PurchaseInfo.h"
 #include "Purchase/PurchaseRequests.h"
 
-#include "kit/foundation/Format.h"
-#include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/TableView.h"
@@ -131,7 +129,7 @@ void PurchaseDetailViewController::tHttpAsyncActionSucess(uint32_t catalog, cons
     if (catalog == PurchaseRequests::CATALOG_STAMP_NUM) {
         auto reply = StampNumReply::from(value);
         if (reply.ok)
-            m_headerView->setAccountDic(PurchaseHeaderView::accountDicWithStamps(kit::format(kit::localized("buy_stamps_has_f").c_str(), reply.num)));
+            m_headerView->setStampNum(reply.num);
     } else if (catalog == PurchaseRequests::CATALOG_SERVICES) {
         getHasServiceReturn(value);
     }

@@ -50,6 +50,11 @@ void PurchaseHeaderView::setAccountDic(kit::Value accountDic)
     setNeedsDisplay();
 }
 
+void PurchaseHeaderView::setStampNum(int num)
+{
+    setAccountDic(accountDicWithStamps(kit::format(kit::localized("buy_stamps_has_f").c_str(), num)));
+}
+
 void PurchaseHeaderView::setExpiry_time(std::string expiryTime)
 {
     m_expiryTime = std::move(expiryTime);

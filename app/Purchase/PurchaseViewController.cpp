@@ -166,7 +166,7 @@ void PurchaseViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit:
         stopWaitingProcess();
         auto reply = StampNumReply::from(value);
         if (reply.ok)
-            m_headerView->setAccountDic(PurchaseHeaderView::accountDicWithStamps(kit::format(kit::localized("buy_stamps_has_f").c_str(), reply.num)));
+            m_headerView->setStampNum(reply.num);
         return;
     }
     case PurchaseRequests::CATALOG_GROUP_LIST:
