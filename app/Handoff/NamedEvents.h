@@ -14,14 +14,16 @@ inline constexpr const char* ZelmoraMsgUnRead = "ZelmoraMsgUnRead";
 inline constexpr const char* ZelmoraNewMsgCountChanged = "ZelmoraNewMsgCountChanged";
 // {"Number": the unread mail count}: the background assistant and the mail lists.
 inline constexpr const char* ZelmoraNewMail = "ZelmoraNewMail";
-// {"retcode": 0 handed to the chat hub, 1 refused because the link is down, "chatMessage"}: a gift
-// went out as a chat message (the gift screens and the purchase engine).
+// {"retcode": 0 handed to the chat hub, 1 refused because the link is down}, object
+// kit::Boxed<std::shared_ptr<ChatMessage>>: a gift went out as a chat message (the gift screens and
+// the purchase engine).
 inline constexpr const char* ZelmoraGiftSendSucceeded = "ZelmoraGiftSendSucceeded";
 // {"retcode": 0 waiting, 1 or 4 failed, 2 cleared, 3 confirmed by the service, "productId"}: the
 // store observer, as a store purchase and its check progress.
 inline constexpr const char* kInAppPurchaseManagerTransactionFinishedNotification =
     "kInAppPurchaseManagerTransactionFinishedNotification";
-// {"productInfo"}: the purchase engine, after a completed purchase.
+// Object kit::Boxed<std::shared_ptr<ProductInfo>>, the product: the purchase engine, after a
+// completed purchase.
 inline constexpr const char* kInAppPurchaseManagerTransactionSucceededNotification =
     "kInAppPurchaseManagerTransactionSucceededNotification";
 // {"url": the opened URL's text}: the application delegate, for microblog sign-in callbacks.

@@ -15,6 +15,7 @@
 #include "Purchase/PurchaseDefaults.h"
 #include "Purchase/PurchaseRequests.h"
 
+#include "kit/foundation/Boxed.h"
 #include "kit/foundation/Date.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
@@ -42,24 +43,12 @@ bool isPreferentialHeld(const ProductInfo& product)
 
 bool isGiftType(const std::string& type) { return type.rfind("gift", 0) == 0; }
 
-// What observers of the success notification and of a gift message read.
-kit::Value productDictionary(const ProductInfo& product)
-{
-    return { { "productid", product.productid }, { "type", product.type }, { "name", product.name },
-        { "num", product.num }, { "statisticsid", product.statisticsid } };
-}
-
-kit::Value chatMessageDictionary(const ChatMessage& message)
-{
-    return { { "msgid", message.msgId }, { "msgtype", message.msgType }, { "chatmsg", message.content },
-        { "ext", { { "g_gid", message.attachmentData }, { "g_link", message.linkURL } } },
-        { "to", message.friendUid }, { "status", message.msgStatus }, { "createdAt", message.createdAt } };
-}
-
+// Each post carries the message as it stands then: the hub goes on changing the one it sends.
 void postGiftSent(int retcode, const ChatMessage& message)
 {
-    kit::NotificationCenter::defaultCenter().post(ZelmoraGiftSendSucceeded, nullptr,
-        { { "retcode", retcode }, { "chatMessage", chatMessageDictionary(message) } });
+    kit::NotificationCenter::defaultCenter().post(ZelmoraGiftSendSucceeded,
+        kit::Boxed<std::shared_ptr<ChatMessage>>::create(std::make_shared<ChatMessage>(message)),
+        { { "retcode", retcode } });
 }
 
 // The message id of a gift message: the time with six decimals, without its point.
@@ -304,8 +293,8 @@ void PurchaseingViewController::purchaseSuccessed()
         return;
     if (auto delegate = m_settings.delegate.lock())
         delegate->purchaseSuccessed(*this, product);
-    kit::NotificationCenter::defaultCenter().post(kInAppPurchaseManagerTransactionSucceededNotification, nullptr,
-        { { "productInfo", productDictionary(*product) } });
+    kit::NotificationCenter::defaultCenter().post(kInAppPurchaseManagerTransactionSucceededNotification,
+        kit::Boxed<std::shared_ptr<ProductInfo>>::create(product));
 }
 
 void PurchaseingViewController::purchaseFailed(const std::string& reason)

@@ -96,8 +96,8 @@ TEST_F(BuyCentreTest, stampsHeaderAndItsReloadAfterAPurchase)
     EXPECT_EQ(fake.requestsTo("/mobile/stampnum.php").back().query, "uid=4242&token=t1");
 
     fake.respond("GET", "/mobile/stampnum.php", R"({"retcode":1,"num":22})");
-    kit::NotificationCenter::defaultCenter().post(kInAppPurchaseManagerTransactionSucceededNotification, nullptr,
-        { { "productInfo", kit::Value::object() } });
+    kit::NotificationCenter::defaultCenter().post(kInAppPurchaseManagerTransactionSucceededNotification,
+        kit::Boxed<std::shared_ptr<ProductInfo>>::create(std::make_shared<ProductInfo>()));
     run();
     EXPECT_EQ(fake.requestsTo("/mobile/stampnum.php").size(), 2u);
     EXPECT_EQ(buyCentre->headerView()->accountDic()["stamp"], kit::format(text("buy_stamps_has_f").c_str(), 22));

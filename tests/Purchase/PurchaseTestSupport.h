@@ -21,6 +21,7 @@
 #include "tests/Parent/OverlayTestSupport.h"
 
 #include "kit/foundation/Archive.h"
+#include "kit/foundation/Boxed.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
@@ -120,7 +121,8 @@ protected:
             [this](const kit::Notification& note) { events.push_back(note.userInfo.value("retcode", -1)); });
         successToken = kit::NotificationCenter::defaultCenter().addObserver(
             kInAppPurchaseManagerTransactionSucceededNotification, [this](const kit::Notification& note) {
-                succeeded.push_back(note.userInfo["productInfo"].value("productid", ""));
+                const auto* product = kit::unbox<std::shared_ptr<ProductInfo>>(note.object);
+                succeeded.push_back(product ? (*product)->productid : "");
             });
         run();
     }

@@ -1,5 +1,6 @@
 #include "tests/Purchase/PurchaseTestSupport.h"
 
+#include "Modal/ChatMessage.h"
 #include "Purchase/PurchaseRequests.h"
 
 #include "kit/foundation/Digest.h"
@@ -232,9 +233,16 @@ TEST_F(PurchaseTest, giftOrderRoads)
         bought->sendmes = "for you &toid=1";
         return bought;
     };
-    std::vector<kit::Value> giftMessages;
+    struct GiftPost {
+        int retcode;
+        std::shared_ptr<ChatMessage> message;
+    };
+    std::vector<GiftPost> giftMessages;
     auto giftToken = kit::NotificationCenter::defaultCenter().addObserver(ZelmoraGiftSendSucceeded,
-        [&](const kit::Notification& note) { giftMessages.push_back(note.userInfo); });
+        [&](const kit::Notification& note) {
+            const auto* message = kit::unbox<std::shared_ptr<ChatMessage>>(note.object);
+            giftMessages.push_back({ note.userInfo.value("retcode", -1), message ? *message : nullptr });
+        });
 
     // Bought from the balance for another member: the message is escaped, the gift goes out as a
     // chat message (refused: no chat link here), and the tip shows before the report.
@@ -245,10 +253,11 @@ TEST_F(PurchaseTest, giftOrderRoads)
         "&send_message=for%20you%20%26toid%3D1&toid=99");
     EXPECT_EQ(engineTip(), text("gift_send_succ"));
     ASSERT_EQ(giftMessages.size(), 2u);
-    EXPECT_EQ(giftMessages[0]["retcode"], 0);
-    EXPECT_EQ(giftMessages[1]["retcode"], 1);
-    EXPECT_EQ(giftMessages[1]["chatMessage"]["status"], 2);
-    EXPECT_EQ(giftMessages[1]["chatMessage"]["to"], 99);
+    EXPECT_EQ(giftMessages[0].retcode, 0);
+    EXPECT_EQ(giftMessages[1].retcode, 1);
+    ASSERT_TRUE(giftMessages[1].message);
+    EXPECT_EQ(giftMessages[1].message->msgStatus, 2);
+    EXPECT_EQ(giftMessages[1].message->friendUid, 99u);
     advance(2.0);
     EXPECT_EQ(screen->reports.back(), (PurchaseReport { "sended", "" }));
     EXPECT_TRUE(succeeded.empty()) << "a gift posts no success notification";
