@@ -241,11 +241,6 @@ void MoreViewController::pushRegisteredScreen(const char* screen)
         navigation->pushViewController(std::move(controller), true);
 }
 
-void MoreViewController::gotoBuyCenter()
-{
-    ATViewController::gotoBuyCenter();
-}
-
 void MoreViewController::gotoGiftStore()
 {
     // FIXME: open the gift store (kind 0) through the gift hand-off once it is built.

@@ -109,7 +109,6 @@ private:
     void deletePhotoReturn(const kit::Value& reply, std::size_t index);
     void deletePhotoFailed(const std::string& err);
 
-    void gotoBuyCenter();
     void gotoGiftStore();
     void openAccount();
     void openActivity();
