@@ -8,7 +8,7 @@
 #include "Connect/THttpAsyncAction.h"
 #include "Connect/TUpLoadImageAction.h"
 #include "Extends/NSDictionary+Additions.h"
-#include "Handoff/ScreenRegistry.h"
+#include "Handoff/ScreenRequest.h"
 #include "Modal/Photo.h"
 #include "More/MoreAvatar.h"
 #include "More/MoreCellStyle.h"
@@ -232,29 +232,20 @@ void MoreViewController::didSelectRowAtIndexPath(kit::ui::TableView& tableView, 
         (this->*section[indexPath.row].action)();
 }
 
-void MoreViewController::pushRegisteredScreen(const char* screen)
-{
-    // Screens of features not built yet are not registered; their rows open nothing until then.
-    auto controller = ScreenRegistry::shared().makeScreen(ScreenRequest(screen));
-    auto navigation = navigationController();
-    if (controller && navigation)
-        navigation->pushViewController(std::move(controller), true);
-}
-
 void MoreViewController::gotoGiftStore()
 {
     // FIXME: open the gift store (kind 0) through the gift hand-off once it is built.
     kit::log::info("the gift store is not available yet");
 }
 
-void MoreViewController::openAccount() { pushRegisteredScreen("MyAccountViewController"); }
-void MoreViewController::openMyGifts() { pushRegisteredScreen("MyGiftViewController"); }
-void MoreViewController::openFocus() { pushRegisteredScreen("FocusViewController"); }
-void MoreViewController::openProhibit() { pushRegisteredScreen("ProhibitPersonController"); }
-void MoreViewController::openWhoLookMe() { pushRegisteredScreen("WhoLookMeViewController_iPhone"); }
-void MoreViewController::openAuthenticate() { pushRegisteredScreen("AuthenticateListViewController"); }
-void MoreViewController::openOnlineAlter() { pushRegisteredScreen("OnlineAlterViewController"); }
-void MoreViewController::openApps() { pushRegisteredScreen("AppsViewController"); }
+void MoreViewController::openAccount() { pushRegisteredScreen(ScreenRequest("MyAccountViewController")); }
+void MoreViewController::openMyGifts() { pushRegisteredScreen(ScreenRequest("MyGiftViewController")); }
+void MoreViewController::openFocus() { pushRegisteredScreen(ScreenRequest("FocusViewController")); }
+void MoreViewController::openProhibit() { pushRegisteredScreen(ScreenRequest("ProhibitPersonController")); }
+void MoreViewController::openWhoLookMe() { pushRegisteredScreen(ScreenRequest("WhoLookMeViewController_iPhone")); }
+void MoreViewController::openAuthenticate() { pushRegisteredScreen(ScreenRequest("AuthenticateListViewController")); }
+void MoreViewController::openOnlineAlter() { pushRegisteredScreen(ScreenRequest("OnlineAlterViewController")); }
+void MoreViewController::openApps() { pushRegisteredScreen(ScreenRequest("AppsViewController")); }
 
 void MoreViewController::openActivity()
 {
@@ -265,10 +256,7 @@ void MoreViewController::openActivity()
     request.url = ServiceHosts::shared().webHost + "/w/appm15/iphone/hdzq.jsp?"
         + formatParameters("uid=%d&sex=%@&clientid=%d&channelid=%d&ver=%@&lang=%@", share.currentUid(),
             currentMember()->sex, device.clientID, device.channelID, device.appVer, device.appLang);
-    auto controller = ScreenRegistry::shared().makeScreen(request);
-    auto navigation = navigationController();
-    if (controller && navigation)
-        navigation->pushViewController(std::move(controller), true);
+    pushRegisteredScreen(std::move(request));
 }
 
 void MoreViewController::openSettings()
@@ -281,10 +269,7 @@ void MoreViewController::modifyPersonal()
 {
     ScreenRequest request("ProfileManagerViewController");
     request.groupedStyle = true;
-    auto controller = ScreenRegistry::shared().makeScreen(request);
-    auto navigation = navigationController();
-    if (controller && navigation)
-        navigation->pushViewController(std::move(controller), true);
+    pushRegisteredScreen(std::move(request));
 }
 
 void MoreViewController::selectAvatar()

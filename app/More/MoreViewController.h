@@ -95,7 +95,6 @@ private:
     void updateReviewMark();
     void showAvatarTip();
     void layoutStrip();
-    void pushRegisteredScreen(const char* screen);
     void getUserPhotoLists();
     void uploadAvatar(std::shared_ptr<kit::ui::Image> image);
     void uploadLifePhoto(std::shared_ptr<kit::ui::Image> image);

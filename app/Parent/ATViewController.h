@@ -162,12 +162,15 @@ public:
     float topOffSet() const { return m_topOffSet; }
     void setTopOffSet(float offset) { m_topOffSet = offset; }
 
+protected:
+    // Pushes the registry's screen for `request`; a screen not in this build opens nothing.
+    void pushRegisteredScreen(ScreenRequest request);
+
 private:
     static size_t index(OverlayKind kind) { return size_t(kind); }
     bool queueIsEmpty() const;
     void setNetworkActivity(bool on);
     void purchaseOffer(const char* type, const char* suffix, int tag, const std::optional<std::string>& statisticsId);
-    void pushRegisteredScreen(ScreenRequest request);
 
     std::shared_ptr<WaitingAlertViewController> m_tipViewCtr;
     std::shared_ptr<HttpAsyncActionQueue> m_actionQueue;
