@@ -17,12 +17,9 @@
 
 #include "kit/foundation/Boxed.h"
 #include "kit/foundation/Date.h"
-#include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/services/PaymentQueue.h"
 #include "kit/ui/View.h"
-
-#include <algorithm>
 
 namespace zelmora {
 
@@ -49,14 +46,6 @@ void postGiftSent(int retcode, const ChatMessage& message)
     kit::NotificationCenter::defaultCenter().post(ZelmoraGiftSendSucceeded,
         kit::Boxed<std::shared_ptr<ChatMessage>>::create(std::make_shared<ChatMessage>(message)),
         { { "retcode", retcode } });
-}
-
-// The message id of a gift message: the time with six decimals, without its point.
-std::string giftMessageId(double now)
-{
-    std::string id = kit::format("%f", now);
-    id.erase(std::remove(id.begin(), id.end(), '.'), id.end());
-    return id;
 }
 
 } // namespace
@@ -342,8 +331,7 @@ void PurchaseingViewController::sendChatMessage()
 {
     const auto& product = *m_settings.productInfo;
     double now = kit::Date::now().timeIntervalSince1970();
-    auto message = std::make_shared<ChatMessage>();
-    message->msgId = giftMessageId(now);
+    auto message = std::make_shared<ChatMessage>(); // With a time-based id.
     message->content = product.name;
     message->linkURL = product.picurl_l;
     message->attachmentData = product.zmpid;
