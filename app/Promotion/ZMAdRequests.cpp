@@ -1,0 +1,83 @@
+#include "Promotion/ZMAdRequests.h"
+
+#include "Common/ShareData.h"
+#include "Connect/ParameterText.h"
+#include "Connect/ServiceHosts.h"
+#include "Connect/THttpAsyncAction.h"
+#include "Modal/DeviceInfo.h"
+
+#include "kit/foundation/Format.h"
+#include "kit/ui/Screen.h"
+
+#include <limits>
+
+namespace zelmora {
+
+namespace {
+
+constexpr const char* kPullPath = "/mkt/appyxwz";
+constexpr const char* kClickPath = "/mkt/adviewclk";
+
+AdRequest get(const char* path, std::string parameters, uint32_t catalog)
+{
+    return { ServiceHosts::shared().webHost + path, "GET", std::move(parameters), catalog };
+}
+
+std::string location(long long position)
+{
+    return kit::format("iPhone_%d", position);
+}
+
+// What both pulls say after the position.
+std::string pullTail(const AdRequester& requester)
+{
+    return formatParameters("clientVer=%@&clientID=%d&channelID=%d&uid=%d&product=1&token=%@&platform=0&screenWidth=%d&screenHeight=%d",
+        requester.appVer, requester.clientID, requester.channelID, requester.uid, requester.token,
+        requester.screenWidth, requester.screenHeight);
+}
+
+std::string clickParameters(const AdRequester& requester, long long position, uint32_t adId)
+{
+    return formatParameters("location=%@&uid=%d&product=1&token=%@&ad_id=%d", location(position), requester.uid,
+        requester.token, adId);
+}
+
+} // namespace
+
+AdRequester AdRequester::current()
+{
+    const auto& share = ShareData::sharedInstance();
+    const auto& device = *share.deviceInfo();
+    auto screen = kit::ui::Screen::mainScreen().bounds();
+    return { share.currentUid(), device.token, device.appVer, device.clientID, device.channelID,
+        int(screen.width()), int(screen.height()) };
+}
+
+std::shared_ptr<THttpAsyncAction> AdRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const
+{
+    return THttpAsyncAction::create(url, httpMethod, parameters, catalog, std::move(delegate));
+}
+
+AdRequest ZMAdRequests::adList(const AdRequester& requester, uint32_t adPos)
+{
+    return get(kPullPath, kit::format("funType=2&location=%@&%@", location(adPos), pullTail(requester)), CATALOG_AD_LIST);
+}
+
+std::optional<AdRequest> ZMAdRequests::adClick(const AdRequester& requester, uint32_t adPos, uint32_t adId)
+{
+    if (adId > std::numeric_limits<uint32_t>::max() - CATALOG_AD_CLICK_BASE)
+        return std::nullopt;
+    return get(kClickPath, clickParameters(requester, adPos, adId), CATALOG_AD_CLICK_BASE + adId);
+}
+
+AdRequest ZMAdRequests::singleAd(const AdRequester& requester, int32_t adPosition)
+{
+    return get(kPullPath, kit::format("location=%@&%@", location(adPosition), pullTail(requester)), CATALOG_SINGLE_AD);
+}
+
+AdRequest ZMAdRequests::singleAdClick(const AdRequester& requester, int32_t adPosition, uint32_t adId)
+{
+    return get(kClickPath, clickParameters(requester, adPosition, adId), CATALOG_SINGLE_AD_CLICK);
+}
+
+} // namespace zelmora
