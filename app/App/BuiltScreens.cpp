@@ -6,6 +6,7 @@
 #include "Handoff/ScreenRegistry.h"
 #include "More/MoreScreens.h"
 #include "Profile/ProfileScreens.h"
+#include "Promotion/AdScreens.h"
 #include "Purchase/PurchaseScreens.h"
 #include "Search/SearchScreens.h"
 
@@ -23,6 +24,7 @@ void registerBuiltScreens(ScreenRegistry& registry)
     registerSearchScreens(registry);
     registerProfileScreens(registry);
     registerPurchaseScreens(registry);
+    registerAdScreens(registry);
 }
 
 } // namespace zelmora

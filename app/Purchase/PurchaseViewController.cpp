@@ -5,6 +5,7 @@
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Handoff/AdBanner.h"
 #include "Handoff/NamedEvents.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/DeviceInfo.h"
@@ -75,14 +76,15 @@ PurchaseViewController::PurchaseViewController(Private)
 PurchaseViewController::~PurchaseViewController()
 {
     actionQueue()->stopAllActions();
+    if (m_bannerView)
+        m_bannerView->stopRequest();
 }
 
 void PurchaseViewController::loadView()
 {
     ATViewController::loadView();
-    // FIXME: on phones a ZMAdView (the view's width, 83 points high, this screen's code as its
-    // position, this screen as its delegate, not closable) starts here and fills section 0 once the
-    // advertising feature is built; it calls adViewIsReadyToShow() and adViewIsReadyToQuit().
+    if (kit::ui::Device::currentDevice().userInterfaceIdiom() == kit::ui::UserInterfaceIdiom::Phone)
+        startBanner();
     m_tableView = PurchaseDrawing::addProductTable(*view());
 }
 
@@ -109,6 +111,16 @@ void PurchaseViewController::viewDidLoad()
         m_detailType = *group;
     getStampNum();
     getRecommendProductList();
+}
+
+void PurchaseViewController::startBanner()
+{
+    m_bannerView = AdBanner::make({ { 0, 0, view()->bounds().width(), kRowHeight }, adTag(),
+        std::static_pointer_cast<ZMAdViewDelegate>(sharedSelf<PurchaseViewController>()) });
+    if (!m_bannerView)
+        return;
+    m_bannerView->setIsCanClosed(false);
+    m_bannerView->startRequest();
 }
 
 void PurchaseViewController::adViewIsReadyToShow()
@@ -241,6 +253,8 @@ std::shared_ptr<kit::ui::TableViewCell> PurchaseViewController::cellForRowAtInde
             cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, "PurchaseAdCell");
         cell->setBackgroundColor(kit::ui::Color::clear());
         cell->setSelectionStyle(kit::ui::TableViewCellSelectionStyle::None);
+        if (m_bannerView)
+            cell->contentView()->addSubview(m_bannerView->bannerView());
         return cell;
     }
     auto cell = tableView.dequeueReusableCellWithIdentifier("PurchaseCell");

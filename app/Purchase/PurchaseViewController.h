@@ -8,6 +8,7 @@
 // ships is the last resort. Reloads the stamps after every completed purchase.
 
 #include "Connect/ImageDownloader.h"
+#include "Handoff/ZMAdViewDelegate.h"
 #include "Parent/ATViewController.h"
 #include "Purchase/PictureDownloads.h"
 
@@ -27,11 +28,13 @@ class TableView;
 
 namespace zelmora {
 
+class AdBanner;
 class PurchaseHeaderView;
 class PurchaseInfo;
 
 class PurchaseViewController final : public ATViewController, public kit::ui::TableViewDataSource,
-                                     public kit::ui::TableViewDelegate, public ImageDownloaderDelegate {
+                                     public kit::ui::TableViewDelegate, public ImageDownloaderDelegate,
+                                     public ZMAdViewDelegate {
     struct Private {
         explicit Private() = default;
     };
@@ -57,8 +60,10 @@ public:
     const std::shared_ptr<PurchaseHeaderView>& headerView() const { return m_headerView; }
 
     // The banner's reports: a banner that has an ad takes its row, one that has none gives it up.
-    void adViewIsReadyToShow();
-    void adViewIsReadyToQuit();
+    void adViewIsReadyToShow() override;
+    void adViewIsReadyToQuit() override;
+    // The banner's row, on phones once the advertising feature provides banners.
+    const std::shared_ptr<AdBanner>& bannerView() const { return m_bannerView; }
 
     // The file the member's last list is kept in, for the member's sex, language and channel.
     static std::optional<std::filesystem::path> cachedListPath();
@@ -89,6 +94,7 @@ private:
     void startPictureDownload(kit::ui::IndexPath indexPath);
     void loadPicturesForOnscreenRows();
     void send(const struct PurchaseRequest& request);
+    void startBanner();
 
     std::shared_ptr<kit::ui::TableView> m_tableView;
     std::shared_ptr<PurchaseHeaderView> m_headerView;
@@ -96,6 +102,7 @@ private:
     std::string m_detailType;
     int m_adType = kScreenCode;
     int m_numberOfAd = 0;
+    std::shared_ptr<AdBanner> m_bannerView;
     PictureDownloads m_imageDownloadsInProgress;
     kit::ObserverToken m_successObserver;
 };
