@@ -76,6 +76,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_admin(m_context)
     , m_chatAdmin(m_chat)
     , m_serviceMail(m_context, *m_database)
+    , m_ads(m_context)
 {
 }
 
@@ -116,6 +117,7 @@ void DevService::installHandlers()
     m_admin.install(m_api);
     m_chatAdmin.install(m_api);
     m_serviceMail.install(m_api);
+    m_ads.install(m_web);
 }
 
 std::string DevService::readyLine() const

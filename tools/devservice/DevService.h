@@ -4,6 +4,7 @@
 // mobile web), each an HTTP server with its own thread, and the chat server, over one SQLite file
 // in the data folder, seeded with demo members. Started by the program and, in-process, by tests.
 
+#include "tools/devservice/AdHandlers.h"
 #include "tools/devservice/AdminHandlers.h"
 #include "tools/devservice/AlbumHandlers.h"
 #include "tools/devservice/AssistHandlers.h"
@@ -98,6 +99,7 @@ private:
     AdminHandlers m_admin;
     ChatAdminHandlers m_chatAdmin;
     ServiceMailHandlers m_serviceMail;
+    AdHandlers m_ads;
 };
 
 } // namespace devservice
