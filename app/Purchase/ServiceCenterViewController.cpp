@@ -3,9 +3,8 @@
 #include "Common/ShareData.h"
 #include "Connect/ServiceHosts.h"
 #include "Extends/NSDictionary+Additions.h"
-#include "Handoff/AppDelegateServices.h"
 #include "Modal/DeviceInfo.h"
-#include "Purchase/PageBridge.h"
+#include "Parent/PageBridge.h"
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
@@ -83,35 +82,15 @@ std::string ServiceCenterViewController::paymentPageAddress() const
 bool ServiceCenterViewController::webViewShouldStartLoadWithRequest(kit::ui::WebView& webView,
     const kit::UrlRequest& request, kit::ui::WebViewNavigationType)
 {
-    if (!request.url)
-        return true;
-    std::optional<std::string> showing;
-    if (webView.request() && webView.request()->url)
-        showing = webView.request()->url->absoluteString();
-    auto command = PageBridge::commandOf(request.url->absoluteString(), showing, ServiceHosts::shared());
-    if (!command)
-        return true;
-    std::string cmd = getStringValueForKey(*command, "cmd", "");
-    if (cmd == "jump") {
-        processJumpInfo(*command);
-        return false;
-    }
-    if (cmd == "sendsms") {
-        processSendSmsInfo(*command);
-        return false;
-    }
-    return true;
+    return PageBridge::shouldLoad(webView, request, ServiceHosts::shared(),
+        { { "jump", [this](const kit::Value& query) { processJumpInfo(query); } },
+            { "sendsms", [this](const kit::Value& query) { processSendSmsInfo(query); } } });
 }
 
 void ServiceCenterViewController::processJumpInfo(const kit::Value& query)
 {
     auto keepAlive = sharedSelf<ServiceCenterViewController>(); // Popped below.
-    int go = getIntValueForKey(query, "go", -1);
-    std::optional<std::string> link;
-    if (const kit::Value* found = kit::findValue(query, "link"))
-        link = kit::stringValue(*found);
-    if (auto services = AppDelegateServices::current())
-        services->gotoView(go, link);
+    PageBridge::followJump(query);
     if (auto navigation = navigationController())
         navigation->popViewControllerAnimated(false);
 }

@@ -1,7 +1,7 @@
 #include "tests/Purchase/PurchaseTestSupport.h"
 
 #include "Parent/ServiceBaseViewController.h"
-#include "Purchase/PageBridge.h"
+#include "Parent/PageBridge.h"
 #include "Purchase/PurchaseDetailViewController.h"
 #include "Purchase/PurchaseViewController.h"
 #include "Purchase/ServiceCenterViewController.h"
