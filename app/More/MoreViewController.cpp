@@ -9,6 +9,7 @@
 #include "Connect/TUpLoadImageAction.h"
 #include "Extends/NSDictionary+Additions.h"
 #include "Handoff/ScreenRequest.h"
+#include "Handoff/SingleAdBanner.h"
 #include "Modal/Photo.h"
 #include "More/MoreAvatar.h"
 #include "More/MoreCellStyle.h"
@@ -62,6 +63,8 @@ MoreViewController::~MoreViewController()
 {
     if (m_iconDownloader)
         m_iconDownloader->cancelDownload();
+    if (m_adViewCtr)
+        m_adViewCtr->stopRequest();
     cancelAllActions();
 }
 
@@ -104,7 +107,7 @@ void MoreViewController::viewDidLoad()
     auto member = currentMember();
     if (!member->hasAvatar && member->uid != 0)
         askForAvatar();
-    // FIXME: start the ad banner for this screen's position once the advertising feature is built.
+    createAdverseBanner();
     showWaitingView(std::nullopt);
     getUserPhotoLists();
 }
@@ -129,6 +132,39 @@ void MoreViewController::buildHeader()
     m_lifePhotosView->onAddClicked = kit::bindWeak(this, &MoreViewController::addClicked);
     m_lifePhotosView->onThumbnailClicked = kit::bindWeak(this, &MoreViewController::thumbnailClicked);
     m_headerViewBg->addSubview(m_lifePhotosView);
+    m_tableView->setTableHeaderView(m_headerViewBg);
+}
+
+void MoreViewController::createAdverseBanner()
+{
+    m_adViewCtr = SingleAdBanner::make({ SingleAdBanner::kTextMode, kAdTag, weakSelf<kit::ui::ViewController>(),
+        std::static_pointer_cast<ZMAdMobDelegate>(sharedSelf<MoreViewController>()),
+        kit::ui::Image::imageNamed("account_section_header1") });
+    if (!m_adViewCtr)
+        return;
+    m_adViewCtr->bannerView()->setFrame({});
+    m_headerViewBg->addSubview(m_adViewCtr->bannerView());
+    m_adViewCtr->startRequest();
+}
+
+void MoreViewController::adRequestFinished()
+{
+    layHeader(kAdHeaderHeight, { 0, kAdBannerTop, view()->bounds().width(), kAdBannerHeight });
+}
+
+void MoreViewController::adViewCanceled()
+{
+    layHeader(kClosedAdHeaderHeight, {});
+}
+
+void MoreViewController::layHeader(double height, kit::ui::Rect banner)
+{
+    const double width = view()->bounds().width();
+    m_headerViewBg->setFrame({ 0, 0, width, height });
+    if (m_adViewCtr)
+        m_adViewCtr->bannerView()->setFrame(banner);
+    double stripTop = banner.height() > 0 ? banner.maxY() + 1 : kProfileHeaderHeight;
+    m_lifePhotosView->setFrame({ 0, stripTop, width, MorePhotoStrip::kHeight });
     m_tableView->setTableHeaderView(m_headerViewBg);
 }
 

@@ -11,6 +11,7 @@
 
 #include "Connect/IconDownloader.h"
 #include "Handoff/PhotoViewer.h"
+#include "Handoff/ZMAdMobDelegate.h"
 #include "More/MoreLifePhotos.h"
 #include "Parent/ATViewController.h"
 
@@ -30,16 +31,23 @@ class Label;
 namespace zelmora {
 
 class MorePhotoStrip;
+class SingleAdBanner;
 
 class MoreViewController final : public ATViewController,
                                  public kit::ui::TableViewDataSource,
                                  public kit::ui::TableViewDelegate,
                                  public kit::ui::AlertViewDelegate,
-                                 public IconDownloaderDelegate {
+                                 public IconDownloaderDelegate,
+                                 public ZMAdMobDelegate {
 public:
     static constexpr int32_t kAdTag = 4;
     static constexpr double kHeaderHeight = 177;
     static constexpr double kProfileHeaderHeight = 67;
+    // The header while the ad banner shows its line, and after the ad went away.
+    static constexpr double kAdHeaderHeight = 183;
+    static constexpr double kClosedAdHeaderHeight = 160;
+    static constexpr double kAdBannerTop = 65;
+    static constexpr double kAdBannerHeight = 22;
 
     static std::shared_ptr<MoreViewController> create();
     MoreViewController();
@@ -56,6 +64,10 @@ public:
     void didSelectRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
     void clickedButtonAtIndex(kit::ui::AlertView& alertView, int buttonIndex) override;
     void appImageDidLoad(kit::ui::IndexPath indexPath) override;
+    // The ad banner re-lays the header: a line under the profile header while its ad shows.
+    void adRequestFinished() override;
+    void adViewCanceled() override;
+    const std::shared_ptr<SingleAdBanner>& adViewCtr() const { return m_adViewCtr; }
 
     // The avatar and life-photo picks.
     void selectAvatar();
@@ -90,6 +102,8 @@ private:
     static const std::vector<std::vector<Row>>& rows();
 
     void buildHeader();
+    void createAdverseBanner();
+    void layHeader(double height, kit::ui::Rect banner);
     void askForAvatar();
     void showHeaderAvatar();
     void updateReviewMark();
@@ -126,6 +140,7 @@ private:
     bool m_listLoadFailed = false;
     std::optional<std::size_t> m_viewerPage;
     std::shared_ptr<PhotoViewer> m_photoViewer;
+    std::shared_ptr<SingleAdBanner> m_adViewCtr;
     std::shared_ptr<kit::ui::TableView> m_tableView;
     std::shared_ptr<kit::ui::View> m_headerViewBg;
     std::shared_ptr<kit::ui::ImageView> m_headerAvatarView;

@@ -2,8 +2,10 @@
 
 #include "Handoff/AdBanner.h"
 #include "Handoff/ScreenRegistry.h"
+#include "Handoff/SingleAdBanner.h"
 #include "Promotion/ZMAdMobWebViewController.h"
 #include "Promotion/ZMAdView.h"
+#include "Promotion/ZMAdmobViewController.h"
 
 #include "kit/net/Url.h"
 
@@ -21,6 +23,15 @@ void registerAdScreens(ScreenRegistry& registry)
     AdBanner::setFactory([](AdBanner::Settings settings) {
         auto banner = ZMAdView::initWithFrame(settings.frame, settings.adTag);
         banner->setDelegate(std::move(settings.delegate));
+        return banner;
+    });
+    SingleAdBanner::setFactory([](SingleAdBanner::Settings settings) {
+        auto banner = ZMAdmobViewController::create();
+        banner->setAdmobType(settings.admobType);
+        banner->setAdPosition(settings.adPosition);
+        banner->setRootViewController(std::move(settings.rootViewController));
+        banner->setDelegate(std::move(settings.delegate));
+        banner->setBgImage(std::move(settings.bgImage));
         return banner;
     });
 }

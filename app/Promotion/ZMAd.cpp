@@ -33,8 +33,13 @@ ZMAd::ZMAd(const kit::Value& dictionary)
     , content(getStringValueForKey(dictionary, "content", ""))
     , extData(getStringValueForKey(dictionary, "link_color", ""))
 {
-    resUrl = textOf(dictionary, "imageUrl").value_or(getStringValueForKey(dictionary, "link_img", ""));
+    resUrl = imageAddressOf(dictionary);
     readTarget(dictionary);
+}
+
+std::string ZMAd::imageAddressOf(const kit::Value& dictionary)
+{
+    return textOf(dictionary, "imageUrl").value_or(getStringValueForKey(dictionary, "link_img", ""));
 }
 
 void ZMAd::readTarget(const kit::Value& dictionary)

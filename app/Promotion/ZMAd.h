@@ -38,6 +38,8 @@ public:
     // The jump code an "action" value names: the leading digits after its first "iPhone_" (0 without
     // digits), or nothing when it holds no "iPhone_".
     static std::optional<uint32_t> jumpCodeOfAction(std::string_view action);
+    // The ad picture's address: "imageUrl", else "link_img".
+    static std::string imageAddressOf(const kit::Value& dictionary);
     // The parameter of an older target's jump: "file" followed by "&service_name=" and its value,
     // each part only when present.
     static std::string fileAndServiceName(const kit::Value& query);
