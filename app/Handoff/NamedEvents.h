@@ -28,6 +28,9 @@ inline constexpr const char* kInAppPurchaseManagerTransactionSucceededNotificati
     "kInAppPurchaseManagerTransactionSucceededNotification";
 // {"url": the opened URL's text}: the application delegate, for microblog sign-in callbacks.
 inline constexpr const char* Notification_HandleOpenUrl = "Notification_HandleOpenUrl";
+// No object, no user information: the signed-in member's avatar was uploaded (the profile page,
+// the photo manager).
+inline constexpr const char* NSNotification_Update_Avatar = "NSNotification_Update_Avatar";
 // The platform's: the user's language changed.
 inline constexpr const char* CurrentLocaleDidChangeNotification = "NSCurrentLocaleDidChangeNotification";
 

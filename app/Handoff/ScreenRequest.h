@@ -25,6 +25,7 @@ struct ScreenRequest {
     std::shared_ptr<UserInfo> member;    // `setCurUser:` with the whole member, from a member list
     std::optional<int32_t> productId;    // `setGift:` (a new gift with this `pid`)
     std::optional<unsigned> gotoIndex;   // `setGotoIndex:`: the starting segment
+    std::optional<int> sortType;         // `CharmViewController::setSortType:`
     std::optional<int> adType;           // `PurchaseViewController::setAdType:`
     std::optional<std::string> detailType; // `PurchaseViewController::setDetailType:`
     std::optional<std::string> fileModal;  // `ServiceBaseViewController::setFileModal:`: the page id

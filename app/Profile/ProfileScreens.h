@@ -4,7 +4,8 @@ namespace zelmora {
 
 class ScreenRegistry;
 
-// The photo pager that other features open through their hand-off.
+// The member profile page, the trust score page and the photo pager, which other features open
+// through the registry and their hand-offs.
 void registerProfileScreens(ScreenRegistry& registry);
 
 } // namespace zelmora

@@ -1,0 +1,207 @@
+#include "Profile/ProfileRequests.h"
+
+#include "Common/ShareData.h"
+#include "Connect/ParameterText.h"
+#include "Connect/ServiceHosts.h"
+#include "Connect/THttpAsyncAction.h"
+#include "Extends/NSDictionary+Additions.h"
+#include "Modal/DeviceInfo.h"
+#include "Modal/UserInfo.h"
+
+namespace zelmora {
+
+namespace {
+
+constexpr const char* kUserInfoTypes
+    = "[2,3,4,5,6,100,101,102,103,104,105,106,107,111,112,113,114,116,117,118,119,120,121,122,123,124,125,127,128,"
+      "129,130,131,132,133,134,135,136,137,145,146,147,148,149,150,151,153,154,155,156,160,163,179,180,181,182,184,"
+      "185,186,187,206,221,231,232,233,234,236,237,238,239]";
+
+std::string api(const char* path) { return ServiceHosts::shared().apiHost + path; }
+std::string api2(const char* path) { return ServiceHosts::shared().apiHost2 + path; }
+
+const kit::Value& member(const kit::Value& dictionary, const char* key)
+{
+    static const kit::Value none;
+    if (!dictionary.is_object())
+        return none;
+    auto found = dictionary.find(key);
+    return found == dictionary.end() ? none : *found;
+}
+
+} // namespace
+
+ProfileRequester ProfileRequester::current()
+{
+    const auto& share = ShareData::sharedInstance();
+    const auto& device = *share.deviceInfo();
+    return { share.currentUid(), device.token, device.appLang, device.appVer, device.clientID, device.channelID,
+        device.locationed, device.latitude, device.longitude };
+}
+
+std::shared_ptr<THttpAsyncAction> ProfileRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const
+{
+    return THttpAsyncAction::create(url, "GET", parameters, catalog, std::move(delegate));
+}
+
+ProfileReply ProfileReply::read(const kit::Value& reply)
+{
+    ProfileReply result;
+    result.retcode = getIntValueForKey(reply, "retcode", 0);
+    if (const auto& info = member(reply, "userinfo"); info.is_object())
+        result.userinfo = info;
+    return result;
+}
+
+DistanceReply DistanceReply::read(const kit::Value& reply)
+{
+    DistanceReply result;
+    const auto& dis = member(reply, "dis");
+    if (getIntValueForKey(reply, "code", 1) == 0 && dis.is_number())
+        result.distance = dis.get<float>();
+    return result;
+}
+
+RecommendReply RecommendReply::read(const kit::Value& reply)
+{
+    RecommendReply result;
+    const auto& data = member(reply, "data");
+    if (getIntValueForKey(reply, "retcode", 0) != 1 || !data.is_array())
+        return result;
+    for (const auto& item : data) {
+        if (!item.is_object())
+            continue;
+        auto user = std::make_shared<UserInfo>();
+        user->uid = uint32_t(getIntValueForKey(item, "uid", 0));
+        user->trackInfoForServer = getStringValueForKey(item, "posid", "");
+        const auto& info = member(item, "info");
+        user->sex = getStringValueForKey(info, "2", "");
+        user->avatarURL = getStringValueForKey(info, "221", "");
+        result.members.push_back(std::move(user));
+    }
+    return result;
+}
+
+ActionReply ActionReply::read(const kit::Value& reply, int missingRetcode)
+{
+    ActionReply result { getIntValueForKey(reply, "retcode", missingRetcode), std::nullopt };
+    if (const auto& msg = member(reply, "msg"); msg.is_string())
+        result.msg = msg.get<std::string>();
+    return result;
+}
+
+std::vector<TrustReply::Entry> TrustReply::improvableEntries() const
+{
+    static constexpr std::array<const char*, 5> kRows { "reply", "certify", "read", "complete", "photo" };
+    std::vector<Entry> entries;
+    for (const char* name : kRows) {
+        for (const auto& entry : trustAry) {
+            if (entry.name == name && entry.value < 100)
+                entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
+TrustReply TrustReply::read(const kit::Value& reply)
+{
+    // Where each partial score stands under `data`, in axis order.
+    static constexpr std::array<const char*, 7> kGroups { "msg", "account", "msg", "profile", "msg", "profile",
+        "profile" };
+    TrustReply result;
+    result.retcode = getIntValueForKey(reply, "retcode", 0);
+    const auto& data = member(reply, "data");
+    result.score = getFloatValueValueForKey(data.is_object() ? data : kit::Value(), "score", 0);
+    result.beat = getFloatValueValueForKey(data.is_object() ? data : kit::Value(), "beat", 0);
+    for (size_t axis = 0; axis < kAxisNames.size(); ++axis) {
+        const auto& group = member(data, kGroups[axis]);
+        double value = group.is_object() ? getFloatValueValueForKey(group, kAxisNames[axis], 0) : 0;
+        result.trustAry.push_back({ kAxisNames[axis], value });
+    }
+    return result;
+}
+
+uint32_t ProfileRequests::profileSrc(uint32_t comeFrom)
+{
+    switch (comeFrom) {
+    case 10: return 4;
+    case 2: return 2;
+    case 0: return 1;
+    case 1: return 3;
+    }
+    return 0;
+}
+
+ProfileRequest ProfileRequests::getUserInfo(const ProfileRequester& requester, uint32_t queriedUid, uint32_t comeFrom,
+    const std::string& posid)
+{
+    bool self = requester.uid != 0 && requester.uid == queriedUid;
+    std::string parameters = formatParameters("q_uid=%d&userinfotypes=", queriedUid) + kUserInfoTypes
+        + formatParameters("&token=%@&uid=%d&src=%d&clientid=11&popup=%d&ifself=%d", requester.token, requester.uid,
+            profileSrc(comeFrom), self ? 0 : 1, self ? 1 : 0);
+    if (!posid.empty())
+        parameters += formatParameters("&posid=%@", posid);
+    return { api("/uic/infoquery.php"), std::move(parameters), CATALOG_PROFILE };
+}
+
+ProfileRequest ProfileRequests::getUserDistance(const ProfileRequester& requester, uint32_t memberUid)
+{
+    return { api2("/geo/distance.php"),
+        formatParameters("uid=%d&loc={\"lng\":%f,\"lat\":%f}", memberUid, requester.longitude, requester.latitude),
+        CATALOG_DISTANCE };
+}
+
+ProfileRequest ProfileRequests::getRecommendUsers(const ProfileRequester& requester)
+{
+    return { api2("/geo/MemberRecommendation.php"),
+        formatParameters("uid=%d&clientid=%d&channelid=%d&ver=%@&infos=[2,7,6,221]&location=1&count=9&token=%@",
+            requester.uid, requester.clientID, requester.channelID, requester.appVer, requester.token),
+        CATALOG_RECOMMEND };
+}
+
+ProfileRequest ProfileRequests::getSendMailPermissions(const ProfileRequester& requester, uint32_t to, uint32_t src)
+{
+    return { api("/msg/send.php"),
+        formatParameters("from=%d&to=%d&token=%@&clientid=11&lang=%@&src=%d&lang=%@", requester.uid, to, requester.token,
+            requester.appLang, src, requester.appLang),
+        CATALOG_MAIL_PERMISSION };
+}
+
+ProfileRequest ProfileRequests::addToFocusList(const ProfileRequester& requester, uint32_t member)
+{
+    return { api("/app.php"),
+        formatParameters("action=attention&uid=%d&token=%@&fun=add&add_uid=%d", requester.uid, requester.token, member),
+        CATALOG_FOLLOW };
+}
+
+ProfileRequest ProfileRequests::cancelFromFocusList(const ProfileRequester& requester, uint32_t member)
+{
+    return { api("/app.php"),
+        formatParameters("action=attention&uid=%d&token=%@&fun=del&friend_uid=%d", requester.uid, requester.token,
+            member),
+        CATALOG_UNFOLLOW };
+}
+
+ProfileRequest ProfileRequests::addReminderForSignin(const ProfileRequester& requester, uint32_t member)
+{
+    return { api("/app.php"),
+        formatParameters("action=onlinetellme&fun=addonline&uid=%d&token=%@&touid=%d", requester.uid, requester.token,
+            member),
+        CATALOG_REMIND };
+}
+
+ProfileRequest ProfileRequests::cancelReminderForSignin(const ProfileRequester& requester, uint32_t member)
+{
+    return { api("/app.php"),
+        formatParameters("action=onlinetellme&fun=discardonline&uid=%d&token=%@&discarduid=%d", requester.uid,
+            requester.token, member),
+        CATALOG_UNREMIND };
+}
+
+ProfileRequest ProfileRequests::getTrust(const ProfileRequester& requester, uint32_t toid)
+{
+    return { api("/mobile/get_kaopu.php"),
+        formatParameters("uid=%d&token=%@&toid=%d", requester.uid, requester.token, toid), CATALOG_TRUST };
+}
+
+} // namespace zelmora
