@@ -29,6 +29,15 @@ const kit::Value& member(const kit::Value& dictionary, const char* key)
     return found == dictionary.end() ? none : *found;
 }
 
+// A number of the reply, also when written as text; 0 otherwise.
+double numberOf(const kit::Value& dictionary, const char* key)
+{
+    const auto& value = member(dictionary, key);
+    if (value.is_number())
+        return value.get<double>();
+    return value.is_string() ? kit::doubleValueOfText(value.get<std::string>()) : 0;
+}
+
 } // namespace
 
 ProfileRequester ProfileRequester::current()
@@ -111,13 +120,10 @@ TrustReply TrustReply::read(const kit::Value& reply)
     TrustReply result;
     result.retcode = getIntValueForKey(reply, "retcode", 0);
     const auto& data = member(reply, "data");
-    result.score = getFloatValueValueForKey(data.is_object() ? data : kit::Value(), "score", 0);
-    result.beat = getFloatValueValueForKey(data.is_object() ? data : kit::Value(), "beat", 0);
-    for (size_t axis = 0; axis < kAxisNames.size(); ++axis) {
-        const auto& group = member(data, kGroups[axis]);
-        double value = group.is_object() ? getFloatValueValueForKey(group, kAxisNames[axis], 0) : 0;
-        result.trustAry.push_back({ kAxisNames[axis], value });
-    }
+    result.score = numberOf(data, "score");
+    result.beat = numberOf(data, "beat");
+    for (size_t axis = 0; axis < kAxisNames.size(); ++axis)
+        result.trustAry.push_back({ kAxisNames[axis], numberOf(member(data, kGroups[axis]), kAxisNames[axis]) });
     return result;
 }
 
