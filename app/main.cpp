@@ -7,6 +7,7 @@
 #include "App/LaunchArguments.h"
 #include "App/ZelmoraAppDelegate.h"
 #include "Connect/ServiceHosts.h"
+#include "Handoff/AppDelegateServices.h"
 #include "Handoff/ScreenRegistry.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
@@ -91,6 +92,26 @@ void addOpenCommand(kit::testing::Console& console)
         });
 }
 
+// Follows a jump code as a notification or a web page would, with its optional parameter.
+void addJumpCommand(kit::testing::Console& console)
+{
+    console.addCommand("jump", "jump <code> [value]   follow the jump code, as a pushed notice does",
+        [](const std::vector<std::string>& arguments, kit::testing::UiDriver&) -> kit::Status {
+            const bool codeOk = !arguments.empty() && !arguments.front().empty() && arguments.front().size() <= 6
+                && arguments.front().find_first_not_of("0123456789") == std::string::npos;
+            if (!codeOk || arguments.size() > 2)
+                return kit::makeError("jump: give a code and at most one value");
+            auto frame = zelmora::AppDelegateServices::current();
+            if (!frame)
+                return kit::makeError("jump: no application frame");
+            std::optional<std::string> value;
+            if (arguments.size() == 2)
+                value = arguments[1];
+            frame->gotoView(std::stoi(arguments.front()), value);
+            return kit::ok();
+        });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -117,6 +138,7 @@ int main(int argc, char** argv)
     if (console) {
         kit::testing::Console front;
         addOpenCommand(front);
+        addJumpCommand(front);
         kit::testing::addStoreCommands(front);
         front.runBesideMainLoop(std::cin, std::cout);
     } else {

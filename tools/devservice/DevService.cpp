@@ -105,7 +105,7 @@ void DevService::installHandlers()
     m_signOn.install(m_api);
     m_registration.install(m_api);
     m_recovery.install(m_api);
-    m_profiles.install(m_api);
+    m_profiles.install(m_api, m_geo);
     m_albums.install(m_api);
     m_voice.install(m_api);
     m_openIdentities.install(m_api, m_mobileWeb);

@@ -107,6 +107,16 @@ std::int64_t MemberStore::count()
     return statement.step() ? statement.integer(0) : 0;
 }
 
+std::vector<std::int64_t> MemberStore::uids()
+{
+    auto lock = m_database.lock();
+    auto statement = m_database.prepare("SELECT uid FROM members ORDER BY last_login DESC, uid");
+    std::vector<std::int64_t> all;
+    while (statement.step())
+        all.push_back(statement.integer(0));
+    return all;
+}
+
 kit::Result<Member> MemberStore::insert(Member member, std::string_view passwordHash)
 {
     member.account = kit::text::toLowerAscii(member.account);

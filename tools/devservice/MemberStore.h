@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace devservice {
 
@@ -23,6 +24,8 @@ public:
     std::optional<Member> findByAccount(std::string_view account);
     std::optional<std::string> passwordHash(std::int64_t uid);
     std::int64_t count();
+    // Every member, the most recently signed-in first.
+    std::vector<std::int64_t> uids();
 
     // The member with its new uid; an error when the account or mobile number is taken.
     kit::Result<Member> insert(Member member, std::string_view passwordHash);

@@ -3,10 +3,12 @@
 #include "tools/devservice/AlbumHandlers.h"
 #include "tools/devservice/Digests.h"
 #include "tools/devservice/MemberProfile.h"
+#include "tools/devservice/SearchHandlers.h"
 #include "tools/devservice/TokenGate.h"
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace devservice {
@@ -35,17 +37,36 @@ bool writeFile(const std::filesystem::path& path, const std::string& bytes)
     return static_cast<bool>(file.flush());
 }
 
+// A credibility share of 0 to 100 that stays the same for a member.
+double demoScore(std::int64_t uid, int salt)
+{
+    return double((uid * (31 + salt * 7) + salt * 13) % 61) + 40;
+}
+
+// Requests a visitor may send (uid 0 and no token) answer for viewer 0; others pass the token gate.
+std::optional<std::int64_t> viewerOf(ServiceContext& context, Exchange& exchange)
+{
+    if (exchange.integer("uid", -1) == 0 && exchange.value("token").empty())
+        return 0;
+    return TokenGate::admit(context, exchange);
+}
+
 } // namespace
 
-void ProfileHandlers::install(HostServer& api)
+void ProfileHandlers::install(HostServer& api, HostServer& geo)
 {
     api.route("/uic/infoquery.php", [this](Exchange& exchange) { infoQuery(exchange); });
     api.route("/photo/http_upload.php", [this](Exchange& exchange) { upload(exchange); });
+    api.routeAction("/app.php", "attention", [this](Exchange& exchange) { attention(exchange); });
+    api.routeAction("/app.php", "onlinetellme", [this](Exchange& exchange) { onlineTellMe(exchange); });
+    api.route("/mobile/get_kaopu.php", [this](Exchange& exchange) { trust(exchange); });
+    geo.route("/geo/distance.php", [this](Exchange& exchange) { distance(exchange); });
+    geo.route("/geo/MemberRecommendation.php", [this](Exchange& exchange) { recommendations(exchange); });
 }
 
 void ProfileHandlers::infoQuery(Exchange& exchange)
 {
-    auto viewer = TokenGate::admit(m_context, exchange);
+    auto viewer = viewerOf(m_context, exchange);
     if (!viewer)
         return;
     auto member = m_context.members.find(exchange.integer("q_uid", 0));
@@ -53,8 +74,114 @@ void ProfileHandlers::infoQuery(Exchange& exchange)
         return exchange.replyJson({ { "retcode", NO_SUCH_MEMBER }, { "msg", "no such member" } });
     MemberProfile::Viewer seenBy { member->uid == *viewer, m_context.now(), m_context.avatarUrl(*member) };
     auto codes = MemberProfile::parseCodeList(exchange.value("userinfotypes"));
-    exchange.replyJson({ { "retcode", 1 }, { "msg", "" }, { "uid", member->uid },
-        { "userinfo", MemberProfile::userInfo(*member, codes, seenBy) } });
+    auto info = MemberProfile::userInfo(*member, codes, seenBy);
+    if (info.contains("234"))
+        info["234"] = related(m_follows, *viewer, member->uid);
+    if (info.contains("239"))
+        info["239"] = related(m_reminders, *viewer, member->uid);
+    // Every third member keeps the score hidden, which the client offers to unlock.
+    if (std::find(codes.begin(), codes.end(), 237) != codes.end())
+        info["237"] = member->uid % 3 == 0 ? -1.0 : demoScore(member->uid, 0);
+    exchange.replyJson({ { "retcode", 1 }, { "msg", "" }, { "uid", member->uid }, { "userinfo", info } });
+}
+
+bool ProfileHandlers::related(const Relations& relations, std::int64_t viewer, std::int64_t member)
+{
+    std::lock_guard lock(m_mutex);
+    auto found = relations.find(viewer);
+    return found != relations.end() && found->second.contains(member);
+}
+
+bool ProfileHandlers::relate(Relations& relations, std::int64_t viewer, std::int64_t member, bool add)
+{
+    std::lock_guard lock(m_mutex);
+    auto& set = relations[viewer];
+    return add ? set.insert(member).second : set.erase(member) > 0;
+}
+
+void ProfileHandlers::attention(Exchange& exchange)
+{
+    auto viewer = TokenGate::admit(m_context, exchange);
+    if (!viewer)
+        return;
+    bool add = exchange.value("fun") == "add";
+    if (!add && exchange.value("fun") != "del")
+        return exchange.replyJson({ { "retcode", 0 }, { "msg", "unknown fun" } });
+    auto member = m_context.members.find(exchange.integer(add ? "add_uid" : "friend_uid", 0));
+    auto self = m_context.members.find(*viewer);
+    if (!member || !self)
+        return exchange.replyJson({ { "retcode", 0 }, { "msg", "no such member" } });
+    if (add && member->sex == self->sex)
+        return exchange.replyJson({ { "retcode", SAME_SEX }, { "msg", "members of the same sex" } });
+    if (!relate(m_follows, *viewer, member->uid, add))
+        return exchange.replyJson({ { "retcode", ALREADY }, { "msg", add ? "already followed" : "not followed" } });
+    exchange.replyJson({ { "retcode", 1 }, { "msg", "" } });
+}
+
+void ProfileHandlers::onlineTellMe(Exchange& exchange)
+{
+    auto viewer = TokenGate::admit(m_context, exchange);
+    if (!viewer)
+        return;
+    bool add = exchange.value("fun") == "addonline";
+    if (!add && exchange.value("fun") != "discardonline")
+        return exchange.replyJson({ { "retcode", 0 }, { "msg", "unknown fun" } });
+    auto member = m_context.members.find(exchange.integer(add ? "touid" : "discarduid", 0));
+    if (!member)
+        return exchange.replyJson({ { "retcode", 0 }, { "msg", "No such member." } });
+    if (!relate(m_reminders, *viewer, member->uid, add))
+        return exchange.replyJson({ { "retcode", ALREADY },
+            { "msg", add ? "You are already told when this member comes online." : "This member is not on your list." } });
+    exchange.replyJson({ { "retcode", 1 }, { "msg", "" } });
+}
+
+void ProfileHandlers::trust(Exchange& exchange)
+{
+    auto viewer = TokenGate::admit(m_context, exchange);
+    if (!viewer)
+        return;
+    auto member = m_context.members.find(exchange.integer("toid", 0));
+    if (!member)
+        return exchange.replyJson({ { "retcode", NO_SUCH_MEMBER }, { "msg", "no such member" } });
+    auto uid = member->uid;
+    kit::Value data = {
+        { "score", demoScore(uid, 0) },
+        { "beat", demoScore(uid, 1) },
+        { "msg", { { "filter", 100 }, { "reply", demoScore(uid, 2) }, { "read", demoScore(uid, 3) } } },
+        { "account", { { "score", demoScore(uid, 4) } } },
+        { "profile", { { "certify", member->avatarFile.empty() ? 50.0 : 100.0 }, { "complete", demoScore(uid, 5) },
+                         { "photo", demoScore(uid, 6) } } },
+    };
+    exchange.replyJson({ { "retcode", 1 }, { "data", data } });
+}
+
+void ProfileHandlers::distance(Exchange& exchange)
+{
+    auto member = m_context.members.find(exchange.integer("uid", 0));
+    if (!member)
+        return exchange.replyJson({ { "code", -1 }, { "msg", "no such member" } });
+    exchange.replyJson({ { "code", 0 }, { "dis", SearchHandlers::demoDistance(member->uid) } });
+}
+
+void ProfileHandlers::recommendations(Exchange& exchange)
+{
+    auto viewer = viewerOf(m_context, exchange);
+    if (!viewer)
+        return;
+    auto self = *viewer != 0 ? m_context.members.find(*viewer) : std::nullopt;
+    auto count = std::clamp<std::int64_t>(exchange.integer("count", RECOMMENDED), 1, 50);
+    kit::Value data = kit::Value::array();
+    for (auto uid : m_context.members.uids()) {
+        auto member = uid == *viewer ? std::nullopt : m_context.members.find(uid);
+        if (!member || (self && member->sex == self->sex))
+            continue;
+        data.push_back({ { "uid", uid }, { "posid", "rec-" + std::to_string(uid) },
+            { "info", { { "2", member->sex }, { "7", member->nickname }, { "6", std::to_string(member->birthYear) },
+                          { "221", m_context.avatarUrl(*member) } } } });
+        if (std::int64_t(data.size()) >= count)
+            break;
+    }
+    exchange.replyJson({ { "retcode", 1 }, { "data", data } });
 }
 
 void ProfileHandlers::upload(Exchange& exchange)

@@ -135,12 +135,7 @@ std::vector<SearchHandlers::Found> SearchHandlers::membersMatching(const Filter&
 
 std::vector<std::int64_t> SearchHandlers::allMemberIds()
 {
-    auto lock = m_database.lock();
-    auto statement = m_database.prepare("SELECT uid FROM members ORDER BY last_login DESC, uid");
-    std::vector<std::int64_t> uids;
-    while (statement.step())
-        uids.push_back(statement.integer(0));
-    return uids;
+    return m_context.members.uids();
 }
 
 std::optional<std::pair<double, double>> SearchHandlers::storedPlace(std::int64_t uid)
