@@ -589,8 +589,7 @@ void UserInfoViewController::getRecommendUsersReturn(const kit::Value& value)
 
 void UserInfoViewController::openRecommendedUser(std::shared_ptr<UserInfo> user)
 {
-    pushRegistered(ScreenRegistry::shared().makeScreen(MemberScreens::profile(std::move(user), m_come_from)),
-        "UserInfoViewController");
+    pushRegisteredScreen(MemberScreens::profile(std::move(user), m_come_from));
 }
 
 // Table
@@ -781,17 +780,6 @@ bool UserInfoViewController::checkIsLogin()
     return false;
 }
 
-void UserInfoViewController::pushRegistered(std::shared_ptr<kit::ui::ViewController> screen, const char* name)
-{
-    if (!screen) {
-        kit::log::info(kit::format("profile: %@ is not part of this build", name));
-        return;
-    }
-    screen->setHidesBottomBarWhenPushed(true);
-    if (auto navigation = navigationController())
-        navigation->pushViewController(std::move(screen), true);
-}
-
 void UserInfoViewController::clickGiftBtn()
 {
     if (checkIsLogin())
@@ -865,7 +853,14 @@ void UserInfoViewController::btnLong()
 {
     if (ShareData::sharedInstance().currentUid() == 0)
         return;
-    pushRegistered(ScreenRegistry::shared().makeScreen(MemberScreens::chat(m_curUser)), "ChatViewController");
+    auto chat = ScreenRegistry::shared().makeScreen(MemberScreens::chat(m_curUser));
+    auto navigation = navigationController();
+    if (!chat || !navigation) {
+        kit::log::info("profile: the chat screen is not part of this build");
+        return;
+    }
+    chat->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(std::move(chat), true);
 }
 
 void UserInfoViewController::clickSendFateBtn()
@@ -1083,8 +1078,7 @@ void UserInfoViewController::clickComplainBtn()
     if (!checkIsLogin())
         return;
     statTrackerEvent("ProfileComplain", std::nullopt);
-    pushRegistered(ScreenRegistry::shared().makeScreen(MemberScreens::complaint(m_curUser, m_come_from)),
-        "ComplainViewController");
+    pushRegisteredScreen(MemberScreens::complaint(m_curUser, m_come_from));
 }
 
 void UserInfoViewController::clickCharmBtn()
@@ -1096,7 +1090,7 @@ void UserInfoViewController::clickCharmBtn()
     request.memberId = m_curUser->uid;
     auto me = signedInMember();
     request.sortType = me && me->isMan() ? 1 : 0;
-    pushRegistered(ScreenRegistry::shared().makeScreen(request), "CharmViewController");
+    pushRegisteredScreen(std::move(request));
 }
 
 void UserInfoViewController::clickTrustBtn()
@@ -1109,7 +1103,7 @@ void UserInfoViewController::clickTrustBtn()
     ScreenRequest request("TrustViewController");
     request.member = m_curUser;
     request.memberId = m_curUser->uid;
-    pushRegistered(ScreenRegistry::shared().makeScreen(request), "TrustViewController");
+    pushRegisteredScreen(std::move(request));
 }
 
 void UserInfoViewController::nofityNeedBuyVoiceSevice()

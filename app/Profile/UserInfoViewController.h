@@ -191,8 +191,6 @@ private:
     std::shared_ptr<kit::ui::TableViewCell> photoCell(kit::ui::TableView& table);
     std::shared_ptr<kit::ui::TableViewCell> honorCell(kit::ui::TableView& table);
     std::shared_ptr<kit::ui::TableViewCell> headerCell(kit::ui::TableView& table);
-    // Pushes a screen of another feature on this page's navigation, or logs that it is not built.
-    void pushRegistered(std::shared_ptr<kit::ui::ViewController> screen, const char* name);
 
     std::shared_ptr<UserInfo> m_curUser;
     std::shared_ptr<kit::ui::TableView> m_tableView;

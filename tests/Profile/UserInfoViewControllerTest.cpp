@@ -6,6 +6,7 @@
 #include "Modal/Photo.h"
 #include "Modal/ProductInfo.h"
 #include "Profile/PhotoThumbnailView.h"
+#include "Profile/TrustViewController.h"
 #include "Profile/UserInfoActionBar.h"
 #include "Profile/UserInfoLayout.h"
 #include "tests/Profile/ProfilePageTestSupport.h"
@@ -664,6 +665,46 @@ TEST_F(UserInfoViewControllerTest, aPhotoBecomesTheAvatar)
     EXPECT_EQ(me->avatarImage->size().height, 800);
     EXPECT_TRUE(me->avatarURL.empty());
     EXPECT_EQ(events().back(), "PhotoUpload");
+}
+
+} // namespace zelmora::testing
+
+namespace zelmora::testing {
+
+TEST_F(UserInfoViewControllerTest, theHonourRowsTrustButtonAndARecommendedMemberOpenFurtherPages)
+{
+    struct Case {
+        const char* name;
+        std::string score; // The "237" field; empty leaves it out.
+        bool opens;
+    };
+    const Case cases[] = { { "shown score", R"(,"237":80)", true }, { "hidden score", R"(,"237":-1)", false },
+        { "no score", "", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        replies[kProfilePath] = FakeReply::json(profileReply(c.score));
+        auto page = openThem();
+        page->clickTrustBtn();
+        run();
+        auto trust = std::dynamic_pointer_cast<TrustViewController>(navigation->topViewController());
+        EXPECT_EQ(trust != nullptr, c.opens);
+        if (trust) {
+            EXPECT_EQ(trust->theUser(), them);
+        }
+        navigation->popToRootViewControllerAnimated(false);
+        advance(3);
+    }
+
+    auto page = openThem(512);
+    ASSERT_EQ(page->recommendUsers().size(), 1u);
+    page->openRecommendedUser(page->recommendUsers()[0]);
+    run();
+    auto next = std::dynamic_pointer_cast<UserInfoViewController>(navigation->topViewController());
+    ASSERT_TRUE(next);
+    EXPECT_NE(next, page);
+    EXPECT_EQ(next->come_from(), 512u);
+    EXPECT_EQ(queriesTo(kProfilePath).back().find("q_uid=91&"), 0u);
+    EXPECT_NE(queriesTo(kProfilePath).back().find("&posid=p91"), std::string::npos);
 }
 
 } // namespace zelmora::testing
