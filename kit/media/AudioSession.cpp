@@ -1,5 +1,7 @@
 #include "kit/media/AudioSession.h"
 
+#include <thread>
+
 namespace kit::media {
 
 namespace {
@@ -23,6 +25,24 @@ void AudioSession::reset()
     session.m_initialized = false;
     session.m_category = AudioSessionCategory::None;
     session.m_active = false;
+    session.m_recordPermission = true;
+}
+
+void AudioSession::requestRecordPermission(std::function<void(bool granted)> response)
+{
+    bool granted = false;
+    {
+        std::lock_guard lock(m_mutex);
+        granted = m_recordPermission;
+    }
+    if (response)
+        std::thread([response = std::move(response), granted] { response(granted); }).detach();
+}
+
+void AudioSession::setRecordPermission(bool granted)
+{
+    std::lock_guard lock(m_mutex);
+    m_recordPermission = granted;
 }
 
 Status AudioSession::initialize(InterruptionListener listener)

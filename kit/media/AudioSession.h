@@ -42,6 +42,11 @@ public:
     Status setActive(bool active);
     bool isActive() const;
 
+    // Asks whether the application may record; the answer comes on a thread of its own, as the
+    // platform gives it. The stand-in answers what setRecordPermission() set (granted by default).
+    void requestRecordPermission(std::function<void(bool granted)> response);
+    void setRecordPermission(bool granted);
+
     // Stand-in controls: an interruption deactivates the session and tells the listener.
     void beginInterruption();
     void endInterruption();
@@ -55,6 +60,7 @@ private:
     bool m_initialized = false;
     AudioSessionCategory m_category = AudioSessionCategory::None;
     bool m_active = false;
+    bool m_recordPermission = true;
 };
 
 } // namespace kit::media

@@ -7,6 +7,7 @@
 #include "kit/ui/Device.h"
 #include "kit/ui/DisplayCycle.h"
 #include "kit/ui/Keyboard.h"
+#include "kit/ui/MenuController.h"
 #include "kit/ui/ModalAlertView.h"
 #include "kit/ui/Pasteboard.h"
 #include "kit/ui/Responder.h"
@@ -26,6 +27,7 @@ void resetUserInterface()
     ui::AlertPresenter::shared().reset();
     ui::SystemSound::reset();
     ui::Pasteboard::reset();
+    ui::MenuController::reset();
     ui::BarButtonAppearance::reset();
 }
 
