@@ -4,6 +4,7 @@
 // the user defaults as `chatBgIndex` (0 to 8, absent reads as 0), which every chat screen opened
 // later shows, and it is put at once on the chat screen that opened the chooser.
 
+#include "Handoff/ChatBackgroundScreen.h"
 #include "Parent/ATViewController.h"
 
 #include <memory>
@@ -16,14 +17,7 @@ class ScrollView;
 
 namespace zelmora {
 
-// What the chooser needs of the chat screen that opens it: the image view behind the messages.
-class ChatBackgroundScreen {
-public:
-    virtual ~ChatBackgroundScreen() = default;
-    virtual std::shared_ptr<kit::ui::ImageView> tableBgView() = 0;
-};
-
-class ChatBgViewController final : public ATViewController {
+class ChatBgViewController final : public ATViewController, public ChatBackgroundChooser {
 public:
     static constexpr const char* kChatBgIndex = "chatBgIndex";
     static constexpr int kBackgroundCount = 9;
@@ -32,7 +26,7 @@ public:
     ChatBgViewController();
 
     // The chat screen is held weakly: a chat screen that has gone needs no new background.
-    void setChatViewController(std::weak_ptr<ChatBackgroundScreen> chatViewController);
+    void setChatViewController(std::weak_ptr<ChatBackgroundScreen> chatViewController) override;
 
     void viewDidLoad() override;
     void layoutButtons();

@@ -182,9 +182,11 @@ void ImageProcessViewController::layoutButtons(kit::ui::View& root)
     line->setBackgroundColor(kit::ui::Color::rgb255(38, 38, 38));
     root.addSubview(line);
     double top = bounds.height() - kBottomBar + (kBottomBar - kButtonSide) / 2 + 1;
-    auto button = [&](double centreX, const char* image, void (ImageProcessViewController::*action)()) {
+    auto button = [&](double centreX, const char* image, const char* label,
+                      void (ImageProcessViewController::*action)()) {
         auto b = kit::ui::Button::create({ centreX - kButtonSide / 2, top, kButtonSide, kButtonSide });
         b->setImage(kit::ui::Image::imageNamed(image));
+        b->setAccessibilityLabel(kit::localized(label)); // The buttons show only pictures.
         b->setImageEdgeInsets({ 7, 7, 7, 7 });
         b->addTarget(kit::ui::ControlEvent::TouchUpInside, [weak = weakSelf<ImageProcessViewController>(), action] {
             if (auto self = weak.lock())
@@ -192,8 +194,8 @@ void ImageProcessViewController::layoutButtons(kit::ui::View& root)
         });
         root.addSubview(b);
     };
-    button(bounds.width() / 4, "filter_cancle", &ImageProcessViewController::dismissImageProcessController);
-    button(bounds.width() * 3 / 4, "filter_sure", &ImageProcessViewController::imagePickerFinish);
+    button(bounds.width() / 4, "filter_cancle", "cancel", &ImageProcessViewController::dismissImageProcessController);
+    button(bounds.width() * 3 / 4, "filter_sure", "filter_use_photo", &ImageProcessViewController::imagePickerFinish);
 }
 
 std::shared_ptr<kit::ui::TableViewCell> ImageProcessViewController::cellForRowAtIndexPath(kit::ui::TableView& tableView,

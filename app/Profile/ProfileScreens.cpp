@@ -1,11 +1,13 @@
 #include "Profile/ProfileScreens.h"
 
+#include "Handoff/PhotoPicker.h"
 #include "Handoff/PhotoViewer.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/UserInfo.h"
 #include "Profile/SlidePhotoViewController.h"
 #include "Profile/TrustViewController.h"
 #include "Profile/UserInfoViewController.h"
+#include "Profile/ZMImageProcessController.h"
 
 namespace zelmora {
 
@@ -39,6 +41,15 @@ void registerProfileScreens(ScreenRegistry& registry)
         auto page = TrustViewController::init();
         page->setTheUser(memberOf(request));
         return page;
+    });
+    PhotoPicker::setFactory([](PhotoPicker::Settings settings) {
+        auto picker = ZMImageProcessController::create(); // Keeps itself alive until it reports.
+        picker->setRootViewController(settings.rootViewController);
+        picker->setIpadPresentRect(settings.ipadPresentRect);
+        picker->setIsUseFilter(settings.useFilter);
+        picker->setFinishPickImage(std::move(settings.finished));
+        picker->setSourceType(settings.sourceType);
+        picker->pickPhoto();
     });
 }
 
