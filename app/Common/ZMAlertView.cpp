@@ -1,5 +1,8 @@
 #include "Common/ZMAlertView.h"
 
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Font.h"
+#include "kit/media/Image.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 
@@ -8,6 +11,17 @@ namespace zelmora {
 std::shared_ptr<ZMAlertView> ZMAlertView::create(std::string title, std::string message)
 {
     return std::make_shared<ZMAlertView>(std::move(title), std::move(message));
+}
+
+std::shared_ptr<ZMAlertView> ZMAlertView::paidActionAlert(std::string message, bool isMan)
+{
+    auto alert = create({}, std::move(message));
+    alert->setViewBackgroundColor(
+        kit::ui::Color::colorWithPatternImage(kit::ui::Image::imageNamed(isMan ? "alert-male-bg" : "alert-female-bg")));
+    alert->setCornerRadius(10);
+    alert->setButtonFont(kit::ui::Font::boldSystemFont(15));
+    alert->setTransitionStyle(kit::ui::ModalAlertTransitionStyle::Bounce);
+    return alert;
 }
 
 ZMAlertView::ZMAlertView(std::string title, std::string message)

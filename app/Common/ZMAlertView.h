@@ -17,6 +17,9 @@ public:
     static constexpr double kCardHeight = 235;
 
     static std::shared_ptr<ZMAlertView> create(std::string title = {}, std::string message = {});
+    // Without title, in the look of a paid action's question: the card of the member's sex
+    // ("alert-male-bg" or "alert-female-bg"), corner radius 10, bold 15 point buttons, bouncing in.
+    static std::shared_ptr<ZMAlertView> paidActionAlert(std::string message, bool isMan);
     explicit ZMAlertView(std::string title = {}, std::string message = {});
 
     double preferredHeight() const override { return kCardHeight; }

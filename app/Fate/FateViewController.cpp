@@ -137,12 +137,8 @@ void FateViewController::getSendMailPermissionsFailed(const std::string& err)
 void FateViewController::notifyIfAttachStamp(const std::string& msg)
 {
     bool isMan = ShareData::sharedInstance().curUserInfo()->isMan();
-    auto alert = ZMAlertView::create({}, textOr(msg, isMan ? "use_stamp_send_mail_or_not_m" : "use_stamp_send_mail_or_not_f"));
-    alert->setViewBackgroundColor(
-        kit::ui::Color::colorWithPatternImage(kit::ui::Image::imageNamed(isMan ? "alert-male-bg" : "alert-female-bg")));
-    alert->setCornerRadius(10);
-    alert->setButtonFont(kit::ui::Font::boldSystemFont(15));
-    alert->setTransitionStyle(kit::ui::ModalAlertTransitionStyle::Bounce);
+    auto alert = ZMAlertView::paidActionAlert(
+        textOr(msg, isMan ? "use_stamp_send_mail_or_not_m" : "use_stamp_send_mail_or_not_f"), isMan);
     alert->addButtonWithTitle(kit::localized("use_stamp_send"), kit::ui::ModalAlertButtonType::Destructive,
         [weak = weakSelf<FateViewController>()](kit::ui::ModalAlertView&) {
             if (auto self = weak.lock())

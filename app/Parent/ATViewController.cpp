@@ -363,13 +363,7 @@ void ATViewController::popupProductsToBuyFor(const std::string& key, uint32_t to
 
 void ATViewController::notifyToGotoBuyCenter()
 {
-    bool isMan = memberIsMan();
-    auto alert = ZMAlertView::create({}, kit::localized("send_mail_-8"));
-    alert->setViewBackgroundColor(
-        kit::ui::Color::colorWithPatternImage(kit::ui::Image::imageNamed(isMan ? "alert-male-bg" : "alert-female-bg")));
-    alert->setCornerRadius(10);
-    alert->setButtonFont(kit::ui::Font::boldSystemFont(15));
-    alert->setTransitionStyle(kit::ui::ModalAlertTransitionStyle::Bounce);
+    auto alert = ZMAlertView::paidActionAlert(kit::localized("send_mail_-8"), memberIsMan());
     alert->addButtonWithTitle(kit::localized("ok"), kit::ui::ModalAlertButtonType::Destructive,
         [weak = weakSelf<ATViewController>()](kit::ui::ModalAlertView&) {
             auto self = weak.lock();
