@@ -11,15 +11,18 @@
 #include "Handoff/ScreenRegistry.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Value.h"
 #include "kit/testing/Console.h"
+#include "kit/testing/PickerCommands.h"
 #include "kit/testing/StoreCommands.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/NavigationController.h"
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
@@ -76,11 +79,19 @@ void stopOnSignals()
 // application not built yet can still be reached from the terminal.
 void addOpenCommand(kit::testing::Console& console)
 {
-    console.addCommand("open", "open <screen>         push the screen of that class name, over the tab bar",
+    console.addCommand("open",
+        "open <screen> [member]  push the screen of that class name (about that member id), over the tab bar",
         [](const std::vector<std::string>& arguments, kit::testing::UiDriver& driver) -> kit::Status {
-            if (arguments.size() != 1)
+            if (arguments.empty() || arguments.size() > 2)
                 return kit::makeError("open: name one screen");
-            auto screen = zelmora::ScreenRegistry::shared().makeScreen(zelmora::ScreenRequest(arguments.front()));
+            zelmora::ScreenRequest request(arguments.front());
+            if (arguments.size() == 2) {
+                auto member = kit::longLongValueOfText(arguments[1]);
+                if (member <= 0 || member > UINT32_MAX)
+                    return kit::makeError("open: the member id must be a positive number");
+                request.memberId = static_cast<uint32_t>(member);
+            }
+            auto screen = zelmora::ScreenRegistry::shared().makeScreen(request);
             if (!screen)
                 return kit::makeError("open: no screen \"" + arguments.front() + "\" in this build");
             auto navigation = driver.visibleNavigationController();
@@ -140,6 +151,7 @@ int main(int argc, char** argv)
         addOpenCommand(front);
         addJumpCommand(front);
         kit::testing::addStoreCommands(front);
+        kit::testing::addPickerCommands(front);
         front.runBesideMainLoop(std::cin, std::cout);
     } else {
         kit::RunLoop::main().run();

@@ -682,6 +682,16 @@ image("chat_image_d", 80, 62)(photo_placeholder("loading"))
 image("chat_image_f", 80, 62)(photo_placeholder("broken"))
 
 
+# The empty chat's invitation to send a gift: a wrapped box under a heart on a soft card.
+@image("chat_bg_sendgift", 270, 170)
+def _(c, w, h):
+    c.fill(alpha(WHITE, 0.55), rounded(0, 0, w, h, 16))
+    c.fill(ROSE, rect(95, 80, 175, 140))
+    c.fill(PINK, rect(88, 66, 182, 84))
+    c.fill(alpha(WHITE, 0.9), union(rect(130, 66, 140, 140), rect(88, 102, 182, 110)))
+    c.fill(PINK, heart(135, 38, 34))
+
+
 @image("chat_t_bg", 25, 19)
 def _(c, w, h):
     c.fill(alpha(CHARCOAL, 0.35), rounded(0, 0, w, h, 8))

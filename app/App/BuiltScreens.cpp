@@ -1,7 +1,7 @@
 #include "App/BuiltScreens.h"
 
 #include "Account/SignInScreens.h"
-#include "Chat/ChatDataController.h"
+#include "Chat/ChatScreens.h"
 #include "Fate/FateScreens.h"
 #include "Handoff/ScreenRegistry.h"
 #include "More/MoreScreens.h"
@@ -17,7 +17,7 @@ namespace zelmora {
 // through the registry.
 void registerBuiltScreens(ScreenRegistry& registry)
 {
-    ChatDataController::provideChatHub();
+    registerChatScreens(registry);
     registerSignInScreens(registry);
     registerMoreScreens(registry);
     registerFateScreens(registry);

@@ -24,6 +24,7 @@ const Entry kEntries[] = {
     { "storeAppId", &AppSettings::storeAppId },
     { "tabletStorePath", &AppSettings::tabletStorePath },
     { "webCredentialPrefix", &AppSettings::webCredentialPrefix },
+    { "chatPayWord", &AppSettings::chatPayWord },
 };
 
 std::optional<AppSettings>& sharedSettings()

@@ -22,6 +22,7 @@ struct AppSettings {
     std::string storeAppId = "100000001";            // "storeAppId"
     std::string tabletStorePath = "/app/zelmora-hd"; // "tabletStorePath": the tablet edition on the store host
     std::string webCredentialPrefix = "zelmora.test"; // "webCredentialPrefix": the word in front of the web-page credential rh
+    std::string chatPayWord = "zp"; // "chatPayWord": the two letters inside the pay-per-chat signature rh
 
     // Read from the bundle on first use; main thread (read what a worker needs before starting it).
     static const AppSettings& shared();

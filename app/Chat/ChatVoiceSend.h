@@ -1,0 +1,97 @@
+#pragma once
+
+// The chat screen's voice clips: recording with the record button (held down to talk, released
+// inside to send, dragged out or cancelled to abandon, stopped at 60 seconds), uploading the clip
+// and sending it to the peer, playing clips and fetching the peer's.
+//
+// A clip's message appears with status 1 when the recording has begun; a recording under 1000 ms
+// is removed with the "too short" alert, an abandoned one silently. After the upload the message
+// takes the service's id, is stored and shows done; a failed upload shows its alert and status 2.
+// Playing shows status 3 (4 for a failed clip) until the end. Reports of the speech controller come
+// on the main thread. Main thread only.
+
+#include "NewAudio/SpeechControllerDelegate.h"
+#include "kit/foundation/Object.h"
+
+#include <memory>
+#include <string>
+
+namespace kit::ui {
+class Button;
+}
+
+namespace zelmora {
+
+class ChatMessage;
+class ChatRecordView;
+class ChatViewController;
+class SpeechController;
+
+class ChatVoiceSend final : public kit::Object, public SpeechControllerDelegate {
+    struct Private {
+        explicit Private() = default;
+    };
+
+public:
+    static constexpr uint32_t MIN_CLIP_MS = 1000;
+    static constexpr uint32_t MAX_CLIP_SECONDS = 60;
+
+    // Wires the record button of the screen's input bar.
+    static std::shared_ptr<ChatVoiceSend> create(std::weak_ptr<ChatViewController> screen);
+    ChatVoiceSend(Private, std::weak_ptr<ChatViewController> screen);
+
+    // The screen is shown (or goes): the speech controller reports to it (or playback stops and it
+    // reports to nobody).
+    void attach(bool attached);
+
+    // The record button.
+    void startRecord();
+    void beginRecord();
+    void stopRecord();
+    void exitRecord();
+    void normalStatus();
+    void deleteStatus();
+
+    void upload(const std::shared_ptr<ChatMessage>& message);
+    void download(const std::shared_ptr<ChatMessage>& message, bool autoPlay);
+    void playAudioWithChatMessage(const std::shared_ptr<ChatMessage>& message);
+    void stopPlay();
+    void deleteClip(const std::string& msgId);
+
+    const std::shared_ptr<SpeechController>& speechController() const { return m_speechController; }
+    const std::shared_ptr<ChatRecordView>& recordView() const { return m_recordView; }
+    const std::string& currentPlayingMsgId() const { return m_currentPlayingMsgId; }
+    bool recordStoped() const { return m_recordStoped; }
+    bool recordExited() const { return m_recordExited; }
+    bool recordTimeOut() const { return m_recordTimeOut; }
+
+    void speechRecordBegan(SpeechController&, const std::string& msgId) override;
+    void speechRecord(SpeechController&, const std::string& msgId, uint32_t changeTime, uint32_t volum) override;
+    void speechRecordFinished(SpeechController&, const std::string& msgId, int speechLength) override;
+    void speechRecordError(SpeechController&, const std::string& msgId) override;
+    void speechPlayBegan(SpeechController&, const std::string& msgId) override;
+    void speechPlayFinished(SpeechController&, const std::string& msgId) override;
+    void speechPlayError(SpeechController&, const std::string& msgId) override;
+    void speechUploadSuccessed(SpeechController&, const std::string& msgId, const std::string& newMsgId) override;
+    void speechUploadFailed(SpeechController&, const std::string& msgId, const SpeechError& error) override;
+    void speechDownloadBegan(SpeechController&, const std::string& msgId) override;
+    void speechDownloadSuccessed(SpeechController&, const std::string& msgId) override;
+    void speechDownloadFailed(SpeechController&, const std::string& msgId, const SpeechError& error) override;
+
+private:
+    void wireRecordButton(const std::shared_ptr<kit::ui::Button>& button);
+    void permissionAnswered(bool granted);
+    void setNavigationBarTouchable(bool touchable);
+    void setStatus(const std::string& msgId, int32_t status);
+    void uploadFailedAlert(const SpeechError& error);
+
+    std::weak_ptr<ChatViewController> m_screen;
+    std::shared_ptr<SpeechController> m_speechController;
+    std::shared_ptr<ChatRecordView> m_recordView;
+    std::string m_currentPlayingMsgId;
+    bool m_recordStoped = false;
+    bool m_recordExited = false;
+    bool m_recordTimeOut = false;
+};
+
+} // namespace zelmora
