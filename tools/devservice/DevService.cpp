@@ -77,6 +77,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_chatAdmin(m_chat)
     , m_serviceMail(m_context, *m_database)
     , m_ads(m_context)
+    , m_chatScreen(m_context, m_greetings)
 {
 }
 
@@ -118,6 +119,7 @@ void DevService::installHandlers()
     m_chatAdmin.install(m_api);
     m_serviceMail.install(m_api);
     m_ads.install(m_web);
+    m_chatScreen.install(m_api);
 }
 
 std::string DevService::readyLine() const

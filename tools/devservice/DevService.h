@@ -9,6 +9,7 @@
 #include "tools/devservice/AlbumHandlers.h"
 #include "tools/devservice/AssistHandlers.h"
 #include "tools/devservice/ChatAdminHandlers.h"
+#include "tools/devservice/ChatScreenHandlers.h"
 #include "tools/devservice/ChatServer.h"
 #include "tools/devservice/Database.h"
 #include "tools/devservice/DevServiceOptions.h"
@@ -100,6 +101,7 @@ private:
     ChatAdminHandlers m_chatAdmin;
     ServiceMailHandlers m_serviceMail;
     AdHandlers m_ads;
+    ChatScreenHandlers m_chatScreen;
 };
 
 } // namespace devservice

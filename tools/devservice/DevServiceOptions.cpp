@@ -55,6 +55,7 @@ const std::map<std::string_view, Setter>& valueOptions()
         { "--registration-word", text(&DevServiceOptions::registrationWord, true) },
         { "--version-check-word", text(&DevServiceOptions::versionCheckWord, true) },
         { "--web-prefix", text(&DevServiceOptions::webPrefix) },
+        { "--chat-pay-word", text(&DevServiceOptions::chatPayWord) },
     };
     return setters;
 }
@@ -116,6 +117,7 @@ A local stand-in of the Zelmora service for development, demos and end-to-end te
   --registration-word WORD   check registration tokens with this shared word (default: unchecked)
   --version-check-word WORD  check version-check tokens with this shared word (default: unchecked)
   --web-prefix TEXT          prefix of the web-page credential rh (default zelmora.test)
+  --chat-pay-word WORD       word inside the pay-per-chat signature rh (default zp)
   --no-splash                answer that there is no splash to show
   --help                     this text
 

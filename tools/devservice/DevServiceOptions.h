@@ -31,6 +31,8 @@ struct DevServiceOptions {
     std::string versionCheckWord;
     // The fixed prefix of the web-page credential `rh` (the service's web domain name).
     std::string webPrefix = "zelmora.test";
+    // The word inside the pay-per-chat signature `rh`, shared with the client's settings.
+    std::string chatPayWord = "zp";
     bool splash = true;
 
     // No value when help was asked for; an error for an unknown or malformed option.
