@@ -1,56 +1,12 @@
 #include "tests/e2e/SignedInFixture.h"
 
+#include "tests/e2e/ChatStoreFile.h"
+
 #include "kit/foundation/Localized.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <optional>
 
 namespace e2e {
-
-namespace {
-
-// The signed-in member's chat store, wherever the member's folder is.
-std::optional<std::filesystem::path> chatStore(const std::filesystem::path& documents)
-{
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(documents)) {
-        if (entry.path().filename() == "chat.sqlite")
-            return entry.path();
-    }
-    return std::nullopt;
-}
-
-// "friendUid|content" of every stored message, oldest first.
-std::vector<std::string> storedMessages(const std::filesystem::path& file)
-{
-    std::vector<std::string> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "select friendUid, content from chat_log order by createdAt, pk", -1, &statement, nullptr);
-        while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-            auto* content = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-            rows.push_back(std::to_string(sqlite3_column_int64(statement, 0)) + "|" + (content ? content : ""));
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return rows;
-}
-
-// The partner of the first stored message whose text is `content`; nothing when none is stored.
-std::optional<std::string> partnerOf(const std::vector<std::string>& rows, const std::string& content)
-{
-    for (const auto& row : rows) {
-        auto bar = row.find('|');
-        if (row.substr(bar + 1) == content)
-            return row.substr(0, bar);
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 using ChatHubTest = SignedInFixture;
 

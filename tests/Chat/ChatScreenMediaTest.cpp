@@ -1,0 +1,319 @@
+#include "tests/Chat/ChatScreenFixture.h"
+
+#include "Chat/ChatPhotoSend.h"
+#include "Chat/ChatView.h"
+#include "Chat/ChatViewCell.h"
+#include "Chat/ChatVoiceSend.h"
+#include "Handoff/NamedEvents.h"
+#include "NewAudio/ChatRecordView.h"
+#include "NewAudio/SpeechController.h"
+#include "kit/foundation/Boxed.h"
+#include "kit/foundation/FileManager.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/media/Image.h"
+#include "kit/media/ImageEncoder.h"
+#include "kit/ui/ActionSheet.h"
+
+using namespace zelmora;
+
+namespace {
+
+class ChatScreenMediaTest : public zelmora::testing::ChatScreenFixture {
+protected:
+    void SetUp() override
+    {
+        open();
+        // The recorder's own reports are left out: the tests report for it.
+        speech().setDelegate({});
+    }
+
+    ChatVoiceSend& voice() { return *screen->voice(); }
+    SpeechController& speech() { return *voice().speechController(); }
+
+    // A recording begins under `clipId` and ends after `length` ms.
+    void record(const std::string& clipId, int length)
+    {
+        voice().beginRecord();
+        voice().speechRecordBegan(speech(), clipId);
+        voice().stopRecord();
+        voice().speechRecordFinished(speech(), clipId, length);
+        settle();
+    }
+    std::vector<std::string> storedRows(const std::string& columns)
+    {
+        return rows("select " + columns + " from chat_log where friendUid=9001 order by createdAt, pk");
+    }
+    static std::string jpegBytes()
+    {
+        return kit::media::ImageEncoder::jpegRepresentation(kit::ui::Image(8, 8, 1), 0.9);
+    }
+};
+
+} // namespace
+
+TEST_F(ChatScreenMediaTest, aClipOfAtLeastASecondStaysAndAShorterOneIsRemovedWithAnAlert)
+{
+    record("c1", 1000);
+    ASSERT_EQ(shownIds(), (std::vector<std::string> { "c1" }));
+    EXPECT_EQ(last()->msgType, ChatMessage::kVoiceType);
+    EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusSending);
+    EXPECT_EQ(last()->content, "   ");
+    EXPECT_EQ(last()->attachmentData, "1000");
+    EXPECT_EQ(newlySent(), frame(R"({"cmd":164,"uid":9001})") + frame(R"({"cmd":165,"uid":9001})"));
+
+    record("c2", 999);
+    EXPECT_EQ(shownIds(), (std::vector<std::string> { "c1" }));
+    EXPECT_EQ(notice(), text("chat_record_time_notenough"));
+}
+
+TEST_F(ChatScreenMediaTest, anAbandonedClipGoesSilentlyAndALiftBeforeTheStartCountsAsTooShort)
+{
+    voice().speechRecordBegan(speech(), "c1");
+    voice().exitRecord();
+    voice().speechRecordFinished(speech(), "c1", 4000);
+    settle();
+    EXPECT_TRUE(screen->chatMessageArray().empty());
+    EXPECT_EQ(notice(), "");
+
+    voice().beginRecord();
+    voice().stopRecord(); // Lifted before the recording began.
+    voice().speechRecordBegan(speech(), "c2");
+    settle();
+    EXPECT_TRUE(screen->chatMessageArray().empty());
+    EXPECT_EQ(notice(), text("chat_record_time_notenough"));
+}
+
+TEST_F(ChatScreenMediaTest, theSixtySecondLimitStopsTheRecordingAndTheLaterReleaseIsIgnored)
+{
+    voice().beginRecord();
+    voice().speechRecordBegan(speech(), "c1");
+    voice().speechRecord(speech(), "c1", 59999, 20000);
+    EXPECT_FALSE(voice().recordTimeOut());
+    EXPECT_FALSE(voice().recordStoped());
+    voice().speechRecord(speech(), "c1", 60000, 20000);
+    EXPECT_TRUE(voice().recordStoped());
+    EXPECT_TRUE(voice().recordTimeOut());
+    voice().exitRecord(); // The finger leaves afterwards: the clip still goes.
+    EXPECT_FALSE(voice().recordExited());
+    voice().speechRecordFinished(speech(), "c1", 60000);
+    settle();
+    EXPECT_EQ(shownIds(), (std::vector<std::string> { "c1" }));
+}
+
+TEST_F(ChatScreenMediaTest, anUploadedClipTakesTheServiceIdAndIsStored)
+{
+    record("c1", 2300);
+    voice().speechUploadSuccessed(speech(), "c1", "500077");
+    settle();
+    EXPECT_EQ(shownIds(), (std::vector<std::string> { "500077" }));
+    EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusDelivered);
+    EXPECT_EQ(storedRows("msgId,msgType,msgStatus"), (std::vector<std::string> { "500077|1|0" }));
+}
+
+TEST_F(ChatScreenMediaTest, aFailedUploadShowsTheAlertOfItsCodeAndFailsTheClip)
+{
+    struct Case {
+        std::string code;
+        std::string tip;
+        bool voiceOffer;
+    };
+    const Case cases[] = {
+        { "1", text("mail_sent_sucessful"), false },
+        { "-98", "", true },
+        { "-115", text("send_mail_-115"), false },
+        { "-110", text("mail_sent_failed"), false },
+        { "-3", text("mail_sent_failed"), false },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::string id = "c" + std::to_string(++n);
+        record(id, 1500);
+        voice().speechUploadFailed(speech(), id, { c.code, "no" });
+        settle();
+        EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusFailed);
+        auto sheet = std::dynamic_pointer_cast<kit::ui::ActionSheet>(shownPopup());
+        EXPECT_EQ(sheet != nullptr, c.voiceOffer);
+        if (sheet) {
+            EXPECT_EQ(sheet->title(), text("chat_buy_voice_sevice"));
+            sheet->dismissWithClickedButtonIndex(1, false);
+            settle();
+        } else {
+            EXPECT_EQ(notice(), c.tip);
+        }
+    }
+}
+
+TEST_F(ChatScreenMediaTest, playingShowsItsOwnStatusAndAFailedClipReturnsToFailed)
+{
+    record("c1", 1500);
+    voice().speechUploadFailed(speech(), "c1", { "-3", "" });
+    record("c2", 1500);
+    voice().speechUploadSuccessed(speech(), "c2", "s2");
+    struct Step {
+        std::string id;
+        bool begin;
+        int status;
+    };
+    for (auto [id, begin, status] :
+        { Step { "c1", true, 4 }, Step { "c1", false, 2 }, Step { "s2", true, 3 }, Step { "s2", false, 0 } }) {
+        if (begin)
+            voice().speechPlayBegan(speech(), id);
+        else
+            voice().speechPlayFinished(speech(), id);
+        EXPECT_EQ(screen->messageWithId(id)->msgStatus, status) << id;
+    }
+}
+
+TEST_F(ChatScreenMediaTest, aPhotoIsKeptUploadedAndThenSentAsItsFrame)
+{
+    transport.respond("POST", "/photo/http_tandel_file_upload.php", R"({"retcode":1,"file_id":"F9"})");
+    screen->photo()->sendImage(kit::ui::Image(16, 16, 1));
+    settle();
+    ASSERT_EQ(screen->chatMessageArray().size(), 1u);
+    auto photo = last();
+    EXPECT_EQ(photo->msgType, ChatMessage::kPhotoType);
+    auto file = ChatPhotoSend::photoPath(photo->msgId);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(kit::FileManager::fileExists(*file));
+
+    auto uploads = transport.requestsTo("/photo/http_tandel_file_upload.php");
+    ASSERT_EQ(uploads.size(), 1u);
+    auto fields = formFields(uploads[0].body);
+    for (auto expected : { std::pair<std::string, std::string>("from_uid", "7001"), { "to_uid", "9001" },
+             { "token", "tok-1" }, { "uid", "7001" } })
+        EXPECT_NE(std::find(fields.begin(), fields.end(), expected), fields.end()) << expected.first;
+    EXPECT_NE(uploads[0].body.find("name=\"upload_file\""), std::string::npos);
+
+    auto expected = frame(
+        R"({"cmd":122,"to":9001,"msgtype":6,"chatmsg":"","ext":"{\"f_type\":3,\"f_act\":2,\"f_fid\":\"F9\",\"f_fname\":\"F9.jpg\"}","msgid":")"
+        + photo->msgId + "\"}");
+    EXPECT_EQ(newlySent(expected.size()), expected);
+    EXPECT_EQ(photo->linkURL, "F9");
+    EXPECT_EQ(photo->msgStatus, ChatMessage::kStatusSending); // Until the acknowledgement.
+    acknowledge(photo->msgId, 0);
+    EXPECT_EQ(photo->msgStatus, ChatMessage::kStatusDelivered);
+}
+
+TEST_F(ChatScreenMediaTest, aRefusedOrUnsentPhotoFails)
+{
+    transport.respond("POST", "/photo/http_tandel_file_upload.php", R"({"retcode":-2})");
+    screen->photo()->sendImage(kit::ui::Image(16, 16, 1));
+    settle();
+    EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusFailed);
+    EXPECT_EQ(notice(), ""); // No alert for a refused upload.
+
+    transport.respond("POST", "/photo/http_tandel_file_upload.php", R"({"retcode":1,"file_id":"F2"})");
+    hub->disConnectSocket();
+    screen->photo()->sendImage(kit::ui::Image(16, 16, 1));
+    settle();
+    EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusFailed);
+    EXPECT_EQ(notice(), text("connect_err"));
+}
+
+TEST_F(ChatScreenMediaTest, aReceivedPhotoIsDownloadedIntoTheImageFolder)
+{
+    transport.respond("POST", "/photo/http_tandel_file_get.php",
+        kit::testing::FakeReply::bytes(jpegBytes(), "image/jpeg"));
+    receive(R"({"cmd":122,"data":{"from":9001,"msgid":"p1","msgtype":6,"ext":"{\"f_fid\":\"F5\"}"}})");
+    settle();
+    auto downloads = transport.requestsTo("/photo/http_tandel_file_get.php");
+    ASSERT_EQ(downloads.size(), 1u);
+    auto fields = formFields(downloads[0].body);
+    EXPECT_NE(std::find(fields.begin(), fields.end(), std::pair<std::string, std::string>("file_id", "F5")),
+        fields.end());
+    EXPECT_NE(std::find(fields.begin(), fields.end(), std::pair<std::string, std::string>("from_uid", "9001")),
+        fields.end());
+    EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusDelivered);
+    EXPECT_TRUE(ChatPhotoSend::photoExists("p1"));
+
+    transport.respond("POST", "/photo/http_tandel_file_get.php", R"({"retcode":-5})");
+    receive(R"({"cmd":122,"data":{"from":9001,"msgid":"p2","msgtype":6,"ext":"{\"f_fid\":\"F6\"}"}})");
+    settle();
+    EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusFailed);
+}
+
+TEST_F(ChatScreenMediaTest, giftEventsAddTheGiftOrFailIt)
+{
+    std::string link = ServiceHosts::shared().apiHost + "/gift/rose.gif";
+    transport.respond("GET", "/gift/rose.gif", kit::testing::FakeReply::bytes("not yet", "image/gif").after(60));
+    auto post = [&](int retcode, std::uint32_t to = kPeer) {
+        auto gift = std::make_shared<ChatMessage>();
+        gift->msgId = "g1";
+        gift->msgType = ChatMessage::kGiftType;
+        gift->content = "Rose";
+        gift->linkURL = link;
+        gift->attachmentData = "31";
+        gift->friendUid = to;
+        gift->isAck = true;
+        gift->msgStatus = ChatMessage::kStatusSending;
+        kit::NotificationCenter::defaultCenter().post(ZelmoraGiftSendSucceeded,
+            kit::Boxed<std::shared_ptr<ChatMessage>>::create(gift), { { "retcode", retcode } });
+        settle();
+    };
+    post(0, 9002); // To another member.
+    EXPECT_TRUE(shownIds().empty());
+    post(0);
+    ASSERT_EQ(shownIds(), (std::vector<std::string> { "g1" }));
+    EXPECT_EQ(last()->linkURL, link);
+    EXPECT_EQ(last()->attachmentData, "31");
+    EXPECT_TRUE(last()->isAck);
+    EXPECT_TRUE(screen->gifScroll());
+    EXPECT_TRUE(screen->imageDownQueue().contains("g1"));
+    post(1);
+    EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusFailed);
+    post(7);
+    EXPECT_EQ(shownIds().size(), 1u);
+}
+
+TEST_F(ChatScreenMediaTest, anAnimatedEmoticonIsSentAndItsPictureFetchedOnlyFromTheServicesHosts)
+{
+    std::string own = ServiceHosts::shared().apiHost + "/em/wink.gif";
+    transport.respond("GET", "/em/wink.gif", kit::testing::FakeReply::bytes("slow", "image/gif").after(60));
+    screen->chatFaceKeyboardClickedDict({ { "emname", "[wink]" }, { "emurl", own }, { "emid", "8" } });
+    settle();
+    auto emoticon = last();
+    EXPECT_EQ(emoticon->msgType, ChatMessage::kAnimatedEmoticonType);
+    auto expected =
+        frame(R"({"cmd":122,"to":9001,"msgtype":1001,"chatmsg":"[wink]","ext":"{\"g_gid\":\"8\",\"g_link\":\")" + own
+            + R"(\"}","msgid":")" + emoticon->msgId + "\"}");
+    EXPECT_EQ(newlySent(expected.size()), expected);
+    EXPECT_TRUE(screen->imageDownQueue().contains(emoticon->msgId));
+
+    receive(
+        R"({"cmd":122,"data":{"from":9001,"msgid":"e2","msgtype":1001,"chatmsg":"[x]","ext":"{\"g_link\":\"http://elsewhere.example/x.gif\",\"g_gid\":\"1\"}"}})");
+    settle();
+    EXPECT_FALSE(screen->imageDownQueue().contains("e2"));
+    EXPECT_TRUE(screen->chatViewDrawData()->drawDataArray.back()->emDownFailed);
+    EXPECT_TRUE(transport.requestsTo("/x.gif").empty());
+}
+
+TEST_F(ChatScreenMediaTest, framesLoadedUnderOneFileNameAreSharedAndTheViewerOpensOnlyWithFrames)
+{
+    for (const char* id : { "e1", "e2" })
+        receive(std::string(R"({"cmd":122,"data":{"from":9001,"msgid":")") + id
+            + R"(","msgtype":1000,"chatmsg":"Rose","ext":"{\"g_link\":\"ftp://nowhere/r.gif\"}"}})");
+    settle();
+    auto& units = screen->chatViewDrawData()->drawDataArray;
+    auto& rowView =
+        *std::dynamic_pointer_cast<ChatViewCell>(screen->myTableView()->cellForRowAtIndexPath({ 0, 0 }))->chatView();
+    rowView.clickedTag = 1;
+    screen->chatViewClicked(rowView); // No frames yet: nothing opens.
+    EXPECT_FALSE(screen->fullScreenViewController());
+
+    ImageList first { std::make_shared<kit::ui::Image>(40, 40, 1) };
+    ImageList second { std::make_shared<kit::ui::Image>(40, 40, 1) };
+    screen->gifImageDidLoadWithIdentifier(first, 0.5, "e1", "rose");
+    screen->gifImageDidLoadWithIdentifier(second, 0.5, "e2", "rose");
+    EXPECT_EQ(units[0]->chatImagesAry, first);
+    EXPECT_EQ(units[1]->chatImagesAry, first);
+
+    screen->chatViewClicked(rowView);
+    auto viewer = screen->fullScreenViewController();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->chatImagesAry, first);
+    screen->chatViewClicked(rowView);
+    EXPECT_EQ(screen->fullScreenViewController(), viewer); // One at a time.
+    screen->emFullScreenViewClose(*viewer);
+    EXPECT_FALSE(screen->fullScreenViewController());
+}

@@ -1,0 +1,356 @@
+#include "tests/Chat/ChatScreenFixture.h"
+
+#include "Chat/ChatInputBar.h"
+#include "Chat/ChatInputController.h"
+#include "Chat/ChatView.h"
+#include "Chat/ChatViewCell.h"
+#include "Common/ZMPlaceHolderTextView.h"
+#include "Modal/UserInfo.h"
+#include "kit/foundation/Boxed.h"
+#include "kit/foundation/Format.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/media/Image.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/MenuController.h"
+#include "kit/ui/Pasteboard.h"
+
+using namespace zelmora;
+
+namespace {
+
+class ChatScreenTest : public zelmora::testing::ChatScreenFixture {
+protected:
+    void type(const std::string& text)
+    {
+        auto& input = *screen->input();
+        input.containerView()->textView()->setText(text);
+    }
+    void send(const std::string& text)
+    {
+        type(text);
+        screen->sendChatMessage();
+        settle();
+    }
+    std::shared_ptr<ChatView> rowView(int row)
+    {
+        auto cell = std::dynamic_pointer_cast<ChatViewCell>(screen->myTableView()->cellForRowAtIndexPath({ 0, row }));
+        return cell ? cell->chatView() : nullptr;
+    }
+    void tapStatusMark(int row)
+    {
+        auto view = rowView(row);
+        ASSERT_TRUE(view);
+        view->clickedTag = 2;
+        screen->chatViewClicked(*view);
+        settle();
+    }
+    std::vector<std::string> storedRows(const std::string& columns = "msgId,msgStatus")
+    {
+        return rows("select " + columns + " from chat_log where friendUid=9001 order by createdAt, pk");
+    }
+    // A pull of `distance` points beyond the top, released, then the table at rest at the top.
+    void pull(double distance)
+    {
+        auto& table = *screen->myTableView();
+        table.setContentOffset({ 0, -distance });
+        screen->scrollViewDidEndDragging(table, true);
+        table.setContentOffset({ 0, 0 });
+        screen->scrollViewDidEndDecelerating(table);
+        settle();
+    }
+};
+
+} // namespace
+
+TEST_F(ChatScreenTest, openingBeginsTheChatAndShowsTheNewestPageOldestFirst)
+{
+    start();
+    for (int i = 0; i < 12; ++i)
+        store(kit::format("h%02d", i), 1772330000 + i);
+    events.clear();
+    open();
+
+    EXPECT_EQ(screen->adTag(), 700);
+    EXPECT_EQ(screen->title(), kit::format(text("chat_title_format").c_str(), "Lily"));
+    auto opened =
+        std::find_if(events.begin(), events.end(), [](const auto& e) { return e.name == "ZelmoraOpenChatView"; });
+    ASSERT_NE(opened, events.end());
+    EXPECT_EQ(*opened->objectAs<std::uint32_t>(), kPeer);
+    EXPECT_EQ(hub->chatingWithUserId(), kPeer);
+    EXPECT_EQ(shownIds(),
+        (std::vector<std::string> { "h02", "h03", "h04", "h05", "h06", "h07", "h08", "h09", "h10", "h11" }));
+    EXPECT_TRUE(screen->giftBgBtn()->isHidden());
+
+    close();
+    EXPECT_EQ(hub->chatingWithUserId(), 0u); // Leaving ends the chat.
+}
+
+TEST_F(ChatScreenTest, pullingBeyondThirtyPointsLoadsOlderPagesUntilOneComesBackEmpty)
+{
+    start();
+    // Twenty messages, five of them in the same second: paging by (time, row) neither skips nor repeats.
+    for (int i = 0; i < 20; ++i)
+        store(kit::format("h%02d", i), i < 5 ? 1772330000 : 1772330000 + i);
+    open();
+    ASSERT_EQ(screen->chatMessageArray().size(), 10u);
+
+    pull(30); // Not beyond the threshold.
+    EXPECT_EQ(screen->chatMessageArray().size(), 10u);
+    pull(31);
+    EXPECT_EQ(screen->chatMessageArray().size(), 20u);
+    std::vector<std::string> all;
+    for (int i = 0; i < 20; ++i)
+        all.push_back(kit::format("h%02d", i));
+    EXPECT_EQ(shownIds(), all);
+    EXPECT_FALSE(screen->isloadMoreUserMessage());
+    pull(40);
+    EXPECT_TRUE(screen->isloadMoreUserMessage()); // The empty page ends the paging.
+}
+
+TEST_F(ChatScreenTest, anEmptyChatShowsTheGiftPlaceholderUntilAMessageComes)
+{
+    open();
+    EXPECT_FALSE(screen->giftBgBtn()->isHidden());
+    send("hello");
+    EXPECT_TRUE(screen->giftBgBtn()->isHidden());
+}
+
+TEST_F(ChatScreenTest, aTextIsSentAsTypedAndAcknowledged)
+{
+    open();
+    send("   "); // Spaces only: nothing goes, the text stays.
+    EXPECT_TRUE(screen->chatMessageArray().empty());
+    EXPECT_EQ(screen->input()->text(), "   ");
+
+    send(" hi there ");
+    ASSERT_EQ(screen->chatMessageArray().size(), 1u);
+    auto message = last();
+    EXPECT_EQ(message->content, " hi there ");
+    EXPECT_EQ(message->msgStatus, ChatMessage::kStatusSending);
+    EXPECT_TRUE(message->isAck);
+    EXPECT_EQ(screen->input()->text(), "");
+    EXPECT_NE(newlySent().find(R"("chatmsg":" hi there ","msgid":")" + message->msgId + "\""), std::string::npos);
+
+    acknowledge(message->msgId, 100); // 100 counts as success.
+    EXPECT_EQ(message->msgStatus, ChatMessage::kStatusDelivered);
+    EXPECT_NE(message->pk, 0u);
+    EXPECT_EQ(storedRows(), (std::vector<std::string> { message->msgId + "|0" }));
+}
+
+TEST_F(ChatScreenTest, anAcknowledgementWithAnErrorFailsTheMessageAndKeepsItForTheNextOpening)
+{
+    open();
+    send("blocked");
+    auto message = last();
+    acknowledge(message->msgId, 3);
+    EXPECT_EQ(message->msgStatus, ChatMessage::kStatusFailed);
+    EXPECT_EQ(notice(), text("chat_err_3"));
+    EXPECT_EQ(storedRows(), (std::vector<std::string> { message->msgId + "|2" }));
+
+    acknowledge("someone-elses", 0); // Not on this screen: ignored.
+    EXPECT_EQ(screen->chatMessageArray().size(), 1u);
+}
+
+TEST_F(ChatScreenTest, codesAskingForStampsOfferToPayForTheChat)
+{
+    open();
+    for (int code : { 5, 6, 55, 17 }) {
+        SCOPED_TRACE(code);
+        send("pay me");
+        acknowledge(last()->msgId, code);
+        auto alert = shownAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(), text("chat_unstamp"));
+        EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusFailed);
+        EXPECT_EQ(screen->refusedMessage(), last());
+        answerAlert(1); // Cancel.
+        EXPECT_TRUE(transport.requestsTo("/mobile/mobile_paychat.php").empty());
+    }
+}
+
+TEST_F(ChatScreenTest, aMessageTheLinkRefusesIsStoredFailedShownAgainAndResentOnce)
+{
+    open();
+    hub->disConnectSocket();
+    send("while offline");
+    auto failed = last();
+    EXPECT_EQ(failed->msgStatus, ChatMessage::kStatusFailed);
+    EXPECT_EQ(notice(), text("connect_err"));
+    EXPECT_EQ(storedRows(), (std::vector<std::string> { failed->msgId + "|2" }));
+
+    close();
+    ASSERT_TRUE(waitFor([&] { return hub->isSocketConnected(); }));
+    server.send(std::string(kServerReply) + frame(R"({"cmd":54})"));
+    loop.runUntilIdle();
+    open();
+    ASSERT_EQ(shownIds(), (std::vector<std::string> { failed->msgId }));
+    EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusFailed);
+
+    tapStatusMark(0);
+    EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusSending);
+    EXPECT_TRUE(storedRows().empty()); // The failure is gone; the acknowledgement stores it anew.
+    ASSERT_TRUE(waitFor([&] { return sent().find("while offline") != std::string::npos; }));
+    acknowledge(failed->msgId, 0);
+    EXPECT_EQ(storedRows(), (std::vector<std::string> { failed->msgId + "|0" }));
+}
+
+TEST_F(ChatScreenTest, thePeersTypingAndRecordingNoticesSetTheTitle)
+{
+    open();
+    const auto normal = screen->title();
+    const auto typing = text("chat_title_inputing_1");
+    const auto recording = text("chat_title_inputing_2");
+    struct Step {
+        std::string frame;
+        double wait;
+        std::string title;
+    };
+    const Step steps[] = {
+        { R"({"cmd":135,"data":{"uid":9001}})", 2.0, typing },
+        { R"({"cmd":"135","data":{"uid":9001}})", 2.0, typing }, // A second notice restarts the 3 s.
+        { "", 1.5, normal },
+        { R"({"cmd":164,"data":{"uid":9001}})", 10, recording }, // Until the stop notice.
+        { R"({"cmd":135,"data":{"uid":9002}})", 0, recording },  // Another member's.
+        { R"({"cmd":"x","data":{"uid":9001}})", 0, recording },  // No integer command.
+        { R"({"cmd":165,"data":{"uid":9001}})", 0, normal },
+        { R"({"cmd":164,"data":{"uid":9001}})", 0, recording },
+        { R"({"cmd":135,"data":{"uid":9001}})", 3.5, normal },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.frame);
+        if (!step.frame.empty())
+            receive(step.frame);
+        loop.runUntilIdle();
+        loop.advance(step.wait);
+        EXPECT_EQ(screen->title(), step.title);
+    }
+}
+
+TEST_F(ChatScreenTest, aMessageFromThePeerIsShownAndOneForAnotherChatIsNot)
+{
+    open();
+    receive(R"({"cmd":122,"data":{"from":9002,"fromnick":"Max","msgid":"x1","chatmsg":"elsewhere"}})");
+    receive(R"({"cmd":122,"data":{"from":9001,"fromnick":"Lily","msgid":"r1","chatmsg":"hi [smile]"}})");
+    settle();
+    EXPECT_EQ(shownIds(), (std::vector<std::string> { "r1" }));
+    EXPECT_FALSE(last()->isAck);
+    EXPECT_EQ(storedRows("msgId,isRead"), (std::vector<std::string> { "r1|1" })); // Read, as its chat is open.
+}
+
+TEST_F(ChatScreenTest, theMessageMenuOffersItemsByStatusAndType)
+{
+    struct Case {
+        int32_t type;
+        int32_t status;
+        bool own;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        { ChatMessage::kVoiceType, 2, true, { "Delete", "chat_repeat_send" } },
+        { ChatMessage::kPhotoType, 2, true, { "Delete", "chat_repeat_send" } },
+        { ChatMessage::kPhotoType, 2, false, { "Delete", "chat_repeat_download" } },
+        { 0, 2, true, { "Delete", "chat_repeat_send", "Copy" } },
+        { ChatMessage::kGiftType, 2, true, { "Delete", "chat_repeat_send", "Copy" } },
+        { ChatMessage::kVoiceType, 0, false, { "Delete" } },
+        { ChatMessage::kPhotoType, 3, true, { "Delete" } },
+        { 0, 0, false, { "Delete", "Copy" } },
+        { ChatMessage::kAnimatedEmoticonType, 0, true, { "Delete", "Copy" } },
+    };
+    for (const auto& c : cases) {
+        ChatMessage message;
+        message.msgType = c.type;
+        message.msgStatus = c.status;
+        message.isAck = c.own;
+        EXPECT_EQ(ChatViewController::menuItemsFor(message), c.items) << c.type << "/" << c.status;
+    }
+}
+
+TEST_F(ChatScreenTest, menuCopyAndDeleteActOnThePressedMessageOnly)
+{
+    start();
+    store("a", 1772330000, "first");
+    store("b", 1772330001, "second");
+    open();
+    auto& menu = kit::ui::MenuController::sharedMenuController();
+
+    screen->chatViewLongPressed(*rowView(1));
+    EXPECT_EQ(menu.titles(), (std::vector<std::string> { text("Delete"), text("Copy") }));
+    ASSERT_TRUE(menu.perform(text("Copy")));
+    EXPECT_EQ(kit::ui::Pasteboard::generalPasteboard()->string(), "second");
+
+    screen->chatViewLongPressed(*rowView(0));
+    screen->textViewDidBeginEditing(); // Editing takes the menu's items away.
+    ASSERT_TRUE(menu.perform(text("Delete")));
+    EXPECT_EQ(shownIds().size(), 2u);
+
+    screen->chatViewLongPressed(*rowView(0));
+    ASSERT_TRUE(menu.perform(text("Delete")));
+    settle();
+    EXPECT_EQ(shownIds(), (std::vector<std::string> { "b" }));
+    EXPECT_EQ(storedRows("msgId"), (std::vector<std::string> { "b" }));
+}
+
+TEST_F(ChatScreenTest, theCustomerServiceGetsTextOnlyAndItsMessagesOpenTheMailReader)
+{
+    std::vector<ScreenRequest> asked;
+    ScreenRegistry::shared().registerScreen("MailAdminViewController", [&asked](const ScreenRequest& request) {
+        asked.push_back(request);
+        return kit::ui::ViewController::create();
+    });
+    ScreenRegistry::shared().registerScreen("UserInfoViewController", [&asked](const ScreenRequest& request) {
+        asked.push_back(request);
+        return kit::ui::ViewController::create();
+    });
+    start();
+    ChatMessage mail;
+    mail.msgId = "mail-7";
+    mail.friendUid = 1;
+    mail.msgType = ChatMessage::kServiceMailType;
+    mail.createdAt = 1772330000;
+    mail.content = "Welcome";
+    ASSERT_TRUE(hub->database().insertChatMsg(mail));
+    open(1);
+
+    const auto& bar = *screen->input()->containerView();
+    EXPECT_FALSE(bar.voiceButton()->isEnabled());
+    EXPECT_FALSE(bar.emotionButton()->isEnabled());
+    EXPECT_FALSE(bar.addButton()->isEnabled());
+
+    auto row = rowView(0);
+    screen->chatViewAvatarClicked(*row);
+    EXPECT_TRUE(asked.empty());
+    row->clickedTag = 1;
+    screen->chatViewClicked(*row);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].screen, "MailAdminViewController");
+    EXPECT_EQ(asked[0].mailId, "mail-7");
+}
+
+TEST_F(ChatScreenTest, anAvatarOpensTheProfileOfItsOwner)
+{
+    std::vector<ScreenRequest> asked;
+    ScreenRegistry::shared().registerScreen("UserInfoViewController", [&asked](const ScreenRequest& request) {
+        asked.push_back(request);
+        return kit::ui::ViewController::create();
+    });
+    open();
+    send("mine");
+    receive(R"({"cmd":122,"data":{"from":9001,"msgid":"r1","chatmsg":"theirs"}})");
+    settle();
+    screen->chatViewAvatarClicked(*rowView(0));
+    settle();
+    screen->chatViewAvatarClicked(*rowView(1));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].memberId, kMe);
+    EXPECT_EQ(asked[1].memberId, kPeer);
+    EXPECT_EQ(asked[1].comeFrom, 700u);
+}
+
+TEST_F(ChatScreenTest, theBackgroundComesFromTheSettingsAndTheChooserReplacesIt)
+{
+    kit::UserDefaults::standard().setInteger("chatBgIndex", 4);
+    open();
+    EXPECT_EQ(screen->tableBgView()->image()->name(), "chat_bg_4_l");
+    EXPECT_EQ(screen->tableBgView()->frame(), screen->myTableView()->frame());
+}
