@@ -21,6 +21,7 @@
 #include "Connect/THttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
 #include "Handoff/GiftIntercept.h"
+#include "Handoff/MailAdminReader.h"
 #include "Handoff/MemberScreens.h"
 #include "Handoff/NamedEvents.h"
 #include "Handoff/PhotoPicker.h"
@@ -122,6 +123,7 @@ ChatViewController::~ChatViewController()
             chat->endChatWith(peerUid());
     }
     m_timerManager1->stopTimer();
+    actionQueue()->stopAllActions();
     for (auto& [id, downloader] : m_imageDownQueue)
         downloader->cancelDownload();
 }
@@ -242,9 +244,10 @@ void ChatViewController::viewWillAppear(bool animated)
     observeScreenEvents(true);
 }
 
+// The page statistics go under the screen's own name, not its title as the base screen's do.
 void ChatViewController::viewDidAppear(bool animated)
 {
-    ATViewController::viewDidAppear(animated);
+    kit::ui::ViewController::viewDidAppear(animated);
     kit::services::UsageStatistics::shared().beginLogPageView(kit::localized("ChatView"));
 }
 
@@ -256,7 +259,7 @@ void ChatViewController::viewWillDisappear(bool animated)
 
 void ChatViewController::viewDidDisappear(bool animated)
 {
-    ATViewController::viewDidDisappear(animated);
+    kit::ui::ViewController::viewDidDisappear(animated);
     kit::services::UsageStatistics::shared().endLogPageView(kit::localized("ChatView"));
 }
 
@@ -657,9 +660,10 @@ void ChatViewController::chatViewClicked(ChatView& chatView)
 void ChatViewController::tapMessage(const std::shared_ptr<ChatMessage>& message, ChatView& chatView)
 {
     if (isServicePeer() && !message->isAck) {
-        ScreenRequest request("MailAdminViewController");
-        request.mailId = message->msgId;
-        if (auto reader = ScreenRegistry::shared().makeScreen(request); reader && navigationController())
+        auto reader = ScreenRegistry::shared().makeScreen(ScreenRequest("MailAdminViewController"));
+        if (auto mail = std::dynamic_pointer_cast<MailAdminReader>(reader))
+            mail->showMailInfo(message->msgId);
+        if (reader && navigationController())
             navigationController()->pushViewController(reader, true);
         return;
     }

@@ -30,7 +30,6 @@ struct ScreenRequest {
     std::optional<std::string> detailType; // `PurchaseViewController::setDetailType:`
     std::optional<std::string> fileModal;  // `ServiceBaseViewController::setFileModal:`: the page id
     std::optional<std::string> url;        // The address a web page screen loads.
-    std::optional<std::string> mailId;     // `MailAdminViewController::showMailInfo:`: the mail shown
     bool groupedStyle = false;           // Created with the grouped table style.
     std::string title;                   // Tab roots: the tab's title, which a placeholder shows.
 

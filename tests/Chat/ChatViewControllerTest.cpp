@@ -5,6 +5,7 @@
 #include "Chat/ChatView.h"
 #include "Chat/ChatViewCell.h"
 #include "Common/ZMPlaceHolderTextView.h"
+#include "Handoff/MailAdminReader.h"
 #include "Modal/UserInfo.h"
 #include "kit/foundation/Boxed.h"
 #include "kit/foundation/Format.h"
@@ -18,6 +19,12 @@
 using namespace zelmora;
 
 namespace {
+
+class FakeMailReader final : public kit::ui::ViewController, public MailAdminReader {
+public:
+    void showMailInfo(const std::string& mailId) override { shown = mailId; }
+    std::string shown;
+};
 
 class ChatScreenTest : public zelmora::testing::ChatScreenFixture {
 protected:
@@ -294,9 +301,10 @@ TEST_F(ChatScreenTest, menuCopyAndDeleteActOnThePressedMessageOnly)
 TEST_F(ChatScreenTest, theCustomerServiceGetsTextOnlyAndItsMessagesOpenTheMailReader)
 {
     std::vector<ScreenRequest> asked;
-    ScreenRegistry::shared().registerScreen("MailAdminViewController", [&asked](const ScreenRequest& request) {
+    auto reader = std::make_shared<FakeMailReader>();
+    ScreenRegistry::shared().registerScreen("MailAdminViewController", [&asked, reader](const ScreenRequest& request) {
         asked.push_back(request);
-        return kit::ui::ViewController::create();
+        return reader;
     });
     ScreenRegistry::shared().registerScreen("UserInfoViewController", [&asked](const ScreenRequest& request) {
         asked.push_back(request);
@@ -324,7 +332,7 @@ TEST_F(ChatScreenTest, theCustomerServiceGetsTextOnlyAndItsMessagesOpenTheMailRe
     screen->chatViewClicked(*row);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].screen, "MailAdminViewController");
-    EXPECT_EQ(asked[0].mailId, "mail-7");
+    EXPECT_EQ(reader->shown, "mail-7");
 }
 
 TEST_F(ChatScreenTest, anAvatarOpensTheProfileOfItsOwner)
