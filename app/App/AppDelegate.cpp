@@ -18,6 +18,8 @@
 #include "Handoff/MailWriteScreen.h"
 #include "Handoff/NamedEvents.h"
 #include "Handoff/ScreenRegistry.h"
+#include "Modal/ChatMessage.h"
+#include "kit/foundation/Boxed.h"
 #include "Handoff/StoreObserver.h"
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Format.h"
@@ -340,7 +342,8 @@ void AppDelegate::processNewChatMsgsCountChangedEvent(const kit::Notification& n
 
 void AppDelegate::processChatMsgEvent(const kit::Notification& note)
 {
-    if (!note.object) // The chat hub posts the received message as the event's object.
+    // The chat hub posts the received message as the event's object; anything else is not a message.
+    if (!kit::unbox<std::shared_ptr<ChatMessage>>(note.object))
         return;
     shakeDevice();
     playSound();

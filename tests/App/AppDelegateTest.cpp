@@ -8,6 +8,8 @@
 #include "Common/KeychainItemWrapper.h"
 #include "Common/ZelmoraLocalData.h"
 #include "Handoff/ChatHub.h"
+#include "Modal/ChatMessage.h"
+#include "kit/foundation/Boxed.h"
 #include "kit/foundation/Archive.h"
 #include "kit/testing/ViewTreePrinter.h"
 #include "kit/media/Image.h"
@@ -408,13 +410,14 @@ TEST_F(AppDelegateTest, splashEndsByItselfOverThePlainLaunch)
 TEST_F(AppDelegateTest, receivedChatMessageVibratesThenSoundsWhenEnabled)
 {
     frame.launch();
-    struct Message : kit::Object { };
-    auto message = std::make_shared<Message>();
+    auto message = kit::Boxed<std::shared_ptr<ChatMessage>>::create(std::make_shared<ChatMessage>());
     post(ZelmoraMsgUnRead, {}, message);
     EXPECT_TRUE(kit::ui::SystemSound::playedSounds().empty());
     defaults().setBool("PushShakeActivate", true);
     defaults().setBool("PushSoundActivate", true);
     post(ZelmoraMsgUnRead, {}); // No message: nothing.
+    struct Stranger : kit::Object { };
+    post(ZelmoraMsgUnRead, {}, std::make_shared<Stranger>()); // Not a chat message: nothing.
     post(ZelmoraMsgUnRead, {}, message);
     EXPECT_EQ(kit::ui::SystemSound::playedSounds(), (std::vector<unsigned> { kit::ui::SystemSoundIdVibrate, 1000 }));
     defaults().setBool("PushShakeActivate", false);
