@@ -4,6 +4,7 @@
 #include "Handoff/AppDelegateServices.h"
 #include "Handoff/PurchaseEngine.h"
 #include "Modal/Photo.h"
+#include "Modal/ProductInfo.h"
 #include "Modal/UserInfo.h"
 #include "Parent/FateRetrySuffix.h"
 #include "Profile/SlidePhotoViewCell.h"
@@ -203,8 +204,27 @@ void SlidePhotoViewController::sendFateFailed(FateSender& sender, uint32_t toSay
     const std::string& error, int retcode)
 {
     ATViewController::sendFateFailed(sender, toSayHiUid, toSayHiCatalog, error, retcode);
-    // FIXME: with retcode -1 offer the "fate" products for toSayHiUid (popupProductsToBuyFor) once
-    // the purchase base is built; its reports then resend through fateResendParams() and resendFate().
+    if (retcode == -1)
+        popupProductsToBuyFor("fate", toSayHiUid);
+}
+
+void SlidePhotoViewController::purchaseSuccessed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product)
+{
+    const int tag = engine.purchaseingTag();
+    ATViewController::purchaseSuccessed(engine, product);
+    if (!product)
+        return;
+    if (auto params = fateResendParams(tag, product->type, std::nullopt))
+        resendFate(*params);
+}
+
+void SlidePhotoViewController::purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product,
+    const std::string& error)
+{
+    const int tag = engine.purchaseingTag();
+    ATViewController::purchaseFailed(engine, product, error);
+    if (auto params = fateResendParams(tag, product ? product->type : std::string(), error))
+        resendFate(*params);
 }
 
 std::optional<std::string> SlidePhotoViewController::fateResendParams(int purchaseingTag, std::string_view productType,

@@ -57,6 +57,8 @@ public:
     void sendFateSuccessed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog) override;
     void sendFateFailed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog, const std::string& error,
         int retcode) override;
+    void purchaseSuccessed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product) override;
+    void purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product, const std::string& error) override;
     // The greeting again after a purchase from the "fate" offer: the extra parameters to send it
     // with, or nothing when no resend is due (a preferential-offer purchase, or a failure other than
     // "-91"). `error` is nothing for a completed purchase.

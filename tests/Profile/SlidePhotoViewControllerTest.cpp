@@ -1,6 +1,8 @@
 #include "Profile/SlidePhotoViewController.h"
 
+#include "Handoff/PurchaseEngine.h"
 #include "Modal/Photo.h"
+#include "Modal/ProductInfo.h"
 #include "Modal/UserInfo.h"
 #include "Profile/ProfileScreens.h"
 #include "Profile/SlidePhotoViewCell.h"
@@ -13,6 +15,7 @@
 #include "kit/media/ImageEncoder.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/ModalAlertView.h"
 #include "kit/ui/NavigationController.h"
 
 namespace zelmora::testing {
@@ -21,6 +24,25 @@ namespace {
 std::string pngBytes(int width, int height)
 {
     return kit::media::ImageEncoder::pngRepresentation(kit::ui::Image(width, height, 1));
+}
+
+class BoughtEngine final : public PurchaseEngine {
+public:
+    explicit BoughtEngine(int tag) : m_tag(tag) { }
+    std::shared_ptr<kit::ui::View> purchaseView() override { return nullptr; }
+    int purchaseingTag() const override { return m_tag; }
+    uint32_t toUid() const override { return 0; }
+    void purchaseFailed(const std::string&) override { }
+
+private:
+    int m_tag;
+};
+
+std::shared_ptr<ProductInfo> boughtProduct(const char* type)
+{
+    auto product = std::make_shared<ProductInfo>();
+    product->type = type;
+    return product;
 }
 
 class PageListener final : public SlidePhotoViewDelegate {
@@ -171,6 +193,39 @@ TEST_F(SlidePhotoViewControllerTest, aVisitorIsNotGreeting)
     run();
     EXPECT_EQ(fake.requestCount(), 0u);
     EXPECT_FALSE(viewer->fateViewController());
+}
+
+TEST_F(SlidePhotoViewControllerTest, aGreetingShortOfStampsOffersProductsThenGreetsAgainAfterBuying)
+{
+    auto owner = std::make_shared<UserInfo>();
+    owner->uid = kThem;
+    auto viewer = open({ photos(1), 0, 407, {}, owner, false, PhotoViewer::kFateButton });
+    fake.respond("GET", kCheckPath, R"({"retcode":0})");
+    fake.respond("GET", kSendPath, R"({"retcode":-8,"msg":"no stamps"})");
+    viewer->sendFate();
+    run();
+    advance(2.5);
+    auto offer = kit::ui::ModalAlertView::visibleAlert(); // No "fate" products configured: the buy-centre question.
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->message(), text("send_mail_-8"));
+    offer->buttonAction(*offer->buttons().at(1)); // Cancel.
+    run();
+    advance(1);
+
+    fake.respond("GET", kSendPath, R"({"retcode":1,"msg":"Said hi!"})");
+    BoughtEngine stampBought(0);
+    viewer->purchaseSuccessed(stampBought, boughtProduct("stamp"));
+    run();
+    advance(2.5);
+    const auto sent = queriesTo(kSendPath);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[1].find("self_pay=1"), std::string::npos);
+    EXPECT_TRUE(owner->hasSendFate);
+
+    BoughtEngine preferential(201); // The preferential package never greets again.
+    viewer->purchaseFailed(preferential, boughtProduct("stamp"), "-91");
+    run();
+    EXPECT_EQ(queriesTo(kSendPath).size(), 2u);
 }
 
 TEST_F(SlidePhotoViewControllerTest, resendAfterAPurchaseSkipsThePreferentialOffer)
