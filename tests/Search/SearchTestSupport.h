@@ -1,0 +1,158 @@
+#pragma once
+
+// The search screens as the tab bar and the search tab open them: a signed-in member (uid 4242,
+// "m", token "t1") on a scripted network, the search screens registered as at start-up, result
+// lists and the profile page stood in by recording screens, a greeting sender that records what
+// it was asked to send, and an application frame that records sign-in detours.
+
+#include "Common/ShareData.h"
+#include "Handoff/AppDelegateServices.h"
+#include "Handoff/FateSender.h"
+#include "Handoff/PurchaseEngine.h"
+#include "Handoff/ScreenRegistry.h"
+#include "Handoff/SearchResultScreen.h"
+#include "Modal/UserInfo.h"
+#include "Search/SearchScreens.h"
+#include "tests/Parent/OverlayTestSupport.h"
+
+#include "kit/foundation/Localized.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/services/UsageStatistics.h"
+#include "kit/testing/FakeTransport.h"
+#include "kit/testing/UiDriver.h"
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/ApplicationDelegate.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelmora::testing {
+
+class SearchFrame : public kit::ui::ApplicationDelegate, public AppDelegateServices {
+public:
+    std::shared_ptr<kit::ui::Window> window() const override { return m_window; }
+    void setNavigationBarStyle(int) override { }
+    void gotoView(int, const std::optional<std::string>&) override { }
+    void switchToLoginView(unsigned index) override { logins.push_back(index); }
+    void openWriteMailViewToUser(std::shared_ptr<UserInfo>, int, unsigned) override { }
+    void gotoWelcomeCenter() override { ++welcomes; }
+
+    std::shared_ptr<kit::ui::Window> m_window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
+    std::vector<unsigned> logins;
+    int welcomes = 0;
+};
+
+// A result list, a profile page or the overlay's stand-in: what it was opened as and told.
+class RecordingScreen : public kit::ui::ViewController, public SearchResultScreen {
+public:
+    explicit RecordingScreen(ScreenRequest request) : request(std::move(request)) { }
+    void searchHotWordId(const std::string& id, const std::string& text) override { calls.push_back("hot " + id + " " + text); }
+    void searchKeyWord(const std::string& text) override { calls.push_back("keyword " + text); }
+    void searchWithSearchType(int type) override { calls.push_back("type " + std::to_string(type)); }
+
+    ScreenRequest request;
+    std::vector<std::string> calls;
+};
+
+class RecordingSender : public FateSender {
+public:
+    explicit RecordingSender(Settings settings) : settings(std::move(settings)) { }
+    std::shared_ptr<kit::ui::View> senderView() override { return m_view; }
+    Settings settings;
+
+private:
+    std::shared_ptr<kit::ui::View> m_view = kit::ui::View::create();
+};
+
+class FakeEngine : public PurchaseEngine {
+public:
+    explicit FakeEngine(int tag) : m_tag(tag) { }
+    std::shared_ptr<kit::ui::View> purchaseView() override { return nullptr; }
+    int purchaseingTag() const override { return m_tag; }
+    uint32_t toUid() const override { return 0; }
+    void purchaseFailed(const std::string&) override { }
+
+private:
+    int m_tag;
+};
+
+class SearchScreensTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t kMe = 4242;
+
+    SearchScreensTest()
+    {
+        signInOverlayMember(me, kMe);
+        kit::UserDefaults::standard().setString("Location", "11");
+        kit::UserDefaults::standard().setString("SubLocation", "1105");
+        auto& registry = ScreenRegistry::shared();
+        registerSearchScreens(registry);
+        for (const char* name : { "SearchResultViewController", "SearchBothViewController", "UserInfoViewController" }) {
+            registry.registerScreen(name, [this](const ScreenRequest& request) {
+                auto screen = std::make_shared<RecordingScreen>(request);
+                opened.push_back(screen);
+                return screen;
+            });
+        }
+        FateSender::setFactory([this](FateSender::Settings settings) {
+            auto sender = std::make_shared<RecordingSender>(std::move(settings));
+            senders.push_back(sender);
+            return sender;
+        });
+        kit::ui::Application::sharedApplication().setDelegate(frame);
+        frame->m_window->makeKeyAndVisible();
+    }
+    ~SearchScreensTest() override
+    {
+        FateSender::setFactory({});
+        ScreenRegistry::resetShared();
+        ShareData::resetSharedInstance();
+        kit::services::UsageStatistics::reset();
+    }
+
+    // `root` as the only screen of a navigation on the window.
+    void show(std::shared_ptr<kit::ui::ViewController> root)
+    {
+        navigation = kit::ui::NavigationController::create(std::move(root));
+        frame->m_window->setRootViewController(navigation);
+        run();
+    }
+
+    static void run() { kit::RunLoop::main().runUntilIdle(); }
+    static void advance(double seconds) { kit::RunLoop::main().advance(seconds); }
+    static std::string text(const char* key) { return kit::localized(key); }
+
+    static void signOut()
+    {
+        ShareData::resetSharedInstance();
+        ShareData::sharedInstance().deviceInfo()->token = "t1";
+    }
+
+    static std::vector<std::string> events()
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : kit::services::UsageStatistics::shared().log()) {
+            if (entry.kind == kit::services::StatisticsEntry::Kind::Event)
+                names.push_back(entry.name);
+        }
+        return names;
+    }
+
+    kit::testing::UiPlatformReset platform;
+    kit::testing::FakeTransport fake;
+    std::shared_ptr<UserInfo> me = std::make_shared<UserInfo>();
+    std::shared_ptr<SearchFrame> frame = std::make_shared<SearchFrame>();
+    std::shared_ptr<kit::ui::NavigationController> navigation;
+    std::vector<std::shared_ptr<RecordingScreen>> opened;
+    std::vector<std::shared_ptr<RecordingSender>> senders;
+};
+
+} // namespace zelmora::testing
