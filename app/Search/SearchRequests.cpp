@@ -13,6 +13,7 @@ namespace zelmora {
 namespace {
 
 constexpr const char* kClientId = "11";
+constexpr int kClientNumber = 11;
 constexpr const char* kFreeTextWordId = "99";
 
 std::string api2(const char* path) { return ServiceHosts::shared().apiHost2 + path; }
@@ -108,6 +109,17 @@ SearchRequest SearchRequests::hotWordSearch(const SearchRequester& requester, st
     std::string_view keyword, int page, uint32_t catalog)
 {
     return keywordSearch(requester, hotWordId, keyword, page, catalog);
+}
+
+SearchRequest SearchRequests::hotKeywords(const SearchRequester& requester)
+{
+    SearchRequest request;
+    request.url = api2("/geo/impressionSearchNew.php");
+    request.httpMethod = "GET";
+    request.parameters =
+        formatParameters("fun=listkeyword&uid=%d&token=%@&clientid=%d", requester.uid, requester.token, kClientNumber);
+    request.catalog = CATALOG_HOT_KEYWORDS;
+    return request;
 }
 
 SearchRequest SearchRequests::textSearch(const SearchRequester& requester, std::string_view keyword, int page,

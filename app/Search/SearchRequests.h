@@ -8,6 +8,7 @@
 //   type 4     GET /geo/impressionSearch.php  fun=keywordsearch, uid, rid (the hot word's id),
 //              token, page, pagenum=10, keyword, clientid, deviceid
 //   type 5     the same with rid=99 (free text)
+//   hot words  GET /geo/impressionSearchNew.php  fun=listkeyword, uid, token, clientid=11
 //
 // `user`, `status` and `loc` are small JSON texts built here; `condition` is SearchConditionText's.
 // Keywords and the service's ids go into the parameter texts escaped as values.
@@ -71,6 +72,7 @@ public:
     static constexpr uint32_t CATALOG_RESULT_BY_TYPE = 100;
     static constexpr uint32_t CATALOG_RESULT_HOT_WORD = 101;
     static constexpr uint32_t CATALOG_RESULT_TEXT = 102;
+    static constexpr uint32_t CATALOG_HOT_KEYWORDS = 101;
     static constexpr int KEYWORD_PAGE_SIZE = 10;
 
     // {"lng":..,"lat":..} with six decimals, or the empty text without a fix.
@@ -83,6 +85,8 @@ public:
     static SearchRequest conditionSearch(int searchType, const SearchParts& parts, int page, uint32_t catalog);
     static SearchRequest hotWordSearch(const SearchRequester& requester, std::string_view hotWordId,
         std::string_view keyword, int page, uint32_t catalog);
+    // The hot keywords of the search tab's head (catalog 101).
+    static SearchRequest hotKeywords(const SearchRequester& requester);
     static SearchRequest textSearch(const SearchRequester& requester, std::string_view keyword, int page, uint32_t catalog);
 };
 

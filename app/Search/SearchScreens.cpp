@@ -4,6 +4,8 @@
 #include "Search/CharmCountryListViewController.h"
 #include "Search/PropertyPickerViewController.h"
 #include "Search/SchoolSelectViewController.h"
+#include "Search/SearchTableViewController.h"
+#include "Search/SearchsConfigViewController.h"
 
 namespace zelmora {
 
@@ -15,6 +17,10 @@ void registerSearchScreens(ScreenRegistry& registry)
         [](const ScreenRequest&) { return SchoolSelectViewController::create(); });
     registry.registerScreen("CharmCountryListViewController",
         [](const ScreenRequest&) { return CharmCountryListViewController::create(); });
+    registry.registerScreen("SearchTableViewController",
+        [](const ScreenRequest&) { return SearchTableViewController::create(); });
+    registry.registerScreen("SearchsConfigViewController",
+        [](const ScreenRequest&) { return SearchsConfigViewController::create(); });
 }
 
 } // namespace zelmora
