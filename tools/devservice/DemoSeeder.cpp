@@ -5,6 +5,7 @@
 #include "tools/devservice/Digests.h"
 #include "tools/devservice/MemberProfile.h"
 #include "tools/devservice/OpenIdentityHandlers.h"
+#include "tools/devservice/SearchHandlers.h"
 #include "tools/devservice/ZipWriter.h"
 
 #include <array>
@@ -90,12 +91,13 @@ kit::Status writeBytes(const std::filesystem::path& path, const std::string& byt
 
 kit::Status DemoSeeder::seed()
 {
-    for (const char* folder : { "avatar", "splash", "empack" })
+    for (const char* folder : { "avatar", "splash", "empack", "keyword" })
         std::filesystem::create_directories(m_context.filesDirectory / folder);
     if (m_context.members.count() == 0)
         KIT_TRY(seedMembers());
     KIT_TRY(ensureDemoAccount());
     KIT_TRY(writeSplashImages());
+    KIT_TRY(writeKeywordPictures());
     return EmoticonPackFiles(m_context).writePictures();
 }
 
@@ -167,6 +169,17 @@ kit::Status DemoSeeder::writeSplashImages()
         auto path = m_context.filesDirectory / "splash" / ("splash-" + std::to_string(index) + ".jpg");
         if (!std::filesystem::exists(path))
             KIT_TRY(writeBytes(path, DemoImages::encodeJpeg(DemoImages::splash(index))));
+    }
+    return kit::ok();
+}
+
+kit::Status DemoSeeder::writeKeywordPictures()
+{
+    auto names = SearchHandlers::keywordPictureNames();
+    for (size_t index = 0; index < names.size(); ++index) {
+        auto path = m_context.filesDirectory / "keyword" / names[index];
+        if (!std::filesystem::exists(path))
+            KIT_TRY(writeBytes(path, DemoImages::encodePng(DemoImages::emoticon(0, int(index)))));
     }
     return kit::ok();
 }

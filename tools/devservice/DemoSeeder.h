@@ -27,6 +27,7 @@ private:
     kit::Status ensureDemoAccount();
     kit::Status writeAvatar(Member& member, int index);
     kit::Status writeSplashImages();
+    kit::Status writeKeywordPictures();
 
     ServiceContext& m_context;
 };

@@ -40,6 +40,19 @@ double kilometresBetween(std::pair<double, double> a, std::pair<double, double> 
     return 2 * EARTH_RADIUS_KM * std::asin(std::min(1.0, std::sqrt(h)));
 }
 
+struct HotKeyword {
+    const char* rid;
+    const char* name;
+    bool jump;
+};
+
+// More than the eight the tab shows; the jump ones open the typed searches.
+constexpr HotKeyword kHotKeywords[] = {
+    { "30", "Featured", true }, { "31", "Nearby", true }, { "29", "For you", true }, { "12", "Travel", false },
+    { "13", "Music", false }, { "14", "Cooking", false }, { "15", "Photography", false }, { "16", "Hiking", false },
+    { "17", "Reading", false },
+};
+
 bool inRange(int value, int low, int high) { return (low == 0 || value >= low) && (high == 0 || value <= high); }
 
 } // namespace
@@ -61,6 +74,7 @@ void SearchHandlers::install(HostServer& geo)
     geo.route("/geo/geoSearchMain.php", [this](Exchange& exchange) { conditionSearch(exchange, "code"); });
     geo.route("/geo/geoSearchMainNew.php", [this](Exchange& exchange) { conditionSearch(exchange, "retcode"); });
     geo.route("/geo/impressionSearch.php", [this](Exchange& exchange) { impressionSearch(exchange); });
+    geo.route("/geo/impressionSearchNew.php", [this](Exchange& exchange) { hotKeywords(exchange); });
 }
 
 double SearchHandlers::demoDistance(std::int64_t uid) { return 0.4 + double((uid * 37) % 190) / 10; }
@@ -107,6 +121,28 @@ void SearchHandlers::impressionSearch(Exchange& exchange)
             data.push_back(keywordNode(found[index].member));
     }
     exchange.replyJson({ { "data", data }, { "return_keyword", exchange.value("keyword") } });
+}
+
+std::vector<std::string> SearchHandlers::keywordPictureNames()
+{
+    std::vector<std::string> names;
+    for (const auto& keyword : kHotKeywords)
+        names.push_back("keyword-" + std::string(keyword.rid) + ".png");
+    return names;
+}
+
+void SearchHandlers::hotKeywords(Exchange& exchange)
+{
+    if (exchange.value("fun") != "listkeyword")
+        return exchange.replyJson({ { "retcode", BAD_REQUEST }, { "msg", "unknown fun" } });
+    kit::Value data = kit::Value::array();
+    auto pictures = keywordPictureNames();
+    for (size_t index = 0; index < std::size(kHotKeywords); ++index) {
+        const auto& keyword = kHotKeywords[index];
+        data.push_back({ { "rid", keyword.rid }, { "name", keyword.name },
+            { "pic", m_context.fileUrl("keyword", pictures[index]) }, { "jump", keyword.jump } });
+    }
+    exchange.replyJson({ { "retcode", 1 }, { "data", data } });
 }
 
 std::vector<SearchHandlers::Found> SearchHandlers::membersMatching(const Filter& filter)

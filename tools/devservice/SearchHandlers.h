@@ -9,6 +9,8 @@
 // `/geo/impressionSearch.php` with `fun=keywordsearch` lists, ten a page, the members whose
 // nickname or note holds `keyword` (any case), as `data` with the keyword back in
 // `return_keyword`.
+// `/geo/impressionSearchNew.php` with `fun=listkeyword` lists the hot keywords of the search tab as
+// `data` (`rid`, `name`, `pic`, `jump`; the jump ones 29, 30 and 31 stand for search types).
 
 #include "tools/devservice/Database.h"
 #include "tools/devservice/HostServer.h"
@@ -36,6 +38,8 @@ public:
 
     // The demo distance in kilometres of a member without a stored place, the same on every page.
     static double demoDistance(std::int64_t uid);
+    // The file names of the hot keywords' pictures, in the "keyword" folder.
+    static std::vector<std::string> keywordPictureNames();
 
 private:
     struct Filter;
@@ -46,6 +50,7 @@ private:
 
     void conditionSearch(Exchange& exchange, const char* resultKey);
     void impressionSearch(Exchange& exchange);
+    void hotKeywords(Exchange& exchange);
     std::vector<Found> membersMatching(const Filter& filter);
     std::vector<std::int64_t> allMemberIds();
     std::optional<std::pair<double, double>> storedPlace(std::int64_t uid);

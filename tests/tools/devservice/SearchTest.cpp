@@ -7,6 +7,7 @@
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Search/SearchConditionModle.h"
+#include "Search/SearchRequests.h"
 
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Clock.h"
@@ -144,6 +145,23 @@ TEST_F(SearchRoad, keywordSearchFindsNicknamesAndNotes)
     reply = send(model->getHttpAsyncActionByHotWordId("29", "a&b=c", 1, 101)); // One value, nothing found.
     EXPECT_TRUE(reply["data"].empty()) << reply;
     EXPECT_EQ(reply.value("return_keyword", ""), "a&b=c");
+}
+
+TEST_F(SearchRoad, hotKeywordsNameTheirPicturesAndTheTypedSearches)
+{
+    auto request = zelmora::SearchRequests::hotKeywords(zelmora::SearchRequester::current());
+    auto reply = send(zelmora::THttpAsyncAction::create(request.url, request.httpMethod, request.parameters,
+        request.catalog, screen));
+    ASSERT_EQ(reply.value("retcode", 0), 1) << reply;
+    ASSERT_GT(reply["data"].size(), 8u) << "more than the tab shows";
+    std::vector<std::string> jumps;
+    for (const auto& keyword : reply["data"]) {
+        EXPECT_FALSE(keyword.value("name", "").empty());
+        EXPECT_NE(keyword.value("pic", "").find("/files/keyword/"), std::string::npos) << keyword;
+        if (keyword.value("jump", false))
+            jumps.push_back(keyword.value("rid", ""));
+    }
+    EXPECT_EQ(jumps, (std::vector<std::string> { "30", "31", "29" }));
 }
 
 } // namespace devservice::testing
