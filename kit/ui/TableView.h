@@ -61,7 +61,7 @@ public:
     void setBackgroundView(std::shared_ptr<View> view);
     const std::vector<std::string>& sectionIndexTitles() const { return m_sectionIndexTitles; }
 
-    void reloadData();
+    virtual void reloadData();
     void reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
     void reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation);
     void insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
