@@ -33,7 +33,7 @@ PurchaseRequester PurchaseRequester::current()
     const auto& share = ShareData::sharedInstance();
     const auto& device = *share.deviceInfo();
     return { share.currentUid(), device.token, device.channelID, device.clientID, device.appVer, device.appLang,
-        ZelmoraEncrypt::currentMachine() };
+        ZelmoraEncrypt::currentMachine(), share.deviceID() };
 }
 
 std::shared_ptr<THttpAsyncAction> PurchaseRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const

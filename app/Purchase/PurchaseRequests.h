@@ -39,6 +39,7 @@ struct PurchaseRequester {
     std::string appVer;
     std::string appLang;
     std::string deviceModel;
+    std::string deviceId;
 
     static PurchaseRequester current();
 };

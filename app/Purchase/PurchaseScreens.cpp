@@ -1,6 +1,7 @@
 #include "Purchase/PurchaseScreens.h"
 
 #include "Handoff/ScreenRegistry.h"
+#include "Purchase/AccountViewController.h"
 #include "Purchase/MyStoreObserver.h"
 #include "Purchase/PurchaseViewController.h"
 #include "Purchase/PurchaseingViewController.h"
@@ -29,6 +30,7 @@ void registerPurchaseScreens(ScreenRegistry& registry)
             screen->setFileModal(request.fileModal);
         return screen;
     });
+    registry.registerScreen("AccountViewController", [](const ScreenRequest&) { return AccountViewController::create(); });
     PurchaseEngine::setFactory(
         [](PurchaseEngine::Settings settings) { return PurchaseingViewController::create(std::move(settings)); });
     StoreObserver::setFactory([] { return MyStoreObserver::create(); });

@@ -4,8 +4,8 @@ namespace zelmora {
 
 class ScreenRegistry;
 
-// The buy centre, the service centre and the exchange page by name, the purchase engine that base
-// screens start, and the store observer the application delegate makes.
+// The buy centre, the service centre, the exchange page and the account centre by name, the
+// purchase engine that base screens start, and the store observer the application delegate makes.
 void registerPurchaseScreens(ScreenRegistry& registry);
 
 } // namespace zelmora
