@@ -2,6 +2,7 @@
 
 #include "Handoff/ScreenRegistry.h"
 #include "Purchase/AccountViewController.h"
+#include "Purchase/MyAccountViewController.h"
 #include "Purchase/MyStoreObserver.h"
 #include "Purchase/PurchaseViewController.h"
 #include "Purchase/PurchaseingViewController.h"
@@ -31,6 +32,7 @@ void registerPurchaseScreens(ScreenRegistry& registry)
         return screen;
     });
     registry.registerScreen("AccountViewController", [](const ScreenRequest&) { return AccountViewController::create(); });
+    registry.registerScreen("MyAccountViewController", [](const ScreenRequest&) { return MyAccountViewController::create(); });
     PurchaseEngine::setFactory(
         [](PurchaseEngine::Settings settings) { return PurchaseingViewController::create(std::move(settings)); });
     StoreObserver::setFactory([] { return MyStoreObserver::create(); });
