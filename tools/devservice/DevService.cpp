@@ -73,6 +73,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_greetingHandlers(m_context, m_greetings)
     , m_search(m_context, *m_database)
     , m_purchaseHandlers(m_context, m_purchases, m_greetings, kit::services::StoreReceipt::kDefaultSigningKey)
+    , m_accountHandlers(m_context, m_purchases, m_greetings)
     , m_admin(m_context)
     , m_chatAdmin(m_chat)
     , m_serviceMail(m_context, *m_database)
@@ -115,6 +116,7 @@ void DevService::installHandlers()
     m_greetingHandlers.install(m_api);
     m_search.install(m_geo);
     m_purchaseHandlers.install(m_api, m_web);
+    m_accountHandlers.install(m_api);
     m_admin.install(m_api);
     m_chatAdmin.install(m_api);
     m_serviceMail.install(m_api);

@@ -18,6 +18,7 @@
 #include "tools/devservice/HostServer.h"
 #include "tools/devservice/OpenIdentityHandlers.h"
 #include "tools/devservice/ProfileHandlers.h"
+#include "tools/devservice/AccountHandlers.h"
 #include "tools/devservice/PurchaseHandlers.h"
 #include "tools/devservice/PurchaseStore.h"
 #include "tools/devservice/RecoveryHandlers.h"
@@ -97,6 +98,7 @@ private:
     GreetingHandlers m_greetingHandlers;
     SearchHandlers m_search;
     PurchaseHandlers m_purchaseHandlers;
+    AccountHandlers m_accountHandlers;
     AdminHandlers m_admin;
     ChatAdminHandlers m_chatAdmin;
     ServiceMailHandlers m_serviceMail;

@@ -76,6 +76,41 @@ kit::Value PurchaseCatalog::groups(std::string_view sex)
     return groups;
 }
 
+std::optional<kit::Value> PurchaseCatalog::firstProduct(std::string_view group)
+{
+    auto products = productsOf(std::string(group).c_str());
+    if (products.empty())
+        return std::nullopt;
+    return products.front();
+}
+
+std::string PurchaseCatalog::groupOfService(int serviceId)
+{
+    for (const auto& offer : kOffers) {
+        if (offer.credit.serviceId != 0 && offer.credit.serviceId == serviceId)
+            return offer.group;
+    }
+    return {};
+}
+
+std::string PurchaseCatalog::groupName(std::string_view group)
+{
+    for (const auto& known : kGroups) {
+        if (group == known.type)
+            return known.name;
+    }
+    return {};
+}
+
+std::string PurchaseCatalog::groupDescription(std::string_view group)
+{
+    for (const auto& known : kGroups) {
+        if (group == known.type)
+            return known.descs;
+    }
+    return {};
+}
+
 std::optional<ProductCredit> PurchaseCatalog::credit(std::string_view productId)
 {
     for (const auto& offer : kOffers) {

@@ -24,6 +24,13 @@ public:
     // The buy centre's groups as the client reads them; a few words differ by the member's sex.
     static kit::Value groups(std::string_view sex);
     static std::optional<ProductCredit> credit(std::string_view productId);
+    // A group's first product as the client reads a product, or none for a group not sold.
+    static std::optional<kit::Value> firstProduct(std::string_view group);
+    // The group that sells a service ("diamond" for 40), or the empty text.
+    static std::string groupOfService(int serviceId);
+    // The group's name and long description.
+    static std::string groupName(std::string_view group);
+    static std::string groupDescription(std::string_view group);
 };
 
 } // namespace devservice

@@ -1,5 +1,6 @@
 #include "tools/devservice/PurchaseHandlers.h"
 
+#include "tools/devservice/AccountHandlers.h"
 #include "tools/devservice/HtmlText.h"
 #include "tools/devservice/PurchaseCatalog.h"
 #include "tools/devservice/TokenGate.h"
@@ -135,9 +136,15 @@ void PurchaseHandlers::services(Exchange& exchange)
     if (!uid)
         return;
     kit::Value list = kit::Value::array();
-    for (const auto& held : m_purchases.services(*uid, m_context.now()))
-        list.push_back({ { "service_id", held.serviceId }, { "expiry_time", dateTimeText(held.expiresAt) } });
-    exchange.replyJson({ { "retcode", list.empty() ? 2 : 1 }, { "list", { { "service", list } } } });
+    for (const auto& held : m_purchases.services(*uid, m_context.now())) {
+        std::string group = PurchaseCatalog::groupOfService(held.serviceId);
+        list.push_back({ { "service_id", held.serviceId }, { "expiry_time", dateTimeText(held.expiresAt) },
+            { "service_name", PurchaseCatalog::groupName(group) }, { "desc", PurchaseCatalog::groupDescription(group) },
+            { "balance", AccountHandlers::balanceOf(held.serviceId) } });
+    }
+    kit::Value stamps = { { "num", m_stamps.stamps(*uid) }, { "kxnum", m_purchases.hasFreeReadMailStamp(*uid) ? 1 : 0 } };
+    exchange.replyJson({ { "retcode", list.empty() ? 2 : 1 },
+        { "list", { { "service", list }, { "gift", AccountHandlers::kGiftsReceived }, { "stamp", stamps } } } });
 }
 
 void PurchaseHandlers::paymentPage(Exchange& exchange)

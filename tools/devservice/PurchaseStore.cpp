@@ -20,6 +20,7 @@ kit::Status PurchaseStore::prepare()
         "product TEXT NOT NULL, credited_at INTEGER NOT NULL)",
         "CREATE TABLE IF NOT EXISTS member_services (uid INTEGER NOT NULL, service_id INTEGER NOT NULL, "
         "expires_at INTEGER NOT NULL, PRIMARY KEY (uid, service_id))",
+        "CREATE TABLE IF NOT EXISTS free_read_mail_stamps (uid INTEGER PRIMARY KEY, taken_at INTEGER NOT NULL)",
     };
     for (const char* table : tables) {
         if (!m_database.execute(table))
@@ -83,6 +84,22 @@ std::vector<HeldService> PurchaseStore::services(std::int64_t uid, std::int64_t 
     while (select.step())
         held.push_back({ int(select.integer(0)), select.integer(1) });
     return held;
+}
+
+bool PurchaseStore::takeFreeReadMailStamp(std::int64_t uid, std::int64_t at)
+{
+    auto lock = m_database.lock();
+    auto insert = m_database.prepare("INSERT OR IGNORE INTO free_read_mail_stamps (uid, taken_at) VALUES (?1, ?2)");
+    insert.bindInt(1, uid).bindInt(2, at);
+    return insert.run() && m_database.changes() == 1;
+}
+
+bool PurchaseStore::hasFreeReadMailStamp(std::int64_t uid)
+{
+    auto lock = m_database.lock();
+    auto select = m_database.prepare("SELECT 1 FROM free_read_mail_stamps WHERE uid = ?1");
+    select.bindInt(1, uid);
+    return select.step();
 }
 
 } // namespace devservice

@@ -1,7 +1,8 @@
 #pragma once
 
 // The stand-in's side of store purchases: the pre-order codes it handed out, the store
-// transactions it has credited (each at most once), and the services members bought with their end.
+// transactions it has credited (each at most once), the services members bought with their end, and
+// the members who took their free read-mail stamp.
 
 #include "tools/devservice/Database.h"
 
@@ -35,6 +36,9 @@ public:
     // Extends the service from its current end, or from `now` when it has none or it has ended.
     bool extendService(std::int64_t uid, int serviceId, std::int64_t now, int days);
     std::vector<HeldService> services(std::int64_t uid, std::int64_t now);
+    // False when the member took it before.
+    bool takeFreeReadMailStamp(std::int64_t uid, std::int64_t at);
+    bool hasFreeReadMailStamp(std::int64_t uid);
 
 private:
     Database& m_database;

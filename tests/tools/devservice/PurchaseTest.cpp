@@ -88,6 +88,32 @@ TEST_F(PurchaseServiceTest, servicesBoughtAreListedWithTheirEnd)
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]["service_id"], 40);
     EXPECT_EQ(list[0]["expiry_time"], "2026-06-27 20:26:40"); // 30 days after the fixture's clock.
+    EXPECT_EQ(list[0]["service_name"], "Diamond membership");
+    EXPECT_EQ(services["list"]["stamp"]["num"], stamps());
+}
+
+// The account centre lays out services, stamps and gifts; the free read-mail stamp is given once
+// and then counted.
+TEST_F(PurchaseServiceTest, theAccountCentreCountsTheFreeStampTakenOnce)
+{
+    std::string member = "uid=" + std::to_string(m_uid) + "&token=" + m_token;
+    auto account = [&] { return get(HostRole::Api, "/app.php?action=serviceNew&func=has_service&" + member); };
+    auto before = account();
+    ASSERT_EQ(before.value("retcode", 0), 1);
+    ASSERT_EQ(before["msg_list"].size(), 3u);
+    auto stampRows = before["msg_list"][1]["section_list"];
+    EXPECT_EQ(stampRows[0]["pro_text"], "Stamps: <B1002C>" + std::to_string(stamps()) + "</>");
+    EXPECT_EQ(stampRows[1]["type"], "stampread");
+    EXPECT_EQ(stampRows[1]["flag"], -1);
+    EXPECT_EQ(stampRows[2]["productid"], kStamps);
+
+    auto take = [&] { return get(HostRole::Api, "/mobile/iphone_pad.php?" + member + "&deviceid=d1&clientid=11"); };
+    EXPECT_EQ(take().value("retcode", 0), 1);
+    EXPECT_EQ(take().value("retcode", 0), -1);
+    EXPECT_EQ(account()["msg_list"][1]["section_list"][1]["pro_btn_title"], "");
+    auto services = postForm("/app.php", "action=service&fun=has_service&flag=1&" + member);
+    EXPECT_EQ(services["list"]["stamp"]["kxnum"], 1);
+    EXPECT_EQ(get(HostRole::Api, "/mobile/iphone_pad.php?uid=" + std::to_string(m_uid) + "&token=wrong").value("retcode", 0), -1025);
 }
 
 } // namespace devservice::testing
