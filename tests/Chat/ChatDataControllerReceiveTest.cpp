@@ -261,6 +261,9 @@ TEST_F(ChatHubReceiveTest, incentivesAreKeptByOneManager)
     receive(R"({"cmd":1350,"data":{"orderno":"A1","bonusid":"7","subject":"Welcome bonus"}})");
     auto manager = hub->incentiveManager();
     ASSERT_TRUE(manager);
+    ASSERT_TRUE(manager->incetive());
+    EXPECT_EQ(manager->incetive()->ruleid, "7");
+    EXPECT_EQ(manager->incetive()->summary, "Welcome bonus");
     receive({ R"({"cmd":1350,"data":{"orderno":"A2","subject":"Second"}})", R"({"cmd":1350})" });
     EXPECT_EQ(hub->incentiveManager(), manager);
     EXPECT_EQ(manager->incentiveOrders().size(), 2u);
