@@ -23,7 +23,7 @@ void FolderTableView::openFolderAtIndexPath(IndexPath indexPath, std::shared_ptr
     Hook closeBlock, Hook completionBlock)
 {
     closeCurrentFolder();
-    if (!contentView || indexPath.section >= numberOfSections() || indexPath.row >= numberOfRowsInSection(indexPath.section))
+    if (!contentView || indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(indexPath.section))
         return;
     Rect row = rectForRowAtIndexPath(indexPath);
     double height = contentView->frame().height();

@@ -98,6 +98,8 @@ TEST_F(FolderTableViewTest, reloadingOrOpeningAnotherClosesTheOpenFolder)
     EXPECT_EQ(rowTop(5), 250);
     EXPECT_EQ(hooks, (std::vector<std::string> { "open", "close", "closed", "open", "close", "closed" }));
 
-    table->openFolderAtIndexPath({ 0, 10 }, View::create({ 0, 0, 10, 10 }), {}, {}, {});
-    EXPECT_FALSE(table->isFolderOpen()) << "no such row";
+    for (IndexPath missing : { IndexPath { 0, 10 }, IndexPath { 0, -1 }, IndexPath { 1, 0 } }) {
+        table->openFolderAtIndexPath(missing, View::create({ 0, 0, 10, 10 }), {}, {}, {});
+        EXPECT_FALSE(table->isFolderOpen()) << "no such row";
+    }
 }
