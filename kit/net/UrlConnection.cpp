@@ -4,9 +4,13 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/UrlError.h"
 
+#include <atomic>
+
 namespace kit {
 
 namespace {
+
+std::atomic<int> g_running { 0 };
 
 // Gathers a whole reply for a completion handler.
 class CompletionDelegate final : public UrlConnectionDelegate {
@@ -63,11 +67,24 @@ UrlConnection::UrlConnection(Private, UrlRequest request, std::shared_ptr<UrlCon
 {
 }
 
+UrlConnection::~UrlConnection() { setState(State::Done); }
+
+int UrlConnection::runningCount() { return g_running.load(); }
+
+void UrlConnection::setState(State state)
+{
+    if (state == State::Running && m_state != State::Running)
+        ++g_running;
+    else if (state != State::Running && m_state == State::Running)
+        --g_running;
+    m_state = state;
+}
+
 void UrlConnection::start()
 {
     if (m_state != State::Idle)
         return;
-    m_state = State::Running;
+    setState(State::Running);
     auto transport = UrlTransport::current();
     m_transport = transport;
     m_task = transport->start(m_request, sharedSelf<UrlConnection>());
@@ -76,7 +93,7 @@ void UrlConnection::start()
 void UrlConnection::cancel()
 {
     if (m_state != State::Running) {
-        m_state = State::Done;
+        setState(State::Done);
         return;
     }
     auto keepAlive = sharedSelf<UrlConnection>(); // The backend lets go of this connection in cancel().
@@ -87,7 +104,7 @@ void UrlConnection::cancel()
 
 void UrlConnection::finish()
 {
-    m_state = State::Done;
+    setState(State::Done);
     auto delegate = std::move(m_delegate); // Released here, on the main thread.
 }
 

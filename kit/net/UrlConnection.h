@@ -51,6 +51,11 @@ public:
     static Result<UrlReply> sendSynchronousRequest(const UrlRequest& request);
 
     UrlConnection(Private, UrlRequest request, std::shared_ptr<UrlConnectionDelegate> delegate);
+    ~UrlConnection() override;
+
+    // Connections started and not yet finished, failed or cancelled, in the whole process: the
+    // console waits for them before it shows what an action led to.
+    static int runningCount();
 
     void start(); // Once; later calls do nothing.
     void cancel();
@@ -67,6 +72,7 @@ private:
     void transportDidFinish() override;
     void transportDidFail(const Error& error) override;
     void finish();
+    void setState(State state);
 
     UrlRequest m_request;
     std::shared_ptr<UrlConnectionDelegate> m_delegate;

@@ -1,6 +1,8 @@
 #include "kit/testing/UiDriver.h"
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Text.h"
+#include "kit/net/UrlConnection.h"
 #include "kit/testing/ManualClock.h"
 #include "kit/testing/ViewTreePrinter.h"
 #include "kit/ui/AlertPresenter.h"
@@ -22,6 +24,7 @@
 #include "kit/ui/Window.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace kit::testing {
 
@@ -244,20 +247,28 @@ Status UiDriver::pinch(const std::shared_ptr<View>& view, double scale)
     return ok();
 }
 
-Status UiDriver::typeText(const std::shared_ptr<View>& input, std::string_view text)
+// The input that takes the keys for `input` (a search bar's field), editing.
+Status UiDriver::focus(const std::shared_ptr<View>& input, std::shared_ptr<View>& target)
 {
-    std::shared_ptr<View> target = input;
+    target = input;
     if (auto bar = std::dynamic_pointer_cast<SearchBar>(input))
         target = bar->searchField();
-    auto field = std::dynamic_pointer_cast<TextField>(target);
-    auto textView = std::dynamic_pointer_cast<TextView>(target);
-    if (!field && !textView)
+    if (!std::dynamic_pointer_cast<TextField>(target) && !std::dynamic_pointer_cast<TextView>(target))
         return failure("type: not a text input: " + (input ? describe(*input) : std::string("nothing")));
     if (!target->isFirstResponder()) {
         KIT_TRY(tap(target));
         if (!target->isFirstResponder())
             return failure("type: the input did not start editing: " + describe(*target));
     }
+    return ok();
+}
+
+Status UiDriver::typeText(const std::shared_ptr<View>& input, std::string_view text)
+{
+    std::shared_ptr<View> target;
+    KIT_TRY(focus(input, target));
+    auto field = std::dynamic_pointer_cast<TextField>(target);
+    auto textView = std::dynamic_pointer_cast<TextView>(target);
     for (auto& character : characters(text)) {
         if (field)
             field->insertText(character);
@@ -266,6 +277,26 @@ Status UiDriver::typeText(const std::shared_ptr<View>& input, std::string_view t
     }
     settle();
     return ok();
+}
+
+Status UiDriver::replaceText(const std::shared_ptr<View>& input, std::string_view text)
+{
+    std::shared_ptr<View> target;
+    KIT_TRY(focus(input, target));
+    // One key per character at most, so a delegate that refuses a deletion cannot hold us here.
+    if (auto field = std::dynamic_pointer_cast<TextField>(target)) {
+        for (auto count = characters(field->text()).size(); count > 0 && !field->text().empty(); --count)
+            field->deleteBackward();
+        if (!field->text().empty())
+            return failure("type: the field kept its text: " + describe(*field));
+    } else if (auto textView = std::dynamic_pointer_cast<TextView>(target)) {
+        textView->setSelectedRange({ 0, text::utf16Length(textView->text()) });
+        if (!textView->text().empty())
+            textView->deleteBackward();
+        if (!textView->text().empty())
+            return failure("type: the text view kept its text: " + describe(*textView));
+    }
+    return typeText(target, text);
 }
 
 Status UiDriver::pressReturn()
@@ -415,21 +446,35 @@ std::shared_ptr<TabBarController> UiDriver::visibleTabBarController() const
 
 Status UiDriver::goBack()
 {
+    if (isAlertShown())
+        return failure("back: an alert or sheet is shown; answer it first");
     auto navigation = visibleNavigationController();
     if (!navigation)
         return failure("back: no navigation on screen");
     settle();
-    auto bar = navigation->navigationBar();
-    if (navigation->isNavigationBarHidden())
-        return failure("back: the navigation bar is hidden");
-    bar->layoutIfNeeded();
-    if (auto back = bar->backButton())
-        return tap(back);
-    auto top = navigation->topViewController();
-    auto left = top ? top->navigationItem()->leftBarButtonItem() : nullptr;
-    if (auto view = left ? bar->viewForItem(*left) : nullptr)
-        return tap(view);
-    return failure("back: the screen has no back button");
+    bool atRoot = navigation->viewControllers().size() < 2;
+    if (!navigation->isNavigationBarHidden()) {
+        auto bar = navigation->navigationBar();
+        bar->layoutIfNeeded();
+        if (auto back = bar->backButton())
+            return tap(back);
+        auto top = navigation->topViewController();
+        auto left = top ? top->navigationItem()->leftBarButtonItem() : nullptr;
+        if (auto view = left ? bar->viewForItem(*left) : nullptr)
+            return tap(view);
+        if (!atRoot)
+            return failure("back: the screen has no back button");
+    } else if (!atRoot) {
+        navigation->popViewControllerAnimated(true);
+        settle();
+        return ok();
+    }
+    if (navigation->presentingViewController()) {
+        navigation->dismissViewControllerAnimated(true);
+        settle();
+        return ok();
+    }
+    return failure("back: this screen has no way back");
 }
 
 Status UiDriver::switchTab(int index)
@@ -456,6 +501,27 @@ void UiDriver::wait(double seconds) const
         RunLoop::main().advance(seconds);
     else
         RunLoop::main().runUntil([] { return false; }, seconds);
+    settle();
+}
+
+void UiDriver::waitUntilSettled(double seconds, double limitSeconds) const
+{
+    wait(seconds);
+    if (dynamic_cast<ManualClock*>(&Clock::current()))
+        return;
+    // A reply often starts the next load or a transition: quiet means no load for a little while.
+    constexpr double quietSeconds = 0.3;
+    constexpr double stepSeconds = 0.05;
+    auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    double quietSince = elapsed();
+    while (elapsed() + seconds < limitSeconds) {
+        if (UrlConnection::runningCount() > 0)
+            quietSince = elapsed();
+        else if (elapsed() - quietSince >= quietSeconds)
+            break;
+        RunLoop::main().runUntil([] { return false; }, stepSeconds);
+    }
     settle();
 }
 

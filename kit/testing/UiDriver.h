@@ -69,6 +69,8 @@ public:
     // The keyboard: focuses the input (text field, text view or search bar) with a tap when it is
     // not editing yet, then types one character at a time.
     Status typeText(const std::shared_ptr<ui::View>& input, std::string_view text);
+    // As a person replaces what an input holds: erases it key by key, then types `text`.
+    Status replaceText(const std::shared_ptr<ui::View>& input, std::string_view text);
     Status pressReturn();
 
     // Tables and scroll views.
@@ -89,13 +91,18 @@ public:
     // The navigation controller and the tab bar controller a person sees now.
     std::shared_ptr<ui::NavigationController> visibleNavigationController() const;
     std::shared_ptr<ui::TabBarController> visibleTabBarController() const;
-    // Taps the back button (or, when the screen has its own, its left bar item).
+    // Taps the back button (or, when the screen has its own, its left bar item). Refused while an
+    // alert or sheet is shown. A screen that hides the navigation bar is popped, and the root of a
+    // navigation shown modally without a way back is dismissed, as the platform's edge swipe would.
     Status goBack();
     Status switchTab(int index);
 
     // Lets time pass: the manual clock is advanced in tests; otherwise the run loop runs for the
     // time in real time.
     void wait(double seconds) const;
+    // Lets at least `seconds` pass, then, on the real clock, more while HTTP loads run (and a
+    // moment after the last one, for what its reply starts), for at most `limitSeconds` in all.
+    void waitUntilSettled(double seconds, double limitSeconds) const;
     // Runs what is due on the run loop and lays the tree out.
     void settle() const;
     std::string printTree() const;
@@ -106,6 +113,7 @@ private:
     std::optional<ui::Point> hittablePoint(const ui::View& view) const;
     std::shared_ptr<ui::View> alertOnTop() const;
     std::shared_ptr<ui::View> rootOf(const ui::View& view) const;
+    Status focus(const std::shared_ptr<ui::View>& input, std::shared_ptr<ui::View>& target);
 
     std::shared_ptr<ui::View> m_root;
 };

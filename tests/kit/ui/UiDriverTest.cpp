@@ -167,3 +167,31 @@ TEST_F(UiDriverTest, failuresSayWhatStoodInTheWay)
     EXPECT_FALSE(driver.pressAlertButton(3));
     EXPECT_TRUE(driver.pressAlertButton(0));
 }
+
+TEST_F(UiDriverTest, backIsRefusedUnderASheetAndLeavesScreensWithoutBars)
+{
+    auto navigation = driver.visibleNavigationController();
+    auto plain = ViewController::create();
+    navigation->pushViewController(plain, false);
+    driver.wait(0.35);
+    auto alert = AlertView::create("Oops", "", {}, "OK");
+    alert->show();
+    auto refused = driver.goBack();
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message.find("alert or sheet"), std::string::npos);
+    EXPECT_EQ(navigation->topViewController(), plain);
+    ASSERT_TRUE(driver.pressAlertButton(0));
+
+    navigation->setNavigationBarHidden(true, false); // As a page with bars of its own does.
+    ASSERT_TRUE(driver.goBack());
+    driver.wait(0.35);
+    EXPECT_EQ(navigation->topViewController(), signIn);
+    EXPECT_FALSE(driver.goBack()); // The root has no way back.
+
+    auto presented = NavigationController::create(ViewController::create());
+    tabs->presentViewController(presented, false);
+    driver.wait(0.35);
+    ASSERT_TRUE(driver.goBack()); // A modal root without a back button is dismissed.
+    driver.wait(0.35);
+    EXPECT_EQ(tabs->presentedViewController(), nullptr);
+}
