@@ -1,10 +1,17 @@
 #include "kit/testing/Console.h"
 
+#include "kit/foundation/Notice.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
+#include "kit/media/ImageEncoder.h"
 #include "kit/ui/View.h"
+#include "kit/ui/ViewSnapshot.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <istream>
+#include <mutex>
 #include <ostream>
 #include <thread>
 
@@ -64,11 +71,66 @@ std::optional<int> number(const std::string& text)
     return intValueOfText(text);
 }
 
+// A whole decimal number ("2", "0.5"), nothing else.
+std::optional<double> decimal(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("+-0123456789.") != std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
+
+// Notices may come from any thread; they wait here for the next answer.
+struct Console::Notices {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+Console::Console()
+    : m_notices(std::make_shared<Notices>())
+{
+}
+
+Console::Console(UiDriver driver)
+    : m_driver(std::move(driver))
+    , m_notices(std::make_shared<Notices>())
+{
+}
+
+Console::~Console() { log::setNoticeListener(nullptr); }
+
+void Console::listenForNotices()
+{
+    log::setNoticeListener([notices = m_notices](std::string_view line) {
+        std::lock_guard lock(notices->mutex);
+        notices->lines.emplace_back(line);
+    });
+}
+
+void Console::printNotices(std::ostream& out)
+{
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(m_notices->mutex);
+        lines.swap(m_notices->lines);
+    }
+    for (const auto& line : lines)
+        out << "notice: " << line << "\n";
+}
 
 void Console::addCommand(std::string name, std::string usage, Command command)
 {
-    m_added.push_back({ std::move(name), std::move(usage), std::move(command) });
+    m_added.push_back({ std::move(name), std::move(usage), std::move(command), {} });
+}
+
+void Console::addQuery(std::string name, std::string usage, Query query)
+{
+    m_added.push_back({ std::move(name), std::move(usage), {}, std::move(query) });
 }
 
 std::string Console::helpText() const
@@ -76,12 +138,14 @@ std::string Console::helpText() const
     std::string text = "commands:\n"
            "  tree                  print the key window's tree\n"
            "  tap <text|#tag>       tap what shows the text, or the view with the tag\n"
-           "  type <field> <text>   type into the field named by its text, placeholder or #tag\n"
+           "  type <field> <text>   replace the text of the field named by its text, placeholder or #tag\n"
+           "  append <field> <text> type at the end of what the field holds\n"
            "  return                press the return key\n"
-           "  back                  go back in the navigation shown\n"
+           "  back                  go back in the navigation shown (not while an alert or sheet is up)\n"
            "  tab <n>               switch to tab n (from 0)\n"
            "  alert <index|title>   press a button of the alert or sheet shown\n"
-           "  wait <seconds>        let time pass\n";
+           "  wait <seconds>        let time pass\n"
+           "  shot <file.png>       save a picture of the whole screen, alerts and sheets included\n";
     for (const auto& added : m_added)
         text += "  " + added.usage + "\n";
     return text
@@ -91,6 +155,7 @@ std::string Console::helpText() const
 
 void Console::run(std::istream& in, std::ostream& out)
 {
+    listenForNotices();
     std::string line;
     while (std::getline(in, line)) {
         if (!execute(line, out))
@@ -100,14 +165,19 @@ void Console::run(std::istream& in, std::ostream& out)
 
 void Console::runBesideMainLoop(std::istream& in, std::ostream& out)
 {
+    listenForNotices();
     execute("tree", out);
+    out << m_prompt << std::flush;
     // The reader may still wait for input when the loop stops on a signal: it is left behind,
     // and ends with the process.
     std::thread([this, &in, &out] {
         std::string line;
         bool more = true;
-        while (more && std::getline(in, line))
+        while (more && std::getline(in, line)) {
             RunLoop::main().invokeAndWait([&] { more = execute(line, out); });
+            if (more)
+                out << m_prompt << std::flush;
+        }
         RunLoop::main().post([] { RunLoop::main().stop(); });
     }).detach();
     RunLoop::main().run();
@@ -126,12 +196,49 @@ bool Console::execute(const std::string& line, std::ostream& out)
         return true;
     }
     std::vector<std::string> arguments(all.begin() + 1, all.end());
+    if (command == "shot") {
+        auto written = shot(arguments);
+        out << (written.isError() ? "error: " + written.error().message : written.value()) << "\n" << std::flush;
+        return true;
+    }
+    for (const auto& added : m_added) {
+        if (added.name == command && added.query) {
+            auto answer = added.query(arguments, m_driver);
+            printNotices(out);
+            out << (answer.isError() ? "error: " + answer.error().message + "\n" : answer.value()) << std::flush;
+            return true;
+        }
+    }
     auto result = perform(command, arguments, restAfter(line, 1));
     if (result.isError())
         out << "error: " << result.error().message << "\n";
     m_driver.settle();
+    printNotices(out);
     out << m_driver.printTree() << std::flush;
     return true;
+}
+
+Result<std::string> Console::shot(const std::vector<std::string>& arguments)
+{
+    if (arguments.size() != 1 || std::filesystem::path(arguments[0]).extension() != ".png")
+        return makeError("shot: name one file ending in .png");
+    m_driver.settle();
+    auto picture = ui::ViewSnapshot::ofScreen();
+    auto bytes = media::ImageEncoder::pngRepresentation(*picture);
+    std::ofstream file(arguments[0], std::ios::binary | std::ios::trunc);
+    if (!(file << bytes) || !file.flush())
+        return makeError("shot: cannot write " + arguments[0]);
+    return "wrote " + arguments[0] + " (" + std::to_string(picture->pixelWidth()) + "x" + std::to_string(picture->pixelHeight())
+        + " pixels)";
+}
+
+Status Console::typeInto(const std::vector<std::string>& arguments, const std::string& rest, bool replacing)
+{
+    auto field = findTarget(arguments[0]);
+    if (!field)
+        return makeError("type: no field \"" + arguments[0] + "\"");
+    auto text = restAfter("type " + rest, 2);
+    return replacing ? m_driver.replaceText(field, text) : m_driver.typeText(field, text);
 }
 
 std::shared_ptr<ui::View> Console::findTarget(const std::string& name) const
@@ -147,7 +254,7 @@ Status Console::perform(const std::string& command, const std::vector<std::strin
 {
     auto acted = [this](Status status) {
         if (!status.isError())
-            m_driver.wait(settleSeconds);
+            m_driver.waitUntilSettled(settleSeconds, settleLimitSeconds);
         return status;
     };
     if (command == "tree")
@@ -158,13 +265,8 @@ Status Console::perform(const std::string& command, const std::vector<std::strin
             return makeError("tap: nothing shows \"" + rest + "\"");
         return acted(m_driver.tap(target));
     }
-    if (command == "type" && arguments.size() >= 2) {
-        auto field = findTarget(arguments[0]);
-        if (!field)
-            return makeError("type: no field \"" + arguments[0] + "\"");
-        std::string line = "type " + rest;
-        return acted(m_driver.typeText(field, restAfter(line, 2)));
-    }
+    if ((command == "type" || command == "append") && arguments.size() >= 2)
+        return acted(typeInto(arguments, rest, command == "type"));
     if (command == "return")
         return acted(m_driver.pressReturn());
     if (command == "back")
@@ -177,14 +279,16 @@ Status Console::perform(const std::string& command, const std::vector<std::strin
         return acted(m_driver.pressAlertButton(rest));
     }
     if (command == "wait" && arguments.size() == 1) {
-        double seconds = doubleValueOfText(arguments[0]);
-        if (seconds < 0)
+        auto seconds = decimal(arguments[0]);
+        if (!seconds)
+            return makeError("wait: \"" + arguments[0] + "\" is not a number of seconds");
+        if (*seconds < 0)
             return makeError("wait: the time must not be negative");
-        m_driver.wait(seconds);
+        m_driver.wait(*seconds);
         return ok();
     }
     for (const auto& added : m_added) {
-        if (added.name == command)
+        if (added.name == command && added.command)
             return acted(added.command(arguments, m_driver));
     }
     return makeError("unknown or incomplete command \"" + command + "\" (try help)");

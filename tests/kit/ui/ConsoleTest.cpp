@@ -1,3 +1,5 @@
+#include "kit/foundation/Notice.h"
+#include "kit/media/Image.h"
 #include "kit/testing/Console.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
@@ -8,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <unistd.h>
 
 using namespace kit::ui;
 
@@ -86,4 +90,69 @@ TEST_F(ConsoleTest, runsAProgramsOwnCommandsAndListsThemInTheHelp)
     EXPECT_TRUE(heard.empty());
     EXPECT_NE(out.find("error: greet: whom?\nWindow"), std::string::npos);
     EXPECT_NE(out.find("  greet <name>          set the greeting\n  help"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, typeReplacesWhatTheFieldHoldsAndAppendAddsToIt)
+{
+    name->setText("demo@zelmora.local"); // As a remembered account is pre-filled.
+    name->setTag(3);
+    run("type \"demo@zelmora.local\" ann@zelmora.local\n");
+    EXPECT_EQ(name->text(), "ann@zelmora.local");
+    run("append #3 \" Lee\"\n");
+    EXPECT_EQ(name->text(), "ann@zelmora.local Lee");
+    run("type #3 \"\"\n");
+    EXPECT_EQ(name->text(), "");
+}
+
+TEST_F(ConsoleTest, refusesWhatAPersonCouldNotDo)
+{
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        { "wait abc", "error: wait: \"abc\" is not a number of seconds" },
+        { "wait 1x", "error: wait: \"1x\" is not a number of seconds" },
+        { "wait -1", "error: wait: the time must not be negative" },
+        { "shot picture.jpg", "error: shot: name one file ending in .png" },
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(run(std::string(c.line) + "\n").find(c.error), std::string::npos) << c.line;
+    EXPECT_EQ(run("wait 0.5\n").find("error"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, showsNoticesBeforeTheTree)
+{
+    console.addCommand("refuse", "refuse                nothing happens, and a notice says why",
+        [](const std::vector<std::string>&, kit::testing::UiDriver&) -> kit::Status {
+            kit::log::notice("jump 999 opens nothing: no screen has this code");
+            return kit::ok();
+        });
+    std::string out = run("refuse\n");
+    EXPECT_NE(out.find("notice: jump 999 opens nothing: no screen has this code\nWindow"), std::string::npos);
+    EXPECT_EQ(run("tree\n").find("notice"), std::string::npos); // Told once.
+}
+
+TEST_F(ConsoleTest, queriesAnswerInPlaceOfTheTree)
+{
+    console.addQuery("count", "count                 how many views the window holds",
+        [this](const std::vector<std::string>&, kit::testing::UiDriver&) -> kit::Result<std::string> {
+            return std::to_string(window->subviews().size()) + " views\n";
+        });
+    EXPECT_EQ(run("count\n"), "3 views\n");
+}
+
+TEST_F(ConsoleTest, shotWritesTheWholeScreenAsAPng)
+{
+    auto file = std::filesystem::temp_directory_path() / ("console-shot-" + std::to_string(::getpid()) + ".png");
+    window->setBackgroundColor(Color::whiteColor());
+    std::string out = run("shot " + file.string() + "\n");
+    auto picture = Image::imageWithContentsOfFile(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(picture) << out;
+    auto& screen = Screen::mainScreen();
+    EXPECT_EQ(picture->pixelWidth(), static_cast<int>(screen.bounds().width() * screen.scale()));
+    EXPECT_EQ(picture->pixelHeight(), static_cast<int>(screen.bounds().height() * screen.scale()));
+    EXPECT_NE(out.find("wrote " + file.string()), std::string::npos);
+    EXPECT_EQ(out.find("Window ("), std::string::npos);
 }

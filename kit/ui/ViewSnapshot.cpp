@@ -1,0 +1,230 @@
+#include "kit/ui/ViewSnapshot.h"
+
+#include "kit/media/ImageContext.h"
+#include "kit/ui/ActivityIndicatorView.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/DrawingContext.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Layer.h"
+#include "kit/ui/PageControl.h"
+#include "kit/ui/ProgressView.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/Switch.h"
+#include "kit/ui/View.h"
+#include "kit/ui/Window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kit::ui {
+
+namespace {
+
+// Views fainter than this are not drawn, as the platform skips them for touches too.
+constexpr double kInvisibleAlpha = 0.01;
+
+const Color kTint = Color::rgb(0, 0.478, 1);
+const Color kTrack = Color::white(0.85);
+
+Rect boundsBox(const View& view) { return { 0, 0, view.bounds().width(), view.bounds().height() }; }
+
+void fill(ImageContext& context, const Color& color, Rect rect, double radius)
+{
+    context.setFillColor(color);
+    if (radius > 0)
+        context.fillPath(Path::roundedRect(rect, radius));
+    else
+        context.fillRect(rect);
+}
+
+// A pattern colour tiles its image from the view's top left.
+void tile(ImageContext& context, const Image& image, Rect rect)
+{
+    auto size = image.size();
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    context.saveGState();
+    context.clipToRect(rect);
+    for (double y = rect.minY(); y < rect.maxY(); y += size.height) {
+        for (double x = rect.minX(); x < rect.maxX(); x += size.width)
+            context.drawImage(image, { x, y, size.width, size.height });
+    }
+    context.restoreGState();
+}
+
+// Where an image of `image` size goes in `box` for the view's content mode.
+Rect placed(ContentMode mode, Size image, Rect box)
+{
+    if (image.width <= 0 || image.height <= 0)
+        return box;
+    double scaleX = box.width() / image.width, scaleY = box.height() / image.height;
+    switch (mode) {
+    case ContentMode::ScaleToFill:
+    case ContentMode::Redraw:
+        return box;
+    case ContentMode::ScaleAspectFit:
+    case ContentMode::ScaleAspectFill: {
+        double scale = mode == ContentMode::ScaleAspectFit ? std::min(scaleX, scaleY) : std::max(scaleX, scaleY);
+        Size size { image.width * scale, image.height * scale };
+        return { box.minX() + (box.width() - size.width) / 2, box.minY() + (box.height() - size.height) / 2, size.width, size.height };
+    }
+    default:
+        break;
+    }
+    double x = box.minX() + (box.width() - image.width) / 2, y = box.minY() + (box.height() - image.height) / 2;
+    if (mode == ContentMode::Left || mode == ContentMode::TopLeft || mode == ContentMode::BottomLeft)
+        x = box.minX();
+    if (mode == ContentMode::Right || mode == ContentMode::TopRight || mode == ContentMode::BottomRight)
+        x = box.maxX() - image.width;
+    if (mode == ContentMode::Top || mode == ContentMode::TopLeft || mode == ContentMode::TopRight)
+        y = box.minY();
+    if (mode == ContentMode::Bottom || mode == ContentMode::BottomLeft || mode == ContentMode::BottomRight)
+        y = box.maxY() - image.height;
+    return { x, y, image.width, image.height };
+}
+
+} // namespace
+
+std::shared_ptr<Image> ViewSnapshot::ofScreen()
+{
+    auto& screen = Screen::mainScreen();
+    ImageContext context(screen.bounds().size, true, screen.scale());
+    context.setFillColor(Color::black());
+    context.fillRect(screen.bounds());
+    for (const auto& window : Application::sharedApplication().windows()) {
+        if (window->isHidden())
+            continue;
+        window->layoutIfNeeded();
+        context.saveGState();
+        context.translateCTM(window->frame().minX(), window->frame().minY());
+        paint(context, *window, 1);
+        context.restoreGState();
+    }
+    return context.image();
+}
+
+std::shared_ptr<Image> ViewSnapshot::ofView(View& view, double scale)
+{
+    view.layoutIfNeeded();
+    ImageContext context(view.bounds().size, false, scale);
+    paint(context, view, 1);
+    return context.image();
+}
+
+// In the view's own coordinates (its bounds' origin at the top left of its frame).
+void ViewSnapshot::paint(ImageContext& context, View& view, double alpha)
+{
+    alpha *= view.alpha();
+    if (view.isHidden() || alpha < kInvisibleAlpha)
+        return;
+    context.saveGState();
+    context.setAlpha(alpha);
+    if (view.clipsToBounds()) {
+        if (double radius = view.layer().cornerRadius(); radius > 0)
+            context.clipToRoundedRect(boundsBox(view), radius);
+        else
+            context.clipToRect(boundsBox(view));
+    }
+    paintBackground(context, view);
+    paintContent(context, view, alpha);
+    auto origin = view.bounds().origin;
+    for (const auto& subview : view.subviews()) {
+        auto frame = subview->frame();
+        auto bounds = subview->bounds();
+        context.saveGState();
+        context.translateCTM(frame.minX() - origin.x, frame.minY() - origin.y);
+        if (bounds.width() > 0 && bounds.height() > 0 && (frame.width() != bounds.width() || frame.height() != bounds.height()))
+            context.scaleCTM(frame.width() / bounds.width(), frame.height() / bounds.height());
+        paint(context, *subview, alpha);
+        context.restoreGState();
+    }
+    context.setAlpha(alpha);
+    paintBorder(context, view);
+    context.restoreGState();
+}
+
+void ViewSnapshot::paintBackground(ImageContext& context, View& view)
+{
+    const auto& color = view.backgroundColor();
+    if (color.pattern)
+        return tile(context, *color.pattern, boundsBox(view));
+    if (!color.isClear())
+        fill(context, color, boundsBox(view), view.layer().cornerRadius());
+}
+
+void ViewSnapshot::paintContent(ImageContext& context, View& view, double alpha)
+{
+    auto box = boundsBox(view);
+    if (const auto& contents = view.layer().contents())
+        context.drawImage(*contents, box);
+    if (auto imageView = dynamic_cast<ImageView*>(&view)) {
+        if (auto image = imageView->displayedImage(); image && !image->isPlaceholder())
+            context.drawImage(*image, placed(view.contentMode(), image->size(), box));
+    }
+    paintControl(context, view);
+    DrawingContext drawing(box);
+    view.draw(drawing);
+    context.saveGState();
+    drawing.replay(context);
+    context.restoreGState();
+    context.setAlpha(alpha);
+}
+
+void ViewSnapshot::paintControl(ImageContext& context, View& view)
+{
+    auto box = boundsBox(view);
+    if (auto control = dynamic_cast<Switch*>(&view)) {
+        double height = std::min(box.height(), 31.0), width = std::min(box.width(), 51.0);
+        Rect track { 0, (box.height() - height) / 2, width, height };
+        fill(context, control->isOn() ? control->onTintColor().value_or(Color::rgb(0.3, 0.85, 0.39)) : kTrack, track, height / 2);
+        double knob = height - 4;
+        double x = control->isOn() ? track.maxX() - knob - 2 : track.minX() + 2;
+        fill(context, control->thumbTintColor().value_or(Color::whiteColor()), { x, track.minY() + 2, knob, knob }, knob / 2);
+    } else if (auto progress = dynamic_cast<ProgressView*>(&view)) {
+        fill(context, progress->trackTintColor().value_or(kTrack), box, box.height() / 2);
+        Rect done { 0, 0, box.width() * std::clamp(progress->progress(), 0.0, 1.0), box.height() };
+        fill(context, progress->progressTintColor().value_or(kTint), done, box.height() / 2);
+    } else if (auto dots = dynamic_cast<PageControl*>(&view)) {
+        constexpr double dot = 7, gap = 9;
+        int pages = dots->numberOfPages();
+        double start = (box.width() - (pages * dot + (pages - 1) * gap)) / 2;
+        for (int page = 0; page < pages && !(pages == 1 && dots->hidesForSinglePage()); ++page) {
+            bool current = page == dots->displayedPage();
+            context.setFillColor(current ? dots->currentPageIndicatorTintColor().value_or(Color::whiteColor())
+                                         : dots->pageIndicatorTintColor().value_or(Color::white(1, 0.35)));
+            context.fillEllipse({ start + page * (dot + gap), (box.height() - dot) / 2, dot, dot });
+        }
+    } else if (auto spinner = dynamic_cast<ActivityIndicatorView*>(&view)) {
+        constexpr int spokes = 12;
+        double radius = std::min(box.width(), box.height()) / 2;
+        Point centre { box.width() / 2, box.height() / 2 };
+        context.setLineWidth(std::max(1.0, radius / 5));
+        for (int spoke = 0; spoke < spokes; ++spoke) {
+            double angle = 2 * std::numbers::pi * spoke / spokes;
+            auto color = spinner->color().value_or(Color::grayColor());
+            color.alpha *= 0.25 + 0.75 * spoke / spokes;
+            context.setStrokeColor(color);
+            context.strokePath(Path::line({ centre.x + std::cos(angle) * radius * 0.5, centre.y + std::sin(angle) * radius * 0.5 },
+                { centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius }));
+        }
+    }
+}
+
+void ViewSnapshot::paintBorder(ImageContext& context, View& view)
+{
+    auto& layer = view.layer();
+    if (layer.borderWidth() <= 0 || layer.borderColor().isClear())
+        return;
+    double inset = layer.borderWidth() / 2;
+    auto box = boundsBox(view);
+    Rect line { inset, inset, box.width() - 2 * inset, box.height() - 2 * inset };
+    context.setStrokeColor(layer.borderColor());
+    context.setLineWidth(layer.borderWidth());
+    if (layer.cornerRadius() > 0)
+        context.strokePath(Path::roundedRect(line, std::max(0.0, layer.cornerRadius() - inset)));
+    else
+        context.strokeRect(line);
+}
+
+} // namespace kit::ui
