@@ -3,6 +3,7 @@
 #include "kit/foundation/Log.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -98,6 +99,30 @@ fs::path Paths::caches()
 fs::path Paths::temporary()
 {
     return ensureFolder(root() / "tmp");
+}
+
+Status Paths::checkWritable()
+{
+    fs::path chosen;
+    {
+        std::lock_guard lock(rootMutex());
+        if (!rootSlot())
+            rootSlot() = fs::absolute(defaultRoot());
+        chosen = *rootSlot();
+    }
+    // Quietly: the one error answered says it all.
+    for (const auto& folder : { chosen, chosen / "Documents", chosen / "Library" / "Caches", chosen / "tmp" }) {
+        std::error_code error;
+        fs::create_directories(folder, error);
+        if (!fs::is_directory(folder, error))
+            return makeError("the storage root " + chosen.string() + " cannot be used: cannot make " + folder.string());
+        auto probe = folder / ".zelmora-write-check";
+        bool written = static_cast<bool>(std::ofstream(probe) << "check");
+        fs::remove(probe, error);
+        if (!written)
+            return makeError("the storage root " + chosen.string() + " cannot be written: " + folder.string());
+    }
+    return ok();
 }
 
 } // namespace kit

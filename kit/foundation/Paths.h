@@ -6,6 +6,8 @@
 // explicitly. Each accessor creates its folder on first use, so callers may write into it at once.
 // Safe from any thread.
 
+#include "kit/foundation/Result.h"
+
 #include <filesystem>
 
 namespace kit {
@@ -24,6 +26,10 @@ public:
 
     // The root the environment names, without changing the one in force.
     static std::filesystem::path defaultRoot();
+
+    // Whether the folders above can be created and written to: a program checks at start, since
+    // later writes only log their failures.
+    static Status checkWritable();
 };
 
 } // namespace kit
