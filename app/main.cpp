@@ -6,21 +6,16 @@
 #include "App/BuiltScreens.h"
 #include "App/LaunchArguments.h"
 #include "App/ZelmoraAppDelegate.h"
+#include "App/ZelmoraConsole.h"
 #include "Connect/ServiceHosts.h"
-#include "Handoff/AppDelegateServices.h"
 #include "Handoff/ScreenRegistry.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
-#include "kit/foundation/Value.h"
-#include "kit/testing/Console.h"
-#include "kit/testing/PickerCommands.h"
-#include "kit/testing/StoreCommands.h"
 #include "kit/ui/Application.h"
-#include "kit/ui/NavigationController.h"
 
 #include <algorithm>
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -75,54 +70,6 @@ void stopOnSignals()
     std::quick_exit(0);
 }
 
-// Opens screens by their registered names, so that a screen whose way in belongs to a part of the
-// application not built yet can still be reached from the terminal.
-void addOpenCommand(kit::testing::Console& console)
-{
-    console.addCommand("open",
-        "open <screen> [member]  push the screen of that class name (about that member id), over the tab bar",
-        [](const std::vector<std::string>& arguments, kit::testing::UiDriver& driver) -> kit::Status {
-            if (arguments.empty() || arguments.size() > 2)
-                return kit::makeError("open: name one screen");
-            zelmora::ScreenRequest request(arguments.front());
-            if (arguments.size() == 2) {
-                auto member = kit::longLongValueOfText(arguments[1]);
-                if (member <= 0 || member > UINT32_MAX)
-                    return kit::makeError("open: the member id must be a positive number");
-                request.memberId = static_cast<uint32_t>(member);
-            }
-            auto screen = zelmora::ScreenRegistry::shared().makeScreen(request);
-            if (!screen)
-                return kit::makeError("open: no screen \"" + arguments.front() + "\" in this build");
-            auto navigation = driver.visibleNavigationController();
-            if (!navigation)
-                return kit::makeError("open: no navigation on screen");
-            screen->setHidesBottomBarWhenPushed(true); // All of it in sight, as most pushed screens are.
-            navigation->pushViewController(std::move(screen), true);
-            return kit::ok();
-        });
-}
-
-// Follows a jump code as a notification or a web page would, with its optional parameter.
-void addJumpCommand(kit::testing::Console& console)
-{
-    console.addCommand("jump", "jump <code> [value]   follow the jump code, as a pushed notice does",
-        [](const std::vector<std::string>& arguments, kit::testing::UiDriver&) -> kit::Status {
-            const bool codeOk = !arguments.empty() && !arguments.front().empty() && arguments.front().size() <= 6
-                && arguments.front().find_first_not_of("0123456789") == std::string::npos;
-            if (!codeOk || arguments.size() > 2)
-                return kit::makeError("jump: give a code and at most one value");
-            auto frame = zelmora::AppDelegateServices::current();
-            if (!frame)
-                return kit::makeError("jump: no application frame");
-            std::optional<std::string> value;
-            if (arguments.size() == 2)
-                value = arguments[1];
-            frame->gotoView(std::stoi(arguments.front()), value);
-            return kit::ok();
-        });
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -143,16 +90,16 @@ int main(int argc, char** argv)
 
     stopOnSignals();
     launch.value().applyPlatformSettings();
+    if (auto writable = kit::Paths::checkWritable(); writable.isError()) {
+        std::cerr << "zelmora: " << writable.error().message << "\n";
+        return 1;
+    }
     zelmora::registerBuiltScreens(zelmora::ScreenRegistry::shared());
     launch.value().launch(zelmora::ZelmoraAppDelegate::create());
     kit::log::info("zelmora: started");
     if (console) {
-        kit::testing::Console front;
-        addOpenCommand(front);
-        addJumpCommand(front);
-        kit::testing::addStoreCommands(front);
-        kit::testing::addPickerCommands(front);
-        front.runBesideMainLoop(std::cin, std::cout);
+        zelmora::ZelmoraConsole front;
+        front.run(std::cin, std::cout);
     } else {
         kit::RunLoop::main().run();
     }

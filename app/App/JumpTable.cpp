@@ -5,6 +5,7 @@
 #include "Connect/ParameterText.h"
 #include "Parent/PurchaseHandoffs.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Notice.h"
 #include "kit/foundation/Value.h"
 #include "kit/net/UrlEscaping.h"
 
@@ -50,7 +51,7 @@ JumpAction present(ScreenRequest request, int code)
 
 JumpAction nothing(int code, const std::string& why)
 {
-    kit::log::info("jump " + std::to_string(code) + " opens nothing: " + why);
+    kit::log::notice("jump " + std::to_string(code) + " opens nothing: " + why);
     return JumpAction::nothing();
 }
 

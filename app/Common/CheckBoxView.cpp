@@ -40,4 +40,11 @@ void CheckBoxView::layoutSubviews()
     titleLabel()->setFrame({ 33, 0, size.width - 18, size.height });
 }
 
+std::vector<std::string> CheckBoxView::debugAttributes() const
+{
+    auto words = Button::debugAttributes();
+    words.insert(words.begin(), isChecked() ? "checked" : "unchecked");
+    return words;
+}
+
 } // namespace zelmora

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zelmora {
 
@@ -25,6 +26,7 @@ public:
     void setText(std::string text);
 
     void layoutSubviews() override;
+    std::vector<std::string> debugAttributes() const override;
 
 private:
     std::string m_text;

@@ -23,4 +23,11 @@ void CheckboxButton::draw(kit::ui::DrawingContext& context)
     context.drawText(*caption, { imageSize.width + 6, y }, kit::ui::Font::systemFont(fontSize < 1 ? 16 : fontSize));
 }
 
+std::vector<std::string> CheckboxButton::debugAttributes() const
+{
+    auto words = Button::debugAttributes();
+    words.insert(words.begin(), checked ? "checked" : "unchecked");
+    return words;
+}
+
 } // namespace zelmora

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zelmora {
 
@@ -24,6 +25,7 @@ public:
     double fontSize = 16; // Below 1 counts as 16.
 
     void draw(kit::ui::DrawingContext& context) override;
+    std::vector<std::string> debugAttributes() const override;
 };
 
 } // namespace zelmora

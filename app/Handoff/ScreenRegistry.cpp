@@ -1,6 +1,7 @@
 #include "Handoff/ScreenRegistry.h"
 
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Notice.h"
 
 namespace zelmora {
 
@@ -25,11 +26,19 @@ bool ScreenRegistry::hasScreen(std::string_view screen) const
     return m_factories.find(screen) != m_factories.end();
 }
 
+std::vector<std::string> ScreenRegistry::screenNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : m_factories)
+        names.push_back(name);
+    return names;
+}
+
 std::shared_ptr<kit::ui::ViewController> ScreenRegistry::makeScreen(const ScreenRequest& request) const
 {
     auto found = m_factories.find(request.screen);
     if (found == m_factories.end() || !found->second) {
-        kit::log::info("screen " + request.screen + " is not part of this build yet");
+        kit::log::notice("screen " + request.screen + " is not part of this build yet");
         return nullptr;
     }
     return found->second(request);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit::ui {
 class ViewController;
@@ -31,6 +32,8 @@ public:
     // A later registration for the same name replaces the earlier one.
     void registerScreen(std::string screen, Factory factory);
     bool hasScreen(std::string_view screen) const;
+    // Every registered name, in order.
+    std::vector<std::string> screenNames() const;
 
     // The screen built for the request, or null when no feature has registered it.
     std::shared_ptr<kit::ui::ViewController> makeScreen(const ScreenRequest& request) const;

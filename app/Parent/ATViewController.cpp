@@ -21,6 +21,7 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Notice.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/ApplicationDelegate.h"
@@ -272,7 +273,7 @@ void ATViewController::beginSendFate(uint32_t toSayHiUid, uint32_t toSayHiCatalo
         additionalParams.value_or(""), m_adTag,
         std::static_pointer_cast<FateDelegate>(sharedSelf<ATViewController>()) });
     if (!sender) {
-        kit::log::warning("greeting: the sender is not part of this build");
+        kit::log::notice("greeting: the sender is not part of this build");
         return;
     }
     if (beginOverlay(OverlayKind::Fate, sender))
@@ -317,7 +318,7 @@ void ATViewController::beginPurchase(std::shared_ptr<ProductInfo> product, int p
     auto engine = PurchaseEngine::make({ std::move(product), purchaseingTag, toUid,
         std::static_pointer_cast<PurchaseDelegate>(sharedSelf<ATViewController>()) });
     if (!engine) {
-        kit::log::warning("purchase: the purchase engine is not part of this build");
+        kit::log::notice("purchase: the purchase engine is not part of this build");
         return;
     }
     beginOverlay(OverlayKind::Purchase, engine);
@@ -407,8 +408,10 @@ void ATViewController::pushRegisteredScreen(ScreenRequest request)
 {
     auto navigation = navigationController();
     auto screen = ScreenRegistry::shared().makeScreen(request);
-    if (!screen || !navigation) {
-        kit::log::info("hand-off: " + request.screen + (screen ? " has no navigation to go on" : " is not part of this build"));
+    if (!screen)
+        return; // The registry has told why.
+    if (!navigation) {
+        kit::log::notice("hand-off: " + request.screen + " has no navigation to go on");
         return;
     }
     navigation->pushViewController(std::move(screen), true);
@@ -459,7 +462,7 @@ void ATViewController::showGift(std::shared_ptr<Gift> gift, int giftShowViewType
     auto show = GiftShow::make({ std::move(gift), giftShowViewType, sendUid,
         std::static_pointer_cast<GiftShowViewControllerDelegate>(sharedSelf<ATViewController>()) });
     if (!show) {
-        kit::log::info("hand-off: the gift show is not part of this build");
+        kit::log::notice("hand-off: the gift show is not part of this build");
         return;
     }
     auto navigation = kit::ui::NavigationController::create(show->giftShowController());
@@ -477,7 +480,7 @@ void ATViewController::showGiftIntercept(uint32_t sendUid)
     auto intercept = GiftIntercept::make(
         { sendUid, std::static_pointer_cast<GiftInterceptViewControllerDelegate>(sharedSelf<ATViewController>()) });
     if (!intercept) {
-        kit::log::info("hand-off: the gift offer is not part of this build");
+        kit::log::notice("hand-off: the gift offer is not part of this build");
         return;
     }
     beginOverlay(OverlayKind::GiftIntercept, intercept);

@@ -34,6 +34,7 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Notice.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
@@ -823,7 +824,7 @@ void UserInfoViewController::openOwnCompose(int stampType)
     auto screen = ScreenRegistry::shared().makeScreen(ScreenRequest("MailWriteViewController3"));
     auto compose = std::dynamic_pointer_cast<MailWriteScreen>(screen);
     if (!compose) {
-        kit::log::info("profile: MailWriteViewController3 is not part of this build");
+        kit::log::notice("profile: MailWriteViewController3 is not part of this build");
         return;
     }
     m_composeCloser = std::make_shared<ComposeCloser>(weakSelf<UserInfoViewController>());
@@ -856,7 +857,7 @@ void UserInfoViewController::btnLong()
     auto chat = ScreenRegistry::shared().makeScreen(MemberScreens::chat(m_curUser));
     auto navigation = navigationController();
     if (!chat || !navigation) {
-        kit::log::info("profile: the chat screen is not part of this build");
+        kit::log::notice("profile: the chat screen is not part of this build");
         return;
     }
     chat->setHidesBottomBarWhenPushed(true);
@@ -996,7 +997,7 @@ void UserInfoViewController::weixinShare()
     };
     m_shareSheet = MessengerShareSheet::make(window ? window->bounds() : view()->bounds(), std::move(blocks));
     if (!m_shareSheet) {
-        kit::log::info("profile: the messenger share sheet is not part of this build");
+        kit::log::notice("profile: the messenger share sheet is not part of this build");
         return;
     }
     if (window)
@@ -1121,7 +1122,7 @@ void UserInfoViewController::thumbnailClicked(int index)
     settings.comeFrom = m_come_from;
     auto viewer = PhotoViewer::make(std::move(settings));
     if (!viewer) {
-        kit::log::info("profile: the photo viewer is not part of this build");
+        kit::log::notice("profile: the photo viewer is not part of this build");
         return;
     }
     if (m_come_from == kJumpEntrance) {
