@@ -1,6 +1,8 @@
 #include "App/BuiltScreens.h"
 
 #include "Account/SignInScreens.h"
+#include "App/AlertPadViewController.h"
+#include "App/HelpViewController.h"
 #include "Chat/ChatScreens.h"
 #include "Fate/FateScreens.h"
 #include "Handoff/ScreenRegistry.h"
@@ -25,6 +27,9 @@ void registerBuiltScreens(ScreenRegistry& registry)
     registerProfileScreens(registry);
     registerPurchaseScreens(registry);
     registerAdScreens(registry);
+    // The frame's own pages that the delegate shows at start; listed so the console can open them.
+    registry.registerScreen("HelpViewController", [](const ScreenRequest&) { return HelpViewController::create(); });
+    registry.registerScreen("AlertPadViewController", [](const ScreenRequest&) { return AlertPadViewController::create(); });
 }
 
 } // namespace zelmora
