@@ -57,6 +57,9 @@ HostServer::HostServer(HostRole role, RequestLog& log)
 {
     m_server.new_task_queue = [] { return new httplib::ThreadPool(THREADS_PER_HOST); };
     m_server.set_keep_alive_timeout(2);
+    // A reply's head and body go out as two writes: with Nagle on, the body waits for the client's
+    // delayed acknowledgement (about 40 ms) on nearly every reply.
+    m_server.set_tcp_nodelay(true);
     m_server.set_payload_max_length(MAX_BODY_BYTES);
     m_server.set_pre_routing_handler(keepMultipartBodyRaw);
     // Logged before the reply goes out (httplib's logger runs after), so that whoever got a reply

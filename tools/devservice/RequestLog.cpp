@@ -3,6 +3,7 @@
 #include "kit/foundation/Text.h"
 #include "kit/foundation/Value.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -86,8 +87,16 @@ void RequestLog::write(const LoggedRequest& request)
 
 bool RequestLog::isSecretField(std::string_view name)
 {
+    // Passwords in every spelling the client sends (password, repassword, md5pass, mpass, pwd,
+    // new_pwd, re_new_pwd), tokens, the open-identity key and one-time codes.
+    static constexpr std::array<std::string_view, 4> PARTS { "pass", "pwd", "token", "secret" };
+    static constexpr std::array<std::string_view, 5> NAMES { "hash", "rh", "m_code", "vcode", "serverkey" };
     auto lower = kit::text::toLowerAscii(name);
-    return lower.find("pass") != std::string::npos || lower == "token" || lower == "hash" || lower == "rh";
+    for (auto part : PARTS) {
+        if (lower.find(part) != std::string::npos)
+            return true;
+    }
+    return std::find(NAMES.begin(), NAMES.end(), lower) != NAMES.end();
 }
 
 } // namespace devservice

@@ -1,4 +1,5 @@
 #include "tests/tools/devservice/DevServiceFixture.h"
+#include "tools/devservice/RequestLog.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,15 @@ TEST_F(SignOn, tokenOfAnotherMemberIsRefused)
     ASSERT_EQ(other.value("retcode", 0), 1);
     auto uid = std::to_string(other["uid"].get<long long>());
     EXPECT_EQ(get(HostRole::Api, "/msg/listcount.php?uid=" + uid + "&token=" + token).value("retcode", 0), -1);
+}
+
+TEST(RequestLogFields, everySpellingOfASecretIsMasked)
+{
+    for (const char* secret : { "password", "repassword", "md5pass", "mpass", "pwd", "PWD", "new_pwd", "re_new_pwd",
+             "token", "hash", "rh", "m_code", "serverkey" })
+        EXPECT_TRUE(RequestLog::isSecretField(secret)) << secret;
+    for (const char* plain : { "uid", "name", "action", "fun", "keyword", "code", "page" })
+        EXPECT_FALSE(RequestLog::isSecretField(plain)) << plain;
 }
 
 TEST_F(SignOn, secretsNeverReachTheRequestLog)
