@@ -93,7 +93,8 @@ void avatarsFromCacheInline(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(avatarsFromCacheOnTheGlobalQueue)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(avatarsFromCacheInline)->Unit(benchmark::kMillisecond)->UseRealTime();
+// An iteration loads all 200 avatars (about two seconds); a few give a median worth reading.
+BENCHMARK(avatarsFromCacheOnTheGlobalQueue)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(avatarsFromCacheInline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 #include "Chat/IMChatSocket.h"
 #include "Common/ShareData.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "bench/support/Comparison.h"
 #include "bench/support/RateReporter.h"
 
 #include "kit/foundation/Paths.h"
@@ -190,8 +191,8 @@ BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    bench::RateReporter reporter(argc, argv);
     benchmark::Initialize(&argc, argv);
-    bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* slow, const char* fast) {
         double a = reporter.rate(slow);
@@ -203,6 +204,10 @@ int main(int argc, char** argv)
     std::printf("frame decode: link %.0f frames/s, bare nlohmann parse %.0f frames/s (%.2fx)\n",
         reporter.rate("BM_LinkFrameDecode"), reporter.rate("BM_BareJsonParse"),
         ratio("BM_LinkFrameDecode", "BM_BareJsonParse"));
+    bench::printComparison("chat store ingest", reporter.rate("BM_StoreIngest"), reporter.rate("BM_BareInsertInOneTransaction"),
+        "msg/s", bench::Better::Higher, "-");
+    bench::printComparison("chat link frame decode", reporter.rate("BM_LinkFrameDecode"), reporter.rate("BM_BareJsonParse"),
+        "frames/s", bench::Better::Higher, "-");
     benchmark::Shutdown();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "Chat/ChatViewDrawDataUnit.h"
 #include "Modal/ChatMessage.h"
 #include "Modal/UserInfo.h"
+#include "bench/support/Comparison.h"
 #include "bench/support/RateReporter.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/Text.h"
@@ -149,13 +150,14 @@ int main(int argc, char** argv)
     // The draw data reads the signed-in member; a scratch storage root keeps the run's files apart.
     auto root = std::filesystem::temp_directory_path() / ("chat-layout-bench-" + std::to_string(::getpid()));
     kit::Paths::setRoot(root);
+    bench::RateReporter reporter(argc, argv);
     benchmark::Initialize(&argc, argv);
-    bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto layout = reporter.rate("layOutMessages");
     auto bare = reporter.rate("bareFreeTypeMeasuring");
     if (layout > 0 && bare > 0)
         std::printf("\nlaying out a message takes %.1f times as long as measuring its text with bare FreeType\n", bare / layout);
+    bench::printComparison("chat message layout", layout, bare, "msg/s", bench::Better::Higher, "-");
     benchmark::Shutdown();
     std::filesystem::remove_all(root);
     return 0;

@@ -4,6 +4,7 @@
 // build-release/bench/image_bench.
 
 #include "Connect/IconDownloader.h"
+#include "bench/support/Comparison.h"
 #include "bench/support/PhotoJpeg.h"
 #include "bench/support/RateReporter.h"
 #include "kit/media/Image.h"
@@ -110,10 +111,10 @@ BENCHMARK(scaleWholeToAvatar)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    bench::RateReporter reporter(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double stb = reporter.rate("stbDecodeOnly"), bare = reporter.rate("turbojpegQuarterOnly");
     double avatar = reporter.rate("avatarDecodeAndScale");
@@ -121,6 +122,8 @@ int main(int argc, char** argv)
         std::printf("avatar decode+scale: %.2fx as fast as stb's full decode alone (goal: at least 3x)\n", avatar / stb);
     if (bare > 0 && avatar > 0)
         std::printf("avatar decode+scale: %.3fx the time of bare turbojpeg at a quarter (goal: within 1.1x)\n", bare / avatar);
+    bench::printComparison("avatar decode+scale vs stb decode", avatar, stb, "img/s", bench::Better::Higher, "ratio >= 3");
+    bench::printComparison("avatar decode+scale vs turbojpeg 1/4", avatar, bare, "img/s", bench::Better::Higher, "ratio >= 0.91");
     benchmark::Shutdown();
     return 0;
 }

@@ -16,11 +16,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -134,10 +137,42 @@ void BM_THttpAsyncActionQueue_Fake(benchmark::State& state) { overFake(state, ru
 void BM_BareUrlConnection_Curl(benchmark::State& state) { overCurl(state, runBare); }
 void BM_THttpAsyncActionQueue_Curl(benchmark::State& state) { overCurl(state, runActions); }
 
-BENCHMARK(BM_BareUrlConnection_Fake)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_THttpAsyncActionQueue_Fake)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareUrlConnection_Curl)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_THttpAsyncActionQueue_Curl)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// Each pair runs in both orders, each benchmark warmed up first, so neither side pays alone for
+// opening connections; the summary takes the median over the rounds.
+constexpr int kRounds = 4;
+
+std::string roundName(const char* name, int round) { return std::string(name) + "/round:" + std::to_string(round); }
+
+const bool registered = [] {
+    using Function = void (*)(benchmark::State&);
+    const std::pair<const char*, Function> pairs[][2] = {
+        { { "BM_BareUrlConnection_Fake", BM_BareUrlConnection_Fake }, { "BM_THttpAsyncActionQueue_Fake", BM_THttpAsyncActionQueue_Fake } },
+        { { "BM_BareUrlConnection_Curl", BM_BareUrlConnection_Curl }, { "BM_THttpAsyncActionQueue_Curl", BM_THttpAsyncActionQueue_Curl } },
+    };
+    for (const auto& pair : pairs) {
+        for (int round = 0; round < kRounds; ++round) {
+            for (int side = 0; side < 2; ++side) {
+                const auto& [name, function] = pair[(round + side) % 2];
+                benchmark::RegisterBenchmark(roundName(name, round).c_str(), function)
+                    ->UseRealTime()->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->MinTime(0.5);
+            }
+        }
+    }
+    return true;
+}();
+
+double medianRate(const bench::RateReporter& reporter, const char* name)
+{
+    std::vector<double> rates;
+    for (int round = 0; round < kRounds; ++round) {
+        if (double rate = reporter.rate(roundName(name, round)); rate > 0)
+            rates.push_back(rate);
+    }
+    if (rates.empty())
+        return 0;
+    std::sort(rates.begin(), rates.end());
+    return rates[rates.size() / 2];
+}
 
 } // namespace
 
@@ -145,7 +180,7 @@ int main(int argc, char** argv)
 {
     return bench::runNetworkBenchmarks(argc, argv, kReply, [](const bench::RateReporter& reporter) {
         auto microsecondsPerRequest = [&reporter](const std::string& name) {
-            double rate = reporter.rate(name);
+            double rate = medianRate(reporter, name.c_str());
             return rate > 0 ? 1e6 / rate : 0;
         };
         for (const char* backend : { "Fake", "Curl" }) {
@@ -154,6 +189,8 @@ int main(int argc, char** argv)
             if (bare > 0 && ours > 0)
                 std::printf("%s: bare UrlConnection %.2f us/request, THttpAsyncAction + queue %.2f us/request, "
                             "overhead %.2f us/request\n", backend, bare, ours, ours - bare);
+            bench::printComparison(std::string("request layer over ") + backend, ours, bare, "us/req", bench::Better::Lower,
+                "ours - bare < 10 us/req");
         }
     });
 }

@@ -117,8 +117,10 @@ void BM_BareCurlMulti(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRequestsPerIteration);
 }
 
-BENCHMARK(BM_UrlConnection)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareCurlMulti)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Warmed up (connections open, caches filled) and run long enough for many iterations, so the
+// median stands still from run to run.
+BENCHMARK(BM_UrlConnection)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3)->MinTime(1)->Repetitions(5);
+BENCHMARK(BM_BareCurlMulti)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3)->MinTime(1)->Repetitions(5);
 
 } // namespace
 
@@ -128,8 +130,8 @@ int main(int argc, char** argv)
         for (const char* inFlight : { "1", "8" }) {
             auto ours = reporter.rate("BM_UrlConnection/" + std::string(inFlight));
             auto bare = reporter.rate("BM_BareCurlMulti/" + std::string(inFlight));
-            if (ours > 0 && bare > 0)
-                std::printf("in flight %s: UrlConnection %.0f req/s, bare curl multi %.0f req/s, ratio %.3f\n", inFlight, ours, bare, ours / bare);
+            bench::printComparison("UrlConnection, " + std::string(inFlight) + " in flight", ours, bare, "req/s",
+                bench::Better::Higher, "ratio >= 0.9");
         }
     });
 }

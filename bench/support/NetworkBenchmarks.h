@@ -2,6 +2,7 @@
 
 // What the network benchmarks share: the local server they talk to and the set-up of their run.
 
+#include "bench/support/Comparison.h"
 #include "bench/support/RateReporter.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
@@ -37,8 +38,8 @@ inline int runNetworkBenchmarks(int argc, char** argv, const char* reply,
     kit::Clock::installSystemClock();
     kit::RunLoop::main().reset();
     benchServer(reply);
+    RateReporter reporter(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     summary(reporter);
     benchmark::Shutdown();

@@ -5,14 +5,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace bench {
 
 class RateReporter final : public benchmark::ConsoleReporter {
 public:
+    // Reads --benchmark_color as the library's own reporter does (a reporter of our own is not
+    // told): call before benchmark::Initialize, which takes the flags out of argv.
+    RateReporter(int argc, char** argv)
+        : ConsoleReporter(colored(argc, argv) ? OO_ColorTabular : OO_Tabular)
+    {
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -32,6 +42,21 @@ public:
     }
 
 private:
+    // "auto" (the default) colours a terminal only; false, no and 0 never colour.
+    static bool colored(int argc, char** argv)
+    {
+        std::string_view value = "auto";
+        constexpr std::string_view flag = "--benchmark_color=";
+        for (int i = 1; i < argc; ++i) {
+            std::string_view argument = argv[i];
+            if (argument.substr(0, flag.size()) == flag)
+                value = argument.substr(flag.size());
+        }
+        if (value == "auto")
+            return isatty(fileno(stdout)) != 0;
+        return value == "true" || value == "yes" || value == "1";
+    }
+
     static std::string keyOf(const benchmark::BenchmarkName& name)
     {
         return name.args.empty() ? name.function_name : name.function_name + "/" + name.args;

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds a Release tree (no sanitizers) and runs every benchmark in bench/, then prints one table of
+# the figures that compare ours with the bare library doing the same work in the same run: ours,
+# bare, their ratio (above 1: ours is faster) and the goal set for it. Each program's own output is
+# kept in the build folder. Arguments go to every program, e.g. --benchmark_color=false.
+#
+#   bench/run.sh [--benchmark_...]        ZELMORA_BENCH_BUILD_DIR (default build-release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${ZELMORA_BENCH_BUILD_DIR:-build-release}
+jobs=${ZELMORA_BENCH_JOBS:-$(nproc)}
+
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
+mkdir -p "$build"
+if ! cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELMORA_SANITIZE=OFF -DZELMORA_BENCH=ON \
+    >"$build/configure.log" 2>&1; then
+    cat "$build/configure.log" >&2
+    echo "bench/run.sh: configuring the Release build failed" >&2
+    exit 1
+fi
+programs=()
+for source in bench/*_bench.cpp; do
+    programs+=("$(basename "$source" .cpp)")
+done
+echo "bench/run.sh: building ${programs[*]} in $build" >&2
+cmake --build "$build" -j "$jobs" --target "${programs[@]}" >&2
+
+logs="$build/bench-logs"
+mkdir -p "$logs"
+rows=""
+status=0
+for program in "${programs[@]}"; do
+    echo "bench/run.sh: running $program (output in $logs/$program.txt)" >&2
+    if ! "$build/bench/$program" "$@" >"$logs/$program.txt" 2>&1; then
+        echo "bench/run.sh: $program failed; see $logs/$program.txt" >&2
+        status=1
+    fi
+    rows+=$(sed -n "s/^comparison: //p" "$logs/$program.txt")$'\n'
+done
+
+{
+    echo "benchmark | ours | bare | ratio | goal"
+    echo "--- | --- | --- | --- | ---"
+    printf '%s' "$rows" | sed '/^$/d'
+} | column -t -s '|' -o '|'
+exit "$status"
