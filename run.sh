@@ -9,10 +9,15 @@ build=${ZELMORA_BUILD_DIR:-build}
 usage() {
     cat <<EOF
 Usage: ./run.sh [--no-devservice] [zelmora options]
+       ./run.sh --gallery DIR
+
 
 Builds the client and zelmora-devservice, starts the stand-in on free 127.0.0.1 ports with its data
 in $build/devservice-data, prints the demo account, then starts "zelmora --console" against it with
 its storage root in $build/zelmora-home. Type "help" in the console for its commands, "quit" to end.
+
+With --gallery DIR it signs in the demo account instead, pictures every screen the console's "open"
+accepts into DIR/<screen>.png with DIR/index.html showing them side by side, and ends.
 
 Other options go to zelmora (see "$build/app/zelmora --help"), for example --device tablet, or
 --root DIR for another storage root.
@@ -30,21 +35,42 @@ EOF
 }
 
 devservice=1
+gallery=""
 client_arguments=()
-for argument in "$@"; do
-    case "$argument" in
+while [ $# -gt 0 ]; do
+    case "$1" in
         --help | -h) usage; exit 0 ;;
         --no-devservice) devservice=0 ;;
-        *) client_arguments+=("$argument") ;;
+        --gallery)
+            [ $# -ge 2 ] || { echo "run.sh: --gallery needs a folder" >&2; exit 2; }
+            gallery=$2
+            shift ;;
+        *) client_arguments+=("$1") ;;
     esac
+    shift
 done
+if [ -n "$gallery" ] && [ "$devservice" -eq 0 ]; then
+    echo "run.sh: --gallery signs in the stand-in's demo account; it cannot go with --no-devservice" >&2
+    exit 2
+fi
 
 ./scripts/install-deps.sh
 
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELMORA_SANITIZE=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zelmora zelmora-devservice >/dev/null
+# The configuration's chatter is kept for when it fails; the build shows its progress (one line that
+# counts up on a terminal) and every error as it comes.
+mkdir -p "$build"
+if ! cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELMORA_SANITIZE=ON >"$build/configure.log" 2>&1; then
+    cat "$build/configure.log" >&2
+    echo "run.sh: configuring the build failed (above, and in $build/configure.log)" >&2
+    exit 1
+fi
+echo "run.sh: building zelmora and zelmora-devservice in $build (the first build takes a while)"
+if ! cmake --build "$build" -j "$(nproc)" --target zelmora zelmora-devservice; then
+    echo "run.sh: the build failed; its errors are above" >&2
+    exit 1
+fi
 
 # One text field of the stand-in's one-line JSON ready report (its texts hold no quotes).
 ready_field() {
@@ -97,12 +123,43 @@ start_service() {
     echo "  request log: $(ready_field requestLog "$ready")"
     echo "  SMS codes and mails: $(ready_field outbox "$ready")"
     echo "  demo account: $(ready_field demoAccount "$ready")   password: $(ready_field demoPassword "$ready")"
+    demo_account=$(ready_field demoAccount "$ready")
+    demo_password=$(ready_field demoPassword "$ready")
+}
+
+# The console's commands for the gallery: sign in from the welcome page as a person would, then
+# picture every screen.
+gallery_commands() {
+    cat <<EOF
+wait 1
+tap Me
+type "E-mail or mobile number" $demo_account
+type Password $demo_password
+return
+wait 2
+gallery "$gallery"
+quit
+EOF
 }
 
 [ "$devservice" -eq 1 ] && start_service
 
 home="$build/zelmora-home"
 mkdir -p "$home"
+if [ -n "$gallery" ]; then
+    home="$build/zelmora-gallery-home"
+    rm -rf "$home"
+    mkdir -p "$home" "$gallery"
+    gallery=$(cd "$gallery" && pwd)
+    answer=$("$build/app/zelmora" --console --root "$home" ${client_arguments[@]+"${client_arguments[@]}"} \
+        < <(gallery_commands) 2>"$home/zelmora.log" | sed 's/^\(zelmora> \)*//' | grep -E '^(error|notice|gallery):' || true)
+    echo "$answer"
+    if ! grep -q '^gallery:' <<<"$answer"; then
+        echo "run.sh: the gallery was not taken; the client's messages are in $home/zelmora.log" >&2
+        exit 1
+    fi
+    exit 0
+fi
 # The client's log lines would break up the trees it prints, so they go to a file of their own.
 client_log="$home/zelmora.log"
 echo "  client messages: $client_log"

@@ -1,5 +1,7 @@
 #include "App/ZelmoraConsole.h"
 
+#include "App/ScreenGallery.h"
+
 #include "Handoff/AppDelegateServices.h"
 #include "Handoff/ScreenRegistry.h"
 #include "kit/foundation/Value.h"
@@ -37,6 +39,7 @@ ZelmoraConsole::ZelmoraConsole()
     m_console.setPrompt(prompt);
     addOpenCommand();
     addScreensCommand();
+    addGalleryCommand();
     addJumpCommand();
     kit::testing::addStoreCommands(m_console);
     kit::testing::addPickerCommands(m_console);
@@ -87,6 +90,16 @@ void ZelmoraConsole::addScreensCommand()
             for (const auto& name : ScreenRegistry::shared().screenNames())
                 list += "  " + name + "\n";
             return list;
+        });
+}
+
+void ZelmoraConsole::addGalleryCommand()
+{
+    m_console.addQuery("gallery", "gallery <folder>      picture every screen open accepts, with an index.html",
+        [](const std::vector<std::string>& arguments, kit::testing::UiDriver& driver) -> kit::Result<std::string> {
+            if (arguments.size() != 1)
+                return kit::makeError("gallery: name one folder");
+            return ScreenGallery(arguments.front()).take(driver);
         });
 }
 

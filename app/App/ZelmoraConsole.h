@@ -1,8 +1,8 @@
 #pragma once
 
 // The console of the zelmora program: the platform console's commands plus the application's own
-// (open a screen by name, list the screens, follow a jump code, answer the store and the photo
-// picker), run beside the main run loop on standard input and output.
+// (open a screen by name, list the screens, picture them all, follow a jump code, answer the store
+// and the photo picker), run beside the main run loop on standard input and output.
 
 #include "Handoff/ScreenRequest.h"
 #include "kit/testing/Console.h"
@@ -29,6 +29,7 @@ public:
 private:
     void addOpenCommand();
     void addScreensCommand();
+    void addGalleryCommand();
     void addJumpCommand();
 
     kit::testing::Console m_console;

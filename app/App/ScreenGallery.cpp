@@ -1,0 +1,120 @@
+#include "App/ScreenGallery.h"
+
+#include "App/ZelmoraConsole.h"
+#include "Common/ShareData.h"
+#include "Handoff/ScreenRegistry.h"
+#include "Modal/UserInfo.h"
+#include "kit/media/ImageEncoder.h"
+#include "kit/testing/Console.h"
+#include "kit/testing/UiDriver.h"
+#include "kit/ui/AlertPresenter.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/View.h"
+#include "kit/ui/ViewSnapshot.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace zelmora {
+
+namespace {
+
+// Screen names are class names; anything else would not make a safe file name.
+bool isPlainName(const std::string& name)
+{
+    return !name.empty() && name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
+}
+
+kit::Status writeFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!(file << bytes) || !file.flush())
+        return kit::makeError("gallery: cannot write " + path.string());
+    return kit::ok();
+}
+
+} // namespace
+
+kit::Result<std::string> ScreenGallery::take(kit::testing::UiDriver& driver)
+{
+    std::error_code error;
+    std::filesystem::create_directories(m_directory, error);
+    if (!std::filesystem::is_directory(m_directory))
+        return kit::makeError("gallery: cannot make the folder " + m_directory.string());
+    m_shots.clear();
+    closeWhatWasOpened(driver);
+    size_t pictured = 0;
+    for (const auto& screen : ScreenRegistry::shared().screenNames()) {
+        if (!isPlainName(screen))
+            continue;
+        auto taken = takeOne(screen, driver);
+        closeWhatWasOpened(driver);
+        if (taken.isError())
+            return taken.error();
+        pictured += m_shots.back().file.empty() ? 0 : 1;
+    }
+    KIT_TRY(writeIndex());
+    return "gallery: " + std::to_string(pictured) + " of " + std::to_string(m_shots.size()) + " screens pictured in "
+        + (m_directory / "index.html").string();
+}
+
+kit::Status ScreenGallery::takeOne(const std::string& screen, kit::testing::UiDriver& driver)
+{
+    ScreenRequest request(screen);
+    if (auto me = ShareData::sharedInstance().curUserInfo(); me && me->uid != 0)
+        request.memberId = me->uid;
+    if (ZelmoraConsole::show(request, driver).isError()) {
+        m_shots.push_back({ screen, {} });
+        return kit::ok();
+    }
+    driver.waitUntilSettled(kit::testing::Console::settleSeconds, kit::testing::Console::settleLimitSeconds);
+    auto picture = kit::ui::ViewSnapshot::ofScreen();
+    std::string file = screen + ".png";
+    KIT_TRY(writeFile(m_directory / file, kit::media::ImageEncoder::pngRepresentation(*picture)));
+    m_shots.push_back({ screen, file });
+    return kit::ok();
+}
+
+// Alerts go without an answer, pushed screens are popped and modal ones dismissed, so the next
+// screen starts from the same place.
+void ScreenGallery::closeWhatWasOpened(kit::testing::UiDriver& driver)
+{
+    auto& alerts = kit::ui::AlertPresenter::shared();
+    while (auto top = alerts.topView())
+        alerts.remove(*top);
+    for (int presented = 0; presented < 8; ++presented) {
+        auto navigation = driver.visibleNavigationController();
+        if (!navigation)
+            break;
+        if (navigation->viewControllers().size() > 1)
+            navigation->popToRootViewControllerAnimated(false);
+        else if (navigation->presentingViewController())
+            navigation->dismissViewControllerAnimated(false);
+        else
+            break;
+        driver.wait(kit::testing::Console::settleSeconds);
+    }
+    driver.settle();
+}
+
+kit::Status ScreenGallery::writeIndex() const
+{
+    auto size = kit::ui::Screen::mainScreen().bounds().size;
+    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Zelmora screens</title>\n<style>\n"
+                       "body { font-family: sans-serif; background: #eee; }\n"
+                       "figure { display: inline-block; margin: 8px; vertical-align: top; }\n"
+                       "img { width: " + std::to_string(static_cast<int>(size.width)) + "px; border: 1px solid #999; }\n"
+                       ".missing { width: " + std::to_string(static_cast<int>(size.width)) + "px; color: #900; }\n"
+                       "</style></head><body>\n<h1>Zelmora screens</h1>\n";
+    for (const auto& shot : m_shots) {
+        if (shot.file.empty())
+            html += "<figure><div class=\"missing\">cannot be opened from the console</div><figcaption>" + shot.screen + "</figcaption></figure>\n";
+        else
+            html += "<figure><img src=\"" + shot.file + "\" alt=\"" + shot.screen + "\"><figcaption>" + shot.screen + "</figcaption></figure>\n";
+    }
+    html += "</body></html>\n";
+    return writeFile(m_directory / "index.html", html);
+}
+
+} // namespace zelmora

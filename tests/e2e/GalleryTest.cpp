@@ -1,0 +1,73 @@
+#include "tests/e2e/SignedInFixture.h"
+
+#include "kit/media/Image.h"
+
+#include <set>
+#include <sstream>
+
+namespace e2e {
+
+namespace {
+
+// The screen names `screens` lists, one an indented line.
+std::vector<std::string> listedScreens(const std::string& answer)
+{
+    std::vector<std::string> names;
+    std::istringstream lines(answer);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  ", 0) == 0 && line.find(' ', 2) == std::string::npos)
+            names.push_back(line.substr(2));
+    }
+    return names;
+}
+
+// Blank: one colour all over (a screen that drew nothing but its window).
+size_t coloursOf(const kit::ui::Image& image)
+{
+    std::set<std::array<std::uint8_t, 4>> colours;
+    for (int y = 0; y < image.pixelHeight() && colours.size() < 3; y += 4) {
+        for (int x = 0; x < image.pixelWidth(); x += 4)
+            colours.insert(image.pixelAt(x, y));
+    }
+    return colours.size();
+}
+
+} // namespace
+
+using GalleryTest = SignedInFixture;
+
+TEST_F(GalleryTest, picturesEveryScreenThatOpensWithAnIndex)
+{
+    auto client = launchAndSignInFromTheWelcomePage();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(client->command("screens", contains("UserInfoViewController"), kReplyTimeout)) << client->diagnostics();
+    auto screens = listedScreens(client->lastAnswer());
+    ASSERT_GT(screens.size(), 5u) << client->lastAnswer();
+    auto shot = client->command("shot " + (m_folder / "window.png").string(), contains("wrote "), kReplyTimeout);
+    ASSERT_TRUE(shot) << client->diagnostics();
+    auto window = kit::ui::Image::imageWithContentsOfFile(m_folder / "window.png");
+    ASSERT_TRUE(window);
+
+    auto gallery = m_folder / "gallery";
+    ASSERT_TRUE(client->command("gallery " + gallery.string(), contains("gallery:"), std::chrono::seconds(600)))
+        << client->diagnostics();
+    EXPECT_EQ(client->lastAnswer().find("error:"), std::string::npos) << client->diagnostics();
+    auto index = fileText(gallery / "index.html");
+    size_t pictured = 0;
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen);
+        EXPECT_NE(index.find("<figcaption>" + screen + "</figcaption>"), std::string::npos);
+        if (index.find("src=\"" + screen + ".png\"") == std::string::npos)
+            continue; // Listed in the index as one that cannot be opened here.
+        auto picture = kit::ui::Image::imageWithContentsOfFile(gallery / (screen + ".png"));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->pixelWidth(), window->pixelWidth());
+        EXPECT_EQ(picture->pixelHeight(), window->pixelHeight());
+        EXPECT_GE(coloursOf(*picture), 3u) << "blank";
+        ++pictured;
+    }
+    EXPECT_GE(pictured * 4, screens.size() * 3) << "most screens open from the console:\n" << index;
+    EXPECT_EQ(client->quit(), 0) << client->diagnostics();
+}
+
+} // namespace e2e
