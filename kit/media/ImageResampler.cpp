@@ -187,6 +187,15 @@ Layer ImageResampler::resample(const kit::ui::Image& image, kit::ui::Rect source
     if (!exact && sx >= 1 && sy >= 1)
         return areaAverage(image, u0, v0, sx, sy, visible);
     if (!(exact && copyExact(image, from, visible, out))) {
+        // A region reaching past the raster (a stretchable image whose caps exceed it, a box rounded
+        // outwards) trips stb's bounds assertion: it is cut to the raster, and nothing is left of
+        // one that lies wholly outside.
+        u0 = std::clamp(u0, 0.0, static_cast<double>(image.pixelWidth()));
+        u1 = std::clamp(u1, 0.0, static_cast<double>(image.pixelWidth()));
+        v0 = std::clamp(v0, 0.0, static_cast<double>(image.pixelHeight()));
+        v1 = std::clamp(v1, 0.0, static_cast<double>(image.pixelHeight()));
+        if (u1 - u0 < 1e-6 || v1 - v0 < 1e-6)
+            return {};
         stbir_resize_region(image.rgba().data(), image.pixelWidth(), image.pixelHeight(), image.pixelWidth() * 4,
             out.data(), visible.width(), visible.height(), visible.width() * 4, STBIR_TYPE_UINT8, 4, 3, 0,
             STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR,

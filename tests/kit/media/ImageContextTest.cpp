@@ -8,6 +8,7 @@
 #include <numbers>
 
 using kit::ui::Color;
+using kit::ui::EdgeInsets;
 using kit::ui::FillRule;
 using kit::ui::Font;
 using kit::ui::Gradient;
@@ -258,6 +259,22 @@ TEST(ImageContext, capInsetsKeepTheCornersUnscaled)
     EXPECT_EQ(at(*image, 28, 28), (Rgba { 255, 0, 0, 255 }));
     EXPECT_EQ(at(*image, 15, 15), (Rgba { 0, 0, 255, 255 }));
     EXPECT_EQ(at(*image, 15, 1), (Rgba { 0, 0, 255, 255 })); // An edge stretched, not a corner.
+}
+
+// Screens stretch small pictures with caps as large as the picture (or larger), and boxes that end
+// between pixels: nothing may read past the raster.
+TEST(ImageContext, stretchedImagesWithOversizedCapsStayInsideTheRaster)
+{
+    auto source = solid(4, 4, { 0, 0, 255, 255 });
+    const EdgeInsets caps[] = { { 0, 3, 0, 3 }, { 0, 4, 0, 4 }, { 0, 6, 0, 1 }, { 2, 5, 3, 5 } };
+    const Rect boxes[] = { { 0, 0, 30, 30 }, { 0.4, 0.6, 29.3, 7.7 }, { -3.5, 2.2, 40, 3 } };
+    for (const auto& insets : caps) {
+        for (const auto& box : boxes) {
+            ImageContext context({ 30, 30 }, false, 2);
+            context.drawImage(*source.resizableImageWithCapInsets(insets), box);
+            EXPECT_EQ(context.image()->pixelWidth(), 60);
+        }
+    }
 }
 
 TEST(ImageContext, textIsDrawnInTheFillColourWithinItsMeasuredBox)
