@@ -205,7 +205,10 @@ bool Console::execute(const std::string& line, std::ostream& out)
         if (added.name == command && added.query) {
             auto answer = added.query(arguments, m_driver);
             printNotices(out);
-            out << (answer.isError() ? "error: " + answer.error().message + "\n" : answer.value()) << std::flush;
+            std::string text = answer.isError() ? "error: " + answer.error().message : answer.value();
+            if (text.empty() || text.back() != '\n')
+                text += '\n';
+            out << text << std::flush;
             return true;
         }
     }

@@ -7,10 +7,16 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Layer.h"
 #include "kit/ui/PageControl.h"
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/PickerView.h"
 #include "kit/ui/ProgressView.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/SearchBar.h"
 #include "kit/ui/Switch.h"
+#include "kit/ui/TabBar.h"
+#include "kit/ui/Toolbar.h"
 #include "kit/ui/View.h"
+#include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
 
 #include <algorithm>
@@ -26,6 +32,7 @@ constexpr double kInvisibleAlpha = 0.01;
 
 const Color kTint = Color::rgb(0, 0.478, 1);
 const Color kTrack = Color::white(0.85);
+const Color kBar = Color::white(0.97);
 
 Rect boundsBox(const View& view) { return { 0, 0, view.bounds().width(), view.bounds().height() }; }
 
@@ -150,7 +157,16 @@ void ViewSnapshot::paintBackground(ImageContext& context, View& view)
     if (color.pattern)
         return tile(context, *color.pattern, boundsBox(view));
     if (!color.isClear())
-        fill(context, color, boundsBox(view), view.layer().cornerRadius());
+        return fill(context, color, boundsBox(view), view.layer().cornerRadius());
+    // Bars and pickers paint a backdrop of their own on the platform.
+    bool bar = dynamic_cast<NavigationBar*>(&view) || dynamic_cast<Toolbar*>(&view) || dynamic_cast<TabBar*>(&view)
+        || dynamic_cast<SearchBar*>(&view);
+    if (bar || dynamic_cast<PickerView*>(&view))
+        fill(context, bar ? kBar : Color::whiteColor(), boundsBox(view), 0);
+    if (bar) {
+        context.setFillColor(Color::white(0.7));
+        context.fillRect({ 0, view.bounds().height() - 0.5, view.bounds().width(), 0.5 });
+    }
 }
 
 void ViewSnapshot::paintContent(ImageContext& context, View& view, double alpha)
@@ -195,6 +211,16 @@ void ViewSnapshot::paintControl(ImageContext& context, View& view)
                                          : dots->pageIndicatorTintColor().value_or(Color::white(1, 0.35)));
             context.fillEllipse({ start + page * (dot + gap), (box.height() - dot) / 2, dot, dot });
         }
+    } else if (auto page = dynamic_cast<WebView*>(&view)) {
+        // Pages are not laid out here: the page shows what it is, its title and address.
+        const auto& request = page->request();
+        std::string address = request && request->url ? request->url->absoluteString() : std::string();
+        std::string text = page->pageTitle().empty() ? address : page->pageTitle() + "\n" + address;
+        if (text.empty())
+            return;
+        context.setFillColor(Color::grayColor());
+        context.drawText(text, Rect { 8, 8, box.width() - 16, box.height() - 16 }, Font::systemFont(12), LineBreakMode::CharacterWrap,
+            TextAlignment::Left);
     } else if (auto spinner = dynamic_cast<ActivityIndicatorView*>(&view)) {
         constexpr int spokes = 12;
         double radius = std::min(box.width(), box.height()) / 2;
