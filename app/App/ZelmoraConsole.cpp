@@ -61,10 +61,12 @@ kit::Status ZelmoraConsole::show(const ScreenRequest& request, kit::testing::UiD
         return kit::ok();
     }
     auto window = kit::ui::Application::sharedApplication().keyWindow();
-    auto root = window ? window->rootViewController() : nullptr;
-    if (!root)
+    auto over = window ? window->rootViewController() : nullptr;
+    if (!over)
         return kit::makeError("open: no screen to show it over");
-    root->presentViewController(kit::ui::NavigationController::create(std::move(screen)), true);
+    while (auto presented = over->presentedViewController()) // Over the welcome page, say.
+        over = presented;
+    over->presentViewController(kit::ui::NavigationController::create(std::move(screen)), true);
     return kit::ok();
 }
 

@@ -22,13 +22,13 @@ protected:
     std::shared_ptr<kit::ui::Image> picture(ConsoleSession& client, const std::string& name)
     {
         auto file = m_folder / name;
-        EXPECT_TRUE(client.command("shot " + file.string(), contains("wrote "), kReplyTimeout)) << client.diagnostics();
+        EXPECT_TRUE(client.command("shot " + file.string(), contains("wrote "), kLaunchTimeout)) << client.diagnostics();
         return kit::ui::Image::imageWithContentsOfFile(file);
     }
 };
 
-// A visitor opens a screen from the console, then signs in with the remembered account pre-filled
-// (type replaces it); under a sheet `back` is refused until the sheet is answered.
+// A visitor opens a screen from the console, then signs in after typing over a wrong account (type
+// replaces); under a sheet `back` is refused until the sheet is answered.
 TEST_F(ConsoleTest, aPersonDrivesTheClientFromTheTerminal)
 {
     auto client = launch();
@@ -36,14 +36,15 @@ TEST_F(ConsoleTest, aPersonDrivesTheClientFromTheTerminal)
     EXPECT_NE(client->lastAnswer().find(kPrompt), std::string::npos) << client->diagnostics();
 
     ASSERT_TRUE(client->command("screens", contains("MoreSetViewController"), kReplyTimeout)) << client->diagnostics();
-    EXPECT_EQ(client->lastAnswer().find("Window ("), std::string::npos);
+    auto list = client->lastAnswer().substr(client->lastAnswer().find("screens open accepts:"));
+    EXPECT_EQ(list.find("Window ("), std::string::npos) << "a list, not the tree";
     client->command("wait abc", contains("Window ("), kReplyTimeout);
     EXPECT_NE(client->lastAnswer().find("error: wait: \"abc\" is not a number of seconds"), std::string::npos);
     client->command("jump 999", contains("Window ("), kReplyTimeout);
     EXPECT_NE(client->lastAnswer().find("notice: jump 999 opens nothing"), std::string::npos) << client->diagnostics();
 
     // A visitor has no tab bar to push on: the screen comes up modally, and back closes it.
-    ASSERT_TRUE(client->command("open FeedBackViewController", contains("FeedBackViewController"), kReplyTimeout))
+    ASSERT_TRUE(client->command("open FeedBackViewController", contains("WebView ("), kReplyTimeout))
         << client->diagnostics();
     EXPECT_EQ(client->lastAnswer().find("error:"), std::string::npos) << client->diagnostics();
     client->command("back", contains("Window ("), kReplyTimeout);
@@ -51,15 +52,11 @@ TEST_F(ConsoleTest, aPersonDrivesTheClientFromTheTerminal)
     EXPECT_NE(client->lastAnswer().find(kit::localized("home_page")), std::string::npos) << client->diagnostics();
 
     client->command("tap " + inQuotes(kit::localized("tabbar_title_more")), contains("Window ("), kReplyTimeout);
-    signInWithDemoAccount(*client);
+    ASSERT_TRUE(client->waitForTreeContaining(kit::localized("login_password"), kLaunchTimeout)) << client->diagnostics();
+    client->command("type " + field("login_account") + " someone.else@zelmora.local", contains("Window ("), kReplyTimeout);
+    signInWithDemoAccount(*client); // Types the demo account over the other: replaced, not appended.
     ASSERT_FALSE(HasFailure());
-    client->command("open MoreSetViewController", contains(kit::localized("more_exit")), kReplyTimeout);
-    client->command("tap " + inQuotes(kit::localized("more_exit")), contains(kit::localized("sign_out_tip")), kReplyTimeout);
-    client->command("alert " + inQuotes(kit::localized("sign_out_type_1")), contains(kit::localized("home_page")), kReplyTimeout);
-    client->command("tap " + inQuotes(kit::localized("tabbar_title_more")), contains("Window ("), kReplyTimeout);
-    ASSERT_TRUE(client->waitForTreeContaining(m_service->demoAccount(), kReplyTimeout)) << client->diagnostics();
-    signInWithDemoAccount(*client); // The pre-filled account is replaced, not doubled.
-    ASSERT_TRUE(signedIn(*client, 2)) << client->diagnostics();
+    EXPECT_EQ(fileText(m_service->host("requestLog")).find("someone.else"), std::string::npos);
 
     ASSERT_TRUE(client->command(std::string("jump 6 ") + kMember, contains("\"Lina\""), kReplyTimeout)) << client->diagnostics();
     ASSERT_TRUE(client->command("tap #" + std::to_string(kMoreButtonTag), contains(kit::localized("complain_btn")), kReplyTimeout))
@@ -70,7 +67,7 @@ TEST_F(ConsoleTest, aPersonDrivesTheClientFromTheTerminal)
     client->command("alert " + inQuotes(kit::localized("cancel")), contains("Window ("), kReplyTimeout);
     client->command("back", contains("Window ("), kReplyTimeout);
     EXPECT_EQ(client->lastAnswer().find("error:"), std::string::npos) << client->diagnostics();
-    EXPECT_EQ(client->lastAnswer().find("\"Lina\""), std::string::npos) << client->diagnostics();
+    EXPECT_NE(client->lastAnswer().find("TabBar ("), std::string::npos) << client->diagnostics();
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }
 

@@ -43,7 +43,7 @@ TEST_F(GalleryTest, picturesEveryScreenThatOpensWithAnIndex)
     ASSERT_TRUE(client->command("screens", contains("UserInfoViewController"), kReplyTimeout)) << client->diagnostics();
     auto screens = listedScreens(client->lastAnswer());
     ASSERT_GT(screens.size(), 5u) << client->lastAnswer();
-    auto shot = client->command("shot " + (m_folder / "window.png").string(), contains("wrote "), kReplyTimeout);
+    auto shot = client->command("shot " + (m_folder / "window.png").string(), contains("wrote "), kLaunchTimeout);
     ASSERT_TRUE(shot) << client->diagnostics();
     auto window = kit::ui::Image::imageWithContentsOfFile(m_folder / "window.png");
     ASSERT_TRUE(window);

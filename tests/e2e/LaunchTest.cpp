@@ -1,5 +1,8 @@
 #include "tests/e2e/EndToEndFixture.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace e2e {
 
 namespace {
@@ -28,6 +31,25 @@ TEST_F(LaunchTest, consoleShowsTheTabBarAndTheClientTalksToTheStandIn)
     EXPECT_TRUE(reached) << client->diagnostics();
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
     EXPECT_TRUE(std::filesystem::is_directory(root() / "Documents"));
+}
+
+// A storage root that cannot be made stops the program at once, with one line naming it, instead
+// of a run in which nothing is saved.
+TEST_F(LaunchTest, aStorageRootThatCannotBeWrittenStopsTheStart)
+{
+    auto blocker = m_folder / "a-file";
+    std::ofstream(blocker) << "not a folder";
+    auto unusable = blocker / "root";
+    auto errors = m_folder / "unwritable.err";
+    SpawnedProcess client({ ZELMORA_PROGRAM, "--console", "--root", unusable.string() }, errors);
+    ASSERT_TRUE(client.started());
+    client.closeInput();
+    EXPECT_EQ(client.waitForExit(std::chrono::seconds(30)), 1);
+    std::ifstream file(errors);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "zelmora: the storage root " + std::filesystem::absolute(unusable).string()
+            + " cannot be used: cannot make " + std::filesystem::absolute(unusable).string() + "\n");
 }
 
 } // namespace e2e
