@@ -215,9 +215,9 @@ void ViewSnapshot::paintControl(ImageContext& context, View& view)
         // Pages are not laid out here: the page shows what it is, its title and address.
         const auto& request = page->request();
         std::string address = request && request->url ? request->url->absoluteString() : std::string();
+        if (address.empty())
+            address = "about:blank";
         std::string text = page->pageTitle().empty() ? address : page->pageTitle() + "\n" + address;
-        if (text.empty())
-            return;
         context.setFillColor(Color::grayColor());
         context.drawText(text, Rect { 8, 8, box.width() - 16, box.height() - 16 }, Font::systemFont(12), LineBreakMode::CharacterWrap,
             TextAlignment::Left);
