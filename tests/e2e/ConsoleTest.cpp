@@ -33,7 +33,7 @@ TEST_F(ConsoleTest, aPersonDrivesTheClientFromTheTerminal)
 {
     auto client = launch();
     ASSERT_TRUE(client->waitForTreeContaining(kit::localized("home_page"), kLaunchTimeout)) << client->diagnostics();
-    EXPECT_NE(client->lastAnswer().find(kPrompt), std::string::npos) << client->diagnostics();
+    EXPECT_TRUE(client->command("tree", contains(std::string("\n") + kPrompt), kReplyTimeout)) << "the prompt follows the answer";
 
     ASSERT_TRUE(client->command("screens", contains("MoreSetViewController"), kReplyTimeout)) << client->diagnostics();
     auto list = client->lastAnswer().substr(client->lastAnswer().find("screens open accepts:"));
