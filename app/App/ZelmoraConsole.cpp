@@ -7,6 +7,7 @@
 #include "kit/foundation/Value.h"
 #include "kit/testing/PickerCommands.h"
 #include "kit/testing/StoreCommands.h"
+#include "kit/testing/WebCommands.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
@@ -43,6 +44,7 @@ ZelmoraConsole::ZelmoraConsole()
     addJumpCommand();
     kit::testing::addStoreCommands(m_console);
     kit::testing::addPickerCommands(m_console);
+    kit::testing::addWebCommands(m_console);
 }
 
 void ZelmoraConsole::run(std::istream& in, std::ostream& out) { m_console.runBesideMainLoop(in, out); }
