@@ -3,7 +3,9 @@
 // The device and login record held by the shared state: credentials, login token, application
 // version and language, channel and client numbers, push token, last location, badge count and the
 // open-identity and microblog tokens. The password lives in memory only: nothing here is archived,
-// logged or put into the user defaults (the keychain item "zelmora" is its only store).
+// logged or put into the user defaults (the keychain item "zelmora" is its only store). The
+// microblog's access token and secret are kept in the keychain; values an earlier version left in
+// the user defaults move there on the first load and are deleted from the defaults.
 
 #include <cstdint>
 #include <string>
@@ -13,10 +15,11 @@ namespace zelmora {
 class DeviceInfo {
 public:
     // Version and language from the bundle and the user defaults, the microblog tokens from the
-    // user defaults, channel 1 and client 11.
+    // keychain, channel 1 and client 11.
     DeviceInfo();
 
     void loadDefaultQQKey();
+    // Empty values remove the keychain items.
     void saveDefaultQQKey();
 
     std::string account;
@@ -40,6 +43,9 @@ public:
     std::string rh;
     std::string ch;
     bool isOverEDGE = false;
+
+private:
+    void moveQQKeyOutOfDefaults();
 };
 
 } // namespace zelmora

@@ -28,9 +28,15 @@ TEST(DeviceInfo, startsFromTheBundleAndTheUserDefaults)
     EXPECT_EQ(device.account, "");
     EXPECT_FALSE(device.isOverEDGE);
     EXPECT_FALSE(device.hasNewVersion);
+    // Moved once into the keychain: gone from the defaults, still there for the next start.
+    EXPECT_FALSE(defaults.stringForKey("QQTokenKey"));
+    EXPECT_FALSE(defaults.stringForKey("QQTokenSecret"));
+    DeviceInfo next;
+    EXPECT_EQ(next.QQTokenKey, "key-1");
+    EXPECT_EQ(next.QQTokenSecret, "secret-1");
 }
 
-TEST(DeviceInfo, microblogTokensGoToTheUserDefaultsAndThePasswordNowhere)
+TEST(DeviceInfo, microblogTokensGoSealedToTheKeychainAndThePasswordNowhere)
 {
     kit::testing::PlatformReset platform;
     DeviceInfo device;
@@ -45,7 +51,15 @@ TEST(DeviceInfo, microblogTokensGoToTheUserDefaultsAndThePasswordNowhere)
     EXPECT_EQ(next.QQTokenSecret, "secret-2");
     for (const auto& path : kit::FileManager::listRecursively(kit::Paths::root())) {
         if (!kit::FileManager::isDirectory(path)) {
-            EXPECT_EQ(kit::FileManager::readFile(path).valueOr("").find("plain password"), std::string::npos) << path;
+            auto text = kit::FileManager::readFile(path).valueOr("");
+            EXPECT_EQ(text.find("plain password"), std::string::npos) << path;
+            EXPECT_EQ(text.find("secret-2"), std::string::npos) << path;
         }
     }
+
+    next.QQTokenKey.clear(); // A voided token, as after a refused post.
+    next.QQTokenSecret.clear();
+    next.saveDefaultQQKey();
+    EXPECT_EQ(DeviceInfo().QQTokenKey, "");
+    EXPECT_EQ(DeviceInfo().QQTokenSecret, "");
 }
