@@ -111,7 +111,7 @@ std::string LaunchArguments::usage()
            "  --location LAT,LNG      the device's first location fix, in degrees\n"
            "  --api-host URL, --api2-host URL, --web-host URL, --mobile-web-host URL, --chat-host NAME,\n"
            "  --chat-port N, --chat-redirect-hosts NAME,NAME, --marker-host URL, --ad-host URL,\n"
-           "  --store-host URL\n"
+           "  --store-host URL, --oauth1-open-host URL, --oauth1-api-host URL, --oauth2-host URL\n"
            "                          the service's hosts (also ZELMORA_API_HOST and the like)\n"
            "  --help                  this text\n";
 }

@@ -25,6 +25,12 @@ const Entry kEntries[] = {
     { "tabletStorePath", &AppSettings::tabletStorePath },
     { "webCredentialPrefix", &AppSettings::webCredentialPrefix },
     { "chatPayWord", &AppSettings::chatPayWord },
+    { "oauth2AppKey", &AppSettings::oauth2AppKey },
+    { "oauth2AppSecret", &AppSettings::oauth2AppSecret },
+    { "oauth2RedirectUri", &AppSettings::oauth2RedirectUri },
+    { "oauth1ConsumerKey", &AppSettings::oauth1ConsumerKey },
+    { "oauth1ConsumerSecret", &AppSettings::oauth1ConsumerSecret },
+    { "oauth1CallbackUrl", &AppSettings::oauth1CallbackUrl },
 };
 
 std::optional<AppSettings>& sharedSettings()

@@ -23,6 +23,15 @@ struct AppSettings {
     std::string tabletStorePath = "/app/zelmora-hd"; // "tabletStorePath": the tablet edition on the store host
     std::string webCredentialPrefix = "zelmora.test"; // "webCredentialPrefix": the word in front of the web-page credential rh
     std::string chatPayWord = "zp"; // "chatPayWord": the two letters inside the pay-per-chat signature rh
+    // The application as the two microblog services know it: the OAuth 2.0 service's key, secret
+    // and registered redirect address; the OAuth 1.0 service's consumer key, secret and the
+    // callback address its authorization page returns to (the only address a verifier is read from).
+    std::string oauth2AppKey = "3141592653";                               // "oauth2AppKey"
+    std::string oauth2AppSecret = "8f2c41d0a9b37e65c1f04d82b6a9e371";      // "oauth2AppSecret"
+    std::string oauth2RedirectUri = "http://zelmora.test/share/oauth2";    // "oauth2RedirectUri"
+    std::string oauth1ConsumerKey = "5d1e8a07c3f94b26a0e7d3c9b81f4a62";    // "oauth1ConsumerKey"
+    std::string oauth1ConsumerSecret = "c7a3e9f15b0d48e2a6f31c9d07b5e84a"; // "oauth1ConsumerSecret"
+    std::string oauth1CallbackUrl = "http://zelmora.test/share/oauth1";    // "oauth1CallbackUrl"
 
     // Read from the bundle on first use; main thread (read what a worker needs before starting it).
     static const AppSettings& shared();

@@ -27,6 +27,9 @@ const Setting kSettings[] = {
     { "--marker-host", "ZELMORA_MARKER_HOST", &ServiceHosts::markerHost },
     { "--ad-host", "ZELMORA_AD_HOST", &ServiceHosts::adHost },
     { "--store-host", "ZELMORA_STORE_HOST", &ServiceHosts::storeHost },
+    { "--oauth1-open-host", "ZELMORA_OAUTH1_OPEN_HOST", &ServiceHosts::oauth1OpenHost },
+    { "--oauth1-api-host", "ZELMORA_OAUTH1_API_HOST", &ServiceHosts::oauth1ApiHost },
+    { "--oauth2-host", "ZELMORA_OAUTH2_HOST", &ServiceHosts::oauth2Host },
 };
 
 ServiceHosts& sharedHosts()

@@ -16,6 +16,9 @@
 //   --marker-host URL      ZELMORA_MARKER_HOST       host of the marker pages web views watch for
 //   --ad-host URL          ZELMORA_AD_HOST           advertisement host
 //   --store-host URL       ZELMORA_STORE_HOST        application store host
+//   --oauth1-open-host URL ZELMORA_OAUTH1_OPEN_HOST  OAuth 1.0 microblog: token calls and authorization page
+//   --oauth1-api-host URL  ZELMORA_OAUTH1_API_HOST   OAuth 1.0 microblog: posts
+//   --oauth2-host URL      ZELMORA_OAUTH2_HOST       OAuth 2.0 microblog: authorization, token and posts
 //
 // URL hosts are a scheme and an authority without a trailing "/" ("http://127.0.0.1:18080"), so
 // a caller writes apiHost + "/sign/signoninfo.php".
@@ -42,6 +45,9 @@ struct ServiceHosts {
     std::string markerHost = "http://127.0.0.1:18084";
     std::string adHost = "http://127.0.0.1:18085";
     std::string storeHost = "http://127.0.0.1:18086";
+    std::string oauth1OpenHost = "http://127.0.0.1:18087";
+    std::string oauth1ApiHost = "http://127.0.0.1:18087";
+    std::string oauth2Host = "http://127.0.0.1:18087";
 
     // The hosts in force for the process; set once at start-up, before other threads read them.
     static const ServiceHosts& shared();
