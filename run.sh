@@ -99,7 +99,7 @@ start_service() {
     local ready_file="$data/ready.json" errors="$data/devservice.err"
     rm -f "$ready_file"
     "$build/tools/zelmora-devservice" --data "$data" --api-port 0 --geo-port 0 --web-port 0 --mobile-web-port 0 \
-        >"$ready_file" 2>"$errors" &
+        --microblog-port 0 >"$ready_file" 2>"$errors" &
     service_pid=$!
     local ready="" tries=0
     # Bounded: the stand-in reports within a second or two; give up after 30 seconds.
@@ -112,14 +112,18 @@ start_service() {
         sleep 0.1
     done
     export ZELMORA_API_HOST ZELMORA_API2_HOST ZELMORA_WEB_HOST ZELMORA_MOBILE_WEB_HOST
+    export ZELMORA_OAUTH1_OPEN_HOST ZELMORA_OAUTH1_API_HOST ZELMORA_OAUTH2_HOST
     ZELMORA_API_HOST=$(ready_field api "$ready")
     ZELMORA_API2_HOST=$(ready_field geo "$ready")
     ZELMORA_WEB_HOST=$(ready_field web "$ready")
     ZELMORA_MOBILE_WEB_HOST=$(ready_field mobileWeb "$ready")
+    ZELMORA_OAUTH1_OPEN_HOST=$(ready_field microblog "$ready")
+    ZELMORA_OAUTH1_API_HOST=$ZELMORA_OAUTH1_OPEN_HOST
+    ZELMORA_OAUTH2_HOST=$ZELMORA_OAUTH1_OPEN_HOST
     local chat; chat=$(ready_field chat "$ready")
     export ZELMORA_CHAT_HOST=${chat%:*} ZELMORA_CHAT_PORT=${chat##*:}
     echo "zelmora-devservice: main API $ZELMORA_API_HOST, second API $ZELMORA_API2_HOST, web $ZELMORA_WEB_HOST," \
-        "mobile web $ZELMORA_MOBILE_WEB_HOST, chat $chat"
+        "mobile web $ZELMORA_MOBILE_WEB_HOST, microblogs $ZELMORA_OAUTH1_OPEN_HOST, chat $chat"
     echo "  request log: $(ready_field requestLog "$ready")"
     echo "  SMS codes and mails: $(ready_field outbox "$ready")"
     echo "  demo account: $(ready_field demoAccount "$ready")   password: $(ready_field demoPassword "$ready")"

@@ -30,7 +30,7 @@ kit::Result<std::unique_ptr<DevService>> DevService::start(DevServiceOptions opt
     KIT_TRY(service->m_purchases.prepare());
     KIT_TRY(service->bindHosts());
     service->installHandlers();
-    for (HostServer* host : { &service->m_api, &service->m_geo, &service->m_web, &service->m_mobileWeb })
+    for (HostServer* host : { &service->m_api, &service->m_geo, &service->m_web, &service->m_mobileWeb, &service->m_microblog })
         host->start();
     service->m_chat.start();
     return service;
@@ -60,6 +60,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_geo(HostRole::Geo, m_log)
     , m_web(HostRole::Web, m_log)
     , m_mobileWeb(HostRole::MobileWeb, m_log)
+    , m_microblog(HostRole::Microblog, m_log)
     , m_chat(m_context, *m_database)
     , m_signOn(m_context)
     , m_registration(m_context)
@@ -79,6 +80,8 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_serviceMail(m_context, *m_database)
     , m_ads(m_context)
     , m_chatScreen(m_context, m_greetings)
+    , m_microblogs(m_context)
+    , m_recommendedApps(m_context)
 {
 }
 
@@ -86,7 +89,7 @@ DevService::~DevService() { stop(); }
 
 void DevService::stop()
 {
-    for (HostServer* host : { &m_api, &m_geo, &m_web, &m_mobileWeb })
+    for (HostServer* host : { &m_api, &m_geo, &m_web, &m_mobileWeb, &m_microblog })
         host->stop();
     m_chat.stop();
 }
@@ -94,11 +97,11 @@ void DevService::stop()
 kit::Status DevService::bindHosts()
 {
     const std::pair<HostServer*, std::uint16_t> hosts[] = { { &m_api, m_options.apiPort }, { &m_geo, m_options.geoPort },
-        { &m_web, m_options.webPort }, { &m_mobileWeb, m_options.mobileWebPort } };
+        { &m_web, m_options.webPort }, { &m_mobileWeb, m_options.mobileWebPort }, { &m_microblog, m_options.microblogPort } };
     for (auto [host, port] : hosts)
         KIT_TRY(host->bind(port));
     KIT_TRY(m_chat.bind(m_options.chatPort));
-    m_context.urls = { m_api.baseUrl(), m_geo.baseUrl(), m_web.baseUrl(), m_mobileWeb.baseUrl() };
+    m_context.urls = { m_api.baseUrl(), m_geo.baseUrl(), m_web.baseUrl(), m_mobileWeb.baseUrl(), m_microblog.baseUrl() };
     return kit::ok();
 }
 
@@ -122,6 +125,8 @@ void DevService::installHandlers()
     m_serviceMail.install(m_api);
     m_ads.install(m_web);
     m_chatScreen.install(m_api);
+    m_microblogs.install(m_microblog);
+    m_recommendedApps.install(m_api);
 }
 
 std::string DevService::readyLine() const
@@ -133,9 +138,10 @@ std::string DevService::readyLine() const
         { "geo", m_context.urls.geo },
         { "web", m_context.urls.web },
         { "mobileWeb", m_context.urls.mobileWeb },
+        { "microblog", m_context.urls.microblog },
         { "chat", "127.0.0.1:" + std::to_string(m_chat.port()) },
         { "ports", { { "api", m_api.port() }, { "geo", m_geo.port() }, { "web", m_web.port() }, { "mobileWeb", m_mobileWeb.port() },
-            { "chat", m_chat.port() } } },
+            { "microblog", m_microblog.port() }, { "chat", m_chat.port() } } },
         { "chatDemoMember", m_chat.demoMemberUid() },
         { "demoAccount", m_options.demoAccount },
         { "demoPassword", m_options.demoPassword },

@@ -1,7 +1,8 @@
 #pragma once
 
 // The local stand-in of the service: four hosts on 127.0.0.1 (main API, second API, web pages,
-// mobile web), each an HTTP server with its own thread, and the chat server, over one SQLite file
+// mobile web), each an HTTP server with its own thread, a fifth that plays the two outside
+// microblog services, and the chat server, over one SQLite file
 // in the data folder, seeded with demo members. Started by the program and, in-process, by tests.
 
 #include "tools/devservice/AdHandlers.h"
@@ -16,11 +17,13 @@
 #include "tools/devservice/GreetingHandlers.h"
 #include "tools/devservice/GreetingStore.h"
 #include "tools/devservice/HostServer.h"
+#include "tools/devservice/MicroblogHandlers.h"
 #include "tools/devservice/OpenIdentityHandlers.h"
 #include "tools/devservice/ProfileHandlers.h"
 #include "tools/devservice/AccountHandlers.h"
 #include "tools/devservice/PurchaseHandlers.h"
 #include "tools/devservice/PurchaseStore.h"
+#include "tools/devservice/RecommendedAppsHandlers.h"
 #include "tools/devservice/RecoveryHandlers.h"
 #include "tools/devservice/RegistrationHandlers.h"
 #include "tools/devservice/RequestLog.h"
@@ -85,6 +88,7 @@ private:
     HostServer m_geo;
     HostServer m_web;
     HostServer m_mobileWeb;
+    HostServer m_microblog;
     ChatServer m_chat;
     SignOnHandlers m_signOn;
     RegistrationHandlers m_registration;
@@ -104,6 +108,8 @@ private:
     ServiceMailHandlers m_serviceMail;
     AdHandlers m_ads;
     ChatScreenHandlers m_chatScreen;
+    MicroblogHandlers m_microblogs;
+    RecommendedAppsHandlers m_recommendedApps;
 };
 
 } // namespace devservice

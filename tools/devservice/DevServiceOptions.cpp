@@ -46,6 +46,7 @@ const std::map<std::string_view, Setter>& valueOptions()
         { "--web-port", port(&DevServiceOptions::webPort) },
         { "--mobile-web-port", port(&DevServiceOptions::mobileWebPort) },
         { "--chat-port", port(&DevServiceOptions::chatPort) },
+        { "--microblog-port", port(&DevServiceOptions::microblogPort) },
         { "--demo-account", text(&DevServiceOptions::demoAccount) },
         { "--demo-password", text(&DevServiceOptions::demoPassword) },
         { "--token-lifetime",
@@ -56,6 +57,10 @@ const std::map<std::string_view, Setter>& valueOptions()
         { "--version-check-word", text(&DevServiceOptions::versionCheckWord, true) },
         { "--web-prefix", text(&DevServiceOptions::webPrefix) },
         { "--chat-pay-word", text(&DevServiceOptions::chatPayWord) },
+        { "--oauth1-consumer-key", text(&DevServiceOptions::oauth1ConsumerKey) },
+        { "--oauth1-consumer-secret", text(&DevServiceOptions::oauth1ConsumerSecret) },
+        { "--oauth2-app-key", text(&DevServiceOptions::oauth2AppKey) },
+        { "--oauth2-app-secret", text(&DevServiceOptions::oauth2AppSecret) },
     };
     return setters;
 }
@@ -108,6 +113,8 @@ A local stand-in of the Zelmora service for development, demos and end-to-end te
   --web-port N               web pages host port (service pages, images, emoticon packs)
   --mobile-web-port N        mobile web host port (open-identity sign-in pages)
   --chat-port N              chat server port (member01@zelmora.local answers every message)
+  --microblog-port N         the two microblog services (OAuth 1.0 token calls, authorization page
+                             and posts; OAuth 2.0 authorization, token and posts)
   --demo-account TEXT        demo account (default demo@zelmora.local)
   --demo-password TEXT       its password (default demo1234)
   --token-lifetime SECONDS   login tokens expire after this long (default 3600)
@@ -118,6 +125,8 @@ A local stand-in of the Zelmora service for development, demos and end-to-end te
   --version-check-word WORD  check version-check tokens with this shared word (default: unchecked)
   --web-prefix TEXT          prefix of the web-page credential rh (default zelmora.test)
   --chat-pay-word WORD       word inside the pay-per-chat signature rh (default zp)
+  --oauth1-consumer-key K, --oauth1-consumer-secret S, --oauth2-app-key K, --oauth2-app-secret S
+                             the client's keys with the microblog services (default: the client's)
   --no-splash                answer that there is no splash to show
   --help                     this text
 

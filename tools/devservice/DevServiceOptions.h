@@ -19,6 +19,7 @@ struct DevServiceOptions {
     std::uint16_t webPort = 0;
     std::uint16_t mobileWebPort = 0;
     std::uint16_t chatPort = 0;
+    std::uint16_t microblogPort = 0;
     std::string demoAccount = "demo@zelmora.local";
     std::string demoPassword = "demo1234";
     std::int64_t tokenLifetimeSeconds = 3600;
@@ -33,6 +34,11 @@ struct DevServiceOptions {
     std::string webPrefix = "zelmora.test";
     // The word inside the pay-per-chat signature `rh`, shared with the client's settings.
     std::string chatPayWord = "zp";
+    // The client as the two microblog services know it; the same values as the client's settings.
+    std::string oauth1ConsumerKey = "5d1e8a07c3f94b26a0e7d3c9b81f4a62";
+    std::string oauth1ConsumerSecret = "c7a3e9f15b0d48e2a6f31c9d07b5e84a";
+    std::string oauth2AppKey = "3141592653";
+    std::string oauth2AppSecret = "8f2c41d0a9b37e65c1f04d82b6a9e371";
     bool splash = true;
 
     // No value when help was asked for; an error for an unknown or malformed option.

@@ -11,6 +11,7 @@ std::string_view roleName(HostRole role)
     case HostRole::Geo: return "geo";
     case HostRole::Web: return "web";
     case HostRole::MobileWeb: return "mobileweb";
+    case HostRole::Microblog: return "microblog";
     }
     return "";
 }
@@ -43,6 +44,15 @@ void Exchange::replyBytes(std::string_view bytes, std::string_view contentType, 
 {
     m_response.status = status;
     m_response.set_content(bytes.data(), bytes.size(), std::string(contentType));
+}
+
+} // namespace devservice
+
+namespace devservice {
+
+void Exchange::replyRedirect(const std::string& location)
+{
+    m_response.set_redirect(location);
 }
 
 } // namespace devservice

@@ -15,7 +15,7 @@
 
 namespace devservice {
 
-enum class HostRole { Api, Geo, Web, MobileWeb };
+enum class HostRole { Api, Geo, Web, MobileWeb, Microblog };
 
 std::string_view roleName(HostRole role);
 
@@ -33,11 +33,17 @@ public:
     void replyHtml(std::string_view html, int status = 200);
     void replyText(std::string_view text, int status = 200);
     void replyBytes(std::string_view bytes, std::string_view contentType, int status = 200);
+    void replyRedirect(const std::string& location);
+
+    // The request as sent, for handlers that check its method, headers or raw body (signatures).
+    const httplib::Request* request() const { return m_request; }
+    void setRequest(const httplib::Request* request) { m_request = request; }
 
 private:
     HostRole m_host;
     httplib::Response& m_response;
     RequestFields m_fields;
+    const httplib::Request* m_request = nullptr;
 };
 
 } // namespace devservice

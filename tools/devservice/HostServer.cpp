@@ -149,6 +149,7 @@ void HostServer::stop()
 void HostServer::handle(const Handler& handler, const httplib::Request& request, httplib::Response& response)
 {
     Exchange exchange(m_role, response, RequestFields::read(request.target, originalContentType(request), request.body));
+    exchange.setRequest(&request);
     try {
         handler(exchange);
     } catch (const std::exception& error) {

@@ -25,6 +25,7 @@ struct HostUrls {
     std::string geo;
     std::string web;
     std::string mobileWeb;
+    std::string microblog;
 };
 
 struct ServiceContext {

@@ -44,6 +44,7 @@ static const std::string& urlOf(const HostUrls& urls, HostRole host)
     case HostRole::Geo: return urls.geo;
     case HostRole::Web: return urls.web;
     case HostRole::MobileWeb: return urls.mobileWeb;
+    case HostRole::Microblog: return urls.microblog;
     case HostRole::Api: break;
     }
     return urls.api;

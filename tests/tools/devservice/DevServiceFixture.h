@@ -49,7 +49,6 @@ protected:
     std::shared_ptr<std::atomic<std::int64_t>> m_now = std::make_shared<std::atomic<std::int64_t>>(1'780'000'000);
     std::unique_ptr<DevService> m_service;
 
-private:
     std::unique_ptr<httplib::Client> client(HostRole host);
 };
 
