@@ -16,6 +16,7 @@
 
 #include "Connect/IconDownloader.h"
 #include "Connect/PhotoDownloader.h"
+#include "Handoff/MemberProfilePage.h"
 #include "Parent/ATViewController.h"
 #include "Profile/ProfileRequests.h"
 
@@ -49,7 +50,8 @@ struct Photo;
 
 class UserInfoViewController final : public ATViewController, public kit::ui::TableViewDataSource,
                                      public kit::ui::TableViewDelegate, public IconDownloaderDelegate,
-                                     public PhotoDownloaderDelegate, public kit::ui::ActionSheetDelegate {
+                                     public PhotoDownloaderDelegate, public kit::ui::ActionSheetDelegate,
+                                     public MemberProfilePage {
     struct Private {
         explicit Private() = default;
     };
@@ -80,7 +82,7 @@ public:
     void setCome_from(uint32_t comeFrom) { m_come_from = comeFrom; }
     void setCurUser(std::shared_ptr<UserInfo> user) { m_curUser = std::move(user); }
     uint32_t come_from() const { return m_come_from; }
-    const std::shared_ptr<UserInfo>& curUser() const { return m_curUser; }
+    const std::shared_ptr<UserInfo>& curUser() const override { return m_curUser; }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
