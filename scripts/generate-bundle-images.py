@@ -923,6 +923,57 @@ def _(c, w, h):
     c.fill(WHITE, check_mark(10, 11, 17, 3))
 
 
+# Sharing: the messenger sheet's two buttons, the post dialog's panel, buttons and clear marks, the
+# recommended applications' row line and icon placeholder, and the launch picture a microblog post
+# of the application carries.
+@image("weixinIcon", 57, 57)
+def _(c, w, h):
+    c.fill(GREEN, rounded(0, 0, w, h, 12))
+    c.fill(WHITE, union(ellipse(24, 25, 14, 11.5), polygon((15, 31), (13, 40), (22, 34))))
+    c.fill(WHITE, union(ellipse(36, 34, 11, 9), polygon((42, 39), (45, 46), (38, 41))))
+
+
+@image("weixinfriend", 57, 57)
+def _(c, w, h):
+    c.fill(WHITE, rounded(0, 0, w, h, 12))
+    for i, colour in enumerate((GREEN, GOLD, SKY, PINK)):
+        a = i * math.pi / 2
+        c.fill(colour, circle(28.5 + 9 * math.cos(a), 28.5 + 9 * math.sin(a), 9))
+    c.fill(WHITE, circle(28.5, 28.5, 6))
+
+
+image("bg_t", 288, 335)(lambda c, w, h: c.fill(alpha(CHARCOAL, 0.95), rounded(0, 0, w, h, 10)))
+image("bg_land", 448, 280)(lambda c, w, h: c.fill(alpha(CHARCOAL, 0.95), rounded(0, 0, w, h, 10)))
+image("btn", 48, 30)(lambda c, w, h: c.fill(PINK, rounded(0, 0, w, h, 5)))
+
+
+@image("delete", 30, 30)
+def _(c, w, h):
+    c.fill(GREY, circle(15, 15, 9))
+    c.fill(WHITE, union(stroke([(11, 11), (19, 19)], 2), stroke([(19, 11), (11, 19)], 2)))
+
+
+@image("close", 30, 30)
+def _(c, w, h):
+    c.fill(CHARCOAL, circle(15, 15, 12))
+    c.fill(WHITE, union(stroke([(10, 10), (20, 20)], 2.4), stroke([(20, 10), (10, 20)], 2.4)))
+
+
+image("app_line", 320, 50)(lambda c, w, h: c.fill(LINE, rect(0, h - 1, w, h)))
+
+
+@image("app_app", 36, 36)
+def _(c, w, h):
+    c.fill(PALE_ROSE, rounded(0, 0, w, h, 7))
+    c.fill(ROSE, union(rounded(9, 9, 27, 27, 3)))
+
+
+@image("Default", 320, 480)
+def _(c, w, h):
+    c.fill(PINK, rect(0, 0, w, h))
+    c.fill(WHITE, heart(160, 220, 90))
+
+
 HELP_PAGES = {f"help_0{n}{suffix}@2x.jpg": (height, n) for n in (1, 2) for suffix, height in (("", 960), ("-568h", 1136))}
 
 

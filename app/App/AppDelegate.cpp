@@ -18,6 +18,7 @@
 #include "Handoff/MailWriteScreen.h"
 #include "Handoff/NamedEvents.h"
 #include "Handoff/ScreenRegistry.h"
+#include "Handoff/ShareService.h"
 #include "Modal/ChatMessage.h"
 #include "kit/foundation/Boxed.h"
 #include "Handoff/StoreObserver.h"
@@ -128,7 +129,7 @@ void AppDelegate::applicationInitialize()
     observe(ZelmoraSignState, &AppDelegate::processSignEvent);
     observe(CurrentLocaleDidChangeNotification, &AppDelegate::processLocaleEvent);
     observe(ZelmoraNewMail, &AppDelegate::processNewMailEvent);
-    // FIXME: the share manager (ShareManager) is created and held here once it is built.
+    m_shareManager = ShareService::make();
     m_assistManager = AssistManager::create();
     m_assistManager->mainTabBarController = [weak = weakSelf<AppDelegate>()] {
         auto self = weak.lock();

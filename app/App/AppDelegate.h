@@ -39,6 +39,7 @@ class Window;
 namespace zelmora {
 
 class AssistManager;
+class ShareService;
 class ShareWindowStatusBar;
 class StoreObserver;
 class UserInfo;
@@ -147,6 +148,7 @@ public:
     std::shared_ptr<AssistManager> assistManager() const { return m_assistManager; }
     void startLocationManager() override;
     std::shared_ptr<StoreObserver> storeObserver() const { return m_storeObserver; }
+    std::shared_ptr<ShareService> shareManager() const override { return m_shareManager; }
     std::shared_ptr<ShareWindowStatusBar> shareWindowStatusBar() const { return m_shareWindowStatusBar; }
     void setShareWindowStatusBar(std::shared_ptr<ShareWindowStatusBar> bar) { m_shareWindowStatusBar = std::move(bar); }
     std::shared_ptr<kit::Reachability> hostReach() const { return m_hostReach; }
@@ -174,6 +176,7 @@ private:
     std::shared_ptr<kit::Reachability> m_hostReach;
     std::shared_ptr<AssistManager> m_assistManager;
     std::shared_ptr<StoreObserver> m_storeObserver;
+    std::shared_ptr<ShareService> m_shareManager;
     std::shared_ptr<kit::ui::ViewController> m_mailHomeViewCtr;
     std::shared_ptr<SplashScreenViewController> m_splashScreenViewCtr;
     Application::BackgroundTaskIdentifier m_bgTask = Application::BackgroundTaskInvalid;

@@ -9,6 +9,7 @@
 #include "More/MoreScreens.h"
 #include "Profile/ProfileScreens.h"
 #include "Promotion/AdScreens.h"
+#include "Promotion/ShareScreens.h"
 #include "Purchase/PurchaseScreens.h"
 #include "Search/SearchScreens.h"
 
@@ -27,6 +28,7 @@ void registerBuiltScreens(ScreenRegistry& registry)
     registerProfileScreens(registry);
     registerPurchaseScreens(registry);
     registerAdScreens(registry);
+    registerShareScreens(registry);
     // The frame's own pages that the delegate shows at start; listed so the console can open them.
     registry.registerScreen("HelpViewController", [](const ScreenRequest&) { return HelpViewController::create(); });
     registry.registerScreen("AlertPadViewController", [](const ScreenRequest&) { return AlertPadViewController::create(); });

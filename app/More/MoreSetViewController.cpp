@@ -2,7 +2,9 @@
 
 #include "Common/ShareData.h"
 #include "Common/ZMProgressView.h"
+#include "Handoff/AppDelegateServices.h"
 #include "Handoff/ScreenRegistry.h"
+#include "Handoff/ShareService.h"
 #include "More/AboutViewController.h"
 #include "More/CacheClearing.h"
 #include "More/FeedBackViewController.h"
@@ -209,8 +211,15 @@ void MoreSetViewController::clickedButtonAtIndex(kit::ui::ActionSheet& actionShe
 
 void MoreSetViewController::shareWithMsg(const ShareChoice& choice)
 {
-    // FIXME: hand the text and target to the application delegate's share manager once sharing is built.
-    kit::log::info(kit::format("share of the application to target %d is not available yet", choice.target));
+    auto frame = AppDelegateServices::current();
+    auto manager = frame ? frame->shareManager() : nullptr;
+    if (!manager) {
+        kit::log::info("settings: sharing is not part of this build");
+        return;
+    }
+    // No delegate: the share manager's own alerts tell the member how it went.
+    manager->shareWithMsg(kit::localized(choice.textKey), nullptr, 0, choice.target,
+        sharedSelf<MoreSetViewController>(), {});
 }
 
 void MoreSetViewController::clearCache()
