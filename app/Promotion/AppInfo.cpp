@@ -1,0 +1,19 @@
+#include "Promotion/AppInfo.h"
+
+#include "Extends/NSDictionary+Additions.h"
+
+namespace zelmora {
+
+AppInfo AppInfo::fromEntry(std::string key, const kit::Value& entry)
+{
+    AppInfo info;
+    info.appId = std::move(key);
+    info.app = getStringValueForKey(entry, "app", "");
+    info.appName = getStringValueForKey(entry, "name", "");
+    info.imageURLString = getStringValueForKey(entry, "icon", "");
+    info.downloadURLString = getStringValueForKey(entry, "download", "");
+    info.description = getStringValueForKey(entry, "description", "");
+    return info;
+}
+
+} // namespace zelmora
