@@ -84,9 +84,9 @@ void DispatchQueue::sync(std::function<void()> work)
     finished.wait();
 }
 
-void DispatchQueue::runOnMainAndWait(std::function<void()> step)
+bool DispatchQueue::runOnMainAndWait(std::function<void()> step)
 {
-    RunLoop::main().invokeAndWait(std::move(step));
+    return RunLoop::main().invokeAndWait(std::move(step));
 }
 
 // Threads start with the first work, so queues that are made but never used cost nothing.

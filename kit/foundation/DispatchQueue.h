@@ -45,8 +45,9 @@ public:
     static void setInlineMode(bool enabled);
     static bool isInlineMode();
 
-    // From a worker: runs `step` on the main run loop and returns once it ran.
-    static void runOnMainAndWait(std::function<void()> step);
+    // From a worker: runs `step` on the main run loop and returns once it ran. Answers false,
+    // without running it, when the main loop is stopped or reset first.
+    static bool runOnMainAndWait(std::function<void()> step);
 
 private:
     // Shared with the workers, which may outlive the queue.

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/SpinWait.h"
 
 #include <chrono>
 #include <future>
@@ -11,14 +12,36 @@ namespace kit {
 
 namespace {
 
-// Long enough to cover a reply from another thread that is already on its way (a loopback HTTP
-// round trip through the network thread takes about this), short enough to cost little CPU.
-constexpr auto kSpinTime = std::chrono::microseconds(100);
-
 std::chrono::steady_clock::duration toDuration(double seconds)
 {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
 }
+
+// Tells a worker in invokeAndWait() whether its task ran. The loop drops a task it will never run
+// (stop, reset), and with it the last reference to this, which then answers false.
+class WaitAnswer {
+public:
+    explicit WaitAnswer(std::promise<bool> promise)
+        : m_promise(std::move(promise))
+    {
+    }
+    WaitAnswer(const WaitAnswer&) = delete;
+    WaitAnswer& operator=(const WaitAnswer&) = delete;
+    ~WaitAnswer()
+    {
+        if (!m_answered)
+            m_promise.set_value(false);
+    }
+    void ran()
+    {
+        m_answered = true;
+        m_promise.set_value(true);
+    }
+
+private:
+    std::promise<bool> m_promise;
+    bool m_answered = false;
+};
 
 } // namespace
 
@@ -48,14 +71,26 @@ RunLoop::TaskId RunLoop::schedule(double due, std::function<void()> task)
     TaskId id;
     {
         std::lock_guard lock(m_mutex);
-        id = m_nextSeq++;
-        Key key { due, id };
-        m_tasks.emplace(key, Task { id, std::move(task) });
-        m_keys.emplace(id, key);
+        id = enqueue(due, std::move(task));
     }
+    wake();
+    return id;
+}
+
+// Called with m_mutex held.
+RunLoop::TaskId RunLoop::enqueue(double due, std::function<void()> task)
+{
+    TaskId id = m_nextSeq++;
+    Key key { due, id };
+    m_tasks.emplace(key, Task { id, std::move(task) });
+    m_keys.emplace(id, key);
+    return id;
+}
+
+void RunLoop::wake()
+{
     m_wakes.fetch_add(1, std::memory_order_release);
     m_wake.notify_all();
-    return id;
 }
 
 void RunLoop::cancel(TaskId id)
@@ -69,6 +104,7 @@ void RunLoop::cancel(TaskId id)
     dropped = std::move(task->second.fn);
     m_tasks.erase(task);
     m_keys.erase(key);
+    m_waits.erase(id);
 }
 
 bool RunLoop::runOneDue(double now)
@@ -81,6 +117,8 @@ bool RunLoop::runOneDue(double now)
         auto first = m_tasks.begin();
         fn = std::move(first->second.fn);
         m_keys.erase(first->second.id);
+        if (!m_waits.empty())
+            m_waits.erase(first->second.id);
         m_tasks.erase(first);
     }
     execute(fn);
@@ -119,18 +157,10 @@ bool RunLoop::runDue()
 }
 
 // A thread that answers the work just run often posts back within microseconds (the network
-// thread with a request's reply). Watching for that post for a moment saves the loop a sleep and a
-// wake-up through the kernel, which costs more than the wait itself. Only a turn that ran work
-// spins, and only briefly, so an idle loop sleeps as before.
+// thread with a request's reply).
 bool RunLoop::spinForPost(std::uint64_t seen, std::chrono::steady_clock::duration limit) const
 {
-    auto until = std::chrono::steady_clock::now() + limit;
-    do {
-        if (m_wakes.load(std::memory_order_acquire) != seen)
-            return true;
-        std::this_thread::yield(); // On a busy machine the thread that answers may need this CPU.
-    } while (std::chrono::steady_clock::now() < until);
-    return false;
+    return spinWait([this, seen] { return m_wakes.load(std::memory_order_acquire) != seen; }, limit);
 }
 
 // The spin ends before the next delayed task falls due, so that it runs on time.
@@ -139,7 +169,7 @@ std::chrono::steady_clock::duration RunLoop::spinLimit() const
     double wait = nextDue() - Clock::current().monotonic();
     if (wait <= 0)
         return std::chrono::steady_clock::duration::zero();
-    return wait < 1 ? std::min<std::chrono::steady_clock::duration>(kSpinTime, toDuration(wait)) : kSpinTime;
+    return wait < 1 ? std::min(kSpinBeforeSleep, toDuration(wait)) : kSpinBeforeSleep;
 }
 
 void RunLoop::advance(double seconds)
@@ -179,12 +209,20 @@ void RunLoop::run()
 
 void RunLoop::stop()
 {
+    std::vector<std::function<void()>> dropped; // Destroyed outside the lock; each answers its worker.
     {
         std::lock_guard lock(m_mutex);
         m_stopped = true;
+        for (TaskId id : m_waits) {
+            auto key = m_keys.find(id);
+            auto task = m_tasks.find(key->second);
+            dropped.push_back(std::move(task->second.fn));
+            m_tasks.erase(task);
+            m_keys.erase(key);
+        }
+        m_waits.clear();
     }
-    m_wakes.fetch_add(1, std::memory_order_release);
-    m_wake.notify_all();
+    wake();
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeoutSeconds)
@@ -214,23 +252,32 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeoutSeco
     }
 }
 
-void RunLoop::invokeAndWait(std::function<void()> task)
+bool RunLoop::invokeAndWait(std::function<void()> task)
 {
     if (isLoopThread()) {
         execute(task);
-        return;
+        return true;
     }
-    std::promise<void> ran;
-    auto finished = ran.get_future();
-    post([&task, &ran] {
+    std::promise<bool> promise;
+    auto ran = promise.get_future();
+    auto answer = std::make_shared<WaitAnswer>(std::move(promise));
+    auto step = [&task, answer] {
         try {
             task();
         } catch (...) {
             log::error("task run for a worker threw");
         }
-        ran.set_value();
-    });
-    finished.wait();
+        answer->ran();
+    };
+    double now = Clock::current().monotonic();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopped)
+            return false;
+        m_waits.insert(enqueue(now, std::move(step)));
+    }
+    wake();
+    return ran.get();
 }
 
 bool RunLoop::isLoopThread() const
@@ -246,6 +293,7 @@ void RunLoop::reset()
         std::lock_guard lock(m_mutex);
         dropped.swap(m_tasks);
         m_keys.clear();
+        m_waits.clear();
         m_stopped = false;
         m_thread = std::this_thread::get_id();
     }

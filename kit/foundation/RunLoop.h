@@ -16,6 +16,8 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace kit {
 
@@ -45,9 +47,10 @@ public:
     // `realTimeoutSeconds` pass. Answers whether `done` became true. For tests of real I/O.
     bool runUntil(const std::function<bool()>& done, double realTimeoutSeconds);
 
-    // From a worker: runs `task` on this loop and waits until it ran. On the loop's thread it
-    // runs at once.
-    void invokeAndWait(std::function<void()> task);
+    // From a worker: runs `task` on this loop and waits until it ran; on the loop's thread it runs
+    // at once. Answers false, without running it, when the loop is stopped or reset before it runs,
+    // so that a worker never waits for ever on a loop that no longer turns.
+    bool invokeAndWait(std::function<void()> task);
 
     bool isLoopThread() const;
     // Makes the calling thread the loop's thread and forgets every pending task (for tests).
@@ -67,6 +70,8 @@ private:
     };
 
     TaskId schedule(double due, std::function<void()> task);
+    TaskId enqueue(double due, std::function<void()> task);
+    void wake();
     bool runDue();
     bool runOneDue(double now);
     std::chrono::steady_clock::duration spinLimit() const;
@@ -78,6 +83,7 @@ private:
     std::condition_variable m_wake;
     std::map<Key, Task> m_tasks;
     std::unordered_map<TaskId, Key> m_keys;
+    std::unordered_set<TaskId> m_waits; // Tasks of invokeAndWait() not yet run; stop() drops them.
     std::uint64_t m_nextSeq = 1;
     std::atomic<std::uint64_t> m_wakes { 0 }; // Counts posts and stops; read without the lock.
     bool m_stopped = false;

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/SpinWait.h"
 #include "kit/net/CurlTransfer.h"
 #include "kit/net/UrlError.h"
 
@@ -17,7 +18,6 @@ namespace kit {
 
 namespace {
 
-constexpr auto kSpinTime = std::chrono::microseconds(100);
 // Easy handles kept for reuse: enough for the requests an app keeps running at once.
 constexpr std::size_t kIdleHandles = 16;
 // Room for a turn's events (a response, a chunk and the finish of several requests) without regrowing.
@@ -218,15 +218,11 @@ bool CurlTransport::NetworkThread::mayPoll()
 // sleeping saves the wake-up of this thread.
 bool CurlTransport::NetworkThread::spinForWork()
 {
-    auto until = std::chrono::steady_clock::now() + kSpinTime;
-    do {
+    return spinWait([this] {
         int ready = 0;
         curl_multi_poll(m_multi, nullptr, 0, 0, &ready);
-        if (ready > 0 || hasCommands())
-            return true;
-        std::this_thread::yield(); // On a busy machine the thread that answers may need this CPU.
-    } while (std::chrono::steady_clock::now() < until);
-    return false;
+        return ready > 0 || hasCommands();
+    });
 }
 
 bool CurlTransport::NetworkThread::hasCommands()

@@ -174,7 +174,8 @@ void Console::runBesideMainLoop(std::istream& in, std::ostream& out)
         std::string line;
         bool more = true;
         while (more && std::getline(in, line)) {
-            RunLoop::main().invokeAndWait([&] { more = execute(line, out); });
+            if (!RunLoop::main().invokeAndWait([&] { more = execute(line, out); }))
+                return;
             if (more)
                 out << m_prompt << std::flush;
         }

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <ctime>
+#include <functional>
 #include <thread>
+#include <utility>
 
 using kit::RunLoop;
 using kit::Timer;
@@ -169,12 +171,41 @@ TEST_F(RunLoopTest, invokeAndWaitRunsOnTheLoopThread)
     std::thread::id ranOn;
     std::atomic<bool> done { false };
     std::thread worker([&] {
-        loop.invokeAndWait([&] { ranOn = std::this_thread::get_id(); });
+        EXPECT_TRUE(loop.invokeAndWait([&] { ranOn = std::this_thread::get_id(); }));
         done = true;
     });
     EXPECT_TRUE(loop.runUntil([&] { return done.load(); }, 10));
     worker.join();
     EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(RunLoopTest, invokeAndWaitFailsWhenTheLoopStopsOrResetsBeforeTheTaskRuns)
+{
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        { "stop", [&] { loop.stop(); } },
+        { "reset", [&] { loop.reset(); } },
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        loop.reset();
+        std::atomic<bool> ran { false };
+        bool answer = true;
+        std::thread worker([&] { answer = loop.invokeAndWait([&] { ran = true; }); });
+        while (loop.pendingCount() == 0)
+            std::this_thread::yield();
+        end();
+        worker.join(); // Before the fix the worker waited here for ever.
+        loop.runUntilIdle();
+        EXPECT_FALSE(answer);
+        EXPECT_FALSE(ran);
+    }
+
+    // The loop is still stopped: a worker that asks now is answered at once.
+    bool answer = true;
+    std::thread late([&] { answer = loop.invokeAndWait([] {}); });
+    late.join();
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(loop.pendingCount(), 0u);
 }
 
 TEST_F(RunLoopTest, aThrowingTaskDoesNotStopTheLoop)
