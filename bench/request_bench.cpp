@@ -107,7 +107,7 @@ void runActions(const std::string& baseUrl, int inFlight)
     runRequests(kRequests, inFlight, [&](int index, std::function<void()> done) {
         auto catalog = static_cast<uint32_t>(index);
         screen->pending.emplace(catalog, std::move(done));
-        screen->queue.addTAction(zelmora::THttpAsyncAction::create(baseUrl, "GET", kQuery, catalog, screen));
+        (void)screen->queue.addTAction(zelmora::THttpAsyncAction::create(baseUrl, "GET", kQuery, catalog, screen));
     });
 }
 

@@ -186,7 +186,7 @@ void AssistManager::send(const AssistRequest& request)
         ? THttpAsyncAction::create(request.url, request.httpMethod, request.parameters, request.catalog, delegate)
         : THttpAsyncAction::createWithDicParameters(request.url, request.httpMethod, request.dicParameters,
             request.catalog, delegate);
-    m_actionQueue.addTAction(std::move(action));
+    (void)m_actionQueue.addTAction(std::move(action));
 }
 
 void AssistManager::tHttpAsyncActionFailed(uint32_t catalog, const std::string&)
@@ -559,7 +559,7 @@ void AssistManager::downEmPackZip(const std::string& url, const std::string& emP
     auto download = FileDownload::create(url, kit::Value(), kit::Value(emPackId),
         std::weak_ptr<TFHttpAsyncActionDelegate>(sharedSelf<AssistManager>()));
     download->setMustGet(true);
-    m_actionQueue.addTFAction(std::move(download));
+    (void)m_actionQueue.addTFAction(std::move(download));
 }
 
 std::string AssistManager::packIdOf(const TFHttpAsyncAction& action)

@@ -541,7 +541,7 @@ void ChatDataController::checkNewCustomerMails()
 {
     auto mintime = m_database.getConfig(kCustomerMailTimeKey)
                        .value_or(CustomerServiceRequests::timeText(now() - kMailCheckWindowSeconds));
-    m_actionQueue.addTFActionWithTag(CustomerServiceRequests::mailCheck(mintime, weakSelf<ChatDataController>()));
+    (void)m_actionQueue.addTFActionWithTag(CustomerServiceRequests::mailCheck(mintime, weakSelf<ChatDataController>()));
 }
 
 void ChatDataController::checkNewCustomerMailsReturn(const kit::Value& reply)

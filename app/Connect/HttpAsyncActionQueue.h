@@ -27,10 +27,12 @@ public:
     HttpAsyncActionQueue(const HttpAsyncActionQueue&) = delete;
     HttpAsyncActionQueue& operator=(const HttpAsyncActionQueue&) = delete;
 
-    // Each answers whether the action was stored and started.
-    bool addTAction(std::shared_ptr<THttpAsyncAction> action);       // Key: its catalog.
-    bool addTFAction(std::shared_ptr<TFHttpAsyncAction> action);     // Key: its dataObject.
-    bool addTFActionWithTag(std::shared_ptr<TFHttpAsyncAction> action); // Key: its tag.
+    // Each answers whether the action was stored and started. A refused action is a repeat of one still
+    // running, whose reply answers for both; a caller with nothing else to do then says so by
+    // discarding the answer: (void)queue.addTAction(...).
+    [[nodiscard]] bool addTAction(std::shared_ptr<THttpAsyncAction> action);          // Key: its catalog.
+    [[nodiscard]] bool addTFAction(std::shared_ptr<TFHttpAsyncAction> action);        // Key: its dataObject.
+    [[nodiscard]] bool addTFActionWithTag(std::shared_ptr<TFHttpAsyncAction> action); // Key: its tag.
 
     bool removeFinishedAction(long long catalogOrTag);
     void removeTFAction(const kit::Value& dataObject);

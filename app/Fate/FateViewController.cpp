@@ -112,7 +112,7 @@ void FateViewController::getSendMailPermissions()
 {
     showWaitingView(std::nullopt);
     auto request = FateRequests::getSendMailPermissions(FateRequester::current(), m_settings.toSayHiUid, m_settings.src);
-    actionQueue()->addTAction(
+    (void)actionQueue()->addTAction(
         THttpAsyncAction::create(request.url, "GET", request.parameters, request.catalog, actionDelegate()));
 }
 
@@ -182,7 +182,7 @@ void FateViewController::sendFateTemplate(const std::string& suffix)
     const std::string& tail = m_settings.withoutAlert ? std::string() : m_settings.additionalParams;
     auto request = FateRequests::sendFateTemplate(FateRequester::current(), m_settings.toSayHiUid, m_settings.src,
         FateText::current(), suffix, tail);
-    actionQueue()->addTAction(
+    (void)actionQueue()->addTAction(
         THttpAsyncAction::create(request.url, "GET", request.parameters, request.catalog, actionDelegate()));
 }
 

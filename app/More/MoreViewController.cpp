@@ -385,7 +385,7 @@ void MoreViewController::layoutStrip()
 void MoreViewController::getUserPhotoLists()
 {
     auto request = PhotoAlbumRequests::getOwnPhotoLists(AlbumRequester::current(), CATALOG_PHOTO_LIST);
-    actionQueue()->addTAction(
+    (void)actionQueue()->addTAction(
         THttpAsyncAction::create(request.url, "GET", request.parameters, request.catalog, actionDelegate()));
 }
 
@@ -394,7 +394,7 @@ void MoreViewController::uploadAvatar(std::shared_ptr<kit::ui::Image> image)
     statTrackerEvent("PhotoUpload", std::nullopt);
     showWaitingView(kit::localized("connect_update_user_info"));
     auto request = PhotoAlbumRequests::uploadAvatar(AlbumRequester::current(), CATALOG_UPLOAD_AVATAR);
-    actionQueue()->addTAction(TUpLoadImageAction::create(request.url, request.parameters, std::move(image),
+    (void)actionQueue()->addTAction(TUpLoadImageAction::create(request.url, request.parameters, std::move(image),
         request.catalog, actionDelegate()));
 }
 
@@ -402,7 +402,7 @@ void MoreViewController::uploadLifePhoto(std::shared_ptr<kit::ui::Image> image)
 {
     showWaitingView(kit::localized("photo_uploading"));
     auto request = PhotoAlbumRequests::uploadPhoto(AlbumRequester::current(), CATALOG_UPLOAD_PHOTO);
-    actionQueue()->addTAction(TUpLoadImageAction::create(request.url, request.parameters, std::move(image),
+    (void)actionQueue()->addTAction(TUpLoadImageAction::create(request.url, request.parameters, std::move(image),
         request.catalog, actionDelegate()));
 }
 
@@ -416,7 +416,7 @@ void MoreViewController::deletePhotoAtPage(std::size_t page)
     if (!request)
         return;
     showWaitingView(kit::localized("doing_wait"));
-    actionQueue()->addTAction(
+    (void)actionQueue()->addTAction(
         THttpAsyncAction::create(request->url, "GET", request->parameters, request->catalog, actionDelegate()));
 }
 

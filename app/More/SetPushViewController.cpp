@@ -149,7 +149,7 @@ void SetPushViewController::saveSetting()
 
 void SetPushViewController::startRequest(const char* path, std::string parameters, uint32_t catalog)
 {
-    actionQueue()->addTAction(THttpAsyncAction::create(ServiceHosts::shared().apiHost + path, "GET",
+    (void)actionQueue()->addTAction(THttpAsyncAction::create(ServiceHosts::shared().apiHost + path, "GET",
         std::move(parameters), catalog, actionDelegate()));
 }
 

@@ -173,7 +173,7 @@ void SettingViewController::saveSetting()
 void SettingViewController::checkIsVIP()
 {
     startWaitingProcess();
-    actionQueue()->addTAction(THttpAsyncAction::create(ServiceHosts::shared().apiHost + "/cc/ccquery.php", "GET",
+    (void)actionQueue()->addTAction(THttpAsyncAction::create(ServiceHosts::shared().apiHost + "/cc/ccquery.php", "GET",
         LocationSetting::checkIsVIPParameters(ShareData::sharedInstance().currentUid()), CATALOG_CHECK_IS_VIP,
         actionDelegate()));
 }
@@ -211,8 +211,8 @@ void SettingViewController::uploadLocationNotifyDistance()
 {
     showWaitingView(kit::localized("connect_update_doing"));
     const auto& share = ShareData::sharedInstance();
-    actionQueue()->addTAction(THttpAsyncAction::create(ServiceHosts::shared().apiHost2 + "/geo/userDis.php", "GET",
-        m_setting.uploadParameters(share.currentUid(), share.deviceInfo()->token), CATALOG_UPLOAD_DISTANCE,
+    (void)actionQueue()->addTAction(THttpAsyncAction::create(ServiceHosts::shared().apiHost2 + "/geo/userDis.php",
+        "GET", m_setting.uploadParameters(share.currentUid(), share.deviceInfo()->token), CATALOG_UPLOAD_DISTANCE,
         actionDelegate()));
 }
 

@@ -162,7 +162,7 @@ void MyStoreObserver::startCheckBuy(const TransactionPointer& transaction, uint3
         PurchaseDefaults::entry(PurchaseDefaults::kValide, identifier).value_or(""),
         PurchaseDefaults::entry(PurchaseDefaults::kStatisticsid, identifier).value_or(""), uint32_t(++m_actionIndex));
     auto delegate = std::static_pointer_cast<THttpAsyncActionDelegate>(sharedSelf<MyStoreObserver>());
-    m_actionQueue->addTAction(BuyTHttpAsyncAction::create(request, delegate, transaction, uid));
+    (void)m_actionQueue->addTAction(BuyTHttpAsyncAction::create(request, delegate, transaction, uid));
 }
 
 void MyStoreObserver::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)

@@ -101,7 +101,7 @@ void PurchaseDetailViewController::reloadHeader()
 
 void PurchaseDetailViewController::send(const PurchaseRequest& request)
 {
-    actionQueue()->addTAction(request.action(actionDelegate()));
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void PurchaseDetailViewController::getStampNum()

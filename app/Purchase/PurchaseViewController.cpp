@@ -149,7 +149,7 @@ std::optional<std::filesystem::path> PurchaseViewController::cachedListPath()
 
 void PurchaseViewController::send(const PurchaseRequest& request)
 {
-    actionQueue()->addTAction(request.action(actionDelegate()));
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void PurchaseViewController::getStampNum()

@@ -107,7 +107,7 @@ void PurchaseingViewController::clickedButtonAtIndex(kit::ui::AlertView& alertVi
 
 void PurchaseingViewController::send(const PurchaseRequest& request)
 {
-    actionQueue()->addTAction(request.action(actionDelegate()));
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void PurchaseingViewController::cancelAllActions()

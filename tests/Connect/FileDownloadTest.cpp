@@ -48,7 +48,7 @@ TEST_F(FileDownloadTest, theContentTypeDecidesBetweenAFileAndJson)
         fake.clear();
         owner->lines.clear();
         fake.respond("POST", "/photo/http_tandel_file_get.php", c.reply);
-        owner->queue.addTFActionWithTag(chatPhoto(c.messageId));
+        (void)owner->queue.addTFActionWithTag(chatPhoto(c.messageId));
         run();
         EXPECT_EQ(owner->lines, std::vector<std::string>({ c.expected }));
     }
@@ -63,7 +63,7 @@ TEST_F(FileDownloadTest, anExpiredTokenIsRenewedAndTheDownloadSentAgain)
     fake.respond("POST", "/sign/signoninfo.php", R"({"retcode":1,"token":"t2"})");
     fake.respond("POST", "/photo/http_tandel_file_get.php", FakeReply::bytes(R"({"retcode":-1025})", "text/html"));
     fake.respond("POST", "/photo/http_tandel_file_get.php", FakeReply::bytes("JPEG2", "image/jpeg"));
-    owner->queue.addTFActionWithTag(chatPhoto("m5"));
+    (void)owner->queue.addTFActionWithTag(chatPhoto("m5"));
     run();
     EXPECT_EQ(owner->lines, std::vector<std::string>({ "file \"m5\" " + imagePath("m5.jpg").string() }));
     EXPECT_NE(fake.requestsTo("/photo/http_tandel_file_get.php").at(1).body.find("\r\n\r\nt2\r\n"), std::string::npos);
@@ -77,7 +77,7 @@ TEST_F(FileDownloadTest, emoticonPacksLandInTheZipFolderOnlyWhenServedAsZip)
         auto download = FileDownload::create(ServiceHosts::shared().webHost + "/emoticon/" + id + ".zip", kit::Value(),
             id, owner->self());
         download->setMustGet(true);
-        owner->queue.addTFAction(download);
+        (void)owner->queue.addTFAction(download);
     }
     run();
     auto zip = ZelmoraLocalData::documentDirectoryPathWithName("Zip") / "p9.zip";

@@ -43,11 +43,11 @@ TEST_F(HttpAsyncActionQueueTest, stopAllStopsEveryActionAndRemoveAllStopsNone)
 {
     fake.respond("*", "*", FakeReply::json(R"({"retcode":1})").after(1));
     auto& queue = owner->queue;
-    queue.addTAction(THttpAsyncAction::create(api("/a.php"), "GET", std::nullopt, 1, owner->self()));
-    queue.addTFAction(tfAction("/b.php", "m1"));
+    (void)queue.addTAction(THttpAsyncAction::create(api("/a.php"), "GET", std::nullopt, 1, owner->self()));
+    (void)queue.addTFAction(tfAction("/b.php", "m1"));
     queue.stopAllActions();
     EXPECT_TRUE(queue.allActions().empty());
-    queue.addTAction(THttpAsyncAction::create(api("/c.php"), "GET", std::nullopt, 1, owner->self()));
+    (void)queue.addTAction(THttpAsyncAction::create(api("/c.php"), "GET", std::nullopt, 1, owner->self()));
     queue.removeAllActions(); // Dropped from the queue, yet still running to its callback.
     kit::RunLoop::main().advance(2);
     EXPECT_EQ(owner->lines, std::vector<std::string>({ R"(ok 1 {"retcode":1})" }));

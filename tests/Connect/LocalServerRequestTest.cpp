@@ -44,12 +44,13 @@ TEST_F(LocalServerRequestTest, getAndFormPostArriveAsWritten)
 {
     server.respond("*", "/user/info.php", R"({"retcode":1,"nick":"x"})");
     // One after the other, so that the server's log keeps their order.
-    owner->queue.addTAction(THttpAsyncAction::create(api("/user/info.php"), "GET", std::nullopt, 1, owner->self()));
+    (void)owner->queue.addTAction(
+        THttpAsyncAction::create(api("/user/info.php"), "GET", std::nullopt, 1, owner->self()));
     runUntilAnswered(1);
-    owner->queue.addTAction(THttpAsyncAction::create(api("/user/info.php"), "GET", "uid=7&nick=a b&token=t1", 2,
-        owner->self()));
+    (void)owner->queue.addTAction(
+        THttpAsyncAction::create(api("/user/info.php"), "GET", "uid=7&nick=a b&token=t1", 2, owner->self()));
     runUntilAnswered(2);
-    owner->queue.addTAction(THttpAsyncAction::create(api("/user/info.php"), "POST",
+    (void)owner->queue.addTAction(THttpAsyncAction::create(api("/user/info.php"), "POST",
         formatParameters("uid=%d&nick=%@&token=%@", 7, "a&b c", "t1"), 3, owner->self()));
     runUntilAnswered(3);
 
@@ -73,7 +74,7 @@ TEST_F(LocalServerRequestTest, multipartFieldsAndFilesArriveWithoutAClosingDelim
     auto action = TFHttpAsyncAction::create(api("/voice/up.php"), kit::Value { { "uid", 7 }, { "to", "a&b" } },
         kit::Value { { "voice", voice.string() } }, owner->self());
     action->setDataObject("v");
-    owner->queue.addTFAction(action);
+    (void)owner->queue.addTFAction(action);
     runUntilAnswered(1);
 
     auto request = server.requests().at(0);
@@ -92,8 +93,8 @@ TEST_F(LocalServerRequestTest, anImageUploadArrivesWholeWithProgressUpToTheTotal
     for (std::size_t i = 0; i < image->rgba().size(); ++i)
         image->rgba()[i] = static_cast<std::uint8_t>((i * 31) ^ (i >> 7));
     server.respond("POST", "/photo/upload.php", R"({"retcode":1})");
-    owner->queue.addTAction(TUpLoadImageAction::create(api("/photo/upload.php"), "uid=7&token=t1", image, 4,
-        owner->self()));
+    (void)owner->queue.addTAction(
+        TUpLoadImageAction::create(api("/photo/upload.php"), "uid=7&token=t1", image, 4, owner->self()));
     runUntilAnswered(1);
 
     auto request = server.requests().at(0);

@@ -15,7 +15,7 @@ TEST_F(TFHttpAsyncActionTest, mustGetSendsTheJoinedParametersAndNoFile)
         kit::Value { { "upload_file", "/tmp/none.jpg" } }, owner->self());
     action->setMustGet(true);
     action->setDataObject("p12");
-    owner->queue.addTFAction(action);
+    (void)owner->queue.addTFAction(action);
     auto request = fake.lastRequest();
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.url, api("/pack.php?id=12&name=a%20b%26c"));
@@ -33,7 +33,7 @@ TEST_F(TFHttpAsyncActionTest, uploadsFieldsAndFilesAsMultipartWithoutEscapingThe
         owner->self());
     action->setTag(300);
     action->setDataObject("42");
-    owner->queue.addTFActionWithTag(action);
+    (void)owner->queue.addTFActionWithTag(action);
     auto request = fake.lastRequest();
     std::string b = boundaryOf(request.headers);
     std::string d = "\r\n--" + b + "\r\n";
@@ -68,7 +68,7 @@ TEST_F(TFHttpAsyncActionTest, repliesArriveAsParsedAndExpiryRenewsWithTheTokenIn
         fake.respond("POST", "/x.php", c.reply);
         auto action = TFHttpAsyncAction::create(api("/x.php"), kit::Value { { "uid", 1 } }, kit::Value(), owner->self());
         action->setDataObject("m");
-        owner->queue.addTFAction(action);
+        (void)owner->queue.addTFAction(action);
         run();
         EXPECT_EQ(owner->lines, std::vector<std::string>({ c.expected }));
         auto restarted = fake.requestsTo("/x.php").at(1).body;
@@ -82,7 +82,7 @@ TEST_F(TFHttpAsyncActionTest, theFourthExpiryFailsWithTheConnectText)
     fake.respond("POST", "/x.php", R"({"retcode":"-1025"})");
     auto action = TFHttpAsyncAction::create(api("/x.php"), kit::Value(), kit::Value(), owner->self());
     action->setDataObject(5);
-    owner->queue.addTFAction(action);
+    (void)owner->queue.addTFAction(action);
     run();
     EXPECT_EQ(owner->lines, std::vector<std::string>({ "failed 5 " + kit::localized("connect_err") }));
     EXPECT_EQ(fake.requestsTo("/x.php").size(), 4u);

@@ -89,7 +89,7 @@ TEST_F(THttpAsyncActionTest, everyReplyButAnExpiryArrivesAsADictionary)
         fake.clear();
         owner->lines.clear();
         fake.respond("POST", "/r.php", c.reply);
-        owner->queue.addTAction(THttpAsyncAction::create(api("/r.php"), "POST", "a=1", 9, owner->self()));
+        (void)owner->queue.addTAction(THttpAsyncAction::create(api("/r.php"), "POST", "a=1", 9, owner->self()));
         run();
         EXPECT_EQ(owner->lines, std::vector<std::string>({ c.expected }));
         EXPECT_TRUE(owner->queue.allActions().empty());
@@ -99,7 +99,7 @@ TEST_F(THttpAsyncActionTest, everyReplyButAnExpiryArrivesAsADictionary)
 TEST_F(THttpAsyncActionTest, aStoppedActionDeliversNothing)
 {
     fake.respond("GET", "/slow.php", FakeReply::json(R"({"retcode":1})").after(5));
-    owner->queue.addTAction(THttpAsyncAction::create(api("/slow.php"), "GET", std::nullopt, 1, owner->self()));
+    (void)owner->queue.addTAction(THttpAsyncAction::create(api("/slow.php"), "GET", std::nullopt, 1, owner->self()));
     auto action = std::static_pointer_cast<THttpAsyncAction>(owner->queue.allActions().front());
     owner->queue.stopAllActions();
     kit::RunLoop::main().advance(10);

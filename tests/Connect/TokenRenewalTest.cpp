@@ -36,9 +36,9 @@ TEST_F(TokenRenewalTest, twoExpiredActionsShareOneSignOnAndBothRestartWithTheNew
     fake.respond("POST", "/photo/list.php", R"({"code":0,"list":"photo"})");
     fake.respond("POST", kSignOn, FakeReply::json(R"({"retcode":1,"token":"t+2"})").after(1));
     auto other = Recorder::create(); // Another screen with its own queue.
-    owner->queue.addTAction(THttpAsyncAction::create(api("/mail/list.php"), "GET", "uid=4242&token=t1&page=1", 1,
-        owner->self()));
-    other->queue.addTAction(THttpAsyncAction::createWithDicParameters(api("/photo/list.php"), "POST",
+    (void)owner->queue.addTAction(
+        THttpAsyncAction::create(api("/mail/list.php"), "GET", "uid=4242&token=t1&page=1", 1, owner->self()));
+    (void)other->queue.addTAction(THttpAsyncAction::createWithDicParameters(api("/photo/list.php"), "POST",
         kit::Value { { "uid", 4242 }, { "token", "t1" } }, 2, other->self()));
     run();
     EXPECT_TRUE(RefreshTokenAsyncAction::isRefreshing());
@@ -78,7 +78,7 @@ TEST_F(TokenRenewalTest, retcodeDecidesWhenPresentAndCodeOtherwise)
         fake.respond("POST", "/r.php", c.reply);
         fake.respond("POST", "/r.php", R"({"retcode":1})");
         owner->lines.clear();
-        owner->queue.addTAction(THttpAsyncAction::create(api("/r.php"), "POST", "token=t1", 5, owner->self()));
+        (void)owner->queue.addTAction(THttpAsyncAction::create(api("/r.php"), "POST", "token=t1", 5, owner->self()));
         run();
         EXPECT_EQ(fake.requestsTo(kSignOn).size(), c.renews ? 1u : 0u);
         EXPECT_EQ(owner->lines.size(), 1u);
@@ -92,8 +92,9 @@ TEST_F(TokenRenewalTest, onlyAComponentThatBeginsWithTokenIsReplaced)
     fake.respond("POST", "/a.php", R"({"retcode":1})");
     fake.respond("POST", "/b.php", R"({"retcode":-1025})");
     fake.respond("POST", "/b.php", R"({"retcode":1})");
-    owner->queue.addTAction(THttpAsyncAction::create(api("/a.php"), "POST", "mytoken=x&token=t1&token=t1", 1, owner->self()));
-    owner->queue.addTAction(THttpAsyncAction::create(api("/b.php"), "POST", "uid=1&xtoken=t1", 2, owner->self()));
+    (void)owner->queue.addTAction(
+        THttpAsyncAction::create(api("/a.php"), "POST", "mytoken=x&token=t1&token=t1", 1, owner->self()));
+    (void)owner->queue.addTAction(THttpAsyncAction::create(api("/b.php"), "POST", "uid=1&xtoken=t1", 2, owner->self()));
     run();
     EXPECT_EQ(fake.requestsTo("/a.php")[1].body, "mytoken=x&token=t2&token=t1");
     EXPECT_EQ(fake.requestsTo("/b.php")[1].body, "uid=1&xtoken=t1");
@@ -104,7 +105,7 @@ TEST_F(TokenRenewalTest, theFourthExpiryFailsAfterThreeRestarts)
 {
     fake.respond("POST", kSignOn, R"({"retcode":1,"token":"t2"})");
     fake.respond("GET", "/a.php", R"({"retcode":-1025})");
-    owner->queue.addTAction(THttpAsyncAction::create(api("/a.php"), "GET", "token=t1", 7, owner->self()));
+    (void)owner->queue.addTAction(THttpAsyncAction::create(api("/a.php"), "GET", "token=t1", 7, owner->self()));
     run();
     EXPECT_EQ(fake.requestsTo("/a.php").size(), 4u);
     EXPECT_EQ(fake.requestsTo(kSignOn).size(), 4u);
@@ -133,8 +134,8 @@ TEST_F(TokenRenewalTest, aRefusedOrImpossibleRenewalFailsEveryWaitingAction)
         ShareData::sharedInstance().deviceInfo()->account = c.account;
         fake.respond("POST", kSignOn, c.signOn);
         fake.respond("GET", "*", R"({"retcode":-1025})");
-        owner->queue.addTAction(THttpAsyncAction::create(api("/a.php"), "GET", "token=t1", 1, owner->self()));
-        owner->queue.addTAction(THttpAsyncAction::create(api("/b.php"), "GET", "token=t1", 2, owner->self()));
+        (void)owner->queue.addTAction(THttpAsyncAction::create(api("/a.php"), "GET", "token=t1", 1, owner->self()));
+        (void)owner->queue.addTAction(THttpAsyncAction::create(api("/b.php"), "GET", "token=t1", 2, owner->self()));
         kit::RunLoop::main().advance(200); // A time-out comes after the request's 180 seconds.
         EXPECT_EQ(owner->lines, std::vector<std::string>({ "failed 1 " + c.expected, "failed 2 " + c.expected }));
         EXPECT_EQ(fake.requestsTo(kSignOn).size(), c.account.empty() ? 0u : 1u);
@@ -150,7 +151,7 @@ TEST_F(TokenRenewalTest, anOpenIdentityMemberSignsOnWithTheStoredDigest)
     fake.respond("POST", kSignOn, R"({"retcode":1,"token":"t2"})");
     fake.respond("GET", "/a.php", R"({"retcode":-1025})");
     fake.respond("GET", "/a.php", R"({"retcode":1})");
-    owner->queue.addTAction(THttpAsyncAction::create(api("/a.php"), "GET", "token=t1", 1, owner->self()));
+    (void)owner->queue.addTAction(THttpAsyncAction::create(api("/a.php"), "GET", "token=t1", 1, owner->self()));
     run();
     EXPECT_EQ(fake.requestsTo(kSignOn).at(0).body,
         "uid=4242&md5pass=0123abcd&logmod=1&channel=1&ver=3.2&deviceid=DEV-1&reallogin=0&clientid=11&logtype=openid");
@@ -162,9 +163,9 @@ TEST_F(TokenRenewalTest, stoppingTheRenewalInFlightFailsTheOtherWaitingActions)
     fake.respond("POST", kSignOn, FakeReply::json(R"({"retcode":1,"token":"t2"})").after(5));
     fake.respond("GET", "*", R"({"retcode":-1025})");
     auto other = Recorder::create();
-    owner->queue.addTAction(THttpAsyncAction::create(api("/a.php"), "GET", "token=t1", 1, owner->self()));
+    (void)owner->queue.addTAction(THttpAsyncAction::create(api("/a.php"), "GET", "token=t1", 1, owner->self()));
     run(); // The first expiry sends the renewal, owned by the first screen's action.
-    other->queue.addTAction(THttpAsyncAction::create(api("/b.php"), "GET", "token=t1", 2, other->self()));
+    (void)other->queue.addTAction(THttpAsyncAction::create(api("/b.php"), "GET", "token=t1", 2, other->self()));
     run();
     owner->queue.stopAllActions();
     EXPECT_FALSE(RefreshTokenAsyncAction::isRefreshing());
@@ -182,8 +183,8 @@ TEST_F(TokenRenewalTest, stoppingARenewalThatNeverSentKeepsTheMarkOfTheOneInFlig
     fake.respond("GET", "/a.php", R"({"retcode":1})");
     fake.respond("GET", "/b.php", R"({"retcode":-1025})");
     auto other = Recorder::create();
-    owner->queue.addTAction(THttpAsyncAction::create(api("/a.php"), "GET", "token=t1", 1, owner->self()));
-    other->queue.addTAction(THttpAsyncAction::create(api("/b.php"), "GET", "token=t1", 2, other->self()));
+    (void)owner->queue.addTAction(THttpAsyncAction::create(api("/a.php"), "GET", "token=t1", 1, owner->self()));
+    (void)other->queue.addTAction(THttpAsyncAction::create(api("/b.php"), "GET", "token=t1", 2, other->self()));
     run();
     other->queue.stopAllActions();
     EXPECT_TRUE(RefreshTokenAsyncAction::isRefreshing());

@@ -18,8 +18,8 @@ TEST_F(UploadTest, anImageUploadIsByteExactReportsGrowingProgressThenSucceeds)
         image->rgba()[i] = static_cast<std::uint8_t>(i * 7);
     fake.setUploadChunkSize(256);
     fake.respond("POST", "/photo/upload.php", R"({"retcode":1,"pid":5})");
-    owner->queue.addTAction(TUpLoadImageAction::create(api("/photo/upload.php"), "uid=4242&desc=a%20b&token=t1",
-        image, 12, owner->self()));
+    (void)owner->queue.addTAction(
+        TUpLoadImageAction::create(api("/photo/upload.php"), "uid=4242&desc=a%20b&token=t1", image, 12, owner->self()));
     run();
 
     auto request = fake.lastRequest();
@@ -47,7 +47,8 @@ TEST_F(UploadTest, aRenewedUploadSendsTheWholeImageAgainWithTheNewToken)
     fake.respond("POST", "/sign/signoninfo.php", R"({"retcode":1,"token":"t2"})");
     fake.respond("POST", "/photo/upload.php", R"({"retcode":-1025})");
     fake.respond("POST", "/photo/upload.php", R"({"retcode":1})");
-    owner->queue.addTAction(TUpLoadImageAction::create(api("/photo/upload.php"), "uid=4242&token=t1", image, 1, owner->self()));
+    (void)owner->queue.addTAction(
+        TUpLoadImageAction::create(api("/photo/upload.php"), "uid=4242&token=t1", image, 1, owner->self()));
     run();
     auto uploads = fake.requestsTo("/photo/upload.php");
     ASSERT_EQ(uploads.size(), 2u);
@@ -61,7 +62,7 @@ TEST_F(UploadTest, aSpeechUploadCarriesItsFiles)
     auto clip = platform.root / "v1.amr";
     ASSERT_FALSE(kit::FileManager::writeFileAtomically(clip, "#!AMR\n..").isError());
     fake.respond("POST", "/voice/up.php", R"({"retcode":1})");
-    owner->queue.addTAction(TUpLoadSpeechAction::create(api("/voice/up.php"), "uid=1",
+    (void)owner->queue.addTAction(TUpLoadSpeechAction::create(api("/voice/up.php"), "uid=1",
         kit::Value { { "voice", clip.string() } }, 2, owner->self()));
     run();
     auto request = fake.lastRequest();

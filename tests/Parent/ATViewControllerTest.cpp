@@ -46,9 +46,8 @@ public:
     }
     void request(uint32_t catalog, const char* path)
     {
-        actionQueue()->addTAction(
-            THttpAsyncAction::create(std::string("http://127.0.0.1") + path, "GET", std::nullopt, catalog,
-                actionDelegate()));
+        (void)actionQueue()->addTAction(THttpAsyncAction::create(std::string("http://127.0.0.1") + path, "GET",
+            std::nullopt, catalog, actionDelegate()));
     }
 };
 

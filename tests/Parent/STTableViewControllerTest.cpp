@@ -31,7 +31,7 @@ public:
     }
     void request(uint32_t catalog, const char* path)
     {
-        actionQueue()->addTAction(THttpAsyncAction::create(std::string("http://127.0.0.1") + path, "GET",
+        (void)actionQueue()->addTAction(THttpAsyncAction::create(std::string("http://127.0.0.1") + path, "GET",
             std::nullopt, catalog, actionDelegate()));
     }
 };
