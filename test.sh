@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Checks the include layers, installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test through ctest.
+# Checks the include layers, installs what is missing, checks the format of the lines changed since
+# main (or of the last commit), builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs every test through ctest.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
 
 ./scripts/check-layers.sh
 ./scripts/install-deps.sh
+./scripts/check-format.sh
 
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1

@@ -10,7 +10,7 @@ packages=(
     libopencore-amrnb-dev nlohmann-json3-dev libasio-dev libsodium-dev libstb-dev
     libturbojpeg0-dev libpng-dev libgif-dev
     libfreetype-dev fonts-dejavu-core libcpp-httplib-dev tzdata
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
 )
 
 missing=()
