@@ -2,10 +2,7 @@
 
 #include "Account/RegisterForm.h"
 #include "Connect/HttpAsyncActionQueue.h"
-#include "Connect/ParameterText.h"
-#include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
-#include "Extends/NSDictionary+Additions.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
@@ -18,9 +15,6 @@
 namespace zelmora {
 
 namespace {
-
-constexpr uint32_t CATALOG_CHECK = 1;
-constexpr uint32_t CATALOG_SUBMIT = 2;
 
 using kit::ui::Image;
 
@@ -95,44 +89,41 @@ void GetPwdMViewController::submitAction()
 
 void GetPwdMViewController::submit()
 {
-    send(CATALOG_SUBMIT, formatParameters("action=passwordForget&fun=dovalidate&validatetype=1&mail=%@",
-                             m_mailTextField->text()));
+    send(AccountRequests::submitMail(m_mailTextField->text()));
 }
 
 void GetPwdMViewController::check()
 {
-    send(CATALOG_CHECK, formatParameters("action=passwordForget&fun=checkmailmobile&validatetype=1&mail=%@",
-                            m_mailTextField->text()));
+    send(AccountRequests::checkMail(m_mailTextField->text()));
 }
 
-void GetPwdMViewController::send(uint32_t catalog, const std::string& parameters)
+void GetPwdMViewController::send(const AccountRequest& request)
 {
     showWaitingView(std::nullopt);
-    (void)actionQueue()->addTAction(THttpAsyncAction::create(ServiceHosts::shared().apiHost + "/app.php", "POST",
-        parameters, catalog, actionDelegate()));
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void GetPwdMViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
 {
     ATViewController::tHttpAsyncActionSucess(catalog, value);
     closeWaitingAlertView();
-    if (catalog == CATALOG_SUBMIT)
-        submitReturn(value);
-    else if (catalog == CATALOG_CHECK)
-        checkReturn(value);
+    if (catalog == AccountRequests::CATALOG_MAIL_SUBMIT)
+        submitReturn(AccountReply::read(value));
+    else if (catalog == AccountRequests::CATALOG_MAIL_CHECK)
+        checkReturn(AccountReply::read(value));
 }
 
 void GetPwdMViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::string& err)
 {
     actionQueue()->removeFinishedAction(catalog);
     closeWaitingAlertView();
-    if (catalog == CATALOG_SUBMIT || catalog == CATALOG_CHECK)
+    if (catalog == AccountRequests::CATALOG_MAIL_SUBMIT || catalog == AccountRequests::CATALOG_MAIL_CHECK)
         requestFailed(err);
 }
 
-void GetPwdMViewController::submitReturn(const kit::Value& reply)
+void GetPwdMViewController::submitReturn(const AccountReply& reply)
 {
-    int retcode = getIntValueForKey(reply, "retcode", 0);
+    int retcode = reply.retcode;
     if (retcode == 1) {
         auto alert = kit::ui::AlertView::create("", kit::localized("login_get_pwd_mail_succ"),
             weakSelf<GetPwdMViewController>(), kit::localized("ok"));
@@ -142,9 +133,9 @@ void GetPwdMViewController::submitReturn(const kit::Value& reply)
     showFailedAlert(kit::localized(retcode == -3 ? "login_get_pwd_mail_error" : "login_get_pwd_mail_error1"));
 }
 
-void GetPwdMViewController::checkReturn(const kit::Value& reply)
+void GetPwdMViewController::checkReturn(const AccountReply& reply)
 {
-    int retcode = getIntValueForKey(reply, "retcode", 0);
+    int retcode = reply.retcode;
     if (retcode == -1)
         showFailedAlert(kit::localized("login_get_pwd_mail_error"));
     else if (retcode == 1)

@@ -3,6 +3,7 @@
 // Password recovery by mail: the member types the account's mail address and the service starts
 // the recovery by mail; the screen confirms the request and goes back to the sign-in screen.
 
+#include "Account/AccountRequests.h"
 #include "Parent/ATViewController.h"
 
 #include "kit/ui/AlertView.h"
@@ -41,10 +42,10 @@ public:
     const std::shared_ptr<kit::ui::TextField>& mailTextField() const { return m_mailTextField; }
 
 private:
-    void submitReturn(const kit::Value& reply);
-    void checkReturn(const kit::Value& reply);
+    void submitReturn(const AccountReply& reply);
+    void checkReturn(const AccountReply& reply);
     void requestFailed(const std::string& err);
-    void send(uint32_t catalog, const std::string& parameters);
+    void send(const AccountRequest& request);
 
     std::shared_ptr<kit::ui::TextField> m_mailTextField;
 };

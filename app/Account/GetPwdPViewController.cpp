@@ -3,10 +3,7 @@
 #include "Account/ReSetPwdViewController.h"
 #include "Common/WaitingAlertViewController.h"
 #include "Connect/HttpAsyncActionQueue.h"
-#include "Connect/ParameterText.h"
-#include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
-#include "Extends/NSDictionary+Additions.h"
 #include "Modal/TimerManager.h"
 
 #include "kit/foundation/Format.h"
@@ -25,8 +22,6 @@ namespace zelmora {
 
 namespace {
 
-constexpr uint32_t CATALOG_PHONE_CODE = 1;
-constexpr uint32_t CATALOG_VALIDATE = 2;
 constexpr const char* kInvalidCode = "Please enter the valid verification code";
 
 using kit::ui::Image;
@@ -128,7 +123,7 @@ void GetPwdPViewController::acessCode()
 
 void GetPwdPViewController::getPhoneCode(const std::string& phone)
 {
-    send(CATALOG_PHONE_CODE, "/mobile/send_phone_code_findpass.php", formatParameters("phoneid=%@", phone));
+    send(AccountRequests::recoveryPhoneCode(phone));
 }
 
 void GetPwdPViewController::startClock()
@@ -165,38 +160,36 @@ void GetPwdPViewController::next()
 void GetPwdPViewController::validateCode(const std::string& code)
 {
     // The number the code went to, whatever the field shows now.
-    send(CATALOG_VALIDATE, "/app.php",
-        formatParameters("action=passwordForget&fun=dovalidate&validatetype=2&mobile=%@&m_code=%@", m_phoneNumber, code));
+    send(AccountRequests::validatePhone(m_phoneNumber, code));
 }
 
-void GetPwdPViewController::send(uint32_t catalog, const char* path, const std::string& parameters)
+void GetPwdPViewController::send(const AccountRequest& request)
 {
     showWaitingView(std::nullopt);
-    (void)actionQueue()->addTAction(THttpAsyncAction::create(ServiceHosts::shared().apiHost + path, "POST",
-        parameters, catalog, actionDelegate()));
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void GetPwdPViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
 {
     ATViewController::tHttpAsyncActionSucess(catalog, value);
     closeWaitingAlertView();
-    if (catalog == CATALOG_PHONE_CODE)
-        getPhoneCodeReturn(value);
-    else if (catalog == CATALOG_VALIDATE)
-        validateCodeReturn(value);
+    if (catalog == AccountRequests::CATALOG_PHONE_CODE)
+        getPhoneCodeReturn(AccountReply::read(value));
+    else if (catalog == AccountRequests::CATALOG_PHONE_VALIDATE)
+        validateCodeReturn(AccountReply::read(value));
 }
 
 void GetPwdPViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::string& err)
 {
     actionQueue()->removeFinishedAction(catalog);
     closeWaitingAlertView();
-    if (catalog == CATALOG_PHONE_CODE || catalog == CATALOG_VALIDATE)
+    if (catalog == AccountRequests::CATALOG_PHONE_CODE || catalog == AccountRequests::CATALOG_PHONE_VALIDATE)
         requestFailed(err);
 }
 
-void GetPwdPViewController::getPhoneCodeReturn(const kit::Value& reply)
+void GetPwdPViewController::getPhoneCodeReturn(const AccountReply& reply)
 {
-    int retcode = getIntValueForKey(reply, "retcode", 0);
+    int retcode = reply.retcode;
     if (retcode == 1) {
         showSucessAlert(kit::localized("login_get_pwd_mobile_succ"));
         m_codeButton->setEnabled(false);
@@ -208,14 +201,14 @@ void GetPwdPViewController::getPhoneCodeReturn(const kit::Value& reply)
     showFailedAlert(kit::localized(kit::format("phone_errcode_%d", retcode)));
 }
 
-void GetPwdPViewController::validateCodeReturn(const kit::Value& reply)
+void GetPwdPViewController::validateCodeReturn(const AccountReply& reply)
 {
-    int retcode = getIntValueForKey(reply, "retcode", 0);
+    int retcode = reply.retcode;
     if (retcode == 1) {
         reSetButton();
         auto reset = ReSetPwdViewController::create();
-        reset->setUid(getStringValueForKey(reply, "uid", ""));
-        reset->setHash(getStringValueForKey(reply, "hash", ""));
+        reset->setUid(reply.uid);
+        reset->setHash(reply.hash);
         if (auto navigation = navigationController())
             navigation->pushViewController(reset, true);
         return;

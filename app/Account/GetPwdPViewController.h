@@ -5,6 +5,7 @@
 // ReSetPwdViewController sets a new password. A sent code holds for a 300-second countdown on the
 // get-code button; when it runs out, Next is disabled again and a new code is needed.
 
+#include "Account/AccountRequests.h"
 #include "Parent/ATViewController.h"
 
 #include "kit/ui/TextFieldDelegate.h"
@@ -50,10 +51,10 @@ public:
     int timeNum() const { return m_timeNum; }
 
 private:
-    void getPhoneCodeReturn(const kit::Value& reply);
-    void validateCodeReturn(const kit::Value& reply);
+    void getPhoneCodeReturn(const AccountReply& reply);
+    void validateCodeReturn(const AccountReply& reply);
     void requestFailed(const std::string& err);
-    void send(uint32_t catalog, const char* path, const std::string& parameters);
+    void send(const AccountRequest& request);
     void buildRows();
 
     std::shared_ptr<kit::ui::TextField> m_phoneTextField;

@@ -2,9 +2,7 @@
 
 #include "Account/RegisterViewController.h"
 #include "Connect/HttpAsyncActionQueue.h"
-#include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
-#include "Connect/ZelmoraEncrypt.h"
 #include "Extends/NSDictionary+Additions.h"
 
 #include "kit/foundation/Localized.h"
@@ -20,7 +18,6 @@ namespace zelmora {
 
 namespace {
 
-constexpr uint32_t CATALOG_BIND = 1;
 constexpr double kMargin = 10;
 constexpr double kRowHeight = 40;
 
@@ -184,17 +181,10 @@ void OpenIdBindViewController::startBind()
 void OpenIdBindViewController::doBind()
 {
     showWaitingView(std::nullopt);
-    kit::Value fields {
-        { "action", "openidService" },
-        { "fun", "bound" },
-        { "openid", getStringValueForKey(m_openIdMesDict, "openid", "") },
-        { "openplat", getStringValueForKey(m_openIdMesDict, "openplat", "") },
-        { "serverkey", getStringValueForKey(m_openIdMesDict, "serverkey", "") },
-        { "username", m_accountTextField->text() }, // As typed: neither trimmed nor lower-cased.
-        { "password", ZelmoraEncrypt::sha1Hash(m_passwordTextField->text()) },
-    };
-    (void)actionQueue()->addTAction(THttpAsyncAction::createWithDicParameters(ServiceHosts::shared().apiHost + "/app.php",
-        "POST", std::move(fields), CATALOG_BIND, actionDelegate()));
+    OpenIdentityKeys identity { getStringValueForKey(m_openIdMesDict, "openid", ""),
+        getStringValueForKey(m_openIdMesDict, "openplat", ""), getStringValueForKey(m_openIdMesDict, "serverkey", "") };
+    auto request = AccountRequests::bindOpenIdentity(identity, m_accountTextField->text(), m_passwordTextField->text());
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void OpenIdBindViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
@@ -202,8 +192,8 @@ void OpenIdBindViewController::tHttpAsyncActionSucess(uint32_t catalog, const ki
     if (m_signOn.tHttpAsyncActionSucess(catalog, value))
         return;
     actionQueue()->removeFinishedAction(catalog);
-    if (catalog == CATALOG_BIND)
-        openIdBindReturn(value);
+    if (catalog == AccountRequests::CATALOG_OPEN_ID_BIND)
+        openIdBindReturn(AccountReply::read(value));
 }
 
 void OpenIdBindViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::string& err)
@@ -211,17 +201,17 @@ void OpenIdBindViewController::tHttpAsyncActionFailed(uint32_t catalog, const st
     if (m_signOn.tHttpAsyncActionFailed(catalog, err))
         return;
     actionQueue()->removeFinishedAction(catalog);
-    if (catalog == CATALOG_BIND)
+    if (catalog == AccountRequests::CATALOG_OPEN_ID_BIND)
         openIdBindFailed(err);
 }
 
-void OpenIdBindViewController::openIdBindReturn(const kit::Value& reply)
+void OpenIdBindViewController::openIdBindReturn(const AccountReply& reply)
 {
     closeWaitingAlertView();
-    if (getIntValueForKey(reply, "retcode", 0) != 1)
+    if (reply.retcode != 1)
         return showFailedAlert(kit::localized("openId_bind_failed"));
-    m_account = getStringValueForKey(reply, "uid", "");
-    m_password = getStringValueForKey(reply, "md5pass", "");
+    m_account = reply.uid;
+    m_password = reply.md5pass;
     doSignin(m_account, m_password, 1);
 }
 

@@ -5,6 +5,7 @@
 // password once. A successful binding signs on at once with the member id and password digest it
 // returned, so that later sign-ins with the identity need no password.
 
+#include "Account/AccountRequests.h"
 #include "Account/SigningViewController.h"
 
 #include "kit/foundation/NotificationCenter.h"
@@ -55,7 +56,7 @@ private:
     double addLabel(const char* key, double y);
     double addButton(const char* key, double y, void (OpenIdBindViewController::*action)());
     std::shared_ptr<kit::ui::TextField> addFieldRow(const char* image, const char* label, double y, int tag);
-    void openIdBindReturn(const kit::Value& reply);
+    void openIdBindReturn(const AccountReply& reply);
     void openIdBindFailed(const std::string& err);
     void moveRootView(double y);
 

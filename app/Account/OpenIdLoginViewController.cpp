@@ -8,6 +8,7 @@
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Modal/LoginType.h"
 #include "Parent/WebPageViews.h"
 
 #include "kit/foundation/Localized.h"
@@ -20,8 +21,6 @@
 namespace zelmora {
 
 namespace {
-
-constexpr uint32_t CATALOG_CHECK = 1;
 
 std::string textOf(const kit::Value& dictionary, const char* key)
 {
@@ -64,9 +63,9 @@ void OpenIdLoginViewController::viewDidLoad()
 
 std::string OpenIdLoginViewController::openPlatformWord(int32_t loginType)
 {
-    if (loginType == 1)
+    if (loginType == LoginType::OpenIdPlatform1)
         return "qq";
-    return loginType == 2 ? "sinaweibo" : std::string();
+    return loginType == LoginType::OpenIdPlatform2 ? "sinaweibo" : std::string();
 }
 
 std::string OpenIdLoginViewController::signInPageAddress() const
@@ -145,15 +144,9 @@ void OpenIdLoginViewController::setLoading(bool loading)
 void OpenIdLoginViewController::openIdCheck()
 {
     showWaitingView(std::nullopt);
-    kit::Value fields {
-        { "action", "openidService" },
-        { "fun", "check" },
-        { "openid", textOf(m_openIdMesDict, "openid") },
-        { "openplat", textOf(m_openIdMesDict, "from_type") },
-        { "serverkey", textOf(m_openIdMesDict, "make_openid") },
-    };
-    (void)actionQueue()->addTAction(THttpAsyncAction::createWithDicParameters(ServiceHosts::shared().apiHost + "/app.php",
-        "POST", std::move(fields), CATALOG_CHECK, actionDelegate()));
+    OpenIdentityKeys identity { textOf(m_openIdMesDict, "openid"), textOf(m_openIdMesDict, "from_type"),
+        textOf(m_openIdMesDict, "make_openid") };
+    (void)actionQueue()->addTAction(AccountRequests::checkOpenIdentity(identity).action(actionDelegate()));
 }
 
 void OpenIdLoginViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
@@ -161,8 +154,8 @@ void OpenIdLoginViewController::tHttpAsyncActionSucess(uint32_t catalog, const k
     if (m_signOn.tHttpAsyncActionSucess(catalog, value))
         return;
     actionQueue()->removeFinishedAction(catalog);
-    if (catalog == CATALOG_CHECK)
-        openIdCheckReturn(value);
+    if (catalog == AccountRequests::CATALOG_OPEN_ID_CHECK)
+        openIdCheckReturn(AccountReply::read(value));
 }
 
 void OpenIdLoginViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::string& err)
@@ -170,19 +163,18 @@ void OpenIdLoginViewController::tHttpAsyncActionFailed(uint32_t catalog, const s
     if (m_signOn.tHttpAsyncActionFailed(catalog, err))
         return;
     actionQueue()->removeFinishedAction(catalog);
-    if (catalog == CATALOG_CHECK)
+    if (catalog == AccountRequests::CATALOG_OPEN_ID_CHECK)
         openIdCheckFailed(err);
 }
 
-void OpenIdLoginViewController::openIdCheckReturn(const kit::Value& reply)
+void OpenIdLoginViewController::openIdCheckReturn(const AccountReply& reply)
 {
     closeWaitingAlertView();
-    int retcode = getIntValueForKey(reply, "retcode", 0);
-    if (retcode == -2)
-        return doRegister(textOf(reply, "mpass"));
-    if (retcode == 1) {
-        m_account = textOf(reply, "uid");
-        m_password = textOf(reply, "md5pass");
+    if (reply.retcode == -2)
+        return doRegister(reply.mpass);
+    if (reply.retcode == 1) {
+        m_account = reply.uid;
+        m_password = reply.md5pass;
         return doSignin(m_account, m_password, 1);
     }
     showFailedAlert(kit::localized("openId_illegal_request"));

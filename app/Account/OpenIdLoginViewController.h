@@ -8,6 +8,7 @@
 // then asks the service whether the identity belongs to a member: one that does signs on at once
 // (the sign-on exchange), one that does not goes on to the binding screen.
 
+#include "Account/AccountRequests.h"
 #include "Account/SigningViewController.h"
 
 #include "kit/foundation/Value.h"
@@ -58,7 +59,7 @@ public:
     const std::string& account() const { return m_account; }
 
 private:
-    void openIdCheckReturn(const kit::Value& reply);
+    void openIdCheckReturn(const AccountReply& reply);
     void openIdCheckFailed(const std::string& err);
     // The answer of the page, if the address is one: whether it was handled (and the load refused).
     bool takePageAnswer(const std::string& address);

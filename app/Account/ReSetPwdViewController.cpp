@@ -3,10 +3,7 @@
 #include "Account/RegisterForm.h"
 #include "Common/WaitingAlertViewController.h"
 #include "Connect/HttpAsyncActionQueue.h"
-#include "Connect/ParameterText.h"
-#include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
-#include "Extends/NSDictionary+Additions.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
@@ -20,8 +17,6 @@
 namespace zelmora {
 
 namespace {
-
-constexpr uint32_t CATALOG_NEW_PASSWORD = 1;
 
 using kit::ui::Image;
 
@@ -97,31 +92,29 @@ void ReSetPwdViewController::reSetPwd()
 void ReSetPwdViewController::reSet()
 {
     showWaitingView(std::nullopt);
-    auto parameters = formatParameters("action=passwordForget&fun=newpassword&uid=%@&hash=%@&newPassword=%@&newRePassword=%@",
-        m_uid, m_hash, m_pwdTextField->text(), m_rePwdTextField->text());
-    (void)actionQueue()->addTAction(THttpAsyncAction::create(ServiceHosts::shared().apiHost + "/app.php", "POST",
-        std::move(parameters), CATALOG_NEW_PASSWORD, actionDelegate()));
+    auto request = AccountRequests::newPassword(m_uid, m_hash, m_pwdTextField->text(), m_rePwdTextField->text());
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void ReSetPwdViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
 {
     ATViewController::tHttpAsyncActionSucess(catalog, value);
     closeWaitingAlertView();
-    if (catalog == CATALOG_NEW_PASSWORD)
-        reSetReturn(value);
+    if (catalog == AccountRequests::CATALOG_NEW_PASSWORD)
+        reSetReturn(AccountReply::read(value));
 }
 
 void ReSetPwdViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::string& err)
 {
     actionQueue()->removeFinishedAction(catalog);
     closeWaitingAlertView();
-    if (catalog == CATALOG_NEW_PASSWORD)
+    if (catalog == AccountRequests::CATALOG_NEW_PASSWORD)
         reSetFailed(err);
 }
 
-void ReSetPwdViewController::reSetReturn(const kit::Value& reply)
+void ReSetPwdViewController::reSetReturn(const AccountReply& reply)
 {
-    if (getIntValueForKey(reply, "retcode", 0) != 1)
+    if (reply.retcode != 1)
         return showFailedAlert(kit::localized("login_get_pwd_reset_fail"));
     kit::ui::AlertView::create("", kit::localized("login_get_pwd_reset_succ"), weakSelf<ReSetPwdViewController>(),
         kit::localized("ok"))

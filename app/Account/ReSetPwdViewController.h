@@ -3,6 +3,7 @@
 // The new password of a mobile recovery, set with the member id and the permission (`hash`) the
 // code check returned. The service takes the new password in plain text.
 
+#include "Account/AccountRequests.h"
 #include "Parent/ATViewController.h"
 
 #include "kit/ui/AlertView.h"
@@ -45,7 +46,7 @@ public:
     const std::shared_ptr<kit::ui::TextField>& rePwdTextField() const { return m_rePwdTextField; }
 
 private:
-    void reSetReturn(const kit::Value& reply);
+    void reSetReturn(const AccountReply& reply);
     void reSetFailed(const std::string& err);
     std::shared_ptr<kit::ui::TextField> addPasswordRow(const char* labelKey, double y, kit::ui::ReturnKeyType returnKey);
 

@@ -1,13 +1,12 @@
 #include "Account/RegisterCompletion.h"
 
+#include "Account/AccountRequests.h"
 #include "Account/RegisterForm.h"
 #include "Account/RegisterRequest.h"
 #include "Account/SignOnExchange.h"
 #include "Common/ShareData.h"
 #include "Common/SignOnCredentials.h"
 #include "Connect/HttpAsyncActionQueue.h"
-#include "Connect/ParameterText.h"
-#include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Connect/TUpLoadImageAction.h"
 #include "Extends/NSDictionary+Additions.h"
@@ -40,11 +39,6 @@ DeviceInfo& device()
     return *ShareData::sharedInstance().deviceInfo();
 }
 
-std::string apiUrl(const char* path)
-{
-    return ServiceHosts::shared().apiHost + path;
-}
-
 } // namespace
 
 void RegisterCompletion::setMatchConditionEditorFactory(MatchConditionEditorFactory factory)
@@ -71,38 +65,44 @@ void RegisterCompletion::dealRegister2(const std::string& account, const std::st
     device().password = password;
     m_form.curUser->nickName = nickname;
     RegisterRequest::Submission submission { account, password, ShareData::sharedInstance().deviceID(), device().channelID };
-    auto action = THttpAsyncAction::createWithDicParameters(apiUrl(RegisterRequest::kRegisterPath), "POST",
-        RegisterRequest::dicParameters(m_form, submission), kRegisterCatalog, m_host.registerRequestDelegate());
-    (void)m_host.registerActionQueue().addTAction(std::move(action)); // One registration at a time.
+    auto request = AccountRequests::registerAccount(RegisterRequest::dicParameters(m_form, submission));
+    // One registration at a time.
+    (void)m_host.registerActionQueue().addTAction(request.action(m_host.registerRequestDelegate()));
 }
 
 bool RegisterCompletion::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
 {
-    if (catalog > kUserInfoCatalog)
+    if (catalog > AccountRequests::CATALOG_USER_INFO)
         return false;
     m_host.registerActionQueue().removeFinishedAction(catalog);
     switch (catalog) {
-    case kRegisterCatalog: registerAcountReturn(value); break;
-    case kUploadAvatarCatalog: uploadAvatarReturn(value); break;
-    case kUserInfoCatalog: getUserInfoReturn(value); break;
+    case AccountRequests::CATALOG_REGISTER:
+        registerAcountReturn(value);
+        break;
+    case AccountRequests::CATALOG_UPLOAD_AVATAR:
+        uploadAvatarReturn(value);
+        break;
+    case AccountRequests::CATALOG_USER_INFO:
+        getUserInfoReturn(value);
+        break;
     }
     return true;
 }
 
 bool RegisterCompletion::tHttpAsyncActionFailed(uint32_t catalog, const std::string& err)
 {
-    if (catalog > kUserInfoCatalog)
+    if (catalog > AccountRequests::CATALOG_USER_INFO)
         return false;
     m_host.registerActionQueue().removeFinishedAction(catalog);
     switch (catalog) {
-    case kRegisterCatalog:
+    case AccountRequests::CATALOG_REGISTER:
         registerAcountFailed(err);
         break;
-    case kUploadAvatarCatalog:
+    case AccountRequests::CATALOG_UPLOAD_AVATAR:
         m_host.registerUploadProgress(std::nullopt);
         getUserInfo();
         break;
-    case kUserInfoCatalog:
+    case AccountRequests::CATALOG_USER_INFO:
         registerUserOK();
         break;
     }
@@ -111,7 +111,7 @@ bool RegisterCompletion::tHttpAsyncActionFailed(uint32_t catalog, const std::str
 
 void RegisterCompletion::tHttpAsyncActionSent(uint32_t catalog, int32_t bytes, int32_t expectedBytesToSend)
 {
-    if (catalog == kUploadAvatarCatalog && expectedBytesToSend >= 1)
+    if (catalog == AccountRequests::CATALOG_UPLOAD_AVATAR && expectedBytesToSend >= 1)
         m_host.registerUploadProgress(float(bytes) / float(expectedBytesToSend));
 }
 
@@ -164,9 +164,9 @@ void RegisterCompletion::storeCredentials(const kit::Value& reply)
 void RegisterCompletion::uploadAvatar()
 {
     m_host.registerUploadProgress(0.0f);
-    auto parameters = formatParameters("uid=%d&type=avatar&token=%@", ShareData::sharedInstance().currentUid(), device().token);
-    auto action = TUpLoadImageAction::create(apiUrl(kUploadPath), std::move(parameters), m_form.imageAvatar,
-        kUploadAvatarCatalog, m_host.registerRequestDelegate());
+    auto request = AccountRequests::uploadAvatar(AccountRequester::current());
+    auto action = TUpLoadImageAction::create(request.url, request.parameters.value_or(""), m_form.imageAvatar,
+        request.catalog, m_host.registerRequestDelegate());
     (void)m_host.registerActionQueue().addTAction(std::move(action));
 }
 
@@ -181,12 +181,8 @@ void RegisterCompletion::uploadAvatarReturn(const kit::Value& reply)
 
 void RegisterCompletion::getUserInfo()
 {
-    uint32_t uid = ShareData::sharedInstance().currentUid();
-    std::string parameters = formatParameters("q_uid=%d&userinfotypes=", uid) + kProfileCodeList
-        + formatParameters("&token=%@&uid=%d&ifself=1", device().token, uid);
-    auto action = THttpAsyncAction::create(apiUrl(kInfoQueryPath), "GET", std::move(parameters), kUserInfoCatalog,
-        m_host.registerRequestDelegate());
-    (void)m_host.registerActionQueue().addTAction(std::move(action));
+    auto request = AccountRequests::ownUserInfo(AccountRequester::current());
+    (void)m_host.registerActionQueue().addTAction(request.action(m_host.registerRequestDelegate()));
 }
 
 void RegisterCompletion::getUserInfoReturn(const kit::Value& reply)

@@ -30,17 +30,6 @@ class RegisterForm;
 
 class RegisterCompletion {
 public:
-    static constexpr uint32_t kRegisterCatalog = 0;
-    static constexpr uint32_t kUploadAvatarCatalog = 1;
-    static constexpr uint32_t kUserInfoCatalog = 2;
-    static constexpr const char* kUploadPath = "/photo/http_upload.php";
-    static constexpr const char* kInfoQueryPath = "/uic/infoquery.php";
-    // The sign-on's code list without 115.
-    static constexpr const char* kProfileCodeList =
-        "[1,2,3,4,5,6,7,100,101,102,103,104,105,106,107,111,112,113,114,116,117,118,119,120,121,122,123,124,125,"
-        "127,128,129,130,131,132,133,134,135,136,137,144,145,146,147,148,149,150,151,153,154,155,156,160,163,179,"
-        "180,181,182,184,185,186,187,206,221,231,232,233,234,236,237,238]";
-
     // What the match-condition editor is opened with at the end of a registration.
     struct MatchConditionEditorRequest {
         std::string title;

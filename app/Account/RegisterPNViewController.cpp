@@ -1,15 +1,12 @@
 #include "Account/RegisterPNViewController.h"
 
+#include "Account/AccountRequests.h"
 #include "Account/RegisterScreens.h"
 #include "Account/RegisterViewController.h"
 #include "Common/CheckboxButton.h"
-#include "Common/ShareData.h"
 #include "Common/WaitingAlertViewController.h"
 #include "Connect/HttpAsyncActionQueue.h"
-#include "Connect/ParameterText.h"
-#include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
-#include "Extends/NSDictionary+Additions.h"
 #include "Modal/TimerManager.h"
 
 #include "kit/foundation/Format.h"
@@ -26,10 +23,8 @@ namespace zelmora {
 
 namespace {
 
-constexpr uint32_t CATALOG_PHONE_CODE = 1;
 constexpr int kCodeButtonTag = 1;
 constexpr const char* kCodeButtonTitle = "AcessActivationCode";
-constexpr const char* kPhoneCodePath = "/reg/send_phone_code.php";
 
 using kit::ui::Image;
 
@@ -145,30 +140,28 @@ void RegisterPNViewController::acessActivationCode()
 void RegisterPNViewController::getPhoneCode(const std::string& number)
 {
     showWaitingView(std::string());
-    const DeviceInfo& device = *ShareData::sharedInstance().deviceInfo();
-    auto parameters = formatParameters("phoneid=%@&clientid=%d&channelid=%d", number, device.clientID, device.channelID);
-    (void)actionQueue()->addTAction(THttpAsyncAction::create(ServiceHosts::shared().apiHost + kPhoneCodePath, "GET",
-        std::move(parameters), CATALOG_PHONE_CODE, actionDelegate()));
+    auto request = AccountRequests::registrationPhoneCode(AccountRequester::current(), number);
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void RegisterPNViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
 {
     ATViewController::tHttpAsyncActionSucess(catalog, value);
-    if (catalog == CATALOG_PHONE_CODE)
+    if (catalog == AccountRequests::CATALOG_PHONE_CODE)
         getPhoneCodeReturn(value);
 }
 
 void RegisterPNViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::string& err)
 {
     actionQueue()->removeFinishedAction(catalog);
-    if (catalog == CATALOG_PHONE_CODE)
+    if (catalog == AccountRequests::CATALOG_PHONE_CODE)
         getPhoneCodeFailed(err);
 }
 
 void RegisterPNViewController::getPhoneCodeReturn(const kit::Value& reply)
 {
     closeWaitingAlertView();
-    int retcode = getIntValueForKey(reply, "retcode", 0);
+    int retcode = AccountReply::read(reply).retcode;
     if (retcode != 1)
         return showFailedAlert(kit::localized(kit::format("phone_errcode_%d", retcode)));
     m_codeButton->setEnabled(false);

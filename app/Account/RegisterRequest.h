@@ -1,7 +1,8 @@
 #pragma once
 
-// The registration request: a multipart POST of /reg/register_basic.php on the API host, one part
-// per entry, in this order (the service reads the parts by name):
+// The parts of the registration request (AccountRequests::registerAccount), a multipart POST of
+// /reg/register_basic.php on the API host, one part per entry, in this order (the service reads the
+// parts by name):
 //
 //   regtype=openid, openid, openplat, serverkey     open identity only, from its record
 //   mac, token                                      the device id and the registration token
@@ -28,8 +29,6 @@ class RegisterForm;
 
 class RegisterRequest {
 public:
-    static constexpr const char* kRegisterPath = "/reg/register_basic.php";
-
     // What the form sends besides its own values.
     struct Submission {
         std::string account;

@@ -1,14 +1,13 @@
 #include "Account/SignOnExchange.h"
 
+#include "Account/AccountRequests.h"
 #include "Common/ShareData.h"
 #include "Common/SignOnCredentials.h"
 #include "Connect/HttpAsyncActionQueue.h"
-#include "Connect/ParameterText.h"
-#include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
-#include "Connect/ZelmoraEncrypt.h"
 #include "Extends/NSDictionary+Additions.h"
 #include "Handoff/NamedEvents.h"
+#include "Modal/LoginType.h"
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Format.h"
@@ -22,8 +21,6 @@
 namespace zelmora {
 
 namespace {
-
-constexpr int kSignOnClientId = 11; // Sent as a constant, whatever DeviceInfo's clientID says.
 
 void setNetworkActivity(bool visible)
 {
@@ -70,31 +67,14 @@ void fillFromUserinfo(UserInfo& member, const kit::Value& info)
 SignOnExchange::Rules SignOnExchange::rulesFor(SignOnScreen screen)
 {
     if (screen == SignOnScreen::Login)
-        return { 1, kLoginCodeList, true, "msg", true };
-    return { 2, kOpenIdCodeList, false, "errmsg", false };
+        return { 1, AccountRequests::kLoginCodeList, true, "msg", true };
+    return { 2, AccountRequests::kOpenIdCodeList, false, "errmsg", false };
 }
 
 SignOnExchange::SignOnExchange(SignOnScreen screen, SignOnExchangeHost& host)
     : m_host(host)
     , m_rules(rulesFor(screen))
 {
-}
-
-std::string SignOnExchange::signOnParameters(const std::string& account, const std::string& password, int realLogin) const
-{
-    const auto& share = ShareData::sharedInstance();
-    const DeviceInfo& device = *share.deviceInfo();
-    std::string text = m_loginType == 0
-        ? formatParameters("name=%@&password=%@", account, ZelmoraEncrypt::sha1Hash(password))
-        : formatParameters("uid=%@&md5pass=%@", account, password);
-    text += formatParameters("&logmod=1&channel=%u&ver=%@&clientid=%d&deviceid=%@&reallogin=%d&userinfotypes=",
-        device.channelID, device.appVer, kSignOnClientId, share.deviceID(), realLogin);
-    text += m_rules.codeList;
-    if (m_loginType != 0)
-        text += "&logtype=openid";
-    if (m_rules.sendsLang)
-        text += formatParameters("&lang=%@", device.appLang);
-    return text;
 }
 
 void SignOnExchange::doSignin(const std::string& account, const std::string& password, int realLogin,
@@ -105,9 +85,11 @@ void SignOnExchange::doSignin(const std::string& account, const std::string& pas
     m_typedAccount = typedAccount.value_or(account);
     m_host.signOnShowWaiting(kit::localized("logining_desc"));
     setNetworkActivity(true);
-    auto action = THttpAsyncAction::create(ServiceHosts::shared().apiHost + kSignOnPath, "POST",
-        signOnParameters(account, password, realLogin), m_rules.catalog, m_host.signOnRequestDelegate());
-    (void)m_host.signOnActionQueue().addTAction(std::move(action)); // A sign-on still running keeps its place.
+    SignOnForm form { m_loginType != LoginType::Account, account, password, realLogin, m_rules.codeList,
+        m_rules.sendsLang };
+    auto request = AccountRequests::signOn(AccountRequester::current(), form, m_rules.catalog);
+    // A sign-on still running keeps its place.
+    (void)m_host.signOnActionQueue().addTAction(request.action(m_host.signOnRequestDelegate()));
 }
 
 bool SignOnExchange::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
@@ -144,7 +126,7 @@ void SignOnExchange::doSigninReturn(const kit::Value& reply)
     DeviceInfo& device = *ShareData::sharedInstance().deviceInfo();
     device.token = getStringValueForKey(reply, "token", "");
     device.loginType = m_loginType;
-    if (m_loginType != 0) {
+    if (m_loginType != LoginType::Account) {
         device.rh = getStringValueForKey(reply, "rh", "");
         device.ch = getStringValueForKey(reply, "ch", "");
     }
@@ -181,7 +163,7 @@ void SignOnExchange::getUserInfoReturn(const kit::Value& reply)
 
 void SignOnExchange::userLoginOK()
 {
-    if (m_loginType == 0)
+    if (m_loginType == LoginType::Account)
         storeAccountForm();
     else
         storeOpenIdentityForm();

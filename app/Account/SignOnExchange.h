@@ -33,16 +33,6 @@ enum class SignOnScreen { Login, OpenIdLogin, OpenIdBind };
 
 class SignOnExchange {
 public:
-    static constexpr const char* kSignOnPath = "/sign/signoninfo.php";
-    static constexpr const char* kLoginCodeList =
-        "[1,2,3,4,5,6,7,100,101,102,103,104,105,106,107,111,112,113,114,115,116,117,118,119,120,121,122,123,124,"
-        "125,127,128,129,130,131,132,133,134,135,136,137,144,145,146,147,148,149,150,151,153,154,155,156,160,163,"
-        "179,180,181,182,184,185,186,187,206,221,231,232,233,234,236,237,238]";
-    static constexpr const char* kOpenIdCodeList =
-        "[1,2,3,4,5,6,7,100,101,102,103,104,105,107,111,112,113,114,115,116,117,118,119,120,121,122,123,124,125,"
-        "127,128,129,130,131,132,133,134,135,136,137,144,145,146,147,148,149,150,151,153,154,155,156,160,163,179,"
-        "180,181,182,184,185,186,187,206,221,231,232,233,234]";
-
     struct Rules {
         uint32_t catalog;
         const char* codeList;
@@ -61,9 +51,6 @@ public:
     int32_t loginType() const { return m_loginType; }
     void setLoginType(int32_t loginType) { m_loginType = loginType; }
 
-    // The request text of the current login type's form, for the account (or member id) and the
-    // password (or digest) as they are to be sent.
-    std::string signOnParameters(const std::string& account, const std::string& password, int realLogin) const;
     // Shows the waiting notice and sends. The sign-in screen sends its account trimmed and
     // lower-cased and names the account as typed in `typedAccount`, which is what gets stored.
     void doSignin(const std::string& account, const std::string& password, int realLogin,

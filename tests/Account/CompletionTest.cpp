@@ -1,5 +1,6 @@
 #include "RegisterTestSupport.h"
 
+#include "Account/AccountRequests.h"
 #include "Common/LoginOptions.h"
 #include "Common/SignOnCredentials.h"
 #include "Common/ZelmoraLocalData.h"
@@ -62,7 +63,7 @@ TEST_F(CompletionTest, withoutAvatarTheProfileQueryFollowsAndTheAccountIsStored)
     auto query = fake.lastRequest();
     EXPECT_EQ(query.method, "GET");
     EXPECT_EQ(parseURLQueryString(query.query.value_or("")),
-        kit::Value({ { "q_uid", "4242" }, { "userinfotypes", RegisterCompletion::kProfileCodeList }, { "token", "tok 9" },
+        kit::Value({ { "q_uid", "4242" }, { "userinfotypes", AccountRequests::kProfileCodeList }, { "token", "tok 9" },
             { "uid", "4242" }, { "ifself", "1" } }));
 
     EXPECT_EQ(device().token, "tok 9");
@@ -223,9 +224,9 @@ TEST_F(CompletionTest, progressOfNothingExpectedChangesNothing)
 
 TEST_F(CompletionTest, profileCodesAreTheSignOnCodesWithout115)
 {
-    std::string signOn = SignOnExchange::kLoginCodeList;
+    std::string signOn = AccountRequests::kLoginCodeList;
     signOn.erase(signOn.find(",115"), 4);
-    EXPECT_EQ(signOn, RegisterCompletion::kProfileCodeList);
+    EXPECT_EQ(signOn, AccountRequests::kProfileCodeList);
 }
 
 TEST_F(CompletionTest, passwordsNeverReachTheLog)

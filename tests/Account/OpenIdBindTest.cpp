@@ -1,5 +1,6 @@
 #include "AccountTestSupport.h"
 
+#include "Account/AccountRequests.h"
 #include "Account/OpenIdBindViewController.h"
 #include "Account/RegisterViewController.h"
 #include "Common/SignOnCredentials.h"
@@ -46,7 +47,7 @@ TEST_F(OpenIdBindTest, bindsTheAccountAsTypedThenSignsOnWithWhatTheBindingReturn
         EXPECT_EQ(formField(bind, name), value) << name;
     EXPECT_EQ(fake.requestsTo(kSignOn).at(0).body,
         "uid=4242&md5pass=d1&logmod=1&channel=7&ver=4.2&clientid=11&deviceid=DEV-1&reallogin=1&userinfotypes="
-            + std::string(SignOnExchange::kOpenIdCodeList) + "&logtype=openid");
+            + std::string(AccountRequests::kOpenIdCodeList) + "&logtype=openid");
     auto identity = SignOnCredentials::openIdentity(2);
     EXPECT_EQ(identity.uid, "4242");
     EXPECT_EQ(identity.md5pass, "d1");

@@ -1,5 +1,6 @@
 #include "AccountTestSupport.h"
 
+#include "Account/AccountRequests.h"
 #include "Account/OpenIdBindViewController.h"
 #include "Account/OpenIdLoginViewController.h"
 #include "Common/SignOnCredentials.h"
@@ -119,7 +120,7 @@ TEST_F(OpenIdLoginTest, scriptedPageFlowOfAMemberSignsOnWithTheIdentity)
     EXPECT_EQ(formField(check.body, "serverkey"), "k+1");
     EXPECT_EQ(fake.requestsTo(kSignOn).at(0).body,
         "uid=4242&md5pass=d%2B1&logmod=1&channel=7&ver=4.2&clientid=11&deviceid=DEV-1&reallogin=1&userinfotypes="
-            + std::string(SignOnExchange::kOpenIdCodeList) + "&logtype=openid");
+            + std::string(AccountRequests::kOpenIdCodeList) + "&logtype=openid");
     EXPECT_EQ(screen->openIdMesDict()["nickname"], "Ann");
     auto identity = SignOnCredentials::openIdentity(1);
     EXPECT_EQ(identity.uid, "4242");

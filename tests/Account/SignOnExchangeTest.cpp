@@ -1,5 +1,6 @@
 #include "AccountTestSupport.h"
 
+#include "Account/AccountRequests.h"
 #include "Common/KeychainUtility.h"
 #include "Common/LoginOptions.h"
 #include "Common/SignOnCredentials.h"
@@ -20,8 +21,8 @@ namespace {
 
 constexpr const char* kSignOn = "/sign/signoninfo.php";
 const std::string kCommon = "&logmod=1&channel=7&ver=4.2&clientid=11&deviceid=DEV-1&reallogin=1&userinfotypes=";
-const std::string kLoginCodes = SignOnExchange::kLoginCodeList;
-const std::string kOpenIdCodes = SignOnExchange::kOpenIdCodeList;
+const std::string kLoginCodes = AccountRequests::kLoginCodeList;
+const std::string kOpenIdCodes = AccountRequests::kOpenIdCodeList;
 
 std::string fileText(const std::filesystem::path& path)
 {
