@@ -9,6 +9,8 @@
 #include "Common/SignOnCredentials.h"
 #include "Common/TextFieldTableViewCell.h"
 #include "Handoff/AppDelegateServices.h"
+#include "Handoff/EntranceCodes.h"
+#include "Modal/LoginType.h"
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
@@ -198,9 +200,9 @@ void LoginViewController::addForgottenPasswordLink(kit::ui::View& parent)
 
 void LoginViewController::signInAutomatically()
 {
-    int openIdType = SignOnCredentials::autoLoginOpenId();
-    if (openIdType != 0)
-        return openIdLogin(openIdType + 99);
+    int32_t openIdType = SignOnCredentials::autoLoginOpenId();
+    if (openIdType != LoginType::Account)
+        return openIdLoginWithType(openIdType);
     int restored = getSavedAccount();
     if (m_isAutoLogin && restored == 2) {
         startLogin();
@@ -235,16 +237,25 @@ void LoginViewController::startLogin()
     std::string trimmed = kit::text::trim(m_account);
     if (trimmed.empty() || m_password.empty())
         return showFailedAlert(kit::localized("account_password_empty"));
-    setLoginType(0);
+    setLoginType(LoginType::Account);
     m_signOn.doSignin(kit::text::toLowerAscii(trimmed), m_password, 1, m_account);
 }
 
 void LoginViewController::openIdLogin(int buttonTag)
 {
+    int32_t type = loginType();
     if (buttonTag == kQQButtonTag)
-        setLoginType(1);
+        type = LoginType::OpenIdPlatform1;
     else if (buttonTag == kSinaWeiboButtonTag)
-        setLoginType(2);
+        type = LoginType::OpenIdPlatform2;
+    openIdLoginWithType(type);
+}
+
+// An unknown type keeps the screen's current one.
+void LoginViewController::openIdLoginWithType(int32_t openIdType)
+{
+    if (openIdType == LoginType::OpenIdPlatform1 || openIdType == LoginType::OpenIdPlatform2)
+        setLoginType(openIdType);
     auto identity = SignOnCredentials::openIdentity(loginType());
     if (identity.isComplete())
         return doSignin(identity.uid, identity.md5pass, 1);
@@ -255,10 +266,10 @@ void LoginViewController::openIdLogin(int buttonTag)
 void LoginViewController::doRegister()
 {
     statTrackerEvent(std::string("LoginRegister"), std::nullopt);
-    setLoginType(0);
+    setLoginType(LoginType::Account);
     auto choice = RegisterTypeViewController::create();
     choice->setCome_from(m_come_from);
-    choice->setLoginType(0);
+    choice->setLoginType(LoginType::Account);
     if (auto navigation = navigationController())
         navigation->pushViewController(choice, true);
 }
@@ -289,7 +300,7 @@ void LoginViewController::cancelLogin()
     auto services = AppDelegateServices::current();
     if (!services)
         return;
-    if (m_come_from == 9)
+    if (m_come_from == ComeFrom::SignInByJump)
         services->gotoWelcomeCenter();
     else
         services->dismissAddtionNav(true);
@@ -312,7 +323,7 @@ void LoginViewController::checkBtnClicked(CheckboxButton& box)
 
 void LoginViewController::signOnWillAnnounce()
 {
-    if (loginType() != 0)
+    if (loginType() != LoginType::Account)
         return;
     // An account sign-in is remembered and automatic from now on, whatever the boxes said.
     m_isRememberPwd = m_isAutoLogin = true;

@@ -56,6 +56,7 @@ public:
     int getSavedAccount();
     void startLogin();
     void openIdLogin(int buttonTag);
+    void openIdLoginWithType(int32_t openIdType);
     void doRegister();
     void getPwd();
     void cancelLogin();

@@ -13,6 +13,7 @@
 // Birthdays are read and written as calendar days of the device's time zone, both ways, so the
 // day shown is the day sent wherever the device is.
 
+#include "Modal/LoginType.h"
 #include "Modal/UserInfo.h"
 
 #include "kit/foundation/Date.h"
@@ -61,7 +62,7 @@ public:
 
     // The open-identity record's sex, which counts as chosen when it is not empty.
     void takeOpenIdentitySex();
-    bool isOpenIdentity() const { return loginType != 0; }
+    bool isOpenIdentity() const { return loginType != LoginType::Account; }
 
     // "yyyy-MM-dd" as a day of the device's time zone; none when the text does not parse.
     static std::optional<kit::Date> dateFromString(std::string_view text);
@@ -90,7 +91,7 @@ public:
     std::string phoneNumber;
     std::string activateCode;
     kit::Value openIdMesDict = kit::Value::object();
-    int32_t loginType = 0;
+    int32_t loginType = LoginType::Account;
     bool isSelectSex = false;
     bool isSelectBirthday = false;
     bool isSelectHeight = false;

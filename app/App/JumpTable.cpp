@@ -3,6 +3,7 @@
 #include "Common/ShareData.h"
 #include "Connect/NSURL+MQAdditions.h"
 #include "Connect/ParameterText.h"
+#include "Handoff/EntranceCodes.h"
 #include "Parent/PurchaseHandoffs.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Notice.h"
@@ -93,7 +94,7 @@ JumpAction memberScreen(int code, const char* screen, const Parameter& parameter
     ScreenRequest request(screen);
     request.memberId = uid;
     if (code == 6)
-        request.comeFrom = 10;
+        request.comeFrom = ComeFrom::MemberByJump;
     return present(std::move(request), code);
 }
 
@@ -141,7 +142,7 @@ JumpAction segmented(int code, const char* screen, unsigned index)
 JumpAction signIn(int code)
 {
     ScreenRequest request("LoginViewController");
-    request.comeFrom = 9;
+    request.comeFrom = ComeFrom::SignInByJump;
     return present(std::move(request), code);
 }
 

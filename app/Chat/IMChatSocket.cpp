@@ -5,6 +5,7 @@
 #include "Connect/ZelmoraEncrypt.h"
 #include "Extends/NSDictionary+Additions.h"
 #include "Modal/DeviceInfo.h"
+#include "Modal/LoginType.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Random.h"
 #include "kit/foundation/Timer.h"
@@ -173,7 +174,8 @@ std::string IMChatSocket::handshake() const
 {
     auto& shareData = ShareData::sharedInstance();
     const DeviceInfo& device = *shareData.deviceInfo();
-    std::string hash = device.loginType != 0 ? "x" + device.rh : ZelmoraEncrypt::sha1Hash(device.password);
+    bool openIdentity = device.loginType != LoginType::Account;
+    std::string hash = openIdentity ? "x" + device.rh : ZelmoraEncrypt::sha1Hash(device.password);
     auto value = [](std::string_view text) { return kit::url::escapeParameterValue(text); };
     return "GET /live?user=" + std::to_string(shareData.currentUid()) + "&hash=" + value(hash) + "&mid=iphone_"
         + value(shareData.deviceID()) + "&cid=" + std::to_string(kit::Random::uniformInt(0, RAND_MAX))

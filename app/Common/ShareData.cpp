@@ -1,5 +1,6 @@
 #include "Common/ShareData.h"
 
+#include "Common/JumpCodes.h"
 #include "Common/KeychainItemWrapper.h"
 #include "Common/ZelmoraLocalData.h"
 #include "Extends/NSDictionary+Additions.h"
@@ -118,7 +119,7 @@ bool ShareData::canUseTheModel(uint32_t jumpCode) const
 {
     if (currentUid() != 0)
         return true;
-    return jumpCode == 2 || jumpCode == 10;
+    return jumpCode == JumpCode::SearchTab || jumpCode == JumpCode::WelcomePage;
 }
 
 void ShareData::loadCurrentUserConfig()

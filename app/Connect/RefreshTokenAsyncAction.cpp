@@ -7,6 +7,7 @@
 #include "Connect/TMutableURLRequest.h"
 #include "Connect/ZelmoraEncrypt.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Modal/LoginType.h"
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
@@ -73,7 +74,7 @@ std::optional<std::string> RefreshTokenAsyncAction::signOnParameters() const
 {
     const auto& share = ShareData::sharedInstance();
     const DeviceInfo& device = *share.deviceInfo();
-    if (device.loginType != 0) {
+    if (device.loginType != LoginType::Account) {
         uint32_t uid = share.currentUid();
         if (uid == 0 || device.password.empty())
             return std::nullopt;

@@ -39,7 +39,7 @@ public:
     std::string QQTokenSecret;
     std::string location;
     std::string subLoacation;
-    int32_t loginType = 0; // 0 account and password; 1 and 2 the two open-identity providers.
+    int32_t loginType = 0; // A LoginType.
     std::string rh;
     std::string ch;
     bool isOverEDGE = false;

@@ -4,6 +4,7 @@
 #include "Common/ShareData.h"
 #include "Connect/ServiceHosts.h"
 #include "Connect/ZelmoraEncrypt.h"
+#include "Modal/LoginType.h"
 #include "Parent/WebPageViews.h"
 
 #include "kit/foundation/Format.h"
@@ -91,7 +92,7 @@ std::string ServiceBaseViewController::homePageAddress() const
 
 std::pair<std::string, std::string> ServiceBaseViewController::webPageCredentials(const DeviceInfo& device, uint32_t uid)
 {
-    if (device.loginType != 0)
+    if (device.loginType != LoginType::Account)
         return { device.rh, device.ch };
     std::string accountDigest = ZelmoraEncrypt::sha1Hash(kit::text::toLowerAscii(device.account));
     std::string rh = ZelmoraEncrypt::sha1Hash(webPageCredentialPrefix() + accountDigest + ZelmoraEncrypt::sha1Hash(device.password));
