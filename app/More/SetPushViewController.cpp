@@ -3,14 +3,13 @@
 #include "Common/ShareData.h"
 #include "Common/SwitchViewCell.h"
 #include "Connect/HttpAsyncActionQueue.h"
-#include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
 #include "More/MoreCellStyle.h"
+#include "More/MoreRequests.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
-#include "kit/foundation/UserDefaults.h"
 #include "kit/media/Image.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/ImageView.h"
@@ -21,8 +20,6 @@ namespace zelmora {
 
 namespace {
 
-constexpr uint32_t CATALOG_GET_PUSH_SETTING = 1;
-constexpr uint32_t CATALOG_COMMIT_PUSH_SETTING = 2;
 constexpr const char* kSwitchCellIdentifier = "SwitchIdentifier";
 
 } // namespace
@@ -147,22 +144,17 @@ void SetPushViewController::saveSetting()
     commitPushSetting();
 }
 
-void SetPushViewController::startRequest(const char* path, std::string parameters, uint32_t catalog)
+void SetPushViewController::startRequest(const MoreRequest& request)
 {
-    (void)actionQueue()->addTAction(THttpAsyncAction::create(ServiceHosts::shared().apiHost + path, "GET",
-        std::move(parameters), catalog, actionDelegate()));
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void SetPushViewController::commitPushSetting()
 {
-    auto& share = ShareData::sharedInstance();
-    const auto& device = *share.deviceInfo();
-    if (device.deviceToken.empty())
+    if (ShareData::sharedInstance().deviceInfo()->deviceToken.empty())
         return; // Push registration failed or was refused: there is nothing to attach the settings to.
     showWaitingView(kit::localized("connect_update_doing"));
-    startRequest("/mobile/record_pushid.php",
-        m_setting.commitParameters(share.currentUid(), device.deviceToken, device.token, kit::UserDefaults::standard().firstPreferredLanguage()),
-        CATALOG_COMMIT_PUSH_SETTING);
+    startRequest(MoreRequests::commitPushSetting(MoreRequester::current(), m_setting));
 }
 
 void SetPushViewController::commitPushSettingReturn(const kit::Value& reply)
@@ -184,13 +176,10 @@ void SetPushViewController::commitPushSettingFailed(const std::string& err)
 
 void SetPushViewController::getPushSetting()
 {
-    auto& share = ShareData::sharedInstance();
-    const auto& device = *share.deviceInfo();
-    if (device.deviceToken.empty())
+    if (ShareData::sharedInstance().deviceInfo()->deviceToken.empty())
         return;
     showWaitingView(kit::localized("connect_loading"));
-    startRequest("/mobile/get_pushid.php", PushSetting::getParameters(share.currentUid(), device.deviceToken, device.token),
-        CATALOG_GET_PUSH_SETTING);
+    startRequest(MoreRequests::getPushSetting(MoreRequester::current()));
 }
 
 void SetPushViewController::getPushSettingReturn(const kit::Value& reply)
@@ -206,9 +195,9 @@ void SetPushViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::
 {
     actionQueue()->removeFinishedAction(catalog);
     closeWaitingAlertView();
-    if (catalog == CATALOG_GET_PUSH_SETTING)
+    if (catalog == MoreRequests::CATALOG_GET_PUSH_SETTING)
         getPushSettingReturn(value);
-    else if (catalog == CATALOG_COMMIT_PUSH_SETTING)
+    else if (catalog == MoreRequests::CATALOG_COMMIT_PUSH_SETTING)
         commitPushSettingReturn(value);
 }
 
@@ -216,7 +205,7 @@ void SetPushViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::
 {
     actionQueue()->removeFinishedAction(catalog);
     closeWaitingAlertView();
-    if (catalog == CATALOG_GET_PUSH_SETTING || catalog == CATALOG_COMMIT_PUSH_SETTING)
+    if (catalog == MoreRequests::CATALOG_GET_PUSH_SETTING || catalog == MoreRequests::CATALOG_COMMIT_PUSH_SETTING)
         commitPushSettingFailed(err);
 }
 

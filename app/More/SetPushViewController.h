@@ -20,6 +20,8 @@ class Switch;
 
 namespace zelmora {
 
+struct MoreRequest;
+
 class SetPushViewController final : public ATViewController,
                                     public kit::ui::TableViewDataSource,
                                     public kit::ui::TableViewDelegate {
@@ -69,7 +71,7 @@ private:
     };
     static const std::vector<Row>& rowsOf(int section);
     bool isOn(int switchTag) const;
-    void startRequest(const char* path, std::string parameters, uint32_t catalog);
+    void startRequest(const MoreRequest& request);
 
     std::shared_ptr<kit::ui::TableView> m_tableView;
     PushSetting m_setting;

@@ -3,9 +3,9 @@
 #include "Common/ShareData.h"
 #include "Common/SwitchViewCell.h"
 #include "Connect/HttpAsyncActionQueue.h"
-#include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
 #include "More/DistanceRemindCell.h"
+#include "More/MoreRequests.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
@@ -20,8 +20,6 @@ namespace zelmora {
 
 namespace {
 
-constexpr uint32_t CATALOG_CHECK_IS_VIP = 1;
-constexpr uint32_t CATALOG_UPLOAD_DISTANCE = 2;
 constexpr int kServiceCenterButton = 0;
 
 } // namespace
@@ -173,9 +171,7 @@ void SettingViewController::saveSetting()
 void SettingViewController::checkIsVIP()
 {
     startWaitingProcess();
-    (void)actionQueue()->addTAction(THttpAsyncAction::create(ServiceHosts::shared().apiHost + "/cc/ccquery.php", "GET",
-        LocationSetting::checkIsVIPParameters(ShareData::sharedInstance().currentUid()), CATALOG_CHECK_IS_VIP,
-        actionDelegate()));
+    (void)actionQueue()->addTAction(MoreRequests::checkIsVIP(MoreRequester::current()).action(actionDelegate()));
 }
 
 void SettingViewController::checkIsVIPReturn(const kit::Value& reply)
@@ -210,10 +206,8 @@ void SettingViewController::clickedButtonAtIndex(kit::ui::ActionSheet&, int butt
 void SettingViewController::uploadLocationNotifyDistance()
 {
     showWaitingView(kit::localized("connect_update_doing"));
-    const auto& share = ShareData::sharedInstance();
-    (void)actionQueue()->addTAction(THttpAsyncAction::create(ServiceHosts::shared().apiHost2 + "/geo/userDis.php",
-        "GET", m_setting.uploadParameters(share.currentUid(), share.deviceInfo()->token), CATALOG_UPLOAD_DISTANCE,
-        actionDelegate()));
+    auto request = MoreRequests::uploadLocationNotifyDistance(MoreRequester::current(), m_setting);
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void SettingViewController::uploadLocationNotifyDistanceReturn(const kit::Value& reply)
@@ -237,9 +231,9 @@ void SettingViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::
 {
     actionQueue()->removeFinishedAction(catalog);
     closeWaitingAlertView();
-    if (catalog == CATALOG_CHECK_IS_VIP)
+    if (catalog == MoreRequests::CATALOG_CHECK_IS_VIP)
         checkIsVIPReturn(value);
-    else if (catalog == CATALOG_UPLOAD_DISTANCE)
+    else if (catalog == MoreRequests::CATALOG_UPLOAD_DISTANCE)
         uploadLocationNotifyDistanceReturn(value);
 }
 
@@ -247,9 +241,9 @@ void SettingViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::
 {
     actionQueue()->removeFinishedAction(catalog);
     closeWaitingAlertView();
-    if (catalog == CATALOG_CHECK_IS_VIP)
+    if (catalog == MoreRequests::CATALOG_CHECK_IS_VIP)
         checkIsVIPFailed(err);
-    else if (catalog == CATALOG_UPLOAD_DISTANCE)
+    else if (catalog == MoreRequests::CATALOG_UPLOAD_DISTANCE)
         uploadLocationNotifyDistanceFailed(err);
 }
 
