@@ -57,7 +57,7 @@ TEST_F(QLoadingViewTest, theDefaultNoticeDimsTheWholeWindowUntilHidden)
     EXPECT_TRUE(shown());
 
     QLoadingView::hideWithAnimated(true);
-    advance(QLoadingView::kFadeDuration);
+    advance(1.0); // The fade takes a second.
     EXPECT_FALSE(shown());
     QLoadingView::hideWithAnimated(true); // Nothing shown: nothing happens.
     QLoadingView::hideWithAnimated(false);
@@ -90,6 +90,6 @@ TEST_F(QLoadingViewTest, anEarlierAutoHideStillFadesALaterNotice)
     advance(1); // The first notice's two seconds are up: the fade starts.
     EXPECT_TRUE(shown());
     EXPECT_EQ(notice()->alpha(), 0);
-    advance(QLoadingView::kFadeDuration);
+    advance(1.0); // The fade takes a second.
     EXPECT_FALSE(shown());
 }

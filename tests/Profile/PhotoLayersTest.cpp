@@ -50,7 +50,7 @@ TEST_F(PhotoLayersTest, theMaskGrowsTheThumbnailAndShrinksItBackThenHides)
     EXPECT_FALSE(mask->zmProgressView()->isHidden());
     EXPECT_EQ(mask->zmProgressView()->zmPrgressStr(), "0%");
     kit::RunLoop::main().runUntilIdle();
-    advance(BigImageMaskView::kAnimationDuration);
+    advance(0.3); // The zoom takes 0.3 s.
     ASSERT_TRUE(mask->imageView()->image());
     EXPECT_EQ(mask->imageView()->image()->size().width, 48);
     EXPECT_TRUE(mask->zmProgressView()->isHidden());
@@ -60,7 +60,7 @@ TEST_F(PhotoLayersTest, theMaskGrowsTheThumbnailAndShrinksItBackThenHides)
     EXPECT_EQ(mask->imageView()->frame(), thumbnail);
     EXPECT_EQ(mask->bgView()->alpha(), 0);
     EXPECT_FALSE(mask->isHidden());
-    advance(BigImageMaskView::kAnimationDuration);
+    advance(0.3); // The zoom takes 0.3 s.
     EXPECT_TRUE(mask->isHidden());
 }
 

@@ -74,7 +74,7 @@ TEST_F(TrustViewControllerTest, theReplyGivesSevenScoresAndRowsOnTheOwnPageOnly)
     EXPECT_EQ(names(own->entries()), (std::vector<std::string> { "reply", "read", "complete", "photo" }));
     EXPECT_EQ(tip(*own), "");
     ASSERT_TRUE(own->headerView());
-    EXPECT_EQ(own->headerView()->frame().size.height, TrustHeaderView::kHeight);
+    EXPECT_EQ(own->headerView()->frame().size.height, 345);
     auto cell = own->cellForRowAtIndexPath(*own->tableView(), { 0, 0 });
     EXPECT_EQ(cell->textLabel()->text(), text("trust_reply") + " 80%");
     EXPECT_EQ(cell->detailTextLabel()->text(), text("trust_reply_go"));
