@@ -215,6 +215,8 @@ void RunLoop::stop()
         m_stopped = true;
         for (TaskId id : m_waits) {
             auto key = m_keys.find(id);
+            if (key == m_keys.end())
+                continue;
             auto task = m_tasks.find(key->second);
             dropped.push_back(std::move(task->second.fn));
             m_tasks.erase(task);
