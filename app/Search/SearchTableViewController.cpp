@@ -261,7 +261,7 @@ void SearchTableViewController::doSearch()
 {
     auto action = m_searchConditionModle->getHttpAsyncActionByType(0, m_pageIndex, kSearchCatalog);
     if (action)
-        actionQueue()->addTAction(action);
+        (void)actionQueue()->addTAction(action);
     if (m_hotWordsArray.empty())
         getImpressWords();
 }
@@ -270,7 +270,7 @@ void SearchTableViewController::getImpressWords()
 {
     actionQueue()->removeFinishedAction(kHotKeywordsCatalog);
     auto request = SearchRequests::hotKeywords(SearchRequester::current());
-    actionQueue()->addTAction(THttpAsyncAction::create(request.url, request.httpMethod, request.parameters,
+    (void)actionQueue()->addTAction(THttpAsyncAction::create(request.url, request.httpMethod, request.parameters,
         request.catalog, actionDelegate()));
 }
 
