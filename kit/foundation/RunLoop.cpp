@@ -262,8 +262,8 @@ bool RunLoop::invokeAndWait(std::function<void()> task)
     }
     std::promise<bool> promise;
     auto ran = promise.get_future();
-    auto answer = std::make_shared<WaitAnswer>(std::move(promise));
-    auto step = [&task, answer] {
+    // The task holds the only reference: dropping it unrun answers the worker.
+    auto step = [&task, answer = std::make_shared<WaitAnswer>(std::move(promise))] {
         try {
             task();
         } catch (...) {

@@ -200,7 +200,8 @@ TEST_F(RunLoopTest, invokeAndWaitFailsWhenTheLoopStopsOrResetsBeforeTheTaskRuns)
         EXPECT_FALSE(ran);
     }
 
-    // The loop is still stopped: a worker that asks now is answered at once.
+    // A worker that asks a stopped loop is answered at once.
+    loop.stop();
     bool answer = true;
     std::thread late([&] { answer = loop.invokeAndWait([] {}); });
     late.join();
