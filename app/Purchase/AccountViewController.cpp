@@ -76,7 +76,7 @@ bool AccountViewController::isLoading() const { return !actionQueue()->dicAction
 
 void AccountViewController::send(const PurchaseRequest& request)
 {
-    actionQueue()->addTAction(request.action(actionDelegate()));
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void AccountViewController::getAccountData()

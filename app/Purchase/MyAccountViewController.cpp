@@ -74,7 +74,7 @@ bool MyAccountViewController::isLoading() const { return !actionQueue()->dicActi
 void MyAccountViewController::send(const PurchaseRequest& request)
 {
     if (!isLoading())
-        actionQueue()->addTAction(request.action(actionDelegate()));
+        (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void MyAccountViewController::getAllService() { send(AccountRequests::getAllService(PurchaseRequester::current())); }
