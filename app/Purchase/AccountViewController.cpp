@@ -145,10 +145,9 @@ void AccountViewController::getReadMailStampReturn(const kit::Value& value)
         m_tableView->reloadData();
     if (retcode != ReadMailStamp::kTaken)
         return showFailedAlert(ReadMailStamp::errorText(retcode));
-    auto alert = kit::ui::AlertView::create("", kit::localized("account_get_stamp_sucess"),
-        std::static_pointer_cast<kit::ui::AlertViewDelegate>(sharedSelf<AccountViewController>()), kit::localized("ok"));
-    alert->setTag(ReadMailStamp::kSuccessAlertTag);
-    alert->show();
+    ReadMailStamp::successAlert(
+        std::static_pointer_cast<kit::ui::AlertViewDelegate>(sharedSelf<AccountViewController>()))
+        ->show();
 }
 
 void AccountViewController::clickedButtonAtIndex(kit::ui::AlertView& alertView, int buttonIndex)

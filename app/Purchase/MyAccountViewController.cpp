@@ -144,10 +144,9 @@ void MyAccountViewController::getReadMailStampReturn(const kit::Value& value)
         m_tableView->reloadData();
     if (retcode != ReadMailStamp::kTaken)
         return showFailedAlert(ReadMailStamp::errorText(retcode));
-    auto alert = kit::ui::AlertView::create("", kit::localized("account_get_stamp_sucess"),
-        std::static_pointer_cast<kit::ui::AlertViewDelegate>(sharedSelf<MyAccountViewController>()), kit::localized("ok"));
-    alert->setTag(ReadMailStamp::kSuccessAlertTag);
-    alert->show();
+    ReadMailStamp::successAlert(
+        std::static_pointer_cast<kit::ui::AlertViewDelegate>(sharedSelf<MyAccountViewController>()))
+        ->show();
 }
 
 void MyAccountViewController::clickedButtonAtIndex(kit::ui::AlertView& alertView, int buttonIndex)

@@ -5,6 +5,7 @@
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
+#include "kit/ui/AlertView.h"
 
 namespace zelmora {
 
@@ -30,6 +31,14 @@ bool ReadMailStamp::recordIfTaken(int retcode)
 std::string ReadMailStamp::errorText(int retcode)
 {
     return kit::localized(kit::format("account_get_stamp_errcode_%d", retcode));
+}
+
+std::shared_ptr<kit::ui::AlertView> ReadMailStamp::successAlert(std::shared_ptr<kit::ui::AlertViewDelegate> delegate)
+{
+    auto alert = kit::ui::AlertView::create("", kit::localized("account_get_stamp_sucess"), std::move(delegate),
+        kit::localized("ok"));
+    alert->setTag(kSuccessAlertTag);
+    return alert;
 }
 
 } // namespace zelmora

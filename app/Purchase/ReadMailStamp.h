@@ -5,7 +5,13 @@
 // gives the stamp; -1 says it was taken before, which counts as taken too; other codes refuse it.
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+namespace kit::ui {
+class AlertView;
+class AlertViewDelegate;
+} // namespace kit::ui
 
 namespace zelmora {
 
@@ -22,6 +28,8 @@ public:
     static bool recordIfTaken(int retcode);
     // The text of "account_get_stamp_errcode_<retcode>".
     static std::string errorText(int retcode);
+    // The alert that tells of a taken stamp, tagged so that its delegate reloads on "ok".
+    static std::shared_ptr<kit::ui::AlertView> successAlert(std::shared_ptr<kit::ui::AlertViewDelegate> delegate);
 };
 
 } // namespace zelmora
