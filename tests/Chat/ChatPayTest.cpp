@@ -1,29 +1,14 @@
 #include "tests/Chat/ChatScreenFixture.h"
 
 #include "Chat/ChatPayRequests.h"
-#include "Handoff/PurchaseEngine.h"
 #include "Modal/ProductInfo.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/ui/ActionSheet.h"
+#include "tests/Parent/FakePurchaseEngine.h"
 
 using namespace zelmora;
 
 namespace {
-
-class FakeEngine final : public PurchaseEngine {
-public:
-    explicit FakeEngine(int tag)
-        : m_tag(tag)
-    {
-    }
-    std::shared_ptr<kit::ui::View> purchaseView() override { return nullptr; }
-    int purchaseingTag() const override { return m_tag; }
-    uint32_t toUid() const override { return 9001; }
-    void purchaseFailed(const std::string&) override { }
-
-private:
-    int m_tag;
-};
 
 class ChatPayTest : public zelmora::testing::ChatScreenFixture {
 protected:
@@ -67,7 +52,7 @@ protected:
     {
         auto product = std::make_shared<ProductInfo>();
         product->type = type;
-        FakeEngine engine(tag);
+        zelmora::testing::FakePurchaseEngine engine(tag, 9001);
         screen->purchaseSuccessed(engine, product);
         settle();
     }

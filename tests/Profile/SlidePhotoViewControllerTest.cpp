@@ -1,12 +1,11 @@
 #include "Profile/SlidePhotoViewController.h"
 
-#include "Handoff/PurchaseEngine.h"
 #include "Modal/Photo.h"
-#include "Modal/ProductInfo.h"
 #include "Modal/UserInfo.h"
 #include "Profile/ProfileScreens.h"
 #include "Profile/SlidePhotoViewCell.h"
 #include "tests/Fate/FateTestSupport.h"
+#include "tests/Parent/FakePurchaseEngine.h"
 
 #include "Common/ZMProgressView.h"
 
@@ -24,25 +23,6 @@ namespace {
 std::string pngBytes(int width, int height)
 {
     return kit::media::ImageEncoder::pngRepresentation(kit::ui::Image(width, height, 1));
-}
-
-class BoughtEngine final : public PurchaseEngine {
-public:
-    explicit BoughtEngine(int tag) : m_tag(tag) { }
-    std::shared_ptr<kit::ui::View> purchaseView() override { return nullptr; }
-    int purchaseingTag() const override { return m_tag; }
-    uint32_t toUid() const override { return 0; }
-    void purchaseFailed(const std::string&) override { }
-
-private:
-    int m_tag;
-};
-
-std::shared_ptr<ProductInfo> boughtProduct(const char* type)
-{
-    auto product = std::make_shared<ProductInfo>();
-    product->type = type;
-    return product;
 }
 
 class PageListener final : public SlidePhotoViewDelegate {
@@ -213,8 +193,8 @@ TEST_F(SlidePhotoViewControllerTest, aGreetingShortOfStampsOffersProductsThenGre
     advance(1);
 
     fake.respond("GET", kSendPath, R"({"retcode":1,"msg":"Said hi!"})");
-    BoughtEngine stampBought(0);
-    viewer->purchaseSuccessed(stampBought, boughtProduct("stamp"));
+    FakePurchaseEngine stampBought(0);
+    viewer->purchaseSuccessed(stampBought, productOfType("stamp"));
     run();
     advance(2.5);
     const auto sent = queriesTo(kSendPath);
@@ -222,8 +202,8 @@ TEST_F(SlidePhotoViewControllerTest, aGreetingShortOfStampsOffersProductsThenGre
     EXPECT_NE(sent[1].find("self_pay=1"), std::string::npos);
     EXPECT_TRUE(owner->hasSendFate);
 
-    BoughtEngine preferential(201); // The preferential package never greets again.
-    viewer->purchaseFailed(preferential, boughtProduct("stamp"), "-91");
+    FakePurchaseEngine preferential(201); // The preferential package never greets again.
+    viewer->purchaseFailed(preferential, productOfType("stamp"), "-91");
     run();
     EXPECT_EQ(queriesTo(kSendPath).size(), 2u);
 }

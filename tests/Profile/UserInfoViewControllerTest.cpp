@@ -9,6 +9,7 @@
 #include "Profile/TrustViewController.h"
 #include "Profile/UserInfoActionBar.h"
 #include "Profile/UserInfoLayout.h"
+#include "tests/Parent/FakePurchaseEngine.h"
 #include "tests/Profile/ProfilePageTestSupport.h"
 
 #include "kit/foundation/NotificationCenter.h"
@@ -42,25 +43,6 @@ std::string profileReply(const std::string& extra = {})
     return R"({"retcode":1,"userinfo":{"2":"f","3":"Lina","5":"0412","6":"1995","100":"11","101":"1105","112":165,)"
            R"("206":1,"221":"","231":"Hi there","232":[2],"233":1700000000,"234":false,"239":false)"
         + extra + "}}";
-}
-
-class FakeEngine : public PurchaseEngine {
-public:
-    explicit FakeEngine(int tag) : m_tag(tag) { }
-    std::shared_ptr<kit::ui::View> purchaseView() override { return nullptr; }
-    int purchaseingTag() const override { return m_tag; }
-    uint32_t toUid() const override { return 0; }
-    void purchaseFailed(const std::string&) override { }
-
-private:
-    int m_tag;
-};
-
-std::shared_ptr<ProductInfo> product(const char* type)
-{
-    auto info = std::make_shared<ProductInfo>();
-    info->type = type;
-    return info;
 }
 
 FakeReply asReply(FakeReply reply) { return reply; }
@@ -552,11 +534,11 @@ TEST_F(UserInfoViewControllerTest, aRefusedGreetingOffersProductsAndPurchasesRes
         SCOPED_TRACE(c.name);
         senders.clear();
         fake.clear();
-        FakeEngine engine(c.tag);
+        FakePurchaseEngine engine(c.tag);
         if (c.error)
-            page->purchaseFailed(engine, product(c.type), *c.error);
+            page->purchaseFailed(engine, productOfType(c.type), *c.error);
         else
-            page->purchaseSuccessed(engine, product(c.type));
+            page->purchaseSuccessed(engine, productOfType(c.type));
         run();
         if (c.resend) {
             ASSERT_EQ(senders.size(), 1u);

@@ -166,7 +166,7 @@ TEST_F(SearchByConditionViewControllerTest, houseAndCarAreLockedBehindTheOfferUn
     EXPECT_FALSE(form->properPickerViewCtr()->isViewLoaded() && form->properPickerViewCtr()->view()->superview())
         << "a locked row opens no picker";
 
-    FakeEngine engine(0);
+    FakePurchaseEngine engine(0);
     form->purchaseFailed(engine, offer, "no");
     EXPECT_TRUE(form->lock());
     form->purchaseSuccessed(engine, offer);

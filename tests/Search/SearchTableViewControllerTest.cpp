@@ -366,7 +366,7 @@ TEST_F(SearchTableViewControllerTest, aPurchaseResendsTheGreetingOrReloadsForThe
         SCOPED_TRACE(c.name);
         senders.clear();
         auto asked = pagesAsked().size();
-        FakeEngine engine(c.tag);
+        FakePurchaseEngine engine(c.tag);
         auto product = std::make_shared<ProductInfo>();
         product->type = c.type;
         if (c.error)

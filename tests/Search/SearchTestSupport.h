@@ -13,6 +13,7 @@
 #include "Handoff/SearchResultScreen.h"
 #include "Modal/UserInfo.h"
 #include "Search/SearchScreens.h"
+#include "tests/Parent/FakePurchaseEngine.h"
 #include "tests/Parent/OverlayTestSupport.h"
 
 #include "kit/foundation/Localized.h"
@@ -70,18 +71,6 @@ public:
 
 private:
     std::shared_ptr<kit::ui::View> m_view = kit::ui::View::create();
-};
-
-class FakeEngine : public PurchaseEngine {
-public:
-    explicit FakeEngine(int tag) : m_tag(tag) { }
-    std::shared_ptr<kit::ui::View> purchaseView() override { return nullptr; }
-    int purchaseingTag() const override { return m_tag; }
-    uint32_t toUid() const override { return 0; }
-    void purchaseFailed(const std::string&) override { }
-
-private:
-    int m_tag;
 };
 
 class SearchScreensTest : public ::testing::Test {
