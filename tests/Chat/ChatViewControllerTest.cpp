@@ -187,7 +187,9 @@ TEST_F(ChatScreenTest, aMessageTheLinkRefusesIsStoredFailedShownAgainAndResentOn
     EXPECT_EQ(storedRows(), (std::vector<std::string> { failed->msgId + "|2" }));
 
     close();
-    ASSERT_TRUE(waitFor([&] { return hub->isSocketConnected(); }));
+    // The server must hold the new connection's greeting before it answers, or the answer would go
+    // to the closed one.
+    ASSERT_TRUE(waitFor([&] { return server.acceptedCount() == 2 && server.received(1).ends_with("\n\n"); }));
     server.send(std::string(kServerReply) + frame(R"({"cmd":54})"));
     loop.runUntilIdle();
     open();
