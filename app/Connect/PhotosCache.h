@@ -10,7 +10,7 @@
 // Downloads and reports run on the main run loop.
 
 #include "Connect/ImageDownloader.h"
-#include "Profile/PhotosCacheDelegate.h"
+#include "Connect/PhotosCacheDelegate.h"
 
 #include "kit/foundation/Object.h"
 #include "kit/graphics/Geometry.h"

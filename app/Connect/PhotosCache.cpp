@@ -1,4 +1,4 @@
-#include "Profile/PhotosCache.h"
+#include "Connect/PhotosCache.h"
 
 #include "Extends/UIImage+Resize.h"
 
