@@ -15,6 +15,7 @@
 //   233 last sign-in (s since 1970, -1 none)       234 followed by the viewer
 //   239 in the viewer's tell-me-when-online list   300 extra text of match-list entries
 
+#include "kit/foundation/Observable.h"
 #include "kit/foundation/Value.h"
 
 #include <cstdint>
@@ -101,7 +102,7 @@ public:
     float distance = 0; // km; 0 or less when unknown.
     std::string direction; // Compass direction code "0" to "8".
     int32_t from = 0;
-    bool hasSendFate = false;
+    kit::Observable<bool> hasSendFate = false; // Observed by the match cards that show the member.
     std::string charmValue;
     int32_t charmRank = 0;
     std::string searchLable;
