@@ -7,6 +7,7 @@
 #include "kit/foundation/Value.h"
 #include "kit/testing/PickerCommands.h"
 #include "kit/testing/StoreCommands.h"
+#include "kit/testing/SwipeCommands.h"
 #include "kit/testing/WebCommands.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/NavigationController.h"
@@ -45,6 +46,7 @@ ZelmoraConsole::ZelmoraConsole()
     kit::testing::addStoreCommands(m_console);
     kit::testing::addPickerCommands(m_console);
     kit::testing::addWebCommands(m_console);
+    kit::testing::addSwipeCommands(m_console);
 }
 
 void ZelmoraConsole::run(std::istream& in, std::ostream& out) { m_console.runBesideMainLoop(in, out); }

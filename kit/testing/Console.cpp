@@ -7,6 +7,7 @@
 #include "kit/ui/View.h"
 #include "kit/ui/ViewSnapshot.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -247,11 +248,22 @@ Status Console::typeInto(const std::vector<std::string>& arguments, const std::s
 
 std::shared_ptr<ui::View> Console::findTarget(const std::string& name) const
 {
+    UiDriver::Predicate named = [&name](const ui::View& view) {
+        auto texts = UiDriver::textsOf(view);
+        return std::find(texts.begin(), texts.end(), name) != texts.end();
+    };
     if (name.size() > 1 && name[0] == '#') {
         if (auto tag = number(name.substr(1)))
-            return m_driver.findByTag(*tag);
+            named = [tag = *tag](const ui::View& view) { return view.tag() == tag; };
     }
-    return m_driver.findByText(name);
+    // Of several views that answer the name (the same button on each page of a pager), the one a
+    // person can touch now.
+    auto found = m_driver.findAll(named);
+    for (const auto& view : found) {
+        if (m_driver.isHittable(*view))
+            return view;
+    }
+    return found.empty() ? nullptr : found.front();
 }
 
 Status Console::perform(const std::string& command, const std::vector<std::string>& arguments, const std::string& rest)

@@ -58,6 +58,9 @@ public:
     // Every text shown on a view, as findByText matches them.
     static std::vector<std::string> textsOf(const ui::View& view);
 
+    // Whether a finger could touch the view now (shown, in sight and not covered).
+    bool isHittable(const ui::View& view) const { return hittablePoint(view).has_value(); }
+
     // Taps (touch down and up at the middle of the view's visible part).
     Status tap(const std::shared_ptr<ui::View>& view);
     Status tapText(std::string_view text);

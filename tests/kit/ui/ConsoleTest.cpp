@@ -1,10 +1,12 @@
 #include "kit/foundation/Notice.h"
 #include "kit/media/Image.h"
 #include "kit/testing/Console.h"
+#include "kit/testing/SwipeCommands.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/ScrollView.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/Window.h"
 
@@ -155,4 +157,28 @@ TEST_F(ConsoleTest, shotWritesTheWholeScreenAsAPng)
     EXPECT_EQ(picture->pixelHeight(), static_cast<int>(screen.bounds().height() * screen.scale()));
     EXPECT_NE(out.find("wrote " + file.string()), std::string::npos);
     EXPECT_EQ(out.find("Window ("), std::string::npos);
+}
+
+// A pager whose pages carry the same button: a swipe drags it one page on, and a tap by the
+// button's name reaches the one in sight.
+TEST_F(ConsoleTest, swipesAPagerAndTapsTheButtonInSight)
+{
+    auto pager = kit::ui::ScrollView::create({ 0, 200, 320, 100 });
+    pager->setPagingEnabled(true);
+    pager->setContentSize({ 640, 100 });
+    std::vector<int> tapped;
+    for (int page = 0; page < 2; ++page) {
+        auto button = Button::buttonWithType(ButtonType::Custom);
+        button->setFrame({ 320.0 * page + 10, 10, 100, 40 });
+        button->setTitle("Like");
+        button->addTarget(ControlEvent::TouchUpInside, [&tapped, page] { tapped.push_back(page); });
+        pager->addSubview(button);
+    }
+    pager->setClipsToBounds(true);
+    window->addSubview(pager);
+    kit::testing::addSwipeCommands(console);
+
+    std::string out = run("swipe left\ntap Like\nswipe right\ntap Like\nswipe up\n");
+    EXPECT_EQ(tapped, (std::vector<int> { 1, 0 }));
+    EXPECT_NE(out.find("error: swipe: left or right"), std::string::npos);
 }
