@@ -4,7 +4,8 @@ namespace zelmora {
 
 class ScreenRegistry;
 
-// The match settings page by name, and the greeting sender that base screens start.
+// The match home (tab 0), the find-fate entry, the cupid arrow and the match settings by name, and
+// the greeting sender that base screens start.
 void registerFateScreens(ScreenRegistry& registry);
 
 } // namespace zelmora

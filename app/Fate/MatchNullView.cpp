@@ -1,0 +1,68 @@
+#include "Fate/MatchNullView.h"
+
+#include "Common/ShareData.h"
+
+#include "kit/foundation/Localized.h"
+#include "kit/media/Image.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+
+namespace zelmora {
+
+using namespace kit::ui;
+
+std::shared_ptr<MatchNullView> MatchNullView::create(Rect frame)
+{
+    auto empty = std::make_shared<MatchNullView>(Private {}, frame);
+    empty->buildSubviews();
+    return empty;
+}
+
+MatchNullView::MatchNullView(Private, Rect frame)
+    : View(frame)
+    , m_iPhoneDevice(Device::currentDevice().userInterfaceIdiom() != UserInterfaceIdiom::Pad)
+{
+}
+
+void MatchNullView::buildSubviews()
+{
+    const Rect frame = bounds();
+    const double scale = m_iPhoneDevice ? 1 : 2.5;
+    const double left = (frame.width() - 320) / 2;
+    setBackgroundColor(Color::rgb255(19, 19, 19));
+    m_bgImageView = ImageView::create({ 0, 0, 320 * scale, 411 * scale });
+    m_bgImageView->setImage(Image::imageNamed("match_bg_women"));
+    addSubview(m_bgImageView);
+
+    m_hintLabel = Label::create({ left + 20, 278 * scale, 280, 37 });
+    m_hintLabel->setText(kit::localized("match_load_mathuser_err"));
+    m_hintLabel->setTextAlignment(TextAlignment::Center);
+    m_hintLabel->setNumberOfLines(0);
+    m_hintLabel->setFont(Font::systemFont(14));
+    m_hintLabel->setTextColor(Color::rgb255(177, 177, 177));
+    m_hintLabel->setBackgroundColor(Color::clear());
+    addSubview(m_hintLabel);
+
+    m_btn = Button::buttonWithType(ButtonType::Custom);
+    m_btn->setFrame({ left + 127, 320 * scale, 65, 30 });
+    m_btn->setBackgroundImage(Image::imageNamed("btn_gray"));
+    m_btn->setTitle(kit::localized("refresh"));
+    m_btn->titleLabel()->setFont(Font::systemFont(15));
+    m_btn->setTitleColor(Color::rgb255(208, 208, 208));
+    addSubview(m_btn);
+}
+
+const char* MatchNullView::pictureForSignedInMember()
+{
+    auto member = ShareData::sharedInstance().curUserInfo();
+    return !member || member->isMan() ? "match_bg_women" : "match_bg_man";
+}
+
+void MatchNullView::freshBgImageView()
+{
+    m_bgImageView->setImage(Image::imageNamed(pictureForSignedInMember()));
+}
+
+} // namespace zelmora

@@ -1,0 +1,99 @@
+#pragma once
+
+// The match home's deck: a horizontally paged scroller three cards wide that shows a window of
+// three members (data indexes curFirstPage, +1, +2) and only ever moves forward. Arriving at the
+// third card moves the window one member on and jumps back to the middle card, so the member can
+// step back one card but never further. When the middle card would be past the end of the deck,
+// the owner is told instead (it fetches the next page).
+//
+// Photos come through a page-indexed PhotosCache, filled to the pager's size: the window's three,
+// the two after it (curFirstPage + 4 on every move, index 3 as well on the first window), trimmed
+// around the window. A photo is put on a card only up to curFirstPage + 1; a later one waits in the
+// cache for the next move. On Wi-Fi the large form of each photo is fetched.
+
+#include "Connect/PhotosCacheDelegate.h"
+#include "Fate/MatchScrollViewDelegate.h"
+
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/View.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace kit::ui {
+class ImageView;
+class Label;
+}
+
+namespace zelmora {
+
+class MatchView;
+class PhotosCache;
+
+class MatchScrollView final : public kit::ui::View,
+                              public kit::ui::ScrollViewDelegate,
+                              public PhotosCacheDataSource,
+                              public PhotosCacheDelegate {
+    struct Private {
+        explicit Private() = default;
+    };
+
+public:
+    static constexpr size_t kCards = 3;
+
+    static std::shared_ptr<MatchScrollView> create(kit::ui::Rect frame);
+    MatchScrollView(Private, kit::ui::Rect frame);
+
+    void setDelegate(std::weak_ptr<MatchScrollViewDelegate> delegate) { m_delegate = std::move(delegate); }
+    // Sets the members' source and reloads.
+    void setDataource(std::weak_ptr<MatchScrollViewDatasource> datasource);
+    // Back to the first member of the source, without moving.
+    void reloadData();
+    // No members and no photos on any card; the cards show the background picture.
+    void clearData();
+    void freshBgImageView();
+    // After a greeting: to the middle card, or from there to the third (which moves the window).
+    void slideToNext();
+
+    void layoutSubviews() override;
+
+    void scrollViewDidScroll(kit::ui::ScrollView& scrollView) override;
+    std::optional<std::string> photoUrlAtIndex(uint32_t index) override;
+    void imageDidCachedForPageIndex(const std::shared_ptr<kit::ui::Image>& image, uint32_t index) override;
+    void imageRecived(uint32_t index, float progress) override;
+    void imageCachedErrorForPageIndex(const std::string& error, uint32_t index) override;
+
+    const std::shared_ptr<kit::ui::ScrollView>& scrollView() const { return m_scrollView; }
+    const std::array<std::shared_ptr<MatchView>, kCards>& curViews() const { return m_curViews; }
+    const std::shared_ptr<PhotosCache>& photoCache() const { return m_photoCache; }
+    int32_t curFirstPage() const { return m_curFirstPage; }
+    int32_t lastPage() const { return m_lastPage; }
+    bool isFreshValid() const { return m_isFreshValid; }
+    const std::shared_ptr<kit::ui::ImageView>& missImageView() const { return m_missImageView; }
+
+private:
+    void buildCards();
+    void bindCard(MatchView& card);
+    // Moves the window one member on; with `move` the middle card comes into view.
+    void loadData(bool move);
+    bool showMember(size_t position);
+    void showPhotoOrFetch(MatchView& card, uint32_t index);
+    // Which of the three cards is in view (0 to 2) at the scroller's offset.
+    int32_t positionInView() const;
+    void fateClicked(const MatchView& card);
+    void userClicked(const MatchView& card);
+
+    std::shared_ptr<kit::ui::ImageView> m_missImageView;
+    std::shared_ptr<kit::ui::Label> m_hintLabel;
+    std::shared_ptr<kit::ui::ScrollView> m_scrollView;
+    std::array<std::shared_ptr<MatchView>, kCards> m_curViews;
+    std::shared_ptr<PhotosCache> m_photoCache;
+    std::weak_ptr<MatchScrollViewDatasource> m_datasource;
+    std::weak_ptr<MatchScrollViewDelegate> m_delegate;
+    int32_t m_curFirstPage = -1;
+    int32_t m_lastPage = 0;
+    bool m_isFreshValid = false;
+};
+
+} // namespace zelmora

@@ -1,0 +1,182 @@
+#include "tests/Fate/FateTestSupport.h"
+
+#include "Connect/ZelmoraEncrypt.h"
+#include "Custom/GifImageView.h"
+#include "Fate/CupidArrowViewController.h"
+#include "Fate/CupidDate.h"
+
+#include "kit/foundation/Date.h"
+#include "kit/ui/AlertPresenter.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/TextView.h"
+
+namespace zelmora::testing {
+
+namespace {
+
+constexpr const char* kCupidPath = "/msg/fatesend.php";
+
+} // namespace
+
+class CupidArrowViewControllerTest : public FateTest {
+protected:
+    void open()
+    {
+        page = CupidArrowViewController::create();
+        navigation = kit::ui::NavigationController::create(page);
+        appDelegate->m_window->setRootViewController(navigation);
+        run();
+    }
+    // A member who has seen the rules, with the next use at `nextUse` if given.
+    static void visitedBefore(std::optional<kit::Date> nextUse = std::nullopt)
+    {
+        ASSERT_TRUE((CupidDate { true, nextUse }.write()));
+    }
+    void shoot(kit::testing::FakeReply reply)
+    {
+        fake.respond("GET", kCupidPath, std::move(reply));
+        page->sendCupidArrow();
+        run();
+    }
+    std::string buttonText() const { return page->descTextView()->text(); }
+    bool heartShown() const { return page->sucessHeartView() && page->sucessHeartView()->superview(); }
+    static kit::Date now() { return kit::Date::now(); }
+
+    std::shared_ptr<CupidArrowViewController> page;
+    std::shared_ptr<kit::ui::NavigationController> navigation;
+};
+
+TEST_F(CupidArrowViewControllerTest, theFirstVisitShowsTheRulesAndRecordsOnlyThat)
+{
+    open();
+    ASSERT_TRUE(page->hintRulesView());
+    EXPECT_TRUE(page->hintRulesView()->superview());
+    auto record = CupidDate::read();
+    EXPECT_TRUE(record.usedCupidArrow);
+    EXPECT_FALSE(record.date);
+    EXPECT_TRUE(page->couldSendArrow());
+    page->dismissHintRulesView();
+    EXPECT_FALSE(page->hintRulesView());
+
+    open(); // The second visit: no rules.
+    EXPECT_FALSE(page->hintRulesView());
+}
+
+TEST_F(CupidArrowViewControllerTest, aMaleMemberSeesTheBottomHintAndAFemaleMemberDoesNot)
+{
+    visitedBefore();
+    open();
+    ASSERT_TRUE(page->hintLable());
+    EXPECT_EQ(page->hintLable()->text(), text("square_cupid_maleSendHint"));
+    member->sex = "f";
+    open();
+    EXPECT_FALSE(page->hintLable());
+}
+
+TEST_F(CupidArrowViewControllerTest, theReplyShowsNoSoonerThanTwoSecondsAfterTheTap)
+{
+    struct Case {
+        double replyAfter;
+        double shownAt;
+    };
+    for (const auto& c : { Case { 0.5, 2.0 }, Case { 3.0, 3.0 } }) {
+        SCOPED_TRACE(c.replyAfter);
+        visitedBefore();
+        open();
+        shoot(kit::testing::FakeReply::json(R"({"retcode":1})").after(c.replyAfter));
+        EXPECT_TRUE(page->cupidImageView()->animated());
+        advance(c.shownAt - 0.1);
+        EXPECT_FALSE(heartShown());
+        advance(0.2);
+        EXPECT_TRUE(heartShown());
+        EXPECT_FALSE(page->cupidImageView()->animated());
+    }
+    const auto query = queriesTo(kCupidPath).back();
+    EXPECT_EQ(query, "deviceinfo=" + escaped(ZelmoraEncrypt::currentMachine() + "_7.0")
+            + "&uid=4242&token=t1&clientid=11&channelid=1");
+}
+
+TEST_F(CupidArrowViewControllerTest, aSuccessWaitsADayCountingDownMinuteByMinute)
+{
+    visitedBefore();
+    open();
+    shoot(kit::testing::FakeReply::json(R"({"retcode":1,"error":1101})")); // retcode 1 wins.
+    advance(2.0);
+    const auto expectedNext = now().addingTimeInterval(86400);
+    EXPECT_FALSE(page->couldSendArrow());
+    EXPECT_EQ(CupidDate::read().date, expectedNext);
+    advance(3.0); // The countdown takes the heart away.
+    EXPECT_FALSE(heartShown());
+    EXPECT_EQ(buttonText(), "\n23小时59分\n后续用");
+    page->sendCupidArrow(); // Waiting: ignored.
+    run();
+    EXPECT_EQ(queriesTo(kCupidPath).size(), 1u);
+    advance(60);
+    EXPECT_EQ(buttonText(), "\n23小时58分\n后续用");
+    advance(86400);
+    EXPECT_EQ(buttonText(), text("square_cupid_senddesc"));
+    EXPECT_TRUE(page->couldSendArrow());
+}
+
+TEST_F(CupidArrowViewControllerTest, aStoredDateMoreThanADayAheadIsCut)
+{
+    visitedBefore(now().addingTimeInterval(25 * 3600));
+    open();
+    EXPECT_EQ(CupidDate::read().date, now().addingTimeInterval(86400));
+    EXPECT_FALSE(page->couldSendArrow());
+    EXPECT_EQ(buttonText(), "\n24小时0分\n后续用");
+    advance(1);
+    advance(59);
+    EXPECT_EQ(buttonText(), "\n23小时59分\n后续用");
+}
+
+TEST_F(CupidArrowViewControllerTest, aFailureShowsItsReasonAndLeavesTheArrowUsable)
+{
+    visitedBefore();
+    open();
+    shoot(kit::testing::FakeReply::json(R"({"retcode":0,"error":1101})"));
+    advance(2.0);
+    ASSERT_TRUE(heartShown());
+    EXPECT_TRUE(page->couldSendArrow());
+    EXPECT_FALSE(page->cupidImageView()->animated());
+    advance(3.0 + 1.0 + 0.1);
+    EXPECT_FALSE(heartShown());
+    EXPECT_FALSE(CupidDate::read().date);
+
+    shoot(kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
+    EXPECT_TRUE(heartShown()) << "a failed request shows at once";
+    EXPECT_FALSE(shownTip(page.get()).empty());
+}
+
+TEST_F(CupidArrowViewControllerTest, missingStampsOfferTheProductsWithoutAHeart)
+{
+    visitedBefore();
+    open();
+    shoot(kit::testing::FakeReply::json(R"({"retcode":0,"error":1102})"));
+    advance(2.0);
+    EXPECT_FALSE(heartShown());
+    EXPECT_TRUE(kit::ui::AlertPresenter::shared().topView() != nullptr);
+    EXPECT_FALSE(page->cupidImageView()->animated()) << "the member may tap again";
+}
+
+TEST(CupidArrowTexts, errorCodesAndCountdown)
+{
+    const std::pair<int, const char*> errors[] = { { 1100, "more_cupid_notLogin" }, { 1101, "more_cupid_repeat" },
+        { 1103, "more_cupid_systemWrong" }, { 1104, "square_cupid_square_failHint" },
+        { 1105, "more_cupid_sucessUser" }, { 1106, "more_cupid_wrongUser" }, { 1107, "more_cupid_blankUser" },
+        { 1108, "more_cupid_freque" }, { 0, "square_cupid_square_failHint" }, { 42, "square_cupid_square_failHint" } };
+    for (const auto& [error, key] : errors)
+        EXPECT_EQ(CupidArrowViewController::failureTextForError(error), kit::localized(key)) << error;
+    EXPECT_FALSE(CupidArrowViewController::failureTextForError(1102));
+
+    const std::pair<double, const char*> left[] = { { 86399.9, "\n23小时59分\n后续用" }, { 3600, "\n1小时0分\n后续用" },
+        { 7260.5, "\n2小时1分\n后续用" }, { 59.9, "\n0小时0分\n后续用" } };
+    for (const auto& [seconds, shown] : left)
+        EXPECT_EQ(CupidArrowViewController::countdownText(seconds), shown) << seconds;
+}
+
+} // namespace zelmora::testing

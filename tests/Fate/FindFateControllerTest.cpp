@@ -1,0 +1,73 @@
+#include "tests/Fate/FateTestSupport.h"
+
+#include "Fate/FindFateController.h"
+#include "Fate/HurtView.h"
+
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+
+namespace zelmora::testing {
+
+class FindFateControllerTest : public FateTest {
+protected:
+    FindFateControllerTest()
+    {
+        for (const char* name : { "FindFateSearchController", "WeekFindController" }) {
+            ScreenRegistry::shared().registerScreen(name, [this, name](const ScreenRequest&) {
+                opened.push_back(name);
+                return ATViewController::create();
+            });
+        }
+        navigation = kit::ui::NavigationController::create(entry);
+        appDelegate->m_window->setRootViewController(navigation);
+        run();
+        advance(0.5);
+    }
+
+    std::vector<std::string> opened;
+    std::shared_ptr<FindFateController> entry = FindFateController::create();
+    std::shared_ptr<kit::ui::NavigationController> navigation;
+};
+
+TEST_F(FindFateControllerTest, twoButtonsUnderTheTopPictureOnAPhone)
+{
+    ASSERT_EQ(entry->view()->bounds().width(), 320);
+    EXPECT_EQ(entry->adTag(), 408);
+    EXPECT_EQ(entry->topImageView()->frame(), kit::ui::Rect(0, 0, 320, 235));
+    EXPECT_DOUBLE_EQ(entry->findFateBtn()->frame().x(), 74.88);
+    EXPECT_DOUBLE_EQ(entry->findWeekBtn()->frame().x(), 205.12);
+    for (const auto& button : { entry->findFateBtn(), entry->findWeekBtn() }) {
+        EXPECT_EQ(button->frame().y(), 267);
+        EXPECT_EQ(button->frame().size, kit::ui::Size(50, 56));
+    }
+}
+
+TEST_F(FindFateControllerTest, theButtonsOpenTodaysSearchWithoutBarAndTheWeeksFinds)
+{
+    EXPECT_FALSE(driver.tapText(text("more_findfate_week")).isError());
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    navigation->popViewControllerAnimated(false);
+    run();
+    EXPECT_FALSE(driver.tap(entry->findFateBtn()).isError());
+    advance(0.5);
+    EXPECT_EQ(opened, (std::vector<std::string> { "WeekFindController", "FindFateSearchController" }));
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+}
+
+TEST_F(FindFateControllerTest, aLongHintWrapsWithinItsBox)
+{
+    auto frame = HurtView::frameInViewOfWidth(320);
+    EXPECT_EQ(frame, kit::ui::Rect(11, 13, 297, 140));
+    auto hint = HurtView::initWithFrame(frame, std::string(400, 'w') + " and more words to wrap");
+    const auto label = hint->hintLabel()->frame();
+    EXPECT_EQ(label.origin, kit::ui::Point(131.5, 35));
+    EXPECT_LE(label.width(), HurtView::kMaxHintWidth);
+    EXPECT_LE(label.height(), HurtView::kMaxHintHeight);
+    EXPECT_GT(label.height(), 20) << "several lines";
+    EXPECT_TRUE(hint->hintString.empty());
+}
+
+} // namespace zelmora::testing

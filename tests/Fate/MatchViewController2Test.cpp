@@ -1,0 +1,193 @@
+#include "tests/Fate/FateTestSupport.h"
+
+#include "Fate/MatchFootView.h"
+#include "Fate/MatchNullView.h"
+#include "Fate/MatchScrollView.h"
+#include "Fate/MatchView.h"
+#include "Fate/MatchViewController2.h"
+#include "Handoff/NamedEvents.h"
+
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/AlertPresenter.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/ScrollView.h"
+
+namespace zelmora::testing {
+
+namespace {
+
+constexpr const char* kMemberDeck = "/geo/fast_getid_cached.php";
+constexpr const char* kVisitorDeck = "/geo/fast_getid_search.php";
+
+std::string deckReply(int members, int cursor)
+{
+    kit::Value node = kit::Value::array();
+    for (int index = 0; index < members; ++index)
+        node.push_back({ { "uid", 500 + index }, { "3", "M" + std::to_string(index) }, { "300", "" } });
+    return kit::Value { { "code", 0 }, { "size", members }, { "cursor", cursor }, { "node", node } }.dump();
+}
+
+} // namespace
+
+class MatchViewController2Test : public FateTest {
+protected:
+    MatchViewController2Test()
+    {
+        navigation = kit::ui::NavigationController::create(home);
+        appDelegate->m_window->setRootViewController(navigation);
+        settle();
+    }
+
+    void signIn()
+    {
+        kit::NotificationCenter::defaultCenter().post(ZelmoraSignState, nullptr, { { "SignStatus", 1 } });
+        settle();
+    }
+    void settle()
+    {
+        run();
+        advance(0.5);
+    }
+    std::vector<std::string> deckQueries(const char* path = kMemberDeck) const { return queriesTo(path); }
+    bool nullViewShown() const { return home->matchNullView() && home->matchNullView()->superview() == home->view(); }
+    kit::ui::Button& sayHi(size_t card) const { return *home->matchScrollView()->curViews()[card]->footView()->fateBtn(); }
+
+    std::shared_ptr<MatchViewController2> home = MatchViewController2::create();
+    std::shared_ptr<kit::ui::NavigationController> navigation;
+};
+
+TEST_F(MatchViewController2Test, nothingLoadsBeforeSignInThenTheFirstPageRestartsTheDeck)
+{
+    EXPECT_TRUE(deckQueries().empty());
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    fake.respond("GET", kMemberDeck, deckReply(5, 30));
+    signIn();
+    ASSERT_EQ(deckQueries().size(), 1u);
+    EXPECT_NE(deckQueries()[0].find("uid=4242&cursor=0&offset=30&flag=yjzq&token=t1"), std::string::npos) << deckQueries()[0];
+    EXPECT_EQ(home->entries().size(), 5u);
+    EXPECT_EQ(home->lastCuror(), 30u);
+    EXPECT_FALSE(home->matchScrollView()->isHidden());
+    EXPECT_EQ(home->matchScrollView()->curFirstPage(), 0);
+    EXPECT_FALSE(nullViewShown());
+}
+
+TEST_F(MatchViewController2Test, aPageWithoutCardsOrAFailureShowsTheEmptyViewAndKeepsTheCursor)
+{
+    struct Case {
+        kit::testing::FakeReply reply;
+        const char* tip;
+        uint32_t cursor;
+    };
+    const Case cases[] = {
+        { kit::testing::FakeReply::json(R"({"code":0,"size":0,"cursor":77,"node":[{"uid":1}]})"), "match_load_mathuser_err", 77 },
+        { kit::testing::FakeReply::json(R"({"code":-3,"size":1,"cursor":78,"node":[{"uid":1}]})"), "match_load_mathuser_err", 78 },
+        { kit::testing::FakeReply::json(R"({"code":0,"size":1,"cursor":79,"node":[]})"), "match_load_mathuser_err", 79 },
+        { kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet), nullptr, 79 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cursor);
+        fake.respond("GET", kMemberDeck, c.reply);
+        signIn();
+        EXPECT_EQ(home->lastCuror(), c.cursor);
+        EXPECT_TRUE(nullViewShown());
+        EXPECT_TRUE(home->matchScrollView()->isHidden());
+        if (c.tip)
+            EXPECT_EQ(shownTip(home.get()), text(c.tip));
+        else
+            EXPECT_FALSE(shownTip(home.get()).empty());
+    }
+    fake.respond("GET", kMemberDeck, deckReply(3, 3));
+    home->matchNullView()->btn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    settle();
+    EXPECT_NE(deckQueries().back().find("cursor=0&"), std::string::npos);
+    EXPECT_FALSE(nullViewShown());
+}
+
+TEST_F(MatchViewController2Test, aOneMemberPageAsksAMemberForTheNextPageWithItsCursor)
+{
+    fake.respond("GET", kMemberDeck, deckReply(1, 31));
+    fake.respond("GET", kMemberDeck, deckReply(5, 36));
+    signIn();
+    auto queries = deckQueries();
+    ASSERT_EQ(queries.size(), 2u);
+    EXPECT_EQ(home->entries().size(), 5u);
+    EXPECT_NE(queries[1].find("cursor=31&"), std::string::npos) << queries[1];
+}
+
+TEST_F(MatchViewController2Test, aVisitorReachingTheEndAsksNothingMore)
+{
+    share().setCurUserInfo(std::make_shared<UserInfo>());
+    share().setDeviceID("device-1");
+    fake.respond("GET", kVisitorDeck, deckReply(1, 31));
+    signIn();
+    EXPECT_EQ(deckQueries(kVisitorDeck).size(), 1u);
+    EXPECT_NE(deckQueries(kVisitorDeck)[0].find("deviceid=device-1"), std::string::npos);
+}
+
+TEST_F(MatchViewController2Test, aGreetingFromACardMarksTheMemberAndSlidesTheDeck)
+{
+    fake.respond("GET", kMemberDeck, deckReply(6, 6));
+    fake.respond("GET", kCheckPath, R"({"retcode":0})");
+    fake.respond("GET", kSendPath, R"({"retcode":1})");
+    signIn();
+    sayHi(0).sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    run();
+    advance(2.5);
+    ASSERT_EQ(queriesTo(kSendPath).size(), 1u);
+    EXPECT_NE(queriesTo(kSendPath)[0].find("to=500&"), std::string::npos);
+    EXPECT_TRUE(home->entries()[0]->hasSendFate);
+    EXPECT_FALSE(sayHi(0).isEnabled());
+    EXPECT_EQ(home->matchScrollView()->scrollView()->contentOffset().x, home->matchScrollView()->bounds().width());
+    EXPECT_EQ(events(), (std::vector<std::string> { "MatchFate", "MatchSlideNext" }));
+}
+
+TEST_F(MatchViewController2Test, aGreetingRefusedForStampsOffersThem)
+{
+    fake.respond("GET", kMemberDeck, deckReply(6, 6));
+    fake.respond("GET", kCheckPath, R"({"retcode":0})");
+    fake.respond("GET", kSendPath, R"({"retcode":-8})");
+    signIn();
+    sayHi(1).sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    run();
+    EXPECT_EQ(events(), (std::vector<std::string> { "MatchFate", "MatchBuyAlert" }));
+    EXPECT_TRUE(kit::ui::AlertPresenter::shared().topView() != nullptr) << "the products, or the way to the buy centre";
+    EXPECT_FALSE(home->entries()[1]->hasSendFate);
+}
+
+TEST_F(MatchViewController2Test, aVisitorIsAskedToSignInBeforeAGreeting)
+{
+    share().setCurUserInfo(std::make_shared<UserInfo>());
+    fake.respond("GET", kVisitorDeck, deckReply(6, 6));
+    signIn();
+    sayHi(0).sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    run();
+    auto alert = std::dynamic_pointer_cast<kit::ui::AlertView>(kit::ui::AlertPresenter::shared().topView());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->tag(), MatchViewController2::kLoginAlertTag);
+    EXPECT_TRUE(queriesTo(kCheckPath).empty());
+    EXPECT_TRUE(queriesTo(kSendPath).empty());
+}
+
+TEST_F(MatchViewController2Test, aTapOnACardOpensTheMemberFromTheMatchHome)
+{
+    std::vector<ScreenRequest> opened;
+    ScreenRegistry::shared().registerScreen("UserInfoViewController", [&opened](const ScreenRequest& request) {
+        opened.push_back(request);
+        return ATViewController::create();
+    });
+    fake.respond("GET", kMemberDeck, deckReply(6, 6));
+    signIn();
+    home->matchScrollView()->curViews()[1]->bgBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    settle();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].member, home->entries()[1]);
+    EXPECT_EQ(opened[0].comeFrom, 0u);
+    EXPECT_EQ(home->actionUser(), home->entries()[1]);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    EXPECT_EQ(events(), (std::vector<std::string> { "MatchProfile" }));
+}
+
+} // namespace zelmora::testing
