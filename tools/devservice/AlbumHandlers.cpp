@@ -33,7 +33,7 @@ void AlbumHandlers::list(Exchange& exchange)
     const auto looked = exchange.integer("looked_uid", 0);
     if (!m_context.members.find(looked))
         return exchange.replyJson({ { "retcode", NO_SUCH_MEMBER }, { "msg", "no such member" } });
-    seedDemoAlbum(looked);
+    seedDemoAlbum(m_context, m_store, looked);
     const bool own = viewer && *viewer == looked && exchange.integer("ifself", 0) == 1;
     auto entries = m_store.list(looked, m_context.now());
     if (!own)
@@ -74,17 +74,17 @@ void AlbumHandlers::upload(ServiceContext& context, Exchange& exchange, std::int
     exchange.replyJson({ { "retcode", 1 }, { "msg", "" }, { "pid", *pid } });
 }
 
-void AlbumHandlers::seedDemoAlbum(std::int64_t uid)
+void AlbumHandlers::seedDemoAlbum(ServiceContext& context, AlbumStore& store, std::int64_t uid)
 {
-    auto demo = m_context.members.findByAccount(m_context.options.demoAccount);
+    auto demo = context.members.findByAccount(context.options.demoAccount);
     const bool isDemo = demo && demo->uid == uid;
-    if (m_store.hasAlbum(uid) || (!isDemo && (uid < FIRST_DEMO_UID || uid >= FIRST_DEMO_UID + DEMO_ALBUM_MEMBERS)))
+    if (store.hasAlbum(uid) || (!isDemo && (uid < FIRST_DEMO_UID || uid >= FIRST_DEMO_UID + DEMO_ALBUM_MEMBERS)))
         return;
     const int photos = isDemo ? 3 : 1 + static_cast<int>(uid % 4);
     for (int index = 0; index < photos; ++index) {
         // Checked photos as if uploaded a day ago; the demo account's last one is new.
         const bool pending = isDemo && index == photos - 1;
-        (void)m_store.add(uid, AlbumPictures::demoPhoto(uid, index), pending, m_context.now() - (pending ? 0 : 86400));
+        (void)store.add(uid, AlbumPictures::demoPhoto(uid, index), pending, context.now() - (pending ? 0 : 86400));
     }
 }
 

@@ -34,9 +34,10 @@ public:
     void install(HostServer& api);
     // The album upload of the signed-in member `uid`, the picture in `upload_file`.
     static void upload(ServiceContext& context, Exchange& exchange, std::int64_t uid);
+    // Gives a demo member (or the demo account) its demo photos unless it has an album already.
+    static void seedDemoAlbum(ServiceContext& context, AlbumStore& store, std::int64_t uid);
 
 private:
-    void seedDemoAlbum(std::int64_t uid);
     void list(Exchange& exchange);
     void remove(Exchange& exchange);
 

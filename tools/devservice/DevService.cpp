@@ -82,6 +82,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_chatScreen(m_context, m_greetings)
     , m_microblogs(m_context)
     , m_recommendedApps(m_context)
+    , m_match(m_context, m_greetings)
 {
 }
 
@@ -127,6 +128,7 @@ void DevService::installHandlers()
     m_chatScreen.install(m_api);
     m_microblogs.install(m_microblog);
     m_recommendedApps.install(m_api);
+    m_match.install(m_api, m_geo);
 }
 
 std::string DevService::readyLine() const

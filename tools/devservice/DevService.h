@@ -17,6 +17,7 @@
 #include "tools/devservice/GreetingHandlers.h"
 #include "tools/devservice/GreetingStore.h"
 #include "tools/devservice/HostServer.h"
+#include "tools/devservice/MatchHandlers.h"
 #include "tools/devservice/MicroblogHandlers.h"
 #include "tools/devservice/OpenIdentityHandlers.h"
 #include "tools/devservice/ProfileHandlers.h"
@@ -110,6 +111,7 @@ private:
     ChatScreenHandlers m_chatScreen;
     MicroblogHandlers m_microblogs;
     RecommendedAppsHandlers m_recommendedApps;
+    MatchHandlers m_match;
 };
 
 } // namespace devservice

@@ -17,13 +17,13 @@ int GreetingStore::stamps(std::int64_t uid)
     return statement.step() ? static_cast<int>(statement.integer(0)) : STARTING_STAMPS;
 }
 
-bool GreetingStore::takeStamp(std::int64_t uid)
+bool GreetingStore::takeStamps(std::int64_t uid, int count)
 {
     auto lock = m_database.lock();
-    if (!ensureBalance(uid))
+    if (count < 1 || !ensureBalance(uid))
         return false;
-    auto statement = m_database.prepare("UPDATE stamps SET balance = balance - 1 WHERE uid = ?1 AND balance > 0");
-    statement.bindInt(1, uid);
+    auto statement = m_database.prepare("UPDATE stamps SET balance = balance - ?2 WHERE uid = ?1 AND balance >= ?2");
+    statement.bindInt(1, uid).bindInt(2, count);
     return statement.run() && m_database.changes() == 1;
 }
 
@@ -52,6 +52,15 @@ int GreetingStore::freeGreetingsAfter(std::int64_t from, std::int64_t after)
     auto statement = m_database.prepare(
         "SELECT COUNT(*) FROM greetings WHERE from_uid = ?1 AND paid = 0 AND sent_at > ?2");
     statement.bindInt(1, from).bindInt(2, after);
+    return statement.step() ? static_cast<int>(statement.integer(0)) : 0;
+}
+
+int GreetingStore::greetingsWithTextAfter(std::int64_t from, std::string_view text, std::int64_t after)
+{
+    auto lock = m_database.lock();
+    auto statement = m_database.prepare(
+        "SELECT COUNT(*) FROM greetings WHERE from_uid = ?1 AND text = ?2 AND sent_at > ?3");
+    statement.bindInt(1, from).bindText(2, text).bindInt(3, after);
     return statement.step() ? static_cast<int>(statement.integer(0)) : 0;
 }
 

@@ -22,12 +22,16 @@ public:
 
     int stamps(std::int64_t uid);
     // Takes one stamp; false when none is left.
-    bool takeStamp(std::int64_t uid);
+    bool takeStamp(std::int64_t uid) { return takeStamps(uid, 1); }
+    // Takes `count` stamps at once; false, taking none, when fewer are left.
+    bool takeStamps(std::int64_t uid, int count);
     bool addStamps(std::int64_t uid, int count);
 
     bool record(std::int64_t from, std::int64_t to, std::string_view text, bool paid, std::int64_t sentAt);
     // Greetings `from` sent without paying after `after`.
     int freeGreetingsAfter(std::int64_t from, std::int64_t after);
+    // Greetings `from` sent with exactly `text` after `after`.
+    int greetingsWithTextAfter(std::int64_t from, std::string_view text, std::int64_t after);
 
 private:
     bool ensureBalance(std::int64_t uid);
