@@ -12,9 +12,10 @@ TEST_F(AdBannerTest, theBuyCentreShowsItsAdsAndATapFollowsTheJump)
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(client->command("open PurchaseViewController", contains("Trade your points for stamps"), kReplyTimeout))
         << client->diagnostics();
+    // The match home pulls its own banner's ads (position 0) after the sign-in.
     auto pulls = m_service->requestsTo("/mkt/appyxwz");
+    std::erase_if(pulls, [](const kit::Value& pull) { return pull["query"].value("location", "") != "iPhone_3"; });
     ASSERT_EQ(pulls.size(), 1u);
-    EXPECT_EQ(pulls[0]["query"].value("location", ""), "iPhone_3");
 
     ASSERT_TRUE(client->command("tap Trade your points for stamps", contains("/mobile_service.php"), kReplyTimeout))
         << client->diagnostics();

@@ -68,16 +68,21 @@ TEST_F(SignInTest, tokenExpiredDuringARequestIsRenewedAndTheRequestRepeated)
     signInWithDemoAccount(*client);
     ASSERT_FALSE(HasFailure());
     std::string refusedPath;
+    // The main API host answers under `retcode` (1 success), the second one under `code` (0 or more).
+    auto expired = [](const kit::Value& line) { return line.value("retcode", line.value("code", 0)) == -1025; };
+    auto succeeded = [](const kit::Value& line) {
+        return line.contains("retcode") ? line.value("retcode", 0) == 1 : line.value("code", -1) >= 0;
+    };
     bool renewed = client->waitForTree(
         [&](const std::string&) {
             auto log = m_service->requests();
             size_t refused = log.size(), renewal = log.size();
             for (size_t i = 0; i < log.size(); ++i) {
-                if (refused == log.size() && log[i].value("retcode", 0) == -1025)
+                if (refused == log.size() && expired(log[i]))
                     refused = i, refusedPath = log[i].value("path", "");
                 else if (refused < i && renewal == log.size() && log[i].value("path", "") == kSignOnPath)
                     renewal = i;
-                else if (renewal < i && log[i].value("path", "") == refusedPath && log[i].value("retcode", 0) == 1)
+                else if (renewal < i && log[i].value("path", "") == refusedPath && succeeded(log[i]))
                     return true;
             }
             return false;
