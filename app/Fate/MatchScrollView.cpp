@@ -259,12 +259,7 @@ void MatchScrollView::imageRecived(uint32_t index, float progress)
     const int32_t position = positionInView();
     if (position < 0 || position > 2 || int64_t(index) != int64_t(m_curFirstPage) + position)
         return;
-    auto progressView = m_curViews[size_t(position)]->zmProgressView();
-    if (!progressView)
-        return;
-    progressView->setHidden(false);
-    progressView->setProgressRate(progress);
-    progressView->setZmPrgressStr(kit::format("%d%@", int(progress * 100), "%"));
+    m_curViews[size_t(position)]->showProgress(progress);
 }
 
 void MatchScrollView::imageCachedErrorForPageIndex(const std::string& error, uint32_t index)

@@ -65,14 +65,30 @@ void MatchView::setUseProgress(bool useProgress)
         { (card.width() - kProgressSide) / 2, (card.height() - kProgressSide) / 2, kProgressSide, kProgressSide });
     m_zmProgressView->setAutoresizingMask(kFloating);
     m_zmProgressView->descLable()->setText(kit::localized("connect_loading"));
+    m_zmProgressView->prgressLable()->setText(kit::format("%d%@", 0, "%"));
     insertSubviewBelow(m_zmProgressView, m_footView);
 }
 
+void MatchView::showProgress(float rate)
+{
+    if (!m_zmProgressView)
+        return;
+    m_progressShown = true;
+    m_zmProgressView->setHidden(false);
+    m_zmProgressView->setProgressRate(rate);
+    m_zmProgressView->setZmPrgressStr(kit::format("%d%@", int(rate * 100), "%"));
+}
+
+// The box's setters wait for the main run loop, which is not running yet when the deck is first
+// laid out at launch; a box that showed no progress needs no reset.
 void MatchView::resetProgress()
 {
     if (!m_zmProgressView)
         return;
     m_zmProgressView->setHidden(true);
+    if (!m_progressShown)
+        return;
+    m_progressShown = false;
     m_zmProgressView->setProgressRate(0);
     m_zmProgressView->setZmPrgressStr(kit::format("%d%@", 0, "%"));
 }

@@ -39,6 +39,8 @@ public:
     // with the spinner and the progress box.
     void setImage(std::shared_ptr<kit::ui::Image> image);
     void setUserInfo(std::shared_ptr<UserInfo> user);
+    // The photo's download, from 0 to 1, in the progress box as a whole percentage.
+    void showProgress(float rate);
     void setDefaultImage(std::shared_ptr<kit::ui::Image> image) { m_defaultImage = std::move(image); }
     const std::shared_ptr<kit::ui::Image>& defaultImage() const { return m_defaultImage; }
 
@@ -59,6 +61,7 @@ private:
     std::shared_ptr<kit::ui::Image> m_defaultImage;
     std::shared_ptr<ZMProgressView> m_zmProgressView;
     bool m_useProgress = false;
+    bool m_progressShown = false;
 };
 
 } // namespace zelmora

@@ -151,7 +151,7 @@ TEST_F(MatchScrollViewTest, progressShowsOnTheCardInViewAndAPhotoResetsIt)
     deckOf(0);
     auto box = pager->curViews()[0]->zmProgressView();
     pager->imageRecived(1, 0.57f); // Not the card in view.
-    EXPECT_EQ(box->zmPrgressStr().value_or(""), "0%");
+    EXPECT_EQ(box->prgressLable()->text(), "0%");
     pager->imageRecived(0, 0.57f);
     EXPECT_FALSE(box->isHidden());
     EXPECT_FLOAT_EQ(box->progressRate(), 0.57f);
