@@ -74,6 +74,7 @@ TEST_F(MatchDeck, theCupidGreetsOnceADayForFiveStamps)
             + "&clientid=11&lang=en&src=1&lang=en");
     EXPECT_EQ(check.value("retcode", 9), 0);
     *m_now += 24 * 3600 + 1;
+    m_token = signOn("demo@zelmora.local", "demo1234")["token"].get<std::string>(); // The old one expired.
     EXPECT_EQ(cupid().value("error", 0), MatchHandlers::NOT_ENOUGH_STAMPS);
 }
 
