@@ -193,6 +193,9 @@ void RunLoop::run()
     {
         std::lock_guard lock(m_mutex);
         m_stopped = false;
+        // Whoever first asked for the loop, the thread that runs it is its thread: work handed to
+        // it from there runs inline instead of waiting for itself.
+        m_thread = std::this_thread::get_id();
     }
     for (;;) {
         auto seen = m_wakes.load(std::memory_order_acquire);
