@@ -9,9 +9,15 @@
 
 namespace zelmora {
 
-std::shared_ptr<PhotosCache> PhotosCache::create() { return std::make_shared<PhotosCache>(Private {}); }
+std::shared_ptr<PhotosCache> PhotosCache::create()
+{
+    return std::make_shared<PhotosCache>(Private {});
+}
 
-PhotosCache::~PhotosCache() { cancelImageDownloadActions(); }
+PhotosCache::~PhotosCache()
+{
+    cancelImageDownloadActions();
+}
 
 std::shared_ptr<kit::ui::Image> PhotosCache::getCachedImageForPageIndex(uint32_t index)
 {

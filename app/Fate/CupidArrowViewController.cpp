@@ -45,9 +45,15 @@ constexpr double kCountdownAfterSuccess = 3.0;
 constexpr double kFailureAnimation = 3.0;
 constexpr double kFailureLinger = 1.0;
 
-bool isPad() { return Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad; }
+bool isPad()
+{
+    return Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad;
+}
 
-std::filesystem::path gifPath(const char* name) { return kit::Bundle::main().resourcesDirectory() / "images" / name; }
+std::filesystem::path gifPath(const char* name)
+{
+    return kit::Bundle::main().resourcesDirectory() / "images" / name;
+}
 
 // A picture stretched from its middle on phones, scaled to fill on tablets.
 std::shared_ptr<ImageView> backdrop(const char* name, Rect frame)
@@ -98,15 +104,24 @@ CupidArrowViewController::~CupidArrowViewController()
 std::optional<std::string> CupidArrowViewController::failureTextForError(int error)
 {
     switch (error) {
-    case 1100: return kit::localized("more_cupid_notLogin");
-    case 1101: return kit::localized("more_cupid_repeat");
-    case kNotEnoughStamps: return std::nullopt;
-    case 1103: return kit::localized("more_cupid_systemWrong");
-    case 1105: return kit::localized("more_cupid_sucessUser");
-    case 1106: return kit::localized("more_cupid_wrongUser");
-    case 1107: return kit::localized("more_cupid_blankUser");
-    case 1108: return kit::localized("more_cupid_freque");
-    default: return kit::localized(kDefaultFailure); // 1104 and anything unknown.
+    case 1100:
+        return kit::localized("more_cupid_notLogin");
+    case 1101:
+        return kit::localized("more_cupid_repeat");
+    case kNotEnoughStamps:
+        return std::nullopt;
+    case 1103:
+        return kit::localized("more_cupid_systemWrong");
+    case 1105:
+        return kit::localized("more_cupid_sucessUser");
+    case 1106:
+        return kit::localized("more_cupid_wrongUser");
+    case 1107:
+        return kit::localized("more_cupid_blankUser");
+    case 1108:
+        return kit::localized("more_cupid_freque");
+    default:
+        return kit::localized(kDefaultFailure); // 1104 and anything unknown.
     }
 }
 
@@ -166,7 +181,8 @@ void CupidArrowViewController::layoutHearts()
 void CupidArrowViewController::layoutCupid()
 {
     const double t = view()->bounds().width() / 320;
-    m_cupidImageView = GifImageView::initWithFrame({ 0, 116 * t, 320 * t, 303 * t }, gifPath("square_cupid_sendArrow.gif"));
+    m_cupidImageView =
+        GifImageView::initWithFrame({ 0, 116 * t, 320 * t, 303 * t }, gifPath("square_cupid_sendArrow.gif"));
     m_cupidImageView->setAnimated(false);
     m_cupidImageView->setUserInteractionEnabled(true);
     auto target = Button::buttonWithType(ButtonType::Custom);
@@ -396,11 +412,13 @@ void CupidArrowViewController::animateHeart(double duration, std::function<void(
 {
     const Rect bounds = view()->bounds();
     view()->setUserInteractionEnabled(false);
-    View::animateWithDuration(duration, [mask = m_maskGrayView, heart = m_sucessHeartView, text = m_heartTextView, bounds] {
-        mask->setAlpha(0.3);
-        heart->setFrame({ bounds.width() / 2 - 120, bounds.height() / 2 - 75, 240, 183 });
-        text->setFrame({ 0, 70, 240, 183 });
-    },
+    View::animateWithDuration(
+        duration,
+        [mask = m_maskGrayView, heart = m_sucessHeartView, text = m_heartTextView, bounds] {
+            mask->setAlpha(0.3);
+            heart->setFrame({ bounds.width() / 2 - 120, bounds.height() / 2 - 75, 240, 183 });
+            text->setFrame({ 0, 70, 240, 183 });
+        },
         [weak = weakSelf<CupidArrowViewController>(), completion = std::move(completion)](bool) {
             auto self = weak.lock();
             if (!self)

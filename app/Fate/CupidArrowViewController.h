@@ -21,7 +21,7 @@ class ImageView;
 class Label;
 class TextView;
 class View;
-}
+} // namespace kit::ui
 
 namespace zelmora {
 
@@ -58,7 +58,8 @@ public:
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
     void purchaseSuccessed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product) override;
-    void purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product, const std::string& error) override;
+    void purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product,
+        const std::string& error) override;
 
     // The failure text of a reply's `error`; nothing for 1102, which offers stamps instead.
     static std::optional<std::string> failureTextForError(int error);

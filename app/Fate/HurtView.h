@@ -13,7 +13,7 @@
 namespace kit::ui {
 class ImageView;
 class Label;
-}
+} // namespace kit::ui
 
 namespace zelmora {
 

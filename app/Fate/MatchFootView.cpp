@@ -84,7 +84,8 @@ void MatchFootView::draw(DrawingContext& context)
     const double x = drawNickName(context);
     const auto distance = m_curUser->distanceSimpleDesc();
     if (!distance.empty()) {
-        auto mark = Image::imageNamed(m_curUser->status != 0 ? "userinfo_location_online" : "userinfo_location_offline");
+        auto mark = Image::imageNamed(
+            m_curUser->status != 0 ? "userinfo_location_online" : "userinfo_location_offline");
         context.drawImage(mark, { x, 19, 11, 11 });
         context.drawText(distance, Rect { x + 12, 18, 50, 14 }, Font::systemFont(10), LineBreakMode::TruncatingTail);
     }

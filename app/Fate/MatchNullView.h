@@ -12,7 +12,7 @@ namespace kit::ui {
 class Button;
 class ImageView;
 class Label;
-}
+} // namespace kit::ui
 
 namespace zelmora {
 

@@ -13,7 +13,10 @@ namespace zelmora {
 
 namespace {
 
-std::string api2(const char* path) { return ServiceHosts::shared().apiHost2 + path; }
+std::string api2(const char* path)
+{
+    return ServiceHosts::shared().apiHost2 + path;
+}
 
 std::string locText(const MatchRequester& requester)
 {

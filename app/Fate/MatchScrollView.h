@@ -24,7 +24,7 @@
 namespace kit::ui {
 class ImageView;
 class Label;
-}
+} // namespace kit::ui
 
 namespace zelmora {
 

@@ -34,7 +34,8 @@ MatchView::MatchView(Private, Rect frame)
     , m_imageView(ImageView::create(bounds()))
     , m_bgBtn(Button::buttonWithType(ButtonType::Custom))
     , m_activeView(ActivityIndicatorView::create(ActivityIndicatorViewStyle::WhiteLarge))
-    , m_footView(MatchFootView::create({ 0, frame.height() - MatchFootView::kHeight, frame.width(), MatchFootView::kHeight }))
+    , m_footView(
+          MatchFootView::create({ 0, frame.height() - MatchFootView::kHeight, frame.width(), MatchFootView::kHeight }))
 {
 }
 

@@ -13,7 +13,7 @@ class ActivityIndicatorView;
 class Button;
 class Image;
 class ImageView;
-}
+} // namespace kit::ui
 
 namespace zelmora {
 

@@ -34,7 +34,10 @@ constexpr double kPhoneBannerHeight = 40;
 constexpr double kPadBannerHeight = 96;
 constexpr size_t kEntriesCapacity = 10;
 
-bool isPad() { return Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad; }
+bool isPad()
+{
+    return Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad;
+}
 
 } // namespace
 

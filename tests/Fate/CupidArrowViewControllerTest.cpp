@@ -96,7 +96,8 @@ TEST_F(CupidArrowViewControllerTest, theReplyShowsNoSoonerThanTwoSecondsAfterThe
         EXPECT_FALSE(page->cupidImageView()->animated());
     }
     const auto query = queriesTo(kCupidPath).back();
-    EXPECT_EQ(query, "deviceinfo=" + escaped(ZelmoraEncrypt::currentMachine() + "_7.0")
+    EXPECT_EQ(query,
+        "deviceinfo=" + escaped(ZelmoraEncrypt::currentMachine() + "_7.0")
             + "&uid=4242&token=t1&clientid=11&channelid=1");
 }
 
@@ -166,9 +167,9 @@ TEST_F(CupidArrowViewControllerTest, missingStampsOfferTheProductsWithoutAHeart)
 TEST(CupidArrowTexts, errorCodesAndCountdown)
 {
     const std::pair<int, const char*> errors[] = { { 1100, "more_cupid_notLogin" }, { 1101, "more_cupid_repeat" },
-        { 1103, "more_cupid_systemWrong" }, { 1104, "square_cupid_square_failHint" },
-        { 1105, "more_cupid_sucessUser" }, { 1106, "more_cupid_wrongUser" }, { 1107, "more_cupid_blankUser" },
-        { 1108, "more_cupid_freque" }, { 0, "square_cupid_square_failHint" }, { 42, "square_cupid_square_failHint" } };
+        { 1103, "more_cupid_systemWrong" }, { 1104, "square_cupid_square_failHint" }, { 1105, "more_cupid_sucessUser" },
+        { 1106, "more_cupid_wrongUser" }, { 1107, "more_cupid_blankUser" }, { 1108, "more_cupid_freque" },
+        { 0, "square_cupid_square_failHint" }, { 42, "square_cupid_square_failHint" } };
     for (const auto& [error, key] : errors)
         EXPECT_EQ(CupidArrowViewController::failureTextForError(error), kit::localized(key)) << error;
     EXPECT_FALSE(CupidArrowViewController::failureTextForError(1102));

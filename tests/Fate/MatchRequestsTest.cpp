@@ -9,7 +9,10 @@
 namespace zelmora {
 namespace {
 
-std::string escaped(const std::string& text) { return kit::url::escapeParameterValue(text); }
+std::string escaped(const std::string& text)
+{
+    return kit::url::escapeParameterValue(text);
+}
 
 TEST(MatchRequests, fourVariantsByMemberAndLocation)
 {
@@ -22,7 +25,8 @@ TEST(MatchRequests, fourVariantsByMemberAndLocation)
         std::string parameters;
     };
     const Case cases[] = {
-        { 7, true, "/geo/fast_getid_cached.php", "uid=7&cursor=60&offset=30&flag=yjzq&loc=" + loc + "&token=t1" + types },
+        { 7, true, "/geo/fast_getid_cached.php",
+            "uid=7&cursor=60&offset=30&flag=yjzq&loc=" + loc + "&token=t1" + types },
         { 7, false, "/geo/fast_getid_cached.php", "uid=7&cursor=60&offset=30&flag=yjzq&token=t1" + types },
         { 0, true, "/geo/fast_getid_search.php", "cursor=60&offset=30&loc=" + loc + "&deviceid=dev" + types },
         { 0, false, "/geo/fast_getid_search.php", "cursor=60&offset=30&deviceid=dev" + types },

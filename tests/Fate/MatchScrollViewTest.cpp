@@ -29,8 +29,14 @@ public:
     void didReachTheEnd(MatchScrollView&) override { events.push_back("end"); }
     void didScrollToNext(MatchScrollView&) override { events.push_back("next"); }
     void didScrollToPrev(MatchScrollView&) override { events.push_back("prev"); }
-    void didClickFateAtIndex(MatchScrollView&, uint32_t index) override { events.push_back("fate " + std::to_string(index)); }
-    void didClickPageAtIndex(MatchScrollView&, uint32_t index) override { events.push_back("page " + std::to_string(index)); }
+    void didClickFateAtIndex(MatchScrollView&, uint32_t index) override
+    {
+        events.push_back("fate " + std::to_string(index));
+    }
+    void didClickPageAtIndex(MatchScrollView&, uint32_t index) override
+    {
+        events.push_back("page " + std::to_string(index));
+    }
 
     std::vector<std::shared_ptr<UserInfo>> members;
     std::vector<std::string> events;

@@ -52,7 +52,10 @@ protected:
     }
     std::vector<std::string> deckQueries(const char* path = kMemberDeck) const { return queriesTo(path); }
     bool nullViewShown() const { return home->matchNullView() && home->matchNullView()->superview() == home->view(); }
-    kit::ui::Button& sayHi(size_t card) const { return *home->matchScrollView()->curViews()[card]->footView()->fateBtn(); }
+    kit::ui::Button& sayHi(size_t card) const
+    {
+        return *home->matchScrollView()->curViews()[card]->footView()->fateBtn();
+    }
 
     std::shared_ptr<MatchViewController2> home = MatchViewController2::create();
     std::shared_ptr<kit::ui::NavigationController> navigation;
@@ -65,7 +68,8 @@ TEST_F(MatchViewController2Test, nothingLoadsBeforeSignInThenTheFirstPageRestart
     fake.respond("GET", kMemberDeck, deckReply(5, 30));
     signIn();
     ASSERT_EQ(deckQueries().size(), 1u);
-    EXPECT_NE(deckQueries()[0].find("uid=4242&cursor=0&offset=30&flag=yjzq&token=t1"), std::string::npos) << deckQueries()[0];
+    EXPECT_NE(deckQueries()[0].find("uid=4242&cursor=0&offset=30&flag=yjzq&token=t1"), std::string::npos)
+        << deckQueries()[0];
     EXPECT_EQ(home->entries().size(), 5u);
     EXPECT_EQ(home->lastCuror(), 30u);
     EXPECT_FALSE(home->matchScrollView()->isHidden());
@@ -81,9 +85,12 @@ TEST_F(MatchViewController2Test, aPageWithoutCardsOrAFailureShowsTheEmptyViewAnd
         uint32_t cursor;
     };
     const Case cases[] = {
-        { kit::testing::FakeReply::json(R"({"code":0,"size":0,"cursor":77,"node":[{"uid":1}]})"), "match_load_mathuser_err", 77 },
-        { kit::testing::FakeReply::json(R"({"code":-3,"size":1,"cursor":78,"node":[{"uid":1}]})"), "match_load_mathuser_err", 78 },
-        { kit::testing::FakeReply::json(R"({"code":0,"size":1,"cursor":79,"node":[]})"), "match_load_mathuser_err", 79 },
+        { kit::testing::FakeReply::json(R"({"code":0,"size":0,"cursor":77,"node":[{"uid":1}]})"),
+            "match_load_mathuser_err", 77 },
+        { kit::testing::FakeReply::json(R"({"code":-3,"size":1,"cursor":78,"node":[{"uid":1}]})"),
+            "match_load_mathuser_err", 78 },
+        { kit::testing::FakeReply::json(R"({"code":0,"size":1,"cursor":79,"node":[]})"), "match_load_mathuser_err",
+            79 },
         { kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet), nullptr, 79 },
     };
     for (const auto& c : cases) {

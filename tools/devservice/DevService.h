@@ -5,6 +5,7 @@
 // microblog services, and the chat server, over one SQLite file
 // in the data folder, seeded with demo members. Started by the program and, in-process, by tests.
 
+#include "tools/devservice/AccountHandlers.h"
 #include "tools/devservice/AdHandlers.h"
 #include "tools/devservice/AdminHandlers.h"
 #include "tools/devservice/AlbumHandlers.h"
@@ -21,7 +22,6 @@
 #include "tools/devservice/MicroblogHandlers.h"
 #include "tools/devservice/OpenIdentityHandlers.h"
 #include "tools/devservice/ProfileHandlers.h"
-#include "tools/devservice/AccountHandlers.h"
 #include "tools/devservice/PurchaseHandlers.h"
 #include "tools/devservice/PurchaseStore.h"
 #include "tools/devservice/RecommendedAppsHandlers.h"

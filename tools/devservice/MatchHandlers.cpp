@@ -14,7 +14,10 @@ namespace {
 constexpr int BAD_REQUEST = -1;
 constexpr std::int64_t DAY = 24 * 60 * 60;
 
-kit::Value cupidRefusal(int error) { return { { "retcode", 0 }, { "error", error } }; }
+kit::Value cupidRefusal(int error)
+{
+    return { { "retcode", 0 }, { "error", error } };
+}
 
 } // namespace
 

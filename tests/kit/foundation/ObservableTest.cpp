@@ -58,7 +58,7 @@ TEST(Observable, aTokenOutlivingItsValueIsHarmless)
     kit::Observable<bool>::Token token;
     {
         kit::Observable<bool> gone;
-        token = gone.observe([](bool, bool) { });
+        token = gone.observe([](bool, bool) {});
         EXPECT_TRUE(token.isActive());
     }
     EXPECT_FALSE(token.isActive());

@@ -1,6 +1,6 @@
+#include "kit/testing/Console.h"
 #include "kit/foundation/Notice.h"
 #include "kit/media/Image.h"
-#include "kit/testing/Console.h"
 #include "kit/testing/SwipeCommands.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"

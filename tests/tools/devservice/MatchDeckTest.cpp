@@ -18,13 +18,15 @@ protected:
 
     kit::Value page(int cursor, int offset = 30)
     {
-        return get(HostRole::Geo, "/geo/fast_getid_cached.php?uid=" + std::to_string(m_uid) + "&cursor="
-                + std::to_string(cursor) + "&offset=" + std::to_string(offset) + "&flag=yjzq&token=" + m_token
+        return get(HostRole::Geo,
+            "/geo/fast_getid_cached.php?uid=" + std::to_string(m_uid) + "&cursor=" + std::to_string(cursor)
+                + "&offset=" + std::to_string(offset) + "&flag=yjzq&token=" + m_token
                 + "&userinfotypes=%5B2%2C3%2C300%2C126%2C206%5D&changearray=1");
     }
     kit::Value cupid()
     {
-        return get(HostRole::Api, "/msg/fatesend.php?deviceinfo=x_7.0&uid=" + std::to_string(m_uid) + "&token=" + m_token
+        return get(HostRole::Api,
+            "/msg/fatesend.php?deviceinfo=x_7.0&uid=" + std::to_string(m_uid) + "&token=" + m_token
                 + "&clientid=11&channelid=1");
     }
 
@@ -70,7 +72,8 @@ TEST_F(MatchDeck, theCupidGreetsOnceADayForFiveStamps)
     EXPECT_EQ(again.value("retcode", 1), 0);
     EXPECT_EQ(again.value("error", 0), MatchHandlers::USED_TODAY);
     // The starting five stamps went to the first arrow.
-    auto check = get(HostRole::Api, "/msg/send.php?from=" + std::to_string(m_uid) + "&to=10001&token=" + m_token
+    auto check = get(HostRole::Api,
+        "/msg/send.php?from=" + std::to_string(m_uid) + "&to=10001&token=" + m_token
             + "&clientid=11&lang=en&src=1&lang=en");
     EXPECT_EQ(check.value("retcode", 9), 0);
     *m_now += 24 * 3600 + 1;
