@@ -92,6 +92,8 @@ public:
 
     // Unread counts: the store's (a closed store counts none) plus the notices not looked at.
     long numberOfUnreadChatMsg() const override;
+    std::vector<std::shared_ptr<UserInfo>> noticeMembers() const override { return m_notifyManager.entries(); }
+    void setNoticeUnReadCount(std::uint32_t count) override { m_notifyManager.setUnReadCount(count); }
     int numberOfFriendWithUnreadChatMsg() const;
     void notifyNewMsgCountChanged();
 

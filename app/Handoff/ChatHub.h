@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zelmora {
 
 class ChatMessage;
+class UserInfo;
 
 class ChatHub {
 public:
@@ -40,6 +42,10 @@ public:
     // Marks the conversation as the open one and its messages as read; endChatWith forgets it.
     virtual void beginChatWith(uint32_t uid) = 0;
     virtual void endChatWith(uint32_t uid) = 0;
+    // The members behind the member notices, newest first, and how many of them are unread; the
+    // notice list clears the count when it opens.
+    virtual std::vector<std::shared_ptr<UserInfo>> noticeMembers() const { return {}; }
+    virtual void setNoticeUnReadCount(uint32_t) { }
 };
 
 } // namespace zelmora
