@@ -11,6 +11,7 @@
 #include "Promotion/AdScreens.h"
 #include "Promotion/ShareScreens.h"
 #include "Purchase/PurchaseScreens.h"
+#include "Relations/RelationScreens.h"
 #include "Search/SearchScreens.h"
 
 namespace zelmora {
@@ -29,6 +30,7 @@ void registerBuiltScreens(ScreenRegistry& registry)
     registerPurchaseScreens(registry);
     registerAdScreens(registry);
     registerShareScreens(registry);
+    registerRelationScreens(registry);
     // The frame's own pages that the delegate shows at start; listed so the console can open them.
     registry.registerScreen("HelpViewController", [](const ScreenRequest&) { return HelpViewController::create(); });
     registry.registerScreen("AlertPadViewController", [](const ScreenRequest&) { return AlertPadViewController::create(); });

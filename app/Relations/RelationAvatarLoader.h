@@ -1,0 +1,43 @@
+#pragma once
+
+// The avatars of the rows on screen, shared by the relation lists: a row's member is loaded once
+// per index path (a finished downloader stays, so the row never loads twice) until the loads are
+// cancelled, and only for members with an avatar address and no image yet.
+
+#include "Connect/IconDownloader.h"
+
+#include "kit/ui/IndexPath.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kit::ui {
+class TableView;
+}
+
+namespace zelmora {
+
+class UserInfo;
+
+class RelationAvatarLoader {
+public:
+    void startIconDownload(const std::shared_ptr<UserInfo>& user, kit::ui::IndexPath indexPath,
+        std::weak_ptr<IconDownloaderDelegate> delegate);
+    // Every visible member row whose member has no image yet.
+    void loadImagesForOnscreenRows(kit::ui::TableView& tableView, const std::vector<std::shared_ptr<UserInfo>>& entries,
+        std::weak_ptr<IconDownloaderDelegate> delegate);
+    // Redraws the row's member when its load is one of ours.
+    void appImageDidLoad(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) const;
+    void cancelImageDownloadActions();
+
+    const std::map<kit::ui::IndexPath, std::shared_ptr<IconDownloader>>& imageDownloadsInProgress() const
+    {
+        return m_imageDownloadsInProgress;
+    }
+
+private:
+    std::map<kit::ui::IndexPath, std::shared_ptr<IconDownloader>> m_imageDownloadsInProgress;
+};
+
+} // namespace zelmora

@@ -1,0 +1,127 @@
+#include "Relations/RelationRequests.h"
+
+#include "Common/ShareData.h"
+#include "Connect/ParameterText.h"
+#include "Connect/ServiceHosts.h"
+#include "Connect/THttpAsyncAction.h"
+#include "Modal/DeviceInfo.h"
+
+namespace zelmora {
+
+namespace {
+
+constexpr int kOrderByFollowTime = 1;
+constexpr int kGroupGreetingSource = 2;
+
+std::string api(const char* path)
+{
+    return ServiceHosts::shared().apiHost + path;
+}
+
+std::string joined(const std::vector<std::string>& texts, const char* separator)
+{
+    std::string result;
+    for (const auto& text : texts)
+        result += (result.empty() ? "" : separator) + text;
+    return result;
+}
+
+} // namespace
+
+RelationRequester RelationRequester::current()
+{
+    const auto& share = ShareData::sharedInstance();
+    const auto& device = *share.deviceInfo();
+    return { share.currentUid(), device.token, device.appVer, device.clientID, share.getMatchSetting(),
+        share.getMatchSettingContent() };
+}
+
+std::shared_ptr<THttpAsyncAction> RelationRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const
+{
+    return THttpAsyncAction::create(url, "GET", parameters, catalog, std::move(delegate));
+}
+
+RelationRequest RelationRequests::whoLookMe(const RelationRequester& requester)
+{
+    return { api("/relation/get_wholookme_info.php"),
+        formatParameters("uid=%d&token=%@&userinfotypes=[2,3,5,6,104,105,100,101,114,112,221,232]&clientid=%d",
+            requester.uid, requester.token, requester.clientID),
+        CATALOG_LIST };
+}
+
+std::string RelationRequests::recipientList(const std::vector<std::string>& uids)
+{
+    std::string list = "{";
+    for (size_t index = 0; index < uids.size(); ++index)
+        list += kit::format(index ? ",%d:'%@'" : "%d:'%@'", int(index), uids[index]);
+    return list + "}";
+}
+
+RelationRequest RelationRequests::groupGreeting(const RelationRequester& requester,
+    const std::vector<std::string>& uids)
+{
+    auto to = recipientList(uids);
+    std::string parameters = requester.systemGreeting
+        ? formatParameters("from=%d&to=%@&withtype=1&token=%@&clientid=%d&src=%d", requester.uid, to, requester.token,
+            requester.clientID, kGroupGreetingSource)
+        : formatParameters("from=%d&to=%@&subject=sent_from_iphone&content=%@&token=%@&clientid=%d&src=%d",
+            requester.uid, to, requester.greeting.value_or(""), requester.token, requester.clientID,
+            kGroupGreetingSource);
+    return { api("/msg/dosend_more.php"), std::move(parameters), CATALOG_GROUP_GREETING };
+}
+
+RelationRequest RelationRequests::focusPage(const RelationRequester& requester, int page)
+{
+    return { api("/app.php"),
+        formatParameters("action=attention&uid=%d&token=%@&fun=list&p=%d&page_size=%d"
+                         "&usertype=[2,3,5,6,21,100,101,104,105,112,114,221]&ver=%@&clientid=%d&order=%d",
+            requester.uid, requester.token, page, FOCUS_PAGE_SIZE, requester.appVer, requester.clientID,
+            kOrderByFollowTime),
+        CATALOG_LIST };
+}
+
+RelationRequest RelationRequests::blacklist(const RelationRequester& requester)
+{
+    // "fals" is what the service expects.
+    return { api("/app.php"),
+        formatParameters(
+            "action=attention&fun=stop&uid=%d&reverse=fals&usertype=[2,3,5,6,21,100,101,104,105,112,114,221]"
+            "&token=%@",
+            requester.uid, requester.token),
+        CATALOG_LIST };
+}
+
+RelationRequest RelationRequests::unblock(const RelationRequester& requester, uint32_t blackUid)
+{
+    return { api("/relation/http_blacklist.php"),
+        formatParameters("uid=%d&type=delete&black_uid=%d&mod=0&token=%@", requester.uid, blackUid, requester.token),
+        CATALOG_REMOVE };
+}
+
+RelationRequest RelationRequests::reminders(const RelationRequester& requester)
+{
+    return { api("/app.php"),
+        formatParameters("action=onlinetellme&fun=listonline&uid=%d&usertype=[2,3,5,6,21,100,101,104,105,112,114,221]"
+                         "&token=%@",
+            requester.uid, requester.token),
+        CATALOG_LIST };
+}
+
+RelationRequest RelationRequests::endReminder(const RelationRequester& requester, uint32_t discardUid)
+{
+    return { api("/app.php"),
+        formatParameters("action=onlinetellme&fun=discardonline&uid=%d&discarduid=%d&token=%@", requester.uid,
+            discardUid, requester.token),
+        CATALOG_REMOVE };
+}
+
+RelationRequest RelationRequests::memberDetails(const RelationRequester& requester,
+    const std::vector<std::string>& uids, uint32_t catalog)
+{
+    return { api("/uic/multiinfoquery.php"),
+        formatParameters("uid=%d&token=%@&uids=[%@]&userinfotypes=[221,2,3,5,6,112,100,101,104,114]&clientid=%d",
+            requester.uid, requester.token, joined(uids, ","), requester.clientID),
+        catalog };
+}
+
+} // namespace zelmora
