@@ -65,7 +65,9 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_signOn(m_context)
     , m_registration(m_context)
     , m_recovery(m_context)
-    , m_profiles(m_context)
+    , m_relations(m_context)
+    , m_profiles(m_context, m_relations)
+    , m_relationHandlers(m_context, m_relations)
     , m_albums(m_context)
     , m_voice(m_context)
     , m_openIdentities(m_context)
@@ -112,6 +114,7 @@ void DevService::installHandlers()
     m_registration.install(m_api);
     m_recovery.install(m_api);
     m_profiles.install(m_api, m_geo);
+    m_relationHandlers.install(m_api);
     m_albums.install(m_api);
     m_voice.install(m_api);
     m_openIdentities.install(m_api, m_mobileWeb);

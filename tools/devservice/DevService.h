@@ -27,6 +27,8 @@
 #include "tools/devservice/RecommendedAppsHandlers.h"
 #include "tools/devservice/RecoveryHandlers.h"
 #include "tools/devservice/RegistrationHandlers.h"
+#include "tools/devservice/RelationHandlers.h"
+#include "tools/devservice/RelationStore.h"
 #include "tools/devservice/RequestLog.h"
 #include "tools/devservice/SearchHandlers.h"
 #include "tools/devservice/ServiceContext.h"
@@ -94,7 +96,9 @@ private:
     SignOnHandlers m_signOn;
     RegistrationHandlers m_registration;
     RecoveryHandlers m_recovery;
+    RelationStore m_relations;
     ProfileHandlers m_profiles;
+    RelationHandlers m_relationHandlers;
     AlbumHandlers m_albums;
     VoiceHandlers m_voice;
     OpenIdentityHandlers m_openIdentities;

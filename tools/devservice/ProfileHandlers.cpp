@@ -57,8 +57,6 @@ void ProfileHandlers::install(HostServer& api, HostServer& geo)
 {
     api.route("/uic/infoquery.php", [this](Exchange& exchange) { infoQuery(exchange); });
     api.route("/photo/http_upload.php", [this](Exchange& exchange) { upload(exchange); });
-    api.routeAction("/app.php", "attention", [this](Exchange& exchange) { attention(exchange); });
-    api.routeAction("/app.php", "onlinetellme", [this](Exchange& exchange) { onlineTellMe(exchange); });
     api.route("/mobile/get_kaopu.php", [this](Exchange& exchange) { trust(exchange); });
     geo.route("/geo/distance.php", [this](Exchange& exchange) { distance(exchange); });
     geo.route("/geo/MemberRecommendation.php", [this](Exchange& exchange) { recommendations(exchange); });
@@ -76,63 +74,13 @@ void ProfileHandlers::infoQuery(Exchange& exchange)
     auto codes = MemberProfile::parseCodeList(exchange.value("userinfotypes"));
     auto info = MemberProfile::userInfo(*member, codes, seenBy);
     if (info.contains("234"))
-        info["234"] = related(m_follows, *viewer, member->uid);
+        info["234"] = m_relations.contains(RelationStore::Kind::Follows, *viewer, member->uid);
     if (info.contains("239"))
-        info["239"] = related(m_reminders, *viewer, member->uid);
+        info["239"] = m_relations.contains(RelationStore::Kind::Reminders, *viewer, member->uid);
     // Every third member keeps the score hidden, which the client offers to unlock.
     if (std::find(codes.begin(), codes.end(), 237) != codes.end())
         info["237"] = member->uid % 3 == 0 ? -1.0 : demoScore(member->uid, 0);
     exchange.replyJson({ { "retcode", 1 }, { "msg", "" }, { "uid", member->uid }, { "userinfo", info } });
-}
-
-bool ProfileHandlers::related(const Relations& relations, std::int64_t viewer, std::int64_t member)
-{
-    std::lock_guard lock(m_mutex);
-    auto found = relations.find(viewer);
-    return found != relations.end() && found->second.contains(member);
-}
-
-bool ProfileHandlers::relate(Relations& relations, std::int64_t viewer, std::int64_t member, bool add)
-{
-    std::lock_guard lock(m_mutex);
-    auto& set = relations[viewer];
-    return add ? set.insert(member).second : set.erase(member) > 0;
-}
-
-void ProfileHandlers::attention(Exchange& exchange)
-{
-    auto viewer = TokenGate::admit(m_context, exchange);
-    if (!viewer)
-        return;
-    bool add = exchange.value("fun") == "add";
-    if (!add && exchange.value("fun") != "del")
-        return exchange.replyJson({ { "retcode", 0 }, { "msg", "unknown fun" } });
-    auto member = m_context.members.find(exchange.integer(add ? "add_uid" : "friend_uid", 0));
-    auto self = m_context.members.find(*viewer);
-    if (!member || !self)
-        return exchange.replyJson({ { "retcode", 0 }, { "msg", "no such member" } });
-    if (add && member->sex == self->sex)
-        return exchange.replyJson({ { "retcode", SAME_SEX }, { "msg", "members of the same sex" } });
-    if (!relate(m_follows, *viewer, member->uid, add))
-        return exchange.replyJson({ { "retcode", ALREADY }, { "msg", add ? "already followed" : "not followed" } });
-    exchange.replyJson({ { "retcode", 1 }, { "msg", "" } });
-}
-
-void ProfileHandlers::onlineTellMe(Exchange& exchange)
-{
-    auto viewer = TokenGate::admit(m_context, exchange);
-    if (!viewer)
-        return;
-    bool add = exchange.value("fun") == "addonline";
-    if (!add && exchange.value("fun") != "discardonline")
-        return exchange.replyJson({ { "retcode", 0 }, { "msg", "unknown fun" } });
-    auto member = m_context.members.find(exchange.integer(add ? "touid" : "discarduid", 0));
-    if (!member)
-        return exchange.replyJson({ { "retcode", 0 }, { "msg", "No such member." } });
-    if (!relate(m_reminders, *viewer, member->uid, add))
-        return exchange.replyJson({ { "retcode", ALREADY },
-            { "msg", add ? "You are already told when this member comes online." : "This member is not on your list." } });
-    exchange.replyJson({ { "retcode", 1 }, { "msg", "" } });
 }
 
 void ProfileHandlers::trust(Exchange& exchange)
