@@ -202,7 +202,7 @@ void FocusViewController::clickOnSendMailBtn(kit::ui::Control& sender)
         return;
     ScreenRequest request("FocusMailReadController");
     request.member = m_entriesList[size_t(sender.tag())];
-    pushScreen(std::move(request));
+    pushScreen(std::move(request), true);
 }
 
 void FocusViewController::clickedButtonAtIndex(kit::ui::ActionSheet& sheet, int buttonIndex)

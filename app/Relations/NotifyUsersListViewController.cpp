@@ -5,6 +5,7 @@
 #include "Custom/UserInfoCell.h"
 #include "Handoff/ChatHub.h"
 #include "Handoff/MemberScreens.h"
+#include "Handoff/ScreenRegistry.h"
 #include "Modal/UserInfo.h"
 #include "Relations/MemberDetailsReply.h"
 #include "Relations/RelationRequests.h"
@@ -13,6 +14,7 @@
 #include "kit/media/Image.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/TableView.h"
 
 #include <algorithm>
@@ -58,6 +60,8 @@ void NotifyUsersListViewController::viewDidLoad()
         hub->setNoticeUnReadCount(0);
         hub->beginChatWith(kNoticesUid);
     }
+    // Opened without notices (only the console does that), the list shows its picture, not a blank page.
+    noContentView()->setHidden(!entries().empty());
     getEntriesFromNet();
 }
 
@@ -157,7 +161,12 @@ void NotifyUsersListViewController::clickOnSendFateBtn(kit::ui::Control& sender)
 {
     if (sender.tag() < 0 || size_t(sender.tag()) >= entries().size())
         return;
-    pushRegisteredScreen(MemberScreens::chat(entries()[size_t(sender.tag())]));
+    auto chat = ScreenRegistry::shared().makeScreen(MemberScreens::chat(entries()[size_t(sender.tag())]));
+    auto navigation = navigationController();
+    if (!chat || !navigation)
+        return; // The registry has told why.
+    chat->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(std::move(chat), true);
 }
 
 // Unlocking

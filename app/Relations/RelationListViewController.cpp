@@ -201,7 +201,7 @@ bool RelationListViewController::removeEntry(const std::shared_ptr<UserInfo>& me
     return true;
 }
 
-void RelationListViewController::pushScreen(ScreenRequest request)
+void RelationListViewController::pushScreen(ScreenRequest request, bool hidesBottomBar)
 {
     // Laid inside another screen's page, the list has no navigation of its own.
     auto navigation = navigationController();
@@ -214,6 +214,7 @@ void RelationListViewController::pushScreen(ScreenRequest request)
         kit::log::notice("relation list: " + request.screen + " has no navigation to go on");
         return;
     }
+    screen->setHidesBottomBarWhenPushed(hidesBottomBar);
     navigation->pushViewController(std::move(screen), true);
 }
 
@@ -288,6 +289,8 @@ void RelationListViewController::clickedButtonAtIndex(kit::ui::ActionSheet& shee
 
 void RelationListViewController::confirmRemoval()
 {
+    if (!removal().request)
+        return; // A list without a row removal.
     showWaitingView(kit::localized("doing_wait"));
     auto request = removal().request(RelationRequester::current(), m_toSayHiUid);
     (void)actionQueue()->addTAction(request.action(actionDelegate()));

@@ -114,7 +114,8 @@ protected:
     void showFailureTip(const std::string& error);
     // Opens the member's profile page, remembering the member for the return.
     void openProfile(size_t row);
-    void pushScreen(ScreenRequest request);
+    // The mail and chat pages take the whole screen: the tab bar hides while they are up.
+    void pushScreen(ScreenRequest request, bool hidesBottomBar = false);
     void showLoginView();
     // Removes the member from the list; answers whether it was listed.
     bool removeEntry(const std::shared_ptr<UserInfo>& member);

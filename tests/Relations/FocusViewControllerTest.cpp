@@ -215,6 +215,7 @@ TEST_F(FocusViewControllerTest, theMailButtonOpensTheConversationOrAsksForTheSig
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0]->request.screen, "FocusMailReadController");
     EXPECT_EQ(opened[0]->request.member->uid, 2u);
+    EXPECT_TRUE(opened[0]->hidesBottomBarWhenPushed());
 
     ShareData::sharedInstance().setCurUserInfo(nullptr);
     cell->sendFate()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);

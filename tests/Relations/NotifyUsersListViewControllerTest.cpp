@@ -123,7 +123,8 @@ TEST_F(NotifyUsersListViewControllerTest, aReplyWithoutUidsChangesNothingAndAFai
 
     open({});
     EXPECT_EQ(fake.requestsTo(kDetailsPath).size(), 2u) << "no notices, no request";
-    EXPECT_EQ(placeholderText(*screen->noContentView()), "(hidden)");
+    EXPECT_FALSE(screen->noContentView()->isHidden()) << "its picture rather than a blank page";
+    EXPECT_EQ(screen->noContentView()->text()->text(), "");
 }
 
 TEST_F(NotifyUsersListViewControllerTest, lockedNoticesOfferTheProductsAndAPurchaseUnlocksThemAll)
@@ -159,6 +160,7 @@ TEST_F(NotifyUsersListViewControllerTest, lockedNoticesOfferTheProductsAndAPurch
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0]->request.screen, "ChatViewController");
     EXPECT_EQ(opened[0]->request.member->uid, 3u);
+    EXPECT_TRUE(opened[0]->hidesBottomBarWhenPushed());
 }
 
 TEST_F(NotifyUsersListViewControllerTest, withoutProductsOnOfferNothingIsLocked)

@@ -45,3 +45,19 @@ TEST_F(RelationListsTest, theFollowedMembersListTheirFirstPage)
 }
 
 } // namespace e2e
+
+namespace e2e {
+
+// The chat link's member notices (the demo member looks at the account's profile once it has
+// asked for its offline messages) are listed with their members' details.
+TEST_F(RelationListsTest, theNoticeMembersListTheChatLinksNotices)
+{
+    auto client = launchAndSignInFromTheWelcomePage();
+    ASSERT_FALSE(HasFailure());
+    client->command("wait 3", contains("Window ("), kReplyTimeout);
+    client->command("open NotifyUsersListViewController", contains("Window ("), kReplyTimeout);
+    EXPECT_TRUE(client->waitForTreeContaining("\"Lina\"", kReplyTimeout)) << client->diagnostics();
+    EXPECT_EQ(client->quit(), 0) << client->diagnostics();
+}
+
+} // namespace e2e
