@@ -44,10 +44,6 @@ TEST_F(RelationListsTest, theFollowedMembersListTheirFirstPage)
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }
 
-} // namespace e2e
-
-namespace e2e {
-
 // The chat link's member notices (the demo member looks at the account's profile once it has
 // asked for its offline messages) are listed with their members' details.
 TEST_F(RelationListsTest, theNoticeMembersListTheChatLinksNotices)
