@@ -14,6 +14,7 @@
 #include "kit/media/Image.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TableView.h"
 
@@ -60,8 +61,9 @@ void NotifyUsersListViewController::viewDidLoad()
         hub->setNoticeUnReadCount(0);
         hub->beginChatWith(kNoticesUid);
     }
-    // Opened without notices (only the console does that), the list shows its picture, not a blank page.
+    // Opened without notices (only the console does that), the list says so rather than stay blank.
     noContentView()->setHidden(!entries().empty());
+    noContentView()->text()->setText(kit::localized("focus_result_null"));
     getEntriesFromNet();
 }
 

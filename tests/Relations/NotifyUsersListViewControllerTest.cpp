@@ -123,8 +123,7 @@ TEST_F(NotifyUsersListViewControllerTest, aReplyWithoutUidsChangesNothingAndAFai
 
     open({});
     EXPECT_EQ(fake.requestsTo(kDetailsPath).size(), 2u) << "no notices, no request";
-    EXPECT_FALSE(screen->noContentView()->isHidden()) << "its picture rather than a blank page";
-    EXPECT_EQ(screen->noContentView()->text()->text(), "");
+    EXPECT_EQ(placeholderText(*screen->noContentView()), text("focus_result_null")) << "rather than a blank page";
 }
 
 TEST_F(NotifyUsersListViewControllerTest, lockedNoticesOfferTheProductsAndAPurchaseUnlocksThemAll)
