@@ -9,6 +9,7 @@
 #include "kit/ui/NavigationItem.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kit::ui {
 
@@ -145,12 +146,19 @@ void NavigationBar::layoutSubviews()
         m_backgroundView->setFrame(bounds());
         m_backgroundView->setHidden(!background);
     }
+    // Views placed again stay subviews throughout: taking one off would end the editing of a
+    // search field in the title. Only those no longer placed are taken off, after the placing.
+    auto previous = std::exchange(m_placed, {});
     clearItemViews();
-    if (!topItem())
-        return;
-    double left = placeLeft();
-    double right = placeRight();
-    placeTitle(left, right);
+    if (topItem()) {
+        double left = placeLeft();
+        double right = placeRight();
+        placeTitle(left, right);
+    }
+    for (const auto& view : previous) {
+        if (view->superview().get() == this && std::find(m_placed.begin(), m_placed.end(), view) == m_placed.end())
+            view->removeFromSuperview();
+    }
 }
 
 double NavigationBar::placeLeft()

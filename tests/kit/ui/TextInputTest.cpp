@@ -4,7 +4,10 @@
 #include "kit/graphics/GeometryValue.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/testing/ViewTreePrinter.h"
+#include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Keyboard.h"
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/NavigationItem.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextView.h"
@@ -159,4 +162,28 @@ TEST_F(TextInputTest, textViewEditsAtTheCaretAndPostsChanges)
     EXPECT_EQ(view->text(), "hello you");
     EXPECT_EQ(form->calls, (std::vector<std::string> { "changed hello you", "changed >hello you", "changed hello you" }));
     EXPECT_EQ(posted, 3);
+}
+
+TEST_F(TextInputTest, aFieldInTheBarsTitleKeepsEditingWhenTheBarLaysOutAgain)
+{
+    auto bar = NavigationBar::create({ 0, 20, 320, 44 });
+    auto item = NavigationItem::create("");
+    auto title = TextField::create({ 0, 0, 200, 30 });
+    item->setTitleView(title);
+    bar->pushNavigationItem(item, false);
+    window->addSubview(bar);
+    bar->layoutIfNeeded();
+    ASSERT_TRUE(title->becomeFirstResponder());
+
+    // A screen swaps its right-hand button while the field starts editing.
+    item->setRightBarButtonItem(BarButtonItem::create("Cancel", BarButtonItemStyle::Plain, {}));
+    bar->setNeedsLayout();
+    bar->layoutIfNeeded();
+    EXPECT_TRUE(title->isFirstResponder());
+    EXPECT_EQ(title->superview(), bar);
+    item->setTitleView(nullptr);
+    bar->setNeedsLayout();
+    bar->layoutIfNeeded();
+    EXPECT_FALSE(title->superview()) << "a title view no longer placed leaves the bar";
+    EXPECT_FALSE(title->isFirstResponder());
 }
