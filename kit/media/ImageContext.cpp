@@ -234,14 +234,38 @@ void ImageContext::drawLine(std::string_view text, Point point, const Font& font
     const auto& t = m_state.ctm;
     auto origin = t.map(Point { point.x, point.y + faces.ascender(style) * font.pointSize });
     double pixelSize = font.pointSize * std::abs(t.sy);
-    CoverageMask mask { m_canvas.width(), m_canvas.height(), std::vector<float>(static_cast<size_t>(m_canvas.width()) * static_cast<size_t>(m_canvas.height())) };
+    struct Placed {
+        kit::media::GlyphBitmap glyph;
+        int left, top;
+    };
+    std::vector<Placed> placed;
     double pen = origin.x;
     for (const auto& cp : kit::text::decodeUtf8(text)) {
         auto glyph = faces.render(cp.value, style, pixelSize);
-        addGlyph(mask, glyph, static_cast<int>(std::lround(pen)) + glyph.left, static_cast<int>(std::lround(origin.y)) - glyph.top);
+        int left = static_cast<int>(std::lround(pen)) + glyph.left;
+        int top = static_cast<int>(std::lround(origin.y)) - glyph.top;
+        placed.push_back({ std::move(glyph), left, top });
         pen += faces.advance(cp.value, style) * font.pointSize * t.sx;
     }
-    paint(kit::media::Canvas::solid(mask, m_state.fillColor));
+    // The mask covers only the line's own box on the canvas: a whole-canvas mask per line made
+    // pages of text slow to draw.
+    int x0 = m_canvas.width(), y0 = m_canvas.height(), x1 = 0, y1 = 0;
+    for (const auto& p : placed) {
+        x0 = std::min(x0, std::max(p.left, 0));
+        y0 = std::min(y0, std::max(p.top, 0));
+        x1 = std::max(x1, std::min(p.left + p.glyph.width, m_canvas.width()));
+        y1 = std::max(y1, std::min(p.top + p.glyph.height, m_canvas.height()));
+    }
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    CoverageMask mask { x1 - x0, y1 - y0,
+        std::vector<float>(static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0)) };
+    for (const auto& p : placed)
+        addGlyph(mask, p.glyph, p.left - x0, p.top - y0);
+    auto layer = kit::media::Canvas::solid(mask, m_state.fillColor);
+    layer.x = x0;
+    layer.y = y0;
+    paint(layer);
 }
 
 void ImageContext::paint(const Layer& layer)

@@ -32,6 +32,9 @@ size_t coloursOf(const kit::ui::Image& image)
     return colours.size();
 }
 
+// Screens that are plain empty tables by design: they draw nothing but their background.
+const std::set<std::string> kPlainScreens = { "SetFateViewController" };
+
 } // namespace
 
 using GalleryTest = SignedInFixture;
@@ -63,7 +66,9 @@ TEST_F(GalleryTest, picturesEveryScreenThatOpensWithAnIndex)
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->pixelWidth(), window->pixelWidth());
         EXPECT_EQ(picture->pixelHeight(), window->pixelHeight());
-        EXPECT_GE(coloursOf(*picture), 3u) << "blank";
+        if (!kPlainScreens.contains(screen)) {
+            EXPECT_GE(coloursOf(*picture), 3u) << "blank";
+        }
         ++pictured;
     }
     EXPECT_GE(pictured * 4, screens.size() * 3) << "most screens open from the console:\n" << index;
