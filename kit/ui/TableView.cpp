@@ -601,6 +601,17 @@ void TableView::accessoryButtonTappedForCell(TableViewCell& cell)
         delegate->accessoryButtonTappedForRowWithIndexPath(*this, *indexPath);
 }
 
+bool TableView::swipeToDeleteRowAtIndexPath(IndexPath indexPath)
+{
+    auto dataSource = m_dataSource.lock();
+    if (!dataSource || indexPath.section >= numberOfSections()
+        || indexPath.row >= numberOfRowsInSection(indexPath.section)
+        || !dataSource->canEditRowAtIndexPath(*this, indexPath))
+        return false;
+    dataSource->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, indexPath);
+    return true;
+}
+
 void TableView::touchesBegan(const TouchSet& touches, const Event*)
 {
     m_touchedRow.reset();

@@ -101,6 +101,8 @@ public:
     // What a tap on a row does: asks the delegate, selects and tells it.
     void userSelectRowAtIndexPath(IndexPath indexPath);
     void accessoryButtonTappedForCell(TableViewCell& cell);
+    // What a swipe on a row and a tap on its delete button do: false when the row offers none.
+    bool swipeToDeleteRowAtIndexPath(IndexPath indexPath);
 
     void layoutSubviews() override;
     void touchesBegan(const TouchSet& touches, const Event* event) override;

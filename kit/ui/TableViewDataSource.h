@@ -1,7 +1,7 @@
 #pragma once
 
 // What a table asks of its data source: sections, rows, the cell of each row, section titles and
-// the section index.
+// the section index, and the swipe-to-delete of a row.
 
 #include "kit/ui/IndexPath.h"
 
@@ -13,6 +13,8 @@ namespace kit::ui {
 
 class TableView;
 class TableViewCell;
+
+enum class TableViewCellEditingStyle { None, Delete, Insert };
 
 class TableViewDataSource {
 public:
@@ -26,6 +28,10 @@ public:
     virtual std::string titleForFooterInSection(TableView&, int /*section*/) { return {}; }
     virtual std::vector<std::string> sectionIndexTitlesForTableView(TableView&) { return {}; }
     virtual int sectionForSectionIndexTitle(TableView&, const std::string& /*title*/, int index) { return index; }
+    // Whether a swipe on the row offers its delete button; none by default.
+    virtual bool canEditRowAtIndexPath(TableView&, IndexPath) { return false; }
+    // The member confirmed the row's delete button.
+    virtual void commitEditingStyle(TableView&, TableViewCellEditingStyle, IndexPath) { }
 };
 
 } // namespace kit::ui

@@ -52,6 +52,12 @@ public:
     {
         calls.push_back("deselect " + std::to_string(path.row));
     }
+    bool canEditRowAtIndexPath(TableView&, IndexPath path) override { return path.row % 2 == 1; }
+    void commitEditingStyle(TableView&, TableViewCellEditingStyle style, IndexPath path) override
+    {
+        if (style == TableViewCellEditingStyle::Delete)
+            calls.push_back("delete " + std::to_string(path.row));
+    }
 };
 
 struct TableViewTest : ::testing::Test {
@@ -168,4 +174,15 @@ TEST_F(TableViewTest, aRotatedTableWorksAsAHorizontalStrip)
     EXPECT_EQ(visibleRows(), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6 })); // 320 points of 40 and 60.
     tap({ 50, 340 }); // 50 points from the left end: row 1 (40-100).
     EXPECT_EQ(rows->calls, (std::vector<std::string> { "will 1", "did 1" }));
+}
+
+TEST_F(TableViewTest, aSwipeDeletesOnlyRowsTheDataSourceLetsEdit)
+{
+    rows->rows = { 4 };
+    root->layoutIfNeeded();
+    EXPECT_TRUE(table->swipeToDeleteRowAtIndexPath({ 0, 1 }));
+    EXPECT_FALSE(table->swipeToDeleteRowAtIndexPath({ 0, 2 }));
+    EXPECT_FALSE(table->swipeToDeleteRowAtIndexPath({ 0, 5 })); // No such row.
+    EXPECT_FALSE(table->swipeToDeleteRowAtIndexPath({ 1, 1 }));
+    EXPECT_EQ(rows->calls, (std::vector<std::string> { "delete 1" }));
 }
