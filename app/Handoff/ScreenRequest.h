@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zelmora {
 
@@ -23,6 +24,7 @@ struct ScreenRequest {
     std::optional<uint32_t> comeFrom;    // `setCome_from:`
     std::optional<uint32_t> memberId;    // `setCurUser:` / `setTheUser:` (a new member with this uid), `setSendUid:`
     std::shared_ptr<UserInfo> member;    // `setCurUser:` with the whole member, from a member list
+    std::vector<std::shared_ptr<UserInfo>> entries; // `setEntries:`: the members a list starts with
     std::optional<int32_t> productId;    // `setGift:` (a new gift with this `pid`)
     std::optional<unsigned> gotoIndex;   // `setGotoIndex:`: the starting segment
     std::optional<int> sortType;         // `CharmViewController::setSortType:`

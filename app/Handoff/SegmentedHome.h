@@ -10,6 +10,8 @@ public:
     virtual ~SegmentedHome() = default;
     // `setGotoIndex:`: switches to the segment when it differs from the current one.
     virtual void setGotoIndex(unsigned index) = 0;
+    // `setNormalMode`: leaves the edit mode of the lists, for a segment that asks (the conversation list).
+    virtual void setNormalMode() { }
 };
 
 } // namespace zelmora
