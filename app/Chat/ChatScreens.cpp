@@ -1,7 +1,11 @@
 #include "Chat/ChatScreens.h"
 
 #include "Chat/ChatDataController.h"
+#include "Chat/ChatFriendsTableViewController.h"
+#include "Chat/ChatHomeViewController.h"
+#include "Chat/ChatOnlineTableViewController.h"
 #include "Chat/ChatViewController.h"
+#include "Chat/ConversationViewController.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/UserInfo.h"
 
@@ -37,6 +41,25 @@ void registerChatScreens(ScreenRegistry& registry)
             screen->setCurUser(std::move(peer));
             screen->setHidesBottomBarWhenPushed(true);
             return screen;
+        });
+    registry.registerScreen("ConversationViewController",
+        [](const ScreenRequest&) -> std::shared_ptr<kit::ui::ViewController> {
+            return ConversationViewController::create();
+        });
+    registry.registerScreen("ChatOnlineTableViewController",
+        [](const ScreenRequest&) -> std::shared_ptr<kit::ui::ViewController> {
+            return ChatOnlineTableViewController::create();
+        });
+    registry.registerScreen("ChatFriendsTableViewController",
+        [](const ScreenRequest&) -> std::shared_ptr<kit::ui::ViewController> {
+            return ChatFriendsTableViewController::create();
+        });
+    registry.registerScreen("ChatHomeViewController",
+        [](const ScreenRequest& request) -> std::shared_ptr<kit::ui::ViewController> {
+            auto home = ChatHomeViewController::create();
+            if (request.gotoIndex)
+                home->setGotoIndex(*request.gotoIndex);
+            return home;
         });
 }
 
