@@ -150,6 +150,22 @@ int ChatServer::onIoThread(std::function<int()> task)
     }
 }
 
+std::set<std::int64_t> ChatServer::connectedMembers()
+{
+    if (!m_thread.joinable())
+        return {};
+    auto result = std::make_shared<std::promise<std::set<std::int64_t>>>();
+    auto answer = result->get_future();
+    asio::post(m_io, [this, result] { result->set_value(onlineMembers()); });
+    if (answer.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        return {};
+    try {
+        return answer.get();
+    } catch (const std::future_error&) {
+        return {};
+    }
+}
+
 template<typename Fn>
 int ChatServer::forEachSession(std::optional<std::int64_t> uid, Fn fn)
 {

@@ -42,6 +42,8 @@ public:
     // From any thread. No uid: every connection. Each answers how many connections it reached.
     int drop(std::optional<std::int64_t> uid);
     int send(std::optional<std::int64_t> uid, std::string body);
+    // From any thread: the members connected now; none when the server is not running.
+    std::set<std::int64_t> connectedMembers();
 
 private:
     bool isOnline(std::int64_t uid) override;

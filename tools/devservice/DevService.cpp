@@ -82,6 +82,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_serviceMail(m_context, *m_database)
     , m_ads(m_context)
     , m_chatScreen(m_context, m_greetings)
+    , m_chatLists(m_context, m_chat)
     , m_microblogs(m_context)
     , m_recommendedApps(m_context)
     , m_match(m_context, m_greetings)
@@ -129,6 +130,7 @@ void DevService::installHandlers()
     m_serviceMail.install(m_api);
     m_ads.install(m_web);
     m_chatScreen.install(m_api);
+    m_chatLists.install(m_api, m_geo);
     m_microblogs.install(m_microblog);
     m_recommendedApps.install(m_api);
     m_match.install(m_api, m_geo);

@@ -11,6 +11,7 @@
 #include "tools/devservice/AlbumHandlers.h"
 #include "tools/devservice/AssistHandlers.h"
 #include "tools/devservice/ChatAdminHandlers.h"
+#include "tools/devservice/ChatListHandlers.h"
 #include "tools/devservice/ChatScreenHandlers.h"
 #include "tools/devservice/ChatServer.h"
 #include "tools/devservice/Database.h"
@@ -113,6 +114,7 @@ private:
     ServiceMailHandlers m_serviceMail;
     AdHandlers m_ads;
     ChatScreenHandlers m_chatScreen;
+    ChatListHandlers m_chatLists;
     MicroblogHandlers m_microblogs;
     RecommendedAppsHandlers m_recommendedApps;
     MatchHandlers m_match;
