@@ -10,9 +10,8 @@
 
 namespace devservice {
 
-void ChatListHandlers::install(HostServer& api, HostServer& geo)
+void ChatListHandlers::install(HostServer& geo)
 {
-    api.route("/uic/multiinfoquery.php", [this](Exchange& exchange) { memberInfos(exchange); });
     geo.route("/geo/getOnlineUser.php", [this](Exchange& exchange) { onlineUsers(exchange); });
 }
 
@@ -30,26 +29,6 @@ std::vector<std::int64_t> ChatListHandlers::numberList(const std::string& text)
         numbers.push_back(std::stoll(std::string(digits)));
     }
     return numbers;
-}
-
-void ChatListHandlers::memberInfos(Exchange& exchange)
-{
-    auto uid = TokenGate::admit(m_context, exchange);
-    if (!uid)
-        return;
-    if (exchange.integer("uid", 0) != *uid)
-        return exchange.replyJson({ { "retcode", NOT_THE_MEMBER }, { "msg", "uid is not the signed-in member" } });
-    auto uids = numberList(exchange.value("uids"));
-    auto codes = numberList(exchange.value("userinfotypes"));
-    if (uids.empty() || uids.size() > MAX_UIDS || codes.empty())
-        return exchange.replyJson(
-            { { "retcode", BAD_REQUEST }, { "msg", "uids and userinfotypes are lists of numbers" } });
-    kit::Value infos = kit::Value::object();
-    for (auto asked : uids) {
-        if (auto member = m_context.members.find(asked))
-            infos[std::to_string(asked)] = fieldsOf(*member, codes);
-    }
-    exchange.replyJson({ { "retcode", 1 }, { "uids", uids }, { "userinfos", infos } });
 }
 
 void ChatListHandlers::onlineUsers(Exchange& exchange)

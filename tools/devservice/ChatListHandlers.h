@@ -1,10 +1,8 @@
 #pragma once
 
-// What the chat lists ask of the API hosts:
+// What the chat lists ask of the second API host (the conversation list's names come from the
+// relations' /uic/multiinfoquery.php):
 //
-//   /uic/multiinfoquery.php (main)   names and avatars of members: uid, token, uids=[a,b,...],
-//                                    userinfotypes=[221,3], clientid; {"retcode":1,"uids":[...],
-//                                    "userinfos":{"<uid>":{"<code>":value}}} for the members known
 //   /geo/getOnlineUser.php (second)  the members online: the members connected to the chat server
 //                                    and the always-online demo member, not the asker, each under
 //                                    its uid with the fields of `userinfotypes` and "m" (1 on a
@@ -30,7 +28,6 @@ class ChatListHandlers {
 public:
     static constexpr int BAD_REQUEST = -2;
     static constexpr int NOT_THE_MEMBER = -3;
-    static constexpr std::size_t MAX_UIDS = 200;
 
     ChatListHandlers(ServiceContext& context, ChatServer& chat)
         : m_context(context)
@@ -38,13 +35,12 @@ public:
     {
     }
 
-    void install(HostServer& api, HostServer& geo);
+    void install(HostServer& geo);
 
     // "[1,2,3]" read as numbers; nothing for a text of another shape.
     static std::vector<std::int64_t> numberList(const std::string& text);
 
 private:
-    void memberInfos(Exchange& exchange);
     void onlineUsers(Exchange& exchange);
     kit::Value fieldsOf(const Member& member, const std::vector<std::int64_t>& codes) const;
 

@@ -130,7 +130,7 @@ void DevService::installHandlers()
     m_serviceMail.install(m_api);
     m_ads.install(m_web);
     m_chatScreen.install(m_api);
-    m_chatLists.install(m_api, m_geo);
+    m_chatLists.install(m_geo);
     m_microblogs.install(m_microblog);
     m_recommendedApps.install(m_api);
     m_match.install(m_api, m_geo);

@@ -1,11 +1,9 @@
 #include "tests/tools/devservice/DevServiceFixture.h"
 
-#include "tools/devservice/ChatListHandlers.h"
-
 namespace devservice::testing {
 namespace {
 
-// The demo account signed on; the first generated member (10001) is a known member.
+// The demo account signed on.
 class ChatListService : public DevServiceFixture {
 protected:
     void SetUp() override
@@ -17,34 +15,10 @@ protected:
         token = signedOn["token"].get<std::string>();
         demoMember = kit::parseJson(m_service->readyLine()).value()["chatDemoMember"].get<std::int64_t>();
     }
-    kit::Value names(const std::string& uids, const std::string& asker = {})
-    {
-        return get(HostRole::Api,
-            "/uic/multiinfoquery.php?uid=" + (asker.empty() ? uid : asker) + "&token=" + token + "&uids=" + uids
-                + "&userinfotypes=%5B221%2C3%5D&clientid=11");
-    }
-
     std::string uid;
     std::string token;
     std::int64_t demoMember = 0;
 };
-
-TEST_F(ChatListService, namesComeForKnownMembersOnlyAndOddListsAreRefused)
-{
-    auto reply = names("[10001%2C999999]");
-    ASSERT_EQ(reply.value("retcode", 0), 1) << reply;
-    EXPECT_EQ(reply["uids"], kit::Value::parse("[10001,999999]"));
-    ASSERT_TRUE(reply["userinfos"].contains("10001"));
-    EXPECT_FALSE(reply["userinfos"].contains("999999"));
-    const auto& member = reply["userinfos"]["10001"];
-    EXPECT_FALSE(member.value("3", "").empty());
-    EXPECT_TRUE(member.contains("221"));
-    EXPECT_FALSE(member.contains("2")); // Only the fields asked for.
-
-    for (const char* odd : { "10001", "[]", "[1%2Cx]", "[1%3B2]" })
-        EXPECT_EQ(names(odd).value("retcode", 0), ChatListHandlers::BAD_REQUEST) << odd;
-    EXPECT_LT(names("[10001]", "10002").value("retcode", 0), 0); // Another member's uid is refused.
-}
 
 TEST_F(ChatListService, theOnlineListHoldsTheDemoMemberOnAComputerButNeverTheAsker)
 {
