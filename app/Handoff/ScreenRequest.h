@@ -13,6 +13,8 @@
 
 namespace zelmora {
 
+class Gift;
+class GiftType;
 class UserInfo;
 
 struct ScreenRequest {
@@ -26,6 +28,8 @@ struct ScreenRequest {
     std::shared_ptr<UserInfo> member;    // `setCurUser:` with the whole member, from a member list
     std::vector<std::shared_ptr<UserInfo>> entries; // `setEntries:`: the members a list starts with
     std::optional<int32_t> productId;    // `setGift:` (a new gift with this `pid`)
+    std::shared_ptr<Gift> gift;          // `setGift:` with the whole gift (a pack bought as a product)
+    std::vector<std::shared_ptr<GiftType>> giftTypes; // `setDataSource:`: owned gifts already loaded
     std::optional<unsigned> gotoIndex;   // `setGotoIndex:`: the starting segment
     std::optional<int> sortType;         // `CharmViewController::setSortType:`
     std::optional<int> adType;           // `PurchaseViewController::setAdType:`

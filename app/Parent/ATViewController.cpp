@@ -1,11 +1,11 @@
 #include "Parent/ATViewController.h"
 
-#include "Common/WaitingAlertViewController.h"
-#include "Connect/HttpAsyncActionQueue.h"
-#include "Handoff/AppDelegateServices.h"
 #include "Common/ShareData.h"
+#include "Common/WaitingAlertViewController.h"
 #include "Common/ZMActionSheet.h"
 #include "Common/ZMAlertView.h"
+#include "Connect/HttpAsyncActionQueue.h"
+#include "Handoff/AppDelegateServices.h"
 #include "Handoff/FateSender.h"
 #include "Handoff/GiftIntercept.h"
 #include "Handoff/GiftShow.h"
@@ -13,6 +13,7 @@
 #include "Handoff/ScreenOverlay.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/DeviceInfo.h"
+#include "Modal/Gift.h"
 #include "Modal/InterceptProducts.h"
 #include "Modal/ProductInfo.h"
 #include "Modal/TimerManager.h"
@@ -302,6 +303,8 @@ void ATViewController::beginPurchase(std::shared_ptr<ProductInfo> product, int p
     case PurchaseHandoffs::Route::GiftPack: {
         ScreenRequest request("GiftPackViewController");
         request.productId = productIdOf(*product);
+        request.gift = std::make_shared<Gift>();
+        request.gift->setAttributeWithProduct(*product);
         request.memberId = toUid;
         return pushRegisteredScreen(std::move(request));
     }
@@ -511,6 +514,7 @@ void ATViewController::giftInterceptViewControllerDone(GiftIntercept& intercept)
         // The owned gifts travel with the screen the registry builds for the receiver.
         ScreenRequest request("GiftAccountViewController");
         request.memberId = sendUid;
+        request.giftTypes = intercept.accountArray();
         pushRegisteredScreen(std::move(request));
         break;
     }
