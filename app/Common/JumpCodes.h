@@ -9,5 +9,6 @@ namespace zelmora::JumpCode {
 
 constexpr uint32_t SearchTab = 2;    // The search tab, the only tab open to visitors.
 constexpr uint32_t WelcomePage = 10; // The welcome page, also open to visitors.
+constexpr uint32_t WebPage = 11;     // A page of the service's own hosts, by its address.
 
 } // namespace zelmora::JumpCode

@@ -1,0 +1,151 @@
+#include "Common/EmptyContentView.h"
+#include "Gift/GiftAccountTableView.h"
+#include "Gift/GiftAccountViewController.h"
+#include "Gift/GiftShowView.h"
+#include "Gift/GiftShowViewController.h"
+#include "tests/Gift/GiftTestSupport.h"
+
+#include "kit/ui/Button.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
+
+#include <gtest/gtest.h>
+
+namespace zelmora::testing {
+
+class GiftAccountTest : public GiftTest {
+protected:
+    std::shared_ptr<GiftAccountViewController> open(uint32_t receiver,
+        std::vector<std::shared_ptr<GiftType>> given = {})
+    {
+        ScreenRequest request("GiftAccountViewController");
+        request.memberId = receiver;
+        request.giftTypes = std::move(given);
+        auto box = std::dynamic_pointer_cast<GiftAccountViewController>(ScreenRegistry::shared().makeScreen(request));
+        navigation->pushViewController(box, false);
+        run();
+        return box;
+    }
+    static std::shared_ptr<GiftType> group(const char* name, int protype, std::vector<std::shared_ptr<Gift>> gifts)
+    {
+        auto made = std::make_shared<GiftType>();
+        made->name = name;
+        made->protype = protype;
+        made->giftsArray = std::move(gifts);
+        return made;
+    }
+    static std::shared_ptr<GiftAccountTableView> stripOf(GiftAccountViewController& box, int section)
+    {
+        auto cell = box.tableView()->cellForRowAtIndexPath({ section, 0 });
+        return cell ? std::dynamic_pointer_cast<GiftAccountTableView>(cell->contentView()->viewWithTag(100)) : nullptr;
+    }
+    std::shared_ptr<GiftShowViewController> show() const
+    {
+        return std::dynamic_pointer_cast<GiftShowViewController>(
+            topScreen<GiftAccountViewController>()->giftShowNavController());
+    }
+};
+
+TEST_F(GiftAccountTest, groupsHandedOverShowAtOnceAndOtherwiseTheBoxAsksWithItsOwnDefaults)
+{
+    auto given = open(kLina, { group("Roses", GiftType::kSingle, { gift("101", 1, 2) }) });
+    EXPECT_TRUE(fake.requestsTo("/app.php").empty());
+    EXPECT_EQ(given->tableView()->numberOfSections(), 1);
+
+    navigation->popViewControllerAnimated(false);
+    fake.respond("GET", "/app.php",
+        R"({"retcode":1,"data":[{"name":"Bomb","protype":3,"bid":"b2","pro_child":[{"pid":"102"}]}]})");
+    auto asked = open(kLina);
+    EXPECT_NE(lastQuery("listowngift").find("uid=4242&clientid=11&token=t1"), std::string::npos);
+    ASSERT_EQ(asked->dataSource().size(), 1u);
+    EXPECT_EQ(asked->dataSource()[0]->isSend, 1); // A packet without "is_send" counts as given.
+}
+
+TEST_F(GiftAccountTest, theBombPacketButtonFollowsWhetherItWasGivenAndTheReceiver)
+{
+    struct Case {
+        int isSend;
+        uint32_t receiver;
+        const char* key;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { 1, kLina, "more_hadSendBomb", false },
+        { 1, 0, "more_hadSendBomb", false },
+        { 0, 0, "more_notSendBomb", false },
+        { 0, kLina, "more_sendbomb", true },
+    };
+    for (const auto& c : cases) {
+        GiftType packet;
+        packet.protype = GiftType::kBombPacket;
+        packet.isSend = c.isSend;
+        auto [key, enabled] = GiftAccountViewController::bombButtonState(packet, c.receiver);
+        EXPECT_STREQ(key, c.key);
+        EXPECT_EQ(enabled, c.enabled);
+    }
+}
+
+TEST_F(GiftAccountTest, aBombPacketGoesOutWithOneRequestAndItsButtonStaysDone)
+{
+    auto packet = group("Bomb", GiftType::kBombPacket, { gift("102"), gift("104") });
+    packet->giftsArray[0]->bid = "b2";
+    packet->giftsArray[1]->bid = "b2";
+    auto box = open(kLina, { packet });
+    auto header = box->viewForHeaderInSection(*box->tableView(), 0);
+    auto button = std::dynamic_pointer_cast<kit::ui::Button>(header->viewWithTag(0)->subviews().back());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->titleForState(kit::ui::ControlState::Normal), text("more_sendbomb"));
+
+    fake.respond("GET", "/app.php", R"({"retcode":-1})");
+    box->sendBombPackets(*button);
+    run();
+    EXPECT_EQ(shownTip(box.get()), text("gift_send_err_-1"));
+    EXPECT_TRUE(button->isEnabled());
+
+    fake.respond("GET", "/app.php", R"({"retcode":1})");
+    box->sendBombPackets(*button);
+    run();
+    EXPECT_NE(lastQuery("singlesendgift").find("bid=b2&pid=102&"), std::string::npos);
+    EXPECT_EQ(shownTip(box.get()), text("gift_send_succ"));
+    EXPECT_EQ(packet->isSend, 1);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->titleForState(kit::ui::ControlState::Normal), text("more_hadSendBomb"));
+}
+
+TEST_F(GiftAccountTest, eachGiftGivenLowersItsCountAndAnEmptyGroupLeavesTheBox)
+{
+    auto roses = gift("101", GiftType::kSingle, 2);
+    auto box = open(kLina, { group("Roses", GiftType::kSingle, { roses }) });
+    auto strip = stripOf(*box, 0);
+    ASSERT_TRUE(strip);
+    EXPECT_GT(strip->contentSize().width, strip->bounds().width()); // One gift still scrolls.
+    EXPECT_EQ(strip->contentOffset().x, 1);
+
+    fake.respond("GET", "/app.php", R"({"retcode":1})");
+    for (int given = 1; given <= 2; ++given) {
+        strip->giftStoreViewTaped(*strip->tileAt(0), roses);
+        run();
+        ASSERT_TRUE(show());
+        EXPECT_EQ(show()->giftShowViewType(), GiftBaseViewController::kShowSend);
+        show()->giftShowView()->sendAction();
+        run();
+        advance(2.1);
+        EXPECT_EQ(roses->amount, 2 - given);
+    }
+    EXPECT_TRUE(box->dataSource().empty());
+    EXPECT_FALSE(box->noContentView()->isHidden());
+}
+
+TEST_F(GiftAccountTest, withoutAReceiverATileOnlyShowsTheGift)
+{
+    auto roses = gift("101", GiftType::kSingle, 2);
+    auto box = open(0, { group("Roses", GiftType::kSingle, { roses }) });
+    auto strip = stripOf(*box, 0);
+    strip->giftStoreViewTaped(*strip->tileAt(0), roses);
+    run();
+    ASSERT_TRUE(show());
+    EXPECT_EQ(show()->giftShowViewType(), GiftBaseViewController::kShowOnly);
+    EXPECT_FALSE(show()->giftShowView()->sendButton());
+}
+
+} // namespace zelmora::testing

@@ -1,0 +1,179 @@
+#include "Gift/GiftPackHeaderView.h"
+#include "Gift/GiftPackViewController.h"
+#include "Gift/GiftShowView.h"
+#include "Gift/GiftShowViewController.h"
+#include "Gift/GiftStoreCellView.h"
+#include "Gift/GiftStoreView.h"
+#include "Gift/GiftStoreViewController.h"
+#include "Handoff/NamedEvents.h"
+#include "Modal/ChatMessage.h"
+#include "tests/Gift/GiftTestSupport.h"
+#include "tests/Parent/FakePurchaseEngine.h"
+
+#include "Common/EmptyContentView.h"
+#include "kit/foundation/Boxed.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
+
+#include <gtest/gtest.h>
+
+namespace zelmora::testing {
+
+namespace {
+
+constexpr const char* kStore = R"({"retcode":1,
+    "specialpro":[{"name":"Hot","url":"http://127.0.0.1/gifts/hot.png","pro":[{"pid":"101","protype":1,"name":"Rose"}]},
+                  {"name":"Second","pro":[{"pid":"999","protype":1}]}],
+    "normalpro":[{"tid":"1","name":"Romance","picurl":"http://127.0.0.1/gifts/c1.png","pro":[{"pid":"103","protype":1,"name":"Ring"},{"pid":"201","protype":2,"name":"Pack"}]},
+                 {"tid":"2","name":"Fun","picurl":"","pro":[]}]})";
+
+std::string packReply(int protype, int gifts, const char* description)
+{
+    std::string data;
+    for (int i = 0; i < gifts; ++i)
+        data += std::string(i ? "," : "") + R"({"pid":")" + std::to_string(300 + i) + R"(","name":"g)"
+            + std::to_string(i) + "\"}";
+    return R"({"retcode":1,"name":"Sweet pack","price":"$2.99","value":60,"pro_amount":)" + std::to_string(gifts)
+        + R"(,"protype":)" + std::to_string(protype) + R"(,"description":")" + description + R"(","data":[)" + data
+        + "]}";
+}
+
+} // namespace
+
+class GiftStoreAndPackTest : public GiftTest {
+protected:
+    template<typename T>
+    std::shared_ptr<T> push(const char* name, uint32_t receiver, std::shared_ptr<Gift> pack = nullptr)
+    {
+        ScreenRequest request(name);
+        request.memberId = receiver;
+        request.gift = std::move(pack);
+        auto made = std::dynamic_pointer_cast<T>(ScreenRegistry::shared().makeScreen(request));
+        navigation->pushViewController(made, false);
+        run();
+        return made;
+    }
+    std::shared_ptr<GiftPackViewController> openPack(int protype, int gifts, uint32_t receiver,
+        const char* description = "")
+    {
+        fake.respond("GET", "/app.php", packReply(protype, gifts, description));
+        return push<GiftPackViewController>("GiftPackViewController", receiver, gift("201", protype));
+    }
+};
+
+TEST_F(GiftStoreAndPackTest, theShopShowsTheFirstHotGroupAndItsCategories)
+{
+    fake.respond("GET", "/app.php", kStore);
+    auto shop = push<GiftStoreViewController>("GiftStoreViewController", kLina);
+    EXPECT_NE(lastQuery("listtypeandhot").find("findall=1"), std::string::npos);
+    ASSERT_EQ(shop->hotGiftAry().size(), 2u);
+    EXPECT_EQ(shop->hotCellView()->giftType(), shop->hotGiftAry()[0]);
+    ASSERT_EQ(shop->entries().size(), 2u);
+    EXPECT_EQ(shop->tableView()->numberOfRowsInSection(0), 2);
+    EXPECT_TRUE(shop->noContentView()->isHidden());
+    // Pictures: the hot group's and the first category's; an empty address starts nothing.
+    EXPECT_FALSE(fake.requestsTo("/gifts/hot.png").empty());
+    EXPECT_FALSE(fake.requestsTo("/gifts/c1.png").empty());
+    EXPECT_TRUE(shop->entries()[0]->typeImage);
+    EXPECT_FALSE(shop->entries()[1]->typeImage);
+    EXPECT_TRUE(shop->imageDownQueue().empty());
+}
+
+TEST_F(GiftStoreAndPackTest, aSingleGiftOpensTheShowToBuyAndAPackOpensItsPage)
+{
+    for (uint32_t receiver : { kLina, 0u }) {
+        fake.respond("GET", "/app.php", kStore);
+        auto shop = push<GiftStoreViewController>("GiftStoreViewController", receiver);
+        auto ring = shop->entries()[0]->giftsArray[0];
+        shop->giftStoreCellViewTaped(*shop->hotCellView(), ring);
+        run();
+        auto show = std::dynamic_pointer_cast<GiftShowViewController>(shop->giftShowNavController());
+        ASSERT_TRUE(show);
+        EXPECT_EQ(show->giftShowViewType(), GiftBaseViewController::kShowBuy);
+        EXPECT_EQ(show->giftShowView()->sendButton()->titleForState(kit::ui::ControlState::Normal),
+            text(receiver ? "gift_send" : "tabbar_title_buy"));
+        show->dealGiftFailed();
+
+        shop->giftStoreCellViewTaped(*shop->hotCellView(), shop->entries()[0]->giftsArray[1]);
+        run();
+        auto pack = topScreen<GiftPackViewController>();
+        ASSERT_TRUE(pack);
+        EXPECT_EQ(pack->sendUid(), receiver);
+        EXPECT_NE(lastQuery("getpackageinfo").find("pid=201"), std::string::npos);
+        navigation->popToRootViewControllerAnimated(false);
+        run();
+    }
+}
+
+TEST_F(GiftStoreAndPackTest, packRowsComeFourToARowWithTheirKinds)
+{
+    EXPECT_EQ(GiftPackViewController::headerHeight(0), 147);
+    auto pack = openPack(3, 9, kLina);
+    EXPECT_EQ(pack->tableView()->tableHeaderView()->frame().height(), 147);
+    EXPECT_EQ(pack->giftPackHeaderView()->height(), 16);
+    ASSERT_EQ(pack->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(GiftPackViewController::rowKind(0, 3), 1);
+    EXPECT_EQ(GiftPackViewController::rowKind(1, 3), 0);
+    EXPECT_EQ(GiftPackViewController::rowKind(2, 3), 2);
+    EXPECT_EQ(GiftPackViewController::rowKind(0, 1), 1);
+    auto last = pack->tableView()->cellForRowAtIndexPath({ 0, 2 });
+    ASSERT_TRUE(last);
+    auto row = std::dynamic_pointer_cast<GiftPackView>(
+        last->contentView()->viewWithTag(GiftPackViewController::kRowViewTag));
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->tileAt(0)->isHidden());
+    EXPECT_TRUE(row->tileAt(1)->isHidden());
+    EXPECT_TRUE(row->tileAt(3)->isHidden());
+}
+
+// Packs of types 2 and 4 bought for someone let the member choose; type 3, or no receiver, do not.
+TEST_F(GiftStoreAndPackTest, onlyChoosingPacksForAReceiverSelectAGift)
+{
+    struct Case {
+        int protype;
+        uint32_t receiver;
+        bool chooses;
+    };
+    for (const auto& c :
+        { Case { 2, kLina, true }, Case { 4, kLina, true }, Case { 3, kLina, false }, Case { 2, 0, false } }) {
+        SCOPED_TRACE(std::to_string(c.protype) + "/" + std::to_string(c.receiver));
+        auto pack = openPack(c.protype, 3, c.receiver);
+        EXPECT_EQ(pack->entries()[0]->selected, c.chooses);
+        auto row = std::dynamic_pointer_cast<GiftPackView>(
+            pack->tableView()->cellForRowAtIndexPath({ 0, 0 })->contentView()->viewWithTag(
+                GiftPackViewController::kRowViewTag));
+        pack->giftPackViewTaped(*row, pack->entries()[2], *row->tileAt(2));
+        EXPECT_EQ(pack->entries()[2]->selected, c.chooses);
+        EXPECT_FALSE(pack->entries()[0]->selected);
+        EXPECT_EQ(pack->gift()->cid, c.chooses ? "302" : "");
+        EXPECT_EQ(row->tileAt(2)->selectImageView()->isHidden(), !c.chooses);
+        navigation->popToRootViewControllerAnimated(false);
+        run();
+    }
+    EXPECT_EQ(GiftPackHeaderView::buttonTitle(0, "m"), text("gift_pack_buy"));
+    EXPECT_EQ(GiftPackHeaderView::buttonTitle(kLina, "f"), text("gift_send_f"));
+    EXPECT_NE(text("gift_send_f"), text("gift_send_m"));
+}
+
+TEST_F(GiftStoreAndPackTest, aBoughtPackWritesItsChosenGiftIntoTheChatAndLeaves)
+{
+    std::vector<std::string> chatted;
+    auto token = kit::NotificationCenter::defaultCenter().addObserver(ZelmoraGiftSendSucceeded,
+        [&](const kit::Notification& note) {
+            if (note.userInfo.value("retcode", -1) == 0)
+                chatted.push_back((*kit::unbox<std::shared_ptr<ChatMessage>>(note.object))->attachmentData);
+        });
+    auto pack = openPack(2, 3, kLina);
+    FakePurchaseEngine engine(0, kLina);
+    pack->purchaseFailed(engine, nullptr, "cancel.");
+    EXPECT_EQ(topScreen<GiftPackViewController>(), pack);
+    EXPECT_TRUE(chatted.empty());
+    pack->purchaseSended(engine, nullptr);
+    run();
+    EXPECT_EQ(chatted, std::vector<std::string> { "300" });
+    EXPECT_FALSE(topScreen<GiftPackViewController>());
+}
+
+} // namespace zelmora::testing
