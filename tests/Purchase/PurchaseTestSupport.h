@@ -94,10 +94,11 @@ public:
     void setNavigationBarStyle(int) override { }
     void gotoView(int code, const std::optional<std::string>& additionInfo) override { jumps.push_back({ code, additionInfo }); }
     void switchToLoginView(unsigned) override { }
-    void openWriteMailViewToUser(std::shared_ptr<UserInfo>, int, unsigned) override { }
+    void openWriteMailViewToUser(std::shared_ptr<UserInfo>, int, unsigned) override { ++mails; }
 
     std::shared_ptr<kit::ui::Window> m_window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
     std::vector<std::pair<int, std::optional<std::string>>> jumps;
+    int mails = 0;
 };
 
 class PurchaseTest : public ::testing::Test {
