@@ -5,6 +5,7 @@
 #include "App/HelpViewController.h"
 #include "Chat/ChatScreens.h"
 #include "Fate/FateScreens.h"
+#include "Gift/GiftScreens.h"
 #include "Handoff/ScreenRegistry.h"
 #include "More/MoreScreens.h"
 #include "Profile/ProfileScreens.h"
@@ -28,6 +29,7 @@ void registerBuiltScreens(ScreenRegistry& registry)
     registerSearchScreens(registry);
     registerProfileScreens(registry);
     registerPurchaseScreens(registry);
+    registerGiftScreens(registry);
     registerAdScreens(registry);
     registerShareScreens(registry);
     registerRelationScreens(registry);
