@@ -86,6 +86,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_microblogs(m_context)
     , m_recommendedApps(m_context)
     , m_match(m_context, m_greetings)
+    , m_gifts(m_context)
 {
 }
 
@@ -134,6 +135,7 @@ void DevService::installHandlers()
     m_microblogs.install(m_microblog);
     m_recommendedApps.install(m_api);
     m_match.install(m_api, m_geo);
+    m_gifts.install(m_api);
 }
 
 std::string DevService::readyLine() const

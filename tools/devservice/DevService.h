@@ -16,6 +16,7 @@
 #include "tools/devservice/ChatServer.h"
 #include "tools/devservice/Database.h"
 #include "tools/devservice/DevServiceOptions.h"
+#include "tools/devservice/GiftHandlers.h"
 #include "tools/devservice/GreetingHandlers.h"
 #include "tools/devservice/GreetingStore.h"
 #include "tools/devservice/HostServer.h"
@@ -118,6 +119,7 @@ private:
     MicroblogHandlers m_microblogs;
     RecommendedAppsHandlers m_recommendedApps;
     MatchHandlers m_match;
+    GiftHandlers m_gifts;
 };
 
 } // namespace devservice
