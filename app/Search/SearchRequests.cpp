@@ -15,7 +15,12 @@ namespace {
 constexpr const char* kClientId = "11";
 constexpr int kClientNumber = 11;
 constexpr const char* kFreeTextWordId = "99";
+constexpr int kGroupGreetingSource = 1;
 
+std::string api(const char* path)
+{
+    return ServiceHosts::shared().apiHost + path;
+}
 std::string api2(const char* path) { return ServiceHosts::shared().apiHost2 + path; }
 
 std::string defaultsCode(const kit::UserDefaults& defaults, std::string_view key)
@@ -126,6 +131,36 @@ SearchRequest SearchRequests::textSearch(const SearchRequester& requester, std::
     uint32_t catalog)
 {
     return keywordSearch(requester, kFreeTextWordId, keyword, page, catalog);
+}
+
+SearchRequest SearchRequests::keywordSuggestions(const SearchRequester& requester, std::string_view typed)
+{
+    SearchRequest request;
+    request.url = api2("/geo/impressionSearch.php");
+    request.httpMethod = "GET";
+    request.parameters = formatParameters("fun=keywordlenovo&keyword=%@&uid=%d&token=%@&clientid=%d&deviceid=%@", typed,
+        requester.uid, requester.token, requester.clientID, requester.deviceId);
+    request.catalog = CATALOG_SUGGESTIONS;
+    return request;
+}
+
+std::string SearchRequests::recipientList(const std::vector<std::string>& uids)
+{
+    std::string list = "{";
+    for (size_t index = 0; index < uids.size(); ++index)
+        list += kit::format(index ? ",%d:'%@'" : "%d:'%@'", int(index), uids[index]);
+    return list + "}";
+}
+
+SearchRequest SearchRequests::groupGreeting(const SearchRequester& requester, const std::vector<std::string>& uids)
+{
+    SearchRequest request;
+    request.url = api("/msg/dosend_more.php");
+    request.httpMethod = "GET";
+    request.parameters = formatParameters("from=%d&to=%@&token=%@&clientid=%d&src=%d", requester.uid,
+        recipientList(uids), requester.token, kClientNumber, kGroupGreetingSource);
+    request.catalog = CATALOG_GROUP_GREETING;
+    return request;
 }
 
 } // namespace zelmora

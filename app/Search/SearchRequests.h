@@ -9,6 +9,10 @@
 //              token, page, pagenum=10, keyword, clientid, deviceid
 //   type 5     the same with rid=99 (free text)
 //   hot words  GET /geo/impressionSearchNew.php  fun=listkeyword, uid, token, clientid=11
+//   suggestions GET /geo/impressionSearch.php fun=keywordlenovo, keyword (as typed), uid, token,
+//              clientid, deviceid
+//   group greeting  GET /msg/dosend_more.php on the API host: from, to ({0:'101',1:'202'}), token,
+//              clientid=11, src=1
 //
 // `user`, `status` and `loc` are small JSON texts built here; `condition` is SearchConditionText's.
 // Keywords and the service's ids go into the parameter texts escaped as values.
@@ -19,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelmora {
 
@@ -73,6 +78,8 @@ public:
     static constexpr uint32_t CATALOG_RESULT_HOT_WORD = 101;
     static constexpr uint32_t CATALOG_RESULT_TEXT = 102;
     static constexpr uint32_t CATALOG_HOT_KEYWORDS = 101;
+    static constexpr uint32_t CATALOG_SUGGESTIONS = 100;
+    static constexpr uint32_t CATALOG_GROUP_GREETING = 6;
     static constexpr int KEYWORD_PAGE_SIZE = 10;
 
     // {"lng":..,"lat":..} with six decimals, or the empty text without a fix.
@@ -88,6 +95,12 @@ public:
     // The hot keywords of the search tab's head (catalog 101).
     static SearchRequest hotKeywords(const SearchRequester& requester);
     static SearchRequest textSearch(const SearchRequester& requester, std::string_view keyword, int page, uint32_t catalog);
+    // Keywords the service suggests for the text typed so far (catalog 100).
+    static SearchRequest keywordSuggestions(const SearchRequester& requester, std::string_view typed);
+    // One greeting to each of `uids` (member ids as text), in list order (catalog 6).
+    static SearchRequest groupGreeting(const SearchRequester& requester, const std::vector<std::string>& uids);
+    // {0:'1001',1:'1002'}
+    static std::string recipientList(const std::vector<std::string>& uids);
 };
 
 } // namespace zelmora

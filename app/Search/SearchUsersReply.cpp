@@ -5,10 +5,10 @@
 
 namespace zelmora {
 
-SearchUsersReply SearchUsersReply::read(const kit::Value& reply)
+SearchUsersReply SearchUsersReply::read(const kit::Value& reply, const char* codeKey)
 {
     SearchUsersReply result;
-    result.code = getIntValueForKey(reply, "code", -1);
+    result.code = getIntValueForKey(reply, codeKey, -1);
     result.num = getIntValueForKey(reply, "num", 0);
     if (result.code < 0 || result.num == 0)
         return result;

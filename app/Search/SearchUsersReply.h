@@ -20,7 +20,8 @@ struct SearchUsersReply {
     int num = 0;
     std::vector<std::shared_ptr<UserInfo>> members;
 
-    static SearchUsersReply read(const kit::Value& reply);
+    // The combined search answers with `retcode` in place of `code`.
+    static SearchUsersReply read(const kit::Value& reply, const char* codeKey = "code");
     static std::shared_ptr<UserInfo> memberFrom(const kit::Value& node);
     // Members holding service 999 go to the very top, the later one first; others are appended.
     static void addMembers(std::vector<std::shared_ptr<UserInfo>>& entries,
