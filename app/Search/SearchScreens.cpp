@@ -4,6 +4,8 @@
 #include "Search/CharmCountryListViewController.h"
 #include "Search/PropertyPickerViewController.h"
 #include "Search/SchoolSelectViewController.h"
+#include "Search/SearchBothViewController.h"
+#include "Search/SearchResultViewController.h"
 #include "Search/SearchTableViewController.h"
 #include "Search/SearchsConfigViewController.h"
 
@@ -19,6 +21,10 @@ void registerSearchScreens(ScreenRegistry& registry)
         [](const ScreenRequest&) { return CharmCountryListViewController::create(); });
     registry.registerScreen("SearchTableViewController",
         [](const ScreenRequest&) { return SearchTableViewController::create(); });
+    registry.registerScreen("SearchResultViewController",
+        [](const ScreenRequest&) { return SearchResultViewController::create(); });
+    registry.registerScreen("SearchBothViewController",
+        [](const ScreenRequest&) { return SearchBothViewController::create(); });
     registry.registerScreen("SearchsConfigViewController",
         [](const ScreenRequest&) { return SearchsConfigViewController::create(); });
 }
