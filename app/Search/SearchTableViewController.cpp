@@ -22,11 +22,11 @@
 #include "Search/SearchConditionModle.h"
 #include "Search/SearchHeadView.h"
 #include "Search/SearchLableObject.h"
+#include "Search/SearchMaskViewController.h"
 #include "Search/SearchRequests.h"
 #include "Search/SearchUsersReply.h"
 
 #include "kit/foundation/Localized.h"
-#include "kit/foundation/Log.h"
 #include "kit/media/Image.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/ui/BarButtonItem.h"
@@ -429,10 +429,8 @@ void SearchTableViewController::openResultScreen(const char* screenName, const s
     auto screen = ScreenRegistry::shared().makeScreen(ScreenRequest(screenName));
     auto results = std::dynamic_pointer_cast<SearchResultScreen>(screen);
     auto navigation = navigationController();
-    if (!results || !navigation) {
-        kit::log::info(std::string("search: ") + screenName + " is not part of this build");
+    if (!results || !navigation)
         return;
-    }
     screen->setTitle(title);
     setUp(*results);
     navigation->pushViewController(std::move(screen), true);
@@ -656,13 +654,9 @@ void SearchTableViewController::addMaskView()
 {
     if (m_searchMaskViewController)
         return;
-    auto screen = ScreenRegistry::shared().makeScreen(ScreenRequest("SearchMaskViewController"));
-    auto overlay = std::dynamic_pointer_cast<SearchMaskScreen>(screen);
-    if (!overlay) {
-        kit::log::info("search: SearchMaskViewController is not part of this build");
-        return;
-    }
-    overlay->setHotKeyWords(m_hotWordsArray);
+    // The overlay only makes sense over this tab, so it is made here rather than registered.
+    auto overlay = SearchMaskViewController::initWithHotKeyWords(m_hotWordsArray);
+    std::shared_ptr<kit::ui::ViewController> screen = overlay;
     auto root = view();
     auto overlayView = screen->view();
     overlayView->setFrame(root->bounds());

@@ -136,10 +136,8 @@ void SearchsConfigViewController::openNicknameResults()
     auto screen = ScreenRegistry::shared().makeScreen(ScreenRequest("SearchResultViewController"));
     auto results = std::dynamic_pointer_cast<SearchResultScreen>(screen);
     auto navigation = navigationController();
-    if (!form || !results || !navigation) {
-        kit::log::info("search: SearchResultViewController is not part of this build");
+    if (!form || !results || !navigation)
         return;
-    }
     auto nickname = form->nickname();
     results->searchKeyWord(nickname);
     screen->setTitle(nickname);
