@@ -53,6 +53,10 @@ constexpr HotKeyword kHotKeywords[] = {
     { "17", "Reading", false },
 };
 
+// Further things members like to search for, besides the hot keywords and nicknames.
+constexpr const char* kSuggestionTopics[] = { "Travel buddy", "Music festivals", "Cooking together", "Movie nights",
+    "Hiking trails", "Coffee lovers", "Photography walks", "Reading club", "Yoga", "Dancing" };
+
 bool inRange(int value, int low, int high) { return (low == 0 || value >= low) && (high == 0 || value <= high); }
 
 } // namespace
@@ -107,6 +111,8 @@ void SearchHandlers::conditionSearch(Exchange& exchange, const char* resultKey)
 
 void SearchHandlers::impressionSearch(Exchange& exchange)
 {
+    if (exchange.value("fun") == "keywordlenovo")
+        return keywordSuggestions(exchange);
     if (exchange.value("fun") != "keywordsearch")
         return exchange.replyJson({ { "code", BAD_REQUEST }, { "msg", "unknown fun" } });
     int page = static_cast<int>(exchange.integer("page", 1));
@@ -121,6 +127,31 @@ void SearchHandlers::impressionSearch(Exchange& exchange)
             data.push_back(keywordNode(found[index].member));
     }
     exchange.replyJson({ { "data", data }, { "return_keyword", exchange.value("keyword") } });
+}
+
+void SearchHandlers::keywordSuggestions(Exchange& exchange)
+{
+    auto typed = kit::text::toLowerAscii(kit::text::trim(exchange.value("keyword")));
+    std::vector<std::string> candidates;
+    for (const auto& keyword : kHotKeywords) {
+        if (!keyword.jump)
+            candidates.emplace_back(keyword.name);
+    }
+    for (const auto* topic : kSuggestionTopics)
+        candidates.emplace_back(topic);
+    for (auto uid : allMemberIds()) {
+        if (auto member = m_context.members.find(uid))
+            candidates.push_back(member->nickname);
+    }
+    kit::Value data = kit::Value::array();
+    for (const auto& candidate : candidates) {
+        if (data.size() >= SUGGESTION_COUNT)
+            break;
+        bool known = std::find(data.begin(), data.end(), kit::Value(candidate)) != data.end();
+        if (!typed.empty() && !known && kit::text::toLowerAscii(candidate).find(typed) != std::string::npos)
+            data.push_back(candidate);
+    }
+    exchange.replyJson({ { "data", data } });
 }
 
 std::vector<std::string> SearchHandlers::keywordPictureNames()

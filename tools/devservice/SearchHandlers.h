@@ -9,6 +9,8 @@
 // `/geo/impressionSearch.php` with `fun=keywordsearch` lists, ten a page, the members whose
 // nickname or note holds `keyword` (any case), as `data` with the keyword back in
 // `return_keyword`.
+// With `fun=keywordlenovo` it suggests up to ten keywords holding the text typed so far (any case):
+// hot keywords, favourite topics and nicknames, as `data`.
 // `/geo/impressionSearchNew.php` with `fun=listkeyword` lists the hot keywords of the search tab as
 // `data` (`rid`, `name`, `pic`, `jump`; the jump ones 29, 30 and 31 stand for search types).
 
@@ -27,6 +29,7 @@ class SearchHandlers {
 public:
     static constexpr int PAGE_SIZE = 10;
     static constexpr int BAD_REQUEST = -1;
+    static constexpr size_t SUGGESTION_COUNT = 10;
 
     SearchHandlers(ServiceContext& context, Database& database)
         : m_context(context)
@@ -50,6 +53,7 @@ private:
 
     void conditionSearch(Exchange& exchange, const char* resultKey);
     void impressionSearch(Exchange& exchange);
+    void keywordSuggestions(Exchange& exchange);
     void hotKeywords(Exchange& exchange);
     std::vector<Found> membersMatching(const Filter& filter);
     std::vector<std::int64_t> allMemberIds();

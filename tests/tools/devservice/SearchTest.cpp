@@ -12,6 +12,7 @@
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Text.h"
 #include "kit/testing/UiPlatformReset.h"
 
 #include <cstdlib>
@@ -162,6 +163,18 @@ TEST_F(SearchRoad, hotKeywordsNameTheirPicturesAndTheTypedSearches)
             jumps.push_back(keyword.value("rid", ""));
     }
     EXPECT_EQ(jumps, (std::vector<std::string> { "30", "31", "29" }));
+}
+
+TEST_F(SearchRoad, suggestionsHoldTheTypedTextInAnyCase)
+{
+    auto request = zelmora::SearchRequests::keywordSuggestions(zelmora::SearchRequester::current(), " TRAV");
+    auto reply = send(zelmora::THttpAsyncAction::create(request.url, request.httpMethod, request.parameters,
+        request.catalog, screen));
+    ASSERT_TRUE(reply["data"].is_array()) << reply;
+    ASSERT_FALSE(reply["data"].empty()) << reply;
+    EXPECT_LE(reply["data"].size(), SearchHandlers::SUGGESTION_COUNT);
+    for (const auto& suggestion : reply["data"])
+        EXPECT_NE(kit::text::toLowerAscii(suggestion.get<std::string>()).find("trav"), std::string::npos) << suggestion;
 }
 
 } // namespace devservice::testing
