@@ -1,0 +1,258 @@
+#include "kit/ui/MapView.h"
+
+#include "kit/ui/DrawingContext.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kit::ui {
+
+std::shared_ptr<MapView> MapView::create(Rect frame)
+{
+    return std::make_shared<MapView>(frame);
+}
+
+MapView::MapView(Rect frame)
+    : View(frame)
+    , m_userLocation(MapAnnotation::create(MapAnnotationKind::UserLocation, {}))
+{
+    m_userLocation->setTitle("Current Location");
+    setBackgroundColor(Color::rgb255(233, 229, 220));
+}
+
+void MapView::setRegion(MapRegion region, bool animated)
+{
+    if (region.span.latitudeDelta <= 0 || region.span.longitudeDelta <= 0)
+        region.span = m_region.span;
+    changeRegion(region, animated);
+}
+
+void MapView::setCenterCoordinate(MapCoordinate center, bool animated)
+{
+    changeRegion({ center, m_region.span }, animated);
+}
+
+void MapView::panBy(Point delta)
+{
+    if (!m_scrollEnabled)
+        return;
+    Size size = bounds().size;
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    MapRegion region = m_region;
+    region.center.longitude -= delta.x / size.width * region.span.longitudeDelta;
+    region.center.latitude += delta.y / size.height * region.span.latitudeDelta;
+    changeRegion(region, false);
+}
+
+void MapView::changeRegion(MapRegion region, bool animated)
+{
+    if (auto delegate = m_delegate.lock())
+        delegate->regionWillChange(*this, animated);
+    m_region = region;
+    setNeedsLayout();
+    setNeedsDisplay();
+    if (auto delegate = m_delegate.lock())
+        delegate->regionDidChange(*this, animated);
+}
+
+MapCoordinate MapView::convertPointToCoordinate(Point point) const
+{
+    Size size = bounds().size;
+    MapRect rect = visibleMapRect();
+    if (size.width <= 0 || size.height <= 0)
+        return m_region.center;
+    return { rect.north() - point.y / size.height * rect.height, rect.west + point.x / size.width * rect.width };
+}
+
+Point MapView::convertCoordinateToPoint(MapCoordinate coordinate) const
+{
+    Size size = bounds().size;
+    MapRect rect = visibleMapRect();
+    if (rect.width <= 0 || rect.height <= 0)
+        return {};
+    return { (coordinate.longitude - rect.west) / rect.width * size.width,
+        (rect.north() - coordinate.latitude) / rect.height * size.height };
+}
+
+void MapView::setShowsUserLocation(bool shows)
+{
+    m_showsUserLocation = shows;
+    updateUserLocationShown();
+}
+
+void MapView::setUserLocationCoordinate(MapCoordinate coordinate)
+{
+    m_userLocation->setCoordinate(coordinate);
+    m_userLocationKnown = true;
+    setNeedsLayout();
+    updateUserLocationShown();
+}
+
+void MapView::updateUserLocationShown()
+{
+    bool shown = find(m_userLocation.get()) != nullptr;
+    bool wanted = m_showsUserLocation && m_userLocationKnown;
+    if (wanted && !shown)
+        addAnnotation(m_userLocation);
+    else if (!wanted && shown)
+        removeAnnotation(m_userLocation);
+}
+
+std::vector<std::shared_ptr<MapAnnotation>> MapView::annotations() const
+{
+    std::vector<std::shared_ptr<MapAnnotation>> list;
+    for (const auto& placed : m_placed)
+        list.push_back(placed.annotation);
+    return list;
+}
+
+void MapView::addAnnotation(std::shared_ptr<MapAnnotation> annotation)
+{
+    addAnnotations({ std::move(annotation) });
+}
+
+void MapView::addAnnotations(const std::vector<std::shared_ptr<MapAnnotation>>& annotations)
+{
+    std::vector<std::shared_ptr<MapAnnotationView>> added;
+    for (const auto& annotation : annotations) {
+        if (!annotation || find(annotation.get()))
+            continue;
+        auto view = makeView(annotation);
+        view->m_mapView = weakSelf<MapView>();
+        m_placed.push_back({ annotation, view });
+        addSubview(view);
+        place(*view);
+        added.push_back(view);
+    }
+    if (added.empty())
+        return;
+    if (auto delegate = m_delegate.lock())
+        delegate->didAddAnnotationViews(*this, added);
+}
+
+std::shared_ptr<MapAnnotationView> MapView::makeView(const std::shared_ptr<MapAnnotation>& annotation)
+{
+    std::shared_ptr<MapAnnotationView> view;
+    if (auto delegate = m_delegate.lock())
+        view = delegate->viewForAnnotation(*this, annotation);
+    if (!view)
+        view = MapAnnotationView::create(annotation, "");
+    view->setAnnotation(annotation);
+    return view;
+}
+
+void MapView::removeAnnotation(const std::shared_ptr<MapAnnotation>& annotation)
+{
+    removeAnnotations({ annotation });
+}
+
+void MapView::removeAnnotations(const std::vector<std::shared_ptr<MapAnnotation>>& annotations)
+{
+    for (const auto& annotation : annotations) {
+        auto it = std::find_if(m_placed.begin(), m_placed.end(),
+            [&](const Placed& placed) { return placed.annotation == annotation; });
+        if (it == m_placed.end())
+            continue;
+        auto view = it->view;
+        m_placed.erase(it);
+        if (m_selected.lock() == annotation)
+            m_selected.reset();
+        view->setSelected(false);
+        view->removeFromSuperview();
+        view->m_mapView.reset();
+        if (!view->reuseIdentifier().empty())
+            m_reusePool[view->reuseIdentifier()].push_back(view);
+    }
+}
+
+std::shared_ptr<MapAnnotationView> MapView::viewForAnnotation(const std::shared_ptr<MapAnnotation>& annotation) const
+{
+    const Placed* placed = find(annotation.get());
+    return placed ? placed->view : nullptr;
+}
+
+std::shared_ptr<MapAnnotationView> MapView::dequeueReusableAnnotationView(const std::string& identifier)
+{
+    auto it = m_reusePool.find(identifier);
+    if (it == m_reusePool.end() || it->second.empty())
+        return nullptr;
+    auto view = it->second.back();
+    it->second.pop_back();
+    return view;
+}
+
+void MapView::selectAnnotation(const std::shared_ptr<MapAnnotation>& annotation, bool animated)
+{
+    const Placed* placed = find(annotation.get());
+    if (!placed)
+        return;
+    if (auto previous = m_selected.lock(); previous && previous != annotation)
+        deselectAnnotation(previous, animated);
+    auto view = placed->view;
+    m_selected = annotation;
+    view->setSelected(true);
+    if (auto delegate = m_delegate.lock())
+        delegate->didSelectAnnotationView(*this, *view);
+}
+
+void MapView::deselectAnnotation(const std::shared_ptr<MapAnnotation>& annotation, bool)
+{
+    const Placed* placed = find(annotation.get());
+    if (!placed || !placed->view->isSelected())
+        return;
+    auto view = placed->view;
+    view->setSelected(false);
+    if (m_selected.lock() == annotation)
+        m_selected.reset();
+    if (auto delegate = m_delegate.lock())
+        delegate->didDeselectAnnotationView(*this, *view);
+}
+
+const MapView::Placed* MapView::find(const MapAnnotation* annotation) const
+{
+    for (const auto& placed : m_placed) {
+        if (placed.annotation.get() == annotation)
+            return &placed;
+    }
+    return nullptr;
+}
+
+void MapView::place(MapAnnotationView& view) const
+{
+    if (!view.annotation())
+        return;
+    Point point = convertCoordinateToPoint(view.annotation()->coordinate());
+    view.setCenter({ point.x + view.centerOffset().x, point.y + view.centerOffset().y });
+}
+
+void MapView::layoutSubviews()
+{
+    for (const auto& placed : m_placed)
+        place(*placed.view);
+}
+
+void MapView::draw(DrawingContext& context)
+{
+    // A faint grid, so the map reads as a map and a pan shows.
+    Size size = bounds().size;
+    context.setStrokeColor(Color::rgb255(200, 196, 186));
+    context.setLineWidth(1);
+    for (int i = 1; i < 4; ++i) {
+        context.strokeRect({ { size.width * i / 4, 0 }, { 0, size.height } });
+        context.strokeRect({ { 0, size.height * i / 4 }, { size.width, 0 } });
+    }
+}
+
+std::vector<std::string> MapView::debugAttributes() const
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "region=%.5f,%.5f span=%.5f,%.5f", m_region.center.latitude,
+        m_region.center.longitude, m_region.span.latitudeDelta, m_region.span.longitudeDelta);
+    std::vector<std::string> words { text };
+    auto base = View::debugAttributes();
+    words.insert(words.end(), base.begin(), base.end());
+    return words;
+}
+
+} // namespace kit::ui
