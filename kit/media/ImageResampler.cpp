@@ -74,6 +74,30 @@ AxisTaps areaTaps(double start, double step, int count, int sourceLength)
     return taps;
 }
 
+// The same taps with every output given as many as the widest one, the extra ones weighing
+// nothing: a row then averages in a loop of fixed length the compiler unrolls. Adding a zero
+// weight leaves a sum as it was, so the results are the same.
+struct EvenTaps {
+    size_t count = 0;
+    std::vector<std::uint32_t> source;
+    std::vector<float> weight;
+};
+
+EvenTaps evenTaps(const AxisTaps& taps)
+{
+    EvenTaps even;
+    for (size_t i = 0; i + 1 < taps.first.size(); ++i)
+        even.count = std::max<size_t>(even.count, taps.first[i + 1] - taps.first[i]);
+    for (size_t i = 0; i + 1 < taps.first.size(); ++i) {
+        for (size_t k = 0; k < even.count; ++k) {
+            bool real = taps.first[i] + k < taps.first[i + 1];
+            even.source.push_back(real ? taps.source[taps.first[i] + k] : 0);
+            even.weight.push_back(real ? taps.weight[taps.first[i] + k] : 0.0f);
+        }
+    }
+    return even;
+}
+
 // A premultiplied pixel, channels from 0 to 1, as one vector: the four channels of a tap are
 // weighed in one instruction.
 using Pixel = float __attribute__((vector_size(16)));
@@ -88,6 +112,29 @@ Pixel premultipliedPixel(const std::uint8_t* rgba)
     float alpha = pixel[3] * (1.0f / (255.0f * 255.0f));
     pixel[3] = 255.0f;
     return pixel * alpha;
+}
+
+// Photos are opaque, and for an opaque pixel premultiplying is one factor for every channel: a whole
+// row converts in a loop the compiler turns into vector instructions, with the same results as
+// premultipliedPixel.
+bool isOpaque(const std::uint8_t* rgba, size_t pixels)
+{
+    std::uint32_t all = 0xFFFFFFFF;
+    for (size_t x = 0; x < pixels; ++x) {
+        std::uint32_t word;
+        std::memcpy(&word, rgba + x * 4, sizeof word);
+        all &= word;
+    }
+    std::uint8_t alpha[4];
+    std::memcpy(alpha, &all, sizeof alpha);
+    return alpha[3] == 255;
+}
+
+void premultiplyOpaque(const std::uint8_t* rgba, size_t pixels, float* out)
+{
+    constexpr float factor = 255.0f * (1.0f / (255.0f * 255.0f));
+    for (size_t i = 0; i < pixels * 4; ++i)
+        out[i] = static_cast<float>(rgba[i]) * factor;
 }
 
 // No clamp is needed: an average of premultiplied colours never passes its alpha by more than a
@@ -108,9 +155,9 @@ class AreaAverager {
 public:
     AreaAverager(const kit::ui::Image& image, double u0, double v0, double sx, double sy, const Box& visible)
         : m_image(image)
-        , m_columns(areaTaps(u0, sx, visible.width(), image.pixelWidth()))
+        , m_columns(evenTaps(areaTaps(u0, sx, visible.width(), image.pixelWidth())))
         , m_rows(areaTaps(v0, sy, visible.height(), image.pixelHeight()))
-        , m_source(static_cast<size_t>(image.pixelWidth()))
+        , m_source(static_cast<size_t>(image.pixelWidth()) * 4)
         , m_line(static_cast<size_t>(visible.width()))
         , m_row(static_cast<size_t>(visible.width()))
     {
@@ -139,20 +186,53 @@ private:
     void averageLine(std::uint32_t row)
     {
         const auto* source = &m_image.rgba()[row * static_cast<size_t>(m_image.pixelWidth()) * 4];
-        for (size_t x = 0; x < m_source.size(); ++x)
-            m_source[x] = premultipliedPixel(source + x * 4);
-        for (size_t c = 0; c < m_line.size(); ++c) {
+        auto width = m_source.size() / 4;
+        if (isOpaque(source, width)) {
+            premultiplyOpaque(source, width, m_source.data());
+        } else {
+            for (size_t x = 0; x < width; ++x) {
+                Pixel pixel = premultipliedPixel(source + x * 4);
+                std::memcpy(&m_source[x * 4], &pixel, sizeof pixel);
+            }
+        }
+        switch (m_columns.count) {
+        case 2:
+            return averageColumns<2>();
+        case 3:
+            return averageColumns<3>();
+        case 4:
+            return averageColumns<4>();
+        default:
+            return averageColumns<0>();
+        }
+    }
+
+    // `Count` taps an output, or m_columns.count when 0.
+    template<size_t Count>
+    void averageColumns()
+    {
+        size_t count = Count ? Count : m_columns.count;
+        const auto* source = m_columns.source.data();
+        const auto* weight = m_columns.weight.data();
+        for (size_t c = 0; c < m_line.size(); ++c, source += count, weight += count) {
             Pixel sum {};
-            for (auto t = m_columns.first[c]; t < m_columns.first[c + 1]; ++t)
-                sum += m_source[m_columns.source[t]] * m_columns.weight[t];
+            for (size_t k = 0; k < count; ++k)
+                sum += sourcePixel(source[k]) * weight[k];
             m_line[c] = sum;
         }
     }
 
+    Pixel sourcePixel(std::uint32_t x) const
+    {
+        Pixel pixel;
+        std::memcpy(&pixel, &m_source[x * 4], sizeof pixel);
+        return pixel;
+    }
+
     const kit::ui::Image& m_image;
-    AxisTaps m_columns;
+    EvenTaps m_columns;
     AxisTaps m_rows;
-    std::vector<Pixel> m_source;
+    std::vector<float> m_source; // One source row, premultiplied, four channels a pixel.
     std::vector<Pixel> m_line;
     std::vector<Pixel> m_row;
 };
