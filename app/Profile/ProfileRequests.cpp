@@ -8,6 +8,9 @@
 #include "Modal/DeviceInfo.h"
 #include "Modal/UserInfo.h"
 
+#include <array>
+#include <utility>
+
 namespace zelmora {
 
 namespace {
@@ -38,6 +41,43 @@ double numberOf(const kit::Value& dictionary, const char* key)
     return value.is_string() ? kit::doubleValueOfText(value.get<std::string>()) : 0;
 }
 
+// A field's working value as text: a text as it is, a number as the platform writes it, nothing
+// as the empty text.
+std::string workingText(const kit::Value& workingCopy, const std::string& code)
+{
+    const kit::Value* value = kit::findValue(workingCopy, code);
+    return value ? kit::stringValue(*value).value_or("") : std::string();
+}
+
+std::string jsonText(const std::string& text) { return kit::toJsonText(kit::Value(text)); }
+
+std::string userInfoEntry(const std::string& code, const std::string& value)
+{
+    return jsonText(code) + ":" + jsonText(value);
+}
+
+const char* matchParameterName(std::string_view code)
+{
+    static constexpr std::array<std::pair<std::string_view, const char*>, 11> kNames { {
+        { "127", "nemin_age" },
+        { "128", "nemax_age" },
+        { "129", "nemin_height" },
+        { "130", "nemax_height" },
+        { "131", "needcer" },
+        { "132", "nemarriage" },
+        { "133", "needucation" },
+        { "134", "needucation_up" },
+        { "135", "needphoto" },
+        { "136", "work_location1" },
+        { "137", "work_sublocation1" },
+    } };
+    for (const auto& [known, name] : kNames) {
+        if (known == code)
+            return name;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 ProfileRequester ProfileRequester::current()
@@ -50,6 +90,8 @@ ProfileRequester ProfileRequester::current()
 
 std::shared_ptr<THttpAsyncAction> ProfileRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const
 {
+    if (fields.is_object())
+        return THttpAsyncAction::createWithDicParameters(url, "POST", fields, catalog, std::move(delegate));
     return THttpAsyncAction::create(url, "GET", parameters, catalog, std::move(delegate));
 }
 
@@ -208,6 +250,85 @@ ProfileRequest ProfileRequests::getTrust(const ProfileRequester& requester, uint
 {
     return { api("/mobile/get_kaopu.php"),
         formatParameters("uid=%d&token=%@&toid=%d", requester.uid, requester.token, toid), CATALOG_TRUST };
+}
+
+bool ProfileRequests::isRangeType(std::string_view code)
+{
+    for (std::string_view pair : { "100", "102", "136", "185", "127", "129" }) {
+        if (pair == code)
+            return true;
+    }
+    return false;
+}
+
+std::string ProfileRequests::pairCode(std::string_view code)
+{
+    return std::to_string(kit::intValueOfText(code) + 1);
+}
+
+std::string ProfileRequests::userInfoText(const std::vector<std::string>& codes, const kit::Value& workingCopy)
+{
+    std::string entries;
+    auto add = [&entries](const std::string& code, const std::string& value) {
+        if (!entries.empty())
+            entries += ",";
+        entries += userInfoEntry(code, value);
+    };
+    for (const auto& code : codes) {
+        const kit::Value* value = kit::findValue(workingCopy, code);
+        if (!value || !value->is_string() || value->get<std::string>() == "0")
+            continue;
+        add(code, value->get<std::string>());
+        if (isRangeType(code))
+            add(pairCode(code), workingText(workingCopy, pairCode(code)));
+    }
+    return "{" + entries + "}";
+}
+
+std::string ProfileRequests::noteUserInfoText(const std::string& note)
+{
+    return "{" + userInfoEntry("231", note) + "}";
+}
+
+ProfileRequest ProfileRequests::updateUserInfo(const ProfileRequester& requester, const std::string& userinfo)
+{
+    kit::Value fields = { { "uid", std::to_string(requester.uid) }, { "userinfo", userinfo }, { "token", requester.token },
+        { "clientid", "11" } };
+    return { api("/uic/infoupdate.php"), {}, CATALOG_UPDATE_USER_INFO, std::move(fields) };
+}
+
+std::string ProfileRequests::matchConditionText(const std::vector<std::string>& codes, const kit::Value& workingCopy)
+{
+    std::string pairs;
+    auto add = [&pairs, &workingCopy](const std::string& code) {
+        const char* name = matchParameterName(code);
+        if (!name)
+            return;
+        if (!pairs.empty())
+            pairs += "&";
+        pairs += formatParameters("%@=%@", std::string(name), workingText(workingCopy, code));
+    };
+    for (const auto& code : codes) {
+        add(code);
+        if (isRangeType(code))
+            add(pairCode(code));
+    }
+    return pairs;
+}
+
+ProfileRequest ProfileRequests::updateMatch(const ProfileRequester& requester, const std::vector<std::string>& codes,
+    const kit::Value& workingCopy)
+{
+    return { api("/reg/register_match.php"),
+        formatParameters("uid=%d&token=%@&from=%d&", requester.uid, requester.token, 11)
+            + matchConditionText(codes, workingCopy),
+        CATALOG_UPDATE_MATCH };
+}
+
+ProfileRequest ProfileRequests::uploadOwnAvatar(const ProfileRequester& requester)
+{
+    return { api("/photo/http_upload.php"), formatParameters("uid=%d&type=avatar&token=%@", requester.uid, requester.token),
+        CATALOG_UPLOAD_OWN_AVATAR };
 }
 
 } // namespace zelmora

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelmora {
@@ -52,6 +53,7 @@ struct ProfileRequest {
     std::string url;
     std::string parameters;
     uint32_t catalog = 0;
+    kit::Value fields = nullptr; // A dictionary sends these as a multipart POST instead of `parameters`.
 
     std::shared_ptr<THttpAsyncAction> action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const;
 };
@@ -137,6 +139,29 @@ public:
     static ProfileRequest addReminderForSignin(const ProfileRequester& requester, uint32_t member);
     static ProfileRequest cancelReminderForSignin(const ProfileRequester& requester, uint32_t member);
     static ProfileRequest getTrust(const ProfileRequester& requester, uint32_t toid);
+
+    // The own-profile editors.
+    static constexpr uint32_t CATALOG_UPDATE_USER_INFO = 1;
+    static constexpr uint32_t CATALOG_UPDATE_MATCH = 2;
+    static constexpr uint32_t CATALOG_UPLOAD_OWN_AVATAR = 1;
+
+    // The place codes (sub-place under the next code) and the range codes (upper bound under the
+    // next code): whatever edits or sends one of them does the same with the code one higher.
+    static bool isRangeType(std::string_view code);
+    static std::string pairCode(std::string_view code);
+    // The `userinfo` object of the fields of `codes` whose working value is a text other than "0",
+    // each followed by its pair's value (empty when the pair has none). Every value is escaped
+    // for JSON, so no typed text can add or change another field.
+    static std::string userInfoText(const std::vector<std::string>& codes, const kit::Value& workingCopy);
+    // {"231":"..."} for a self-introduction.
+    static std::string noteUserInfoText(const std::string& note);
+    static ProfileRequest updateUserInfo(const ProfileRequester& requester, const std::string& userinfo);
+    // Every condition of `codes` with its pair, "0" included, under its parameter name; a missing
+    // value is sent empty.
+    static std::string matchConditionText(const std::vector<std::string>& codes, const kit::Value& workingCopy);
+    static ProfileRequest updateMatch(const ProfileRequester& requester, const std::vector<std::string>& codes,
+        const kit::Value& workingCopy);
+    static ProfileRequest uploadOwnAvatar(const ProfileRequester& requester);
 };
 
 } // namespace zelmora
