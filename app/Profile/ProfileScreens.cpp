@@ -4,10 +4,16 @@
 #include "Handoff/PhotoViewer.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/UserInfo.h"
+#include "Profile/NoteManagerViewController.h"
+#include "Profile/ProfileManagerDetailViewController.h"
+#include "Profile/ProfileManagerViewController.h"
 #include "Profile/SlidePhotoViewController.h"
+#include "Profile/StatusManagerViewController.h"
 #include "Profile/TrustViewController.h"
 #include "Profile/UserInfoViewController.h"
 #include "Profile/ZMImageProcessController.h"
+
+#include "kit/foundation/Localized.h"
 
 namespace zelmora {
 
@@ -41,6 +47,30 @@ void registerProfileScreens(ScreenRegistry& registry)
         auto page = TrustViewController::init();
         page->setTheUser(memberOf(request));
         return page;
+    });
+    registry.registerScreen("ProfileManagerViewController", [](const ScreenRequest& request) {
+        return ProfileManagerViewController::initWithStyle(
+            request.groupedStyle ? kit::ui::TableViewStyle::Grouped : kit::ui::TableViewStyle::Plain);
+    });
+    // The editors are pushed by the management list with their settings; opened by name they show
+    // the match conditions, the status and the self-introduction.
+    registry.registerScreen("ProfileManagerDetailViewController", [](const ScreenRequest&) {
+        auto editor = ProfileManagerDetailViewController::init();
+        editor->setTitle(kit::localized("more_choosen_condition"));
+        editor->setProfilesArray({ "127", "129", "132", "133", "136", "135", "131" });
+        editor->setIsMatch(true);
+        return editor;
+    });
+    registry.registerScreen("StatusManagerViewController", [](const ScreenRequest&) {
+        auto editor = StatusManagerViewController::init();
+        editor->setTitle(kit::localized("user_info_section_9"));
+        editor->setProfilesArray({ "206" });
+        return editor;
+    });
+    registry.registerScreen("NoteManagerViewController", [](const ScreenRequest&) {
+        auto editor = NoteManagerViewController::initWithNibName();
+        editor->setTitle(kit::localized("user_info_section_0"));
+        return editor;
     });
     PhotoPicker::setFactory([](PhotoPicker::Settings settings) {
         auto picker = ZMImageProcessController::create(); // Keeps itself alive until it reports.
