@@ -10,11 +10,10 @@
 #include "Connect/THttpAsyncAction.h"
 #include "Connect/TUpLoadImageAction.h"
 #include "Extends/NSDictionary+Additions.h"
-#include "Handoff/NamedEvents.h"
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
-#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Log.h"
 #include "kit/ui/Application.h"
 
 #include <algorithm>
@@ -215,11 +214,11 @@ void RegisterCompletion::registerUserOK()
 
 void RegisterCompletion::handOver()
 {
-    if (const auto& factory = editorFactory()) {
-        if (auto editor = factory(matchConditionEditorRequest()))
-            return m_host.registerReplaceScreens(std::move(editor));
-    }
-    kit::NotificationCenter::defaultCenter().post(ZelmoraSignState, nullptr, { { "SignStatus", 1 } });
+    const auto& factory = editorFactory();
+    auto editor = factory ? factory(matchConditionEditorRequest()) : nullptr;
+    if (!editor)
+        return kit::log::error("registration: no match-condition editor to finish the sign-in with");
+    m_host.registerReplaceScreens(std::move(editor));
 }
 
 } // namespace zelmora

@@ -8,9 +8,8 @@
 //      password digest under service "openId"; AutoLogin YES and zmlogin.dat {rempwd, autologin}
 //   2. the picked avatar, if any, is uploaded (catalog 1), its progress on the form's bar
 //   3. the member's own profile is queried (catalog 2) and becomes the shared member
-//   4. the match-condition editor, in its registration mode, becomes the only screen; it announces
-//      ZelmoraSignState 1 when the member saves or cancels it. Until a feature provides that
-//      editor (setMatchConditionEditorFactory), this stage announces ZelmoraSignState 1 itself.
+//   4. the match-condition editor (setMatchConditionEditorFactory), in its registration mode,
+//      becomes the only screen; it announces ZelmoraSignState 1 when the member saves or cancels it
 // A refused or failed upload or profile query is not reported: the stages go on without it.
 // Neither password is ever logged.
 

@@ -1,5 +1,6 @@
 #include "App/BuiltScreens.h"
 
+#include "Account/RegisterCompletion.h"
 #include "Account/SignInScreens.h"
 #include "App/AlertPadViewController.h"
 #include "App/HelpViewController.h"
@@ -8,6 +9,7 @@
 #include "Gift/GiftScreens.h"
 #include "Handoff/ScreenRegistry.h"
 #include "More/MoreScreens.h"
+#include "Profile/ProfileManagerDetailViewController.h"
 #include "Profile/ProfileScreens.h"
 #include "Promotion/AdScreens.h"
 #include "Promotion/ShareScreens.h"
@@ -28,6 +30,15 @@ void registerBuiltScreens(ScreenRegistry& registry)
     registerFateScreens(registry);
     registerSearchScreens(registry);
     registerProfileScreens(registry);
+    // A registration ends in the match-condition editor, which finishes the new member's sign-in.
+    RegisterCompletion::setMatchConditionEditorFactory([](const RegisterCompletion::MatchConditionEditorRequest& request) {
+        auto editor = ProfileManagerDetailViewController::init();
+        editor->setTitle(request.title);
+        editor->setProfilesArray(request.profilesArray);
+        editor->setIsMatch(request.isMatch);
+        editor->setIsFromRegister(request.isFromRegister);
+        return editor;
+    });
     registerPurchaseScreens(registry);
     registerGiftScreens(registry);
     registerAdScreens(registry);

@@ -58,7 +58,7 @@ TEST_F(CompletionTest, withoutAvatarTheProfileQueryFollowsAndTheAccountIsStored)
     registerMember(false);
 
     EXPECT_EQ(host->lines, std::vector<std::string>({ "waiting Registering…", "event RegisterSucess RegisterSucess", "close",
-                               "success Welcome!" }));
+                               "success Welcome!", "replace Whom you are looking for" }));
     EXPECT_EQ(requestedPaths(), std::vector<std::string>({ kRegister, kInfoQuery }));
     auto query = fake.lastRequest();
     EXPECT_EQ(query.method, "GET");
@@ -82,7 +82,8 @@ TEST_F(CompletionTest, withoutAvatarTheProfileQueryFollowsAndTheAccountIsStored)
     EXPECT_TRUE(SignOnCredentials::openIdentity(0).uid.empty());
     EXPECT_EQ(kit::Archive::read(ZelmoraLocalData::loginArchivePath()), kit::Value::parse(R"({"rempwd":"1","autologin":"1"})"));
     EXPECT_TRUE(kit::UserDefaults::standard().boolForKey("AutoLogin"));
-    EXPECT_EQ(posted, std::vector<kit::Value>({ kit::Value::parse(R"({"SignStatus":1})") }));
+    EXPECT_EQ(handOvers, 1);
+    EXPECT_TRUE(posted.empty()); // The editor announces the member.
     EXPECT_FALSE(kit::ui::Application::sharedApplication().isNetworkActivityIndicatorVisible());
     EXPECT_TRUE(host->queue.dicActions().empty());
 }
@@ -112,12 +113,13 @@ TEST_F(CompletionTest, anAcceptedAvatarUploadMarksTheMemberWhateverTheProfileSay
     EXPECT_EQ(progress[progress.size() - 2], 1.0f);
     EXPECT_EQ(progress.back(), std::nullopt);
     EXPECT_EQ(host->lines, std::vector<std::string>({ "waiting Registering…", "event RegisterSucess RegisterSucess",
-                               "progress hidden", "close", "success Welcome!" }));
+                               "progress hidden", "close", "success Welcome!",
+                               "replace Whom you are looking for" }));
 
     ASSERT_TRUE(member());
     EXPECT_TRUE(member()->hasAvatar);
     EXPECT_EQ(member()->avatarImage, avatar);
-    EXPECT_EQ(posted.size(), 1u);
+    EXPECT_EQ(handOvers, 1);
 }
 
 TEST_F(CompletionTest, aRefusedOrFailedUploadGoesOnWithoutAvatar)
@@ -137,18 +139,18 @@ TEST_F(CompletionTest, aRefusedOrFailedUploadGoesOnWithoutAvatar)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake.clear();
-        posted.clear();
+        handOvers = 0;
         fake.respond("POST", kRegister, kAccepted);
         fake.respond("POST", kUpload, c.upload);
         fake.respond("GET", kInfoQuery, c.profile);
         registerMember(true);
         EXPECT_EQ(requestedPaths(), std::vector<std::string>({ kRegister, kUpload, kInfoQuery }));
-        EXPECT_EQ(host->lines.back(), "success Welcome!");
+        EXPECT_EQ(host->lines.back(), "replace Whom you are looking for");
         EXPECT_EQ(host->progressValues.back(), std::nullopt);
         ASSERT_TRUE(member());
         EXPECT_EQ(member()->hasAvatar, c.hasAvatar);
         EXPECT_EQ(member()->avatarImage, nullptr);
-        EXPECT_EQ(posted.size(), 1u);
+        EXPECT_EQ(handOvers, 1);
     }
 }
 
@@ -157,7 +159,7 @@ TEST_F(CompletionTest, aFailedProfileQueryHandsOverWithTheFormsMember)
     for (auto reply : { kit::testing::FakeReply::json(R"({"retcode":-9})"),
              kit::testing::FakeReply::failure(kit::UrlErrorCode::NetworkConnectionLost) }) {
         fake.clear();
-        posted.clear();
+        handOvers = 0;
         fake.respond("POST", kRegister, kAccepted);
         fake.respond("GET", kInfoQuery, reply);
         registerMember(false);
@@ -165,8 +167,8 @@ TEST_F(CompletionTest, aFailedProfileQueryHandsOverWithTheFormsMember)
         EXPECT_EQ(member()->uid, 4242u);
         EXPECT_EQ(member()->nickName, "Ann");
         EXPECT_EQ(device().account, "Ann@example.com");
-        EXPECT_EQ(host->lines.back(), "success Welcome!");
-        EXPECT_EQ(posted.size(), 1u);
+        EXPECT_EQ(host->lines.back(), "replace Whom you are looking for");
+        EXPECT_EQ(handOvers, 1);
     }
 }
 
@@ -188,7 +190,7 @@ TEST_F(CompletionTest, anOpenIdentityIsStoredUnderItsLoginType)
     EXPECT_TRUE(kit::UserDefaults::standard().boolForKey("AutoLogin"));
     EXPECT_EQ(LoginOptions::read().autologin, true);
     EXPECT_EQ(SignOnCredentials::savedAccount().account, ""); // The "zelmora" item is not written.
-    EXPECT_EQ(posted.size(), 1u);
+    EXPECT_EQ(handOvers, 1);
 }
 
 TEST_F(CompletionTest, theMatchConditionEditorTakesOverInRegistrationMode)

@@ -102,7 +102,13 @@ protected:
         AppSettings settings;
         settings.registrationWord = kTestRegistrationWord;
         AppSettings::setShared(settings);
-        RegisterCompletion::setMatchConditionEditorFactory(nullptr);
+        // The match-condition editor finishes the sign-in; here it only counts that it was reached.
+        RegisterCompletion::setMatchConditionEditorFactory([this](const RegisterCompletion::MatchConditionEditorRequest& request) {
+            ++handOvers;
+            auto editor = std::make_shared<kit::ui::ViewController>();
+            editor->setTitle(request.title);
+            return editor;
+        });
         kit::services::UsageStatistics::reset();
         auto& share = ShareData::sharedInstance();
         share.setDeviceID("DEV-1");
@@ -147,6 +153,7 @@ protected:
 
     kit::testing::UiPlatformReset platform;
     kit::testing::FakeTransport fake;
+    int handOvers = 0; // Times the match-condition editor took over.
     std::vector<kit::Value> posted;
     kit::ObserverToken signStates;
 };
