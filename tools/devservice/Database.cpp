@@ -33,6 +33,12 @@ CREATE TABLE IF NOT EXISTS members (
     geo_location TEXT,
     geo_sublocation TEXT
 );
+CREATE TABLE IF NOT EXISTS member_fields (
+    uid INTEGER NOT NULL,
+    code TEXT NOT NULL,
+    value TEXT NOT NULL,
+    PRIMARY KEY (uid, code)
+);
 CREATE TABLE IF NOT EXISTS tokens (
     token_hash TEXT PRIMARY KEY,
     uid INTEGER NOT NULL,

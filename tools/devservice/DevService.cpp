@@ -87,6 +87,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_recommendedApps(m_context)
     , m_match(m_context, m_greetings)
     , m_gifts(m_context)
+    , m_ownProfiles(m_context)
 {
 }
 
@@ -116,6 +117,7 @@ void DevService::installHandlers()
     m_registration.install(m_api);
     m_recovery.install(m_api);
     m_profiles.install(m_api, m_geo);
+    m_ownProfiles.install(m_api);
     m_relationHandlers.install(m_api);
     m_albums.install(m_api);
     m_voice.install(m_api);

@@ -23,6 +23,7 @@
 #include "tools/devservice/MatchHandlers.h"
 #include "tools/devservice/MicroblogHandlers.h"
 #include "tools/devservice/OpenIdentityHandlers.h"
+#include "tools/devservice/OwnProfileHandlers.h"
 #include "tools/devservice/ProfileHandlers.h"
 #include "tools/devservice/PurchaseHandlers.h"
 #include "tools/devservice/PurchaseStore.h"
@@ -120,6 +121,7 @@ private:
     RecommendedAppsHandlers m_recommendedApps;
     MatchHandlers m_match;
     GiftHandlers m_gifts;
+    OwnProfileHandlers m_ownProfiles;
 };
 
 } // namespace devservice

@@ -3,6 +3,7 @@
 // A member of the stand-in service, with the profile values the client reads by field code.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace devservice {
@@ -29,6 +30,8 @@ struct Member {
     int status = 1;
     std::int64_t lastLogin = -1;
     int unreadMail = 0;
+    // Profile fields the member edited (field code -> text), shown over the values above.
+    std::map<std::string, std::string> fields;
 };
 
 } // namespace devservice

@@ -94,6 +94,13 @@ kit::Value MemberProfile::userInfo(const Member& member, const std::vector<int>&
             continue;
         info[std::to_string(code)] = field->second(member, viewer);
     }
+    // What the member edited stands over the stored columns; the short note follows field 231.
+    for (int code : codes) {
+        auto key = std::to_string(code);
+        auto edited = member.fields.find(code == 126 ? "231" : key);
+        if (edited != member.fields.end())
+            info[key] = edited->second;
+    }
     return info;
 }
 

@@ -70,7 +70,9 @@ std::optional<Member> MemberStore::find(std::int64_t uid)
     statement.bindInt(1, uid);
     if (!statement.step())
         return std::nullopt;
-    return readMember(statement);
+    auto member = readMember(statement);
+    loadFields(member);
+    return member;
 }
 
 std::optional<Member> MemberStore::findByAccount(std::string_view account)
@@ -87,7 +89,9 @@ std::optional<Member> MemberStore::findWhere(const char* condition, std::string_
     statement.bindText(1, value);
     if (!statement.step())
         return std::nullopt;
-    return readMember(statement);
+    auto member = readMember(statement);
+    loadFields(member);
+    return member;
 }
 
 std::optional<std::string> MemberStore::passwordHash(std::int64_t uid)
@@ -138,6 +142,30 @@ bool MemberStore::setPasswordHash(std::int64_t uid, std::string_view passwordHas
 }
 
 bool MemberStore::setAvatarFile(std::int64_t uid, std::string_view file) { return update("avatar_file = ?2", uid, file); }
+
+void MemberStore::loadFields(Member& member)
+{
+    auto statement = m_database.prepare("SELECT code, value FROM member_fields WHERE uid = ?1");
+    statement.bindInt(1, member.uid);
+    while (statement.step())
+        member.fields[statement.text(0)] = statement.text(1);
+}
+
+bool MemberStore::setFields(std::int64_t uid, const std::map<std::string, std::string>& fields)
+{
+    auto lock = m_database.lock();
+    if (!m_database.execute("BEGIN"))
+        return false;
+    for (const auto& [code, value] : fields) {
+        auto statement = m_database.prepare("INSERT OR REPLACE INTO member_fields (uid, code, value) VALUES (?1, ?2, ?3)");
+        statement.bindInt(1, uid).bindText(2, code).bindText(3, value);
+        if (!statement.run()) {
+            (void)m_database.execute("ROLLBACK");
+            return false;
+        }
+    }
+    return m_database.execute("COMMIT");
+}
 
 bool MemberStore::setLastLogin(std::int64_t uid, std::int64_t time)
 {

@@ -6,6 +6,7 @@
 #include "tools/devservice/Database.h"
 #include "tools/devservice/Member.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,12 +33,15 @@ public:
     bool setPasswordHash(std::int64_t uid, std::string_view passwordHash);
     bool setAvatarFile(std::int64_t uid, std::string_view file);
     bool setLastLogin(std::int64_t uid, std::int64_t time);
+    // Keeps the edited profile fields; all or none.
+    bool setFields(std::int64_t uid, const std::map<std::string, std::string>& fields);
     bool setLocation(std::int64_t uid, double longitude, double latitude, std::string_view location,
         std::string_view subLocation);
 
 private:
     std::optional<Member> findWhere(const char* condition, std::string_view value);
     bool update(const char* assignment, std::int64_t uid, std::string_view value);
+    void loadFields(Member& member);
 
     Database& m_database;
 };
