@@ -31,14 +31,15 @@ void registerBuiltScreens(ScreenRegistry& registry)
     registerSearchScreens(registry);
     registerProfileScreens(registry);
     // A registration ends in the match-condition editor, which finishes the new member's sign-in.
-    RegisterCompletion::setMatchConditionEditorFactory([](const RegisterCompletion::MatchConditionEditorRequest& request) {
-        auto editor = ProfileManagerDetailViewController::init();
-        editor->setTitle(request.title);
-        editor->setProfilesArray(request.profilesArray);
-        editor->setIsMatch(request.isMatch);
-        editor->setIsFromRegister(request.isFromRegister);
-        return editor;
-    });
+    RegisterCompletion::setMatchConditionEditorFactory(
+        [](const RegisterCompletion::MatchConditionEditorRequest& request) {
+            auto editor = ProfileManagerDetailViewController::init();
+            editor->setTitle(request.title);
+            editor->setProfilesArray(request.profilesArray);
+            editor->setIsMatch(request.isMatch);
+            editor->setIsFromRegister(request.isFromRegister);
+            return editor;
+        });
     registerPurchaseScreens(registry);
     registerGiftScreens(registry);
     registerAdScreens(registry);

@@ -107,15 +107,17 @@ void MyProfileHeaderView::draw(kit::ui::DrawingContext& context)
     double nameWidth = 0;
     if (m_curUser && !m_curUser->nickName.empty()) {
         auto font = kit::ui::Font::boldSystemFont(17);
-        font = kit::ui::Font::boldSystemFont(kit::ui::TextMeasurer::fittingFontSize(m_curUser->nickName, font, kNameWidth, 10));
+        font = kit::ui::Font::boldSystemFont(
+            kit::ui::TextMeasurer::fittingFontSize(m_curUser->nickName, font, kNameWidth, 10));
         context.setFillColor(Color::rgb255(64, 64, 64));
         nameWidth = std::min(kNameWidth,
-            context.drawText(m_curUser->nickName, { 70, 10 }, kNameWidth, font, kit::ui::LineBreakMode::TruncatingTail).width);
+            context.drawText(m_curUser->nickName, { 70, 10 }, kNameWidth, font, kit::ui::LineBreakMode::TruncatingTail)
+                .width);
     }
     if (m_curUser) {
         context.setFillColor(Color::rgb255(153, 153, 153));
-        context.drawText(kit::format(kit::localized("user_UID_f").c_str(), int64_t(m_curUser->uid) + kMemberNumberBase), { 70, 37 },
-            kit::ui::Font::systemFont(12));
+        context.drawText(kit::format(kit::localized("user_UID_f").c_str(), int64_t(m_curUser->uid) + kMemberNumberBase),
+            { 70, 37 }, kit::ui::Font::systemFont(12));
         double x = 70 + nameWidth + 10;
         for (const auto& image : badgeImages(*m_curUser)) {
             context.drawImage(kit::ui::Image::imageNamed(image), { x, 12, 15, 15 });

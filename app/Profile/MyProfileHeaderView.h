@@ -14,7 +14,7 @@ namespace kit::ui {
 class Button;
 class Image;
 class ImageView;
-}
+} // namespace kit::ui
 
 namespace zelmora {
 

@@ -30,7 +30,9 @@ std::shared_ptr<NoteManagerViewController> NoteManagerViewController::initWithNi
     return std::make_shared<NoteManagerViewController>(Private {});
 }
 
-NoteManagerViewController::NoteManagerViewController(Private) { }
+NoteManagerViewController::NoteManagerViewController(Private)
+{
+}
 
 NoteManagerViewController::~NoteManagerViewController()
 {
@@ -136,7 +138,8 @@ void NoteManagerViewController::updateUserInfo()
     showWaitingView(kit::localized("connect_update_user_info"));
     setSaveEnabled(false);
     m_sentText = text;
-    auto request = ProfileRequests::updateUserInfo(ProfileRequester::current(), ProfileRequests::noteUserInfoText(text));
+    auto request =
+        ProfileRequests::updateUserInfo(ProfileRequester::current(), ProfileRequests::noteUserInfoText(text));
     (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 

@@ -55,8 +55,8 @@ int ProfileManagerBasicInfoViewController::numberOfRowsInSection(kit::ui::TableV
     return int(section == kReadonlySection ? m_readonlyProfilesArray.size() : profilesArray().size());
 }
 
-std::shared_ptr<kit::ui::TableViewCell> ProfileManagerBasicInfoViewController::cellForRowAtIndexPath(
-    kit::ui::TableView& table, kit::ui::IndexPath indexPath)
+std::shared_ptr<kit::ui::TableViewCell>
+ProfileManagerBasicInfoViewController::cellForRowAtIndexPath(kit::ui::TableView& table, kit::ui::IndexPath indexPath)
 {
     if (indexPath.section == kReadonlySection)
         return readonlyCell(table, indexPath.row);

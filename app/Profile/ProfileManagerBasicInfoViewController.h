@@ -23,7 +23,8 @@ public:
 
     int numberOfSectionsInTableView(kit::ui::TableView&) override { return 2; }
     int numberOfRowsInSection(kit::ui::TableView&, int section) override;
-    std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath indexPath) override;
+    std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView&,
+        kit::ui::IndexPath indexPath) override;
     void didSelectRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath indexPath) override;
 
     void notifyNeedContactWithZelmora();

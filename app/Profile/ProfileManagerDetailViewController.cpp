@@ -50,7 +50,9 @@ std::shared_ptr<ProfileManagerDetailViewController> ProfileManagerDetailViewCont
     return std::make_shared<ProfileManagerDetailViewController>(Private {});
 }
 
-ProfileManagerDetailViewController::ProfileManagerDetailViewController(Private) { }
+ProfileManagerDetailViewController::ProfileManagerDetailViewController(Private)
+{
+}
 
 ProfileManagerDetailViewController::~ProfileManagerDetailViewController()
 {
@@ -81,7 +83,8 @@ void ProfileManagerDetailViewController::viewDidLoad()
 void ProfileManagerDetailViewController::createTable()
 {
     m_tableView = kit::ui::TableView::create(view()->bounds(), kit::ui::TableViewStyle::Grouped);
-    m_tableView->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleHeight);
+    m_tableView->setAutoresizingMask(
+        kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleHeight);
     m_tableView->setBackgroundView(kit::ui::ImageView::create(kit::ui::Image::imageNamed("home_background")));
     m_tableView->setDataSource(
         std::static_pointer_cast<kit::ui::TableViewDataSource>(sharedSelf<ProfileManagerDetailViewController>()));
@@ -148,8 +151,8 @@ int ProfileManagerDetailViewController::numberOfRowsInSection(kit::ui::TableView
     return int(m_profilesArray.size());
 }
 
-std::shared_ptr<kit::ui::TableViewCell> ProfileManagerDetailViewController::cellForRowAtIndexPath(
-    kit::ui::TableView& table, kit::ui::IndexPath indexPath)
+std::shared_ptr<kit::ui::TableViewCell>
+ProfileManagerDetailViewController::cellForRowAtIndexPath(kit::ui::TableView& table, kit::ui::IndexPath indexPath)
 {
     return fieldCell(table, kCellIdentifier, m_profilesArray.at(size_t(indexPath.row)), indexPath.row,
         int(m_profilesArray.size()));
@@ -199,7 +202,8 @@ int ProfileManagerDetailViewController::pickerCode(const std::string& code)
     return kit::intValueOfText(code);
 }
 
-void ProfileManagerDetailViewController::didSelectRowAtIndexPath(kit::ui::TableView& table, kit::ui::IndexPath indexPath)
+void ProfileManagerDetailViewController::didSelectRowAtIndexPath(kit::ui::TableView& table,
+    kit::ui::IndexPath indexPath)
 {
     table.deselectRowAtIndexPath(indexPath, true);
     dealEditTableViewCellAtIndexPath(indexPath);
@@ -242,7 +246,8 @@ void ProfileManagerDetailViewController::openSchoolPicker()
 void ProfileManagerDetailViewController::didSelectValue(const std::string& value, const std::string& secondValue,
     int propertyTag)
 {
-    std::string key = std::to_string(propertyTag == kManAppearanceCode ? kit::intValueOfText(kAppearanceCode) : propertyTag);
+    std::string key = std::to_string(
+        propertyTag == kManAppearanceCode ? kit::intValueOfText(kAppearanceCode) : propertyTag);
     m_tmpDic[key] = value;
     if (ProfileRequests::isRangeType(key))
         m_tmpDic[ProfileRequests::pairCode(key)] = secondValue;

@@ -26,14 +26,16 @@
 namespace kit::ui {
 class TableView;
 class TableViewCell;
-}
+} // namespace kit::ui
 
 namespace zelmora {
 
 class PropertyPicker;
 
-class ProfileManagerDetailViewController : public ATViewController, public kit::ui::TableViewDataSource,
-                                           public kit::ui::TableViewDelegate, public PropertyPickerDelegate {
+class ProfileManagerDetailViewController : public ATViewController,
+                                           public kit::ui::TableViewDataSource,
+                                           public kit::ui::TableViewDelegate,
+                                           public PropertyPickerDelegate {
 protected:
     struct Private {
         explicit Private() = default;
@@ -66,7 +68,8 @@ public:
     void hidePropertyPicker();
 
     int numberOfRowsInSection(kit::ui::TableView&, int section) override;
-    std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath indexPath) override;
+    std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView&,
+        kit::ui::IndexPath indexPath) override;
     void didSelectRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath indexPath) override;
     void dealEditTableViewCellAtIndexPath(kit::ui::IndexPath indexPath);
 

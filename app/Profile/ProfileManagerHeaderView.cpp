@@ -29,7 +29,8 @@ const Color kBarColour = Color::rgb255(255, 128, 160);
 kit::ui::Font captionFont()
 {
     auto text = kit::localized("profile_complete");
-    return kit::ui::Font::systemFont(kit::ui::TextMeasurer::fittingFontSize(text, kit::ui::Font::systemFont(12), kCaptionWidth, 10));
+    return kit::ui::Font::systemFont(
+        kit::ui::TextMeasurer::fittingFontSize(text, kit::ui::Font::systemFont(12), kCaptionWidth, 10));
 }
 
 } // namespace
@@ -51,8 +52,8 @@ void ProfileManagerHeaderView::createSubviews()
 {
     m_photoBtn = kit::ui::Button::create({ 10, 6, 60, 73 });
     addSubview(m_photoBtn);
-    double captionWidth = std::min(kCaptionWidth,
-        kit::ui::TextMeasurer::widthOfText(kit::localized("profile_complete"), captionFont()));
+    double captionWidth =
+        std::min(kCaptionWidth, kit::ui::TextMeasurer::widthOfText(kit::localized("profile_complete"), captionFont()));
     m_processView = kit::ui::ProgressView::create();
     double barTop = std::floor(kit::ui::foundationVersionNumber()) > 993 ? 69 : 65;
     m_processView->setFrame({ 85 + captionWidth, barTop, 190 - captionWidth, 10 });
@@ -92,7 +93,8 @@ void ProfileManagerHeaderView::draw(kit::ui::DrawingContext& context)
         context.drawImage(background->stretchableImageWithLeftCapWidth(10, 10), bounds());
     context.drawImage(kit::ui::Image::imageNamed("photo_bg_120"), { 10, 6, 60, 73 });
     bool hasAvatar = m_curUser && m_curUser->hasAvatar;
-    auto avatar = m_avatarImage ? m_avatarImage : kit::ui::Image::imageNamed(hasAvatar ? "image_loading_l" : "add-photo");
+    auto avatar = m_avatarImage ? m_avatarImage
+                                : kit::ui::Image::imageNamed(hasAvatar ? "image_loading_l" : "add-photo");
     if (avatar)
         context.drawImageAtPoint(rvk_imageByResizingToSize(avatar, { 56, 69 }, true, true), { 12, 8 });
     if (!m_curUser)

@@ -12,7 +12,7 @@ class Button;
 class Image;
 class Label;
 class ProgressView;
-}
+} // namespace kit::ui
 
 namespace zelmora {
 

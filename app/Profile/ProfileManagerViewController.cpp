@@ -48,8 +48,8 @@ constexpr double kAvatarWeight = 10;
 constexpr double kFloor = 7;
 
 constexpr std::array<const char*, ProfileManagerViewController::kCompletenessCodes> kCompletenessFields { "114", "121",
-    "122", "124", "149", "148", "123", "146", "147", "113", "181", "145", "185", "102", "111", "116", "117", "118", "119",
-    "163", "156", "150", "151", "153", "179", "184", "107", "180", "182", "120", "187", "154", "155", "106" };
+    "122", "124", "149", "148", "123", "146", "147", "113", "181", "145", "185", "102", "111", "116", "117", "118",
+    "119", "163", "156", "150", "151", "153", "179", "184", "107", "180", "182", "120", "187", "154", "155", "106" };
 
 const Color kUnfinishedColour = Color::rgb255(219, 154, 154);
 
@@ -68,7 +68,10 @@ std::vector<std::string> codesOf(const kit::Value& row)
     return codes;
 }
 
-std::string rowText(const kit::Value& row, const char* key) { return getStringValueForKey(row, key, ""); }
+std::string rowText(const kit::Value& row, const char* key)
+{
+    return getStringValueForKey(row, key, "");
+}
 
 bool rowFlag(const kit::Value& row, const char* key)
 {
@@ -76,7 +79,10 @@ bool rowFlag(const kit::Value& row, const char* key)
     return flag && kit::boolValue(*flag).value_or(false);
 }
 
-bool filled(const kit::Value& infoDic, const std::string& code) { return getIntValueForKey(infoDic, code, 0) != 0; }
+bool filled(const kit::Value& infoDic, const std::string& code)
+{
+    return getIntValueForKey(infoDic, code, 0) != 0;
+}
 
 std::vector<std::vector<kit::Value>> loadEntries()
 {
@@ -246,7 +252,8 @@ std::shared_ptr<kit::ui::TableViewCell> ProfileManagerViewController::cellForRow
     return cell;
 }
 
-void ProfileManagerViewController::fillMark(kit::ui::TableViewCell& cell, const kit::Value& row, kit::ui::IndexPath indexPath)
+void ProfileManagerViewController::fillMark(kit::ui::TableViewCell& cell, const kit::Value& row,
+    kit::ui::IndexPath indexPath)
 {
     auto detail = cell.detailTextLabel();
     if (indexPath.section == kNoteSection && indexPath.row == kMatchRow) {
@@ -311,11 +318,12 @@ void ProfileManagerViewController::selectAvatar()
     auto picker = ZMImageProcessController::create(); // Keeps itself alive while picking.
     picker->setRootViewController(weakSelf<ProfileManagerViewController>());
     picker->setActionSheetTitle(kit::localized("upload_avatar_title"));
-    picker->setCancelPickImage([] { });
-    picker->setFinishPickImage([weak = weakSelf<ProfileManagerViewController>()](std::shared_ptr<kit::ui::Image> image) {
-        if (auto self = weak.lock())
-            self->didPickAvatar(std::move(image));
-    });
+    picker->setCancelPickImage([] {});
+    picker->setFinishPickImage(
+        [weak = weakSelf<ProfileManagerViewController>()](std::shared_ptr<kit::ui::Image> image) {
+            if (auto self = weak.lock())
+                self->didPickAvatar(std::move(image));
+        });
     picker->pickPhoto();
 }
 
@@ -330,8 +338,8 @@ void ProfileManagerViewController::uploadAvatar()
 {
     showWaitingView(kit::localized("connect_update_user_info"));
     auto request = ProfileRequests::uploadOwnAvatar(ProfileRequester::current());
-    (void)actionQueue()->addTAction(
-        TUpLoadImageAction::create(request.url, request.parameters, m_myAvatarImage, request.catalog, actionDelegate()));
+    (void)actionQueue()->addTAction(TUpLoadImageAction::create(request.url, request.parameters, m_myAvatarImage,
+        request.catalog, actionDelegate()));
 }
 
 void ProfileManagerViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)

@@ -19,7 +19,7 @@
 namespace kit::ui {
 class Image;
 class Label;
-}
+} // namespace kit::ui
 
 namespace zelmora {
 
@@ -54,7 +54,8 @@ public:
 
     int numberOfSectionsInTableView(kit::ui::TableView&) override { return int(m_entries.size()); }
     int numberOfRowsInSection(kit::ui::TableView&, int section) override;
-    std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath indexPath) override;
+    std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView&,
+        kit::ui::IndexPath indexPath) override;
     void didSelectRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath indexPath) override;
 
     void selectAvatar();

@@ -49,7 +49,10 @@ std::string workingText(const kit::Value& workingCopy, const std::string& code)
     return value ? kit::stringValue(*value).value_or("") : std::string();
 }
 
-std::string jsonText(const std::string& text) { return kit::toJsonText(kit::Value(text)); }
+std::string jsonText(const std::string& text)
+{
+    return kit::toJsonText(kit::Value(text));
+}
 
 std::string userInfoEntry(const std::string& code, const std::string& value)
 {
@@ -292,8 +295,8 @@ std::string ProfileRequests::noteUserInfoText(const std::string& note)
 
 ProfileRequest ProfileRequests::updateUserInfo(const ProfileRequester& requester, const std::string& userinfo)
 {
-    kit::Value fields = { { "uid", std::to_string(requester.uid) }, { "userinfo", userinfo }, { "token", requester.token },
-        { "clientid", "11" } };
+    kit::Value fields = { { "uid", std::to_string(requester.uid) }, { "userinfo", userinfo },
+        { "token", requester.token }, { "clientid", "11" } };
     return { api("/uic/infoupdate.php"), {}, CATALOG_UPDATE_USER_INFO, std::move(fields) };
 }
 
@@ -327,8 +330,8 @@ ProfileRequest ProfileRequests::updateMatch(const ProfileRequester& requester, c
 
 ProfileRequest ProfileRequests::uploadOwnAvatar(const ProfileRequester& requester)
 {
-    return { api("/photo/http_upload.php"), formatParameters("uid=%d&type=avatar&token=%@", requester.uid, requester.token),
-        CATALOG_UPLOAD_OWN_AVATAR };
+    return { api("/photo/http_upload.php"),
+        formatParameters("uid=%d&type=avatar&token=%@", requester.uid, requester.token), CATALOG_UPLOAD_OWN_AVATAR };
 }
 
 } // namespace zelmora

@@ -27,9 +27,15 @@ constexpr double kFooterX = 15;
 constexpr double kFooterY = 3;
 constexpr double kFooterFontSize = 12;
 
-std::string footerText(int section) { return kit::localized(kit::format("user_status_section_%d", section)); }
+std::string footerText(int section)
+{
+    return kit::localized(kit::format("user_status_section_%d", section));
+}
 
-std::string valueOf(int section) { return kit::format("%d", section + 1); }
+std::string valueOf(int section)
+{
+    return kit::format("%d", section + 1);
+}
 
 } // namespace
 
@@ -40,7 +46,9 @@ std::shared_ptr<StatusManagerViewController> StatusManagerViewController::init()
     return screen;
 }
 
-StatusManagerViewController::StatusManagerViewController(Private) { }
+StatusManagerViewController::StatusManagerViewController(Private)
+{
+}
 
 StatusManagerViewController::~StatusManagerViewController()
 {
@@ -68,10 +76,13 @@ void StatusManagerViewController::viewDidLoad()
 {
     ATViewController::viewDidLoad();
     m_tableView = kit::ui::TableView::create(view()->bounds(), kit::ui::TableViewStyle::Grouped);
-    m_tableView->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleHeight);
+    m_tableView->setAutoresizingMask(
+        kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleHeight);
     m_tableView->setBackgroundView(kit::ui::ImageView::create(kit::ui::Image::imageNamed("home_background")));
-    m_tableView->setDataSource(std::static_pointer_cast<kit::ui::TableViewDataSource>(sharedSelf<StatusManagerViewController>()));
-    m_tableView->setDelegate(std::static_pointer_cast<kit::ui::TableViewDelegate>(sharedSelf<StatusManagerViewController>()));
+    m_tableView->setDataSource(
+        std::static_pointer_cast<kit::ui::TableViewDataSource>(sharedSelf<StatusManagerViewController>()));
+    m_tableView->setDelegate(
+        std::static_pointer_cast<kit::ui::TableViewDelegate>(sharedSelf<StatusManagerViewController>()));
     view()->addSubview(m_tableView);
     navigationItem()->setRightBarButtonItem(kit::ui::BarButtonItem::create(kit::ui::BarButtonSystemItem::Save,
         [weak = weakSelf<StatusManagerViewController>()](kit::ui::BarButtonItem&) {
@@ -96,7 +107,8 @@ std::shared_ptr<kit::ui::TableViewCell> StatusManagerViewController::cellForRowA
     // A value the service sent as a number, or none at all, checks no row.
     const kit::Value* current = kit::findValue(m_tmpDic, statusCode());
     bool chosen = current && current->is_string() && current->get<std::string>() == value;
-    cell->setAccessoryType(chosen ? kit::ui::TableViewCellAccessoryType::Checkmark : kit::ui::TableViewCellAccessoryType::None);
+    cell->setAccessoryType(
+        chosen ? kit::ui::TableViewCellAccessoryType::Checkmark : kit::ui::TableViewCellAccessoryType::None);
     return cell;
 }
 

@@ -18,7 +18,8 @@ class TableView;
 
 namespace zelmora {
 
-class StatusManagerViewController final : public ATViewController, public kit::ui::TableViewDataSource,
+class StatusManagerViewController final : public ATViewController,
+                                          public kit::ui::TableViewDataSource,
                                           public kit::ui::TableViewDelegate {
     struct Private {
         explicit Private() = default;
@@ -48,7 +49,8 @@ public:
 
     int numberOfSectionsInTableView(kit::ui::TableView&) override { return kChoices; }
     int numberOfRowsInSection(kit::ui::TableView&, int) override { return 1; }
-    std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath indexPath) override;
+    std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView&,
+        kit::ui::IndexPath indexPath) override;
     void didSelectRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath indexPath) override;
     std::shared_ptr<kit::ui::View> viewForFooterInSection(kit::ui::TableView&, int section) override;
     double heightForFooterInSection(kit::ui::TableView&, int section) override;

@@ -57,8 +57,9 @@ TEST_F(CompletionTest, withoutAvatarTheProfileQueryFollowsAndTheAccountIsStored)
     fake.respond("GET", kInfoQuery, kProfile);
     registerMember(false);
 
-    EXPECT_EQ(host->lines, std::vector<std::string>({ "waiting Registering…", "event RegisterSucess RegisterSucess", "close",
-                               "success Welcome!", "replace Whom you are looking for" }));
+    EXPECT_EQ(host->lines,
+        std::vector<std::string>({ "waiting Registering…", "event RegisterSucess RegisterSucess", "close",
+            "success Welcome!", "replace Whom you are looking for" }));
     EXPECT_EQ(requestedPaths(), std::vector<std::string>({ kRegister, kInfoQuery }));
     auto query = fake.lastRequest();
     EXPECT_EQ(query.method, "GET");
@@ -112,9 +113,9 @@ TEST_F(CompletionTest, anAcceptedAvatarUploadMarksTheMemberWhateverTheProfileSay
     }
     EXPECT_EQ(progress[progress.size() - 2], 1.0f);
     EXPECT_EQ(progress.back(), std::nullopt);
-    EXPECT_EQ(host->lines, std::vector<std::string>({ "waiting Registering…", "event RegisterSucess RegisterSucess",
-                               "progress hidden", "close", "success Welcome!",
-                               "replace Whom you are looking for" }));
+    EXPECT_EQ(host->lines,
+        std::vector<std::string>({ "waiting Registering…", "event RegisterSucess RegisterSucess", "progress hidden",
+            "close", "success Welcome!", "replace Whom you are looking for" }));
 
     ASSERT_TRUE(member());
     EXPECT_TRUE(member()->hasAvatar);

@@ -103,12 +103,13 @@ protected:
         settings.registrationWord = kTestRegistrationWord;
         AppSettings::setShared(settings);
         // The match-condition editor finishes the sign-in; here it only counts that it was reached.
-        RegisterCompletion::setMatchConditionEditorFactory([this](const RegisterCompletion::MatchConditionEditorRequest& request) {
-            ++handOvers;
-            auto editor = std::make_shared<kit::ui::ViewController>();
-            editor->setTitle(request.title);
-            return editor;
-        });
+        RegisterCompletion::setMatchConditionEditorFactory(
+            [this](const RegisterCompletion::MatchConditionEditorRequest& request) {
+                ++handOvers;
+                auto editor = std::make_shared<kit::ui::ViewController>();
+                editor->setTitle(request.title);
+                return editor;
+            });
         kit::services::UsageStatistics::reset();
         auto& share = ShareData::sharedInstance();
         share.setDeviceID("DEV-1");

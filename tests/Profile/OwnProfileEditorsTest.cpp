@@ -134,7 +134,8 @@ TEST_F(OwnProfileEditorsTest, userInfoTextSendsTextsOtherThanZeroWithTheirPairs)
             { { "100", "11" }, { "101", "1101" }, { "112", "170" }, { "114", "0" } },
             R"({"100":"11","101":"1101","112":"170"})" },
         { "a zero place drops its pair", { "100" }, { { "100", "0" }, { "101", "1101" } }, "{}" },
-        { "a number from the service is not sent", { "112", "104" }, { { "112", 170 }, { "104", "3" } }, R"({"104":"3"})" },
+        { "a number from the service is not sent", { "112", "104" }, { { "112", 170 }, { "104", "3" } },
+            R"({"104":"3"})" },
         { "a pair without its second value", { "127" }, { { "127", "20" } }, R"({"127":"20","128":""})" },
         { "nothing at all", { "114", "113" }, kit::Value::object(), "{}" },
         { "quotes and backslashes stay in their value", { "231" }, { { "231", "x\",\"3\":\"Nick\\" } },
@@ -178,8 +179,9 @@ TEST_F(OwnProfileEditorsTest, matchEditorKeepsChangesOnlyWhenTheServiceAccepts)
     EXPECT_FALSE(editor->isPickerShown());
     run();
     auto query = fake.requestsTo(kMatchPath).at(0).query.value_or("");
-    EXPECT_EQ(query, "uid=4242&token=t1&from=11&nemin_age=30&nemax_age=40&nemin_height=&nemax_height=&nemarriage=2&"
-                     "needucation=&work_location1=&work_sublocation1=&needphoto=&needcer=");
+    EXPECT_EQ(query,
+        "uid=4242&token=t1&from=11&nemin_age=30&nemax_age=40&nemin_height=&nemax_height=&nemarriage=2&"
+        "needucation=&work_location1=&work_sublocation1=&needphoto=&needcer=");
     EXPECT_EQ(shownTip(editor.get()), text("person_get_choose_condition_err"));
     EXPECT_EQ(me->infoDic["127"], "25");
     EXPECT_EQ(editor->tmpDic()["127"], "30");

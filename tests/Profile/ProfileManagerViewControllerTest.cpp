@@ -1,8 +1,8 @@
+#include "Profile/ProfileManagerViewController.h"
 #include "Profile/NoteManagerViewController.h"
 #include "Profile/ProfileManagerBasicInfoViewController.h"
 #include "Profile/ProfileManagerDetailViewController.h"
 #include "Profile/ProfileManagerHeaderView.h"
-#include "Profile/ProfileManagerViewController.h"
 #include "Profile/StatusManagerViewController.h"
 #include "Profile/UserInfoViewController.h"
 #include "tests/Profile/ProfilePageTestSupport.h"
@@ -25,8 +25,8 @@ namespace {
 constexpr const char* kUploadPath = "/photo/http_upload.php";
 
 const char* const kCompletenessCodes[] = { "114", "121", "122", "124", "149", "148", "123", "146", "147", "113", "181",
-    "145", "185", "102", "111", "116", "117", "118", "119", "163", "156", "150", "151", "153", "179", "184", "107", "180",
-    "182", "120", "187", "154", "155", "106" };
+    "145", "185", "102", "111", "116", "117", "118", "119", "163", "156", "150", "151", "153", "179", "184", "107",
+    "180", "182", "120", "187", "154", "155", "106" };
 
 std::shared_ptr<kit::ui::Image> picture()
 {

@@ -7,7 +7,10 @@ namespace e2e {
 
 namespace {
 
-std::string text(const char* key) { return kit::localized(key); }
+std::string text(const char* key)
+{
+    return kit::localized(key);
+}
 
 } // namespace
 
@@ -19,21 +22,23 @@ TEST_F(OwnProfileTest, oneFieldOfTheOwnProfileIsEditedAndSaved)
 {
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(client->command("jump 405", contains(text("profile_complete")), kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->command("jump 405", contains(text("profile_complete")), kReplyTimeout))
+        << client->diagnostics();
     EXPECT_NE(client->lastAnswer().find(inQuotes(text("more_modify_profile"))), std::string::npos);
     ASSERT_TRUE(client->command("tap " + inQuotes(text("user_info_section_3")), contains("\"Smoking\""), kReplyTimeout))
         << client->diagnostics();
     ASSERT_TRUE(client->command("tap Smoking", contains("PickerView"), kReplyTimeout)) << client->diagnostics();
     client->command("tap Done", contains("Window ("), kReplyTimeout);
-    ASSERT_TRUE(client->command("tap Save", contains(text("personal_update_ok")), kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->command("tap Save", contains(text("personal_update_ok")), kReplyTimeout))
+        << client->diagnostics();
 
     auto updates = m_service->requestsTo("/uic/infoupdate.php");
     ASSERT_EQ(updates.size(), 1u) << client->diagnostics();
     auto userinfo = kit::parseJson(updates[0]["form"].value("userinfo", ""));
     ASSERT_TRUE(userinfo && userinfo->is_object()) << updates[0].dump();
     ASSERT_TRUE(userinfo->contains("107")) << updates[0].dump();
-    auto stored = m_service->get("/uic/infoquery.php?q_uid=" + updates[0]["form"].value("uid", "")
-        + "&userinfotypes=[107]&token=&uid=0");
+    auto stored = m_service->get(
+        "/uic/infoquery.php?q_uid=" + updates[0]["form"].value("uid", "") + "&userinfotypes=[107]&token=&uid=0");
     EXPECT_EQ(stored["userinfo"]["107"], (*userinfo)["107"]) << stored.dump();
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }

@@ -157,7 +157,8 @@ bool MemberStore::setFields(std::int64_t uid, const std::map<std::string, std::s
     if (!m_database.execute("BEGIN"))
         return false;
     for (const auto& [code, value] : fields) {
-        auto statement = m_database.prepare("INSERT OR REPLACE INTO member_fields (uid, code, value) VALUES (?1, ?2, ?3)");
+        auto statement = m_database.prepare(
+            "INSERT OR REPLACE INTO member_fields (uid, code, value) VALUES (?1, ?2, ?3)");
         statement.bindInt(1, uid).bindText(2, code).bindText(3, value);
         if (!statement.run()) {
             (void)m_database.execute("ROLLBACK");

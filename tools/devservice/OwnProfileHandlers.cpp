@@ -54,7 +54,8 @@ void OwnProfileHandlers::updateUserInfo(Exchange& exchange)
     std::map<std::string, std::string> fields;
     for (const auto& [code, value] : userinfo->items()) {
         if (!isEditable(code) || !value.is_string())
-            return exchange.replyJson({ { "retcode", NOT_EDITABLE }, { "msg", "field " + code + " cannot be changed" } });
+            return exchange.replyJson(
+                { { "retcode", NOT_EDITABLE }, { "msg", "field " + code + " cannot be changed" } });
         fields[code] = value.get<std::string>();
     }
     if (!m_context.members.setFields(*uid, fields))

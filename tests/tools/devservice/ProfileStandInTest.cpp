@@ -87,19 +87,21 @@ TEST_F(ProfileStandIn, editedFieldsAndMatchConditionsShowInLaterProfiles)
             { { "uid", m_uid }, { "userinfo", userinfo }, { "token", m_token }, { "clientid", "11" } }));
     };
     EXPECT_EQ(update(R"({"114":"40","231":"x\",\"3\":\"Nick","206":"2"})"), 1);
-    EXPECT_EQ(update(R"({"3":"Nick"})"), -3);  // The nickname stays the service's.
-    EXPECT_EQ(update(R"({"114":40})"), -3);    // Values are texts.
+    EXPECT_EQ(update(R"({"3":"Nick"})"), -3); // The nickname stays the service's.
+    EXPECT_EQ(update(R"({"114":40})"), -3);   // Values are texts.
     EXPECT_EQ(update(R"(["114"])"), -2);
     EXPECT_NE(retcode(postMultipart("/uic/infoupdate.php",
                   { { "uid", m_uid }, { "userinfo", "{}" }, { "token", "wrong" }, { "clientid", "11" } })),
         1);
 
-    auto match = get(HostRole::Api, "/reg/register_match.php?uid=" + m_uid + "&token=" + m_token
+    auto match = get(HostRole::Api,
+        "/reg/register_match.php?uid=" + m_uid + "&token=" + m_token
             + "&from=11&nemin_age=25&nemax_age=35&nemarriage=0&work_location1=11&work_sublocation1=");
     EXPECT_EQ(retcode(match), 1);
 
-    auto own = get(HostRole::Api, "/uic/infoquery.php?q_uid=" + m_uid
-            + "&userinfotypes=[3,114,126,127,128,132,137,206,231]&token=" + m_token + "&uid=" + m_uid);
+    auto own = get(HostRole::Api,
+        "/uic/infoquery.php?q_uid=" + m_uid + "&userinfotypes=[3,114,126,127,128,132,137,206,231]&token=" + m_token
+            + "&uid=" + m_uid);
     ASSERT_EQ(retcode(own), 1);
     const auto& info = own["userinfo"];
     EXPECT_EQ(info["114"], "40");
