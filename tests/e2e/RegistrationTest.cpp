@@ -1,0 +1,65 @@
+#include "tests/e2e/SignedInFixture.h"
+
+#include "kit/foundation/Localized.h"
+
+namespace e2e {
+
+namespace {
+
+std::string text(const char* key)
+{
+    return kit::localized(key);
+}
+
+} // namespace
+
+using RegistrationTest = SignedInFixture;
+
+// A visitor registers by e-mail, is taken to the conditions of whom they are looking for, saves
+// one, and lands on the tab bar signed in as the new member.
+TEST_F(RegistrationTest, aNewMemberRegistersSetsWhomTheyLookForAndIsSignedIn)
+{
+    auto client = launch();
+    ASSERT_TRUE(client->waitForTreeContaining(text("home_page"), kLaunchTimeout)) << client->diagnostics();
+    client->command("tap " + inQuotes(text("tabbar_title_more")), contains("Window ("), kReplyTimeout);
+    ASSERT_TRUE(client->command("tap " + inQuotes(text("reg_title")), contains("By e-mail"), kReplyTimeout))
+        << client->diagnostics();
+    ASSERT_TRUE(client->command("tap \"By e-mail\"", contains(text("reg_account_placeholder")), kReplyTimeout))
+        << client->diagnostics();
+    // The fields first: the pickers below scroll the form past them.
+    client->command("type " + inQuotes(text("reg_account_placeholder")) + " newbie@example.com", contains("Window ("),
+        kReplyTimeout);
+    client->command("type " + inQuotes(text("reg_password_placeholder")) + " secret12", contains("Window ("),
+        kReplyTimeout);
+    client->command("type " + inQuotes(text("reg_nickname_placeholder")) + " Newbie", contains("Window ("),
+        kReplyTimeout);
+    for (const char* row : { "sex", "height" }) {
+        ASSERT_TRUE(client->command("tap " + inQuotes(text(row)), contains("PickerView"), kReplyTimeout))
+            << client->diagnostics();
+        client->command("tap Done", contains("Window ("), kReplyTimeout); // The picker's own, drawn first.
+    }
+    ASSERT_TRUE(client->command("tap " + inQuotes(text("birthday")), contains("DatePicker"), kReplyTimeout))
+        << client->diagnostics();
+    client->command("tap Save", contains("Window ("), kReplyTimeout);
+
+    ASSERT_TRUE(client->command("tap Done", contains(text("more_choosen_condition")), kReplyTimeout))
+        << client->diagnostics();
+    ASSERT_EQ(m_service->requestsTo("/reg/register_basic.php").size(), 1u) << client->diagnostics();
+    ASSERT_TRUE(client->command("tap \"Age wanted\"", contains("PickerView"), kReplyTimeout)) << client->diagnostics();
+    client->command("tap Done", contains("Window ("), kReplyTimeout);
+    client->command("tap Save", contains("Window ("), kReplyTimeout);
+
+    auto editorTitle = text("more_choosen_condition");
+    EXPECT_TRUE(client->waitForTree(
+        [&](const std::string& tree) {
+            return tree.find("TabBar (") != std::string::npos && tree.find(editorTitle) == std::string::npos;
+        },
+        kReplyTimeout))
+        << client->diagnostics();
+    auto conditions = m_service->requestsTo("/reg/register_match.php");
+    ASSERT_EQ(conditions.size(), 1u) << client->diagnostics();
+    EXPECT_NE(conditions[0]["query"].value("uid", ""), "") << conditions[0].dump();
+    EXPECT_EQ(client->quit(), 0) << client->diagnostics();
+}
+
+} // namespace e2e
