@@ -416,6 +416,12 @@ void AppDelegate::endBackGroundTask()
     m_bgTask = Application::BackgroundTaskInvalid;
 }
 
+void AppDelegate::didClickAd(const std::string& adId, int position)
+{
+    if (m_assistManager)
+        m_assistManager->didClickAd(adId, position);
+}
+
 void AppDelegate::applicationWillEnterForeground(Application&)
 {
     m_isLaunchFromBackground = true;

@@ -109,6 +109,7 @@ public:
     // Services to the rest of the system.
     void applicationChangedState(int state) override;
     void endBackGroundTask() override;
+    void didClickAd(const std::string& adId, int position) override;
     void clearUserData();
     void shakeDevice();
     void playSound();

@@ -37,6 +37,8 @@ public:
     virtual std::shared_ptr<ShareService> shareManager() const { return nullptr; }
     // Ends the task begun on entering the background, if one runs (the chat hub, once its link is down).
     virtual void endBackGroundTask() { }
+    // Reports that the member opened the service's ad `adId` shown at `position` (a screen's adTag).
+    virtual void didClickAd(const std::string& /*adId*/, int /*position*/) { }
 };
 
 } // namespace zelmora
