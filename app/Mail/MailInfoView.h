@@ -1,0 +1,40 @@
+#pragma once
+
+// The row of a mail box list, drawn in one pass: correspondent, second line (the summary of a mail
+// free to read, otherwise the sender's details), the relative time, the stamp mark, the sender's
+// flag after the nickname and the read state.
+
+#include "kit/ui/View.h"
+
+#include <memory>
+#include <string>
+
+namespace zelmora {
+
+class Mail;
+
+class MailInfoView : public kit::ui::View {
+public:
+    static std::shared_ptr<MailInfoView> initWithFrame(kit::ui::Rect frame);
+    explicit MailInfoView(kit::ui::Rect frame);
+
+    const std::shared_ptr<Mail>& mail() const { return m_mail; }
+    void setMail(std::shared_ptr<Mail> mail);
+    bool highlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
+    unsigned leftMargin() const { return m_leftMargin; }
+
+    // "刚才" under a minute (and for a time still to come), "%d分钟前" under an hour, "今天HH:mm"
+    // earlier today, "MM-dd HH:mm" before; the text is read as "yyyy-MM-dd HH:mm" in local time.
+    static std::string newTimeString(const std::string& sendTime);
+
+    void layoutSubviews() override;
+    void draw(kit::ui::DrawingContext& context) override;
+
+private:
+    std::shared_ptr<Mail> m_mail;
+    bool m_highlighted = false;
+    unsigned m_leftMargin = 15;
+};
+
+} // namespace zelmora
