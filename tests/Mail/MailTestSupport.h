@@ -1,0 +1,181 @@
+#pragma once
+
+// The mail home and lists as the running program shows them: a signed-in member (uid 4242, token
+// "t1") on a scripted network, the mail screens registered as at start-up, the conversation list
+// and the reading screen stood in by recording screens, and an application frame that records
+// jumps and ad clicks.
+
+#include "Common/ShareData.h"
+#include "Handoff/AppDelegateServices.h"
+#include "Handoff/MailReadScreen.h"
+#include "Handoff/NamedEvents.h"
+#include "Handoff/ScreenRegistry.h"
+#include "Mail/MailHomeViewController.h"
+#include "Mail/MailListViewController.h"
+#include "Mail/MailScreens.h"
+#include "Modal/DeviceInfo.h"
+#include "Modal/InterceptProducts.h"
+#include "Modal/Mail.h"
+#include "Modal/UserInfo.h"
+#include "tests/Parent/OverlayTestSupport.h"
+
+#include "kit/foundation/Format.h"
+#include "kit/foundation/Localized.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/net/UrlEscaping.h"
+#include "kit/testing/FakeTransport.h"
+#include "kit/testing/UiDriver.h"
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/ApplicationDelegate.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zelmora::testing {
+
+class MailFrame : public kit::ui::ApplicationDelegate, public AppDelegateServices {
+public:
+    std::shared_ptr<kit::ui::Window> window() const override { return m_window; }
+    void setNavigationBarStyle(int) override { }
+    void gotoView(int code, const std::optional<std::string>& info) override
+    {
+        jumps.emplace_back(code, info.value_or(""));
+    }
+    void switchToLoginView(unsigned) override { }
+    void openWriteMailViewToUser(std::shared_ptr<UserInfo>, int, unsigned) override { }
+    void didClickAd(const std::string& adId, int position) override { clicks.emplace_back(adId, position); }
+
+    std::shared_ptr<kit::ui::Window> m_window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
+    std::vector<std::pair<int, std::string>> jumps;
+    std::vector<std::pair<std::string, int>> clicks;
+};
+
+// The reading screen of a later issue: what it was given.
+class RecordingReader final : public kit::ui::ViewController, public MailReadScreen {
+public:
+    void showMailInfo(std::shared_ptr<Mail> mail) override { shown = std::move(mail); }
+    std::shared_ptr<Mail> shown;
+};
+
+class MailScreensTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t kMe = 4242;
+
+    MailScreensTest()
+    {
+        signInOverlayMember(me, kMe);
+        ShareData::sharedInstance().deviceInfo()->appVer = "2.1";
+        auto& registry = ScreenRegistry::shared();
+        registerMailScreens(registry);
+        registry.registerScreen("ConversationViewController", [](const ScreenRequest&) {
+            auto screen = kit::ui::ViewController::create();
+            screen->setTitle("Msgs");
+            return screen;
+        });
+        registry.registerScreen("MailReadViewController", [this](const ScreenRequest&) {
+            auto reader = std::make_shared<RecordingReader>();
+            readers.push_back(reader);
+            return reader;
+        });
+        kit::ui::Application::sharedApplication().setDelegate(frame);
+        frame->m_window->makeKeyAndVisible();
+        newMail = kit::NotificationCenter::defaultCenter().addObserver(ZelmoraNewMail,
+            [this](const kit::Notification& note) { posted.push_back(note.userInfo.value("Number", -1)); });
+    }
+    ~MailScreensTest() override
+    {
+        InterceptProducts::shared().setInterceptProDict({});
+        ScreenRegistry::resetShared();
+        ShareData::resetSharedInstance();
+    }
+
+    // The home at the root of a navigation in the window, showing segment `index`.
+    std::shared_ptr<MailHomeViewController> showHome(unsigned index = 1)
+    {
+        auto home = MailHomeViewController::create();
+        home->setGotoIndex(index);
+        navigation = kit::ui::NavigationController::create(home);
+        frame->m_window->setRootViewController(navigation);
+        run();
+        return home;
+    }
+    std::shared_ptr<MailListViewController> list(const MailHomeViewController& home, unsigned index) const
+    {
+        return std::dynamic_pointer_cast<MailListViewController>(home.segmentedViewControllers().at(index));
+    }
+
+    static void run() { kit::RunLoop::main().runUntilIdle(); }
+    static void advance(double seconds) { kit::RunLoop::main().advance(seconds); }
+    static std::string text(const char* key) { return kit::localized(key); }
+
+    // The decoded queries sent to `path`, in order.
+    std::vector<std::string> queries(const char* path) const
+    {
+        std::vector<std::string> all;
+        for (const auto& request : fake.requestsTo(path))
+            all.push_back(kit::url::unescape(request.query.value_or("")).value_or("(undecodable)"));
+        return all;
+    }
+    std::string lastQuery(const char* path) const
+    {
+        auto all = queries(path);
+        return all.empty() ? "(none)" : all.back();
+    }
+
+    static std::vector<std::string> idsOf(const std::vector<std::shared_ptr<Mail>>& mails)
+    {
+        std::vector<std::string> ids;
+        for (const auto& mail : mails)
+            ids.push_back(mail->msg_id);
+        return ids;
+    }
+
+    kit::testing::UiPlatformReset platform;
+    kit::testing::FakeTransport fake;
+    kit::testing::UiDriver driver;
+    std::shared_ptr<UserInfo> me = std::make_shared<UserInfo>();
+    std::shared_ptr<MailFrame> frame = std::make_shared<MailFrame>();
+    std::shared_ptr<kit::ui::NavigationController> navigation;
+    std::vector<std::shared_ptr<RecordingReader>> readers;
+    std::vector<int> posted; // ZelmoraNewMail's Number, in order.
+    kit::ObserverToken newMail;
+};
+
+// A mail row of a page reply.
+inline std::string mailRow(const std::string& id, uint32_t from, int toStatus = 0, int readFree = 1,
+    const std::string& nickname = "Anna")
+{
+    return "{\"msg_id\":\"" + id + "\",\"from_uid\":" + std::to_string(from)
+        + ",\"to_status\":" + std::to_string(toStatus) + ",\"read_free\":" + std::to_string(readFree)
+        + ",\"user_info_nickname\":\"" + nickname + "\",\"send_time\":1767225000}";
+}
+
+inline std::string adRow(const std::string& id)
+{
+    return "{\"msg_type\":9,\"ad_id\":\"" + id
+        + "\",\"title\":\"Offer\",\"go\":502,\"link\":\"x=1\",\"send_time\":1767225000}";
+}
+
+inline std::string page(const std::vector<std::string>& rows)
+{
+    std::string joined;
+    for (const auto& row : rows)
+        joined += (joined.empty() ? "" : ",") + row;
+    return "{\"retcode\":1,\"msg_list\":[" + joined + "]}";
+}
+
+inline std::string countReply(int count)
+{
+    return "{\"retcode\":1,\"count\":" + std::to_string(count) + "}";
+}
+
+} // namespace zelmora::testing
