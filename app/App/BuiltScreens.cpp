@@ -8,6 +8,7 @@
 #include "Fate/FateScreens.h"
 #include "Gift/GiftScreens.h"
 #include "Handoff/ScreenRegistry.h"
+#include "Mail/MailScreens.h"
 #include "More/MoreScreens.h"
 #include "Profile/ProfileManagerDetailViewController.h"
 #include "Profile/ProfileScreens.h"
@@ -45,6 +46,7 @@ void registerBuiltScreens(ScreenRegistry& registry)
     registerAdScreens(registry);
     registerShareScreens(registry);
     registerRelationScreens(registry);
+    registerMailScreens(registry);
     // The frame's own pages that the delegate shows at start; listed so the console can open them.
     registry.registerScreen("HelpViewController", [](const ScreenRequest&) { return HelpViewController::create(); });
     registry.registerScreen("AlertPadViewController", [](const ScreenRequest&) { return AlertPadViewController::create(); });

@@ -1,0 +1,135 @@
+#include "tests/Mail/MailTestSupport.h"
+
+#include "Common/UIBadgeView.h"
+#include "Custom/MySegmentedControl.h"
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/NavigationItem.h"
+
+namespace zelmora::testing {
+namespace {
+
+class MailHome : public MailScreensTest {
+protected:
+    MailHome()
+    {
+        fake.respond("GET", "/msg/listcount.php", countReply(1));
+        fake.respond("GET", "/msg/list.php", page({ mailRow("m1", 500, 1, 1) }));
+    }
+    static std::string badge(const UIBadgeView& view)
+    {
+        return view.isHidden() ? "(hidden)" : view.badgeString().value_or("");
+    }
+    static std::string rightTitle(MailHomeViewController& home)
+    {
+        auto item = home.navigationItem()->rightBarButtonItem();
+        return item ? item->title() : "(none)";
+    }
+    size_t countRequests() const { return fake.requestsTo("/msg/listcount.php").size(); }
+};
+
+TEST_F(MailHome, segmentsAreLaidOutFromTheViewWidth)
+{
+    EXPECT_EQ(MailHomeViewController::segmentWidth(320, 5, 4), 76);
+    EXPECT_EQ(MailHomeViewController::segmentWidth(768, 25, 4), 178);
+    auto home = showHome();
+    auto frame = home->segmentedControl()->frame();
+    EXPECT_EQ(frame, (kit::ui::Rect { 5, 5, 4 * 76 + 3, 30 }));
+    EXPECT_EQ(home->badgeView()->frame(), (kit::ui::Rect { 5 + 2 * 76 - 15, 3, 30, 20 }));
+    EXPECT_EQ(home->msgBadgeView()->frame(), (kit::ui::Rect { 5 + 76 - 15, 3, 30, 20 }));
+    EXPECT_EQ(home->contentView()->frame().y(), 40);
+    EXPECT_EQ(home->segmentedControl()->segmentTitleArrays(),
+        (std::vector<std::string> { "Msgs", text("mail_unreadbox"), text("mail_inbox"), text("mail_outbox") }));
+}
+
+TEST_F(MailHome, badgesFollowTheCountsAndStopAtNinetyNine)
+{
+    ShareData::sharedInstance().deviceInfo()->bangeNumber = 4;
+    auto home = showHome(3); // The outbox announces no count.
+    EXPECT_EQ(badge(*home->badgeView()), "4");
+    EXPECT_EQ(badge(*home->msgBadgeView()), "(hidden)");
+    struct Case {
+        int count;
+        const char* shown;
+    };
+    for (const auto& c :
+        { Case { 1, "1" }, Case { 99, "99" }, Case { 100, "99" }, Case { 0, "(hidden)" }, Case { -2, "(hidden)" } }) {
+        SCOPED_TRACE(c.count);
+        kit::NotificationCenter::defaultCenter().post(ZelmoraNewMail, nullptr, kit::Value { { "Number", c.count } });
+        kit::NotificationCenter::defaultCenter().post(ZelmoraNewMsgCountChanged, nullptr,
+            kit::Value { { "Number", c.count } });
+        EXPECT_EQ(badge(*home->badgeView()), c.shown);
+        EXPECT_EQ(badge(*home->msgBadgeView()), c.shown);
+    }
+}
+
+TEST_F(MailHome, gotoIndexBeforeAndAfterTheViewLoads)
+{
+    auto early = MailHomeViewController::create();
+    early->setGotoIndex(2);
+    navigation = kit::ui::NavigationController::create(early);
+    frame->m_window->setRootViewController(navigation);
+    run();
+    EXPECT_EQ(early->activeViewController(), early->segmentedViewControllers()[2]);
+    EXPECT_EQ(early->segmentedControl()->selectedSegmentIndex(), 2);
+
+    early->setGotoIndex(3);
+    run();
+    EXPECT_EQ(early->activeViewController(), early->segmentedViewControllers()[3]);
+    auto requests = countRequests();
+    early->setGotoIndex(3);
+    run();
+    EXPECT_EQ(countRequests(), requests);
+
+    auto beyond = MailHomeViewController::create();
+    beyond->setGotoIndex(4);
+    navigation = kit::ui::NavigationController::create(beyond);
+    frame->m_window->setRootViewController(navigation);
+    run();
+    EXPECT_EQ(beyond->gotoIndex(), 1u);
+    EXPECT_EQ(beyond->activeViewController(), beyond->segmentedViewControllers()[1]);
+}
+
+TEST_F(MailHome, theFreshFlagIsTakenOnlyByTheUnreadBoxAndTheInbox)
+{
+    auto home = showHome(1);
+    home->setGotoIndex(2);
+    run();
+    home->setIsNeedFreshMail(true);
+    home->setGotoIndex(3);
+    run();
+    EXPECT_TRUE(home->isNeedFreshMail());
+    home->setGotoIndex(0);
+    run();
+    EXPECT_TRUE(home->isNeedFreshMail());
+    EXPECT_EQ(rightTitle(*home), "(none)");
+    auto requests = countRequests();
+    home->setGotoIndex(2);
+    run();
+    EXPECT_FALSE(home->isNeedFreshMail());
+    EXPECT_EQ(countRequests(), requests + 1);
+    EXPECT_EQ(lastQuery("/msg/listcount.php"), "uid=4242&token=t1&boxtype=inbox&clientid=11");
+    EXPECT_EQ(home->navigationItem()->backBarButtonItem()->title(), text("mail_inbox"));
+}
+
+TEST_F(MailHome, editModeFollowsTheButtonAndEndsOnASwitch)
+{
+    auto home = showHome(2);
+    EXPECT_EQ(rightTitle(*home), text("Edit"));
+    home->actionEdit();
+    EXPECT_EQ(rightTitle(*home), text("cancel"));
+    EXPECT_EQ(home->navigationItem()->rightBarButtonItem()->style(), kit::ui::BarButtonItemStyle::Done);
+    EXPECT_TRUE(list(*home, 2)->isEditing());
+    home->actionEdit();
+    EXPECT_EQ(rightTitle(*home), text("Edit"));
+    EXPECT_FALSE(list(*home, 2)->isEditing());
+
+    home->actionEdit();
+    home->setGotoIndex(3);
+    run();
+    EXPECT_FALSE(list(*home, 2)->isEditing());
+    EXPECT_EQ(rightTitle(*home), text("Edit"));
+    EXPECT_EQ(home->navigationItem()->rightBarButtonItem()->style(), kit::ui::BarButtonItemStyle::Plain);
+}
+
+} // namespace
+} // namespace zelmora::testing
