@@ -85,7 +85,6 @@ std::string codeText(const kit::Value& location, const char* key)
 void AssistHandlers::install(HostServer& api, HostServer& geo, HostServer& web, HostServer& mobileWeb)
 {
     api.route("/mobile/get_version.php", [this](Exchange& exchange) { checkVersion(exchange); });
-    api.route("/msg/listcount.php", [this](Exchange& exchange) { unreadMailCount(exchange); });
     api.route("/mobile/record_pushid.php", [this](Exchange& exchange) { registerPushToken(exchange); });
     api.route("/mobile/ios_qdhm.php", [this](Exchange& exchange) { splashInformation(exchange); });
     api.route("/photo/http_empack_list.php", [this](Exchange& exchange) { emoticonPacks(exchange); });
@@ -125,15 +124,6 @@ void AssistHandlers::checkVersion(Exchange& exchange)
         return exchange.replyJson({ { "retcode", UP_TO_DATE }, { "msg", "" } });
     exchange.replyJson({ { "retcode", UPDATE_OFFERED }, { "url", m_context.options.updateUrl },
         { "msg", "Version " + latest + " is available." } });
-}
-
-void AssistHandlers::unreadMailCount(Exchange& exchange)
-{
-    auto uid = TokenGate::admit(m_context, exchange);
-    if (!uid)
-        return;
-    auto member = m_context.members.find(*uid);
-    exchange.replyJson({ { "retcode", 1 }, { "msg", "" }, { "count", member ? member->unreadMail : 0 } });
 }
 
 void AssistHandlers::registerPushToken(Exchange& exchange)

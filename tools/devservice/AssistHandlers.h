@@ -1,10 +1,11 @@
 #pragma once
 
 // What the client's background assistant asks for: on the main API host the version check, the
-// unread-mail count, the push registration, the splash information, the emoticon pack list and the
-// products offered where an action lacks stamps or a service (`/app.php`, action "interceptPro");
-// on the second API host the location upload (`/geo/userGeoInfo.php`, answered with `code`); on the
-// web pages host the push-opened and ad-click records; and the install report `/f0` on every host.
+// push registration, the splash information, the emoticon pack list and the products offered where
+// an action lacks stamps or a service (`/app.php`, action "interceptPro"); on the second API host
+// the location upload (`/geo/userGeoInfo.php`, answered with `code`); on the web pages host the
+// push-opened and ad-click records; and the install report `/f0` on every host. Its unread-mail
+// count is the mail boxes' own (MailHandlers).
 
 #include "tools/devservice/EmoticonPackFiles.h"
 #include "tools/devservice/HostServer.h"
@@ -26,7 +27,6 @@ public:
 
 private:
     void checkVersion(Exchange& exchange);
-    void unreadMailCount(Exchange& exchange);
     void registerPushToken(Exchange& exchange);
     void splashInformation(Exchange& exchange);
     void emoticonPacks(Exchange& exchange);

@@ -27,6 +27,7 @@ kit::Result<std::unique_ptr<DevService>> DevService::start(DevServiceOptions opt
     auto service = std::make_unique<DevService>(Private {}, std::move(options), std::move(database), std::move(now));
     KIT_TRY(DemoSeeder(service->m_context).seed());
     KIT_TRY(service->m_serviceMail.prepare());
+    KIT_TRY(service->m_mail.prepare());
     KIT_TRY(service->m_purchases.prepare());
     KIT_TRY(service->bindHosts());
     service->installHandlers();
@@ -88,6 +89,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_match(m_context, m_greetings)
     , m_gifts(m_context)
     , m_ownProfiles(m_context)
+    , m_mail(m_context, *m_database, m_greetings)
 {
 }
 
@@ -138,6 +140,7 @@ void DevService::installHandlers()
     m_recommendedApps.install(m_api);
     m_match.install(m_api, m_geo);
     m_gifts.install(m_api);
+    m_mail.install(m_api);
 }
 
 std::string DevService::readyLine() const

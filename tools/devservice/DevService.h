@@ -20,6 +20,7 @@
 #include "tools/devservice/GreetingHandlers.h"
 #include "tools/devservice/GreetingStore.h"
 #include "tools/devservice/HostServer.h"
+#include "tools/devservice/MailHandlers.h"
 #include "tools/devservice/MatchHandlers.h"
 #include "tools/devservice/MicroblogHandlers.h"
 #include "tools/devservice/OpenIdentityHandlers.h"
@@ -122,6 +123,7 @@ private:
     MatchHandlers m_match;
     GiftHandlers m_gifts;
     OwnProfileHandlers m_ownProfiles;
+    MailHandlers m_mail;
 };
 
 } // namespace devservice
