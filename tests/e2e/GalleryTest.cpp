@@ -33,7 +33,8 @@ size_t coloursOf(const kit::ui::Image& image)
 }
 
 // Screens that are plain empty tables by design: they draw nothing but their background.
-const std::set<std::string> kPlainScreens = { "SetFateViewController" };
+// The administrator mail reader shows nothing until it is told which mail to read.
+const std::set<std::string> kPlainScreens = { "SetFateViewController", "MailAdminViewController" };
 
 } // namespace
 
