@@ -10,6 +10,7 @@
 #include "App/WelcomeViewController.h"
 #include "App/ZMTabBarController.h"
 #include "Common/AppSettings.h"
+#include "Common/JumpCodes.h"
 #include "Common/KeychainItemWrapper.h"
 #include "Common/ShareData.h"
 #include "Common/ZelmoraLocalData.h"
@@ -19,10 +20,10 @@
 #include "Handoff/NamedEvents.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Handoff/ShareService.h"
-#include "Modal/ChatMessage.h"
-#include "kit/foundation/Boxed.h"
 #include "Handoff/StoreObserver.h"
+#include "Modal/ChatMessage.h"
 #include "kit/foundation/Archive.h"
+#include "kit/foundation/Boxed.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
@@ -94,7 +95,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(Application& application, const 
     application.setStatusBarStyle(MainTabs::isVersion7OrLater() ? StatusBarStyle::LightContent : StatusBarStyle::BlackOpaque);
     m_window = Window::create(Screen::mainScreen().bounds());
     m_window->setBackgroundColor(Color::whiteColor());
-    m_router.pendingJump() = PendingJump(10);
+    m_router.pendingJump() = PendingJump(JumpCode::WelcomePage);
     applicationInitialize();
     const kit::Value* push = kit::findValue(launchOptions, kLaunchOptionsRemoteNotificationKey);
     if (push && push->is_object())
@@ -279,7 +280,7 @@ void AppDelegate::afterSignOut()
         hub->stopWork();
     for (auto& subview : std::vector(m_window->subviews()))
         subview->removeFromSuperview();
-    m_router.pendingJump() = PendingJump(10);
+    m_router.pendingJump() = PendingJump(JumpCode::WelcomePage);
     m_router.releaseWelcome();
     releaseTabs();
     clearUserData();

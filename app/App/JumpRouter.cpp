@@ -3,6 +3,7 @@
 #include "App/AppDelegate.h"
 #include "App/JumpTable.h"
 #include "App/WelcomeViewController.h"
+#include "Common/JumpCodes.h"
 #include "Common/ShareData.h"
 #include "Handoff/MailWriteScreen.h"
 #include "Handoff/ScreenRegistry.h"
@@ -105,7 +106,7 @@ void JumpRouter::toggleToTheToDoIndexFromOuter()
 {
     auto& shareData = ShareData::sharedInstance();
     if (shareData.currentUid() == 0 && !shareData.canUseTheModel(m_pendingJump.toDoIndex))
-        return gotoView(9, std::nullopt);
+        return gotoView(int(JumpCode::SignIn), std::nullopt);
     gotoView(int(m_pendingJump.toDoIndex), m_pendingJump.jumpParaInfo);
 }
 
@@ -118,8 +119,8 @@ void JumpRouter::toggleToTheToDoIndexAfterLogin()
         releaseWelcome();
     }
     // A pending sign-in screen would sign the member on again by itself, and again after that.
-    if (m_pendingJump.toDoIndex == 10 || m_pendingJump.toDoIndex == 9)
-        m_pendingJump.toDoIndex = 0;
+    if (m_pendingJump.toDoIndex == JumpCode::WelcomePage || m_pendingJump.toDoIndex == JumpCode::SignIn)
+        m_pendingJump.toDoIndex = JumpCode::MatchTab;
     gotoView(int(m_pendingJump.toDoIndex), m_pendingJump.jumpParaInfo);
 }
 
@@ -142,13 +143,14 @@ void JumpRouter::presentLogin(uint32_t entrance, bool animated)
 
 void JumpRouter::gotoMsgCenterWithAdIndex(unsigned code)
 {
-    switchTab(1);
+    switchTab(int(JumpTable::kMailTabIndex));
     auto home = std::dynamic_pointer_cast<SegmentedHome>(m_owner.mailHomeViewCtr());
     if (!home)
         return;
-    if (code >= 101 && code <= 103)
-        home->setGotoIndex(code - 100);
-    else if (code == 704)
+    // The mail boxes are segments 1 to 3, in the order of their codes; the conversations segment 0.
+    if (code >= JumpCode::MailUnread && code <= JumpCode::MailOutbox)
+        home->setGotoIndex(code - JumpCode::MailUnread + 1);
+    else if (code == JumpCode::Conversations)
         home->setGotoIndex(0);
 }
 

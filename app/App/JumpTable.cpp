@@ -1,5 +1,6 @@
 #include "App/JumpTable.h"
 
+#include "Common/JumpCodes.h"
 #include "Common/ShareData.h"
 #include "Connect/NSURL+MQAdditions.h"
 #include "Connect/ParameterText.h"
@@ -21,36 +22,36 @@ namespace {
 using Parameter = std::optional<std::string>;
 
 // Screens that take nothing from the jump.
-const std::map<int, const char*> kPlainScreens = {
-    { 7, "ChatHomeViewController" },
-    { 302, "AccountViewController" },
-    { 401, "FocusViewController" },
-    { 408, "FindFateController" },
-    { 413, "OnlineAlterViewController" },
-    { 414, "AuthenticateListViewController" },
-    { 501, "MapViewController" },
-    { 502, "WhoLookMeViewController_iPhone" },
-    { 503, "SquareShakeViewController" },
-    { 505, "NearViewController" },
-    { 506, "IntimateViewController" },
-    { 508, "CupidArrowViewController" },
-    { 509, "ImpressViewController" },
-    { 510, "MeetViewController" },
-    { 511, "BroadcastViewController" },
-    { 514, "AppearanceViewController" },
-    { 515, "TogetherSearchViewController" },
-    { 602, "LifephotosViewController" },
+const std::map<uint32_t, const char*> kPlainScreens = {
+    { JumpCode::ChatHome, "ChatHomeViewController" },
+    { JumpCode::AccountCentre, "AccountViewController" },
+    { JumpCode::Focus, "FocusViewController" },
+    { JumpCode::FindFate, "FindFateController" },
+    { JumpCode::OnlineAlert, "OnlineAlterViewController" },
+    { JumpCode::Authentication, "AuthenticateListViewController" },
+    { JumpCode::Map, "MapViewController" },
+    { JumpCode::WhoLookedAtMe, "WhoLookMeViewController_iPhone" },
+    { JumpCode::Shake, "SquareShakeViewController" },
+    { JumpCode::Nearby, "NearViewController" },
+    { JumpCode::Intimate, "IntimateViewController" },
+    { JumpCode::CupidArrow, "CupidArrowViewController" },
+    { JumpCode::Impress, "ImpressViewController" },
+    { JumpCode::Meet, "MeetViewController" },
+    { JumpCode::Broadcast, "BroadcastViewController" },
+    { JumpCode::Appearance, "AppearanceViewController" },
+    { JumpCode::TogetherSearch, "TogetherSearchViewController" },
+    { JumpCode::LifePhotos, "LifephotosViewController" },
 };
 
 constexpr const char* kPayPageId = "action=pay&pid=";
 
-JumpAction present(ScreenRequest request, int code)
+JumpAction present(ScreenRequest request, uint32_t code)
 {
-    request.jumpCode = code;
+    request.jumpCode = int(code);
     return JumpAction::present(std::move(request));
 }
 
-JumpAction nothing(int code, const std::string& why)
+JumpAction nothing(uint32_t code, const std::string& why)
 {
     kit::log::notice("jump " + std::to_string(code) + " opens nothing: " + why);
     return JumpAction::nothing();
@@ -72,7 +73,7 @@ std::string payPageId(const Parameter& parameter)
     return kPayPageId + kit::url::escapeParameterValue(parameter.value_or(""));
 }
 
-JumpAction buyCentre(int code, const Parameter& parameter, const JumpContext& context)
+JumpAction buyCentre(uint32_t code, const Parameter& parameter, const JumpContext& context)
 {
     if (!PurchaseHandoffs::isStoreChannel(context.channelID)) {
         ScreenRequest request("ServiceCenterViewController");
@@ -80,25 +81,25 @@ JumpAction buyCentre(int code, const Parameter& parameter, const JumpContext& co
         return present(std::move(request), code);
     }
     ScreenRequest request("PurchaseViewController");
-    request.adType = code;
+    request.adType = int(code);
     if (parameter && !parameter->empty())
         request.detailType = *parameter;
     return present(std::move(request), code);
 }
 
-JumpAction memberScreen(int code, const char* screen, const Parameter& parameter)
+JumpAction memberScreen(uint32_t code, const char* screen, const Parameter& parameter)
 {
     auto uid = idOf(parameter);
     if (!uid)
         return nothing(code, "no member id");
     ScreenRequest request(screen);
     request.memberId = uid;
-    if (code == 6)
+    if (code == JumpCode::MemberPage)
         request.comeFrom = ComeFrom::MemberByJump;
     return present(std::move(request), code);
 }
 
-JumpAction giftPack(int code, const Parameter& parameter)
+JumpAction giftPack(uint32_t code, const Parameter& parameter)
 {
     auto pid = idOf(parameter);
     if (!pid)
@@ -108,7 +109,7 @@ JumpAction giftPack(int code, const Parameter& parameter)
     return present(std::move(request), code);
 }
 
-JumpAction webPage(int code, const std::optional<std::string>& address)
+JumpAction webPage(uint32_t code, const std::optional<std::string>& address)
 {
     if (!address)
         return nothing(code, "no page address on the service's hosts");
@@ -117,14 +118,14 @@ JumpAction webPage(int code, const std::optional<std::string>& address)
     return present(std::move(request), code);
 }
 
-JumpAction serviceExchange(int code, const Parameter& parameter)
+JumpAction serviceExchange(uint32_t code, const Parameter& parameter)
 {
     ScreenRequest request("ServiceExchangeViewController");
     request.fileModal = parameter;
     return present(std::move(request), code);
 }
 
-JumpAction serviceCentre(int code, const Parameter& parameter)
+JumpAction serviceCentre(uint32_t code, const Parameter& parameter)
 {
     ScreenRequest request("ServiceCenterViewController");
     if (parameter && !parameter->empty())
@@ -132,21 +133,21 @@ JumpAction serviceCentre(int code, const Parameter& parameter)
     return present(std::move(request), code);
 }
 
-JumpAction segmented(int code, const char* screen, unsigned index)
+JumpAction segmented(uint32_t code, const char* screen, unsigned index)
 {
     ScreenRequest request(screen);
     request.gotoIndex = index;
     return present(std::move(request), code);
 }
 
-JumpAction signIn(int code)
+JumpAction signIn(uint32_t code)
 {
     ScreenRequest request("LoginViewController");
     request.comeFrom = ComeFrom::SignInByJump;
     return present(std::move(request), code);
 }
 
-JumpAction profileManager(int code)
+JumpAction profileManager(uint32_t code)
 {
     ScreenRequest request("ProfileManagerViewController");
     request.groupedStyle = true;
@@ -161,42 +162,63 @@ std::optional<std::string> ownAddress(const Parameter& parameter, const JumpCont
 }
 
 // Codes whose screen takes something from the jump or the device.
-std::optional<JumpAction> specialScreen(int code, const Parameter& parameter, const JumpContext& context)
+std::optional<JumpAction> specialScreen(uint32_t code, const Parameter& parameter, const JumpContext& context)
 {
-    switch (code) {
-    case 3: case 304: case 305: case 306: case 307: case 308:
+    if (code == JumpCode::BuyCentre || (code >= JumpCode::BuyCentreAdFirst && code <= JumpCode::BuyCentreAdLast))
         return buyCentre(code, parameter, context);
-    case 6: return memberScreen(code, "UserInfoViewController", parameter);
-    case 9: return signIn(code);
-    case 11: return webPage(code, ownAddress(parameter, context));
-    case 301: return serviceExchange(code, parameter);
-    case 303: return serviceCentre(code, parameter);
-    case 405: return profileManager(code);
-    case 409: return webPage(code, JumpTable::activityPageAddress(context));
-    case 410: return segmented(code, "MyGiftViewController", 0);
-    case 411: return segmented(code, "MyGiftViewController", 1);
-    case 412: return memberScreen(code, "GiftAccountViewController", parameter);
-    case 604: return memberScreen(code, "GiftStoreViewController", parameter);
-    case 605: return memberScreen(code, "TrustViewController", parameter);
-    case 606: return giftPack(code, parameter);
-    case 703: return segmented(code, "ChatHomeViewController", 0);
-    case 705: return segmented(code, "ChatHomeViewController", 1);
+    switch (code) {
+    case JumpCode::MemberPage:
+        return memberScreen(code, "UserInfoViewController", parameter);
+    case JumpCode::SignIn:
+        return signIn(code);
+    case JumpCode::WebPage:
+        return webPage(code, ownAddress(parameter, context));
+    case JumpCode::ServiceExchange:
+        return serviceExchange(code, parameter);
+    case JumpCode::ServiceCentre:
+        return serviceCentre(code, parameter);
+    case JumpCode::ProfileManager:
+        return profileManager(code);
+    case JumpCode::ActivityPage:
+        return webPage(code, JumpTable::activityPageAddress(context));
+    case JumpCode::GiftsReceived:
+        return segmented(code, "MyGiftViewController", 0);
+    case JumpCode::GiftsGiven:
+        return segmented(code, "MyGiftViewController", 1);
+    case JumpCode::GiftAccount:
+        return memberScreen(code, "GiftAccountViewController", parameter);
+    case JumpCode::GiftStore:
+        return memberScreen(code, "GiftStoreViewController", parameter);
+    case JumpCode::Trust:
+        return memberScreen(code, "TrustViewController", parameter);
+    case JumpCode::GiftPack:
+        return giftPack(code, parameter);
+    case JumpCode::ChatFriends:
+        return segmented(code, "ChatHomeViewController", 0);
+    case JumpCode::ChatContacts:
+        return segmented(code, "ChatHomeViewController", 1);
     }
     return std::nullopt;
 }
 
-std::optional<int> tabOfCode(int code)
+std::optional<int> tabOfCode(uint32_t code)
 {
     switch (code) {
-    case 0: case 1: case 2: case 4: return code;
-    case 5: return 3;
+    case JumpCode::MatchTab:
+    case JumpCode::MailTab:
+    case JumpCode::SearchTab:
+    case JumpCode::OwnPageTab:
+        return int(code);
+    case JumpCode::SquareTab:
+        return int(JumpTable::kSquareTabIndex);
     }
     return std::nullopt;
 }
 
-bool isMessageCode(int code)
+bool isMessageCode(uint32_t code)
 {
-    return code == 101 || code == 102 || code == 103 || code == 704;
+    return code == JumpCode::MailUnread || code == JumpCode::MailInbox || code == JumpCode::MailOutbox
+        || code == JumpCode::Conversations;
 }
 
 std::string lowerCase(std::string text)
@@ -250,15 +272,17 @@ JumpContext JumpContext::current()
     return context;
 }
 
-JumpAction JumpTable::actionForCode(int code, const std::optional<std::string>& parameter, const JumpContext& context)
+JumpAction JumpTable::actionForCode(int signedCode, const std::optional<std::string>& parameter,
+    const JumpContext& context)
 {
-    if (code < 0)
+    if (signedCode < 0)
         return JumpAction::dismiss();
+    const auto code = uint32_t(signedCode);
     if (auto tab = tabOfCode(code))
         return JumpAction::tab(*tab);
     if (isMessageCode(code))
-        return JumpAction::messageCenter(unsigned(code));
-    if (code == 10)
+        return JumpAction::messageCenter(code);
+    if (code == JumpCode::WelcomePage)
         return JumpAction::welcome();
     if (auto plain = kPlainScreens.find(code); plain != kPlainScreens.end())
         return present(ScreenRequest(plain->second), code);
@@ -269,14 +293,14 @@ JumpAction JumpTable::actionForCode(int code, const std::optional<std::string>& 
 
 unsigned JumpTable::tranlateTabbarIndexToAdIndex(unsigned index)
 {
-    if (index == 3)
-        return 5;
-    return index > 4 ? 0 : index;
+    if (index == kSquareTabIndex)
+        return JumpCode::SquareTab;
+    return index > kLastTabIndex ? JumpCode::MatchTab : index;
 }
 
 unsigned JumpTable::tranlateAdIndexToTabbarIndexOrOtherIndex(unsigned index)
 {
-    return index == 5 || index == 7 ? 3 : index;
+    return index == JumpCode::SquareTab || index == JumpCode::ChatHome ? kSquareTabIndex : index;
 }
 
 std::string JumpTable::activityPageAddress(const JumpContext& context)

@@ -60,6 +60,11 @@ private:
 
 class JumpTable {
 public:
+    static constexpr unsigned kMailTabIndex = 1;
+    static constexpr unsigned kSquareTabIndex = 3;
+    static constexpr unsigned kLastTabIndex = 4;
+
+    // A code below 0 dismisses the jump's screen.
     static JumpAction actionForCode(int code, const std::optional<std::string>& parameter, const JumpContext& context);
 
     // Tab index to jump code: only the square differs (tab 3 is code 5); above 4 gives 0.

@@ -3,6 +3,8 @@
 // A jump asked for from outside (a push, an opened URL, a tab a visitor may not use yet): the code
 // and its text parameter, followed at once or after sign-in.
 
+#include "Common/JumpCodes.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,13 +12,14 @@
 namespace zelmora {
 
 struct PendingJump {
-    explicit PendingJump(uint32_t toDoIndex = 10, std::optional<std::string> jumpParaInfo = std::nullopt)
+    explicit PendingJump(uint32_t toDoIndex = JumpCode::WelcomePage,
+        std::optional<std::string> jumpParaInfo = std::nullopt)
         : toDoIndex(toDoIndex)
         , jumpParaInfo(std::move(jumpParaInfo))
     {
     }
 
-    uint32_t toDoIndex = 10; // The welcome page.
+    uint32_t toDoIndex = JumpCode::WelcomePage;
     std::optional<std::string> jumpParaInfo;
 
     bool operator==(const PendingJump&) const = default;
