@@ -50,19 +50,19 @@ void WaitingAlertViewController::buildBox()
     root->addSubview(m_contentView);
 }
 
-void WaitingAlertViewController::setMsgInfo(const std::optional<std::string>& text, int type)
+void WaitingAlertViewController::setMsgInfo(const std::optional<std::string>& text, TipType type)
 {
     view();
     m_tip->setText(text.value_or(""));
     m_activityView->stopAnimating();
     switch (type) {
-    case kTypeWarning:
+    case TipType::Warning:
         m_imageView->setImage(kit::ui::Image::imageNamed("alert_warning.png"));
         break;
-    case kTypeOK:
+    case TipType::OK:
         m_imageView->setImage(kit::ui::Image::imageNamed("alert_OK.png"));
         break;
-    case kTypeSpinner:
+    case TipType::Spinner:
         m_imageView->setImage(nullptr);
         m_activityView->startAnimating();
         break;

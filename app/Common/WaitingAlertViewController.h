@@ -5,6 +5,8 @@
 // closes it by a timer; the box itself never closes. The view covers the owner's whole view, so
 // the screen below takes no touches while a notice is up.
 
+#include "Common/TipType.h"
+
 #include "kit/ui/ViewController.h"
 
 #include <memory>
@@ -21,10 +23,6 @@ namespace zelmora {
 
 class WaitingAlertViewController : public kit::ui::ViewController {
 public:
-    // Types of setMsgInfo().
-    static constexpr int kTypeWarning = 0;
-    static constexpr int kTypeOK = 1;
-    static constexpr int kTypeSpinner = 2;
     static constexpr kit::ui::Size kBoxSize { 153, 106 };
 
     static std::shared_ptr<WaitingAlertViewController> create();
@@ -32,8 +30,8 @@ public:
 
     void viewDidLoad() override;
 
-    // Any other type only sets the text and stops the spinner, keeping the picture.
-    void setMsgInfo(const std::optional<std::string>& text, int type);
+    // A type outside TipType only sets the text and stops the spinner, keeping the picture.
+    void setMsgInfo(const std::optional<std::string>& text, TipType type);
     int showPosition() const { return m_showPosition; }
     // 1 places the box higher, for screens with a keyboard up.
     void setShowPosition(int position);

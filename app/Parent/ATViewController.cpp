@@ -169,15 +169,14 @@ void ATViewController::statTrackerEventAtModel(const std::optional<std::string>&
     statTrackerEvent(std::to_string(atModel), eventLabel);
 }
 
-void ATViewController::showWaitingAlertView(const std::optional<std::string>& text, unsigned type,
-    double withCloseTime)
+void ATViewController::showWaitingAlertView(const std::optional<std::string>& text, TipType type, double withCloseTime)
 {
     auto root = view(); // Loads the view, and with it the tip box, when a request ends before the screen shows.
     if (!m_tipViewCtr)
         return;
     auto tipView = m_tipViewCtr->view();
     root->bringSubviewToFront(tipView);
-    m_tipViewCtr->setMsgInfo(text, int(type));
+    m_tipViewCtr->setMsgInfo(text, type);
     tipView->setHidden(false);
     if (withCloseTime > 0) {
         m_timerManager->startTimerWithTimeInterval(withCloseTime, sharedSelf<ATViewController>(),

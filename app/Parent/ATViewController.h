@@ -14,6 +14,7 @@
 // Ownership: the screen owns its queue, its close timer, its tip box and the overlays it runs;
 // requests and overlays report back through weak links.
 
+#include "Common/TipType.h"
 #include "Connect/THttpAsyncActionDelegate.h"
 #include "Handoff/FateDelegate.h"
 #include "Handoff/GiftInterceptViewControllerDelegate.h"
@@ -49,10 +50,10 @@ class ATViewController : public kit::ui::ViewController, public THttpAsyncAction
 public:
     static constexpr int32_t kDefaultAdTag = 10000;
     static constexpr double kAlertCloseTime = 2.0;
-    // Tip box types: the warning picture, the OK picture, the spinner.
-    static constexpr unsigned kTipWarning = 0;
-    static constexpr unsigned kTipOK = 1;
-    static constexpr unsigned kTipWaiting = 2;
+    // The tip box types by the names the screens use.
+    static constexpr TipType kTipWarning = TipType::Warning;
+    static constexpr TipType kTipOK = TipType::OK;
+    static constexpr TipType kTipWaiting = TipType::Spinner;
 
     enum class OverlayKind { Purchase, Fate, GiftShow, GiftIntercept };
 
@@ -75,7 +76,7 @@ public:
     void statTrackerEventAtModel(const std::optional<std::string>& eventLabel, unsigned atModel);
 
     // Tip box. A close time above 0 (re)starts the close timer; a pending close stays in force otherwise.
-    virtual void showWaitingAlertView(const std::optional<std::string>& text, unsigned type, double withCloseTime);
+    virtual void showWaitingAlertView(const std::optional<std::string>& text, TipType type, double withCloseTime);
     void showFailedAlert(const std::optional<std::string>& text);
     void showSucessAlert(const std::optional<std::string>& text);
     // The spinner until closed; no text means the "connect_loading" text.

@@ -64,11 +64,11 @@ void STTableViewController::viewDidDisappear(bool animated)
     kit::services::UsageStatistics::shared().endLogPageView(title());
 }
 
-void STTableViewController::showWaitingAlertView(const std::optional<std::string>& text, unsigned type,
+void STTableViewController::showWaitingAlertView(const std::optional<std::string>& text, TipType type,
     double withCloseTime)
 {
     view();
-    m_tipViewCtr->setMsgInfo(text, int(type));
+    m_tipViewCtr->setMsgInfo(text, type);
     m_tipViewCtr->view()->setHidden(false);
     if (withCloseTime > 0) {
         m_timerManager->startTimerWithTimeInterval(withCloseTime, sharedSelf<STTableViewController>(),
@@ -78,18 +78,18 @@ void STTableViewController::showWaitingAlertView(const std::optional<std::string
 
 void STTableViewController::showFailedAlert(const std::optional<std::string>& text)
 {
-    showWaitingAlertView(text, WaitingAlertViewController::kTypeWarning, kAlertCloseTime);
+    showWaitingAlertView(text, TipType::Warning, kAlertCloseTime);
 }
 
 void STTableViewController::showSucessAlert(const std::optional<std::string>& text)
 {
-    showWaitingAlertView(text, WaitingAlertViewController::kTypeOK, kAlertCloseTime);
+    showWaitingAlertView(text, TipType::OK, kAlertCloseTime);
 }
 
 void STTableViewController::showWaitingView(const std::optional<std::string>& text)
 {
     bool noText = !text || text->empty();
-    showWaitingAlertView(noText ? kit::localized("connect_loading") : *text, WaitingAlertViewController::kTypeSpinner, 0);
+    showWaitingAlertView(noText ? kit::localized("connect_loading") : *text, TipType::Spinner, 0);
     auto& application = kit::ui::Application::sharedApplication();
     if (queueIsEmpty() && !application.isNetworkActivityIndicatorVisible())
         application.setNetworkActivityIndicatorVisible(true);

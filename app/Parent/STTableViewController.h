@@ -6,6 +6,7 @@
 // until a later close finds the queue empty; cancelAllActions() empties the queue first and so
 // always closes. The screen is its table's data source and delegate; the defaults show nothing.
 
+#include "Common/TipType.h"
 #include "Connect/THttpAsyncActionDelegate.h"
 
 #include "kit/ui/TableView.h"
@@ -41,7 +42,7 @@ public:
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
-    virtual void showWaitingAlertView(const std::optional<std::string>& text, unsigned type, double withCloseTime);
+    virtual void showWaitingAlertView(const std::optional<std::string>& text, TipType type, double withCloseTime);
     void showFailedAlert(const std::optional<std::string>& text);
     void showSucessAlert(const std::optional<std::string>& text);
     void showWaitingView(const std::optional<std::string>& text);

@@ -29,20 +29,20 @@ TEST_F(WaitingAlertViewControllerTest, theTypeChoosesThePictureAndOtherTypesKeep
 {
     struct Step {
         std::optional<std::string> text;
-        int type;
+        TipType type;
         const char* picture;
         const char* shownText;
         bool spinning;
     };
     const Step steps[] = {
-        { "Saved", 1, "alert_OK.png", "Saved", false },
-        { "Wrong", 3, "alert_OK.png", "Wrong", false },
-        { std::nullopt, 0, "alert_warning.png", "", false },
-        { "Loading", 2, "none", "Loading", true },
-        { "Still", -1, "none", "Still", false }, // Any other type stops the spinner too.
+        { "Saved", TipType::OK, "alert_OK.png", "Saved", false },
+        { "Wrong", TipType(3), "alert_OK.png", "Wrong", false },
+        { std::nullopt, TipType::Warning, "alert_warning.png", "", false },
+        { "Loading", TipType::Spinner, "none", "Loading", true },
+        { "Still", TipType(-1), "none", "Still", false }, // Any other type stops the spinner too.
     };
     for (const auto& step : steps) {
-        SCOPED_TRACE(step.type);
+        SCOPED_TRACE(int(step.type));
         box->setMsgInfo(step.text, step.type);
         EXPECT_EQ(picture(), step.picture);
         EXPECT_EQ(box->tip()->text(), step.shownText);
