@@ -3,12 +3,8 @@
 #include "Common/ShareData.h"
 #include "Common/WaitingAlertViewController.h"
 #include "Connect/HttpAsyncActionQueue.h"
-#include "Connect/ParameterText.h"
-#include "Connect/ServiceHosts.h"
-#include "Connect/THttpAsyncAction.h"
 #include "Connect/ZelmoraEncrypt.h"
 #include "Custom/GifImageView.h"
-#include "Extends/NSDictionary+Additions.h"
 #include "Fate/CupidDate.h"
 #include "Fate/FateRequests.h"
 #include "Modal/TimerManager.h"
@@ -68,16 +64,6 @@ std::shared_ptr<ImageView> backdrop(const char* name, Rect frame)
         view->setImage(picture ? picture->stretchableImageWithLeftCapWidth(160, 1) : nullptr);
     }
     return view;
-}
-
-FateRequest cupidRequest(const ShareData& share)
-{
-    const auto& device = *share.deviceInfo();
-    const auto deviceInfo = ZelmoraEncrypt::currentMachine() + "_" + Device::currentDevice().systemVersion();
-    return { ServiceHosts::shared().apiHost + "/msg/fatesend.php",
-        formatParameters("deviceinfo=%@&uid=%d&token=%@&clientid=%d&channelid=%d", deviceInfo, share.currentUid(),
-            device.token, device.clientID, device.channelID),
-        CupidArrowViewController::kCatalogSend };
 }
 
 } // namespace
@@ -291,22 +277,22 @@ void CupidArrowViewController::sendCupidArrow()
     m_cupidImageView->startGifAnimation();
     m_sendCupidDate = kit::Date::now().addingTimeInterval(kMinimumReplyDelay);
     cancelAllActions();
-    auto request = cupidRequest(ShareData::sharedInstance());
-    (void)actionQueue()->addTAction(
-        THttpAsyncAction::create(request.url, "GET", request.parameters, request.catalog, actionDelegate()));
+    const auto deviceInfo = ZelmoraEncrypt::currentMachine() + "_" + Device::currentDevice().systemVersion();
+    auto request = FateRequests::cupidArrow(FateRequester::current(), deviceInfo);
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void CupidArrowViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
 {
     ATViewController::tHttpAsyncActionSucess(catalog, value);
-    if (catalog == kCatalogSend)
+    if (catalog == FateRequests::CATALOG_CUPID_ARROW)
         sendCupidArrowReturn(value);
 }
 
 void CupidArrowViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::string& err)
 {
     ATViewController::tHttpAsyncActionFailed(catalog, err); // The request layer's text.
-    if (catalog == kCatalogSend)
+    if (catalog == FateRequests::CATALOG_CUPID_ARROW)
         showSendArrowsFailView(kit::localized(kDefaultFailure));
 }
 
@@ -324,10 +310,10 @@ void CupidArrowViewController::sendCupidArrowReturn(const kit::Value& value)
 
 void CupidArrowViewController::handleReply(const kit::Value& value)
 {
-    if (getIntValueForKey(value, "retcode", 0) == kSuccess)
+    const auto reply = CupidReply::read(value);
+    if (reply.retcode == kSuccess)
         return showSucessView();
-    const int error = getIntValueForKey(value, "error", 0);
-    if (auto text = failureTextForError(error))
+    if (auto text = failureTextForError(reply.error))
         return showSendArrowsFailView(*text);
     stopCupid(); // The member may buy and send again, or tap again.
     popupProductsToBuyFor("qbt", 0);

@@ -7,6 +7,7 @@
 // leaves the arrow usable. Missing stamps offer the "qbt" products and, once one is bought, send
 // again. The first visit opens the rules by themselves.
 
+#include "Common/JumpCodes.h"
 #include "Parent/ATViewController.h"
 
 #include "kit/foundation/Date.h"
@@ -35,8 +36,7 @@ class CupidArrowViewController final : public ATViewController {
     };
 
 public:
-    static constexpr int32_t kAdTag = 508;
-    static constexpr uint32_t kCatalogSend = 1;
+    static constexpr int32_t kAdTag = JumpCode::CupidArrow;
     static constexpr double kNextUseSeconds = 86400;
     static constexpr double kMinimumReplyDelay = 2.0;
     static constexpr double kCountdownInterval = 60;

@@ -3,13 +3,19 @@
 #include "Common/ShareData.h"
 #include "Connect/ParameterText.h"
 #include "Connect/ServiceHosts.h"
+#include "Connect/THttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
 
 namespace zelmora {
 
 namespace {
 
+// Greetings name the client as a constant, whatever the device record says.
 constexpr uint32_t kClientId = 11;
+
+constexpr const char* kStampCheckPath = "/msg/send.php";
+constexpr const char* kSendPath = "/msg/dosend.php";
+constexpr const char* kCupidArrowPath = "/msg/fatesend.php";
 
 std::string api(const char* path) { return ServiceHosts::shared().apiHost + path; }
 
@@ -33,7 +39,8 @@ std::string greetingParameters(const FateRequester& requester, uint32_t to, uint
 FateRequester FateRequester::current()
 {
     const auto& share = ShareData::sharedInstance();
-    return { share.currentUid(), share.deviceInfo()->token, share.deviceInfo()->appLang };
+    const auto& device = *share.deviceInfo();
+    return { share.currentUid(), device.token, device.appLang, device.clientID, device.channelID };
 }
 
 FateText FateText::current()
@@ -42,15 +49,25 @@ FateText FateText::current()
     return { share.getMatchSetting(), share.getMatchSettingContent().value_or("") };
 }
 
+std::shared_ptr<THttpAsyncAction> FateRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const
+{
+    return THttpAsyncAction::create(url, "GET", parameters, catalog, std::move(delegate));
+}
+
 FateReply FateReply::stampCheck(const kit::Value& reply) { return readReply(reply, -1); }
 
 FateReply FateReply::send(const kit::Value& reply) { return readReply(reply, 0); }
 
+CupidReply CupidReply::read(const kit::Value& reply)
+{
+    return { getIntValueForKey(reply, "retcode", 0), getIntValueForKey(reply, "error", 0) };
+}
+
 FateRequest FateRequests::getSendMailPermissions(const FateRequester& requester, uint32_t to, uint32_t src)
 {
-    return { api("/msg/send.php"),
-        formatParameters("from=%d&to=%d&token=%@&clientid=%d&lang=%@&src=%d&lang=%@", requester.uid, to, requester.token,
-            kClientId, requester.appLang, src, requester.appLang),
+    return { api(kStampCheckPath),
+        formatParameters("from=%d&to=%d&token=%@&clientid=%d&lang=%@&src=%d&lang=%@", requester.uid, to,
+            requester.token, kClientId, requester.appLang, src, requester.appLang),
         CATALOG_STAMP_CHECK };
 }
 
@@ -59,7 +76,15 @@ FateRequest FateRequests::sendFateTemplate(const FateRequester& requester, uint3
 {
     std::string parameters = greetingParameters(requester, to, src, text);
     parameters.append(suffix).append(tail);
-    return { api("/msg/dosend.php"), std::move(parameters), CATALOG_SEND };
+    return { api(kSendPath), std::move(parameters), CATALOG_SEND };
+}
+
+FateRequest FateRequests::cupidArrow(const FateRequester& requester, std::string_view deviceInfo)
+{
+    return { api(kCupidArrowPath),
+        formatParameters("deviceinfo=%@&uid=%d&token=%@&clientid=%d&channelid=%d", deviceInfo, requester.uid,
+            requester.token, requester.clientID, requester.channelID),
+        CATALOG_CUPID_ARROW };
 }
 
 } // namespace zelmora

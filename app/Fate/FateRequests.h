@@ -1,6 +1,6 @@
 #pragma once
 
-// The two requests of a greeting, both GET on the API host:
+// The requests of greeting and of the cupid's arrow, all GET on the API host:
 //
 //   5  /msg/send.php     whether greeting this member costs a stamp:
 //                        from, to, token, clientid=11, lang, src, lang (the service reads it twice)
@@ -9,6 +9,8 @@
 //                        or with the member's own text:
 //                        from, to, subject=sent_from_iphone, content, token, clientid=11, src, lang
 //                        then the pay suffix and the caller's extra parameters, as given
+//   1  /msg/fatesend.php the cupid's arrow: deviceinfo (machine_system version), uid, token,
+//                        clientid, channelid
 //
 // Every text value is escaped as one parameter value, so a greeting typed as "&self_pay=1" or with
 // a "+" arrives as typed and adds no parameter. Replies are read once into FateReply.
@@ -16,16 +18,22 @@
 #include "kit/foundation/Value.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace zelmora {
+
+class THttpAsyncAction;
+class THttpAsyncActionDelegate;
 
 // Who greets, read once from the shared state.
 struct FateRequester {
     uint32_t uid = 0; // 0 while nobody is signed in; the service then refuses the greeting.
     std::string token;
     std::string appLang;
+    uint32_t clientID = 11;
+    uint32_t channelID = 1;
 
     static FateRequester current();
 };
@@ -42,6 +50,8 @@ struct FateRequest {
     std::string url;
     std::string parameters;
     uint32_t catalog = 0;
+
+    std::shared_ptr<THttpAsyncAction> action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const;
 };
 
 struct FateReply {
@@ -54,8 +64,17 @@ struct FateReply {
     static FateReply send(const kit::Value& reply);
 };
 
+// What the cupid's arrow answers; missing fields read 0.
+struct CupidReply {
+    int retcode = 0; // 1 when the arrow flew.
+    int error = 0;   // Why it did not.
+
+    static CupidReply read(const kit::Value& reply);
+};
+
 class FateRequests {
 public:
+    static constexpr uint32_t CATALOG_CUPID_ARROW = 1;
     static constexpr uint32_t CATALOG_SEND = 3;
     static constexpr uint32_t CATALOG_STAMP_CHECK = 5;
 
@@ -63,6 +82,8 @@ public:
     // `suffix` and `tail` are parameter text already ("&self_pay=1", the caller's "&posid=...").
     static FateRequest sendFateTemplate(const FateRequester& requester, uint32_t to, uint32_t src, const FateText& text,
         std::string_view suffix, std::string_view tail);
+    // `deviceInfo` names the machine and its system version ("machine_version").
+    static FateRequest cupidArrow(const FateRequester& requester, std::string_view deviceInfo);
 };
 
 } // namespace zelmora

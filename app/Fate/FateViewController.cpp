@@ -4,7 +4,6 @@
 #include "Common/ShareData.h"
 #include "Common/ZMAlertView.h"
 #include "Connect/HttpAsyncActionQueue.h"
-#include "Connect/THttpAsyncAction.h"
 #include "Fate/FateRequests.h"
 #include "Modal/TimerManager.h"
 
@@ -112,8 +111,7 @@ void FateViewController::getSendMailPermissions()
 {
     showWaitingView(std::nullopt);
     auto request = FateRequests::getSendMailPermissions(FateRequester::current(), m_settings.toSayHiUid, m_settings.src);
-    (void)actionQueue()->addTAction(
-        THttpAsyncAction::create(request.url, "GET", request.parameters, request.catalog, actionDelegate()));
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void FateViewController::getSendMailPermissionsReturn(const kit::Value& value)
@@ -182,8 +180,7 @@ void FateViewController::sendFateTemplate(const std::string& suffix)
     const std::string& tail = m_settings.withoutAlert ? std::string() : m_settings.additionalParams;
     auto request = FateRequests::sendFateTemplate(FateRequester::current(), m_settings.toSayHiUid, m_settings.src,
         FateText::current(), suffix, tail);
-    (void)actionQueue()->addTAction(
-        THttpAsyncAction::create(request.url, "GET", request.parameters, request.catalog, actionDelegate()));
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void FateViewController::sendFateReturn(const kit::Value& value)

@@ -4,6 +4,7 @@
 // fate search (which hides the navigation bar on its way in) and one to this week's finds. Both
 // screens are opened through the screen registry.
 
+#include "Common/JumpCodes.h"
 #include "Parent/ATViewController.h"
 
 #include <memory>
@@ -22,7 +23,7 @@ class FindFateController final : public ATViewController {
     };
 
 public:
-    static constexpr int32_t kAdTag = 408;
+    static constexpr int32_t kAdTag = JumpCode::FindFate;
 
     static std::shared_ptr<FindFateController> create();
     explicit FindFateController(Private);

@@ -3,7 +3,6 @@
 #include "Common/ShareData.h"
 #include "Common/WaitingAlertViewController.h"
 #include "Connect/HttpAsyncActionQueue.h"
-#include "Connect/THttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
 #include "Fate/MatchNullView.h"
 #include "Fate/MatchRequests.h"
@@ -121,8 +120,7 @@ void MatchViewController2::loadMatchUsers(uint32_t cursor)
     m_matchScrollView->setHidden(true);
     showWaitingView(std::nullopt);
     auto request = MatchRequests::loadMatchUsers(MatchRequester::current(), cursor);
-    (void)actionQueue()->addTAction(
-        THttpAsyncAction::create(request.url, "GET", request.parameters, request.catalog, actionDelegate()));
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void MatchViewController2::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)

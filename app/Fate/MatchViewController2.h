@@ -8,6 +8,7 @@
 // signed-in member. Every reply replaces the whole deck. A paging ad banner of screen 0 lies over
 // the top once it has ads.
 
+#include "Common/JumpCodes.h"
 #include "Fate/MatchScrollViewDelegate.h"
 #include "Handoff/ZMAdViewDelegate.h"
 #include "Parent/ATViewController.h"
@@ -36,7 +37,7 @@ class MatchViewController2 final : public ATViewController,
     };
 
 public:
-    static constexpr int32_t kAdTag = 0;
+    static constexpr int32_t kAdTag = JumpCode::MatchTab;
     static constexpr int kLoginAlertTag = 11;
 
     static std::shared_ptr<MatchViewController2> create();
