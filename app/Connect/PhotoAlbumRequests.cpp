@@ -3,6 +3,7 @@
 #include "Common/ShareData.h"
 #include "Connect/ParameterText.h"
 #include "Connect/ServiceHosts.h"
+#include "Connect/TUpLoadImageAction.h"
 #include "Extends/NSDictionary+Additions.h"
 #include "Modal/DeviceInfo.h"
 #include "Modal/Photo.h"
@@ -54,6 +55,17 @@ std::optional<std::string> sizeForm(std::string_view url, std::string_view marke
 }
 
 } // namespace
+
+std::shared_ptr<THttpAsyncAction> AlbumRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const
+{
+    return THttpAsyncAction::create(url, "GET", parameters, catalog, std::move(delegate));
+}
+
+std::shared_ptr<TUpLoadImageAction> AlbumRequest::uploadAction(std::shared_ptr<const kit::ui::Image> image,
+    std::weak_ptr<THttpAsyncActionDelegate> delegate) const
+{
+    return TUpLoadImageAction::create(url, parameters, std::move(image), catalog, std::move(delegate));
+}
 
 AlbumRequester AlbumRequester::current()
 {

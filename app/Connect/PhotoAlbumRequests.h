@@ -41,6 +41,9 @@ class Image;
 namespace zelmora {
 
 struct Photo;
+class THttpAsyncAction;
+class THttpAsyncActionDelegate;
+class TUpLoadImageAction;
 
 // Who asks, read once from the shared state and the screen.
 struct AlbumRequester {
@@ -55,6 +58,12 @@ struct AlbumRequest {
     std::string url;
     std::string parameters;
     uint32_t catalog = 0;
+
+    // The lists and deletes.
+    std::shared_ptr<THttpAsyncAction> action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const;
+    // The uploads, carrying `image`.
+    std::shared_ptr<TUpLoadImageAction> uploadAction(std::shared_ptr<const kit::ui::Image> image,
+        std::weak_ptr<THttpAsyncActionDelegate> delegate) const;
 };
 
 struct AlbumListReply {

@@ -1,6 +1,7 @@
 #include "More/MoreRequests.h"
 
 #include "Common/ShareData.h"
+#include "Connect/ParameterText.h"
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
 #include "More/LocationSetting.h"
@@ -16,6 +17,7 @@ constexpr const char* kGetPushPath = "/mobile/get_pushid.php";
 constexpr const char* kRecordPushPath = "/mobile/record_pushid.php";
 constexpr const char* kPaidServicePath = "/cc/ccquery.php";
 constexpr const char* kDistancePath = "/geo/userDis.php";
+constexpr const char* kActivityPath = "/w/appm15/iphone/hdzq.jsp";
 
 } // namespace
 
@@ -28,6 +30,10 @@ MoreRequester MoreRequester::current()
     requester.token = device.token;
     requester.pushToken = device.deviceToken;
     requester.language = kit::UserDefaults::standard().firstPreferredLanguage();
+    requester.clientID = device.clientID;
+    requester.channelID = device.channelID;
+    requester.appVer = device.appVer;
+    requester.appLang = device.appLang;
     return requester;
 }
 
@@ -59,6 +65,13 @@ MoreRequest MoreRequests::uploadLocationNotifyDistance(const MoreRequester& requ
 {
     return { ServiceHosts::shared().apiHost2 + kDistancePath, setting.uploadParameters(requester.uid, requester.token),
         CATALOG_UPLOAD_DISTANCE };
+}
+
+std::string MoreRequests::activityPageUrl(const MoreRequester& requester, std::string_view sex)
+{
+    return ServiceHosts::shared().webHost + kActivityPath + "?"
+        + formatParameters("uid=%d&sex=%@&clientid=%d&channelid=%d&ver=%@&lang=%@", requester.uid, sex,
+            requester.clientID, requester.channelID, requester.appVer, requester.appLang);
 }
 
 } // namespace zelmora

@@ -6,6 +6,9 @@
 //   paid-service check /cc/ccquery.php                                     API host
 //   reminder distance  /geo/userDis.php                                    second API host (LocationSetting's text)
 //
+// and the address of the activities page, /w/appm15/iphone/hdzq.jsp on the web host:
+//   uid, sex, clientid, channelid, ver, lang
+//
 // Each screen runs its own queue, so the catalog numbers only tell one screen's replies apart.
 
 #include <cstdint>
@@ -26,6 +29,10 @@ struct MoreRequester {
     std::string token;
     std::string pushToken; // Empty until the platform gave one.
     std::string language;  // The first preferred language.
+    uint32_t clientID = 11;
+    uint32_t channelID = 1;
+    std::string appVer;
+    std::string appLang;
 
     static MoreRequester current();
 };
@@ -49,6 +56,8 @@ public:
     static MoreRequest commitPushSetting(const MoreRequester& requester, const PushSetting& setting);
     static MoreRequest checkIsVIP(const MoreRequester& requester);
     static MoreRequest uploadLocationNotifyDistance(const MoreRequester& requester, const LocationSetting& setting);
+    // Opened in the web screen, not sent.
+    static std::string activityPageUrl(const MoreRequester& requester, std::string_view sex);
 };
 
 } // namespace zelmora

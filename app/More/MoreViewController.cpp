@@ -3,9 +3,6 @@
 #include "Common/ShareData.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/PhotoAlbumRequests.h"
-#include "Connect/ParameterText.h"
-#include "Connect/ServiceHosts.h"
-#include "Connect/THttpAsyncAction.h"
 #include "Connect/TUpLoadImageAction.h"
 #include "Extends/NSDictionary+Additions.h"
 #include "Handoff/ScreenRequest.h"
@@ -14,6 +11,7 @@
 #include "More/MoreAvatar.h"
 #include "More/MoreCellStyle.h"
 #include "More/MorePhotoStrip.h"
+#include "More/MoreRequests.h"
 #include "More/MoreSetViewController.h"
 
 #include "kit/foundation/Localized.h"
@@ -285,13 +283,9 @@ void MoreViewController::openApps() { pushRegisteredScreen(ScreenRequest("AppsVi
 
 void MoreViewController::openActivity()
 {
-    const auto& share = ShareData::sharedInstance();
-    const auto& device = *share.deviceInfo();
     ScreenRequest request("ZMAdMobWebViewController");
     request.title = kit::localized("more_activity");
-    request.url = ServiceHosts::shared().webHost + "/w/appm15/iphone/hdzq.jsp?"
-        + formatParameters("uid=%d&sex=%@&clientid=%d&channelid=%d&ver=%@&lang=%@", share.currentUid(),
-            currentMember()->sex, device.clientID, device.channelID, device.appVer, device.appLang);
+    request.url = MoreRequests::activityPageUrl(MoreRequester::current(), currentMember()->sex);
     pushRegisteredScreen(std::move(request));
 }
 
@@ -385,8 +379,7 @@ void MoreViewController::layoutStrip()
 void MoreViewController::getUserPhotoLists()
 {
     auto request = PhotoAlbumRequests::getOwnPhotoLists(AlbumRequester::current(), CATALOG_PHOTO_LIST);
-    (void)actionQueue()->addTAction(
-        THttpAsyncAction::create(request.url, "GET", request.parameters, request.catalog, actionDelegate()));
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void MoreViewController::uploadAvatar(std::shared_ptr<kit::ui::Image> image)
@@ -394,16 +387,14 @@ void MoreViewController::uploadAvatar(std::shared_ptr<kit::ui::Image> image)
     statTrackerEvent("PhotoUpload", std::nullopt);
     showWaitingView(kit::localized("connect_update_user_info"));
     auto request = PhotoAlbumRequests::uploadAvatar(AlbumRequester::current(), CATALOG_UPLOAD_AVATAR);
-    (void)actionQueue()->addTAction(TUpLoadImageAction::create(request.url, request.parameters, std::move(image),
-        request.catalog, actionDelegate()));
+    (void)actionQueue()->addTAction(request.uploadAction(std::move(image), actionDelegate()));
 }
 
 void MoreViewController::uploadLifePhoto(std::shared_ptr<kit::ui::Image> image)
 {
     showWaitingView(kit::localized("photo_uploading"));
     auto request = PhotoAlbumRequests::uploadPhoto(AlbumRequester::current(), CATALOG_UPLOAD_PHOTO);
-    (void)actionQueue()->addTAction(TUpLoadImageAction::create(request.url, request.parameters, std::move(image),
-        request.catalog, actionDelegate()));
+    (void)actionQueue()->addTAction(request.uploadAction(std::move(image), actionDelegate()));
 }
 
 void MoreViewController::deletePhotoAtPage(std::size_t page)
@@ -416,8 +407,7 @@ void MoreViewController::deletePhotoAtPage(std::size_t page)
     if (!request)
         return;
     showWaitingView(kit::localized("doing_wait"));
-    (void)actionQueue()->addTAction(
-        THttpAsyncAction::create(request->url, "GET", request->parameters, request->catalog, actionDelegate()));
+    (void)actionQueue()->addTAction(request->action(actionDelegate()));
 }
 
 void MoreViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)

@@ -9,6 +9,7 @@
 // the screen registry, the photo viewer through its hand-off, and the picker by calling
 // finishPickImage() here once it is built.
 
+#include "Common/JumpCodes.h"
 #include "Connect/IconDownloader.h"
 #include "Handoff/PhotoViewer.h"
 #include "Handoff/ZMAdMobDelegate.h"
@@ -40,7 +41,7 @@ class MoreViewController final : public ATViewController,
                                  public IconDownloaderDelegate,
                                  public ZMAdMobDelegate {
 public:
-    static constexpr int32_t kAdTag = 4;
+    static constexpr int32_t kAdTag = JumpCode::OwnPageTab;
     static constexpr double kHeaderHeight = 177;
     static constexpr double kProfileHeaderHeight = 67;
     // The header while the ad banner shows its line, and after the ad went away.
