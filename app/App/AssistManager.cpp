@@ -40,8 +40,10 @@ constexpr uint32_t kFirstSplashImageTag = 100;
 constexpr std::size_t kOwnPageTab = 4;
 
 DeviceInfo& device() { return *ShareData::sharedInstance().deviceInfo(); }
-bool isSignedIn() { return ShareData::sharedInstance().currentUid() != 0; }
-int retcodeOf(const kit::Value& reply, int defaultValue) { return getIntValueForKey(reply, "retcode", defaultValue); }
+bool isSignedIn()
+{
+    return ShareData::sharedInstance().currentUid() != 0;
+}
 
 kit::Value memberConfig()
 {
@@ -181,12 +183,7 @@ void AssistManager::processTranctionEvent(const kit::Notification& notification)
 
 void AssistManager::send(const AssistRequest& request)
 {
-    std::weak_ptr<THttpAsyncActionDelegate> delegate = sharedSelf<AssistManager>();
-    auto action = request.dicParameters.is_null()
-        ? THttpAsyncAction::create(request.url, request.httpMethod, request.parameters, request.catalog, delegate)
-        : THttpAsyncAction::createWithDicParameters(request.url, request.httpMethod, request.dicParameters,
-            request.catalog, delegate);
-    (void)m_actionQueue.addTAction(std::move(action));
+    (void)m_actionQueue.addTAction(request.action(sharedSelf<AssistManager>()));
 }
 
 void AssistManager::tHttpAsyncActionFailed(uint32_t catalog, const std::string&)
@@ -228,15 +225,15 @@ void AssistManager::checkNewVersionReturn(const kit::Value& reply)
 {
     m_mustUpdate = false;
     device().hasNewVersion = false;
-    int retcode = retcodeOf(reply, 0);
-    if (retcode == 3)
+    const auto read = AssistReply::read(reply);
+    if (read.retcode == 3)
         device().hasNewVersion = true;
-    if (retcode != 1 && retcode != 2)
+    if (read.retcode != 1 && read.retcode != 2)
         return;
     device().hasNewVersion = true;
-    m_mustUpdate = retcode == 2;
-    m_appUpdateURL = getStringValueForKey(reply, "url", "");
-    std::string message = getStringValueForKey(reply, "msg", "");
+    m_mustUpdate = read.retcode == 2;
+    m_appUpdateURL = read.url;
+    const std::string& message = read.msg;
     if (m_mustUpdate)
         showAlert(kVersionAlertTag, kit::localized("update_app_2"), message, kit::localized("update_app_exit"),
             kit::localized("update_app_OK"));
@@ -271,9 +268,10 @@ void AssistManager::getUnreadMailCount()
 
 void AssistManager::getUnreadMailCountReturn(const kit::Value& reply)
 {
-    if (retcodeOf(reply, 0) != 1)
+    const auto read = AssistReply::read(reply);
+    if (read.retcode != 1)
         return;
-    int count = getIntValueForKey(reply, "count", 0);
+    const int count = read.count;
     device().bangeNumber = count;
     kit::NotificationCenter::defaultCenter().post(ZelmoraNewMail, nullptr, kit::Value { { "Number", count } });
 }
@@ -296,16 +294,15 @@ void AssistManager::getInterceptProduct()
 
 void AssistManager::getInterceptProductReturn(const kit::Value& reply)
 {
-    if (retcodeOf(reply, 0) != 1)
+    const auto read = AssistReply::read(reply);
+    if (read.retcode != 1)
         return;
     auto& share = ShareData::sharedInstance();
-    const kit::Value* tips = kit::findValue(reply, "msg");
-    share.setInterceptTipDict(tips && tips->is_object() ? *tips : kit::Value());
-    const kit::Value* info = kit::findValue(reply, "info");
-    if (!info || !info->is_object())
+    share.setInterceptTipDict(read.tips);
+    if (read.info.is_null())
         return;
     std::map<std::string, ShareData::ProductList> products;
-    for (const auto& [key, list] : info->items())
+    for (const auto& [key, list] : read.info.items())
         products[key] = productsOf(list);
     share.setInterceptProDict(std::move(products));
 }
@@ -421,7 +418,7 @@ void AssistManager::queryIfGotReadMailStamp()
 
 void AssistManager::queryIfGotReadMailStampReturn(const kit::Value& reply)
 {
-    int retcode = retcodeOf(reply, 0);
+    const int retcode = AssistReply::read(reply).retcode;
     if (retcode == -1)
         notifyToGetStamp();
     else if (retcode == 1)
@@ -442,7 +439,7 @@ void AssistManager::getReadMailStamp()
 
 void AssistManager::getReadMailStampReturn(const kit::Value& reply)
 {
-    int retcode = retcodeOf(reply, 0);
+    const int retcode = AssistReply::read(reply).retcode;
     if (retcode != -1 && retcode != 1)
         return;
     recordHasGotTheReadMailStamp();
@@ -509,20 +506,18 @@ void AssistManager::getSplashInfoFromNet()
 
 void AssistManager::getSplashInfoFromNetReturn(const kit::Value& reply)
 {
-    int retcode = retcodeOf(reply, -1);
-    if (retcode == 0)
+    const auto read = AssistReply::read(reply, -1);
+    if (read.retcode == 0)
         return SplashInfo::remove();
-    if (retcode != 1)
+    if (read.retcode != 1)
         return;
-    auto written = SplashInfo::write(reply);
+    auto written = SplashInfo::write(reply); // Kept whole: the splash screen reads it at the next start.
     if (written.isError())
         kit::log::warning("splash: the information could not be stored: " + written.error().message);
-    const kit::Value* images = kit::findValue(reply, "images");
-    if (!images || !images->is_array())
-        return;
-    for (std::size_t index = 0; index < images->size(); ++index) {
-        if ((*images)[index].is_string())
-            downloadSplashImage((*images)[index].get<std::string>(), kFirstSplashImageTag + static_cast<uint32_t>(index));
+    for (std::size_t index = 0; index < read.images.size(); ++index) {
+        if (read.images[index].is_string())
+            downloadSplashImage(read.images[index].get<std::string>(),
+                kFirstSplashImageTag + static_cast<uint32_t>(index));
     }
 }
 
@@ -543,11 +538,10 @@ void AssistManager::getEmPackList()
 
 void AssistManager::getEmPackListReturn(const kit::Value& reply)
 {
-    if (retcodeOf(reply, 0) != 1)
+    auto read = AssistReply::read(reply);
+    if (read.retcode != 1 || read.packs.empty())
         return;
-    kit::Value newest = getArrayValueForKey(reply, "eminfo", kit::Value::array());
-    if (newest.empty())
-        return;
+    kit::Value newest = std::move(read.packs);
     m_eminfoAry = newest;
     m_packList = EmoticonPackList(kit::UserDefaults::standard().objectForKey("eminfo"), std::move(newest));
     for (const auto& pack : m_packList.packsToDownload())

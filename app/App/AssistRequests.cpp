@@ -3,6 +3,7 @@
 #include "Common/ShareData.h"
 #include "Connect/ParameterText.h"
 #include "Connect/ServiceHosts.h"
+#include "Connect/THttpAsyncAction.h"
 #include "Connect/ZelmoraEncrypt.h"
 #include "Extends/NSDictionary+Additions.h"
 
@@ -51,6 +52,31 @@ AssistRequester AssistRequester::current()
     requester.clientID = device.clientID;
     requester.language = kit::UserDefaults::standard().firstPreferredLanguage();
     return requester;
+}
+
+AssistReply AssistReply::read(const kit::Value& reply, int missingRetcode)
+{
+    auto typed = [&reply](const char* key, bool (kit::Value::*isType)() const) {
+        const kit::Value* found = kit::findValue(reply, key);
+        return found && ((*found).*isType)() ? *found : kit::Value();
+    };
+    AssistReply read;
+    read.retcode = getIntValueForKey(reply, "retcode", missingRetcode);
+    read.url = getStringValueForKey(reply, "url", "");
+    read.msg = getStringValueForKey(reply, "msg", "");
+    read.count = getIntValueForKey(reply, "count", 0);
+    read.tips = typed("msg", &kit::Value::is_object);
+    read.info = typed("info", &kit::Value::is_object);
+    read.images = typed("images", &kit::Value::is_array);
+    read.packs = typed("eminfo", &kit::Value::is_array);
+    return read;
+}
+
+std::shared_ptr<THttpAsyncAction> AssistRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const
+{
+    if (!dicParameters.is_null())
+        return THttpAsyncAction::createWithDicParameters(url, httpMethod, dicParameters, catalog, std::move(delegate));
+    return THttpAsyncAction::create(url, httpMethod, parameters, catalog, std::move(delegate));
 }
 
 PushSettings PushSettings::fromConfig(const kit::Value& config)

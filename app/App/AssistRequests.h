@@ -12,11 +12,15 @@
 #include "kit/foundation/Value.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace zelmora {
+
+class THttpAsyncAction;
+class THttpAsyncActionDelegate;
 
 // Who asks: read once from the shared state, so that building a request needs no singleton.
 struct AssistRequester {
@@ -51,6 +55,24 @@ struct AssistRequest {
     std::optional<std::string> parameters; // Written out, values escaped.
     kit::Value dicParameters;              // Dictionary mode when not null.
     uint32_t catalog = 0;
+
+    std::shared_ptr<THttpAsyncAction> action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const;
+};
+
+// What the assistant's replies carry, read once; a missing text reads empty, a missing number 0 and
+// a missing or mistyped list or dictionary null.
+struct AssistReply {
+    int retcode = 0;
+    std::string url;   // Version check: where the new version is.
+    std::string msg;   // Version check: the text of the offer.
+    int count = 0;     // Unread mail.
+    kit::Value tips;   // Intercept products: the tip texts ("msg" as a dictionary).
+    kit::Value info;   // Intercept products: the product lists by placement (a dictionary).
+    kit::Value images; // Splash: the picture addresses (a list).
+    kit::Value packs;  // Emoticon packs: the newest list ("eminfo").
+
+    // `missingRetcode` is what a reply without retcode counts as.
+    static AssistReply read(const kit::Value& reply, int missingRetcode = 0);
 };
 
 class AssistRequests {
