@@ -5,6 +5,7 @@
 #include "Chat/ChatHubEvents.h"
 #include "Chat/CustomerServiceRequests.h"
 #include "Common/ShareData.h"
+#include "Connect/TFHttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
 #include "Handoff/AppDelegateServices.h"
 #include "Handoff/NamedEvents.h"
@@ -510,7 +511,8 @@ std::shared_ptr<ChatMessage> ChatDataController::chatMsgWithDictionary(const kit
 void ChatDataController::sendMailToCustomer(std::shared_ptr<ChatMessage> message)
 {
     std::uint32_t tag = m_nextFeedbackTag++; // Never reused, so a late reply cannot meet another message.
-    auto action = CustomerServiceRequests::feedback(*message, tag, weakSelf<ChatDataController>());
+    auto action =
+        CustomerServiceRequests::feedback(*message, tag).formAction(kit::Value(), weakSelf<ChatDataController>());
     m_customerPosts[tag] = std::move(message);
     if (!m_actionQueue.addTFActionWithTag(std::move(action)))
         m_customerPosts.erase(tag);
@@ -541,7 +543,8 @@ void ChatDataController::checkNewCustomerMails()
 {
     auto mintime = m_database.getConfig(kCustomerMailTimeKey)
                        .value_or(CustomerServiceRequests::timeText(now() - kMailCheckWindowSeconds));
-    (void)m_actionQueue.addTFActionWithTag(CustomerServiceRequests::mailCheck(mintime, weakSelf<ChatDataController>()));
+    auto request = CustomerServiceRequests::mailCheck(mintime);
+    (void)m_actionQueue.addTFActionWithTag(request.formAction(kit::Value(), weakSelf<ChatDataController>()));
 }
 
 void ChatDataController::checkNewCustomerMailsReturn(const kit::Value& reply)

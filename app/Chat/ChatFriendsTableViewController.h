@@ -6,6 +6,7 @@
 // it in between. A reload that brings the same friends keeps the rows shown, with their online
 // marks and avatars. Deleting a friend deletes the chat history with the member too.
 
+#include "Common/JumpCodes.h"
 #include "Parent/ATUsersTableViewController.h"
 
 #include "kit/foundation/NotificationCenter.h"
@@ -20,7 +21,7 @@ class TimerManager;
 
 class ChatFriendsTableViewController final : public ATUsersTableViewController {
 public:
-    static constexpr int32_t kAdTag = 703;
+    static constexpr int32_t kAdTag = JumpCode::ChatFriends;
     static constexpr unsigned kChatRowStyle = 7;
     static constexpr double kReloadSeconds = 300;
     static constexpr double kShowDelaySeconds = 0.5;

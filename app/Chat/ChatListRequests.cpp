@@ -3,9 +3,25 @@
 #include "Common/ShareData.h"
 #include "Connect/ParameterText.h"
 #include "Connect/ServiceHosts.h"
-#include "Connect/THttpAsyncAction.h"
 
 namespace zelmora {
+
+namespace {
+
+constexpr const char* kMemberNamesPath = "/uic/multiinfoquery.php";
+constexpr const char* kOnlineUsersPath = "/geo/getOnlineUser.php";
+
+ChatRequest textRequest(std::string url, const char* httpMethod, std::string parameters, uint32_t catalog)
+{
+    ChatRequest request;
+    request.url = std::move(url);
+    request.httpMethod = httpMethod;
+    request.parameters = std::move(parameters);
+    request.catalog = catalog;
+    return request;
+}
+
+} // namespace
 
 ChatListRequester ChatListRequester::current()
 {
@@ -13,29 +29,24 @@ ChatListRequester ChatListRequester::current()
     return { share.currentUid(), share.deviceInfo()->token };
 }
 
-std::shared_ptr<THttpAsyncAction> ChatListRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const
-{
-    return THttpAsyncAction::create(url, httpMethod, parameters, catalog, std::move(delegate));
-}
-
-ChatListRequest ChatListRequests::memberNames(const ChatListRequester& requester, const std::vector<uint32_t>& uids,
+ChatRequest ChatListRequests::memberNames(const ChatListRequester& requester, const std::vector<uint32_t>& uids,
     uint32_t catalog)
 {
     std::string joined;
     for (auto uid : uids)
         joined += (joined.empty() ? "" : ",") + std::to_string(uid);
-    return { ServiceHosts::shared().apiHost + "/uic/multiinfoquery.php", "GET",
+    return textRequest(ServiceHosts::shared().apiHost + kMemberNamesPath, "GET",
         formatParameters("uid=%d&token=%@&uids=[%@]&userinfotypes=%@&clientid=%d", requester.uid, requester.token,
             joined, std::string(NAME_FIELDS), CLIENT_ID),
-        catalog };
+        catalog);
 }
 
-ChatListRequest ChatListRequests::onlineUsers(const ChatListRequester& requester)
+ChatRequest ChatListRequests::onlineUsers(const ChatListRequester& requester)
 {
-    return { ServiceHosts::shared().apiHost2 + "/geo/getOnlineUser.php", "POST",
+    return textRequest(ServiceHosts::shared().apiHost2 + kOnlineUsersPath, "POST",
         formatParameters("uid=%d&token=%@&userinfotypes=%@", requester.uid, requester.token,
             std::string(ONLINE_FIELDS)),
-        CATALOG_ONLINE_USERS };
+        CATALOG_ONLINE_USERS);
 }
 
 } // namespace zelmora

@@ -10,15 +10,13 @@
 // Texts go into the parameter texts escaped as values, the uid list and field lists among them;
 // the service decodes them back to the same texts.
 
+#include "Chat/ChatRequest.h"
+
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace zelmora {
-
-class THttpAsyncAction;
-class THttpAsyncActionDelegate;
 
 // Who asks, read once from the shared state.
 struct ChatListRequester {
@@ -26,15 +24,6 @@ struct ChatListRequester {
     std::string token;
 
     static ChatListRequester current();
-};
-
-struct ChatListRequest {
-    std::string url;
-    std::string httpMethod;
-    std::string parameters;
-    uint32_t catalog = 0;
-
-    std::shared_ptr<THttpAsyncAction> action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const;
 };
 
 class ChatListRequests {
@@ -45,9 +34,9 @@ public:
     static constexpr const char* NAME_FIELDS = "[221,3]";
     static constexpr const char* ONLINE_FIELDS = "[2,3,5,6,100,101,104,105,112,114,126,221]";
 
-    static ChatListRequest memberNames(const ChatListRequester& requester, const std::vector<uint32_t>& uids,
+    static ChatRequest memberNames(const ChatListRequester& requester, const std::vector<uint32_t>& uids,
         uint32_t catalog = CATALOG_MEMBER_NAMES);
-    static ChatListRequest onlineUsers(const ChatListRequester& requester);
+    static ChatRequest onlineUsers(const ChatListRequester& requester);
 };
 
 } // namespace zelmora

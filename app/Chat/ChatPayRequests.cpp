@@ -10,6 +10,22 @@
 
 namespace zelmora {
 
+namespace {
+
+constexpr const char* kPayChatPath = "/mobile/mobile_paychat.php";
+constexpr const char* kPhotoUploadPath = "/photo/http_tandel_file_upload.php";
+constexpr const char* kPhotoDownloadPath = "/photo/http_tandel_file_get.php";
+
+ChatRequest formRequest(const char* path, uint32_t catalog)
+{
+    ChatRequest request;
+    request.url = ServiceHosts::shared().apiHost + path;
+    request.catalog = catalog;
+    return request;
+}
+
+} // namespace
+
 std::string ChatPayRequests::timeText(double secondsSince1970)
 {
     auto text = kit::format("%f", secondsSince1970);
@@ -22,20 +38,22 @@ std::string ChatPayRequests::signature(uint32_t uid, uint32_t toUid, std::string
     return kit::digest::md5Hex(std::to_string(uid) + std::to_string(toUid) + std::string(word) + std::string(timeText));
 }
 
-ChatPayRequest ChatPayRequests::chatPay(uint32_t uid, std::string_view token, uint32_t toUid, double now,
+ChatRequest ChatPayRequests::chatPay(uint32_t uid, std::string_view token, uint32_t toUid, double now,
     std::string_view word)
 {
     auto time = timeText(now);
     auto rh = signature(uid, toUid, word, time);
-    return { ServiceHosts::shared().apiHost + "/mobile/mobile_paychat.php",
-        formatParameters("uid=%u&token=%@&to_uid=%u&_t=%@&rh=%@&clientid=%d", uid, std::string(token), toUid, time, rh,
-            CLIENT_ID),
-        CATALOG_PAY_CHAT };
+    ChatRequest request;
+    request.url = ServiceHosts::shared().apiHost + kPayChatPath;
+    request.parameters = formatParameters("uid=%u&token=%@&to_uid=%u&_t=%@&rh=%@&clientid=%d", uid, std::string(token),
+        toUid, time, rh, CLIENT_ID);
+    request.catalog = CATALOG_PAY_CHAT;
+    return request;
 }
 
-ChatPhotoRequest ChatPayRequests::photoUpload(uint32_t uid, uint32_t toUid, std::string_view token)
+ChatRequest ChatPayRequests::photoUpload(uint32_t uid, uint32_t toUid, std::string_view token)
 {
-    ChatPhotoRequest request { ServiceHosts::shared().apiHost + "/photo/http_tandel_file_upload.php" };
+    auto request = formRequest(kPhotoUploadPath, CATALOG_PHOTO_UPLOAD);
     request.fields["uid"] = std::to_string(uid);
     request.fields["from_uid"] = std::to_string(uid);
     request.fields["to_uid"] = std::to_string(toUid);
@@ -43,10 +61,10 @@ ChatPhotoRequest ChatPayRequests::photoUpload(uint32_t uid, uint32_t toUid, std:
     return request;
 }
 
-ChatPhotoRequest ChatPayRequests::photoDownload(uint32_t uid, uint32_t fromUid, std::string_view fileId,
+ChatRequest ChatPayRequests::photoDownload(uint32_t uid, uint32_t fromUid, std::string_view fileId,
     std::string_view token)
 {
-    ChatPhotoRequest request { ServiceHosts::shared().apiHost + "/photo/http_tandel_file_get.php" };
+    auto request = formRequest(kPhotoDownloadPath, CATALOG_PHOTO_DOWNLOAD);
     request.fields["uid"] = std::to_string(uid);
     request.fields["from_uid"] = std::to_string(fromUid);
     request.fields["file_id"] = std::string(fileId);

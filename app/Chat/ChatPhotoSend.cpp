@@ -86,10 +86,7 @@ void ChatPhotoSend::upload(const std::shared_ptr<ChatMessage>& message)
         return;
     auto request =
         ChatPayRequests::photoUpload(ShareData::sharedInstance().currentUid(), message->friendUid, loginToken());
-    kit::Value files = { { "upload_file", path->string() } };
-    auto action =
-        TFHttpAsyncAction::create(request.url, std::move(request.fields), std::move(files), weakSelf<ChatPhotoSend>());
-    action->setTag(UPLOAD_TAG);
+    auto action = request.formAction({ { "upload_file", path->string() } }, weakSelf<ChatPhotoSend>());
     action->setDataObject(message->msgId);
     (void)screen->actionQueue()->addTFAction(action); // Refused: the running upload answers.
 }
@@ -102,9 +99,7 @@ void ChatPhotoSend::download(const std::shared_ptr<ChatMessage>& message)
     screen->refreshChatView(message->msgId, ChatMessage::kStatusSending, -1);
     auto request = ChatPayRequests::photoDownload(ShareData::sharedInstance().currentUid(), message->friendUid,
         message->linkURL, loginToken());
-    auto action =
-        FileDownload::create(request.url, std::move(request.fields), message->msgId, weakSelf<ChatPhotoSend>());
-    action->setTag(DOWNLOAD_TAG);
+    auto action = request.downloadAction(message->msgId, weakSelf<ChatPhotoSend>());
     (void)screen->actionQueue()->addTFAction(action);
 }
 
@@ -124,7 +119,7 @@ void ChatPhotoSend::tFHttpAsyncActionDidFinishWithInfo(TFHttpAsyncAction& action
     auto message = finish(action, screen);
     if (!message)
         return;
-    if (action.tag() == UPLOAD_TAG)
+    if (action.tag() == ChatPayRequests::CATALOG_PHOTO_UPLOAD)
         return uploaded(message, info);
     failed(message, action.tag()); // A download that answered text instead of a picture.
 }
@@ -148,7 +143,7 @@ void ChatPhotoSend::uploaded(const std::shared_ptr<ChatMessage>& message, const 
 {
     auto screen = m_screen.lock();
     if (getIntValueForKey(info, "retcode", 0) != 1)
-        return failed(message, UPLOAD_TAG);
+        return failed(message, ChatPayRequests::CATALOG_PHOTO_UPLOAD);
     message->linkURL = getStringValueForKey(info, "file_id", "");
     // Stays "sending" until the link acknowledges the photo frame.
     screen->handToHub(message);
@@ -166,7 +161,7 @@ void ChatPhotoSend::downloaded(const std::shared_ptr<ChatMessage>& message)
 void ChatPhotoSend::failed(const std::shared_ptr<ChatMessage>& message, uint32_t tag)
 {
     auto screen = m_screen.lock();
-    if (tag == UPLOAD_TAG)
+    if (tag == ChatPayRequests::CATALOG_PHOTO_UPLOAD)
         return screen->markSendFailed(message);
     screen->refreshChatView(message->msgId, ChatMessage::kStatusFailed, -1);
 }

@@ -34,8 +34,6 @@ class ChatPhotoSend final : public kit::Object, public TFHttpAsyncActionDelegate
     };
 
 public:
-    static constexpr uint32_t UPLOAD_TAG = 300;
-    static constexpr uint32_t DOWNLOAD_TAG = 301;
     static constexpr double JPEG_QUALITY = 0.9;
 
     static std::shared_ptr<ChatPhotoSend> create(std::weak_ptr<ChatViewController> screen);

@@ -927,8 +927,7 @@ void ChatViewController::chatPay()
     auto request = ChatPayRequests::chatPay(shareData.currentUid(), shareData.deviceInfo()->token, peerUid(),
         kit::Date::now().timeIntervalSince1970(), AppSettings::shared().chatPayWord);
     // A second press while the first request runs is dropped by the queue.
-    if (actionQueue()->addTAction(
-            THttpAsyncAction::create(request.url, "GET", request.parameters, request.catalog, actionDelegate())))
+    if (actionQueue()->addTAction(request.action(actionDelegate())))
         showWaitingView(std::nullopt);
 }
 

@@ -9,6 +9,7 @@
 //
 // Embedded in its container, it pushes what it opens on the container's navigation controller.
 
+#include "Common/JumpCodes.h"
 #include "Parent/ATUsersTableViewController.h"
 
 #include "kit/foundation/NotificationCenter.h"
@@ -24,7 +25,7 @@ class TimerManager;
 
 class ConversationViewController final : public ATUsersTableViewController {
 public:
-    static constexpr int32_t kAdTag = 704;
+    static constexpr int32_t kAdTag = JumpCode::Conversations;
     static constexpr uint32_t kOnlineUsersUid = 3;
     static constexpr double kReloadSeconds = 120;
     static constexpr double kShowDelaySeconds = 0.5;

@@ -21,13 +21,16 @@ kit::Value signedInParameters()
     return parameters;
 }
 
-std::shared_ptr<TFHttpAsyncAction> formRequest(const char* path, kit::Value parameters, std::uint32_t tag,
-    std::weak_ptr<TFHttpAsyncActionDelegate> delegate)
+constexpr const char* kFeedbackPath = "/javaapi/api_feedback.php";
+constexpr const char* kMailListPath = "/msg/listadm.php";
+
+ChatRequest formRequest(const char* path, kit::Value fields, std::uint32_t tag)
 {
-    auto action = TFHttpAsyncAction::create(ServiceHosts::shared().apiHost + path, std::move(parameters), kit::Value(),
-        std::move(delegate));
-    action->setTag(tag);
-    return action;
+    ChatRequest request;
+    request.url = ServiceHosts::shared().apiHost + path;
+    request.fields = std::move(fields);
+    request.catalog = tag;
+    return request;
 }
 
 CustomerServiceRequests::Reply replyOf(const kit::Value& mail, double handlingTime)
@@ -57,8 +60,7 @@ std::uint32_t CustomerServiceRequests::versionId(std::string_view appVer)
     return scaled > 0 ? static_cast<std::uint32_t>(scaled) : 0;
 }
 
-std::shared_ptr<TFHttpAsyncAction> CustomerServiceRequests::feedback(const ChatMessage& message, std::uint32_t tag,
-    std::weak_ptr<TFHttpAsyncActionDelegate> delegate)
+ChatRequest CustomerServiceRequests::feedback(const ChatMessage& message, std::uint32_t tag)
 {
     const DeviceInfo& device = *ShareData::sharedInstance().deviceInfo();
     kit::Value parameters = signedInParameters();
@@ -66,11 +68,10 @@ std::shared_ptr<TFHttpAsyncAction> CustomerServiceRequests::feedback(const ChatM
     parameters["channelId"] = std::to_string(device.channelID);
     parameters["versionId"] = std::to_string(versionId(device.appVer));
     parameters["text"] = message.content;
-    return formRequest("/javaapi/api_feedback.php", std::move(parameters), tag, std::move(delegate));
+    return formRequest(kFeedbackPath, std::move(parameters), tag);
 }
 
-std::shared_ptr<TFHttpAsyncAction> CustomerServiceRequests::mailCheck(const std::string& mintime,
-    std::weak_ptr<TFHttpAsyncActionDelegate> delegate)
+ChatRequest CustomerServiceRequests::mailCheck(const std::string& mintime)
 {
     const DeviceInfo& device = *ShareData::sharedInstance().deviceInfo();
     kit::Value parameters = signedInParameters();
@@ -81,7 +82,7 @@ std::shared_ptr<TFHttpAsyncAction> CustomerServiceRequests::mailCheck(const std:
     parameters["channelId"] = std::to_string(device.channelID);
     parameters["clientid"] = std::to_string(device.clientID);
     parameters["mintime"] = mintime;
-    return formRequest("/msg/listadm.php", std::move(parameters), kMailCheckTag, std::move(delegate));
+    return formRequest(kMailListPath, std::move(parameters), kMailCheckTag);
 }
 
 std::vector<CustomerServiceRequests::Reply> CustomerServiceRequests::repliesOf(const kit::Value& reply,

@@ -13,7 +13,7 @@
 // A mail list reply: {"retcode": 1, "msg_list": [ {"msg_id", "send_time" (seconds),
 // "user_info_detail", "nickname", "to_status" (non-zero: read)} ]}.
 
-#include "Connect/TFHttpAsyncAction.h"
+#include "Chat/ChatRequest.h"
 #include "Modal/ChatMessage.h"
 
 #include "kit/foundation/Value.h"
@@ -33,10 +33,9 @@ public:
     // Feedback posts take tags from here upwards, one of their own each.
     static constexpr std::uint32_t kFirstFeedbackTag = 100;
 
-    static std::shared_ptr<TFHttpAsyncAction> feedback(const ChatMessage& message, std::uint32_t tag,
-        std::weak_ptr<TFHttpAsyncActionDelegate> delegate);
-    static std::shared_ptr<TFHttpAsyncAction> mailCheck(const std::string& mintime,
-        std::weak_ptr<TFHttpAsyncActionDelegate> delegate);
+    // Both are forms without files, sent by ChatRequest::formAction.
+    static ChatRequest feedback(const ChatMessage& message, std::uint32_t tag);
+    static ChatRequest mailCheck(const std::string& mintime);
     struct Reply {
         std::shared_ptr<ChatMessage> message;
         bool hasServiceId = false; // The id is the service's "msg_id", not one made from the time.
