@@ -5,6 +5,12 @@
 
 namespace zelmora {
 
+namespace {
+
+constexpr const char* kAppPath = "/app.php";
+
+} // namespace
+
 std::string AppsRequests::languageOf(const std::string& firstLanguage)
 {
     return firstLanguage == "zh-Hans" || firstLanguage == "zh-Hant" ? "zh" : "en";
@@ -13,7 +19,7 @@ std::string AppsRequests::languageOf(const std::string& firstLanguage)
 AdRequest AppsRequests::appList(const std::string& firstLanguage, uint32_t clientID, uint32_t channelID,
     const std::string& deviceModel, const std::string& version)
 {
-    return { ServiceHosts::shared().apiHost + "/app.php", "GET",
+    return { ServiceHosts::shared().apiHost + kAppPath, "GET",
         formatParameters("action=client_req&fun=list&lang=%@&clientid=%d&channelid=%d&deviceinfo=%@&ver=%@",
             languageOf(firstLanguage), clientID, channelID, deviceModel, version),
         CATALOG_APP_LIST };

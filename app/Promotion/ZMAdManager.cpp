@@ -71,18 +71,15 @@ void ZMAdManager::tHttpAsyncActionFailed(uint32_t catalog, const std::string&)
 
 void ZMAdManager::adPullReturned(const kit::Value& value)
 {
-    if (getIntValueForKey(value, "retcode", 0) != 1)
+    auto reply = AdListReply::read(value);
+    if (!reply.succeeded())
         return;
     auto keepAlive = sharedSelf<ZMAdManager>(); // The delegate may let the banner, and this manager, go.
     if (!m_adInfoList.empty())
         tellDelegate(&ZMAdManagerDelegate::adDidClosed);
     m_adInfoList.clear();
-    if (getStringValueForKey(value, "status", "default") == "show") {
-        for (const auto& entry : getArrayValueForKey(value, "adlist", kit::Value::array())) {
-            if (entry.is_object())
-                m_adInfoList.push_back(ZMAd::adWithJsonDictionary(entry));
-        }
-    }
+    if (reply.shows())
+        m_adInfoList = std::move(reply.ads);
     tellDelegate(m_adInfoList.empty() ? &ZMAdManagerDelegate::adDidClosed : &ZMAdManagerDelegate::adDidReceived);
 }
 

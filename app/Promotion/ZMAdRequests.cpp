@@ -4,7 +4,9 @@
 #include "Connect/ParameterText.h"
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
+#include "Extends/NSDictionary+Additions.h"
 #include "Modal/DeviceInfo.h"
+#include "Promotion/ZMAd.h"
 
 #include "kit/foundation/Format.h"
 #include "kit/ui/Screen.h"
@@ -56,6 +58,33 @@ AdRequester AdRequester::current()
 std::shared_ptr<THttpAsyncAction> AdRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const
 {
     return THttpAsyncAction::create(url, httpMethod, parameters, catalog, std::move(delegate));
+}
+
+AdListReply AdListReply::read(const kit::Value& reply)
+{
+    AdListReply read;
+    read.retcode = getIntValueForKey(reply, "retcode", 0);
+    read.status = getStringValueForKey(reply, "status", "default");
+    for (const auto& entry : getArrayValueForKey(reply, "adlist", kit::Value::array())) {
+        if (entry.is_object())
+            read.ads.push_back(ZMAd::adWithJsonDictionary(entry));
+    }
+    return read;
+}
+
+SingleAdReply SingleAdReply::read(const kit::Value& reply)
+{
+    SingleAdReply read;
+    read.retcode = getIntValueForKey(reply, "retcode", -1);
+    read.status = getStringValueForKey(reply, "status", "default");
+    read.actionType = getStringValueForKey(reply, "actionType", "");
+    read.adId = uint32_t(getIntValueForKey(reply, "ad_id", 0));
+    read.imageUrl = ZMAd::imageAddressOf(reply);
+    read.target = getStringValueForKey(reply, "target", "");
+    read.content = getStringValueForKey(reply, "content", "");
+    read.showType = getIntValueForKey(reply, "showType", 0);
+    read.linkColor = getStringValueForKey(reply, "link_color", "");
+    return read;
 }
 
 AdRequest ZMAdRequests::adList(const AdRequester& requester, uint32_t adPos)

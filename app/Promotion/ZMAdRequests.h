@@ -11,7 +11,8 @@
 //
 // A click report runs under its ad's own number, so a second tap on an ad whose report is still
 // running sends nothing more. Text values are escaped as parameter values. The login token is part
-// of the query because the service needs it; nothing here logs a request.
+// of the query because the service needs it; nothing here logs a request. Replies are read once into
+// AdListReply and SingleAdReply.
 
 #include "kit/foundation/Value.h"
 
@@ -19,11 +20,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zelmora {
 
 class THttpAsyncAction;
 class THttpAsyncActionDelegate;
+class ZMAd;
 
 // Who asks, read once from the shared state.
 struct AdRequester {
@@ -45,6 +48,33 @@ struct AdRequest {
     uint32_t catalog = 0;
 
     std::shared_ptr<THttpAsyncAction> action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const;
+};
+
+// The ad list: its ads count only when the status is "show" (a missing status reads "default").
+struct AdListReply {
+    int retcode = 0;
+    std::string status;
+    std::vector<std::shared_ptr<ZMAd>> ads; // The entries of "adlist" that are dictionaries.
+
+    bool succeeded() const { return retcode == 1; }
+    bool shows() const { return status == "show"; }
+    static AdListReply read(const kit::Value& reply);
+};
+
+// The single ad of a banner; a reply without retcode counts as refused.
+struct SingleAdReply {
+    int retcode = -1;
+    std::string status; // "show" to show it; "default" when missing.
+    std::string actionType;
+    uint32_t adId = 0;
+    std::string imageUrl;
+    std::string target;
+    std::string content;
+    int showType = 0;
+    std::string linkColor;
+
+    bool succeeded() const { return retcode == 1; }
+    static SingleAdReply read(const kit::Value& reply);
 };
 
 class ZMAdRequests {

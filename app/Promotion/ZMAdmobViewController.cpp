@@ -129,17 +129,18 @@ void ZMAdmobViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::
 
 void ZMAdmobViewController::adPullReturned(const kit::Value& value)
 {
-    if (getIntValueForKey(value, "retcode", -1) != 1) {
+    const auto reply = SingleAdReply::read(value);
+    if (!reply.succeeded()) {
         m_adStatus = "hidden";
         m_adImageReadyDone = false;
         return;
     }
-    m_adStatus = getStringValueForKey(value, "status", "default");
-    m_actionType = getStringValueForKey(value, "actionType", "");
-    m_adID = uint32_t(getIntValueForKey(value, "ad_id", 0));
-    m_imageUrl = ZMAd::imageAddressOf(value);
-    m_target = getStringValueForKey(value, "target", "");
-    readAppearance(value);
+    m_adStatus = reply.status;
+    m_actionType = reply.actionType;
+    m_adID = reply.adId;
+    m_imageUrl = reply.imageUrl;
+    m_target = reply.target;
+    readAppearance(reply);
     if (m_adStatus != "show")
         return closeAdView();
     if (m_admobType == kImageMode) {
@@ -151,20 +152,19 @@ void ZMAdmobViewController::adPullReturned(const kit::Value& value)
         return m_imageDownloader->startDownload(m_imageUrl);
     }
     if (m_label)
-        m_label->setText(getStringValueForKey(value, "content", ""));
+        m_label->setText(reply.content);
     m_adUserControlStatus = 0;
     tellHost(&ZMAdMobDelegate::adRequestFinished);
 }
 
-void ZMAdmobViewController::readAppearance(const kit::Value& value)
+void ZMAdmobViewController::readAppearance(const SingleAdReply& reply)
 {
-    int showType = getIntValueForKey(value, "showType", 0);
-    if (showType == kReplyTextAd) {
+    if (reply.showType == kReplyTextAd) {
         m_admobType = kTextMode;
-        auto colour = Zelmora_Color::getColorWithName(getStringValueForKey(value, "link_color", ""));
+        auto colour = Zelmora_Color::getColorWithName(reply.linkColor);
         if (colour && m_label)
             m_label->setTextColor(*colour);
-    } else if (showType == kReplyImageAd) {
+    } else if (reply.showType == kReplyImageAd) {
         m_admobType = kImageMode;
     }
 }

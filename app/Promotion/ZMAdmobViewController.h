@@ -26,6 +26,8 @@ class Label;
 
 namespace zelmora {
 
+struct SingleAdReply;
+
 class ZMAdmobViewController final : public ATViewController, public SingleAdBanner, public ImageDownloaderDelegate {
     struct Private {
         explicit Private() = default;
@@ -72,7 +74,7 @@ public:
 private:
     void buildTextLayout();
     void buildImageLayout();
-    void readAppearance(const kit::Value& value);
+    void readAppearance(const SingleAdReply& reply);
     void handleSingleTap(kit::ui::GestureRecognizer& recognizer);
     void openWebPage();
     void openScreen();
