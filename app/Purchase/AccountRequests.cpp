@@ -69,6 +69,11 @@ MyAccountReply MyAccountReply::from(const kit::Value& reply)
     return read;
 }
 
+ReadMailStampReply ReadMailStampReply::from(const kit::Value& reply)
+{
+    return { getIntValueForKey(reply, "retcode", 0) };
+}
+
 StampCountsReply StampCountsReply::from(const kit::Value& reply)
 {
     return { getIntValueForKey(reply, "retcode", 0) == 1, getIntValueForKey(reply, "num", 0),

@@ -52,6 +52,13 @@ struct MyAccountReply {
     static MyAccountReply from(const kit::Value& reply);
 };
 
+// Taking the free read-mail stamp: the retcode says whether it was taken (ReadMailStamp).
+struct ReadMailStampReply {
+    int retcode = 0;
+
+    static ReadMailStampReply from(const kit::Value& reply);
+};
+
 struct StampCountsReply {
     bool ok = false;
     int num = 0;

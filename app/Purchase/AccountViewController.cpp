@@ -140,7 +140,7 @@ void AccountViewController::getAccountDataFailed(const std::string& error)
 
 void AccountViewController::getReadMailStampReturn(const kit::Value& value)
 {
-    int retcode = getIntValueForKey(value, "retcode", 0);
+    const int retcode = ReadMailStampReply::from(value).retcode;
     if (ReadMailStamp::recordIfTaken(retcode))
         m_tableView->reloadData();
     if (retcode != ReadMailStamp::kTaken)

@@ -8,6 +8,7 @@
 // failed load with nothing to show it becomes a refresh button. Reloads after every completed
 // purchase.
 
+#include "Common/JumpCodes.h"
 #include "Connect/ImageDownloader.h"
 #include "Parent/ATViewController.h"
 #include "Purchase/AccountCellViewDelegate.h"
@@ -40,7 +41,7 @@ class AccountViewController final : public ATViewController, public kit::ui::Tab
     };
 
 public:
-    static constexpr int32_t kScreenCode = 302;
+    static constexpr int32_t kScreenCode = JumpCode::AccountCentre;
 
     static std::shared_ptr<AccountViewController> create();
     explicit AccountViewController(Private);

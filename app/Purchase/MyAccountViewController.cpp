@@ -139,7 +139,7 @@ void MyAccountViewController::getStampInfoReturn(const kit::Value& value)
 
 void MyAccountViewController::getReadMailStampReturn(const kit::Value& value)
 {
-    int retcode = getIntValueForKey(value, "retcode", 0);
+    const int retcode = ReadMailStampReply::from(value).retcode;
     if (ReadMailStamp::recordIfTaken(retcode))
         m_tableView->reloadData();
     if (retcode != ReadMailStamp::kTaken)

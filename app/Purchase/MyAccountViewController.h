@@ -6,6 +6,7 @@
 // centre, the gift store) or takes the free read-mail stamp; a tap on a row folds out what it is
 // about. Refreshes from its bar button and after every completed purchase.
 
+#include "Common/JumpCodes.h"
 #include "Parent/ATViewController.h"
 #include "Purchase/AccountRequests.h"
 
@@ -35,7 +36,7 @@ class MyAccountViewController final : public ATViewController, public kit::ui::T
     };
 
 public:
-    static constexpr int32_t kScreenCode = 302;
+    static constexpr int32_t kScreenCode = JumpCode::AccountCentre;
     static constexpr int kCellViewTag = 11;
 
     static std::shared_ptr<MyAccountViewController> create();

@@ -1,5 +1,6 @@
 #include "Purchase/PurchaseDetailViewController.h"
 
+#include "Common/JumpCodes.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Handoff/NamedEvents.h"
@@ -31,7 +32,7 @@ std::shared_ptr<PurchaseDetailViewController> PurchaseDetailViewController::crea
 
 PurchaseDetailViewController::PurchaseDetailViewController(Private)
 {
-    setAdTag(3);
+    setAdTag(JumpCode::BuyCentre);
 }
 
 PurchaseDetailViewController::~PurchaseDetailViewController()

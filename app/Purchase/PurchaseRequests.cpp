@@ -48,6 +48,20 @@ PreOrderReply PreOrderReply::from(const kit::Value& reply)
     return { getIntValueForKey(reply, "retcode", 0), getStringValueForKey(reply, "tmpvalide", "") };
 }
 
+GiftOrderReply GiftOrderReply::from(const kit::Value& reply)
+{
+    return { getIntValueForKey(reply, "retcode", -1), getIntValueForKey(reply, "jumpurl", 0) == 1 };
+}
+
+GroupListReply GroupListReply::from(const kit::Value& reply)
+{
+    GroupListReply read;
+    read.ok = getIntValueForKey(reply, "retcode", 0) == 1;
+    if (read.ok)
+        read.groups = getArrayValueForKey(reply, "info", kit::Value::array());
+    return read;
+}
+
 ReceiptCheckReply ReceiptCheckReply::from(const kit::Value& reply)
 {
     return { getIntValueForKey(reply, "retcode", 0), getStringValueForKey(reply, "retu_title", ""),

@@ -62,6 +62,15 @@ struct PreOrderReply {
     static PreOrderReply from(const kit::Value& reply);
 };
 
+// The gift order: 1 paid from the stamps held, -2 to be bought first (the reply then names the
+// product, and `jumpurl` 1 sends the member to the payment page); a missing retcode counts as -1.
+struct GiftOrderReply {
+    int retcode = -1;
+    bool jumpUrl = false;
+
+    static GiftOrderReply from(const kit::Value& reply);
+};
+
 struct ReceiptCheckReply {
     int retcode = 0;
     std::string retuTitle;
@@ -69,6 +78,14 @@ struct ReceiptCheckReply {
     int serviceid = 0;
 
     static ReceiptCheckReply from(const kit::Value& reply);
+};
+
+// The buy centre's groups, as the list of the reply's "info" (kept as they came, for the cache).
+struct GroupListReply {
+    bool ok = false;
+    kit::Value groups = kit::Value::array();
+
+    static GroupListReply from(const kit::Value& reply);
 };
 
 struct StampNumReply {

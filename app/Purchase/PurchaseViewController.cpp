@@ -201,11 +201,10 @@ void PurchaseViewController::tHttpAsyncActionFailed(uint32_t catalog, const std:
 void PurchaseViewController::getProductListReturn(const kit::Value& value)
 {
     closeWaitingAlertView();
-    if (getIntValueForKey(value, "retcode", 0) == 1) {
-        kit::Value info = getArrayValueForKey(value, "info", kit::Value::array());
-        if (auto cached = cachedListPath(); cached && kit::Archive::write(*cached, info).isError())
+    if (const auto reply = GroupListReply::from(value); reply.ok) {
+        if (auto cached = cachedListPath(); cached && kit::Archive::write(*cached, reply.groups).isError())
             kit::log::warning("buy centre: the product list was not kept");
-        return showGroups(info);
+        return showGroups(reply.groups);
     }
     showKeptGroups();
 }

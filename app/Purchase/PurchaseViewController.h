@@ -7,6 +7,7 @@
 // language and channel and shown when the service cannot be reached; the list the application
 // ships is the last resort. Reloads the stamps after every completed purchase.
 
+#include "Common/JumpCodes.h"
 #include "Connect/ImageDownloader.h"
 #include "Handoff/ZMAdViewDelegate.h"
 #include "Parent/ATViewController.h"
@@ -40,7 +41,7 @@ class PurchaseViewController final : public ATViewController, public kit::ui::Ta
     };
 
 public:
-    static constexpr int32_t kScreenCode = 3;
+    static constexpr int32_t kScreenCode = JumpCode::BuyCentre;
     static constexpr double kRowHeight = 83;
     static constexpr int kCellViewTag = 11;
 

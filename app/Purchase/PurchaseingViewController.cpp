@@ -151,16 +151,16 @@ void PurchaseingViewController::buyGift()
 
 void PurchaseingViewController::buyGiftReturn(const kit::Value& value)
 {
-    int retcode = getIntValueForKey(value, "retcode", -1);
-    if (retcode == 1)
+    const auto reply = GiftOrderReply::from(value);
+    if (reply.retcode == 1)
         return showAlertAndDealSuccessed();
-    if (retcode != -2) {
+    if (reply.retcode != -2) {
         showFailedAlert(kit::localized("purchase_get_order_err"));
         return failLater("get order err.");
     }
     auto& product = *m_settings.productInfo;
-    product.setAttributeWithDictionary(value);
-    if (getIntValueForKey(value, "jumpurl", 0) == 1) {
+    product.setAttributeWithDictionary(value); // The product to buy first.
+    if (reply.jumpUrl) {
         product.flag = kJumpFlag;
         return purchaseJump();
     }

@@ -5,6 +5,7 @@
 // bridge (PageBridge): "jump" follows a jump code and leaves the page, "sendsms" opens the text
 // message composer with the page's text and number.
 
+#include "Common/JumpCodes.h"
 #include "Parent/ServiceBaseViewController.h"
 
 #include "kit/foundation/Value.h"
@@ -17,7 +18,7 @@ namespace zelmora {
 
 class ServiceCenterViewController : public ServiceBaseViewController, public kit::services::MessageComposeDelegate {
 public:
-    static constexpr int32_t kScreenCode = 303;
+    static constexpr int32_t kScreenCode = JumpCode::ServiceCentre;
     static constexpr const char* kPaymentPagePath = "/payment/index.php";
 
     static std::shared_ptr<ServiceCenterViewController> create();

@@ -4,6 +4,7 @@
 // to the stamps-missing page, the member is taken to where stamps are sold instead: the buy centre
 // on its stamps in the store channels, the web payment centre elsewhere.
 
+#include "Common/JumpCodes.h"
 #include "Parent/ServiceBaseViewController.h"
 
 #include <memory>
@@ -14,7 +15,7 @@ namespace zelmora {
 
 class ServiceExchangeViewController final : public ServiceBaseViewController {
 public:
-    static constexpr int32_t kScreenCode = 301;
+    static constexpr int32_t kScreenCode = JumpCode::ServiceExchange;
 
     static std::shared_ptr<ServiceExchangeViewController> create();
     ServiceExchangeViewController();
