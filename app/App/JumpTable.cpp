@@ -164,7 +164,7 @@ std::optional<std::string> ownAddress(const Parameter& parameter, const JumpCont
 // Codes whose screen takes something from the jump or the device.
 std::optional<JumpAction> specialScreen(uint32_t code, const Parameter& parameter, const JumpContext& context)
 {
-    if (code == JumpCode::BuyCentre || (code >= JumpCode::BuyCentreAdFirst && code <= JumpCode::BuyCentreAdLast))
+    if (code == JumpCode::BuyCentre || (code >= JumpCode::BuyStamps && code <= JumpCode::BuyMailRead))
         return buyCentre(code, parameter, context);
     switch (code) {
     case JumpCode::MemberPage:

@@ -31,9 +31,12 @@ constexpr uint32_t Conversations = 704;
 constexpr uint32_t ServiceExchange = 301;
 constexpr uint32_t AccountCentre = 302;
 constexpr uint32_t ServiceCentre = 303;
-// The buy centre again, told which ad or entrance sent the member.
-constexpr uint32_t BuyCentreAdFirst = 304;
-constexpr uint32_t BuyCentreAdLast = 308;
+// The buy centre opened on one of its product groups.
+constexpr uint32_t BuyStamps = 304;
+constexpr uint32_t BuyPreferential = 305;
+constexpr uint32_t BuyDiamond = 306;
+constexpr uint32_t BuyMailSend = 307;
+constexpr uint32_t BuyMailRead = 308;
 
 constexpr uint32_t Focus = 401;
 constexpr uint32_t ProfileManager = 405;

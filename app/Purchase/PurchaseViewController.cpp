@@ -41,12 +41,19 @@ constexpr int kGroupSection = 1;
 // The jump codes that open one group at once.
 std::optional<std::string> groupOfCode(int code)
 {
-    switch (code) {
-    case 304: return "stamp";
-    case 305: return "preferential";
-    case 306: return "diamond";
-    case 307: return "mailsend";
-    case 308: return "mailread";
+    if (code < 0)
+        return std::nullopt;
+    switch (uint32_t(code)) {
+    case JumpCode::BuyStamps:
+        return "stamp";
+    case JumpCode::BuyPreferential:
+        return "preferential";
+    case JumpCode::BuyDiamond:
+        return "diamond";
+    case JumpCode::BuyMailSend:
+        return "mailsend";
+    case JumpCode::BuyMailRead:
+        return "mailread";
     }
     return std::nullopt;
 }

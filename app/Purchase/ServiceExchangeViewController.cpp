@@ -42,7 +42,7 @@ void ServiceExchangeViewController::gotoBuyCenter()
     if (!PurchaseHandoffs::isStoreChannel(ShareData::sharedInstance().deviceInfo()->channelID))
         return navigation->pushViewController(ServiceCenterViewController::create(), false);
     auto buyCentre = PurchaseViewController::create();
-    buyCentre->setAdType(304); // Opens its stamps.
+    buyCentre->setAdType(JumpCode::BuyStamps);
     navigation->pushViewController(buyCentre, false);
 }
 
