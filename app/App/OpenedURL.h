@@ -14,7 +14,11 @@ class OpenedURL {
 public:
     enum class Kind { HandOn, Ignore, Jump };
     struct Action {
-        explicit Action(Kind kind = Kind::Ignore, PendingJump jump = PendingJump()) : kind(kind), jump(std::move(jump)) { }
+        explicit Action(Kind what = Kind::Ignore, PendingJump pending = PendingJump())
+            : kind(what)
+            , jump(std::move(pending))
+        {
+        }
         Kind kind;
         PendingJump jump;
         bool operator==(const Action&) const = default;

@@ -12,10 +12,9 @@
 namespace zelmora {
 
 struct PendingJump {
-    explicit PendingJump(uint32_t toDoIndex = JumpCode::WelcomePage,
-        std::optional<std::string> jumpParaInfo = std::nullopt)
-        : toDoIndex(toDoIndex)
-        , jumpParaInfo(std::move(jumpParaInfo))
+    explicit PendingJump(uint32_t index = JumpCode::WelcomePage, std::optional<std::string> paraInfo = std::nullopt)
+        : toDoIndex(index)
+        , jumpParaInfo(std::move(paraInfo))
     {
     }
 

@@ -19,7 +19,10 @@ class UserInfo;
 
 struct ScreenRequest {
     ScreenRequest() = default;
-    explicit ScreenRequest(std::string screen) : screen(std::move(screen)) { }
+    explicit ScreenRequest(std::string screenName)
+        : screen(std::move(screenName))
+    {
+    }
 
     std::string screen;                  // "UserInfoViewController", "LoginViewController", ...
     int jumpCode = -1;                   // The jump code that asked for it; -1 for tab roots and the like.

@@ -62,7 +62,7 @@ std::optional<FormatArgument> numericArgument(const FormatArgument& argument)
 {
     if (argument.kind() == Kind::Text)
         return std::nullopt;
-    if (argument.kind() != Kind::Value)
+    if (argument.kind() != Kind::Json)
         return argument;
     const Value& value = argument.value();
     if (value.is_boolean())
@@ -152,7 +152,7 @@ std::string describe(const FormatArgument& argument)
     switch (argument.kind()) {
     case Kind::Text:
         return std::string(argument.text());
-    case Kind::Value:
+    case Kind::Json:
         return stringValue(argument.value()).value_or(toJsonText(argument.value()));
     case Kind::Signed:
         return std::to_string(argument.signedValue());
@@ -190,7 +190,7 @@ std::string formatOne(const Conversion& conversion, const FormatArgument& argume
     if (conversion.specifier == '@')
         return formatText(conversion, describe(argument));
     if (conversion.specifier == 's')
-        return argument.kind() == Kind::Text || (argument.kind() == Kind::Value && argument.value().is_string())
+        return argument.kind() == Kind::Text || (argument.kind() == Kind::Json && argument.value().is_string())
             ? formatText(conversion, describe(argument))
             : std::string();
     return formatNumeric(conversion, argument);

@@ -30,7 +30,7 @@ namespace kit {
 
 class FormatArgument {
 public:
-    enum class Kind { Signed, Unsigned, Double, Text, Value };
+    enum class Kind { Signed, Unsigned, Double, Text, Json };
 
     template<typename T>
         requires(std::is_integral_v<T> && std::is_signed_v<T>)
@@ -45,7 +45,11 @@ public:
     FormatArgument(const char* text) : m_kind(Kind::Text), m_text(text ? text : "(null)") { }
     FormatArgument(const std::string& text) : m_kind(Kind::Text), m_text(text) { }
     FormatArgument(std::string_view text) : m_kind(Kind::Text), m_text(text) { }
-    FormatArgument(const Value& value) : m_kind(Kind::Value), m_value(&value) { }
+    FormatArgument(const Value& value)
+        : m_kind(Kind::Json)
+        , m_value(&value)
+    {
+    }
     // Any other pointer would print an address, which no format of the system wants.
     template<typename T>
     FormatArgument(const T*) = delete;

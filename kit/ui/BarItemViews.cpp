@@ -27,8 +27,8 @@ std::shared_ptr<View> BarItemViews::viewForItem(const std::shared_ptr<BarButtonI
     if (!button) {
         button = Button::buttonWithType(ButtonType::Custom);
         button->addTarget(ControlEvent::TouchUpInside, [weak = std::weak_ptr<BarButtonItem>(item)] {
-            if (auto item = weak.lock())
-                item->performAction();
+            if (auto pressed = weak.lock())
+                pressed->performAction();
         });
         entry.view = button;
     }

@@ -115,10 +115,10 @@ void ModalAlertView::show()
 
 void ModalAlertView::display()
 {
-    auto self = sharedSelf<ModalAlertView>();
-    shared().visible = self;
+    auto alert = sharedSelf<ModalAlertView>();
+    shared().visible = alert;
     m_visible = true;
-    AlertPresenter::shared().present(self);
+    AlertPresenter::shared().present(alert);
     setup();
     if (willShowHandler)
         willShowHandler(*this);

@@ -202,8 +202,8 @@ void ScrollView::setZoomScale(double scale, bool animated)
     if (!animated)
         return;
     scheduleAfterSettle([view](ScrollView& self) {
-        if (auto delegate = self.m_delegate.lock())
-            delegate->scrollViewDidEndZooming(self, view.get(), self.m_zoomScale);
+        if (auto current = self.m_delegate.lock())
+            current->scrollViewDidEndZooming(self, view.get(), self.m_zoomScale);
     });
 }
 
@@ -229,8 +229,8 @@ void ScrollView::scrollToTop()
         return;
     setContentOffset({ contentOffset().x, minimumContentOffset().y }, true);
     scheduleAfterSettle([](ScrollView& self) {
-        if (auto delegate = self.m_delegate.lock())
-            delegate->scrollViewDidScrollToTop(self);
+        if (auto current = self.m_delegate.lock())
+            current->scrollViewDidScrollToTop(self);
     });
 }
 

@@ -47,7 +47,11 @@ namespace zelmora::testing {
 
 class FakeScreen : public kit::ui::ViewController, public SegmentedHome, public MailWriteScreen, public FeaturedPage {
 public:
-    explicit FakeScreen(ScreenRequest request) : request(std::move(request)) { setTitle(this->request.screen); }
+    explicit FakeScreen(ScreenRequest asked)
+        : request(std::move(asked))
+    {
+        setTitle(request.screen);
+    }
 
     void setGotoIndex(unsigned index) override { calls.push_back("setGotoIndex:" + std::to_string(index)); }
     void setPresentDelegate(std::weak_ptr<AppDelegateServices> delegate) override { presentDelegate = std::move(delegate); }

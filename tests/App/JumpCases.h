@@ -22,11 +22,11 @@ inline ServiceHosts jumpCaseHosts()
 }
 
 struct JumpCase {
-    JumpCase(int code, std::optional<std::string> parameter, JumpAction expected, uint32_t channel = 1)
-        : code(code)
-        , parameter(std::move(parameter))
-        , expected(std::move(expected))
-        , channel(channel)
+    JumpCase(int jumpCode, std::optional<std::string> jumpParameter, JumpAction action, uint32_t onChannel = 1)
+        : code(jumpCode)
+        , parameter(std::move(jumpParameter))
+        , expected(std::move(action))
+        , channel(onChannel)
     {
     }
     int code;

@@ -61,9 +61,9 @@ struct ChatInputControllerTest : zelmora::testing::ChatLayoutFixture {
         table->setDataSource(rows);
         table->reloadData();
         view->addSubview(table);
-        auto table = std::make_shared<FaceDictionary>(FaceDictionary { { "[smile]", "001" }, { "[cry]", "009" },
+        auto faces = std::make_shared<FaceDictionary>(FaceDictionary { { "[smile]", "001" }, { "[cry]", "009" },
             { "[abcdefghi]", "030" }, { "[abcdefghij]", "031" }, { "[empty]", "" } });
-        input = ChatInputController::create(view, this->table, table, screen);
+        input = ChatInputController::create(view, table, faces, screen);
         screen->input = input;
         input->observeKeyboard(true);
     }

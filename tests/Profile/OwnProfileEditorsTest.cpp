@@ -39,7 +39,7 @@ struct PickerSetup {
 // Stands in for the search feature's pickers and records how the editors drive them.
 class RecordingPicker : public kit::ui::ViewController, public PropertyPicker, public SchoolPicker {
 public:
-    void setDelegate(std::weak_ptr<PropertyPickerDelegate> delegate) override { this->delegate = std::move(delegate); }
+    void setDelegate(std::weak_ptr<PropertyPickerDelegate> listener) override { delegate = std::move(listener); }
     void quickSetupDataSource(int code, bool hasExtraInfo, const std::string& first,
         const std::optional<std::string>& second) override
     {

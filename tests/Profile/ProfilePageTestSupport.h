@@ -64,7 +64,10 @@ public:
 // Keeps the settings of every greeting started; the test reports back for it.
 class RecordingSender : public FateSender {
 public:
-    explicit RecordingSender(Settings settings) : settings(std::move(settings)) { }
+    explicit RecordingSender(Settings started)
+        : settings(std::move(started))
+    {
+    }
     std::shared_ptr<kit::ui::View> senderView() override { return m_view; }
     Settings settings;
 

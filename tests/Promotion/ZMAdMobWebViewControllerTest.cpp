@@ -128,7 +128,7 @@ TEST_F(ZMAdMobWebViewControllerTest, buyCommandsOpenTheirPagesAtOnce)
     ASSERT_EQ(giftPacks.size(), 1u);
     EXPECT_EQ(giftPacks[0].productId, 31);
     EXPECT_EQ(giftPacks[0].memberId, 77u) << "for the page's receiver";
-    EXPECT_FALSE(screen->purchaseingViewController());
+    EXPECT_FALSE(buyer->purchaseingViewController());
     navigation->popToViewController(page, false);
 
     command(*page, "cmd=buy&flag=1&url=" + kit::url::escapeParameterValue(kPage + "?next"));

@@ -75,35 +75,35 @@ TEST_F(PurchaseHandoffsTest, beginPurchaseRoutesByTypeThenAddressThenFlag)
         ShareData::sharedInstance().deviceInfo()->channelID = c.channel;
         buy(routed(c.type, c.flag, c.url), 99);
         EXPECT_EQ(openedNames(), c.opens.empty() ? std::vector<std::string> {} : std::vector<std::string> { c.opens });
-        EXPECT_EQ(bool(screen->purchaseingViewController()), c.opens.empty());
+        EXPECT_EQ(bool(buyer->purchaseingViewController()), c.opens.empty());
         if (!opened.empty() && c.opens == "GiftPackViewController") {
             EXPECT_EQ(opened[0].productId, 606);
             EXPECT_EQ(opened[0].memberId, 99u);
         }
-        screen->viewWillDisappear(false); // Cancels a running purchase.
+        buyer->viewWillDisappear(false); // Cancels a running purchase.
         navigation->popToRootViewControllerAnimated(false);
     }
 }
 
 TEST_F(PurchaseHandoffsTest, buyCentreItselfOpensNoSecondBuyCentre)
 {
-    screen->setAdTag(3);
-    screen->gotoBuyCenter();
+    buyer->setAdTag(3);
+    buyer->gotoBuyCenter();
     EXPECT_TRUE(opened.empty());
     ShareData::sharedInstance().deviceInfo()->channelID = 7;
-    screen->gotoBuyCenter();
+    buyer->gotoBuyCenter();
     EXPECT_EQ(openedNames(), std::vector<std::string> { "ServiceCenterViewController" });
 }
 
 TEST_F(PurchaseHandoffsTest, offersBoughtByNameAreStoreProductsOnlyInStoreChannels)
 {
     ShareData::sharedInstance().deviceInfo()->channelID = 2;
-    screen->purchasePreferential("pref1");
+    buyer->purchasePreferential("pref1");
     EXPECT_EQ(openedNames(), std::vector<std::string> { "ServiceCenterViewController" });
-    EXPECT_FALSE(screen->purchaseingViewController());
+    EXPECT_FALSE(buyer->purchaseingViewController());
 
     ShareData::sharedInstance().deviceInfo()->channelID = 1;
-    screen->purchaseDiamond("dia1");
+    buyer->purchaseDiamond("dia1");
     auto engine = this->engine();
     ASSERT_TRUE(engine);
     EXPECT_EQ(engine->purchaseingTag(), PurchaseEngine::kDiamondTag);
@@ -118,7 +118,7 @@ TEST_F(PurchaseHandoffsTest, productSheetGroupsStampsAndServicesUnderTheirTitles
         { "wholookme", { offered("stamp", "10 stamps") } }, { "qbt", {} } });
     intercepts.setInterceptTipDict({ { "fate", { { "stamp", "Buy stamps" } } } });
 
-    screen->popupProductsToBuyFor("fate", 77);
+    buyer->popupProductsToBuyFor("fate", 77);
     auto sheet = shownSheet();
     ASSERT_TRUE(sheet);
     ASSERT_EQ(sheet->groups().size(), 2u);
@@ -131,21 +131,21 @@ TEST_F(PurchaseHandoffsTest, productSheetGroupsStampsAndServicesUnderTheirTitles
     run();
     ASSERT_TRUE(engine()) << "a chosen product is bought for the same member";
     EXPECT_EQ(engine()->toUid(), 77u);
-    screen->viewWillDisappear(false);
+    buyer->viewWillDisappear(false);
     kit::ui::ModalAlertView::resetForTesting();
 
-    screen->popupProductsToBuyFor("wholookme", 0);
+    buyer->popupProductsToBuyFor("wholookme", 0);
     ASSERT_TRUE(shownSheet());
     ASSERT_EQ(shownSheet()->groups().size(), 1u);
     EXPECT_FALSE(shownSheet()->groups()[0]->title) << "no tips for the key";
     kit::ui::ModalAlertView::resetForTesting();
 
-    screen->popupProductsToBuyFor("qbt", 0);
+    buyer->popupProductsToBuyFor("qbt", 0);
     ASSERT_TRUE(shownSheet());
     EXPECT_TRUE(shownSheet()->groups().empty());
     kit::ui::ModalAlertView::resetForTesting();
 
-    screen->popupProductsToBuyFor("starface", 0);
+    buyer->popupProductsToBuyFor("starface", 0);
     auto question = std::dynamic_pointer_cast<ZMAlertView>(kit::ui::ModalAlertView::visibleAlert());
     ASSERT_TRUE(question);
     EXPECT_EQ(question->message(), text("send_mail_-8"));

@@ -114,7 +114,7 @@ protected:
         registerPurchaseScreens(ScreenRegistry::shared());
         kit::ui::Application::sharedApplication().setDelegate(appDelegate);
         appDelegate->m_window->makeKeyAndVisible();
-        navigation = kit::ui::NavigationController::create(screen);
+        navigation = kit::ui::NavigationController::create(buyer);
         appDelegate->m_window->setRootViewController(navigation);
         startObserver();
         eventToken = kit::NotificationCenter::defaultCenter().addObserver(
@@ -166,12 +166,12 @@ protected:
     }
     void buy(std::shared_ptr<ProductInfo> bought, uint32_t toUid = 0)
     {
-        screen->beginPurchase(std::move(bought), 0, toUid);
+        buyer->beginPurchase(std::move(bought), 0, toUid);
         run();
     }
     std::shared_ptr<PurchaseingViewController> engine() const
     {
-        return std::dynamic_pointer_cast<PurchaseingViewController>(screen->purchaseingViewController());
+        return std::dynamic_pointer_cast<PurchaseingViewController>(buyer->purchaseingViewController());
     }
     // The engine's tip while it is shown, else the empty text.
     std::string engineTip() const { return shownTip(engine().get()); }
@@ -201,9 +201,9 @@ protected:
     kit::testing::UiDriver driver;
     std::shared_ptr<UserInfo> member = std::make_shared<UserInfo>();
     std::shared_ptr<WindowDelegate> appDelegate = std::make_shared<WindowDelegate>();
-    std::shared_ptr<BuyingScreen> screen = std::make_shared<BuyingScreen>();
+    std::shared_ptr<BuyingScreen> buyer = std::make_shared<BuyingScreen>();
     std::shared_ptr<kit::ui::NavigationController> navigation;
-    // The screen on top of the screen's navigation.
+    // The screen on top of the buyer's navigation.
     template<typename T>
     std::shared_ptr<T> topScreen() const { return std::dynamic_pointer_cast<T>(navigation->topViewController()); }
     std::shared_ptr<MyStoreObserver> observer;

@@ -67,14 +67,14 @@ TEST_F(PurchaseTest, stampPurchaseEndToEnd)
     EXPECT_EQ(defaultsEntry("tmpvalide"), kit::Value::object());
     EXPECT_EQ(defaultsEntry("tmpProduct"), kit::Value::object());
     EXPECT_EQ(defaultsEntry("tmpStatisticsid"), kit::Value::object());
-    EXPECT_TRUE(screen->reports.empty()) << "the engine waits for the member to close the alert";
+    EXPECT_TRUE(buyer->reports.empty()) << "the engine waits for the member to close the alert";
 
     ASSERT_FALSE(driver.pressAlertButton("OK").isError());
     run();
     EXPECT_EQ(events, (std::vector<int> { 0, 2, 3 }));
-    EXPECT_EQ(screen->reports, (std::vector<PurchaseReport> { { "successed", "" } }));
+    EXPECT_EQ(buyer->reports, (std::vector<PurchaseReport> { { "successed", "" } }));
     EXPECT_EQ(succeeded, std::vector<std::string> { kStamps });
-    EXPECT_FALSE(screen->purchaseingViewController());
+    EXPECT_FALSE(buyer->purchaseingViewController());
     EXPECT_FALSE(overlayShown());
     auto log = kit::services::UsageStatistics::shared().log();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto& entry) { return entry.name == "st1Sucess"; }));
@@ -100,7 +100,7 @@ TEST_F(PurchaseTest, failuresBeforeThePaymentEndAfterTheirTip)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake.clear();
-        screen->reports.clear();
+        buyer->reports.clear();
         kit::services::ProductsRequest::setFailure(c.storeOffline ? std::optional(kit::makeError("offline")) : std::nullopt);
         if (c.preOrder)
             fake.respond("GET", kBuyPath, *c.preOrder);
@@ -109,11 +109,11 @@ TEST_F(PurchaseTest, failuresBeforeThePaymentEndAfterTheirTip)
         if (!c.tip.empty()) {
             EXPECT_EQ(tip, c.tip);
         }
-        EXPECT_TRUE(screen->reports.empty()) << "the tip shows for two seconds first";
+        EXPECT_TRUE(buyer->reports.empty()) << "the tip shows for two seconds first";
         advance(2.0);
-        ASSERT_EQ(screen->reports.size(), 1u);
-        EXPECT_EQ(screen->reports[0].kind, "failed");
-        EXPECT_EQ(screen->reports[0].error, c.reason.empty() ? tip : c.reason);
+        ASSERT_EQ(buyer->reports.size(), 1u);
+        EXPECT_EQ(buyer->reports[0].kind, "failed");
+        EXPECT_EQ(buyer->reports[0].error, c.reason.empty() ? tip : c.reason);
         EXPECT_TRUE(store().pendingPayments().empty());
         EXPECT_FALSE(overlayShown());
     }
@@ -123,12 +123,12 @@ TEST_F(PurchaseTest, storeFailureEndsAtOnceAndOnlyACancelIsSilent)
 {
     for (int code : { kit::services::PaymentTransaction::ERROR_PAYMENT_CANCELLED, kit::services::PaymentTransaction::ERROR_UNKNOWN }) {
         SCOPED_TRACE(code);
-        screen->reports.clear();
+        buyer->reports.clear();
         kit::ui::ModalAlertView::resetForTesting();
         buyUntilPaymentWaits(product(kStamps));
         ASSERT_FALSE(store().decline({}, code).isError());
         run();
-        EXPECT_EQ(screen->reports, (std::vector<PurchaseReport> { { "failed", "1" } }));
+        EXPECT_EQ(buyer->reports, (std::vector<PurchaseReport> { { "failed", "1" } }));
         EXPECT_EQ(alertTitle(), code == 2 ? "" : text("buy_stamp_err"));
         EXPECT_TRUE(store().transactions().empty());
     }
@@ -145,7 +145,7 @@ TEST_F(PurchaseTest, refusedReceiptFinishesTheTransactionButKeepsItsStatisticsId
     const std::string id = store().transactions().front()->transactionIdentifier();
     run();
     EXPECT_EQ(events, (std::vector<int> { 0, 4 }));
-    EXPECT_EQ(screen->reports, (std::vector<PurchaseReport> { { "failed", "4" } }));
+    EXPECT_EQ(buyer->reports, (std::vector<PurchaseReport> { { "failed", "4" } }));
     EXPECT_EQ(alertTitle(), "Not confirmed");
     EXPECT_TRUE(store().transactions().empty());
     EXPECT_EQ(defaultsEntry("tmpStatisticsid"), (kit::Value { { id, "st1" } }));
@@ -165,7 +165,7 @@ TEST_F(PurchaseTest, unansweredCheckIsRetriedOnceThenAgainAfterARestart)
     ASSERT_EQ(checks.size(), 3u) << "the pre-order, the check and its one retry";
     EXPECT_EQ(events, (std::vector<int> { 0, 4 }));
     EXPECT_EQ(alertTitle(), text("buy_stamps_err_5"));
-    EXPECT_EQ(screen->reports, (std::vector<PurchaseReport> { { "failed", "4" } }));
+    EXPECT_EQ(buyer->reports, (std::vector<PurchaseReport> { { "failed", "4" } }));
     EXPECT_EQ(store().transactions().size(), 1u);
     EXPECT_EQ(transactionFile(), (kit::Value { { id, "4242" } }));
     EXPECT_EQ(defaultsEntry("tmpvalide"), (kit::Value { { id, "v1" } }));
@@ -188,7 +188,7 @@ TEST_F(PurchaseTest, engineFollowsOnlyTheTransactionItStarted)
     ASSERT_FALSE(store().approve(other->transactionIdentifier()).isError());
     run();
     EXPECT_EQ(events, (std::vector<int> { 0, 4 }));
-    EXPECT_TRUE(screen->reports.empty());
+    EXPECT_TRUE(buyer->reports.empty());
     EXPECT_EQ(engineTip(), text("buy_stamp_doing"));
 }
 
@@ -217,10 +217,10 @@ TEST_F(PurchaseTest, preferentialForAMemberWhoHasItIsRefusedWhenTheAlertCloses)
     buy(product("com.zelmora.client.preferential.3", "preferential"));
     EXPECT_EQ(alertTitle(), "PayMent");
     EXPECT_EQ(fake.requestCount(), 0u);
-    EXPECT_TRUE(screen->reports.empty());
+    EXPECT_TRUE(buyer->reports.empty());
     ASSERT_FALSE(driver.pressAlertButton("OK").isError());
     run();
-    EXPECT_EQ(screen->reports, (std::vector<PurchaseReport> { { "failed", "Already have a Mobile subscription." } }));
+    EXPECT_EQ(buyer->reports, (std::vector<PurchaseReport> { { "failed", "Already have a Mobile subscription." } }));
 }
 
 TEST_F(PurchaseTest, giftOrderRoads)
@@ -259,7 +259,7 @@ TEST_F(PurchaseTest, giftOrderRoads)
     EXPECT_EQ(giftMessages[1].message->msgStatus, 2);
     EXPECT_EQ(giftMessages[1].message->friendUid, 99u);
     advance(2.0);
-    EXPECT_EQ(screen->reports.back(), (PurchaseReport { "sended", "" }));
+    EXPECT_EQ(buyer->reports.back(), (PurchaseReport { "sended", "" }));
     EXPECT_TRUE(succeeded.empty()) << "a gift posts no success notification";
 
     // Bought for nobody: no receiver parameters, no message to member 0.
@@ -273,7 +273,7 @@ TEST_F(PurchaseTest, giftOrderRoads)
     // The service asks for a page.
     fake.respond("GET", "/app.php", R"({"retcode":-2,"jumpurl":1,"url":"http://127.0.0.1:18082/gift.php"})");
     buy(gift(), 99);
-    EXPECT_EQ(screen->reports.back(), (PurchaseReport { "jump", "" }));
+    EXPECT_EQ(buyer->reports.back(), (PurchaseReport { "jump", "" }));
 
     // The service names a store product instead: that one is requested, pre-ordered and paid.
     fake.respond("GET", "/app.php", R"({"retcode":-2,"productid":"com.zelmora.client.stamp.30"})");
@@ -284,24 +284,24 @@ TEST_F(PurchaseTest, giftOrderRoads)
     EXPECT_EQ(store().pendingPayments()[0]->payment().productIdentifier, "com.zelmora.client.stamp.30");
 
     // Any other answer.
-    screen->cancelAllActions();
-    screen->viewWillDisappear(false);
+    buyer->cancelAllActions();
+    buyer->viewWillDisappear(false);
     fake.respond("GET", "/app.php", R"({"retcode":-5})");
     buy(gift(), 99);
     EXPECT_EQ(engineTip(), text("purchase_get_order_err"));
     advance(2.0);
-    EXPECT_EQ(screen->reports.back(), (PurchaseReport { "failed", "get order err." }));
+    EXPECT_EQ(buyer->reports.back(), (PurchaseReport { "failed", "get order err." }));
 }
 
 TEST_F(PurchaseTest, aDisappearingScreenCancelsItsPurchase)
 {
     buyUntilPaymentWaits(product(kStamps));
-    screen->viewWillDisappear(false);
-    EXPECT_EQ(screen->reports, (std::vector<PurchaseReport> { { "failed", "cancel." } }));
+    buyer->viewWillDisappear(false);
+    EXPECT_EQ(buyer->reports, (std::vector<PurchaseReport> { { "failed", "cancel." } }));
     EXPECT_FALSE(overlayShown());
     ASSERT_FALSE(store().approve().isError());
     run();
-    EXPECT_EQ(screen->reports.size(), 1u) << "a cancelled engine reports nothing more";
+    EXPECT_EQ(buyer->reports.size(), 1u) << "a cancelled engine reports nothing more";
 }
 
 } // namespace zelmora::testing

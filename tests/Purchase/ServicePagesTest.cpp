@@ -109,7 +109,7 @@ TEST_F(ServicePagesTest, jumpAndTextMessageCommandsOfThePaymentPage)
     follow(*page, "http://127.0.0.1:18084/?cmd=jump&go=301");
     ASSERT_EQ(appDelegate->jumps.size(), 1u);
     EXPECT_EQ(appDelegate->jumps[0], (std::pair<int, std::optional<std::string>> { 301, std::nullopt }));
-    EXPECT_EQ(navigation->topViewController(), screen) << "the payment page leaves";
+    EXPECT_EQ(navigation->topViewController(), buyer) << "the payment page leaves";
 }
 
 TEST_F(ServicePagesTest, exchangePageSendsTheStampsMissingPageToWhereStampsAreSold)

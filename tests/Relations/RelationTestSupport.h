@@ -51,8 +51,8 @@ public:
 // A page a list opens: what it was asked for.
 class OpenedScreen : public kit::ui::ViewController {
 public:
-    explicit OpenedScreen(ScreenRequest request)
-        : request(std::move(request))
+    explicit OpenedScreen(ScreenRequest asked)
+        : request(std::move(asked))
     {
     }
     ScreenRequest request;

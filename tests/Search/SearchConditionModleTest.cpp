@@ -284,9 +284,9 @@ TEST_F(SearchConditionModleTest, conditionSearchIsAMultipartPostOfTheModelsType)
 
     for (int type : { SearchType::Condition, SearchType::Main, SearchType::Nearby }) {
         device().locationed = true;
-        auto request = SearchRequests::conditionSearch(type, {}, 1, 1);
-        EXPECT_EQ(request.url, "http://127.0.0.1:18081/geo/geoSearchMain.php");
-        EXPECT_FALSE(request.dicParameters.contains("batch"));
+        auto built = SearchRequests::conditionSearch(type, {}, 1, 1);
+        EXPECT_EQ(built.url, "http://127.0.0.1:18081/geo/geoSearchMain.php");
+        EXPECT_FALSE(built.dicParameters.contains("batch"));
     }
 }
 

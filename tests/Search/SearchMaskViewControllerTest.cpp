@@ -82,10 +82,10 @@ protected:
 
     std::vector<std::string> asked() const
     {
-        std::vector<std::string> keywords;
+        std::vector<std::string> typed;
         for (const auto& request : fake.requestsTo(kSuggestPath))
-            keywords.push_back(typedKeyword(request));
-        return keywords;
+            typed.push_back(typedKeyword(request));
+        return typed;
     }
 
     bool panelShown() const
@@ -118,11 +118,11 @@ TEST_F(SearchMaskViewControllerTest, theGridSqueezesItsRowsOnlyOnA480PointScreen
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         kit::ui::Device::configure(c.device);
-        auto frame = SearchNameView::InstantiationItem(c.slot);
-        EXPECT_DOUBLE_EQ(frame.x(), c.frame.x());
-        EXPECT_DOUBLE_EQ(frame.y(), c.frame.y());
-        EXPECT_DOUBLE_EQ(frame.width(), c.frame.width());
-        EXPECT_DOUBLE_EQ(frame.height(), c.frame.height());
+        auto placed = SearchNameView::InstantiationItem(c.slot);
+        EXPECT_DOUBLE_EQ(placed.x(), c.frame.x());
+        EXPECT_DOUBLE_EQ(placed.y(), c.frame.y());
+        EXPECT_DOUBLE_EQ(placed.width(), c.frame.width());
+        EXPECT_DOUBLE_EQ(placed.height(), c.frame.height());
     }
 }
 

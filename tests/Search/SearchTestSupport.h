@@ -54,7 +54,10 @@ public:
 // A result list, a profile page or the overlay's stand-in: what it was opened as and told.
 class RecordingScreen : public kit::ui::ViewController, public SearchResultScreen {
 public:
-    explicit RecordingScreen(ScreenRequest request) : request(std::move(request)) { }
+    explicit RecordingScreen(ScreenRequest asked)
+        : request(std::move(asked))
+    {
+    }
     void searchHotWordId(const std::string& id, const std::string& text) override { calls.push_back("hot " + id + " " + text); }
     void searchKeyWord(const std::string& text) override { calls.push_back("keyword " + text); }
     void searchWithSearchType(int type) override { calls.push_back("type " + std::to_string(type)); }
@@ -65,7 +68,10 @@ public:
 
 class RecordingSender : public FateSender {
 public:
-    explicit RecordingSender(Settings settings) : settings(std::move(settings)) { }
+    explicit RecordingSender(Settings started)
+        : settings(std::move(started))
+    {
+    }
     std::shared_ptr<kit::ui::View> senderView() override { return m_view; }
     Settings settings;
 

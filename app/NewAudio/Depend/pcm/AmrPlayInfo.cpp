@@ -48,16 +48,16 @@ int AmrPlayInfo::startPlayAmrFile(const std::filesystem::path& path, Reports rep
 // The number of start attempts it took, or the code of the failed step.
 int AmrPlayInfo::openOutput()
 {
-    auto queue = m_queue.open(
+    auto opened = m_queue.open(
         [this](kit::media::AudioQueue& queue, kit::media::AudioQueueBuffer& buffer) { playCallback(queue, buffer); });
-    if (queue.isError())
-        return queue.error().code;
-    if (int primed = prime(*queue.value()); primed != 0)
+    if (opened.isError())
+        return opened.error().code;
+    if (int primed = prime(*opened.value()); primed != 0)
         return primed;
     m_playTimeMsecCur = 0;
-    if (auto volume = queue.value()->setVolume(1.0); volume.isError())
+    if (auto volume = opened.value()->setVolume(1.0); volume.isError())
         kit::log::warning(kit::format("ERROR: set queue volume failed: %ld", volume.error().code));
-    return m_queue.startWithRetries(*queue.value(), "PLAY");
+    return m_queue.startWithRetries(*opened.value(), "PLAY");
 }
 
 int AmrPlayInfo::prime(kit::media::AudioOutputQueue& queue)

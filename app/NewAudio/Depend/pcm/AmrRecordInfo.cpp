@@ -72,23 +72,24 @@ int AmrRecordInfo::startRecordAmrFile(const std::filesystem::path& path, int mod
 // The number of start attempts it took, or the code of the failed step.
 int AmrRecordInfo::openCapture()
 {
-    auto queue = m_queue.open(
-        [this](kit::media::AudioQueue& queue, kit::media::AudioQueueBuffer& buffer) { captureCallback(queue, buffer); });
-    if (queue.isError())
-        return queue.error().code;
+    auto opened = m_queue.open([this](kit::media::AudioQueue& queue, kit::media::AudioQueueBuffer& buffer) {
+        captureCallback(queue, buffer);
+    });
+    if (opened.isError())
+        return opened.error().code;
     for (int i = 0; i < kBufferCount; ++i) {
-        auto buffer = queue.value()->allocateBuffer(kBufferBytes);
+        auto buffer = opened.value()->allocateBuffer(kBufferBytes);
         if (buffer.isError()) {
             kit::log::error(kit::format("ERROR: AudioQueueAllocateBuffer failed: %ld", buffer.error().code));
             return buffer.error().code;
         }
-        auto enqueued = queue.value()->enqueueBuffer(*buffer.value());
+        auto enqueued = opened.value()->enqueueBuffer(*buffer.value());
         if (enqueued.isError()) {
             kit::log::error(kit::format("AudioQueueEnqueueBuffer failed: %ld", enqueued.error().code));
             return enqueued.error().code;
         }
     }
-    return m_queue.startWithRetries(*queue.value(), "RECORD");
+    return m_queue.startWithRetries(*opened.value(), "RECORD");
 }
 
 // The encoder, already running, finds capture ended and nothing to encode, and reports the clip

@@ -57,13 +57,13 @@ struct AudioQueueTest : ::testing::Test {
     // An input queue that hands back every buffer and enqueues it again.
     std::shared_ptr<AudioInputQueue> recordingQueue(bool requeue = true)
     {
-        auto queue = AudioInputQueue::create(kVoice, [this, requeue](AudioQueue& queue, AudioQueueBuffer& buffer) {
+        auto created = AudioInputQueue::create(kVoice, [this, requeue](AudioQueue& queue, AudioQueueBuffer& buffer) {
             deliveries.add(buffer);
             if (requeue && buffer.audioDataByteSize > 0)
                 (void)queue.enqueueBuffer(buffer);
         });
-        EXPECT_FALSE(queue.isError());
-        return queue.value();
+        EXPECT_FALSE(created.isError());
+        return created.value();
     }
     void enqueueBuffers(AudioQueue& queue, int count, uint32_t bytes)
     {
