@@ -2,18 +2,15 @@
 
 #include "Chat/ChatDataController.h"
 #include "Chat/ChatHubEvents.h"
-#include "Chat/ChatViewController.h"
+#include "Chat/ChatMemberOpener.h"
 #include "Chat/FriendUserCell.h"
 #include "Custom/FriendUserView.h"
-#include "Handoff/MemberScreens.h"
-#include "Handoff/ScreenRegistry.h"
 #include "Modal/TimerManager.h"
 #include "Modal/UserInfo.h"
 #include "kit/foundation/Boxed.h"
 #include "kit/foundation/Localized.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
-#include "kit/ui/NavigationController.h"
 #include "kit/ui/TableView.h"
 
 #include <algorithm>
@@ -192,23 +189,12 @@ void ChatFriendsTableViewController::processChatFriend(const kit::Notification& 
 
 void ChatFriendsTableViewController::clickOnUserAvatarBtn(kit::ui::Control& sender)
 {
-    auto row = size_t(sender.tag());
-    if (row >= entries().size())
-        return;
-    auto profile = ScreenRegistry::shared().makeScreen(MemberScreens::profile(entries()[row], kAdTag));
-    if (auto navigation = navigationController(); profile && navigation)
-        navigation->pushViewController(std::move(profile), true);
+    ChatMemberOpener::openProfile(*this, entries(), size_t(sender.tag()), kAdTag);
 }
 
 void ChatFriendsTableViewController::didSelectUserAtIndexPath(IndexPath indexPath)
 {
-    if (size_t(indexPath.row) >= entries().size())
-        return;
-    auto chat = ChatViewController::create();
-    chat->setCurUser(entries()[size_t(indexPath.row)]);
-    chat->setHidesBottomBarWhenPushed(true);
-    if (auto navigation = navigationController())
-        navigation->pushViewController(std::move(chat), true);
+    ChatMemberOpener::openChat(*this, entries(), size_t(indexPath.row));
 }
 
 double ChatFriendsTableViewController::heightForRowAtIndexPath(TableView&, IndexPath)

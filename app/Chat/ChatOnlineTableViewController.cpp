@@ -1,21 +1,18 @@
 #include "Chat/ChatOnlineTableViewController.h"
 
 #include "Chat/ChatListRequests.h"
-#include "Chat/ChatViewController.h"
+#include "Chat/ChatMemberOpener.h"
 #include "Chat/OnlineUsersReply.h"
 #include "Common/EmptyContentView.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Custom/OnlineUserCell.h"
 #include "Custom/OnlineUserView.h"
-#include "Handoff/MemberScreens.h"
-#include "Handoff/ScreenRegistry.h"
 #include "Modal/TimerManager.h"
 #include "Modal/UserInfo.h"
 #include "kit/foundation/Localized.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
-#include "kit/ui/NavigationController.h"
 #include "kit/ui/TableView.h"
 
 #include <cmath>
@@ -167,23 +164,12 @@ void ChatOnlineTableViewController::appImageDidLoad(IndexPath indexPath)
 
 void ChatOnlineTableViewController::clickOnUserAvatarBtn(kit::ui::Control& sender)
 {
-    auto row = size_t(sender.tag());
-    if (row >= entries().size())
-        return;
-    auto profile = ScreenRegistry::shared().makeScreen(MemberScreens::profile(entries()[row], kAdTag));
-    if (auto navigation = navigationController(); profile && navigation)
-        navigation->pushViewController(std::move(profile), true);
+    ChatMemberOpener::openProfile(*this, entries(), size_t(sender.tag()), kAdTag);
 }
 
 void ChatOnlineTableViewController::didSelectUserAtIndexPath(IndexPath indexPath)
 {
-    if (size_t(indexPath.row) >= entries().size())
-        return;
-    auto chat = ChatViewController::create();
-    chat->setCurUser(entries()[size_t(indexPath.row)]);
-    chat->setHidesBottomBarWhenPushed(true);
-    if (auto navigation = navigationController())
-        navigation->pushViewController(std::move(chat), true);
+    ChatMemberOpener::openChat(*this, entries(), size_t(indexPath.row));
 }
 
 } // namespace zelmora

@@ -3,8 +3,8 @@
 #include "Chat/ChatDataController.h"
 #include "Chat/ChatHubEvents.h"
 #include "Chat/ChatListRequests.h"
+#include "Chat/ChatMemberOpener.h"
 #include "Chat/ChatOnlineTableViewController.h"
-#include "Chat/ChatViewController.h"
 #include "Chat/MemberNamesReply.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/THttpAsyncAction.h"
@@ -358,10 +358,7 @@ void ConversationViewController::openRow(const std::shared_ptr<UserInfo>& row)
             kit::log::warning("conversation list: no notice list to open");
         return push(std::move(list));
     }
-    auto chat = ChatViewController::create();
-    chat->setCurUser(row);
-    chat->setHidesBottomBarWhenPushed(true);
-    push(std::move(chat));
+    ChatMemberOpener::openChat(*this, row);
 }
 
 void ConversationViewController::push(std::shared_ptr<kit::ui::ViewController> screen)
