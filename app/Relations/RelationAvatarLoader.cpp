@@ -21,6 +21,13 @@ void RelationAvatarLoader::startIconDownload(const std::shared_ptr<UserInfo>& us
     downloader->startDownload();
 }
 
+void RelationAvatarLoader::rowLaidOut(kit::ui::TableView& tableView, const std::shared_ptr<UserInfo>& member,
+    kit::ui::IndexPath indexPath, std::weak_ptr<IconDownloaderDelegate> delegate)
+{
+    if (!member->avatarImage && !tableView.isDragging() && !tableView.isDecelerating())
+        startIconDownload(member, indexPath, std::move(delegate));
+}
+
 void RelationAvatarLoader::loadImagesForOnscreenRows(kit::ui::TableView& tableView,
     const std::vector<std::shared_ptr<UserInfo>>& entries, std::weak_ptr<IconDownloaderDelegate> delegate)
 {

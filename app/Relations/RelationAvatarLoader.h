@@ -24,6 +24,10 @@ class RelationAvatarLoader {
 public:
     void startIconDownload(const std::shared_ptr<UserInfo>& user, kit::ui::IndexPath indexPath,
         std::weak_ptr<IconDownloaderDelegate> delegate);
+    // A row laid out while the table stands still loads at once; rows laid out while it moves wait
+    // until it comes to rest (loadImagesForOnscreenRows).
+    void rowLaidOut(kit::ui::TableView& tableView, const std::shared_ptr<UserInfo>& member,
+        kit::ui::IndexPath indexPath, std::weak_ptr<IconDownloaderDelegate> delegate);
     // Every visible member row whose member has no image yet.
     void loadImagesForOnscreenRows(kit::ui::TableView& tableView, const std::vector<std::shared_ptr<UserInfo>>& entries,
         std::weak_ptr<IconDownloaderDelegate> delegate);

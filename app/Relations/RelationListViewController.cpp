@@ -1,6 +1,5 @@
 #include "Relations/RelationListViewController.h"
 
-#include "Common/EmptyContentView.h"
 #include "Common/ShareData.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Custom/UserInfoCell.h"
@@ -13,13 +12,9 @@
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Notice.h"
-#include "kit/media/Image.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
-#include "kit/ui/ImageView.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
-#include "kit/ui/Screen.h"
 #include "kit/ui/TableView.h"
 
 #include <algorithm>
@@ -54,10 +49,7 @@ void RelationListViewController::viewDidLoad()
     RefreshTableViewController::viewDidLoad();
     if (isVersion7OrLater())
         refreshHeaderView()->setTopInSet(kTopInSet7);
-    m_noContentView = EmptyContentView::initWithFrame(kit::ui::Screen::mainScreen().bounds());
-    if (const char* image = firstImageName())
-        m_noContentView->image()->setImage(kit::ui::Image::imageNamed(image));
-    tableView()->addSubview(m_noContentView);
+    m_placeholder.layOver(*tableView(), firstImageName());
     tableView()->setSeparatorColor(kit::ui::Color::clear());
 }
 
@@ -91,12 +83,8 @@ void RelationListViewController::freshViewWithConnectError(bool connectError)
 {
     tableView()->reloadData();
     bool listed = !m_entriesList.empty();
-    m_noContentView->setHidden(listed);
-    if (!listed) {
-        m_noContentView->text()->setText(kit::localized(connectError ? "connect_err_list" : emptyTextKey()));
-        m_noContentView->image()->setImage(
-            kit::ui::Image::imageNamed(connectError ? "no_connect.png" : "search_no_result.png"));
-    }
+    m_placeholder.show(listed, connectError ? "connect_err_list" : emptyTextKey(),
+        connectError ? "no_connect.png" : "search_no_result.png");
     tableView()->setSeparatorStyle(listed && separatorsWhileListed() ? kit::ui::TableViewCellSeparatorStyle::SingleLine
                                                                      : kit::ui::TableViewCellSeparatorStyle::None);
 }
@@ -165,8 +153,8 @@ std::shared_ptr<TableViewCell> RelationListViewController::memberCell(TableView&
     const auto& member = m_entriesList.at(size_t(indexPath.row));
     cell->sendFate()->setTag(indexPath.row);
     cell->setUserInfo(member);
-    if (!tableView.isDragging() && !tableView.isDecelerating() && !member->avatarImage)
-        startIconDownload(member, indexPath);
+    if (!m_reloading)
+        m_avatars.rowLaidOut(tableView, member, indexPath, downloadDelegate());
     return cell;
 }
 
@@ -238,20 +226,15 @@ void RelationListViewController::scrollViewDidEndDecelerating(kit::ui::ScrollVie
     loadImagesForOnscreenRows();
 }
 
-void RelationListViewController::startIconDownload(const std::shared_ptr<UserInfo>& user, IndexPath forIndexPath)
+std::weak_ptr<IconDownloaderDelegate> RelationListViewController::downloadDelegate()
 {
-    if (m_reloading)
-        return;
-    m_avatars.startIconDownload(user, forIndexPath,
-        std::static_pointer_cast<IconDownloaderDelegate>(sharedSelf<RelationListViewController>()));
+    return std::static_pointer_cast<IconDownloaderDelegate>(sharedSelf<RelationListViewController>());
 }
 
 void RelationListViewController::loadImagesForOnscreenRows()
 {
-    if (m_reloading)
-        return;
-    m_avatars.loadImagesForOnscreenRows(*tableView(), m_entriesList,
-        std::static_pointer_cast<IconDownloaderDelegate>(sharedSelf<RelationListViewController>()));
+    if (!m_reloading)
+        m_avatars.loadImagesForOnscreenRows(*tableView(), m_entriesList, downloadDelegate());
 }
 
 void RelationListViewController::appImageDidLoad(IndexPath indexPath)

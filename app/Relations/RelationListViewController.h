@@ -15,6 +15,7 @@
 #include "Connect/IconDownloader.h"
 #include "Parent/RefreshTableViewController.h"
 #include "Relations/RelationAvatarLoader.h"
+#include "Relations/RelationPlaceholder.h"
 #include "Relations/RelationRequests.h"
 
 #include "kit/ui/ActionSheet.h"
@@ -66,7 +67,6 @@ public:
     // Avatars.
     void scrollViewDidEndDragging(kit::ui::ScrollView& scrollView, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(kit::ui::ScrollView& scrollView) override;
-    void startIconDownload(const std::shared_ptr<UserInfo>& user, kit::ui::IndexPath forIndexPath);
     void loadImagesForOnscreenRows();
     void appImageDidLoad(kit::ui::IndexPath indexPath) override;
     void cancelImageDownloadActions();
@@ -75,7 +75,7 @@ public:
     void clickedButtonAtIndex(kit::ui::ActionSheet& sheet, int buttonIndex) override;
 
     std::vector<std::shared_ptr<UserInfo>>& entriesList() { return m_entriesList; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
+    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_placeholder.view(); }
     const RelationAvatarLoader& avatars() const { return m_avatars; }
     uint32_t toSayHiUid() const { return m_toSayHiUid; }
     uint32_t toSayHiCatalog() const { return m_toSayHiCatalog; }
@@ -106,6 +106,7 @@ protected:
     virtual void clickOnCellButton(kit::ui::Control& sender) = 0;
     virtual Removal removal() const { return {}; }
 
+    std::weak_ptr<IconDownloaderDelegate> downloadDelegate();
     bool signedIn() const;
     bool queueHoldsRequests() const;
     std::shared_ptr<kit::ui::TableViewCell> memberCell(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath);
@@ -129,7 +130,7 @@ protected:
 
     std::vector<std::shared_ptr<UserInfo>> m_entriesList;
     RelationAvatarLoader m_avatars;
-    std::shared_ptr<EmptyContentView> m_noContentView;
+    RelationPlaceholder m_placeholder;
     uint32_t m_toSayHiUid = 0;
     uint32_t m_toSayHiCatalog = 0;
     std::weak_ptr<UserInfo> m_lookingMember;

@@ -16,10 +16,7 @@
 #include "kit/media/Image.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Device.h"
-#include "kit/ui/ImageView.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/NavigationItem.h"
-#include "kit/ui/Screen.h"
 #include "kit/ui/TableView.h"
 
 #include <cmath>
@@ -84,13 +81,12 @@ void WhoLookMeViewController_iPhone::viewDidLoad()
     m_entriesList.clear();
     getWhoLookMeData();
     setUpNoLookMeBg();
-    m_noContentView->setHidden(true);
+    noContentView()->setHidden(true);
 }
 
 void WhoLookMeViewController_iPhone::setUpNoLookMeBg()
 {
-    m_noContentView = EmptyContentView::initWithFrame(kit::ui::Screen::mainScreen().bounds());
-    m_tableView->addSubview(m_noContentView);
+    m_placeholder.layOver(*m_tableView, nullptr);
 }
 
 // The list
@@ -129,14 +125,11 @@ void WhoLookMeViewController_iPhone::freshViewWithConnectError(bool connectError
 {
     m_tableView->reloadData();
     m_tableView->setSeparatorStyle(kit::ui::TableViewCellSeparatorStyle::None);
-    m_noContentView->setHidden(!m_entriesList.empty());
-    if (!m_entriesList.empty())
-        return;
+    bool listed = !m_entriesList.empty();
     const char* text = connectError ? "connect_err_list" : m_hasService ? "more_wholookme_hint" : "search_result_null";
     const char* image = connectError ? "no_connect.png" : m_hasService ? "search_no_result.png" : "square_starAvatarBg";
-    m_noContentView->text()->setText(kit::localized(text));
-    m_noContentView->image()->setImage(kit::ui::Image::imageNamed(image));
-    if (!connectError && !m_hasService)
+    m_placeholder.show(listed, text, image);
+    if (!listed && !connectError && !m_hasService)
         popupProductsToBuyFor(kLockedProductKey, 0);
 }
 
@@ -250,8 +243,7 @@ std::shared_ptr<TableViewCell> WhoLookMeViewController_iPhone::cellForRowAtIndex
     }
     const auto& member = m_entriesList.at(size_t(indexPath.row));
     cell->setUserInfo(member);
-    if (!member->avatarImage && !tableView.isDragging() && !tableView.isDecelerating())
-        m_avatars.startIconDownload(member, indexPath, downloadDelegate());
+    m_avatars.rowLaidOut(tableView, member, indexPath, downloadDelegate());
     return cell;
 }
 

@@ -12,6 +12,7 @@
 #include "Connect/IconDownloader.h"
 #include "Parent/ATViewController.h"
 #include "Relations/RelationAvatarLoader.h"
+#include "Relations/RelationPlaceholder.h"
 
 #include "kit/ui/AlertView.h"
 #include "kit/ui/TableViewDataSource.h"
@@ -74,7 +75,7 @@ public:
 
     const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
     const std::vector<std::shared_ptr<UserInfo>>& entriesList() const { return m_entriesList; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
+    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_placeholder.view(); }
     const std::vector<std::string>& readyToSentLists() const { return m_readyToSentLists; }
     const RelationAvatarLoader& avatars() const { return m_avatars; }
     bool hasService() const { return m_hasService; }
@@ -90,7 +91,7 @@ private:
     std::vector<std::shared_ptr<UserInfo>> m_entriesList;
     RelationAvatarLoader m_avatars;
     std::vector<std::string> m_readyToSentLists;
-    std::shared_ptr<EmptyContentView> m_noContentView;
+    RelationPlaceholder m_placeholder;
     bool m_hasService = false;
 };
 
