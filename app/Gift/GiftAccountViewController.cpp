@@ -5,6 +5,7 @@
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Extends/NSDictionary+Additions.h"
 #include "Gift/GifDownloaderQueue.h"
+#include "Gift/GiftAccountButton.h"
 #include "Gift/GiftPlaceholder.h"
 #include "Gift/GiftRequests.h"
 #include "Gift/GiftStoreView.h"
@@ -81,22 +82,7 @@ void GiftAccountViewController::getGiftAccountDataRequest()
 {
     if (!m_dataSource.empty())
         return freshViewWithConnectError(false);
-    showWaitingView(std::nullopt);
-    (void)actionQueue()->addTAction(GiftRequests::ownGifts(GiftRequester::current()).action(actionDelegate()));
-}
-
-void GiftAccountViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
-{
-    GiftBaseViewController::tHttpAsyncActionSucess(catalog, value);
-    if (catalog == GiftRequests::CATALOG_LIST)
-        getGiftAccountDataSucess(value);
-}
-
-void GiftAccountViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::string& err)
-{
-    GiftBaseViewController::tHttpAsyncActionFailed(catalog, err);
-    if (catalog == GiftRequests::CATALOG_LIST)
-        getGiftAccountDataFailed(err);
+    askForList(GiftRequests::ownGifts(GiftRequester::current()));
 }
 
 void GiftAccountViewController::getGiftAccountDataSucess(const kit::Value& reply)
@@ -144,6 +130,13 @@ std::pair<const char*, bool> GiftAccountViewController::bombButtonState(const Gi
     return { "more_sendbomb", true };
 }
 
+void GiftAccountViewController::showBombState(kit::ui::Button& button, const GiftType& type) const
+{
+    auto [key, enabled] = bombButtonState(type, sendUid());
+    button.setTitle(kit::localized(key));
+    button.setEnabled(enabled);
+}
+
 std::shared_ptr<kit::ui::View> GiftAccountViewController::viewForHeaderInSection(kit::ui::TableView&, int section)
 {
     if (section < 0 || size_t(section) >= m_dataSource.size())
@@ -167,15 +160,9 @@ std::shared_ptr<kit::ui::View> GiftAccountViewController::viewForHeaderInSection
     header->addSubview(name);
     if (type.protype != GiftType::kBombPacket)
         return header;
-    auto button = kit::ui::Button::create({ width - 90, 3, 70, 32 });
-    if (auto background = kit::ui::Image::imageNamed("account_btn"))
-        button->setBackgroundImage(background->stretchableImageWithLeftCapWidth(8, 15));
-    button->setTitleColor(kit::ui::Color::rgb255(187, 88, 114));
-    button->titleLabel()->setFont(kit::ui::Font::systemFont(12));
+    auto button = GiftAccountButton::create({ width - 90, 3, 70, 32 });
     button->setTag(section);
-    auto [key, enabled] = bombButtonState(type, sendUid());
-    button->setTitle(kit::localized(key));
-    button->setEnabled(enabled);
+    showBombState(*button, type);
     button->addTarget(kit::ui::ControlEvent::TouchUpInside,
         [weak = weakSelf<GiftAccountViewController>(), weakButton = std::weak_ptr<kit::ui::Button>(button)] {
             auto self = weak.lock();
@@ -297,12 +284,11 @@ void GiftAccountViewController::sendGiftReturn(const kit::Value& reply)
         return showFailedAlert(sendErrorText(retcode));
     bool toMyself = sendUid() == ShareData::sharedInstance().currentUid();
     showSucessAlert(kit::localized(toMyself ? "gift_send_succ_me" : "gift_send_succ"));
-    if (m_bombType)
-        m_bombType->isSend = 1;
-    if (auto button = m_sendBombPacketBtn.lock()) {
-        button->setEnabled(false);
-        button->setTitle(kit::localized("more_hadSendBomb"));
-    }
+    if (!m_bombType)
+        return;
+    m_bombType->isSend = 1;
+    if (auto button = m_sendBombPacketBtn.lock())
+        showBombState(*button, *m_bombType);
 }
 
 } // namespace zelmora

@@ -61,8 +61,6 @@ public:
     // The bomb packet button's title key and whether it can be pressed, for a group.
     static std::pair<const char*, bool> bombButtonState(const GiftType& type, uint32_t sendUid);
 
-    void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
-    void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
     void giftAccountCellViewTaped(GiftAccountTableView& strip, const std::shared_ptr<Gift>& gift) override;
     void doneTaskWithTag(uint32_t tag, const std::string& identifier, const std::string& urlString,
         const ImageList& imagesAry, double duration) override;
@@ -77,8 +75,11 @@ public:
     std::shared_ptr<kit::ui::View> viewForHeaderInSection(kit::ui::TableView&, int section) override;
 
 private:
+    void listReturn(const kit::Value& reply) override { getGiftAccountDataSucess(reply); }
+    void listFailed(const std::string& error) override { getGiftAccountDataFailed(error); }
     void getGiftAccountDataSucess(const kit::Value& reply);
     void getGiftAccountDataFailed(const std::string& error);
+    void showBombState(kit::ui::Button& button, const GiftType& type) const;
     void cancelAllActions() override;
 
     std::vector<std::shared_ptr<GiftType>> m_dataSource;

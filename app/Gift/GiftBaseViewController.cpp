@@ -48,6 +48,12 @@ void GiftBaseViewController::sendGift()
     (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
+void GiftBaseViewController::askForList(const GiftRequest& request)
+{
+    showWaitingView(std::nullopt);
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
+}
+
 void GiftBaseViewController::sendGiftReturn(const kit::Value&)
 {
 }
@@ -117,6 +123,8 @@ void GiftBaseViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit:
     closeWaitingAlertView();
     if (catalog == GiftRequests::CATALOG_SEND_GIFT)
         sendGiftReturn(value);
+    else if (catalog == GiftRequests::CATALOG_LIST)
+        listReturn(value);
 }
 
 void GiftBaseViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::string& err)
@@ -125,6 +133,8 @@ void GiftBaseViewController::tHttpAsyncActionFailed(uint32_t catalog, const std:
     closeWaitingAlertView();
     if (catalog == GiftRequests::CATALOG_SEND_GIFT)
         sendGiftFailed(err);
+    else if (catalog == GiftRequests::CATALOG_LIST)
+        listFailed(err);
 }
 
 } // namespace zelmora

@@ -18,6 +18,7 @@ namespace zelmora {
 
 class ChatMessage;
 class Gift;
+struct GiftRequest;
 class GiftType;
 
 class GiftBaseViewController : public ATViewController {
@@ -51,6 +52,11 @@ public:
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
 
 protected:
+    // The screen's own list: asked for with the waiting view up; the reply goes to listReturn(), a
+    // failure to listFailed().
+    void askForList(const GiftRequest& request);
+    virtual void listReturn(const kit::Value&) { }
+    virtual void listFailed(const std::string&) { }
     // Where buyGift() hands the order; the pack page buys through the engine only.
     virtual void purchaseGiftProduct(std::shared_ptr<ProductInfo> product);
     // Text of a refused send.

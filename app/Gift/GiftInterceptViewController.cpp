@@ -69,22 +69,7 @@ void GiftInterceptViewController::viewDidLoad()
 
 void GiftInterceptViewController::getCanUseGift()
 {
-    showWaitingView(std::nullopt);
-    (void)actionQueue()->addTAction(GiftRequests::usableGifts(GiftRequester::current()).action(actionDelegate()));
-}
-
-void GiftInterceptViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
-{
-    GiftBaseViewController::tHttpAsyncActionSucess(catalog, value);
-    if (catalog == GiftRequests::CATALOG_LIST)
-        getCanUseGiftReturn(value);
-}
-
-void GiftInterceptViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::string& err)
-{
-    GiftBaseViewController::tHttpAsyncActionFailed(catalog, err);
-    if (catalog == GiftRequests::CATALOG_LIST)
-        getCanUseGiftFailed();
+    askForList(GiftRequests::usableGifts(GiftRequester::current()));
 }
 
 void GiftInterceptViewController::getCanUseGiftReturn(const kit::Value& reply)

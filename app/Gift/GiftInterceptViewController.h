@@ -43,8 +43,6 @@ public:
     void closeGiftInterceptView();
     void interceptDone();
 
-    void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
-    void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
     void giftInterceptViewTaped(GiftInterceptView& view, const std::shared_ptr<Gift>& gift,
         int giftInterceptType) override;
     void doneTaskWithTag(uint32_t tag, const std::string& identifier, const std::string& urlString,
@@ -64,6 +62,8 @@ public:
     void setDelegate(std::weak_ptr<GiftInterceptViewControllerDelegate> delegate) { m_delegate = std::move(delegate); }
 
 private:
+    void listReturn(const kit::Value& reply) override { getCanUseGiftReturn(reply); }
+    void listFailed(const std::string&) override { getCanUseGiftFailed(); }
     void getCanUseGiftReturn(const kit::Value& reply);
     void getCanUseGiftFailed();
 

@@ -91,23 +91,7 @@ void GiftPackViewController::viewDidLoad()
 
 void GiftPackViewController::getGiftPacket()
 {
-    showWaitingView(std::nullopt);
-    (void)actionQueue()->addTAction(
-        GiftRequests::packInfo(GiftRequester::current(), gift()->pid).action(actionDelegate()));
-}
-
-void GiftPackViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
-{
-    GiftBaseViewController::tHttpAsyncActionSucess(catalog, value);
-    if (catalog == GiftRequests::CATALOG_LIST)
-        getGiftPacketReturn(value);
-}
-
-void GiftPackViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::string& err)
-{
-    GiftBaseViewController::tHttpAsyncActionFailed(catalog, err);
-    if (catalog == GiftRequests::CATALOG_LIST)
-        getGiftPacketFailed(err);
+    askForList(GiftRequests::packInfo(GiftRequester::current(), gift()->pid));
 }
 
 void GiftPackViewController::getGiftPacketReturn(const kit::Value& reply)

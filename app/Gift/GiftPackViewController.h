@@ -56,8 +56,6 @@ public:
     // The header's height for a description text of `textHeight` (0 for none).
     static double headerHeight(double textHeight) { return textHeight + 16 + 131; }
 
-    void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
-    void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
     void giftPackViewTaped(GiftPackView& view, const std::shared_ptr<Gift>& gift, GiftStoreView& tile) override;
     void doneTaskWithTag(uint32_t tag, const std::string& identifier, const std::string& urlString,
         const ImageList& imagesAry, double duration) override;
@@ -79,6 +77,8 @@ protected:
     void purchaseGiftProduct(std::shared_ptr<ProductInfo> product) override;
 
 private:
+    void listReturn(const kit::Value& reply) override { getGiftPacketReturn(reply); }
+    void listFailed(const std::string& error) override { getGiftPacketFailed(error); }
     void getGiftPacketReturn(const kit::Value& reply);
     void getGiftPacketFailed(const std::string& error);
     std::vector<std::shared_ptr<Gift>> giftsOfRow(int row) const;

@@ -1,5 +1,6 @@
 #include "Gift/GiftRecordCell.h"
 
+#include "Gift/GiftAccountButton.h"
 #include "Gift/UserGiftInfo.h"
 #include "Modal/Gift.h"
 
@@ -24,11 +25,7 @@ std::shared_ptr<kit::ui::Label> rowLabel(kit::ui::Rect frame, double size, kit::
 
 std::shared_ptr<kit::ui::Button> rowButton(kit::ui::Rect frame, const char* titleKey)
 {
-    auto button = kit::ui::Button::create(frame);
-    if (auto background = kit::ui::Image::imageNamed("account_btn"))
-        button->setBackgroundImage(background->stretchableImageWithLeftCapWidth(8, 15));
-    button->setTitleColor(kit::ui::Color::rgb255(187, 88, 114));
-    button->titleLabel()->setFont(kit::ui::Font::systemFont(12));
+    auto button = GiftAccountButton::create(frame);
     button->setTitle(kit::localized(titleKey));
     return button;
 }

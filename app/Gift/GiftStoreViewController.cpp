@@ -97,22 +97,7 @@ void GiftStoreViewController::viewDidLoad()
 
 void GiftStoreViewController::getAllGifts()
 {
-    showWaitingView(std::nullopt);
-    (void)actionQueue()->addTAction(GiftRequests::storeGifts(GiftRequester::current()).action(actionDelegate()));
-}
-
-void GiftStoreViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
-{
-    GiftBaseViewController::tHttpAsyncActionSucess(catalog, value);
-    if (catalog == GiftRequests::CATALOG_LIST)
-        getAllGiftsReturn(value);
-}
-
-void GiftStoreViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::string& err)
-{
-    GiftBaseViewController::tHttpAsyncActionFailed(catalog, err);
-    if (catalog == GiftRequests::CATALOG_LIST)
-        getAllGiftsFailed(err);
+    askForList(GiftRequests::storeGifts(GiftRequester::current()));
 }
 
 void GiftStoreViewController::getAllGiftsReturn(const kit::Value& reply)

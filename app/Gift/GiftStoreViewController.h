@@ -56,8 +56,6 @@ public:
     void goToGiftAccount();
     void cancelAllActions() override;
 
-    void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
-    void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
     void getGiftImages(const std::shared_ptr<Gift>& gift) override;
     void giftStoreCellViewTaped(GiftStoreCellView& view, const std::shared_ptr<Gift>& gift) override;
     void doneTaskWithTag(uint32_t tag, const std::string& identifier, const std::string& urlString,
@@ -78,6 +76,8 @@ public:
     const std::map<std::string, std::shared_ptr<ImageDownloader>>& imageDownQueue() const { return m_imageDownQueue; }
 
 private:
+    void listReturn(const kit::Value& reply) override { getAllGiftsReturn(reply); }
+    void listFailed(const std::string& error) override { getAllGiftsFailed(error); }
     void getAllGiftsReturn(const kit::Value& reply);
     void getAllGiftsFailed(const std::string& error);
     std::shared_ptr<GiftStoreCellView> rowViewAt(int row) const;
