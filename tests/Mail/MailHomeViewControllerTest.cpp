@@ -32,8 +32,8 @@ TEST_F(MailHome, segmentsAreLaidOutFromTheViewWidth)
     EXPECT_EQ(MailHomeViewController::segmentWidth(320, 5, 4), 76);
     EXPECT_EQ(MailHomeViewController::segmentWidth(768, 25, 4), 178);
     auto home = showHome();
-    auto frame = home->segmentedControl()->frame();
-    EXPECT_EQ(frame, (kit::ui::Rect { 5, 5, 4 * 76 + 3, 30 }));
+    auto placed = home->segmentedControl()->frame();
+    EXPECT_EQ(placed, (kit::ui::Rect { 5, 5, 4 * 76 + 3, 30 }));
     EXPECT_EQ(home->badgeView()->frame(), (kit::ui::Rect { 5 + 2 * 76 - 15, 3, 30, 20 }));
     EXPECT_EQ(home->msgBadgeView()->frame(), (kit::ui::Rect { 5 + 76 - 15, 3, 30, 20 }));
     EXPECT_EQ(home->contentView()->frame().y(), 40);
