@@ -144,6 +144,17 @@ SearchRequest SearchRequests::keywordSuggestions(const SearchRequester& requeste
     return request;
 }
 
+SearchRequest SearchRequests::nearbySearch(const SearchRequester& requester, std::string_view loc, int page,
+    uint32_t catalog)
+{
+    SearchRequest request;
+    request.url = api2("/geo/geoSearchDefaultCondition.php");
+    request.httpMethod = "GET";
+    request.parameters = formatParameters("uid=%d&token=%@&p=%d&loc=%@", requester.uid, requester.token, page, loc);
+    request.catalog = catalog;
+    return request;
+}
+
 std::string SearchRequests::recipientList(const std::vector<std::string>& uids)
 {
     std::string list = "{";

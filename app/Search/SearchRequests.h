@@ -11,6 +11,7 @@
 //   hot words  GET /geo/impressionSearchNew.php  fun=listkeyword, uid, token, clientid=11
 //   suggestions GET /geo/impressionSearch.php fun=keywordlenovo, keyword (as typed), uid, token,
 //              clientid, deviceid
+//   nearby     GET /geo/geoSearchDefaultCondition.php  uid, token, p (page), loc
 //   group greeting  GET /msg/dosend_more.php on the API host: from, to ({0:'101',1:'202'}), token,
 //              clientid=11, src=1
 //
@@ -97,6 +98,9 @@ public:
     static SearchRequest textSearch(const SearchRequester& requester, std::string_view keyword, int page, uint32_t catalog);
     // Keywords the service suggests for the text typed so far (catalog 100).
     static SearchRequest keywordSuggestions(const SearchRequester& requester, std::string_view typed);
+    // The members around `loc` (searchLoc's text) under the service's default condition.
+    static SearchRequest nearbySearch(const SearchRequester& requester, std::string_view loc, int page,
+        uint32_t catalog);
     // One greeting to each of `uids` (member ids as text), in list order (catalog 6).
     static SearchRequest groupGreeting(const SearchRequester& requester, const std::vector<std::string>& uids);
     // {0:'1001',1:'1002'}

@@ -2,6 +2,7 @@
 
 #include "Handoff/ScreenRegistry.h"
 #include "Search/CharmCountryListViewController.h"
+#include "Search/NearViewController.h"
 #include "Search/PropertyPickerViewController.h"
 #include "Search/SchoolSelectViewController.h"
 #include "Search/SearchBothViewController.h"
@@ -27,6 +28,7 @@ void registerSearchScreens(ScreenRegistry& registry)
         [](const ScreenRequest&) { return SearchBothViewController::create(); });
     registry.registerScreen("SearchsConfigViewController",
         [](const ScreenRequest&) { return SearchsConfigViewController::create(); });
+    registry.registerScreen("NearViewController", [](const ScreenRequest&) { return NearViewController::create(); });
 }
 
 } // namespace zelmora

@@ -45,10 +45,12 @@ public:
     void switchToLoginView(unsigned index) override { logins.push_back(index); }
     void openWriteMailViewToUser(std::shared_ptr<UserInfo>, int, unsigned) override { }
     void gotoWelcomeCenter() override { ++welcomes; }
+    void startLocationManager() override { ++locationStarts; }
 
     std::shared_ptr<kit::ui::Window> m_window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
     std::vector<unsigned> logins;
     int welcomes = 0;
+    int locationStarts = 0;
 };
 
 // A result list, a profile page or the overlay's stand-in: what it was opened as and told.

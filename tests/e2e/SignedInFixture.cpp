@@ -39,9 +39,9 @@ void SignedInFixture::signInWithDemoAccount(ConsoleSession& client)
     EXPECT_TRUE(signedIn(client, 1)) << client.diagnostics();
 }
 
-std::unique_ptr<ConsoleSession> SignedInFixture::launchAndSignInFromTheWelcomePage()
+std::unique_ptr<ConsoleSession> SignedInFixture::launchAndSignInFromTheWelcomePage(std::vector<std::string> extra)
 {
-    auto client = launch();
+    auto client = launch(std::move(extra));
     EXPECT_TRUE(client->waitForTreeContaining(kit::localized("home_page"), kLaunchTimeout)) << client->diagnostics();
     client->command("tap " + inQuotes(kit::localized("tabbar_title_more")), contains("Window ("), kReplyTimeout);
     signInWithDemoAccount(*client);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -24,7 +25,7 @@ protected:
     // Fills the sign-in form shown with the demo account and sends it, as a person would.
     void signInWithDemoAccount(ConsoleSession& client);
     // A visitor's first launch: the welcome page, whose "Me" tab asks for the sign-in first.
-    std::unique_ptr<ConsoleSession> launchAndSignInFromTheWelcomePage();
+    std::unique_ptr<ConsoleSession> launchAndSignInFromTheWelcomePage(std::vector<std::string> extra = {});
 };
 
 } // namespace e2e

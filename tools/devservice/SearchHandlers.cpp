@@ -1,6 +1,7 @@
 #include "tools/devservice/SearchHandlers.h"
 
 #include "tools/devservice/MemberProfile.h"
+#include "tools/devservice/TokenGate.h"
 
 #include "kit/foundation/Text.h"
 
@@ -77,6 +78,7 @@ void SearchHandlers::install(HostServer& geo)
 {
     geo.route("/geo/geoSearchMain.php", [this](Exchange& exchange) { conditionSearch(exchange, "code"); });
     geo.route("/geo/geoSearchMainNew.php", [this](Exchange& exchange) { conditionSearch(exchange, "retcode"); });
+    geo.route("/geo/geoSearchDefaultCondition.php", [this](Exchange& exchange) { nearbySearch(exchange); });
     geo.route("/geo/impressionSearch.php", [this](Exchange& exchange) { impressionSearch(exchange); });
     geo.route("/geo/impressionSearchNew.php", [this](Exchange& exchange) { hotKeywords(exchange); });
 }
@@ -107,6 +109,27 @@ void SearchHandlers::conditionSearch(Exchange& exchange, const char* resultKey)
     for (size_t index = size_t(page - 1) * PAGE_SIZE; index < found.size() && node.size() < PAGE_SIZE; ++index)
         node.push_back(conditionNode(found[index]));
     exchange.replyJson({ { resultKey, 0 }, { "num", node.size() }, { "node", node } });
+}
+
+void SearchHandlers::nearbySearch(Exchange& exchange)
+{
+    auto uid = TokenGate::admit(m_context, exchange);
+    if (!uid)
+        return;
+    auto loc = parsedObject(exchange.value("loc"));
+    int page = static_cast<int>(exchange.integer("p", 1));
+    if (page < 1 || !loc.contains("lng") || !loc.contains("lat"))
+        return exchange.replyJson({ { "code", BAD_REQUEST }, { "msg", "a page from 1 and a loc are needed" } });
+    Filter filter;
+    filter.searcher = *uid;
+    filter.from =
+        std::pair(kit::doubleValueOfText(jsonField(loc, "lng")), kit::doubleValueOfText(jsonField(loc, "lat")));
+    auto found = membersMatching(filter);
+    kit::Value node = kit::Value::object();
+    int listed = 0;
+    for (size_t index = size_t(page - 1) * PAGE_SIZE; index < found.size() && listed < PAGE_SIZE; ++index, ++listed)
+        node[std::to_string(found[index].member.uid)] = conditionNode(found[index]);
+    exchange.replyJson({ { "code", 0 }, { "num", listed }, { "node", node } });
 }
 
 void SearchHandlers::impressionSearch(Exchange& exchange)

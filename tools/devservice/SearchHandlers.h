@@ -6,6 +6,9 @@
 // with `retcode` instead of `code`) reads the client's JSON texts: `condition` (sex, age, height
 // and province; 0 or absent means any), `status` (`t` 99 orders by distance from `loc`) and `user`
 // (the searcher, left out of the results), and answers page `p` of ten members as `num` and `node`.
+// `/geo/geoSearchDefaultCondition.php` lists, for the member of the login `token`, page `p` of ten
+// other members nearest first from `loc` (`{"lng":..,"lat":..}`), as `num` and a `node` keyed by
+// uid; a missing or unreadable `loc` is refused with `code` -1.
 // `/geo/impressionSearch.php` with `fun=keywordsearch` lists, ten a page, the members whose
 // nickname or note holds `keyword` (any case), as `data` with the keyword back in
 // `return_keyword`.
@@ -52,6 +55,7 @@ private:
     };
 
     void conditionSearch(Exchange& exchange, const char* resultKey);
+    void nearbySearch(Exchange& exchange);
     void impressionSearch(Exchange& exchange);
     void keywordSuggestions(Exchange& exchange);
     void hotKeywords(Exchange& exchange);

@@ -137,6 +137,34 @@ TEST_F(SearchRoad, nearbySearchListsTheClosestFirst)
     }
 }
 
+TEST_F(SearchRoad, theNearbyListIsKeyedByMemberAndNearestFirst)
+{
+    auto requester = zelmora::SearchRequester::current();
+    auto ask = [&](const std::string& loc, int page) {
+        auto request = zelmora::SearchRequests::nearbySearch(requester, loc, page, 1);
+        return send(zelmora::THttpAsyncAction::create(request.url, request.httpMethod, request.parameters,
+            request.catalog, screen));
+    };
+    const std::string loc = R"({"lng":116.400000,"lat":39.900000})";
+    auto reply = ask(loc, 1);
+    ASSERT_EQ(reply.value("code", -1), 0) << reply;
+    ASSERT_GT(reply.value("num", 0), 1) << reply;
+    EXPECT_EQ(reply["node"].size(), size_t(reply.value("num", 0)));
+    double farthest = 0;
+    for (const auto& [key, member] : reply["node"].items()) {
+        EXPECT_EQ(key, std::to_string(member.value("uid", 0LL)));
+        EXPECT_NE(member.value("uid", 0LL), m_uid) << "the searcher is not listed";
+        EXPECT_FALSE(member.value("3", "").empty());
+        farthest = std::max(farthest, member.value("dis", -1.0));
+    }
+    EXPECT_GT(farthest, 0);
+    auto next = ask(loc, 2);
+    for (const auto& member : next["node"])
+        EXPECT_GE(member.value("dis", -1.0), farthest) << "the next page lies farther out";
+    EXPECT_EQ(ask(loc, 99).value("num", -1), 0) << "past the last page";
+    EXPECT_EQ(ask("", 1).value("code", 0), SearchHandlers::BAD_REQUEST);
+}
+
 TEST_F(SearchRoad, keywordSearchFindsNicknamesAndNotes)
 {
     auto model = zelmora::SearchConditionModle::initWithRootController(screen);
