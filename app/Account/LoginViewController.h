@@ -10,6 +10,7 @@
 // under the account row while the typed account holds one "@".
 
 #include "Account/SigningViewController.h"
+#include "Common/JumpCodes.h"
 #include "Common/TextFieldTableViewCellDelegate.h"
 
 #include "kit/ui/ActionSheet.h"
@@ -41,7 +42,7 @@ class LoginViewController final : public SigningViewController,
                                   public TextFieldTableViewCellDelegate,
                                   public kit::ui::ActionSheetDelegate {
 public:
-    static constexpr int32_t kAdTag = 9;
+    static constexpr int32_t kAdTag = JumpCode::SignIn;
     static constexpr int kQQButtonTag = 100;
     static constexpr int kSinaWeiboButtonTag = 101;
 

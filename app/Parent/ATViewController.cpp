@@ -1,5 +1,6 @@
 #include "Parent/ATViewController.h"
 
+#include "Common/JumpCodes.h"
 #include "Common/ShareData.h"
 #include "Common/WaitingAlertViewController.h"
 #include "Common/ZMActionSheet.h"
@@ -423,7 +424,7 @@ void ATViewController::gotoBuyCenter()
 {
     if (!PurchaseHandoffs::isStoreChannel(ShareData::sharedInstance().deviceInfo()->channelID))
         return pushRegisteredScreen(ScreenRequest("ServiceCenterViewController"));
-    if (m_adTag == 3) // This is the buy centre.
+    if (m_adTag == static_cast<int32_t>(JumpCode::BuyCentre))
         return;
     pushRegisteredScreen(ScreenRequest("PurchaseViewController"));
 }
