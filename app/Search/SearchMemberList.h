@@ -1,6 +1,6 @@
 #pragma once
 
-// What the search result lists share with one another: a paged list of members from page 1, 88-point
+// What the search tab and its result lists share: a paged list of members from page 1, 88-point
 // member rows with a greeting button and a 44-point load-more row, avatars loaded for the rows on
 // screen once scrolling stops, the profile page on a tap, and a greeting from a row sent with
 // catalog 100 + row. A greeting's success marks its row only while the row still holds the member

@@ -84,13 +84,6 @@ SearchTableViewController::SearchTableViewController()
     setAdTag(kSearchTabAdTag);
 }
 
-SearchTableViewController::~SearchTableViewController()
-{
-    cancelImageDownloads();
-    if (actionQueue())
-        actionQueue()->stopAllActions();
-}
-
 void SearchTableViewController::init()
 {
     m_searchConditionModle = SearchConditionModle::initWithRootController(actionDelegate());
@@ -139,11 +132,7 @@ void SearchTableViewController::viewDidLoad()
 
 void SearchTableViewController::makeEmptyView()
 {
-    m_noContentView = EmptyContentView::initWithFrame(view()->bounds());
-    m_noContentView->setShowType(1);
-    m_noContentView->image()->setImage(kit::ui::Image::imageNamed("coffee.png"));
-    m_noContentView->text()->setText("");
-    tableView()->addSubview(m_noContentView);
+    SearchMemberList::makeEmptyView(1);
     tableView()->setSeparatorStyle(kit::ui::TableViewCellSeparatorStyle::None);
 }
 
@@ -188,17 +177,8 @@ void SearchTableViewController::headHeightChanged(float height)
 
 void SearchTableViewController::viewWillAppear(bool animated)
 {
-    RefreshTableViewController::viewWillAppear(animated);
+    SearchMemberList::viewWillAppear(animated);
     setNavBar();
-    if (m_lastEditedRow >= m_entries.size())
-        return;
-    auto cell = std::dynamic_pointer_cast<UserInfoCell>(tableView()->cellForRowAtIndexPath({ 0, int(m_lastEditedRow) }));
-    if (!cell)
-        return;
-    if (m_entries[m_lastEditedRow]->hasSendFate && cell->sendFate())
-        cell->sendFate()->setEnabled(false);
-    if (cell->infoView())
-        cell->infoView()->setNeedsDisplay();
 }
 
 void SearchTableViewController::viewDidAppear(bool animated)
@@ -252,11 +232,6 @@ void SearchTableViewController::didFinishSearchConfig(const std::string&, int se
     reloadTableView();
 }
 
-bool SearchTableViewController::queueHoldsRequests() const
-{
-    return !actionQueue()->allActions().empty();
-}
-
 void SearchTableViewController::doSearch()
 {
     auto action = m_searchConditionModle->getHttpAsyncActionByType(0, m_pageIndex, kSearchCatalog);
@@ -289,24 +264,26 @@ void SearchTableViewController::researchUsers()
     restartFromFirstPage();
 }
 
-void SearchTableViewController::reloadTableViewDataSource()
-{
-    researchUsers();
-}
-
 void SearchTableViewController::loadMoreTableViewDataSource()
 {
-    if (queueHoldsRequests() || !m_moreCell || !m_showLoadMore)
-        return;
-    m_moreCell->doLoading();
-    ++m_pageIndex;
-    doSearch();
+    if (m_moreCell) // Only once its row has been shown.
+        SearchMemberList::loadMoreTableViewDataSource();
 }
 
-bool SearchTableViewController::egoRefreshTableHeaderDataSourceIsLoading(EGORefreshTableHeaderView&)
+void SearchTableViewController::loadMoreStarted()
 {
-    m_reloading = queueHoldsRequests();
-    return m_reloading;
+    m_moreCell->doLoading();
+}
+
+void SearchTableViewController::loadMoreFinished()
+{
+    if (m_moreCell)
+        m_moreCell->finishedLoad();
+}
+
+void SearchTableViewController::profileOpened()
+{
+    statTrackerEvent("SearchProfile", std::nullopt);
 }
 
 void SearchTableViewController::loginSucess()
@@ -317,22 +294,6 @@ void SearchTableViewController::loginSucess()
     tableView()->reloadData();
     showWaitingView(std::nullopt);
     restartFromFirstPage();
-}
-
-void SearchTableViewController::cancelAllActions()
-{
-    actionQueue()->stopAllActions();
-    actionQueue()->removeAllActions();
-    cancelImageDownloads();
-    closeWaitingAlertView();
-}
-
-void SearchTableViewController::cancelImageDownloads()
-{
-    auto downloads = std::move(m_imageDownloadsInProgress);
-    m_imageDownloadsInProgress.clear();
-    for (auto& [indexPath, downloader] : downloads)
-        downloader->cancelDownload();
 }
 
 // Replies
@@ -378,8 +339,7 @@ void SearchTableViewController::searchUsersReturn(const kit::Value& value)
         SearchUsersReply::addMembers(m_entries, reply.members);
         m_showLoadMore = true;
     } else {
-        if (m_moreCell)
-            m_moreCell->finishedLoad();
+        loadMoreFinished();
         m_showLoadMore = false;
     }
     freshViewWithConnectError(false);
@@ -414,8 +374,7 @@ void SearchTableViewController::searchUserFailed(const std::string& error)
     doneLoadingTableViewData();
     if (m_pageIndex > 1)
         --m_pageIndex;
-    if (m_moreCell)
-        m_moreCell->finishedLoad();
+    loadMoreFinished();
     stopWaitingProcess();
     tableView()->reloadData();
     showWaitingAlertView(error, kTipWarning, kFailureTipSeconds);
@@ -457,30 +416,6 @@ void SearchTableViewController::searchWithSearchType(int searchType)
 
 // Rows
 
-bool SearchTableViewController::isLoadMoreRow(IndexPath indexPath) const
-{
-    return m_showLoadMore && size_t(indexPath.row) == m_entries.size();
-}
-
-int SearchTableViewController::numberOfRowsInSection(TableView&, int)
-{
-    if (m_entries.empty())
-        return 0;
-    return int(m_entries.size()) + (m_showLoadMore ? 1 : 0);
-}
-
-double SearchTableViewController::heightForRowAtIndexPath(TableView&, IndexPath indexPath)
-{
-    return isLoadMoreRow(indexPath) ? kLoadMoreRowHeight : kMemberRowHeight;
-}
-
-std::shared_ptr<TableViewCell> SearchTableViewController::cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath)
-{
-    if (size_t(indexPath.row) < m_entries.size())
-        return memberCell(tableView, indexPath);
-    return loadMoreCell(tableView);
-}
-
 std::shared_ptr<TableViewCell> SearchTableViewController::loadMoreCell(TableView& tableView)
 {
     auto cell = tableView.dequeueReusableCell<LoadMoreCell>(kLoadMoreCellId);
@@ -491,134 +426,7 @@ std::shared_ptr<TableViewCell> SearchTableViewController::loadMoreCell(TableView
     return cell;
 }
 
-std::shared_ptr<TableViewCell> SearchTableViewController::memberCell(TableView& tableView, IndexPath indexPath)
-{
-    auto cell = tableView.dequeueReusableCell<UserInfoCell>(kUserInfoCellId);
-    if (!cell) {
-        cell = UserInfoCell::create(kit::ui::TableViewCellStyle::Default, kUserInfoCellId);
-        cell->setType(0);
-        cell->createLayout();
-        cell->sendFate()->addTarget(kit::ui::ControlEvent::TouchUpInside,
-            [weak = weakSelf<SearchTableViewController>()](kit::ui::Control& sender) {
-                if (auto self = weak.lock())
-                    self->clickOnSendFateBtn(sender);
-            });
-    }
-    const auto& member = m_entries.at(size_t(indexPath.row));
-    if (!tableView.isDragging() && !tableView.isDecelerating() && !member->avatarImage)
-        startIconDownload(member, indexPath);
-    cell->sendFate()->setTag(indexPath.row);
-    cell->sendFate()->setEnabled(!member->hasSendFate);
-    cell->setUserInfo(member);
-    return cell;
-}
-
-void SearchTableViewController::didSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath)
-{
-    if (isLoadMoreRow(indexPath))
-        return loadMoreTableViewDataSource();
-    if (size_t(indexPath.row) >= m_entries.size())
-        return;
-    tableView.deselectRowAtIndexPath(indexPath, true);
-    m_lastEditedRow = uint32_t(indexPath.row);
-    pushRegisteredScreen(MemberScreens::profile(m_entries[size_t(indexPath.row)], uint32_t(adTag())));
-    statTrackerEvent("SearchProfile", std::nullopt);
-}
-
-void SearchTableViewController::scrollViewDidEndDragging(kit::ui::ScrollView& scrollView, bool willDecelerate)
-{
-    RefreshTableViewController::scrollViewDidEndDragging(scrollView, willDecelerate);
-    if (!willDecelerate)
-        loadImagesForOnscreenRows();
-}
-
-void SearchTableViewController::scrollViewDidEndDecelerating(kit::ui::ScrollView&)
-{
-    loadImagesForOnscreenRows();
-}
-
-void SearchTableViewController::loadImagesForOnscreenRows()
-{
-    for (auto indexPath : tableView()->indexPathsForVisibleRows()) {
-        if (size_t(indexPath.row) >= m_entries.size())
-            continue;
-        const auto& member = m_entries[size_t(indexPath.row)];
-        if (!member->avatarImage)
-            startIconDownload(member, indexPath);
-    }
-}
-
-void SearchTableViewController::startIconDownload(const std::shared_ptr<UserInfo>& user, IndexPath forIndexPath)
-{
-    if (m_reloading || user->avatarURL.empty() || m_imageDownloadsInProgress.contains(forIndexPath))
-        return;
-    auto downloader = IconDownloader::create();
-    downloader->setUserInfo(user);
-    downloader->setIndexPathInTableView(forIndexPath);
-    downloader->setDelegate(std::static_pointer_cast<IconDownloaderDelegate>(sharedSelf<SearchTableViewController>()));
-    m_imageDownloadsInProgress.emplace(forIndexPath, downloader);
-    downloader->startDownload();
-}
-
-void SearchTableViewController::appImageDidLoad(IndexPath indexPath)
-{
-    if (!m_imageDownloadsInProgress.contains(indexPath))
-        return;
-    auto cell = std::dynamic_pointer_cast<UserInfoCell>(tableView()->cellForRowAtIndexPath(indexPath));
-    if (cell && cell->infoView())
-        cell->infoView()->setNeedsDisplay();
-}
-
 // Greetings and purchases
-
-void SearchTableViewController::clickOnSendFateBtn(kit::ui::Control& sender)
-{
-    if (!signedIn()) {
-        if (auto frame = AppDelegateServices::current())
-            frame->switchToLoginView(unsigned(adTag()));
-        return;
-    }
-    size_t row = size_t(sender.tag());
-    if (row >= m_entries.size())
-        return;
-    m_toSayHiUid = m_entries[row]->uid;
-    m_toSayHiCatalog = kRowGreetingCatalogBase + uint32_t(row);
-    beginSendFate(m_toSayHiUid, m_toSayHiCatalog, "SearchFate", false, std::nullopt, adTag());
-}
-
-void SearchTableViewController::sendFateSuccessed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog)
-{
-    // A catalog below 100 names no row: the difference wraps far past the end.
-    size_t row = size_t(uint32_t(toSayHiCatalog - kRowGreetingCatalogBase));
-    if (row < m_entries.size() && m_entries[row]->uid == toSayHiUid)
-        markGreeted(row);
-    ATViewController::sendFateSuccessed(sender, toSayHiUid, toSayHiCatalog);
-}
-
-void SearchTableViewController::markGreeted(size_t row)
-{
-    m_entries[row]->hasSendFate = true;
-    auto cell = std::dynamic_pointer_cast<UserInfoCell>(tableView()->cellForRowAtIndexPath({ 0, int(row) }));
-    if (!cell)
-        return;
-    if (cell->sendFate())
-        cell->sendFate()->setEnabled(false);
-    if (cell->infoView())
-        cell->infoView()->setNeedsDisplay();
-}
-
-void SearchTableViewController::sendFateFailed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog,
-    const std::string& error, int retcode)
-{
-    ATViewController::sendFateFailed(sender, toSayHiUid, toSayHiCatalog, error, retcode);
-    if (retcode == -1)
-        popupProductsToBuyFor("fate", toSayHiUid);
-}
-
-void SearchTableViewController::resendFate(const std::string& additionalParams)
-{
-    beginSendFate(m_toSayHiUid, m_toSayHiCatalog, std::nullopt, true, additionalParams, adTag());
-}
 
 void SearchTableViewController::purchaseSuccessed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product)
 {

@@ -14,10 +14,9 @@
 // The impression search list extends this screen: it may replace doSearch() (both the search and
 // the hot-keyword request), setNavBar(), the rows and the request callbacks, and reuses the rest.
 
-#include "Connect/IconDownloader.h"
 #include "Handoff/SearchKeywordDelegate.h"
-#include "Parent/RefreshTableViewController.h"
 #include "Search/SearchConfigDelegate.h"
+#include "Search/SearchMemberList.h"
 
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Value.h"
@@ -26,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +44,7 @@ class SearchMaskScreen;
 class SearchResultScreen;
 class UserInfo;
 
-class SearchTableViewController : public RefreshTableViewController,
-                                  public IconDownloaderDelegate,
+class SearchTableViewController : public SearchMemberList,
                                   public SearchConfigDelegate,
                                   public SearchKeywordDelegate,
                                   public kit::ui::SearchBarDelegate {
@@ -53,14 +52,10 @@ public:
     static constexpr int32_t kSearchTabAdTag = 2;
     static constexpr uint32_t kSearchCatalog = 1;
     static constexpr uint32_t kHotKeywordsCatalog = 101;
-    static constexpr uint32_t kRowGreetingCatalogBase = 100;
-    static constexpr double kMemberRowHeight = 88;
-    static constexpr double kLoadMoreRowHeight = 44;
     static constexpr double kFailureTipSeconds = 1.0;
 
     static std::shared_ptr<SearchTableViewController> create();
     SearchTableViewController();
-    ~SearchTableViewController() override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -68,20 +63,17 @@ public:
     void viewDidDisappear(bool animated) override;
 
     virtual void setNavBar();
-    virtual void doSearch();
+    void doSearch() override;
+    void researchUsers() override;
     void doSearchConditions();
     void getImpressWords();
-    void researchUsers();
     void loginSucess();
-    void cancelAllActions() override;
     void freshViewWithConnectError(bool connectError);
     void searchUserFailed(const std::string& error);
     void getUserInfoFailed(const std::string& error) { searchUserFailed(error); }
 
     // Refresh and paging.
-    void reloadTableViewDataSource() override;
     void loadMoreTableViewDataSource() override;
-    bool egoRefreshTableHeaderDataSourceIsLoading(EGORefreshTableHeaderView& view) override;
 
     // Requests.
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
@@ -96,22 +88,7 @@ public:
     void searchKeyWord(const std::string& text) override;
     void searchWithSearchType(int searchType) override;
 
-    // Rows.
-    int numberOfRowsInSection(kit::ui::TableView& tableView, int section) override;
-    std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView& tableView,
-        kit::ui::IndexPath indexPath) override;
-    double heightForRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
-    void didSelectRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
-    void scrollViewDidEndDragging(kit::ui::ScrollView& scrollView, bool willDecelerate) override;
-    void scrollViewDidEndDecelerating(kit::ui::ScrollView& scrollView) override;
-    void startIconDownload(const std::shared_ptr<UserInfo>& user, kit::ui::IndexPath forIndexPath);
-    void appImageDidLoad(kit::ui::IndexPath indexPath) override;
-
     // Greetings and purchases.
-    void clickOnSendFateBtn(kit::ui::Control& sender);
-    void sendFateSuccessed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog) override;
-    void sendFateFailed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog, const std::string& error,
-        int retcode) override;
     void purchaseSuccessed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product) override;
     void purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product, const std::string& error) override;
 
@@ -123,12 +100,7 @@ public:
     void addMaskView();
     void removeMaskView();
 
-    std::vector<std::shared_ptr<UserInfo>>& entries() { return m_entries; }
-    int32_t pageIndex() const { return m_pageIndex; }
-    void setPageIndex(int32_t pageIndex) { m_pageIndex = pageIndex; }
-    bool showLoadMore() const { return m_showLoadMore; }
     const std::shared_ptr<LoadMoreCell>& moreCell() const { return m_moreCell; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
     const std::shared_ptr<kit::ui::SearchBar>& searchView() const { return m_searchView; }
     const kit::Value& hotWordsArray() const { return m_hotWordsArray; }
     const std::shared_ptr<SearchConditionModle>& searchConditionModle() const { return m_searchConditionModle; }
@@ -138,13 +110,6 @@ public:
     {
         return m_imageDownloadsInProgress;
     }
-    uint32_t toSayHiUid() const { return m_toSayHiUid; }
-    uint32_t toSayHiCatalog() const { return m_toSayHiCatalog; }
-
-protected:
-    void loadImagesForOnscreenRows();
-    void cancelImageDownloads();
-    bool queueHoldsRequests() const;
 
 private:
     void init();
@@ -155,24 +120,16 @@ private:
     void restartFromFirstPage();
     void openResultScreen(const char* screen, const std::string& title,
         const std::function<void(SearchResultScreen&)>& setUp);
-    void resendFate(const std::string& additionalParams);
-    bool isLoadMoreRow(kit::ui::IndexPath indexPath) const;
-    std::shared_ptr<kit::ui::TableViewCell> memberCell(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath);
-    std::shared_ptr<kit::ui::TableViewCell> loadMoreCell(kit::ui::TableView& tableView);
-    void markGreeted(size_t row);
+    std::shared_ptr<kit::ui::TableViewCell> loadMoreCell(kit::ui::TableView& tableView) override;
+    void loadMoreStarted() override;
+    void loadMoreFinished() override;
+    std::optional<std::string> fateStatId() const override { return "SearchFate"; }
+    void profileOpened() override;
 
-    std::vector<std::shared_ptr<UserInfo>> m_entries;
-    std::map<kit::ui::IndexPath, std::shared_ptr<IconDownloader>> m_imageDownloadsInProgress;
-    int32_t m_pageIndex = 1;
-    bool m_showLoadMore = false;
     std::shared_ptr<LoadMoreCell> m_moreCell;
-    uint32_t m_lastEditedRow = 0;
-    std::shared_ptr<EmptyContentView> m_noContentView;
     std::shared_ptr<kit::ui::SearchBar> m_searchView;
     std::shared_ptr<kit::ui::View> m_headView;
     kit::Value m_hotWordsArray = kit::Value::array();
-    uint32_t m_toSayHiUid = 0;
-    uint32_t m_toSayHiCatalog = 0;
     std::shared_ptr<SearchConditionModle> m_searchConditionModle;
     std::shared_ptr<kit::ui::ViewController> m_searchMaskViewController;
     std::shared_ptr<SearchHeadView> m_searchHeadView;
