@@ -31,6 +31,8 @@ MailRequester MailRequester::current()
 
 std::shared_ptr<THttpAsyncAction> MailRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const
 {
+    if (fields.is_object())
+        return THttpAsyncAction::createWithDicParameters(url, httpMethod, fields, catalog, std::move(delegate));
     return THttpAsyncAction::create(url, httpMethod, parameters, catalog, std::move(delegate));
 }
 

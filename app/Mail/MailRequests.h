@@ -13,6 +13,8 @@
 //
 // Every text goes in escaped as a value (the msgid list text too); the service decodes them back.
 
+#include "kit/foundation/Value.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +40,7 @@ struct MailRequest {
     std::string httpMethod;
     std::string parameters;
     uint32_t catalog = 0;
+    kit::Value fields = nullptr; // A dictionary goes as multipart form fields instead of `parameters`.
 
     std::shared_ptr<THttpAsyncAction> action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const;
 };

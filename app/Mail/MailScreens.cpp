@@ -3,6 +3,7 @@
 #include "Handoff/ScreenRegistry.h"
 #include "Mail/MailAdminViewController.h"
 #include "Mail/MailHomeViewController.h"
+#include "Mail/MailReadViewController.h"
 
 namespace zelmora {
 
@@ -16,6 +17,8 @@ void registerMailScreens(ScreenRegistry& registry)
     });
     registry.registerScreen("MailAdminViewController",
         [](const ScreenRequest&) { return MailAdminViewController::create(); });
+    registry.registerScreen("MailReadViewController",
+        [](const ScreenRequest&) { return MailReadViewController::create(); });
 }
 
 } // namespace zelmora

@@ -90,6 +90,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_gifts(m_context)
     , m_ownProfiles(m_context)
     , m_mail(m_context, *m_database, m_greetings)
+    , m_mailExchange(m_context, *m_database)
 {
 }
 
@@ -141,6 +142,7 @@ void DevService::installHandlers()
     m_match.install(m_api, m_geo);
     m_gifts.install(m_api);
     m_mail.install(m_api);
+    m_mailExchange.install(m_api);
 }
 
 std::string DevService::readyLine() const

@@ -20,6 +20,7 @@
 #include "tools/devservice/GreetingHandlers.h"
 #include "tools/devservice/GreetingStore.h"
 #include "tools/devservice/HostServer.h"
+#include "tools/devservice/MailExchangeHandlers.h"
 #include "tools/devservice/MailHandlers.h"
 #include "tools/devservice/MatchHandlers.h"
 #include "tools/devservice/MicroblogHandlers.h"
@@ -124,6 +125,7 @@ private:
     GiftHandlers m_gifts;
     OwnProfileHandlers m_ownProfiles;
     MailHandlers m_mail;
+    MailExchangeHandlers m_mailExchange;
 };
 
 } // namespace devservice

@@ -27,7 +27,7 @@ void RelationHandlers::install(HostServer& api)
 {
     api.routeAction("/app.php", "attention", [this](Exchange& exchange) { attention(exchange); });
     api.routeAction("/app.php", "onlinetellme", [this](Exchange& exchange) { onlineTellMe(exchange); });
-    api.route("/relation/http_blacklist.php", [this](Exchange& exchange) { unblock(exchange); });
+    api.route("/relation/http_blacklist.php", [this](Exchange& exchange) { blacklistChange(exchange); });
     api.route("/relation/get_wholookme_info.php", [this](Exchange& exchange) { whoLookMe(exchange); });
     api.route("/uic/multiinfoquery.php", [this](Exchange& exchange) { multiInfo(exchange); });
     api.route("/msg/dosend_more.php", [this](Exchange& exchange) { groupGreeting(exchange); });
@@ -109,14 +109,28 @@ void RelationHandlers::blacklist(Exchange& exchange, std::int64_t viewer)
     exchange.replyJson({ { "retcode", 1 }, { "countnum", members.size() }, { "user_info", members } });
 }
 
-void RelationHandlers::unblock(Exchange& exchange)
+void RelationHandlers::blacklistChange(Exchange& exchange)
 {
     auto viewer = TokenGate::admit(m_context, exchange);
     if (!viewer)
         return;
-    if (exchange.value("type") != "delete")
+    auto type = exchange.value("type");
+    auto member = exchange.integer("black_uid", 0);
+    if (type == "isblack") {
+        auto blocked = m_relations.members(Kind::Blocks, *viewer);
+        bool isBlocked = std::find(blocked.begin(), blocked.end(), member) != blocked.end();
+        return exchange.replyJson({ { "retcode", isBlocked ? 1 : 0 }, { "msg", "" } });
+    }
+    if (type == "add") {
+        if (!m_context.members.find(member) || member == *viewer)
+            return exchange.replyJson({ { "retcode", 0 }, { "msg", "no such member" } });
+        if (!m_relations.relate(Kind::Blocks, *viewer, member, true))
+            return exchange.replyJson({ { "retcode", ALREADY }, { "msg", "This member is already blocked." } });
+        return exchange.replyJson({ { "retcode", 1 }, { "msg", "" } });
+    }
+    if (type != "delete")
         return exchange.replyJson({ { "retcode", 0 }, { "msg", "unknown type" } });
-    if (!m_relations.relate(Kind::Blocks, *viewer, exchange.integer("black_uid", 0), false))
+    if (!m_relations.relate(Kind::Blocks, *viewer, member, false))
         return exchange.replyJson({ { "retcode", ALREADY }, { "msg", "This member is not blocked." } });
     exchange.replyJson({ { "retcode", 1 }, { "msg", "" } });
 }

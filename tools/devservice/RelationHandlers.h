@@ -7,7 +7,9 @@
 //                                  countnum; fun=stop: the blocked members keyed by uid
 //   /app.php action=onlinetellme   fun=addonline (touid) / fun=discardonline (discarduid);
 //                                  fun=listonline: the members with a reminder keyed by uid, with num
-//   /relation/http_blacklist.php   type=delete: unblocks black_uid
+//   /relation/http_blacklist.php   type=isblack: retcode 1 when black_uid is blocked, else 0;
+//                                  type=add blocks black_uid (-1 when it already is); type=delete
+//                                  unblocks it (-1 when it is not)
 //   /relation/get_wholookme_info.php  six demo visitors of the other sex with visit times
 //   /uic/multiinfoquery.php        the profiles of the members in uids=[...]
 //   /msg/dosend_more.php           a greeting to every member of to={0:'101',...}; sucnum counts
@@ -42,7 +44,7 @@ private:
     void follow(Exchange& exchange, std::int64_t viewer, bool add);
     void focusList(Exchange& exchange, std::int64_t viewer);
     void blacklist(Exchange& exchange, std::int64_t viewer);
-    void unblock(Exchange& exchange);
+    void blacklistChange(Exchange& exchange);
     void onlineTellMe(Exchange& exchange);
     void remind(Exchange& exchange, std::int64_t viewer, bool add);
     void reminders(Exchange& exchange, std::int64_t viewer);
