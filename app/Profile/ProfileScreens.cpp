@@ -4,6 +4,7 @@
 #include "Handoff/PhotoViewer.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/UserInfo.h"
+#include "Profile/LifephotosViewController.h"
 #include "Profile/NoteManagerViewController.h"
 #include "Profile/ProfileManagerDetailViewController.h"
 #include "Profile/ProfileManagerViewController.h"
@@ -43,6 +44,8 @@ void registerProfileScreens(ScreenRegistry& registry)
         page->setCurUser(memberOf(request));
         return page;
     });
+    registry.registerScreen("LifephotosViewController",
+        [](const ScreenRequest&) { return LifephotosViewController::initWithNibName(); });
     registry.registerScreen("TrustViewController", [](const ScreenRequest& request) {
         auto page = TrustViewController::init();
         page->setTheUser(memberOf(request));

@@ -1,0 +1,60 @@
+#include "tests/e2e/SignedInFixture.h"
+
+#include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
+
+#include <algorithm>
+
+namespace e2e {
+
+namespace {
+
+// Grid buttons in the printed tree that are shown.
+long shownCells(const std::string& tree)
+{
+    long shown = 0;
+    for (std::size_t at = tree.find("CategoryButton"); at != std::string::npos;
+         at = tree.find("CategoryButton", at + 1)) {
+        const auto line = tree.substr(at, tree.find('\n', at) - at);
+        shown += line.find(" hidden") == std::string::npos ? 1 : 0;
+    }
+    return shown;
+}
+
+} // namespace
+
+using LifePhotosTest = SignedInFixture;
+
+// The member opens the own life photos by their jump code, sees the demo album behind the add
+// cell, adds a photo from the library and sees it in the grid.
+TEST_F(LifePhotosTest, theLifePhotosListTheAlbumAndAnUploadAddsOne)
+{
+    auto client = launchAndSignInFromTheWelcomePage();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(client->command("jump 602", contains("CategoryButton"), kReplyTimeout)) << client->diagnostics();
+    EXPECT_NE(client->lastAnswer().find(inQuotes(kit::localized("more_photo_manager"))), std::string::npos);
+    ASSERT_EQ(m_service->requestsTo("/photo/http_get.php").size(), 1u) << client->diagnostics();
+    // The add cell and the demo photos.
+    const long before = shownCells(client->lastAnswer());
+    EXPECT_GE(before, 3) << client->lastAnswer();
+    // The demo account's newest photo still awaits the service's check.
+    EXPECT_NE(client->lastAnswer().find(inQuotes(kit::localized("more_avatar_checkState")) + " #100\n"),
+        std::string::npos)
+        << client->lastAnswer();
+
+    ASSERT_TRUE(client->command(
+        "tap #1000", [](const std::string&) { return true; }, kReplyTimeout));
+    // The filter step comes inside the picker; its button keeps the picture.
+    ASSERT_TRUE(client->command("pick", contains(kit::localized("orginFilterWithCIContext:")), kReplyTimeout))
+        << client->diagnostics();
+    ASSERT_TRUE(client->command("tap " + kit::localized("filter_use_photo"),
+        contains(kit::localized("photo_upload_ok")), kReplyTimeout))
+        << client->diagnostics();
+    auto uploads = m_service->requestsTo("/photo/http_upload.php");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].value("retcode", 0), 1) << uploads[0].dump();
+    EXPECT_EQ(shownCells(client->lastAnswer()), before + 1) << client->lastAnswer();
+    EXPECT_EQ(client->quit(), 0) << client->diagnostics();
+}
+
+} // namespace e2e
