@@ -47,13 +47,13 @@ TEST_F(LifePhotosTest, theLifePhotosListTheAlbumAndAnUploadAddsOne)
     // The filter step comes inside the picker; its button keeps the picture.
     ASSERT_TRUE(client->command("pick", contains(kit::localized("orginFilterWithCIContext:")), kReplyTimeout))
         << client->diagnostics();
+    // The new photo joins the grid (its success tip may have closed by the time the tree prints).
     ASSERT_TRUE(client->command("tap " + kit::localized("filter_use_photo"),
-        contains(kit::localized("photo_upload_ok")), kReplyTimeout))
+        [&](const std::string& tree) { return shownCells(tree) == before + 1; }, kReplyTimeout))
         << client->diagnostics();
     auto uploads = m_service->requestsTo("/photo/http_upload.php");
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_EQ(uploads[0].value("retcode", 0), 1) << uploads[0].dump();
-    EXPECT_EQ(shownCells(client->lastAnswer()), before + 1) << client->lastAnswer();
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }
 
