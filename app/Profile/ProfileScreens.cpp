@@ -6,6 +6,7 @@
 #include "Modal/UserInfo.h"
 #include "Profile/LifephotosViewController.h"
 #include "Profile/NoteManagerViewController.h"
+#include "Profile/PhotoMgrViewController.h"
 #include "Profile/ProfileManagerDetailViewController.h"
 #include "Profile/ProfileManagerViewController.h"
 #include "Profile/SlidePhotoViewController.h"
@@ -46,6 +47,9 @@ void registerProfileScreens(ScreenRegistry& registry)
     });
     registry.registerScreen("LifephotosViewController",
         [](const ScreenRequest&) { return LifephotosViewController::initWithNibName(); });
+    // Nothing in the client opens the photo manager; it can be opened by name.
+    registry.registerScreen("PhotoMgrViewController",
+        [](const ScreenRequest&) { return PhotoMgrViewController::init(); });
     registry.registerScreen("TrustViewController", [](const ScreenRequest& request) {
         auto page = TrustViewController::init();
         page->setTheUser(memberOf(request));
