@@ -4,6 +4,11 @@
 #include "Mail/MailAdminViewController.h"
 #include "Mail/MailHomeViewController.h"
 #include "Mail/MailReadViewController.h"
+#include "Mail/MailWriteViewController3.h"
+#include "Mail/RecommendUsersViewController.h"
+#include "Mail/SelectListViewController_iphone.h"
+
+#include "kit/foundation/Localized.h"
 
 namespace zelmora {
 
@@ -19,6 +24,18 @@ void registerMailScreens(ScreenRegistry& registry)
         [](const ScreenRequest&) { return MailAdminViewController::create(); });
     registry.registerScreen("MailReadViewController",
         [](const ScreenRequest&) { return MailReadViewController::create(); });
+    registry.registerScreen("MailWriteViewController3",
+        [](const ScreenRequest&) { return MailWriteViewController3::create(); });
+    registry.registerScreen("RecommendUsersViewController", [](const ScreenRequest& request) {
+        auto page = RecommendUsersViewController::create();
+        page->setCome_from(request.comeFrom.value_or(0));
+        return page;
+    });
+    registry.registerScreen("SelectListViewController_iphone", [](const ScreenRequest&) {
+        auto list = SelectListViewController_iphone::initWithSource(SelectListViewController_iphone::kSourceSend);
+        list->setTitle(kit::localized("mail_quick_send"));
+        return list;
+    });
 }
 
 } // namespace zelmora

@@ -1,0 +1,168 @@
+#pragma once
+
+// The mail compose screen as the application delegate shows it: a signed-in member (uid 4242,
+// token "t1", language "en") on a scripted network, the screen alone in a navigation in the window,
+// and a presenter that records when it is asked to take the screen down.
+
+#include "Common/ShareData.h"
+#include "Common/ZelmoraLocalData.h"
+#include "Handoff/AppDelegateServices.h"
+#include "Handoff/PurchaseEngine.h"
+#include "Mail/MailClipView.h"
+#include "Mail/MailWriteViewController3.h"
+#include "Modal/DeviceInfo.h"
+#include "Modal/ProductInfo.h"
+#include "Modal/UserInfo.h"
+#include "NewAudio/SpeechController.h"
+#include "tests/Parent/OverlayTestSupport.h"
+
+#include "kit/foundation/FileManager.h"
+#include "kit/foundation/Localized.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/net/UrlEscaping.h"
+#include "kit/services/UsageStatistics.h"
+#include "kit/testing/FakeTransport.h"
+#include "kit/testing/UiDriver.h"
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/Application.h"
+#include "kit/ui/ApplicationDelegate.h"
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/NavigationItem.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/TextView.h"
+#include "kit/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelmora::testing {
+
+class ComposeFrame : public kit::ui::ApplicationDelegate, public AppDelegateServices {
+public:
+    std::shared_ptr<kit::ui::Window> window() const override { return m_window; }
+    void setNavigationBarStyle(int) override { }
+    void gotoView(int, const std::optional<std::string>&) override { }
+    void switchToLoginView(unsigned index) override { logins.push_back(index); }
+    void openWriteMailViewToUser(std::shared_ptr<UserInfo>, int, unsigned) override { }
+    void dismissAddtionNav(bool) override { ++dismissals; }
+
+    std::shared_ptr<kit::ui::Window> m_window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
+    int dismissals = 0;
+    std::vector<unsigned> logins;
+};
+
+// A purchase engine that only answers its tag.
+class TaggedEngine final : public PurchaseEngine {
+public:
+    explicit TaggedEngine(int tag)
+        : m_tag(tag)
+    {
+    }
+    std::shared_ptr<kit::ui::View> purchaseView() override { return kit::ui::View::create(); }
+    int purchaseingTag() const override { return m_tag; }
+    uint32_t toUid() const override { return 0; }
+    void purchaseFailed(const std::string&) override { }
+
+private:
+    int m_tag;
+};
+
+inline std::shared_ptr<ProductInfo> productOfType(const std::string& type)
+{
+    auto product = std::make_shared<ProductInfo>();
+    product->type = type;
+    return product;
+}
+
+class MailWriteTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t kMe = 4242;
+    static constexpr uint32_t kAnna = 77;
+
+    MailWriteTest()
+    {
+        signInOverlayMember(me, kMe);
+        ShareData::sharedInstance().deviceInfo()->appVer = "2.1";
+        kit::ui::Application::sharedApplication().setDelegate(frame);
+        frame->m_window->makeKeyAndVisible();
+        anna->uid = kAnna;
+        anna->nickName = "Anna";
+        screen->setPresentDelegate(frame);
+    }
+    ~MailWriteTest() override { ShareData::resetSharedInstance(); }
+
+    // Opens the screen for `member` as the application delegate does.
+    void open(int32_t stampType, uint32_t comeFrom = 0, std::shared_ptr<UserInfo> member = nullptr)
+    {
+        screen->setCome_from(comeFrom);
+        screen->setStampType(stampType);
+        screen->setUserinfo(member ? member : anna);
+        screen->initSpeech();
+        if (!navigation) {
+            navigation = kit::ui::NavigationController::create(screen);
+            frame->m_window->setRootViewController(navigation);
+        }
+        run();
+        screen->updateUi();
+        run();
+    }
+    void write(const std::string& text)
+    {
+        screen->textView()->setText(text);
+        screen->textViewDidChange(*screen->textView());
+    }
+    void tapSend()
+    {
+        screen->navigationItem()->rightBarButtonItem()->performAction();
+        run();
+    }
+    bool sendEnabled() const { return screen->navigationItem()->rightBarButtonItem()->isEnabled(); }
+
+    // A clip file of the signed-in member's, as the recorder leaves it.
+    std::filesystem::path putClip(const std::string& id)
+    {
+        auto path = ZelmoraLocalData::getCurrentUserStoreageSubDirectory("Speech") / (id + ".amr");
+        EXPECT_FALSE(
+            kit::FileManager::writeFileAtomically(path, std::string("#!AMR\n") + std::string(320, '\x3c')).isError());
+        return path;
+    }
+    // A recording of `ms` that ends by a release on the button.
+    void finishRecording(const std::string& id, int ms)
+    {
+        screen->speechRecordFinished(*screen->speechController(), id, ms);
+        run();
+    }
+
+    std::vector<std::string> bodies(const char* path) const
+    {
+        std::vector<std::string> all;
+        for (const auto& request : fake.requestsTo(path))
+            all.push_back(request.body);
+        return all;
+    }
+    std::vector<std::string> events() const
+    {
+        std::vector<std::string> ids;
+        for (const auto& entry : kit::services::UsageStatistics::shared().log())
+            ids.push_back(entry.name);
+        return ids;
+    }
+    std::string tip() const { return shownTip(screen.get()); }
+    static std::string text(const char* key) { return kit::localized(key); }
+    static void run() { kit::RunLoop::main().runUntilIdle(); }
+
+    kit::testing::UiPlatformReset platform;
+    kit::testing::FakeTransport fake;
+    kit::testing::UiDriver driver;
+    std::shared_ptr<UserInfo> me = std::make_shared<UserInfo>();
+    std::shared_ptr<UserInfo> anna = std::make_shared<UserInfo>();
+    std::shared_ptr<ComposeFrame> frame = std::make_shared<ComposeFrame>();
+    std::shared_ptr<MailWriteViewController3> screen = MailWriteViewController3::create();
+    std::shared_ptr<kit::ui::NavigationController> navigation;
+};
+
+} // namespace zelmora::testing
