@@ -231,6 +231,7 @@ void MailWriteViewController3::buildInput(double width, double height)
 {
     m_textView = kit::ui::TextView::create({ 4, kHeaderHeight, width - 8, height - kInputBottomGap });
     m_textView->setFont(Font::systemFont(14));
+    m_textView->setTag(kInputTag);
     m_textView->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth);
     m_textView->setDelegate(
         std::static_pointer_cast<kit::ui::TextViewDelegate>(sharedSelf<MailWriteViewController3>()));

@@ -54,6 +54,7 @@ class MailWriteViewController3 final : public ATViewController,
                                        public kit::ui::ActionSheetDelegate {
 public:
     static constexpr int32_t kAdTag = 107;
+    static constexpr int kInputTag = 1000;
     static constexpr const char* kVoicePrefix = "                      "; // 22 spaces.
     static constexpr uint32_t kMinimumClipMs = 1000;
     static constexpr int kLastRecordSecond = 59;

@@ -1,5 +1,7 @@
 #include "tools/devservice/DevService.h"
 
+#include "kit/foundation/Log.h"
+#include "kit/foundation/Text.h"
 #include "kit/services/StoreReceipt.h"
 
 #include "tools/devservice/DemoSeeder.h"
@@ -143,6 +145,16 @@ void DevService::installHandlers()
     m_gifts.install(m_api);
     m_mail.install(m_api);
     m_mailExchange.install(m_api);
+    m_greetingHandlers.setOnDelivered([this](std::int64_t from, std::int64_t to, const std::string& text) {
+        if (!m_mail.deliver(from, to, text))
+            kit::log::warning("devservice: a written mail could not be put into the boxes");
+    });
+    m_voice.setOnMailClip([this](std::int64_t from, std::int64_t to, std::int64_t length, const std::string& content) {
+        std::string note = "(voice message, " + std::to_string((length + 500) / 1000) + " s)";
+        std::string text = kit::text::trim(content);
+        if (!m_mail.deliver(from, to, text.empty() ? note : note + " " + text))
+            kit::log::warning("devservice: a voice mail could not be put into the boxes");
+    });
 }
 
 std::string DevService::readyLine() const

@@ -72,8 +72,15 @@ void GreetingHandlers::sendPaid(Exchange& exchange, std::int64_t from, const std
         return exchange.replyJson(refusal(NO_STAMP_OR_SERVICE, "no stamps left"));
     if (!m_greetings.record(from, exchange.integer("to"), text, true, m_context.now()))
         return exchange.replyJson(refusal(NO_SUCH_MEMBER, "the greeting could not be stored"));
+    delivered(exchange, from, text);
     exchange.replyJson({ { "retcode", 1 },
         { "msg", "Greeting sent with a stamp; " + stampsText(m_greetings.stamps(from)) + " left." } });
+}
+
+void GreetingHandlers::delivered(Exchange& exchange, std::int64_t from, const std::string& text)
+{
+    if (m_onDelivered && exchange.value("withtype") != "1")
+        m_onDelivered(from, exchange.integer("to"), text);
 }
 
 void GreetingHandlers::sendFree(Exchange& exchange, std::int64_t from, const std::string& text)
@@ -83,6 +90,7 @@ void GreetingHandlers::sendFree(Exchange& exchange, std::int64_t from, const std
         return exchange.replyJson(refusal(NO_STAMP_OR_SERVICE, "no free greetings left today"));
     if (!m_greetings.record(from, exchange.integer("to"), text, false, now))
         return exchange.replyJson(refusal(NO_SUCH_MEMBER, "the greeting could not be stored"));
+    delivered(exchange, from, text);
     exchange.replyJson({ { "retcode", 1 }, { "msg", "" } });
 }
 

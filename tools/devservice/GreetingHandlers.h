@@ -6,12 +6,16 @@
 // while the member holds stamps, so that the client asks; 0 once none is left.
 // `/msg/dosend.php` sends one: with `self_pay=1` it takes a stamp (-8 when none is left); without,
 // it is free up to FREE_GREETINGS_PER_DAY in any 24 hours and refused with -8 beyond, which makes
-// the client offer stamps. The service's own text (`withtype=1`) or the member's `content` (not
+// the client offer stamps. A text of the member's own is also delivered as site mail (setOnDelivered).
+// The service's own text (`withtype=1`) or the member's `content` (not
 // empty, at most 1024 UTF-16 units) is kept with the greeting.
 
 #include "tools/devservice/GreetingStore.h"
 #include "tools/devservice/HostServer.h"
 #include "tools/devservice/ServiceContext.h"
+
+#include <functional>
+#include <string>
 
 namespace devservice {
 
@@ -31,6 +35,10 @@ public:
 
     void install(HostServer& api);
 
+    // Told of every greeting or mail with a text of the member's own, once it is stored.
+    using Delivered = std::function<void(std::int64_t from, std::int64_t to, const std::string& text)>;
+    void setOnDelivered(Delivered delivered) { m_onDelivered = std::move(delivered); }
+
 private:
     void stampCheck(Exchange& exchange);
     void send(Exchange& exchange);
@@ -39,8 +47,11 @@ private:
     void sendPaid(Exchange& exchange, std::int64_t from, const std::string& text);
     void sendFree(Exchange& exchange, std::int64_t from, const std::string& text);
 
+    void delivered(Exchange& exchange, std::int64_t from, const std::string& text);
+
     ServiceContext& m_context;
     GreetingStore& m_greetings;
+    Delivered m_onDelivered;
 };
 
 } // namespace devservice

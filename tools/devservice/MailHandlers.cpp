@@ -2,6 +2,8 @@
 
 #include "tools/devservice/TokenGate.h"
 
+#include "kit/foundation/Text.h"
+
 #include <algorithm>
 #include <regex>
 
@@ -97,7 +99,7 @@ kit::Status MailHandlers::seed()
     return seeded ? kit::ok() : kit::makeError("cannot seed the demo mail boxes");
 }
 
-bool MailHandlers::addMail(std::int64_t from, std::int64_t to, const char* subject, const char* content,
+bool MailHandlers::addMail(std::int64_t from, std::int64_t to, const std::string& subject, const std::string& content,
     std::int64_t sentAt, int toStatus, int readFree, int rudeType)
 {
     std::string body = content;
@@ -116,6 +118,30 @@ bool MailHandlers::addMail(std::int64_t from, std::int64_t to, const char* subje
         .bindInt(8, readFree)
         .bindInt(9, rudeType)
         .run();
+}
+
+bool MailHandlers::answersMail(std::int64_t member) const
+{
+    auto demo = m_context.members.findByAccount(m_context.options.demoAccount);
+    return member != SERVICE_ACCOUNT && (!demo || demo->uid != member) && m_context.members.find(member);
+}
+
+bool MailHandlers::deliver(std::int64_t from, std::int64_t to, const std::string& content)
+{
+    auto firstLine = content.substr(0, content.find('\n'));
+    std::string subject = kit::text::utf16Length(firstLine) > SUBJECT_LENGTH
+        ? kit::text::substringTo(firstLine, SUBJECT_LENGTH) + "…"
+        : firstLine;
+    auto now = m_context.now();
+    if (!addMail(from, to, subject, content, now, 0, 1, 0))
+        return false;
+    if (!answersMail(to))
+        return true;
+    auto writer = m_context.members.find(from);
+    std::string greeting = writer && !writer->nickname.empty() ? "Hi " + writer->nickname + "!" : "Hi!";
+    // A second later, so that the answer sorts above the mail it answers.
+    return addMail(to, from, "Re: " + subject,
+        greeting + " Thank you for your mail, it made my day. Tell me a little more about yourself?", now + 1, 0, 1, 0);
 }
 
 void MailHandlers::install(HostServer& api)

@@ -11,7 +11,8 @@
 //   /msg/deletemsgs.php   msgid={0:'12',1:'13'}, boxtype -> {"retcode":1}; ids not in the member's
 //                         box refuse the whole request (-1), nothing is deleted then
 //
-// A new data folder gives the demo account an inbox of members' mail (three unread, one of them
+// Mail written through /msg/dosend.php and voice mail through /soundmsg/send.php come in through
+// deliver(). A new data folder gives the demo account an inbox of members' mail (three unread, one of them
 // from a service account and one that costs a stamp) and an outbox of two.
 
 #include "tools/devservice/Database.h"
@@ -33,6 +34,7 @@ public:
     static constexpr std::int64_t SERVICE_ACCOUNT = 7508;
     static constexpr int NO_STAMP = -8;
     static constexpr const char* AD_ID = "ad-mail-1";
+    static constexpr std::size_t SUBJECT_LENGTH = 30;
 
     MailHandlers(ServiceContext& context, Database& database, GreetingStore& greetings)
         : m_context(context)
@@ -43,6 +45,10 @@ public:
 
     [[nodiscard]] kit::Status prepare();
     void install(HostServer& api);
+
+    // A mail written by `from` to `to` lands in both boxes; a demo member answers it at once in the
+    // writer's inbox. False when it could not be stored.
+    bool deliver(std::int64_t from, std::int64_t to, const std::string& content);
 
     // The ids of "{0:'a',1:'b'}"; none when the text is not of that form.
     static std::optional<std::vector<std::string>> parseMsgidText(std::string_view text);
@@ -56,8 +62,9 @@ private:
     void showServiceMail(Exchange& exchange, std::int64_t uid);
     void remove(Exchange& exchange);
     kit::Status seed();
-    bool addMail(std::int64_t from, std::int64_t to, const char* subject, const char* content, std::int64_t sentAt,
-        int toStatus, int readFree, int rudeType);
+    bool addMail(std::int64_t from, std::int64_t to, const std::string& subject, const std::string& content,
+        std::int64_t sentAt, int toStatus, int readFree, int rudeType);
+    bool answersMail(std::int64_t member) const;
     std::optional<StoredMail> find(std::int64_t uid, const std::string& msgId, bool outbox);
     kit::Value rowOf(const StoredMail& mail, bool outbox);
 

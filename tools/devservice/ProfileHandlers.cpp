@@ -123,9 +123,18 @@ void ProfileHandlers::recommendations(Exchange& exchange)
         auto member = uid == *viewer ? std::nullopt : m_context.members.find(uid);
         if (!member || (self && member->sex == self->sex))
             continue;
-        data.push_back({ { "uid", uid }, { "posid", "rec-" + std::to_string(uid) },
-            { "info", { { "2", member->sex }, { "7", member->nickname }, { "6", std::to_string(member->birthYear) },
-                          { "221", m_context.avatarUrl(*member) } } } });
+        kit::Value info = { { "2", member->sex }, { "7", member->nickname }, { "6", std::to_string(member->birthYear) },
+            { "221", m_context.avatarUrl(*member) } };
+        // The page after a sent mail asks for more: birthday, places, education and services.
+        if (!exchange.value("infos").empty()) {
+            auto extra = MemberProfile::userInfo(*member, MemberProfile::parseCodeList(exchange.value("infos")),
+                { false, m_context.now(), m_context.avatarUrl(*member) });
+            for (const auto& [code, value] : extra.items()) {
+                if (!info.contains(code))
+                    info[code] = value;
+            }
+        }
+        data.push_back({ { "uid", uid }, { "posid", "rec-" + std::to_string(uid) }, { "info", info } });
         if (std::int64_t(data.size()) >= count)
             break;
     }

@@ -102,6 +102,8 @@ void VoiceHandlers::send(Exchange& exchange)
     auto id = storeClip({ *uid, to, exchange.integer("length", 0), exchange.value("content") }, file->second.content);
     if (!id)
         return exchange.replyJson({ { "retcode", NOT_STORED }, { "error", "the clip could not be stored" } });
+    if (m_onMailClip && exchange.fields().has("content"))
+        m_onMailClip(*uid, to, exchange.integer("length", 0), exchange.value("content"));
     exchange.replyJson({ { "retcode", 1 }, { "error", "" }, { "msgid", { { "outbox_id", *id } } } });
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -38,6 +39,11 @@ public:
 
     void install(HostServer& api);
 
+    // Told of every clip sent as a mail (one that carries a `content`), once it is stored.
+    using MailClip =
+        std::function<void(std::int64_t from, std::int64_t to, std::int64_t length, const std::string& content)>;
+    void setOnMailClip(MailClip mailClip) { m_onMailClip = std::move(mailClip); }
+
     struct Clip {
         std::int64_t from = 0;
         std::int64_t to = 0;
@@ -56,6 +62,7 @@ private:
 
     ServiceContext& m_context;
     std::mutex m_mutex;
+    MailClip m_onMailClip;
 };
 
 } // namespace devservice
