@@ -974,6 +974,71 @@ def _(c, w, h):
     c.fill(WHITE, heart(160, 220, 90))
 
 
+# The mail compose screen: its header and foot, the stamp toggle, the action icons, the clip bar
+# and the marker laid over the text while a clip is attached.
+MAUVE = (174, 90, 117, 255)
+FOOT = (236, 232, 226, 255)
+
+image("mail_write_3_bg", 320, 44)(lambda c, w, h: (c.fill(vertical(PAPER, FOOT, 0, h)), c.fill(LINE, rect(0, h - 1, w, h))))
+image("mail_write_action_bg", 320, 44)(lambda c, w, h: (c.fill(vertical(WHITE, PAPER, 0, h)), c.fill(LINE, rect(0, 0, w, 1))))
+image("mail_write_3_chat_bg", 320, 44)(lambda c, w, h: (c.fill(vertical(PAPER, FOOT, 0, h)), c.fill(LINE, rect(0, 0, w, 1))))
+
+
+def stamp(fill, border, checked):
+    def draw(c, w, h):
+        c.fill(border, rounded(9, 9, 35, 35, 3))
+        c.fill(fill, rounded(11, 11, 33, 33, 2))
+        if checked:
+            c.fill(WHITE, check_mark(14, 14, 16, 3))
+        else:
+            c.fill(border, heart(22, 22, 12))
+
+    return draw
+
+
+image("mail_write_2_stamp", 44, 44)(stamp(WHITE, GREY, False))
+image("mail_write_3_stamp_checked", 44, 44)(stamp(PINK, DARK_PINK, True))
+
+MAIL_ACTIONS = {
+    "mail_write_action_voice": lambda: union(rounded(9, 3, 15, 14, 3), minus(ring(12, 12, 6, 1.4), rect(0, 0, 24, 12)),
+                                             rect(11.3, 18, 12.7, 21)),
+    "mail_write_action_add": lambda: union(rect(11, 4, 13, 20), rect(4, 11, 20, 13)),
+    "mail_write_action_temple": lambda: union(*(rect(4, y, 20, y + 2) for y in (5, 11, 17))),
+    "mail_write_action_example": lambda: union(rounded(3, 4, 21, 16, 4), polygon((7, 15), (12, 15), (7, 21))),
+}
+for name, glyph in MAIL_ACTIONS.items():
+    image(name, 24, 24)(lambda c, w, h, glyph=glyph: c.fill(MAUVE, glyph()))
+
+image("mail_write_3_play_bg", 90, 41)(lambda c, w, h: (c.fill(ROSE, rounded(0, 0, w, h, 8)),
+                                                       c.fill(PALE_ROSE, rounded(1, 1, w - 1, h - 1, 7))))
+
+
+@image("mail_write_3_voice_info", 94, 20)
+def _(c, w, h):
+    c.fill(PALE_ROSE, rounded(0, 0, w, h, 6))
+    c.fill(MAUVE, union(rounded(8, 4, 12, 11, 2), rect(9.4, 13, 10.6, 16)))
+    c.fill(MAUVE, union(*(rect(18 + 6 * i, 10 - i % 3 * 2, 21 + 6 * i, 10 + i % 3 * 2 + 1) for i in range(11))))
+
+
+# The phrase and template lists: ruled paper.
+@image("quick_send_bg", 320, 416)
+def _(c, w, h):
+    c.fill(vertical(WHITE, PAPER, 0, h))
+    for y in range(50, 416, 35):
+        c.fill(alpha(LINE, 0.7), rect(12, y, w - 12, y + 1))
+
+
+# The page after a sent mail: a smiling face by the confirmation and the card behind each row.
+@image("recommend_Face", 30, 30)
+def _(c, w, h):
+    c.fill(GOLD, circle(15, 15, 14))
+    c.fill(CHARCOAL, union(circle(10.5, 12, 1.8), circle(19.5, 12, 1.8), minus(ring(15, 15, 8, 1.6), rect(0, 0, 30, 17))))
+
+
+image("recommend_cellBg", 300, 166)(lambda c, w, h: (c.fill(LINE, rounded(0, 0, w, h, 6)),
+                                                     c.fill(WHITE, rounded(1, 1, w - 1, h - 1, 5))))
+
+
 HELP_PAGES = {f"help_0{n}{suffix}@2x.jpg": (height, n) for n in (1, 2) for suffix, height in (("", 960), ("-568h", 1136))}
 
 
