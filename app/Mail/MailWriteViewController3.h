@@ -66,6 +66,10 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    bool shouldAutorotateToInterfaceOrientation(kit::ui::InterfaceOrientation orientation) override
+    {
+        return orientation == kit::ui::InterfaceOrientation::Portrait;
+    }
 
     // MailWriteScreen
     void setPresentDelegate(std::weak_ptr<AppDelegateServices> delegate) override { m_presentDelegate = delegate; }

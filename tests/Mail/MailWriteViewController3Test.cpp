@@ -8,6 +8,7 @@
 #include "Modal/InterceptProducts.h"
 
 #include "kit/foundation/Archive.h"
+#include "kit/media/AudioSession.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 
@@ -200,6 +201,21 @@ TEST_F(MailWriteTest, tooShortOrAbandonedRecordingsAreDeletedAndNotAttached)
     EXPECT_TRUE(fake.requestsTo(kVoicePath).empty());
 }
 
+TEST_F(MailWriteTest, aRefusedMicrophoneRecordsNothing)
+{
+    kit::media::AudioSession::shared().setRecordPermission(false);
+    open(0);
+    screen->footBar()->voiceButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    EXPECT_FALSE(screen->footBar()->isActionBarShown());
+    screen->footBar()->recordButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchDown);
+    EXPECT_EQ(tip(), text("chat_prepare"));
+    EXPECT_TRUE(kit::RunLoop::main().runUntil([this] { return driver.isAlertShown(); }, 10));
+    EXPECT_NE(driver.findByText(text("chat_record_permission_title")), nullptr);
+    EXPECT_EQ(tip(), "");
+    EXPECT_FALSE(screen->speechController()->isRecording());
+    kit::media::AudioSession::shared().setRecordPermission(true);
+}
+
 TEST_F(MailWriteTest, theSixtySecondLimitStopsTheRecordingAndIgnoresTheRelease)
 {
     open(0);
@@ -251,6 +267,14 @@ TEST_F(MailWriteTest, voiceFailureCodesLookUpTheirTexts)
     EXPECT_EQ(frame->dismissals, 0);
     kit::RunLoop::main().advance(2.1);
     EXPECT_EQ(frame->dismissals, 1);
+
+    open(0);
+    screen->speechUploadFailed(*screen->speechController(), "1", SpeechError { "-98", "" });
+    run();
+    EXPECT_NE(driver.findByText(text("chat_buy_voice_sevice")), nullptr) << driver.printTree();
+    ASSERT_FALSE(driver.tapText(text("buy_product_preferential")).isError());
+    run();
+    EXPECT_EQ(events().back(), "BuyLWMobile1");
 }
 
 TEST_F(MailWriteTest, theClipMarkerComesAndGoesWithTheKeyboard)

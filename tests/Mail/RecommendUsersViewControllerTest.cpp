@@ -1,6 +1,7 @@
 #include "tests/Mail/MailWriteTestSupport.h"
 
 #include "Custom/RecommendItemView.h"
+#include "Handoff/FateSender.h"
 #include "Mail/RecommendUsersRequests.h"
 #include "Mail/RecommendUsersViewController.h"
 
@@ -98,6 +99,59 @@ TEST_F(RecommendUsersTest, aGreetedMemberIsNotGreetedAgain)
     greeted->fateBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(shownTip(page.get()), text("match_send_fate_has_before"));
     EXPECT_FALSE(greeted->fateBtn()->isEnabled());
+}
+
+class StubSender final : public FateSender {
+public:
+    std::shared_ptr<kit::ui::View> senderView() override { return kit::ui::View::create(); }
+};
+
+TEST_F(RecommendUsersTest, aGreetingCarriesThePosidAndIsRetriedAfterAPurchase)
+{
+    std::vector<FateSender::Settings> greetings;
+    FateSender::setFactory([&greetings](FateSender::Settings settings) {
+        greetings.push_back(settings);
+        return std::make_shared<StubSender>();
+    });
+    auto page = showPage(107, "{\"retcode\":1,\"data\":[" + memberJson(1, "p1") + "]}");
+    auto first = tile(*page, 0, 0);
+    ASSERT_NE(first, nullptr);
+    first->fateBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    ASSERT_EQ(greetings.size(), 1u);
+    EXPECT_EQ(greetings[0].toSayHiUid, 1u);
+    EXPECT_EQ(greetings[0].toSayHiCatalog, 0u);
+    EXPECT_FALSE(greetings[0].withoutAlert);
+    EXPECT_EQ(greetings[0].additionalParams, "&posid=p1");
+
+    StubSender sender;
+    page->sendFateFailed(sender, 1, 0, "", -1);
+    EXPECT_NE(driver.findByText(text("send_mail_-8")), nullptr);
+    TaggedEngine voiceService(PurchaseEngine::kPreferentialTag);
+    page->purchaseSuccessed(voiceService, productOfType("stamp"));
+    EXPECT_EQ(greetings.size(), 1u);
+    TaggedEngine offered(0);
+    page->purchaseSuccessed(offered, productOfType("stamp"));
+    ASSERT_EQ(greetings.size(), 2u);
+    EXPECT_TRUE(greetings[1].withoutAlert);
+    EXPECT_EQ(greetings[1].additionalParams, "&self_pay=1&posid=p1");
+
+    page->sendFateSuccessed(sender, 1, 0);
+    EXPECT_FALSE(first->fateBtn()->isEnabled());
+    EXPECT_TRUE(page->recommendUsers()[0]->hasSendFate);
+    FateSender::setFactory(nullptr);
+}
+
+TEST_F(RecommendUsersTest, aMemberGreetedOnTheProfilePageIsDisabledOnReturn)
+{
+    auto page = showPage(107, "{\"retcode\":1,\"data\":[" + memberJson(1, "") + "," + memberJson(2, "") + "]}");
+    auto second = tile(*page, 0, 1);
+    ASSERT_NE(second, nullptr);
+    second->touchesEnded({}, nullptr);
+    EXPECT_EQ(page->lookIndex(), 1);
+    ShareData::sharedInstance().addFateUser(2);
+    page->viewWillAppear(false);
+    EXPECT_FALSE(second->fateBtn()->isEnabled());
+    EXPECT_TRUE(tile(*page, 0, 0)->fateBtn()->isEnabled());
 }
 
 TEST_F(RecommendUsersTest, theRetryAfterAPurchaseCarriesTheProductsTermsAndThePosid)
