@@ -44,7 +44,7 @@ ATUsersTableViewController::~ATUsersTableViewController()
 void ATUsersTableViewController::initData()
 {
     m_entries.clear();
-    m_imageDownloadsInProgress.clear();
+    m_avatars = {};
     m_pageIndex = 1;
     m_pageCount = 1;
     m_showLoadMore = false;
@@ -188,45 +188,33 @@ void ATUsersTableViewController::freshViewWithConnectError(bool connectError)
     m_noContentView->image()->setImage(kit::ui::Image::imageNamed(connectError ? "no_connect.png" : m_noConentImageName));
 }
 
+std::weak_ptr<IconDownloaderDelegate> ATUsersTableViewController::downloadDelegate()
+{
+    return std::static_pointer_cast<IconDownloaderDelegate>(sharedSelf<ATUsersTableViewController>());
+}
+
 void ATUsersTableViewController::startIconDownload(const std::shared_ptr<UserInfo>& user, IndexPath forIndexPath)
 {
-    if (reloading() || user->avatarURL.empty() || user->avatarImage || m_imageDownloadsInProgress.contains(forIndexPath))
-        return;
-    auto downloader = IconDownloader::create();
-    downloader->setUserInfo(user);
-    downloader->setIndexPathInTableView(forIndexPath);
-    downloader->setDelegate(sharedSelf<ATUsersTableViewController>());
-    m_imageDownloadsInProgress.emplace(forIndexPath, downloader);
-    downloader->startDownload();
+    if (!reloading() && !user->avatarImage)
+        m_avatars.startIconDownload(user, forIndexPath, downloadDelegate());
 }
 
 void ATUsersTableViewController::loadImagesForOnscreenRows()
 {
-    if (m_entries.empty() || !tableView())
-        return;
-    for (auto indexPath : tableView()->indexPathsForVisibleRows()) {
-        if (size_t(indexPath.row) >= m_entries.size())
-            continue;
-        const auto& member = m_entries[size_t(indexPath.row)];
-        if (!member->avatarImage)
-            startIconDownload(member, indexPath);
-    }
+    if (tableView() && !reloading())
+        m_avatars.loadImagesForOnscreenRows(*tableView(), m_entries, downloadDelegate());
 }
 
 void ATUsersTableViewController::appImageDidLoad(IndexPath indexPath)
 {
-    auto cell = tableView() ? std::dynamic_pointer_cast<UserInfoCell>(tableView()->cellForRowAtIndexPath(indexPath)) : nullptr;
-    if (cell && cell->infoView())
-        cell->infoView()->setNeedsDisplay(); // The downloader has put the avatar on the member.
-    m_imageDownloadsInProgress.erase(indexPath);
+    if (tableView())
+        m_avatars.appImageDidLoad(*tableView(), indexPath); // The downloader has put the avatar on the member.
+    m_avatars.forget(indexPath);
 }
 
 void ATUsersTableViewController::cancelImageDownloadActions()
 {
-    auto downloads = std::move(m_imageDownloadsInProgress);
-    m_imageDownloadsInProgress.clear();
-    for (auto& [indexPath, downloader] : downloads)
-        downloader->cancelDownload();
+    m_avatars.cancelImageDownloadActions();
 }
 
 void ATUsersTableViewController::cancelAllActions()

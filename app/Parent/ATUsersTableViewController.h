@@ -12,6 +12,7 @@
 
 #include "Connect/IconDownloader.h"
 #include "Parent/ATTableViewController.h"
+#include "Parent/MemberAvatarLoader.h"
 
 #include <map>
 #include <memory>
@@ -77,7 +78,7 @@ public:
     std::vector<std::shared_ptr<UserInfo>>& entries() { return m_entries; }
     const std::map<kit::ui::IndexPath, std::shared_ptr<IconDownloader>>& imageDownloadsInProgress() const
     {
-        return m_imageDownloadsInProgress;
+        return m_avatars.imageDownloadsInProgress();
     }
     unsigned pageIndex() const { return m_pageIndex; }
     void setPageIndex(unsigned pageIndex) { m_pageIndex = pageIndex; }
@@ -97,9 +98,10 @@ private:
     bool isLoadMoreRow(kit::ui::IndexPath indexPath) const;
     std::shared_ptr<kit::ui::TableViewCell> loadMoreCell(kit::ui::TableView& tableView);
     void showLoadMoreLoading();
+    std::weak_ptr<IconDownloaderDelegate> downloadDelegate();
 
     std::vector<std::shared_ptr<UserInfo>> m_entries;
-    std::map<kit::ui::IndexPath, std::shared_ptr<IconDownloader>> m_imageDownloadsInProgress;
+    MemberAvatarLoader m_avatars;
     std::shared_ptr<EmptyContentView> m_noContentView;
     std::string m_noConentTip;
     std::string m_noConentImageName;

@@ -13,8 +13,8 @@
 // (`setNavagationContainer`), which then carries the list's pushes.
 
 #include "Connect/IconDownloader.h"
+#include "Parent/MemberAvatarLoader.h"
 #include "Parent/RefreshTableViewController.h"
-#include "Relations/RelationAvatarLoader.h"
 #include "Relations/RelationPlaceholder.h"
 #include "Relations/RelationRequests.h"
 
@@ -76,7 +76,7 @@ public:
 
     std::vector<std::shared_ptr<UserInfo>>& entriesList() { return m_entriesList; }
     const std::shared_ptr<EmptyContentView>& noContentView() const { return m_placeholder.view(); }
-    const RelationAvatarLoader& avatars() const { return m_avatars; }
+    const MemberAvatarLoader& avatars() const { return m_avatars; }
     uint32_t toSayHiUid() const { return m_toSayHiUid; }
     uint32_t toSayHiCatalog() const { return m_toSayHiCatalog; }
     void setNavagationContainer(std::weak_ptr<kit::ui::NavigationController> container)
@@ -129,7 +129,7 @@ protected:
     void removalReturn(const kit::Value& value);
 
     std::vector<std::shared_ptr<UserInfo>> m_entriesList;
-    RelationAvatarLoader m_avatars;
+    MemberAvatarLoader m_avatars;
     RelationPlaceholder m_placeholder;
     uint32_t m_toSayHiUid = 0;
     uint32_t m_toSayHiCatalog = 0;

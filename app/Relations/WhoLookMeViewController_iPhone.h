@@ -11,7 +11,7 @@
 
 #include "Connect/IconDownloader.h"
 #include "Parent/ATViewController.h"
-#include "Relations/RelationAvatarLoader.h"
+#include "Parent/MemberAvatarLoader.h"
 #include "Relations/RelationPlaceholder.h"
 
 #include "kit/ui/AlertView.h"
@@ -77,7 +77,7 @@ public:
     const std::vector<std::shared_ptr<UserInfo>>& entriesList() const { return m_entriesList; }
     const std::shared_ptr<EmptyContentView>& noContentView() const { return m_placeholder.view(); }
     const std::vector<std::string>& readyToSentLists() const { return m_readyToSentLists; }
-    const RelationAvatarLoader& avatars() const { return m_avatars; }
+    const MemberAvatarLoader& avatars() const { return m_avatars; }
     bool hasService() const { return m_hasService; }
 
 private:
@@ -89,7 +89,7 @@ private:
 
     std::shared_ptr<kit::ui::TableView> m_tableView;
     std::vector<std::shared_ptr<UserInfo>> m_entriesList;
-    RelationAvatarLoader m_avatars;
+    MemberAvatarLoader m_avatars;
     std::vector<std::string> m_readyToSentLists;
     RelationPlaceholder m_placeholder;
     bool m_hasService = false;

@@ -38,7 +38,7 @@ SearchMemberList::~SearchMemberList()
 void SearchMemberList::startList()
 {
     m_entries.clear();
-    m_imageDownloadsInProgress.clear();
+    m_avatars = {};
     m_pageIndex = 1;
     m_showLoadMore = true;
 }
@@ -94,10 +94,7 @@ void SearchMemberList::cancelAllActions()
 
 void SearchMemberList::cancelImageDownloads()
 {
-    auto downloads = std::move(m_imageDownloadsInProgress);
-    m_imageDownloadsInProgress.clear();
-    for (auto& [indexPath, downloader] : downloads)
-        downloader->cancelDownload();
+    m_avatars.cancelImageDownloadActions();
 }
 
 void SearchMemberList::loadMoreTableViewDataSource()
@@ -189,34 +186,24 @@ void SearchMemberList::scrollViewDidEndDecelerating(kit::ui::ScrollView&)
 
 void SearchMemberList::loadImagesForOnscreenRows()
 {
-    for (auto indexPath : tableView()->indexPathsForVisibleRows()) {
-        if (size_t(indexPath.row) >= m_entries.size())
-            continue;
-        const auto& member = m_entries[size_t(indexPath.row)];
-        if (!member->avatarImage)
-            startIconDownload(member, indexPath);
-    }
+    if (!m_reloading)
+        m_avatars.loadImagesForOnscreenRows(*tableView(), m_entries, downloadDelegate());
+}
+
+std::weak_ptr<IconDownloaderDelegate> SearchMemberList::downloadDelegate()
+{
+    return std::static_pointer_cast<IconDownloaderDelegate>(sharedSelf<SearchMemberList>());
 }
 
 void SearchMemberList::startIconDownload(const std::shared_ptr<UserInfo>& user, IndexPath forIndexPath)
 {
-    if (m_reloading || user->avatarURL.empty() || m_imageDownloadsInProgress.contains(forIndexPath))
-        return;
-    auto downloader = IconDownloader::create();
-    downloader->setUserInfo(user);
-    downloader->setIndexPathInTableView(forIndexPath);
-    downloader->setDelegate(std::static_pointer_cast<IconDownloaderDelegate>(sharedSelf<SearchMemberList>()));
-    m_imageDownloadsInProgress.emplace(forIndexPath, downloader);
-    downloader->startDownload();
+    if (!m_reloading)
+        m_avatars.startIconDownload(user, forIndexPath, downloadDelegate());
 }
 
 void SearchMemberList::appImageDidLoad(IndexPath indexPath)
 {
-    if (!m_imageDownloadsInProgress.contains(indexPath))
-        return;
-    auto cell = std::dynamic_pointer_cast<UserInfoCell>(tableView()->cellForRowAtIndexPath(indexPath));
-    if (cell && cell->infoView())
-        cell->infoView()->setNeedsDisplay();
+    m_avatars.appImageDidLoad(*tableView(), indexPath);
 }
 
 // Greetings

@@ -10,6 +10,7 @@
 // load-more row and the tap.
 
 #include "Connect/IconDownloader.h"
+#include "Parent/MemberAvatarLoader.h"
 #include "Parent/RefreshTableViewController.h"
 
 #include <map>
@@ -61,6 +62,10 @@ public:
         int retcode) override;
 
     std::vector<std::shared_ptr<UserInfo>>& entries() { return m_entries; }
+    const std::map<kit::ui::IndexPath, std::shared_ptr<IconDownloader>>& imageDownloadsInProgress() const
+    {
+        return m_avatars.imageDownloadsInProgress();
+    }
     int32_t pageIndex() const { return m_pageIndex; }
     void setPageIndex(int32_t pageIndex) { m_pageIndex = pageIndex; }
     bool showLoadMore() const { return m_showLoadMore; }
@@ -93,7 +98,7 @@ protected:
     virtual void profileOpened() { }
 
     std::vector<std::shared_ptr<UserInfo>> m_entries;
-    std::map<kit::ui::IndexPath, std::shared_ptr<IconDownloader>> m_imageDownloadsInProgress;
+    MemberAvatarLoader m_avatars;
     int32_t m_pageIndex = 1;
     bool m_showLoadMore = false;
     std::shared_ptr<EmptyContentView> m_noContentView;
@@ -103,6 +108,7 @@ protected:
 
 private:
     std::shared_ptr<kit::ui::TableViewCell> memberCell(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath);
+    std::weak_ptr<IconDownloaderDelegate> downloadDelegate();
     void markGreeted(size_t row);
 };
 

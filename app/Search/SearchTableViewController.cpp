@@ -115,10 +115,7 @@ void SearchTableViewController::viewDidLoad()
     navigationItem()->setRightBarButtonItem(m_condtionButtonItem);
     navigationItem()->setBackBarButtonItem(
         kit::ui::BarButtonItem::create(kit::localized("return"), kit::ui::BarButtonItemStyle::Plain, {}));
-    m_entries.clear();
-    m_imageDownloadsInProgress.clear();
-    m_pageIndex = 1;
-    m_showLoadMore = true;
+    startList();
     (void)m_searchConditionModle->loadSearchInfo(); // A missing location only matters to a nearby search.
     showWaitingView(std::nullopt);
     doSearch();

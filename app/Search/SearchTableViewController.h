@@ -105,10 +105,9 @@ public:
     const kit::Value& hotWordsArray() const { return m_hotWordsArray; }
     const std::shared_ptr<SearchConditionModle>& searchConditionModle() const { return m_searchConditionModle; }
     const std::shared_ptr<SearchHeadView>& searchHeadView() const { return m_searchHeadView; }
-    const std::shared_ptr<kit::ui::ViewController>& searchMaskViewController() const { return m_searchMaskViewController; }
-    const std::map<kit::ui::IndexPath, std::shared_ptr<IconDownloader>>& imageDownloadsInProgress() const
+    const std::shared_ptr<kit::ui::ViewController>& searchMaskViewController() const
     {
-        return m_imageDownloadsInProgress;
+        return m_searchMaskViewController;
     }
 
 private:

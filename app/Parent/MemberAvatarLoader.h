@@ -1,8 +1,8 @@
 #pragma once
 
-// The avatars of the rows on screen, shared by the relation lists: a row's member is loaded once
-// per index path (a finished downloader stays, so the row never loads twice) until the loads are
-// cancelled, and only for members with an avatar address and no image yet.
+// The avatars of a member list's rows on screen: a row's member is loaded once per index path (a
+// finished or failed downloader stays, so the row never loads twice) until the loads are cancelled
+// or the row is forgotten, and only for members with an avatar address and no image yet.
 
 #include "Connect/IconDownloader.h"
 
@@ -20,7 +20,7 @@ namespace zelmora {
 
 class UserInfo;
 
-class RelationAvatarLoader {
+class MemberAvatarLoader {
 public:
     void startIconDownload(const std::shared_ptr<UserInfo>& user, kit::ui::IndexPath indexPath,
         std::weak_ptr<IconDownloaderDelegate> delegate);
@@ -34,6 +34,8 @@ public:
     // Redraws the row's member when its load is one of ours.
     void appImageDidLoad(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) const;
     void cancelImageDownloadActions();
+    // Lets the row load again; a list that drops a finished load calls it.
+    void forget(kit::ui::IndexPath indexPath) { m_imageDownloadsInProgress.erase(indexPath); }
 
     const std::map<kit::ui::IndexPath, std::shared_ptr<IconDownloader>>& imageDownloadsInProgress() const
     {

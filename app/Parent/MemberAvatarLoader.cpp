@@ -1,4 +1,4 @@
-#include "Relations/RelationAvatarLoader.h"
+#include "Parent/MemberAvatarLoader.h"
 
 #include "Custom/UserInfoCell.h"
 #include "Custom/UserInfoView.h"
@@ -8,7 +8,7 @@
 
 namespace zelmora {
 
-void RelationAvatarLoader::startIconDownload(const std::shared_ptr<UserInfo>& user, kit::ui::IndexPath indexPath,
+void MemberAvatarLoader::startIconDownload(const std::shared_ptr<UserInfo>& user, kit::ui::IndexPath indexPath,
     std::weak_ptr<IconDownloaderDelegate> delegate)
 {
     if (user->avatarURL.empty() || m_imageDownloadsInProgress.contains(indexPath))
@@ -21,14 +21,14 @@ void RelationAvatarLoader::startIconDownload(const std::shared_ptr<UserInfo>& us
     downloader->startDownload();
 }
 
-void RelationAvatarLoader::rowLaidOut(kit::ui::TableView& tableView, const std::shared_ptr<UserInfo>& member,
+void MemberAvatarLoader::rowLaidOut(kit::ui::TableView& tableView, const std::shared_ptr<UserInfo>& member,
     kit::ui::IndexPath indexPath, std::weak_ptr<IconDownloaderDelegate> delegate)
 {
     if (!member->avatarImage && !tableView.isDragging() && !tableView.isDecelerating())
         startIconDownload(member, indexPath, std::move(delegate));
 }
 
-void RelationAvatarLoader::loadImagesForOnscreenRows(kit::ui::TableView& tableView,
+void MemberAvatarLoader::loadImagesForOnscreenRows(kit::ui::TableView& tableView,
     const std::vector<std::shared_ptr<UserInfo>>& entries, std::weak_ptr<IconDownloaderDelegate> delegate)
 {
     for (auto indexPath : tableView.indexPathsForVisibleRows()) {
@@ -40,7 +40,7 @@ void RelationAvatarLoader::loadImagesForOnscreenRows(kit::ui::TableView& tableVi
     }
 }
 
-void RelationAvatarLoader::appImageDidLoad(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) const
+void MemberAvatarLoader::appImageDidLoad(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) const
 {
     if (!m_imageDownloadsInProgress.contains(indexPath))
         return;
@@ -49,7 +49,7 @@ void RelationAvatarLoader::appImageDidLoad(kit::ui::TableView& tableView, kit::u
         cell->infoView()->setNeedsDisplay();
 }
 
-void RelationAvatarLoader::cancelImageDownloadActions()
+void MemberAvatarLoader::cancelImageDownloadActions()
 {
     auto downloads = std::move(m_imageDownloadsInProgress);
     m_imageDownloadsInProgress.clear();
