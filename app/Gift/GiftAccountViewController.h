@@ -7,6 +7,7 @@
 // Bomb packets (product type 3) carry a header button that gives the whole packet with one
 // request. The list is asked for once, unless the opener hands the groups over.
 
+#include "Common/JumpCodes.h"
 #include "Gift/GifDownloaderQueueDelegate.h"
 #include "Gift/GiftAccountTableView.h"
 #include "Gift/GiftBaseViewController.h"
@@ -37,7 +38,7 @@ class GiftAccountViewController final : public GiftBaseViewController,
     };
 
 public:
-    static constexpr int32_t kScreenCode = 412;
+    static constexpr int32_t kScreenCode = JumpCode::GiftAccount;
     static constexpr int kStripTag = 100;
     static constexpr double kHeaderHeight = 35;
     static constexpr double kRowHeight = 105;

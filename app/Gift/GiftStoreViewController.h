@@ -5,6 +5,7 @@
 // opens its pack page. The bar button opens the gift box. Category pictures load once each and
 // stay with their category.
 
+#include "Common/JumpCodes.h"
 #include "Connect/ImageDownloader.h"
 #include "Gift/GifDownloaderQueueDelegate.h"
 #include "Gift/GiftBaseViewController.h"
@@ -38,7 +39,7 @@ class GiftStoreViewController final : public GiftBaseViewController,
     };
 
 public:
-    static constexpr int32_t kScreenCode = 604;
+    static constexpr int32_t kScreenCode = JumpCode::GiftStore;
     static constexpr uint32_t kHotPictureTag = 200;
     static constexpr uint32_t kFirstCategoryTag = 300;
     static constexpr int kRowViewTag = 10;

@@ -10,6 +10,7 @@
 // header's loading state and shows its text briefly. The activity feed lays this list inside its
 // own page and hands over its navigation controller for the list's pushes.
 
+#include "Common/JumpCodes.h"
 #include "Relations/RelationListViewController.h"
 
 namespace zelmora {
@@ -18,7 +19,7 @@ class LoadMoreCell;
 
 class FocusViewController final : public RelationListViewController {
 public:
-    static constexpr int32_t kFocusAdTag = 401;
+    static constexpr int32_t kFocusAdTag = JumpCode::Focus;
     static constexpr double kLoadMoreRowHeight = 44;
     static constexpr int kBuyCenterSheetTag = 103;
 

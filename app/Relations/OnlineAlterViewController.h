@@ -5,13 +5,14 @@
 // leaves the list, as it does on the return from a profile page where the reminder was ended. A
 // reply that reports no members empties the list.
 
+#include "Common/JumpCodes.h"
 #include "Relations/RelationListViewController.h"
 
 namespace zelmora {
 
 class OnlineAlterViewController final : public RelationListViewController {
 public:
-    static constexpr int32_t kOnlineAlterAdTag = 413;
+    static constexpr int32_t kOnlineAlterAdTag = JumpCode::OnlineAlert;
 
     static std::shared_ptr<OnlineAlterViewController> create();
     OnlineAlterViewController();

@@ -9,6 +9,7 @@
 // days, at most 50, after a confirmation; the greeted are then recorded. No control of the screen
 // starts it: intimateAllClicked() is the entry for whoever adds one.
 
+#include "Common/JumpCodes.h"
 #include "Connect/IconDownloader.h"
 #include "Parent/ATViewController.h"
 #include "Parent/MemberAvatarLoader.h"
@@ -37,7 +38,7 @@ class WhoLookMeViewController_iPhone final : public ATViewController,
                                              public IconDownloaderDelegate,
                                              public kit::ui::AlertViewDelegate {
 public:
-    static constexpr int32_t kWhoLookMeAdTag = 502;
+    static constexpr int32_t kWhoLookMeAdTag = JumpCode::WhoLookedAtMe;
     static constexpr double kRowHeight = 88;
     static constexpr int kConfirmAlertTag = 11;
     static constexpr int kNoneLeftAlertTag = 13;

@@ -6,6 +6,7 @@
 // also asks the assistant to look for the position, for a later visit. The list shows no group
 // greeting.
 
+#include "Common/JumpCodes.h"
 #include "Search/SearchViewController.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ namespace zelmora {
 
 class NearViewController : public SearchViewController {
 public:
-    static constexpr int32_t kNearAdTag = 505;
+    static constexpr int32_t kNearAdTag = JumpCode::Nearby;
     static constexpr int kNoPositionTag = 13;
     static constexpr int kLocationOffTag = 14;
 
