@@ -70,8 +70,7 @@ void NearViewController::doSearch()
 {
     SearchViewController::doSearch();
     auto request = SearchRequests::nearbySearch(SearchRequester::current(), m_searchLoc, pageIndex(), kListCatalog);
-    (void)actionQueue()->addTAction(THttpAsyncAction::create(request.url, request.httpMethod, request.parameters,
-        request.catalog, actionDelegate()));
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void NearViewController::clickedButtonAtIndex(kit::ui::AlertView& alertView, int buttonIndex)

@@ -104,28 +104,20 @@ std::shared_ptr<THttpAsyncAction> SearchConditionModle::getHttpAsyncActionByType
 {
     if (!loadSearchInfo())
         return nullptr;
-    return makeAction(SearchRequests::conditionSearch(m_searchType, m_parts, page, catalog));
+    return SearchRequests::conditionSearch(m_searchType, m_parts, page, catalog).action(m_rootViewController);
 }
 
 std::shared_ptr<THttpAsyncAction> SearchConditionModle::getHttpAsyncActionByHotWordId(const std::string& hotWordId,
     const std::string& hotWord, int page, uint32_t catalog)
 {
-    return makeAction(SearchRequests::hotWordSearch(SearchRequester::current(), hotWordId, hotWord, page, catalog));
+    return SearchRequests::hotWordSearch(SearchRequester::current(), hotWordId, hotWord, page, catalog)
+        .action(m_rootViewController);
 }
 
 std::shared_ptr<THttpAsyncAction> SearchConditionModle::getHttpAsyncActionByText(const std::string& text, int page,
     uint32_t catalog)
 {
-    return makeAction(SearchRequests::textSearch(SearchRequester::current(), text, page, catalog));
-}
-
-std::shared_ptr<THttpAsyncAction> SearchConditionModle::makeAction(const SearchRequest& request) const
-{
-    if (!request.dicParameters.is_null())
-        return THttpAsyncAction::createWithDicParameters(request.url, request.httpMethod, request.dicParameters,
-            request.catalog, m_rootViewController);
-    return THttpAsyncAction::create(request.url, request.httpMethod, request.parameters, request.catalog,
-        m_rootViewController);
+    return SearchRequests::textSearch(SearchRequester::current(), text, page, catalog).action(m_rootViewController);
 }
 
 } // namespace zelmora

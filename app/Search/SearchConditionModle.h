@@ -72,7 +72,6 @@ public:
     void clickedButtonAtIndex(kit::ui::AlertView& alertView, int buttonIndex) override;
 
 private:
-    std::shared_ptr<THttpAsyncAction> makeAction(const SearchRequest& request) const;
     std::string conditionText(const SearchRequester& requester) const;
     void showMissingLocation();
 

@@ -254,8 +254,7 @@ void SearchMaskViewController::searchTextLenovo(const std::string& text)
     actionQueue()->removeFinishedAction(SearchRequests::CATALOG_SUGGESTIONS);
     auto request = SearchRequests::keywordSuggestions(SearchRequester::current(), text);
     m_suggestionReply = std::make_shared<SuggestionReply>(weakSelf<SearchMaskViewController>(), text);
-    (void)actionQueue()->addTAction(THttpAsyncAction::create(request.url, request.httpMethod, request.parameters,
-        request.catalog, m_suggestionReply));
+    (void)actionQueue()->addTAction(request.action(m_suggestionReply));
 }
 
 void SearchMaskViewController::suggestionsArrived(const std::string& typed, const kit::Value& value)

@@ -3,12 +3,20 @@
 #include "Common/ShareData.h"
 #include "Connect/ParameterText.h"
 #include "Connect/ServiceHosts.h"
+#include "Connect/THttpAsyncAction.h"
 #include "Search/SearchConditionText.h"
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/UserDefaults.h"
 
 namespace zelmora {
+
+std::shared_ptr<THttpAsyncAction> SearchRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const
+{
+    if (!dicParameters.is_null())
+        return THttpAsyncAction::createWithDicParameters(url, httpMethod, dicParameters, catalog, std::move(delegate));
+    return THttpAsyncAction::create(url, httpMethod, parameters, catalog, std::move(delegate));
+}
 
 namespace {
 

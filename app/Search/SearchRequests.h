@@ -21,12 +21,16 @@
 #include "kit/foundation/Value.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zelmora {
+
+class THttpAsyncAction;
+class THttpAsyncActionDelegate;
 
 // The search types a screen sets on its model.
 namespace SearchType {
@@ -69,6 +73,8 @@ struct SearchRequest {
     std::optional<std::string> parameters; // Parameter text mode.
     kit::Value dicParameters;              // Dictionary mode when not null.
     uint32_t catalog = 0;
+
+    std::shared_ptr<THttpAsyncAction> action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const;
 };
 
 class SearchRequests {

@@ -242,8 +242,7 @@ void SearchTableViewController::getImpressWords()
 {
     actionQueue()->removeFinishedAction(kHotKeywordsCatalog);
     auto request = SearchRequests::hotKeywords(SearchRequester::current());
-    (void)actionQueue()->addTAction(THttpAsyncAction::create(request.url, request.httpMethod, request.parameters,
-        request.catalog, actionDelegate()));
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void SearchTableViewController::restartFromFirstPage()

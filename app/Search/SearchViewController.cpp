@@ -237,8 +237,7 @@ void SearchViewController::sendGroupMailsTo(const std::vector<std::string>& uids
 {
     showWaitingView(kit::localized("mail_more_sending"));
     auto request = SearchRequests::groupGreeting(SearchRequester::current(), uids);
-    (void)actionQueue()->addTAction(THttpAsyncAction::create(request.url, request.httpMethod, request.parameters,
-        request.catalog, actionDelegate()));
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void SearchViewController::sendGroupMailsToReturn(const kit::Value& value)
