@@ -66,6 +66,8 @@ MailHistoryReply readList(const kit::Value& value, const char* listKey, const ch
         if (!entry.is_object() || getStringValueForKey(entry, "from_uid", "").empty())
             continue;
         reply.mails.push_back(readEntry(entry, idKey, parties));
+        if (reply.firstOtherMsgId.empty() && reply.mails.back()->from_uid != parties.me)
+            reply.firstOtherMsgId = reply.mails.back()->msg_id;
     }
     MailHistoryReply::sortBySendTime(reply.mails);
     return reply;

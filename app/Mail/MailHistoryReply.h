@@ -30,6 +30,8 @@ struct MailHistoryReply {
 
     int retcode = 0;
     std::vector<std::shared_ptr<Mail>> mails;
+    // The first mail of the other member in the reply's own order (before sorting).
+    std::string firstOtherMsgId;
 
     // The reading screen's history: "msg_list" entries, ids under "msg_id".
     static MailHistoryReply readHistory(const kit::Value& value, const Parties& parties);

@@ -966,7 +966,7 @@ void MailReadViewController::replyMailReturn(const kit::Value& value)
             return showFailedAlert(kit::localized(kit::format("send_mail_%d", code)));
         return showFailedAlert(kit::localized("mail_sent_failed"));
     }
-    if (!m_arrayMails.empty() && m_sentMail)
+    if (appendsSentReply() && m_sentMail)
         m_arrayMails.push_back(m_sentMail);
     emptyReplyField();
     if (m_curMail && m_curMail->to_uid == me())

@@ -232,6 +232,9 @@ protected:
     virtual void loadMailHistoryReturn(const kit::Value& value);
     virtual void loadMailHistoryFailed(const std::string& error);
     virtual void replyMailReturn(const kit::Value& value);
+    // Whether a sent reply joins the exchange shown: only once the history is loaded.
+    virtual bool appendsSentReply() const { return !m_arrayMails.empty(); }
+    void addRequest(const MailRequest& request);
     void replyMailFailed(const std::string& error);
     // The history's statistics event.
     virtual const char* historyEvent() const { return "MailHistory"; }
@@ -271,7 +274,6 @@ private:
     void setNavigationButtonsEnabled(bool enabled);
     void showWaitingClip(uint32_t length);
     std::shared_ptr<VoiceView> voiceViewAtRow(int row) const;
-    void addRequest(const MailRequest& request);
 
     std::shared_ptr<Mail> m_curMail;
     std::shared_ptr<UserInfo> m_theUser;

@@ -1,12 +1,14 @@
 #include "Mail/MailScreens.h"
 
 #include "Handoff/ScreenRegistry.h"
+#include "Mail/FocusMailReadController.h"
 #include "Mail/MailAdminViewController.h"
 #include "Mail/MailHomeViewController.h"
 #include "Mail/MailReadViewController.h"
 #include "Mail/MailWriteViewController3.h"
 #include "Mail/RecommendUsersViewController.h"
 #include "Mail/SelectListViewController_iphone.h"
+#include "Modal/UserInfo.h"
 
 #include "kit/foundation/Localized.h"
 
@@ -35,6 +37,18 @@ void registerMailScreens(ScreenRegistry& registry)
         auto list = SelectListViewController_iphone::initWithSource(SelectListViewController_iphone::kSourceSend);
         list->setTitle(kit::localized("mail_quick_send"));
         return list;
+    });
+    registry.registerScreen("FocusMailReadController", [](const ScreenRequest& request) {
+        auto screen = FocusMailReadController::create();
+        auto member = request.member;
+        if (!member && request.memberId) {
+            member = std::make_shared<UserInfo>();
+            member->uid = *request.memberId;
+        }
+        if (member)
+            screen->setFoucusPersonInfo(std::move(member));
+        screen->setHidesBottomBarWhenPushed(true);
+        return screen;
     });
 }
 
