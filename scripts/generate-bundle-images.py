@@ -744,6 +744,72 @@ image("record_btn.png", 101, 38)(button(WHITE, PAPER, LINE, 6))
 image("record_btn_pressed.png", 101, 38)(button(PAPER, LINE, GREY, 6))
 
 
+# The mail reading screen: the sheet of paper the mail lies on, its header, the strip's buttons,
+# the gift key of the reply bar (the bar of a recorded clip is the compose screen's).
+def paper_edge(bottom_line):
+    def draw(c, w, h):
+        c.fill(WHITE)
+        c.fill(LINE, rect(0, 0, 1, h))
+        c.fill(LINE, rect(w - 1, 0, w, h))
+        if bottom_line == "line":
+            c.fill(LINE, rect(12, h - 1, w - 12, h))
+        elif bottom_line == "dot":
+            c.fill(LINE, union(*(rect(x, h - 1, x + 2, h) for x in range(12, int(w) - 12, 5))))
+
+    return draw
+
+
+for name, bottom_line in {"mail_white.png": None, "mail_line.png": "line", "mail_dot.png": "dot"}.items():
+    image(name, 320, 4)(paper_edge(bottom_line))
+
+
+def mail_header(open_):
+    def draw(c, w, h):
+        c.fill(vertical(PAPER, WHITE, 0, h), rounded(0, 8, w, h + 8, 8, "tl tr"))
+        c.fill(LINE, minus(rounded(0, 8, w, h + 8, 8, "tl tr"), rounded(1, 9, w - 1, h + 8, 7, "tl tr")))
+        if open_:
+            c.fill(LINE, rect(12, h - 1, w - 12, h))
+
+    return draw
+
+
+image("mail_header_open.png", 320, 53)(mail_header(True))
+image("mail_header_close.png", 320, 53)(mail_header(False))
+
+
+@image("mail_paper.png", 320, 26)
+def _(c, w, h):
+    c.fill(LINE, rounded(0, -8, w, 18, 8, "bl br"))
+    c.fill(WHITE, rounded(1, -8, w - 1, 17, 7, "bl br"))
+    c.fill(alpha(CHARCOAL, 0.08), rect(8, 18, w - 8, 20))
+
+
+def expand_pill(plus):
+    def draw(c, w, h):
+        c.fill(PALE_ROSE, rounded(0, 0, w, h, 9.5))
+        c.fill(PINK, rect(w - 16, 8.5, w - 8, 10.5))
+        if plus:
+            c.fill(PINK, rect(w - 13, 5.5, w - 11, 13.5))
+        c.fill(ROSE, union(*(circle(10 + 7 * i, 9.5, 1.6) for i in range(3))))
+
+    return draw
+
+
+image("mail_-.png", 77, 19)(expand_pill(False))
+image("mail_+.png", 77, 19)(expand_pill(True))
+image("history_image.png", 30, 32)(button(WHITE, PAPER, LINE, 6))
+image("more_list_buy", 69, 28)(button(ROSE, PINK, DARK_PINK, 6))
+
+
+@image("mail_gift_btn", 37, 37)
+def _(c, w, h):
+    c.fill(PINK, circle(18.5, 18.5, 17))
+    c.fill(WHITE, union(rect(11, 17, 26, 27), rect(10, 13, 27, 17)))
+    c.fill(PINK, union(rect(17.8, 13, 19.2, 27), rect(10, 16.2, 27, 17.2)))
+    c.fill(WHITE, union(ring(15.5, 10.5, 2.5, 1.2), ring(21.5, 10.5, 2.5, 1.2)))
+
+
+
 def round_key(glyph):
     def draw(c, w, h):
         c.fill(GREY, ring(18.5, 18.5, 16, 1.5))

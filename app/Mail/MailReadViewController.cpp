@@ -111,7 +111,7 @@ MailReadViewController::~MailReadViewController()
     if (m_speechController) {
         m_speechController->setDelegate({});
         // A clip recorded here and never sent belongs to nothing once the screen is gone.
-        if (!m_speechMsgId.empty())
+        if (!m_speechMsgId.empty() && !m_speechController->actionIsProgressing(m_speechMsgId))
             (void)m_speechController->speechFileDelete(m_speechMsgId);
     }
     if (m_iconDownloader)
@@ -852,6 +852,8 @@ void MailReadViewController::handleLongPress(IndexPath indexPath)
                                  self->copy();
                          } });
     }
+    if (items.empty())
+        return menu.setMenuVisible(false, false); // A menu without commands does not show.
     menu.setMenuItems(std::move(items));
     menu.setTargetRect(m_mailInfoTable->rectForRowAtIndexPath(indexPath), m_mailInfoTable);
     menu.setMenuVisible(true, true);

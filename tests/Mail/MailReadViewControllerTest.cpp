@@ -168,7 +168,10 @@ TEST_F(MailRead, onlyATextMailOffersToCopyItsText)
         open(shown);
         reader->handleLongPress({ 1, 1 });
         auto& menu = kit::ui::MenuController::sharedMenuController();
-        EXPECT_EQ(menu.titles(), items);
+        EXPECT_EQ(menu.isMenuVisible(), !items.empty());
+        if (menu.isMenuVisible()) {
+            EXPECT_EQ(menu.titles(), items);
+        }
         if (!items.empty()) {
             EXPECT_TRUE(menu.perform("Copy"));
             EXPECT_EQ(kit::ui::Pasteboard::generalPasteboard()->string(), "Copy me");
