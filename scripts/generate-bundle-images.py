@@ -809,7 +809,6 @@ def _(c, w, h):
     c.fill(WHITE, union(ring(15.5, 10.5, 2.5, 1.2), ring(21.5, 10.5, 2.5, 1.2)))
 
 
-
 def round_key(glyph):
     def draw(c, w, h):
         c.fill(GREY, ring(18.5, 18.5, 16, 1.5))
