@@ -10,6 +10,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/ModalAlertView.h"
 #include "kit/ui/NavigationItem.h"
+#include "kit/ui/TableViewCell.h"
 
 namespace zelmora::testing {
 namespace {
@@ -133,12 +134,17 @@ TEST_F(FocusMailRead, lockedMailOfTheMemberOffersTheStampAndTheFirstOneIsOpened)
     }
     EXPECT_EQ(locked, 3);
     focus->expandBtnClick();
-    auto buttons = driver.findAll([](const kit::ui::View& view) {
+    auto isBuyButton = [](const kit::ui::View& view) {
         auto button = dynamic_cast<const kit::ui::Button*>(&view);
         return button
             && button->titleForState(kit::ui::ControlState::Normal) == kit::localized("more_mail_nostamp_btnhint");
-    });
-    EXPECT_EQ(buttons.size(), 3u);
+    };
+    size_t buttons = 0;
+    for (int row = 1; row <= 4; ++row) {
+        auto cell = focus->cellForRowAtIndexPath(*focus->mailInfoTable(), { 1, row });
+        buttons += kit::testing::UiDriver(cell).findAll(isBuyButton).size();
+    }
+    EXPECT_EQ(buttons, 3u);
 
     // No stamp to spend: the stamp products; once bought, the same mail is asked for again.
     fake.respond("GET", "/msg/showmsg.php", R"({"retcode":-8})");
