@@ -476,6 +476,53 @@ def _(c, w, h):
     c.fill((170, 163, 146, 255), union(stroke([(6, 5), (188, 5)], 1.5), polygon((186, 1), (196, 5), (186, 9))))
 
 
+# The own life photos and the photo manager.
+def photo_frame(plus):
+    def draw(c, w, h):
+        c.fill(LINE, rounded(0, 0, w, h, 6))
+        c.fill(WHITE, rounded(1.5, 1.5, w - 1.5, h - 1.5, 5))
+        if plus:
+            cx, cy, arm = w / 2, h / 2, min(w, h) / 5
+            c.fill(GREY, union(stroke([(cx, cy - arm), (cx, cy + arm)], 3), stroke([(cx - arm, cy), (cx + arm, cy)], 3)))
+    return draw
+
+
+image("myPhoto_Bg", 80, 110)(photo_frame(False))
+image("myPhoto_addBg", 80, 110)(photo_frame(True))
+image("personal_nolifephotoadd", 128, 110)(photo_frame(True))
+
+
+@image("personal_lifephothint", 146, 46)
+def _(c, w, h):
+    c.fill(PALE_ROSE, rounded(0, 0, w, h, 8))
+    c.fill(ROSE, rounded(14, 12, 48, 36, 4))
+    c.fill(WHITE, circle(31, 24, 6))
+    c.fill(ROSE, heart(120, 24, 20))
+
+
+@image("photo_del_bt", 26, 26)
+def _(c, w, h):
+    c.fill(DARK_PINK, circle(13, 13, 12))
+    c.fill(WHITE, union(stroke([(8.5, 8.5), (17.5, 17.5)], 2.4), stroke([(17.5, 8.5), (8.5, 17.5)], 2.4)))
+
+
+@image("icon_how", 20, 20)
+def _(c, w, h):
+    c.fill(SKY, circle(10, 10, 9.5))
+    c.fill(WHITE, union(circle(10, 5.5, 1.6), rect(8.6, 8.5, 11.4, 15.5)))
+
+
+@image("photo_howto_upload", 320, 460)
+def _(c, w, h):
+    c.fill(alpha(CHARCOAL, 0.85))
+    c.fill(WHITE, rounded(30, 120, 290, 340, 12))
+    c.fill(PALE_ROSE, rounded(50, 140, 130, 250, 6))
+    c.fill(GREY, union(stroke([(90, 175), (90, 215)], 3), stroke([(70, 195), (110, 195)], 3)))
+    c.fill(ROSE, rounded(150, 140, 270, 250, 6))
+    c.fill(WHITE, check_mark(185, 170, 50, 7))
+    c.fill(PINK, rounded(90, 280, 230, 316, 8))
+
+
 @image("more_about_update", 33, 13)
 def _(c, w, h):
     c.fill(PINK, rounded(0, 0, w, h, 6))
