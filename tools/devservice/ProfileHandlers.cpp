@@ -60,6 +60,7 @@ void ProfileHandlers::install(HostServer& api, HostServer& geo)
     api.route("/mobile/get_kaopu.php", [this](Exchange& exchange) { trust(exchange); });
     geo.route("/geo/distance.php", [this](Exchange& exchange) { distance(exchange); });
     geo.route("/geo/MemberRecommendation.php", [this](Exchange& exchange) { recommendations(exchange); });
+    m_certificateHandlers.install(api);
 }
 
 void ProfileHandlers::infoQuery(Exchange& exchange)
@@ -75,6 +76,8 @@ void ProfileHandlers::infoQuery(Exchange& exchange)
     auto info = MemberProfile::userInfo(*member, codes, seenBy);
     if (info.contains("234"))
         info["234"] = m_relations.contains(RelationStore::Kind::Follows, *viewer, member->uid);
+    if (std::find(codes.begin(), codes.end(), 238) != codes.end())
+        info["238"] = m_certificates.states(member->uid);
     if (info.contains("239"))
         info["239"] = m_relations.contains(RelationStore::Kind::Reminders, *viewer, member->uid);
     // Every third member keeps the score hidden, which the client offers to unlock.

@@ -5,8 +5,11 @@
 // upload (`/photo/http_upload.php`, the image under `upload_file`; the album variant goes to
 // AlbumHandlers) and the credibility score (`/mobile/get_kaopu.php`). Second host: the distance to
 // a member (`/geo/distance.php`) and nine recommended members (`/geo/MemberRecommendation.php`).
-// The profile's follow and reminder flags come from RelationStore.
+// The profile's follow and reminder flags come from RelationStore, the certificate states (field
+// 238) from the certificate handlers this class installs beside its own.
 
+#include "tools/devservice/CertificateHandlers.h"
+#include "tools/devservice/CertificateStore.h"
 #include "tools/devservice/HostServer.h"
 #include "tools/devservice/RelationStore.h"
 #include "tools/devservice/ServiceContext.h"
@@ -25,6 +28,7 @@ public:
     ProfileHandlers(ServiceContext& context, RelationStore& relations)
         : m_context(context)
         , m_relations(relations)
+        , m_certificateHandlers(context, m_certificates)
     {
     }
 
@@ -41,6 +45,8 @@ private:
 
     ServiceContext& m_context;
     RelationStore& m_relations;
+    CertificateStore m_certificates;
+    CertificateHandlers m_certificateHandlers;
 };
 
 } // namespace devservice
