@@ -4,8 +4,11 @@
 #include "Handoff/PhotoViewer.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/UserInfo.h"
+#include "Profile/AuthenticateListViewController.h"
+#include "Profile/AuthenticateViewController.h"
 #include "Profile/LifephotosViewController.h"
 #include "Profile/NoteManagerViewController.h"
+#include "Profile/PersonalViewController.h"
 #include "Profile/PhotoMgrViewController.h"
 #include "Profile/ProfileManagerDetailViewController.h"
 #include "Profile/ProfileManagerViewController.h"
@@ -78,6 +81,17 @@ void registerProfileScreens(ScreenRegistry& registry)
         auto editor = NoteManagerViewController::initWithNibName();
         editor->setTitle(kit::localized("user_info_section_0"));
         return editor;
+    });
+    registry.registerScreen("PersonalViewController", [](const ScreenRequest&) { return PersonalViewController::create(); });
+    registry.registerScreen("AuthenticateListViewController",
+        [](const ScreenRequest&) { return AuthenticateListViewController::initWithNibName(); });
+    // Opened by name it explains the identity card, as the honour row's identity badge does.
+    registry.registerScreen("AuthenticateViewController", [](const ScreenRequest&) {
+        auto screen = AuthenticateViewController::init();
+        screen->setAuthType(0);
+        screen->setComfortString(kit::localized("personal_auth_indentifier_desc"));
+        screen->setAuthTitle(kit::localized("personal_auth_indentifier_title"));
+        return screen;
     });
     PhotoPicker::setFactory([](PhotoPicker::Settings settings) {
         auto picker = ZMImageProcessController::create(); // Keeps itself alive until it reports.
