@@ -36,8 +36,10 @@ TEST_F(SignInTest, signOutTurnsAutomaticSignInOff)
 {
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
-    // The member's own page, which holds the way to the settings, is not part of this build yet.
-    client->command("open MoreSetViewController", contains(kit::localized("more_exit")), kReplyTimeout);
+    // The sign-in was asked for by the "Me" tab, so the member's own page is shown with its settings button.
+    ASSERT_TRUE(client->command("tap " + inQuotes(kit::localized("more_set")), contains(kit::localized("more_exit")),
+        kReplyTimeout))
+        << client->diagnostics();
     client->command("tap " + inQuotes(kit::localized("more_exit")), contains(kit::localized("sign_out_tip")),
         kReplyTimeout);
     client->command("alert " + inQuotes(kit::localized("sign_out_type_1")), contains(kit::localized("home_page")),
