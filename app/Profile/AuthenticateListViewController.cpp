@@ -88,8 +88,8 @@ void AuthenticateListViewController::viewDidLoad()
 
 void AuthenticateListViewController::getAuthListData()
 {
-    auto request = AuthenticateRequests::getAuthListData(ProfileRequester::current(),
-        AuthenticateRequests::getCurrentLanguage());
+    auto request =
+        AuthenticateRequests::getAuthListData(ProfileRequester::current(), AuthenticateRequests::getCurrentLanguage());
     (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 

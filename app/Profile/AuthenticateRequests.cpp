@@ -17,7 +17,10 @@ constexpr int kIdentityType = 0;
 constexpr int kEducationType = 1;
 constexpr int kPropertyType = 2;
 
-std::string api(const char* path) { return ServiceHosts::shared().apiHost + path; }
+std::string api(const char* path)
+{
+    return ServiceHosts::shared().apiHost + path;
+}
 
 } // namespace
 
@@ -82,8 +85,7 @@ ProfileRequest AuthenticateRequests::quryAuthInfo(const ProfileRequester& reques
     // The code list is the program's own text, sent as the service reads it.
     return { api("/uic/infoquery.php"),
         formatParameters("q_uid=%d&userinfotypes=", requester.uid) + "[238]"
-            + formatParameters("&token=%@&uid=%d&ifself=1", requester.token,
-                requester.uid),
+            + formatParameters("&token=%@&uid=%d&ifself=1", requester.token, requester.uid),
         CATALOG_STATE };
 }
 

@@ -35,8 +35,9 @@ Look lookFor(int type)
 {
     switch (type) {
     case 2:
-        return { "more_authProperty", "more_authProperty_title", Color::rgb255(188, 153, 97), "more_authProperty_subTitle",
-            "more_authproperty_hint", Color::rgb255(241, 228, 207), Color::rgb255(143, 106, 48) };
+        return { "more_authProperty", "more_authProperty_title", Color::rgb255(188, 153, 97),
+            "more_authProperty_subTitle", "more_authproperty_hint", Color::rgb255(241, 228, 207),
+            Color::rgb255(143, 106, 48) };
     case 1:
         return { "more_authEdu", "more_authEdu_title", Color::rgb255(43, 181, 115), "more_authEdu_subTitle",
             "more_authEdu_hint", Color::rgb255(200, 246, 224), Color::rgb255(39, 147, 95) };

@@ -42,15 +42,18 @@ std::shared_ptr<AuthenticateViewController> AuthenticateViewController::init()
     return screen;
 }
 
-AuthenticateViewController::AuthenticateViewController(Private) { }
+AuthenticateViewController::AuthenticateViewController(Private)
+{
+}
 
 void AuthenticateViewController::setObserveObj(std::weak_ptr<void> observeObj, std::function<void(int)> onChange)
 {
     m_observeObj = std::move(observeObj);
-    m_observation = m_authState.observe([weak = m_observeObj, onChange = std::move(onChange)](const int&, const int& state) {
-        if (!weak.expired() && onChange)
-            onChange(state);
-    });
+    m_observation = m_authState.observe(
+        [weak = m_observeObj, onChange = std::move(onChange)](const int&, const int& state) {
+            if (!weak.expired() && onChange)
+                onChange(state);
+        });
 }
 
 void AuthenticateViewController::viewDidLoad()
@@ -62,7 +65,8 @@ void AuthenticateViewController::viewDidLoad()
         navigation->setNavigationBarHidden(false, true);
     setTitle(m_authTitle.value_or(""));
     m_authView = AuthenticateView::initWithFrame(view()->bounds());
-    m_authView->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleHeight);
+    m_authView->setAutoresizingMask(
+        kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleHeight);
     m_authView->setContainer(weakSelf<AuthenticateViewController>());
     m_authView->setComfortString(m_comfortString);
     m_authView->setAuthTitle(m_authTitle);
@@ -115,7 +119,8 @@ void AuthenticateViewController::uploadAuthenPhoto()
 
 void AuthenticateViewController::quryAuthInfo()
 {
-    (void)actionQueue()->addTAction(AuthenticateRequests::quryAuthInfo(ProfileRequester::current()).action(actionDelegate()));
+    (void)actionQueue()->addTAction(
+        AuthenticateRequests::quryAuthInfo(ProfileRequester::current()).action(actionDelegate()));
 }
 
 void AuthenticateViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)

@@ -35,7 +35,10 @@ constexpr double kNotchAnimation = 0.3;
 const char* const kGoImages[] = { "personal_goBtn_buy", "personal_goBtn_gift", "personal_goBtn_activity" };
 const char* const kSwitchTitles[] = { "personal_photo", "personal_info", "personal_contacts" };
 
-Color switchColour() { return Color::rgb255(252, 245, 217); }
+Color switchColour()
+{
+    return Color::rgb255(252, 245, 217);
+}
 
 std::shared_ptr<UserInfo> signedInMember()
 {
@@ -83,15 +86,16 @@ void PersonalHeaderView::createAvatar()
     m_avatarBtn->layer().setCornerRadius(kAvatarSide / 2);
     m_avatarBtn->setClipsToBounds(true);
     m_avatarBtn->setImage(Image::imageNamed("personal_avatar_bg"));
-    m_avatarBtn->addTarget(kit::ui::ControlEvent::TouchUpInside, kit::bindWeak(this, &PersonalHeaderView::avatarAction));
+    m_avatarBtn->addTarget(kit::ui::ControlEvent::TouchUpInside,
+        kit::bindWeak(this, &PersonalHeaderView::avatarAction));
     addSubview(m_avatarBtn);
 }
 
 void PersonalHeaderView::createSetButton()
 {
     const double width = bounds().width();
-    m_setBtn = kit::ui::Button::create(
-        { width - kSetButtonRightMargin - kSetButtonSize.width, kAvatarTop, kSetButtonSize.width, kSetButtonSize.height });
+    m_setBtn = kit::ui::Button::create({ width - kSetButtonRightMargin - kSetButtonSize.width, kAvatarTop,
+        kSetButtonSize.width, kSetButtonSize.height });
     m_setBtn->setTitle(kit::localized("more_set"));
     m_setBtn->setTitleColor(Color::whiteColor());
     m_setBtn->titleLabel()->setFont(kit::ui::Font::systemFont(13));
@@ -253,7 +257,8 @@ void PersonalHeaderView::switchBtnAction(int tag)
     if (tag < 0 || tag > 2)
         return;
     const auto target = notchFrameUnder(tag);
-    kit::ui::AnimationBlock::run(kNotchAnimation, 0, kit::ui::AnimationOptions::CurveEaseOut,
+    kit::ui::AnimationBlock::run(
+        kNotchAnimation, 0, kit::ui::AnimationOptions::CurveEaseOut,
         [notch = m_notchImageView, target] { notch->setFrame(target); }, nullptr);
     if (auto listener = delegate())
         listener->personalHeaderViewSwitchTo(*this, tag);

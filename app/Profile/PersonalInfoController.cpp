@@ -186,7 +186,7 @@ void PersonalInfoController::createData()
     const std::string note = member ? member->shortNote : std::string();
     const double measured = note.empty() ? 0
                                          : kit::ui::TextMeasurer::sizeOfText(note, kit::ui::Font::systemFont(14),
-                                               { width - 2 * kNoteInset, 1e6 }, kit::ui::LineBreakMode::CharacterWrap)
+                                             { width - 2 * kNoteInset, 1e6 }, kit::ui::LineBreakMode::CharacterWrap)
                                                .height;
     const auto layout = noteLayoutFor(measured);
     m_noteHeight = layout.noteHeight;
@@ -326,7 +326,8 @@ std::string PersonalInfoController::fieldText(const std::string& code, const Use
     if (!info.is_object() || info.empty())
         text.clear();
     else if (code == "124" && member.isMan())
-        text = ShareData::sharedInstance().quickGetUserinfoDesFor(valueOf(info, "124"), "2124", kit::localized("unfilled"));
+        text = ShareData::sharedInstance().quickGetUserinfoDesFor(valueOf(info, "124"), "2124",
+            kit::localized("unfilled"));
     else {
         text = ShareData::sharedInstance().getDesForProperty(code, info);
         if (code == "105" && getIntValueForKey(info, "105", 0) > 1 && getIntValueForKey(info, "106", 0) > 0)
@@ -452,8 +453,8 @@ void PersonalInfoController::getUserInfo()
     if (!host)
         return;
     auto member = signedInMember();
-    auto request = PersonalRequests::getUserInfo(ProfileRequester::current(),
-        member ? member->trackInfoForServer : std::string());
+    auto request =
+        PersonalRequests::getUserInfo(ProfileRequester::current(), member ? member->trackInfoForServer : std::string());
     (void)host->actionQueue()->addTAction(request.action(weakSelf<PersonalInfoController>()));
 }
 

@@ -114,9 +114,11 @@ void PersonalViewController::createTable()
     m_tableView = kit::ui::TableView::create(bounds, kit::ui::TableViewStyle::Plain);
     m_tableView->setBackgroundColor(kit::ui::Color::clear());
     m_tableView->setSeparatorStyle(kit::ui::TableViewCellSeparatorStyle::None);
-    m_tableView->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleHeight);
+    m_tableView->setAutoresizingMask(
+        kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleHeight);
     m_personalHeaderView = PersonalHeaderView::initWithFrame({ 0, 0, bounds.width(), PersonalHeaderView::kHeight });
-    m_personalHeaderView->setDelegate(std::static_pointer_cast<PersonalHeaderViewDelegate>(sharedSelf<PersonalViewController>()));
+    m_personalHeaderView->setDelegate(
+        std::static_pointer_cast<PersonalHeaderViewDelegate>(sharedSelf<PersonalViewController>()));
     m_personalHeaderView->setUser(signedInMember());
     m_tableView->setTableHeaderView(m_personalHeaderView);
     view()->addSubview(m_tableView);
@@ -267,7 +269,8 @@ void PersonalViewController::endRefreshData(PersonalSwitchController& page)
     if (anyPageRefreshing())
         return;
     m_activityView->stopAnimating();
-    kit::ui::AnimationBlock::run(kSpinnerBackDuration, 0, kit::ui::AnimationOptions::CurveEaseOut,
+    kit::ui::AnimationBlock::run(
+        kSpinnerBackDuration, 0, kit::ui::AnimationOptions::CurveEaseOut,
         [spinner = m_activityView] { spinner->setFrame(activityRest()); }, nullptr);
 }
 
@@ -400,7 +403,8 @@ void PersonalViewController::notifyNoPhoto()
     auto member = signedInMember();
     if (!member || member->hasAvatar || member->uid == 0)
         return;
-    auto alert = kit::ui::AlertView::create(kit::localized("photo_empty_avatar"), kit::localized("photo_empty_avatar_tip"),
+    auto alert = kit::ui::AlertView::create(kit::localized("photo_empty_avatar"),
+        kit::localized("photo_empty_avatar_tip"),
         std::static_pointer_cast<kit::ui::AlertViewDelegate>(sharedSelf<PersonalViewController>()),
         kit::localized("photo_empty_avatar_cancel"), { kit::localized("photo_empty_avatar_ok") });
     alert->setTag(kNoAvatarAlertTag);

@@ -85,7 +85,8 @@ public:
     void adRequestFinished() override;
     void adViewCanceled() override;
     void purchaseSuccessed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product) override;
-    void purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product, const std::string& error) override;
+    void purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product,
+        const std::string& error) override;
 
     const std::array<std::shared_ptr<PersonalSwitchController>, 3>& controllersAry() const { return m_controllersAry; }
     const std::shared_ptr<PersonalHeaderView>& personalHeaderView() const { return m_personalHeaderView; }

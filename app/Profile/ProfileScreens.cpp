@@ -82,7 +82,8 @@ void registerProfileScreens(ScreenRegistry& registry)
         editor->setTitle(kit::localized("user_info_section_0"));
         return editor;
     });
-    registry.registerScreen("PersonalViewController", [](const ScreenRequest&) { return PersonalViewController::create(); });
+    registry.registerScreen("PersonalViewController",
+        [](const ScreenRequest&) { return PersonalViewController::create(); });
     registry.registerScreen("AuthenticateListViewController",
         [](const ScreenRequest&) { return AuthenticateListViewController::initWithNibName(); });
     // Opened by name it explains the identity card, as the honour row's identity badge does.

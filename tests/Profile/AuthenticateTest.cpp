@@ -73,8 +73,9 @@ TEST_F(AuthenticateTest, theListMarksEachKindAndOpensOnlyThoseWithoutProof)
     auto list = openList();
     EXPECT_EQ(queriesTo(kListPath), (std::vector<std::string> { "uid=4242&token=t1&lang=en" }));
     EXPECT_EQ(list->title(), text("more_my_auth"));
-    EXPECT_EQ(marks(*list), (std::vector<std::string> { text("more_auth_sucess"), text("more_avatar_checkState"),
-                                text("more_auth_notupload"), text("more_auth_notupload"), text("more_auth_sucess") }));
+    EXPECT_EQ(marks(*list),
+        (std::vector<std::string> { text("more_auth_sucess"), text("more_avatar_checkState"),
+            text("more_auth_notupload"), text("more_auth_notupload"), text("more_auth_sucess") }));
     EXPECT_FALSE(select(*list, 0));
     EXPECT_FALSE(select(*list, 4)); // No state counts as accepted.
 
@@ -213,7 +214,8 @@ TEST_F(AuthenticateTest, explanationsAndLanguage)
         const char* first;
         const char* lang;
     };
-    for (const auto& c : { Case { "zh-Hans", "zh" }, Case { "zh-Hant", "zh" }, Case { "zh-HK", "en" }, Case { "fr", "en" } }) {
+    for (const auto& c :
+        { Case { "zh-Hans", "zh" }, Case { "zh-Hant", "zh" }, Case { "zh-HK", "en" }, Case { "fr", "en" } }) {
         SCOPED_TRACE(c.first);
         kit::UserDefaults::standard().setObject("AppleLanguages", kit::Value::array({ c.first }));
         EXPECT_EQ(AuthenticateRequests::getCurrentLanguage(), c.lang);

@@ -98,7 +98,8 @@ TEST_F(PersonalInfoControllerTest, fieldRowsShowTheValuesDescriptions)
     };
     const Case cases[] = {
         { "marriage joined with the next field", "m", 1, { { "105", "2" }, { "106", "1" } }, "105",
-            share.getDesForProperty("105", { { "105", "2" } }) + "," + share.getDesForProperty("106", { { "106", "1" } }) },
+            share.getDesForProperty("105", { { "105", "2" } }) + ","
+                + share.getDesForProperty("106", { { "106", "1" } }) },
         { "single marriage alone", "m", 1, { { "105", "1" }, { "106", "1" } }, "105",
             share.getDesForProperty("105", { { "105", "1" } }) },
         { "the member number", "m", 12345, { { "3", "x" } }, "1", "1012345" },

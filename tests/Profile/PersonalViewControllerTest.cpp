@@ -112,8 +112,9 @@ TEST_F(PersonalViewControllerTest, aPullOfSixtyPointsRefreshesThePageShownButNot
         EXPECT_EQ(page->activityView()->isAnimating(), c.refreshes);
         auto queries = queriesTo(kInfoQueryPath);
         if (c.refreshes)
-            EXPECT_EQ(queries, (std::vector<std::string> {
-                                   "q_uid=4242&userinfotypes=[221,238]&token=t1&uid=4242&src=0&clientid=11&popup=0&ifself=1" }));
+            EXPECT_EQ(queries,
+                (std::vector<std::string> {
+                    "q_uid=4242&userinfotypes=[221,238]&token=t1&uid=4242&src=0&clientid=11&popup=0&ifself=1" }));
         else
             EXPECT_TRUE(queries.empty());
     }
@@ -214,8 +215,8 @@ TEST_F(PersonalViewControllerTest, goButtonsActOnlyWhileTheMePageIsAlone)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].screen, "ZMAdMobWebViewController");
     EXPECT_EQ(opened[0].title, text("more_activity"));
-    EXPECT_EQ(opened[0].url, ServiceHosts::shared().webHost
-            + "/w/appm15/iphone/hdzq.jsp?uid=4242&sex=f&clientid=11&channelid=1&ver="
+    EXPECT_EQ(opened[0].url,
+        ServiceHosts::shared().webHost + "/w/appm15/iphone/hdzq.jsp?uid=4242&sex=f&clientid=11&channelid=1&ver="
             + share().deviceInfo()->appVer + "&lang=en");
     EXPECT_FALSE(tabNavigation->isNavigationBarHidden());
 
