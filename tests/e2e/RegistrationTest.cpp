@@ -49,6 +49,9 @@ TEST_F(RegistrationTest, aNewMemberRegistersSetsWhomTheyLookForAndIsSignedIn)
     client->command("tap Done", contains("Window ("), kReplyTimeout);
     client->command("tap Save", contains("Window ("), kReplyTimeout);
 
+    // The new member lands on the own page of the "Me" tab, which asks for a profile photo first.
+    ASSERT_TRUE(client->waitForTreeContaining(text("photo_empty_avatar_tip"), kReplyTimeout)) << client->diagnostics();
+    client->command("alert " + inQuotes(text("photo_empty_avatar_cancel")), contains("Window ("), kReplyTimeout);
     auto editorTitle = text("more_choosen_condition");
     EXPECT_TRUE(client->waitForTree(
         [&](const std::string& tree) {
