@@ -9,6 +9,7 @@
 #include "Profile/PersonalEmptyController.h"
 #include "Profile/PersonalHeaderView.h"
 #include "Profile/PersonalInfoController.h"
+#include "Profile/PersonalPhotoPage.h"
 #include "Profile/PersonalRequests.h"
 #include "Profile/ProfileRequests.h"
 #include "Profile/ZMImageProcessController.h"
@@ -47,12 +48,6 @@ bool isVersion7OrLater()
 std::shared_ptr<UserInfo> signedInMember()
 {
     return ShareData::sharedInstance().curUserInfo();
-}
-
-// FIXME: the life-photo page is not part of this build yet; an empty page stands in its place.
-std::shared_ptr<PersonalSwitchController> makePhotoPage(const std::weak_ptr<PersonalSwitchHost>& host)
-{
-    return std::make_shared<PersonalEmptyController>(host);
 }
 
 // The contacts lists come with the relations screens; until then the page is empty.
@@ -97,8 +92,10 @@ void PersonalViewController::viewDidLoad()
 
 void PersonalViewController::createControllers()
 {
-    auto host = std::static_pointer_cast<PersonalSwitchHost>(sharedSelf<PersonalViewController>());
-    m_controllersAry = { makePhotoPage(host), std::make_shared<PersonalInfoController>(host), makeContactsPage(host) };
+    auto self = sharedSelf<PersonalViewController>();
+    auto host = std::static_pointer_cast<PersonalSwitchHost>(self);
+    m_controllersAry = { std::make_shared<PersonalPhotoPage>(host, std::static_pointer_cast<PersonalPageOwner>(self)),
+        std::make_shared<PersonalInfoController>(host), makeContactsPage(host) };
 }
 
 void PersonalViewController::createTable()
@@ -260,6 +257,13 @@ void PersonalViewController::startRefreshData()
     page->setIsRefreshing(true);
     m_activityView->startAnimating();
     page->startRefreshData();
+}
+
+void PersonalViewController::endRefreshData()
+{
+    auto& photos = static_cast<PersonalPhotoPage&>(*m_controllersAry[kPhotos - 1]);
+    photos.didEndRefresh();
+    endRefreshData(photos);
 }
 
 void PersonalViewController::endRefreshData(PersonalSwitchController& page)

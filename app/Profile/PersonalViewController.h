@@ -12,6 +12,7 @@
 
 #include "Handoff/ZMAdMobDelegate.h"
 #include "Profile/PersonalHeaderViewDelegate.h"
+#include "Profile/PersonalPageOwner.h"
 #include "Profile/PersonalSwitchHost.h"
 
 #include "kit/ui/AlertView.h"
@@ -34,6 +35,7 @@ class PersonalSwitchController;
 class SingleAdBanner;
 
 class PersonalViewController final : public PersonalSwitchHost,
+                                     public PersonalPageOwner,
                                      public PersonalHeaderViewDelegate,
                                      public ZMAdMobDelegate,
                                      public kit::ui::AlertViewDelegate {
@@ -62,6 +64,11 @@ public:
 
     std::shared_ptr<kit::ui::TableView> tableView() const override { return m_tableView; }
     int tableStyle() const override { return m_tableStyle; }
+    // The life-photo page works through the page owner's side of this screen.
+    ATViewController& pageScreen() override { return *this; }
+    std::shared_ptr<kit::ui::TableView> pageTableView() const override { return m_tableView; }
+    bool isPersonalViewController() const override { return true; }
+    void endRefreshData() override;
     void setTableStyle(int style);
     void updateImg() override;
     void personalTableDidEndDragging() override;

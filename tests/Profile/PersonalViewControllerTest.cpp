@@ -1,6 +1,8 @@
 #include "Profile/PersonalViewController.h"
 #include "Profile/PersonalHeaderView.h"
 #include "Profile/PersonalInfoController.h"
+#include "Profile/PersonalPhotoController.h"
+#include "Profile/PersonalPhotoPage.h"
 #include "tests/Profile/ProfilePageTestSupport.h"
 
 #include "Connect/ServiceHosts.h"
@@ -49,6 +51,7 @@ protected:
         me->hasAvatar = true;
         me->nickName = "Ann";
         me->infoDic = { { "231", "hello" } };
+        replies["/photo/http_get.php"] = FakeReply::json(R"({"retcode":1,"msg":[]})");
         for (const char* screen : { "MoreSetViewController", "ZMAdMobWebViewController", "PurchaseViewController",
                  "ServiceCenterViewController", "GiftStoreViewController", "CharmViewController" }) {
             ScreenRegistry::shared().registerScreen(screen, [this](const ScreenRequest& request) {
@@ -120,6 +123,23 @@ TEST_F(PersonalViewControllerTest, aPullOfSixtyPointsRefreshesThePageShownButNot
     }
 }
 
+TEST_F(PersonalViewControllerTest, thePhotosPageListsTheAlbumAgainOnAPull)
+{
+    replies["/photo/http_get.php"] = FakeReply::json(R"({"retcode":1,"msg":[]})").after(5);
+    auto page = openMePage();
+    auto& photos = *page->controllersAry()[0];
+    EXPECT_EQ(page->tableView()->dataSource().get(),
+        static_cast<kit::ui::TableViewDataSource*>(
+            static_cast<PersonalPhotoPage&>(photos).personalPhotoController().get()));
+    advance(6);
+    pull(*page, -60);
+    EXPECT_TRUE(photos.isRefreshing());
+    EXPECT_EQ(fake.requestsTo("/photo/http_get.php").size(), 2u);
+    advance(6);
+    EXPECT_FALSE(photos.isRefreshing());
+    EXPECT_FALSE(page->activityView()->isAnimating());
+}
+
 TEST_F(PersonalViewControllerTest, theBackgroundStretchesAndTheSpinnerFollowsThePull)
 {
     auto page = openMePage();
@@ -177,6 +197,7 @@ TEST_F(PersonalViewControllerTest, aRefreshReplacesTheCertificateStatesOnlyWhenT
 
     // A refused or failed refresh only ends the spinner.
     fake.respond("*", kInfoQueryPath, FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
+    advance(3); // Past the photos page's tips.
     pull(*page, -60);
     run();
     EXPECT_FALSE(infoPage(*page).isRefreshing());
