@@ -30,9 +30,18 @@ TEST_F(LifePhotosTest, theLifePhotosListTheAlbumAndAnUploadAddsOne)
 {
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(client->command("jump 602", contains("CategoryButton"), kReplyTimeout)) << client->diagnostics();
-    EXPECT_NE(client->lastAnswer().find(inQuotes(kit::localized("more_photo_manager"))), std::string::npos);
-    ASSERT_EQ(m_service->requestsTo("/photo/http_get.php").size(), 1u) << client->diagnostics();
+    // The "Me" tab that asked for the sign-in shows the own page, whose photos page lists the album
+    // too; the screen of the jump code lists it again.
+    ASSERT_TRUE(client->command("jump 602",
+        [](const std::string& tree) {
+            return tree.find(inQuotes(kit::localized("more_photo_manager"))) != std::string::npos
+                && tree.find("CategoryButton") != std::string::npos;
+        },
+        kReplyTimeout))
+        << client->diagnostics();
+    client->command("wait 1", contains("Window ("), kReplyTimeout); // The presentation is over.
+    EXPECT_EQ(client->lastAnswer().find("TabBar ("), std::string::npos) << client->lastAnswer();
+    ASSERT_EQ(m_service->requestsTo("/photo/http_get.php").size(), 2u) << client->diagnostics();
     // The add cell and the demo photos.
     const long before = shownViews(client->lastAnswer(), "CategoryButton");
     EXPECT_GE(before, 3) << client->lastAnswer();

@@ -18,13 +18,15 @@ std::string text(const char* key)
 
 using MePageTest = SignedInFixture;
 
-// The "Me" tab shows the member's own page; its info page lists the demo member's profile with the
-// member number, and the settings button opens the settings.
+// The "Me" tab shows the member's own page: its photos page the life photos, its info page the demo
+// member's profile with the member number; the settings button opens the settings.
 TEST_F(MePageTest, theMeTabShowsTheMembersOwnInfo)
 {
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
+    // The photos page comes first, with the demo member's life photos.
     ASSERT_TRUE(client->waitForTreeContaining("PersonalHeaderView", kReplyTimeout)) << client->diagnostics();
+    EXPECT_TRUE(client->waitForTreeContaining("CategoryButton", kReplyTimeout)) << client->diagnostics();
     ASSERT_TRUE(client->command("tap " + inQuotes(text("personal_info")), contains("HonorView"), kReplyTimeout))
         << client->diagnostics();
     // The member number: the demo member's id plus 1000000.
