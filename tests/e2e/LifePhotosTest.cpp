@@ -32,7 +32,8 @@ TEST_F(LifePhotosTest, theLifePhotosListTheAlbumAndAnUploadAddsOne)
     ASSERT_FALSE(HasFailure());
     // The "Me" tab that asked for the sign-in shows the own page, whose photos page lists the album
     // too; the screen of the jump code lists it again.
-    ASSERT_TRUE(client->command("jump 602",
+    ASSERT_TRUE(client->command(
+        "jump 602",
         [](const std::string& tree) {
             return tree.find(inQuotes(kit::localized("more_photo_manager"))) != std::string::npos
                 && tree.find("CategoryButton") != std::string::npos;
