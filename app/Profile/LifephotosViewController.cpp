@@ -21,7 +21,7 @@ LifephotosViewController::LifephotosViewController()
 
 void LifephotosViewController::viewDidLoad()
 {
-    ATViewController::viewDidLoad();
+    PersonalSwitchHost::viewDidLoad();
     setEdgesForExtendedLayout(kit::ui::RectEdge::None);
     m_tableView = kit::ui::TableView::create(view()->bounds(), kit::ui::TableViewStyle::Plain);
     m_tableView->setAutoresizingMask(
@@ -29,7 +29,7 @@ void LifephotosViewController::viewDidLoad()
     m_tableView->setSeparatorStyle(kit::ui::TableViewCellSeparatorStyle::None);
     view()->addSubview(m_tableView);
     m_personalPhotoController = PersonalPhotoController::initWithPersonalViewController(
-        std::static_pointer_cast<PersonalPageOwner>(sharedSelf<LifephotosViewController>()));
+        std::static_pointer_cast<PersonalSwitchHost>(sharedSelf<LifephotosViewController>()));
     m_personalPhotoController->startWork();
     m_personalPhotoController->personViewDidLoad();
 }

@@ -4,8 +4,7 @@
 // whole table, without pull-to-refresh or header. Purchases made here are not passed to the page,
 // so an upload refused for the album limit is not sent again.
 
-#include "Parent/ATViewController.h"
-#include "Profile/PersonalPageOwner.h"
+#include "Profile/PersonalSwitchHost.h"
 
 #include <memory>
 
@@ -17,17 +16,14 @@ namespace zelmora {
 
 class PersonalPhotoController;
 
-class LifephotosViewController final : public ATViewController, public PersonalPageOwner {
+class LifephotosViewController final : public PersonalSwitchHost {
 public:
     static std::shared_ptr<LifephotosViewController> initWithNibName();
     LifephotosViewController();
 
     void viewDidLoad() override;
 
-    ATViewController& pageScreen() override { return *this; }
-    std::shared_ptr<kit::ui::TableView> pageTableView() const override { return m_tableView; }
-
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
+    std::shared_ptr<kit::ui::TableView> tableView() const override { return m_tableView; }
     const std::shared_ptr<PersonalPhotoController>& personalPhotoController() const
     {
         return m_personalPhotoController;

@@ -10,6 +10,7 @@
 #include "Modal/UserInfo.h"
 #include "Parent/ATViewController.h"
 #include "Profile/PersonalPhotoEmptyView.h"
+#include "Profile/PersonalSwitchHost.h"
 #include "Profile/SlidePhotoViewController.h"
 #include "Profile/ZMImageProcessController.h"
 
@@ -42,13 +43,13 @@ bool signedInMemberIsMan()
 } // namespace
 
 std::shared_ptr<PersonalPhotoController> PersonalPhotoController::initWithPersonalViewController(
-    std::weak_ptr<PersonalPageOwner> owner)
+    std::weak_ptr<PersonalSwitchHost> host)
 {
-    return std::make_shared<PersonalPhotoController>(Private {}, std::move(owner));
+    return std::make_shared<PersonalPhotoController>(Private {}, std::move(host));
 }
 
-PersonalPhotoController::PersonalPhotoController(Private, std::weak_ptr<PersonalPageOwner> owner)
-    : m_owner(std::move(owner))
+PersonalPhotoController::PersonalPhotoController(Private, std::weak_ptr<PersonalSwitchHost> host)
+    : PersonalSwitchController(std::move(host))
     , m_scale(kit::ui::Screen::mainScreen().bounds().width() / 320)
 {
 }
@@ -58,28 +59,22 @@ PersonalPhotoController::~PersonalPhotoController()
     canAllImageLoads();
 }
 
-std::shared_ptr<kit::ui::TableView> PersonalPhotoController::table() const
-{
-    auto host = owner();
-    return host ? host->pageTableView() : nullptr;
-}
-
 void PersonalPhotoController::personViewDidLoad()
 {
     canAllImageLoads();
-    if (auto host = owner())
-        host->pageScreen().showWaitingView(std::nullopt);
+    if (auto host = personalViewController())
+        host->showWaitingView(std::nullopt);
     getUserPhotos();
 }
 
 void PersonalPhotoController::getUserPhotos()
 {
-    auto host = owner();
+    auto host = personalViewController();
     if (!host)
         return;
     auto request = PhotoAlbumRequests::getOwnPhotoLists(AlbumRequester::current(), CATALOG_LIST);
     m_photoAction = request.action(weakSelf<PersonalPhotoController>());
-    (void)host->pageScreen().actionQueue()->addTAction(m_photoAction);
+    (void)host->actionQueue()->addTAction(m_photoAction);
 }
 
 void PersonalPhotoController::startWork()
@@ -87,8 +82,7 @@ void PersonalPhotoController::startWork()
     auto tableView = table();
     if (!tableView)
         return;
-    tableView->setDataSource(weakSelf<PersonalPhotoController>());
-    tableView->setDelegate(weakSelf<PersonalPhotoController>());
+    PersonalSwitchController::startWork();
     if (m_emptyView)
         showEmptyLifePhotoView();
     tableView->setSeparatorStyle(kit::ui::TableViewCellSeparatorStyle::None);
@@ -98,10 +92,9 @@ void PersonalPhotoController::startWork()
 void PersonalPhotoController::stopWork()
 {
     auto tableView = table();
-    if (tableView && tableView->dataSource().get() == this) {
-        tableView->setDataSource({});
-        tableView->setDelegate({});
-    }
+    // Another page may hold the table by now; leave it to that page.
+    if (tableView && tableView->dataSource().get() == this)
+        PersonalSwitchController::stopWork();
     if (m_emptyView && m_emptyView->superview())
         removeEmptyLifePhotoView();
 }
@@ -231,12 +224,12 @@ void PersonalPhotoController::lifePhotoBtnDown(const std::shared_ptr<kit::ui::Bu
 
 void PersonalPhotoController::addClicked(const std::shared_ptr<kit::ui::Button>& button)
 {
-    auto host = owner();
+    auto host = personalViewController();
     if (!host)
         return;
     m_addLiftPhoto = true;
     auto picker = ZMImageProcessController::create(); // Keeps itself alive while picking.
-    picker->setRootViewController(host->pageScreen().weakSelf<kit::ui::ViewController>());
+    picker->setRootViewController(host->weakSelf<kit::ui::ViewController>());
     picker->setActionSheetTitle(kit::localized("upload_lifePhoto_title"));
     if (button)
         picker->setIpadPresentRect(button->frame());
@@ -266,10 +259,10 @@ void PersonalPhotoController::didPickPhoto(const std::shared_ptr<kit::ui::Button
 
 void PersonalPhotoController::uploadPhoto(const std::shared_ptr<kit::ui::Image>& image)
 {
-    auto host = owner();
+    auto host = personalViewController();
     if (!host)
         return;
-    auto& screen = host->pageScreen();
+    auto& screen = *host;
     screen.showWaitingView(kit::localized("photo_uploading"));
     auto request = PhotoAlbumRequests::uploadPhoto(AlbumRequester::current(), CATALOG_UPLOAD);
     (void)screen.actionQueue()->addTAction(request.uploadAction(image, weakSelf<PersonalPhotoController>()));
@@ -277,11 +270,11 @@ void PersonalPhotoController::uploadPhoto(const std::shared_ptr<kit::ui::Image>&
 
 void PersonalPhotoController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
 {
-    auto host = owner();
+    auto host = personalViewController();
     if (!host)
         return;
-    host->pageScreen().actionQueue()->removeFinishedAction(catalog);
-    host->pageScreen().closeWaitingAlertView();
+    host->actionQueue()->removeFinishedAction(catalog);
+    host->closeWaitingAlertView();
     if (catalog == CATALOG_UPLOAD)
         return uploadPhotoReturn(value);
     if (catalog == CATALOG_LIST)
@@ -292,11 +285,11 @@ void PersonalPhotoController::tHttpAsyncActionSucess(uint32_t catalog, const kit
 
 void PersonalPhotoController::tHttpAsyncActionFailed(uint32_t catalog, const std::string& err)
 {
-    auto host = owner();
+    auto host = personalViewController();
     if (!host)
         return;
-    host->pageScreen().actionQueue()->removeFinishedAction(catalog);
-    host->pageScreen().closeWaitingAlertView();
+    host->actionQueue()->removeFinishedAction(catalog);
+    host->closeWaitingAlertView();
     if (catalog == CATALOG_UPLOAD)
         return uploadPhotoFailed();
     if (catalog == CATALOG_LIST)
@@ -311,9 +304,8 @@ void PersonalPhotoController::getUserPhotoListsReturn(const kit::Value& reply)
     // A refused list says nothing about the album: it is a failure, not an empty album.
     if (!read.succeeded())
         return getUserPhotoListsFailed(kit::localized("photo_get_list_err"));
-    auto host = owner();
-    if (host->isPersonalViewController())
-        host->endRefreshData();
+    if (auto host = personalViewController())
+        host->endRefreshData(*this);
     canAllImageLoads();
     m_lifePhotos = PhotoAlbumRequests::ownAlbumPhotos(read, signedInMemberIsMan());
     reloadTable();
@@ -328,22 +320,23 @@ void PersonalPhotoController::getUserPhotoListsReturn(const kit::Value& reply)
 
 void PersonalPhotoController::getUserPhotoListsFailed(const std::string& err)
 {
-    auto host = owner();
-    if (host->isPersonalViewController())
-        host->endRefreshData();
-    host->pageScreen().showFailedAlert(err);
+    auto host = personalViewController();
+    if (!host)
+        return;
+    host->endRefreshData(*this);
+    host->showFailedAlert(err);
     if (m_lifePhotos.empty())
         showEmptyLifePhotoView(false);
 }
 
 void PersonalPhotoController::showEmptyLifePhotoView(bool isEmpty)
 {
-    auto host = owner();
+    auto host = personalViewController();
     auto tableView = table();
     if (!host || !tableView)
         return;
     if (!m_emptyView) {
-        const auto bounds = host->pageScreen().view()->bounds();
+        const auto bounds = host->view()->bounds();
         m_emptyView = PersonalPhotoEmptyView::initWithFrame({ 0, kEmptyViewTop, bounds.width(), bounds.height() });
         m_emptyView->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleBottomMargin);
         tableView->addSubview(m_emptyView);
@@ -398,13 +391,13 @@ void PersonalPhotoController::removeEmptyLifePhotoView()
 void PersonalPhotoController::uploadPhotoReturn(const kit::Value& reply)
 {
     const auto read = AlbumUploadReply::read(reply);
-    auto host = owner();
+    auto host = personalViewController();
     if (!read.succeeded()) {
         reloadAddCell();
         if (!read.overLimit)
-            return host->pageScreen().showFailedAlert(kit::localized("photo_upload_err"));
+            return host->showFailedAlert(kit::localized("photo_upload_err"));
         m_hasPhotoService = true;
-        return host->pageScreen().popupProductsToBuyFor(kLifePhotoOffer, 0);
+        return host->popupProductsToBuyFor(kLifePhotoOffer, 0);
     }
     auto photo = std::make_shared<Photo>();
     photo->photoIdStr = read.pid;
@@ -419,19 +412,19 @@ void PersonalPhotoController::uploadPhotoReturn(const kit::Value& reply)
         m_gesture = nullptr;
     }
     reloadTable();
-    host->pageScreen().showSucessAlert(kit::localized("photo_upload_ok"));
+    host->showSucessAlert(kit::localized("photo_upload_ok"));
 }
 
 void PersonalPhotoController::uploadPhotoFailed()
 {
     reloadAddCell();
-    if (auto host = owner())
-        host->pageScreen().showFailedAlert(kit::localized("upload_photo_err"));
+    if (auto host = personalViewController())
+        host->showFailedAlert(kit::localized("upload_photo_err"));
 }
 
 void PersonalPhotoController::thumbnailClickedAtIndex(std::size_t index)
 {
-    auto host = owner();
+    auto host = personalViewController();
     if (!host || index >= m_lifePhotos.size())
         return;
     m_photoViewCtrl = SlidePhotoViewController::initWithPhotoList(m_lifePhotos, "", uint32_t(index));
@@ -444,7 +437,7 @@ void PersonalPhotoController::thumbnailClickedAtIndex(std::size_t index)
                 self->deleteBtnDown();
         });
     }
-    auto& screen = host->pageScreen();
+    auto& screen = *host;
     auto navigation = screen.navigationController();
     m_photoViewCtrl->presentFrom(navigation ? static_cast<kit::ui::ViewController&>(*navigation) : screen);
 }
@@ -477,7 +470,7 @@ void PersonalPhotoController::clickedButtonAtIndex(kit::ui::ActionSheet& sheet, 
 
 void PersonalPhotoController::deletePhoto(std::size_t index)
 {
-    auto host = owner();
+    auto host = personalViewController();
     if (!host || index >= m_lifePhotos.size())
         return;
     const uint32_t catalog = CATALOG_DELETE_BASE + uint32_t(index);
@@ -487,7 +480,7 @@ void PersonalPhotoController::deletePhoto(std::size_t index)
         return;
     if (m_photoViewCtrl)
         m_photoViewCtrl->showWaitingView(kit::localized("doing_wait"));
-    if (host->pageScreen().actionQueue()->addTAction(request->action(weakSelf<PersonalPhotoController>())))
+    if (host->actionQueue()->addTAction(request->action(weakSelf<PersonalPhotoController>())))
         m_deleting[catalog] = m_lifePhotos[index];
 }
 
@@ -602,18 +595,6 @@ void PersonalPhotoController::canAllImageLoads()
         download.downloader->setDelegate({});
         download.downloader->cancelDownload();
     }
-}
-
-void PersonalPhotoController::scrollViewDidScroll(kit::ui::ScrollView&)
-{
-    if (auto host = owner())
-        host->updateImg();
-}
-
-void PersonalPhotoController::scrollViewDidEndDragging(kit::ui::ScrollView&, bool)
-{
-    if (auto host = owner())
-        host->personalTableDidEndDragging();
 }
 
 } // namespace zelmora

@@ -1,6 +1,6 @@
 #pragma once
 
-// The member's own life photos as a page of a hosting screen (PersonalPageOwner): a grid four to a
+// The member's own life photos as a page of a hosting screen (PersonalSwitchHost): a grid four to a
 // row whose first cell adds a photo and whose other cells show the album's thumbnails, an
 // under-review label on the photos the service still checks, the full-screen viewer with its
 // delete, and PersonalPhotoEmptyView in place of the grid while the album is empty or unreadable.
@@ -8,21 +8,20 @@
 // Grid positions: 0 is the add cell, p >= 1 shows lifePhotos[p - 1]; p lies in row p / 4, slot
 // p % 4. No rows while the album is empty, else photos / 4 + 1 rows.
 //
-// Requests go through the owner's queue with this page as their delegate: 2998 lists the album,
+// Requests go through the host's queue with this page as their delegate: 2998 lists the album,
 // 2999 uploads a photo and 3000 + index deletes one. A delete removes the photo it was sent for,
 // whatever the album did meanwhile, and a thumbnail lands on the photo it was fetched for. An
 // upload the service refuses for the album limit waits for the "lifephoto" offer: a purchase on
 // the me page sends the same picture again.
 //
-// Ownership: the owner holds the page; the page holds its owner, downloads and viewer weakly or
+// Ownership: the host holds the page; the page holds its host, downloads and viewer weakly or
 // cancels them when it goes.
 
 #include "Connect/ImageDownloader.h"
 #include "Connect/THttpAsyncActionDelegate.h"
 #include "Handoff/SlidePhotoViewDelegate.h"
-#include "Profile/PersonalPageOwner.h"
+#include "Profile/PersonalSwitchController.h"
 
-#include "kit/foundation/Object.h"
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/TableView.h"
 
@@ -45,9 +44,7 @@ class PersonalPhotoEmptyView;
 class SlidePhotoViewController;
 class THttpAsyncAction;
 
-class PersonalPhotoController final : public kit::Object,
-                                      public kit::ui::TableViewDataSource,
-                                      public kit::ui::TableViewDelegate,
+class PersonalPhotoController final : public PersonalSwitchController,
                                       public THttpAsyncActionDelegate,
                                       public ImageDownloaderDelegate,
                                       public kit::ui::ActionSheetDelegate,
@@ -67,22 +64,21 @@ public:
     static constexpr const char* kCellIdentifier = "LiftPhotoTableViewIndentifier";
 
     static std::shared_ptr<PersonalPhotoController> initWithPersonalViewController(
-        std::weak_ptr<PersonalPageOwner> owner);
-    PersonalPhotoController(Private, std::weak_ptr<PersonalPageOwner> owner);
+        std::weak_ptr<PersonalSwitchHost> host);
+    PersonalPhotoController(Private, std::weak_ptr<PersonalSwitchHost> host);
     ~PersonalPhotoController() override;
 
     // Grid math.
     static int numberOfRows(std::size_t photos) { return photos == 0 ? 0 : int(photos / kSlots) + 1; }
     static std::size_t positionOf(int row, int slot) { return std::size_t(row) * kSlots + std::size_t(slot); }
 
-    // The page's life with its owner.
-    void personViewDidLoad();
-    void startWork();
-    void stopWork();
-    void startRefreshData();
-    void purchaseingSucess();
-    void purchaseingFail();
-    bool isRefreshing = false; // Set by the me page while its pull-to-refresh runs.
+    // The page's life with its host.
+    void personViewDidLoad() override;
+    void startWork() override;
+    void stopWork() override;
+    void startRefreshData() override;
+    void purchaseingSucess() override;
+    void purchaseingFail() override;
 
     void getUserPhotos();
     void addClicked(const std::shared_ptr<kit::ui::Button>& button);
@@ -100,8 +96,6 @@ public:
     std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView& tableView,
         kit::ui::IndexPath indexPath) override;
     double heightForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath) override { return 92 * m_scale; }
-    void scrollViewDidScroll(kit::ui::ScrollView&) override;
-    void scrollViewDidEndDragging(kit::ui::ScrollView&, bool willDecelerate) override;
 
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
@@ -123,8 +117,6 @@ private:
         std::shared_ptr<Photo> photo;
     };
 
-    std::shared_ptr<PersonalPageOwner> owner() const { return m_owner.lock(); }
-    std::shared_ptr<kit::ui::TableView> table() const;
     void reloadTable();
     void reloadAddCell();
     std::shared_ptr<kit::ui::TableViewCell> makeCell();
@@ -145,7 +137,6 @@ private:
     void deletePhotoFailed(uint32_t catalog, const std::string& err);
     void viewerAfterDeleting(std::size_t removedIndex);
 
-    std::weak_ptr<PersonalPageOwner> m_owner;
     double m_scale = 1;
     std::vector<std::shared_ptr<Photo>> m_lifePhotos;
     std::map<uint32_t, Download> m_lifePhotosLoad; // By download tag.

@@ -1,11 +1,11 @@
 #pragma once
 
-// One page of the me page: while active it is its host's table's delegate and data source. The
-// host switches pages with stopWork() on every page and startWork() on the one shown; a page sets
-// the separators it wants and reloads the table there. Scroll events go back to the host, which
-// stretches its background and runs the pull-to-refresh. The host is held weakly: pages belong to
-// it. The table holds its delegate and data source weakly too, so a page that goes away leaves the
-// table without them.
+// One page of the me page, or of a screen that shows that page alone: while active it is its
+// host's table's delegate and data source. The host switches pages with stopWork() on every page
+// and startWork() on the one shown; a page sets the separators it wants and reloads the table
+// there. Scroll events go back to the host, which stretches its background and runs the
+// pull-to-refresh. The host is held weakly: pages belong to it. The table holds its delegate and
+// data source weakly too, so a page that goes away leaves the table without them.
 
 #include "kit/foundation/Object.h"
 #include "kit/ui/TableViewDataSource.h"

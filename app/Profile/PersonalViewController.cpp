@@ -9,7 +9,7 @@
 #include "Profile/PersonalEmptyController.h"
 #include "Profile/PersonalHeaderView.h"
 #include "Profile/PersonalInfoController.h"
-#include "Profile/PersonalPhotoPage.h"
+#include "Profile/PersonalPhotoController.h"
 #include "Profile/PersonalRequests.h"
 #include "Profile/ProfileRequests.h"
 #include "Profile/ZMImageProcessController.h"
@@ -92,9 +92,8 @@ void PersonalViewController::viewDidLoad()
 
 void PersonalViewController::createControllers()
 {
-    auto self = sharedSelf<PersonalViewController>();
-    auto host = std::static_pointer_cast<PersonalSwitchHost>(self);
-    m_controllersAry = { std::make_shared<PersonalPhotoPage>(host, std::static_pointer_cast<PersonalPageOwner>(self)),
+    auto host = std::static_pointer_cast<PersonalSwitchHost>(sharedSelf<PersonalViewController>());
+    m_controllersAry = { PersonalPhotoController::initWithPersonalViewController(host),
         std::make_shared<PersonalInfoController>(host), makeContactsPage(host) };
 }
 
@@ -257,13 +256,6 @@ void PersonalViewController::startRefreshData()
     page->setIsRefreshing(true);
     m_activityView->startAnimating();
     page->startRefreshData();
-}
-
-void PersonalViewController::endRefreshData()
-{
-    auto& photos = static_cast<PersonalPhotoPage&>(*m_controllersAry[kPhotos - 1]);
-    photos.didEndRefresh();
-    endRefreshData(photos);
 }
 
 void PersonalViewController::endRefreshData(PersonalSwitchController& page)

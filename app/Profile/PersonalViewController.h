@@ -12,7 +12,6 @@
 
 #include "Handoff/ZMAdMobDelegate.h"
 #include "Profile/PersonalHeaderViewDelegate.h"
-#include "Profile/PersonalPageOwner.h"
 #include "Profile/PersonalSwitchHost.h"
 
 #include "kit/ui/AlertView.h"
@@ -35,7 +34,6 @@ class PersonalSwitchController;
 class SingleAdBanner;
 
 class PersonalViewController final : public PersonalSwitchHost,
-                                     public PersonalPageOwner,
                                      public PersonalHeaderViewDelegate,
                                      public ZMAdMobDelegate,
                                      public kit::ui::AlertViewDelegate {
@@ -64,11 +62,6 @@ public:
 
     std::shared_ptr<kit::ui::TableView> tableView() const override { return m_tableView; }
     int tableStyle() const override { return m_tableStyle; }
-    // The life-photo page works through the page owner's side of this screen.
-    ATViewController& pageScreen() override { return *this; }
-    std::shared_ptr<kit::ui::TableView> pageTableView() const override { return m_tableView; }
-    bool isPersonalViewController() const override { return true; }
-    void endRefreshData() override;
     void setTableStyle(int style);
     void updateImg() override;
     void personalTableDidEndDragging() override;

@@ -2,7 +2,6 @@
 #include "Profile/PersonalHeaderView.h"
 #include "Profile/PersonalInfoController.h"
 #include "Profile/PersonalPhotoController.h"
-#include "Profile/PersonalPhotoPage.h"
 #include "tests/Profile/ProfilePageTestSupport.h"
 
 #include "Connect/ServiceHosts.h"
@@ -129,8 +128,7 @@ TEST_F(PersonalViewControllerTest, thePhotosPageListsTheAlbumAgainOnAPull)
     auto page = openMePage();
     auto& photos = *page->controllersAry()[0];
     EXPECT_EQ(page->tableView()->dataSource().get(),
-        static_cast<kit::ui::TableViewDataSource*>(
-            static_cast<PersonalPhotoPage&>(photos).personalPhotoController().get()));
+        static_cast<kit::ui::TableViewDataSource*>(dynamic_cast<PersonalPhotoController*>(&photos)));
     advance(6);
     pull(*page, -60);
     EXPECT_TRUE(photos.isRefreshing());
