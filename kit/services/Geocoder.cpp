@@ -33,6 +33,19 @@ void Geocoder::setSimulatedFailure(std::optional<int> code) { g_simulatedFailure
 
 void Geocoder::reverseGeocodeLocation(const Location& location, CompletionHandler completion)
 {
+    start([coordinate = location.coordinate](
+              const std::string& language) { return PlaceTable::shared().placemarkFor(coordinate, language); },
+        std::move(completion));
+}
+
+void Geocoder::geocodeAddressString(const std::string& address, CompletionHandler completion)
+{
+    start([address](const std::string& language) { return PlaceTable::shared().placemarkForAddress(address, language); },
+        std::move(completion));
+}
+
+void Geocoder::start(Lookup lookup, CompletionHandler completion)
+{
     if (m_pending) {
         RunLoop::main().post([completion = std::move(completion)] {
             completion({}, Error { LocationError::Network, "a geocoding request is already running" });
@@ -41,13 +54,13 @@ void Geocoder::reverseGeocodeLocation(const Location& location, CompletionHandle
     }
     m_completion = std::move(completion);
     auto language = preferredLanguage();
-    m_pending = RunLoop::main().post([weak = weakSelf<Geocoder>(), location, language] {
+    m_pending = RunLoop::main().post([weak = weakSelf<Geocoder>(), lookup = std::move(lookup), language] {
         auto self = weak.lock();
         if (!self)
             return;
         if (g_simulatedFailure)
             return self->answer({}, Error { *g_simulatedFailure, "geocoding failed" });
-        auto placemark = PlaceTable::shared().placemarkFor(location.coordinate, language);
+        auto placemark = lookup(language);
         if (!placemark)
             return self->answer({}, Error { LocationError::GeocodeFoundNoResult, "no place found" });
         self->answer({ *placemark }, std::nullopt);

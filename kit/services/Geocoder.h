@@ -1,6 +1,6 @@
 #pragma once
 
-// The platform's reverse geocoder, answering from the bundled place table (PlaceTable) in the
+// The platform's geocoder, answering addresses for coordinates and coordinates for addresses from the bundled place table (PlaceTable) in the
 // language the user prefers ("AppleLanguages"). A geocoder runs one request at a time and answers
 // on the main run loop, never inside the call. Cancelling answers the request with a
 // GeocodeCanceled error; a geocoder that goes away answers nothing.
@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kit::services {
@@ -31,6 +32,8 @@ public:
     // No place within reach answers an empty list and a GeocodeFoundNoResult error. A request made
     // while another runs fails with a Network error, as the platform refuses it.
     void reverseGeocodeLocation(const Location& location, CompletionHandler completion);
+    // An address that names no known city or state answers as a coordinate without place does.
+    void geocodeAddressString(const std::string& address, CompletionHandler completion);
     void cancelGeocode();
     bool isGeocoding() const { return m_pending.has_value(); }
 
@@ -38,6 +41,8 @@ public:
     static void setSimulatedFailure(std::optional<int> code);
 
 private:
+    using Lookup = std::function<std::optional<Placemark>(const std::string& language)>;
+    void start(Lookup lookup, CompletionHandler completion);
     void answer(std::vector<Placemark> placemarks, std::optional<Error> error);
 
     std::optional<RunLoop::TaskId> m_pending;

@@ -4,6 +4,8 @@
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Log.h"
 
+#include <algorithm>
+
 namespace kit::services {
 
 namespace {
@@ -67,15 +69,47 @@ std::optional<Placemark> PlaceTable::placemarkFor(Coordinate coordinate, std::st
     }
     if (!nearest)
         return std::nullopt;
-    const auto& names = language.starts_with("zh") ? nearest->chinese : nearest->english;
+    return placemark(*nearest, coordinate, language);
+}
+
+std::optional<Placemark> PlaceTable::placemarkForAddress(std::string_view address, std::string_view language) const
+{
+    auto mentions = [address](const std::string& name) { return !name.empty() && address.find(name) != address.npos; };
+    for (auto pick : { &Names::locality, &Names::state }) {
+        for (const auto& place : m_places) {
+            if (mentions(place.english.*pick) || mentions(place.chinese.*pick))
+                return placemark(place, place.coordinate, language);
+        }
+    }
+    return std::nullopt;
+}
+
+Placemark PlaceTable::placemark(const Place& place, Coordinate coordinate, std::string_view language)
+{
+    const bool chinese = language.starts_with("zh");
+    const auto& names = chinese ? place.chinese : place.english;
+    // One line as the platform formats an address: largest unit first in Chinese, last in English,
+    // a city that is its own state named once.
+    std::vector<std::string> parts { names.country, names.state, names.locality, names.subLocality };
+    std::erase_if(parts, [](const std::string& part) { return part.empty(); });
+    parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
+    std::string line;
+    if (chinese) {
+        for (const auto& part : parts)
+            line += part;
+    } else {
+        for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+            line += (line.empty() ? "" : ", ") + *part;
+    }
     Value address = Value::object();
     address["City"] = names.locality;
     address["SubLocality"] = names.subLocality;
     address["State"] = names.state;
     address["Country"] = names.country;
-    address["CountryCode"] = nearest->countryCode;
+    address["CountryCode"] = place.countryCode;
+    address["FormattedAddressLines"] = Value::array({ Value(line) });
     return Placemark { coordinate, names.subLocality, names.locality, names.subLocality, names.state, names.country,
-        nearest->countryCode, std::move(address) };
+        place.countryCode, std::move(address) };
 }
 
 } // namespace kit::services

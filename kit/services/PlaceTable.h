@@ -2,7 +2,9 @@
 
 // The small table of places the reverse geocoder answers from: the bundle resource
 // "GeocoderPlaces.json", a list of districts with a coordinate and their names in English ("en")
-// and Chinese ("zh"). A coordinate belongs to the nearest district within MAX_DISTANCE metres.
+// and Chinese ("zh"). A coordinate belongs to the nearest district within MAX_DISTANCE metres; an
+// address names the first district whose city, or failing that whose state, it mentions in
+// either language.
 
 #include "kit/services/Placemark.h"
 
@@ -23,6 +25,7 @@ public:
 
     // `language` "zh..." takes the Chinese names; any other takes the English ones.
     std::optional<Placemark> placemarkFor(Coordinate coordinate, std::string_view language) const;
+    std::optional<Placemark> placemarkForAddress(std::string_view address, std::string_view language) const;
     std::size_t size() const { return m_places.size(); }
 
 private:
@@ -34,6 +37,8 @@ private:
         std::string countryCode;
         Names english, chinese;
     };
+
+    static Placemark placemark(const Place& place, Coordinate coordinate, std::string_view language);
 
     std::vector<Place> m_places;
 };

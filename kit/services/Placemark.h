@@ -17,7 +17,8 @@ struct Placemark {
     std::string administrativeArea; // The state or province.
     std::string country;
     std::string isoCountryCode;
-    // The platform's address dictionary: "City", "SubLocality", "State", "Country", "CountryCode".
+    // The platform's address dictionary: "City", "SubLocality", "State", "Country", "CountryCode",
+    // and "FormattedAddressLines" (one line of the whole address).
     Value addressDictionary;
 };
 

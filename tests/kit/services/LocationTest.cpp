@@ -182,6 +182,37 @@ TEST_F(LocationServices, geocodingCanBeCancelledFailsFarFromPlacesAndRunsOneAtAT
     EXPECT_EQ(codes, (std::vector<int> { LocationError::GeocodeFoundNoResult, -1, LocationError::Network }));
 }
 
+// An address names its city (or its state) in either language; the answer carries one formatted
+// line, and reverse answers carry it too.
+TEST_F(LocationServices, addressesGeocodeToTheirPlaceAndPlacesToOneAddressLine)
+{
+    std::vector<Placemark> found;
+    std::optional<kit::Error> failed;
+    auto record = [&](const std::vector<Placemark>& placemarks, const std::optional<kit::Error>& error) {
+        found = placemarks;
+        failed = error;
+    };
+    auto geocoder = Geocoder::create();
+    for (const char* address : { "Tianhe Guangdong", "广东省广州市", "Guangzhou Guangdong" }) {
+        SCOPED_TRACE(address);
+        geocoder->geocodeAddressString(address, record);
+        kit::RunLoop::main().runUntilIdle();
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].locality, "Guangzhou");
+        EXPECT_NEAR(found[0].coordinate.latitude, 23.1, 0.3);
+    }
+    geocoder->geocodeAddressString("Atlantis", record);
+    kit::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(found.empty());
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->code, LocationError::GeocodeFoundNoResult);
+
+    geocoder->reverseGeocodeLocation(Location { TIANHE }, record);
+    kit::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].addressDictionary["FormattedAddressLines"], kit::Value::array({ "Tianhe, Guangzhou, Guangdong, China" }));
+}
+
 TEST(Location, coordinatesParseFromTheCommandLineForm)
 {
     struct Case {
