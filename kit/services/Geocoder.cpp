@@ -40,7 +40,8 @@ void Geocoder::reverseGeocodeLocation(const Location& location, CompletionHandle
 
 void Geocoder::geocodeAddressString(const std::string& address, CompletionHandler completion)
 {
-    start([address](const std::string& language) { return PlaceTable::shared().placemarkForAddress(address, language); },
+    start([address](
+              const std::string& language) { return PlaceTable::shared().placemarkForAddress(address, language); },
         std::move(completion));
 }
 

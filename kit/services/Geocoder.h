@@ -1,9 +1,9 @@
 #pragma once
 
-// The platform's geocoder, answering addresses for coordinates and coordinates for addresses from the bundled place table (PlaceTable) in the
-// language the user prefers ("AppleLanguages"). A geocoder runs one request at a time and answers
-// on the main run loop, never inside the call. Cancelling answers the request with a
-// GeocodeCanceled error; a geocoder that goes away answers nothing.
+// The platform's geocoder, answering addresses for coordinates and coordinates for addresses from the bundled place
+// table (PlaceTable) in the language the user prefers ("AppleLanguages"). A geocoder runs one request at a time and
+// answers on the main run loop, never inside the call. Cancelling answers the request with a GeocodeCanceled error; a
+// geocoder that goes away answers nothing.
 
 #include "kit/foundation/Object.h"
 #include "kit/foundation/Result.h"
