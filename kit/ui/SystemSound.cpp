@@ -12,7 +12,21 @@ std::vector<unsigned>& played()
     return sounds;
 }
 
+unsigned& lastFileSoundId()
+{
+    static unsigned id = SystemSound::kFirstFileSoundId - 1;
+    return id;
+}
+
 } // namespace
+
+unsigned SystemSound::createSystemSoundID(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return 0;
+    return ++lastFileSoundId();
+}
 
 void SystemSound::playSystemSound(unsigned soundId)
 {
