@@ -152,7 +152,7 @@ std::shared_ptr<TableViewCell> SearchMemberList::memberCell(TableView& tableView
             });
     }
     const auto& member = m_entries.at(size_t(indexPath.row));
-    if (!tableView.isDragging() && !tableView.isDecelerating() && !member->avatarImage)
+    if (loadsRowAvatars() && !tableView.isDragging() && !tableView.isDecelerating() && !member->avatarImage)
         startIconDownload(member, indexPath);
     cell->sendFate()->setTag(indexPath.row);
     cell->sendFate()->setEnabled(!member->hasSendFate);
@@ -186,7 +186,7 @@ void SearchMemberList::scrollViewDidEndDecelerating(kit::ui::ScrollView&)
 
 void SearchMemberList::loadImagesForOnscreenRows()
 {
-    if (!m_reloading)
+    if (!m_reloading && loadsRowAvatars())
         m_avatars.loadImagesForOnscreenRows(*tableView(), m_entries, downloadDelegate());
 }
 

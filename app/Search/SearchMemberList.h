@@ -96,6 +96,8 @@ protected:
     virtual int memberRowStyle() const { return 0; }
     virtual std::optional<std::string> fateStatId() const { return std::nullopt; }
     virtual void profileOpened() { }
+    // A list whose avatars come from elsewhere downloads none for its rows.
+    virtual bool loadsRowAvatars() const { return true; }
 
     std::vector<std::shared_ptr<UserInfo>> m_entries;
     MemberAvatarLoader m_avatars;

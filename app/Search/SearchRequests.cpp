@@ -24,6 +24,7 @@ constexpr const char* kClientId = "11";
 constexpr int kClientNumber = 11;
 constexpr const char* kFreeTextWordId = "99";
 constexpr int kGroupGreetingSource = 1;
+constexpr int kMapGroupGreetingSource = 3;
 
 std::string api(const char* path)
 {
@@ -79,7 +80,12 @@ std::string SearchRequests::searchLoc(const SearchRequester& requester)
 {
     if (!requester.locationed)
         return {};
-    return kit::format(R"({"lng":%f,"lat":%f})", requester.longitude, requester.latitude);
+    return locText(requester.latitude, requester.longitude);
+}
+
+std::string SearchRequests::locText(double latitude, double longitude)
+{
+    return kit::format(R"({"lng":%f,"lat":%f})", longitude, latitude);
 }
 
 std::string SearchRequests::searchUser(const SearchRequester& requester)
@@ -171,14 +177,42 @@ std::string SearchRequests::recipientList(const std::vector<std::string>& uids)
     return list + "}";
 }
 
-SearchRequest SearchRequests::groupGreeting(const SearchRequester& requester, const std::vector<std::string>& uids)
+namespace {
+
+SearchRequest groupGreetingFrom(const SearchRequester& requester, const std::vector<std::string>& uids, int source,
+    uint32_t catalog)
 {
     SearchRequest request;
     request.url = api("/msg/dosend_more.php");
     request.httpMethod = "GET";
     request.parameters = formatParameters("from=%d&to=%@&token=%@&clientid=%d&src=%d", requester.uid,
-        recipientList(uids), requester.token, kClientNumber, kGroupGreetingSource);
-    request.catalog = CATALOG_GROUP_GREETING;
+        SearchRequests::recipientList(uids), requester.token, kClientNumber, source);
+    request.catalog = catalog;
+    return request;
+}
+
+} // namespace
+
+SearchRequest SearchRequests::groupGreeting(const SearchRequester& requester, const std::vector<std::string>& uids)
+{
+    return groupGreetingFrom(requester, uids, kGroupGreetingSource, CATALOG_GROUP_GREETING);
+}
+
+SearchRequest SearchRequests::mapGroupGreeting(const SearchRequester& requester, const std::vector<std::string>& uids)
+{
+    return groupGreetingFrom(requester, uids, kMapGroupGreetingSource, CATALOG_MAP_GROUP_GREETING);
+}
+
+SearchRequest SearchRequests::mapAreaSearch(const SearchRequester& requester, double topRightLatitude,
+    double topRightLongitude, double bottomLeftLatitude, double bottomLeftLongitude)
+{
+    SearchRequest request;
+    request.url = api2("/geo/geoSearchRectangle.php");
+    request.httpMethod = "GET";
+    request.parameters = formatParameters("uid=%d&token=%@&topRight=%@&bottomLeft=%@&p=1", requester.uid,
+        requester.token, locText(topRightLatitude, topRightLongitude),
+        locText(bottomLeftLatitude, bottomLeftLongitude));
+    request.catalog = CATALOG_MAP_AREA;
     return request;
 }
 

@@ -13,7 +13,9 @@
 //              clientid, deviceid
 //   nearby     GET /geo/geoSearchDefaultCondition.php  uid, token, p (page), loc
 //   group greeting  GET /msg/dosend_more.php on the API host: from, to ({0:'101',1:'202'}), token,
-//              clientid=11, src=1
+//              clientid=11, src=1 (src=3 from the member map)
+//   map area   GET /geo/geoSearchRectangle.php  uid, token, topRight and bottomLeft ({"lng":..,"lat":..}),
+//              p=1
 //
 // `user`, `status` and `loc` are small JSON texts built here; `condition` is SearchConditionText's.
 // Keywords and the service's ids go into the parameter texts escaped as values.
@@ -88,6 +90,9 @@ public:
     static constexpr uint32_t CATALOG_SUGGESTIONS = 100;
     static constexpr uint32_t CATALOG_GROUP_GREETING = 6;
     static constexpr int KEYWORD_PAGE_SIZE = 10;
+    // The member map's own catalogs.
+    static constexpr uint32_t CATALOG_MAP_AREA = 1;
+    static constexpr uint32_t CATALOG_MAP_GROUP_GREETING = 2;
 
     // {"lng":..,"lat":..} with six decimals, or the empty text without a fix.
     static std::string searchLoc(const SearchRequester& requester);
@@ -109,6 +114,13 @@ public:
         uint32_t catalog);
     // One greeting to each of `uids` (member ids as text), in list order (catalog 6).
     static SearchRequest groupGreeting(const SearchRequester& requester, const std::vector<std::string>& uids);
+    // The same greeting sent from the member map (catalog 2).
+    static SearchRequest mapGroupGreeting(const SearchRequester& requester, const std::vector<std::string>& uids);
+    // The members inside the map area between the two corners, as degrees (catalog 1).
+    static SearchRequest mapAreaSearch(const SearchRequester& requester, double topRightLatitude,
+        double topRightLongitude, double bottomLeftLatitude, double bottomLeftLongitude);
+    // {"lng":..,"lat":..} with six decimals.
+    static std::string locText(double latitude, double longitude);
     // {0:'1001',1:'1002'}
     static std::string recipientList(const std::vector<std::string>& uids);
 };

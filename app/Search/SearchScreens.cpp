@@ -1,7 +1,10 @@
 #include "Search/SearchScreens.h"
 
 #include "Handoff/ScreenRegistry.h"
+#include "Modal/UserInfo.h"
+#include "Search/CenterMapViewController.h"
 #include "Search/CharmCountryListViewController.h"
+#include "Search/MapViewController.h"
 #include "Search/NearViewController.h"
 #include "Search/PropertyPickerViewController.h"
 #include "Search/SchoolSelectViewController.h"
@@ -29,6 +32,21 @@ void registerSearchScreens(ScreenRegistry& registry)
     registry.registerScreen("SearchsConfigViewController",
         [](const ScreenRequest&) { return SearchsConfigViewController::create(); });
     registry.registerScreen("NearViewController", [](const ScreenRequest&) { return NearViewController::create(); });
+    registry.registerScreen("MapViewController", [](const ScreenRequest&) { return MapViewController::create(); });
+    // Opened from a member's row, centred on that member's position.
+    registry.registerScreen("CenterMapViewController", [](const ScreenRequest& request) {
+        auto map = CenterMapViewController::create();
+        auto member = request.member;
+        if (!member && request.memberId) {
+            member = std::make_shared<UserInfo>();
+            member->uid = *request.memberId;
+        }
+        if (member) {
+            map->setCurrentUser(member);
+            map->setCenterLocation({ member->currentCoordinate2D.latitude, member->currentCoordinate2D.longitude });
+        }
+        return map;
+    });
 }
 
 } // namespace zelmora

@@ -1,0 +1,57 @@
+#pragma once
+
+// The avatars of one member map result, by uid text. A miss starts one download per uid (the
+// address comes from the data source) and answers nothing yet; the delegate hears when it arrives,
+// also when it arrived without an image, and when it failed, so a pin stops waiting for it. Each
+// uid is downloaded once per result (a failed one may be asked for again): flush() drops the
+// avatars and cancels what still loads.
+// Every read, write and clear of the avatars holds the cache's lock.
+
+#include "Connect/ImageDownloader.h"
+#include "Search/MapPhotosCacheDatasource.h"
+#include "Search/MapPhotosCacheDelegate.h"
+
+#include "kit/foundation/Object.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace kit::ui {
+class Image;
+}
+
+namespace zelmora {
+
+class MapPhotoCache : public kit::Object, public ImageDownloaderDelegate {
+    struct Private {
+        explicit Private() = default;
+    };
+
+public:
+    static std::shared_ptr<MapPhotoCache> create();
+    explicit MapPhotoCache(Private) { }
+    ~MapPhotoCache() override;
+
+    std::shared_ptr<kit::ui::Image> cachedAvatarForUid(const std::string& uid);
+    void downLoadImageForUid(const std::string& uid);
+    void flush();
+    void cancelImageDownloadActions();
+
+    void appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& image, uint32_t tag) override;
+    void appImageLoadFailedWithTag(const std::string& error, uint32_t tag) override;
+
+    void setDelegate(std::weak_ptr<MapPhotosCacheDelegate> delegate) { m_delegate = std::move(delegate); }
+    void setDatasource(std::weak_ptr<MapPhotosCacheDatasource> datasource) { m_datasource = std::move(datasource); }
+    bool isDownloading(const std::string& uid) const { return m_imageDownloadsInProgress.contains(uid); }
+
+private:
+    std::mutex m_avatarLock;
+    std::map<std::string, std::shared_ptr<kit::ui::Image>> m_mapAvatarCache;
+    std::map<std::string, std::shared_ptr<ImageDownloader>> m_imageDownloadsInProgress;
+    std::weak_ptr<MapPhotosCacheDelegate> m_delegate;
+    std::weak_ptr<MapPhotosCacheDatasource> m_datasource;
+};
+
+} // namespace zelmora
