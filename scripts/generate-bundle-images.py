@@ -1150,6 +1150,99 @@ def _(c, w, h):
 image("recommend_cellBg", 300, 166)(lambda c, w, h: (c.fill(LINE, rounded(0, 0, w, h, 6)),
                                                      c.fill(WHITE, rounded(1, 1, w - 1, h - 1, 5))))
 
+# The member map: member pins (a frame the avatar is drawn into, standing on its point), the own
+# position, a dropped pin, the tool bar's buttons and the right-edge buttons.
+def map_pin(colour):
+    def draw(c, w, h):
+        c.fill(colour, union(rounded(0, 0, w, 65, 8), polygon((w / 2 - 8, 64), (w / 2 + 8, 64), (w / 2, h))))
+        c.fill(WHITE, rounded(4, 4, w - 4, 61, 6))
+    return draw
+
+
+image("map_man", 65, 75)(map_pin(SKY))
+image("map_woman", 65, 75)(map_pin(PINK))
+
+
+@image("map_me_new", 22, 22)
+def _(c, w, h):
+    c.fill(alpha(SKY, 0.3), circle(11, 11, 11))
+    c.fill(WHITE, circle(11, 11, 6))
+    c.fill(SKY, circle(11, 11, 4.5))
+
+
+@image("map_pin_green", 16, 38)
+def _(c, w, h):
+    c.fill(DARK_GREY, rect(7, 12, 9, h))
+    c.fill(GREEN, circle(8, 8, 7.5))
+    c.fill(alpha(WHITE, 0.6), circle(6, 6, 2.5))
+
+
+for state, colour in (("normal", DARK_GREY), ("highlighted", CHARCOAL)):
+    image(f"map_return_{state}", 29, 26)(
+        lambda c, w, h, colour=colour: (c.fill(colour, rounded(0, 0, w, h, 5)),
+                                        c.fill(WHITE, union(ring(14.5, 13, 7, 2), rect(13.5, 2, 15.5, 24), rect(3, 12, 26, 14)))))
+    image(f"map_button_{state}", 76, 26)(lambda c, w, h, colour=colour: c.fill(colour, rounded(0, 0, w, h, 5)))
+
+
+@image("map_myloc", 50, 50)
+def _(c, w, h):
+    c.fill(alpha(WHITE, 0.95), rounded(0, 0, w, h, 8))
+    c.fill(SKY, union(ring(25, 25, 11, 3), circle(25, 25, 4), rect(24, 6, 26, 14), rect(24, 36, 26, 44),
+                      rect(6, 24, 14, 26), rect(36, 24, 44, 26)))
+
+
+@image("map_fresh", 50, 50)
+def _(c, w, h):
+    c.fill(alpha(WHITE, 0.95), rounded(0, 0, w, h, 8))
+    c.fill(SKY, union(minus(ring(25, 25, 12, 3), rect(25, 10, 40, 25)), polygon((25, 7), (33, 13), (25, 19))))
+
+
+@image("search_no_result", 150, 150)
+def _(c, w, h):
+    c.fill(PALE_ROSE, circle(75, 75, 70))
+    c.fill(ROSE, magnifier(68, 68, 30, 8))
+
+
+# The shake screen: sky and cloud, the hand with the phone in two positions and the small position
+# mark (the card's photo frame is the profile's).
+@image("shake_bg_ios6", 320, 480)
+def _(c, w, h):
+    c.gradient((92, 170, 235, 255), (200, 232, 250, 255))
+
+
+@image("shake_cloud_ios6", 320, 163)
+def _(c, w, h):
+    c.fill(WHITE, union(ellipse(60, 120, 90, 50), ellipse(170, 100, 80, 60), ellipse(280, 125, 90, 45), rect(0, 125, w, h)))
+
+
+def shake_phone(tilt):
+    def draw(c, w, h):
+        cx, cy = 116, 95
+        a = math.radians(tilt)
+
+        def turned(x, y):
+            dx, dy = x - cx, y - cy
+            return cx + dx * math.cos(a) - dy * math.sin(a), cy + dx * math.sin(a) + dy * math.cos(a)
+
+        corners = [turned(x, y) for x, y in ((86, 30), (146, 30), (146, 160), (86, 160))]
+        screen = [turned(x, y) for x, y in ((92, 44), (140, 44), (140, 140), (92, 140))]
+        c.fill(CHARCOAL, polygon(*corners))
+        c.fill(SKY, polygon(*screen))
+        for side in (-1, 1):
+            x = cx + side * (52 + 8 * abs(tilt) / 15)
+            c.fill(alpha(WHITE, 0.9), union(stroke([(x, 70), (x + side * 10, 95), (x, 120)], 3)))
+    return draw
+
+
+image("ShakeStatus1", 232, 190)(shake_phone(-12))
+image("ShakeStatus2", 232, 190)(shake_phone(12))
+
+
+@image("userinfo_location_online.png", 18, 18)
+def _(c, w, h):
+    c.fill(GREEN, union(circle(9, 7, 6), polygon((4, 10), (14, 10), (9, 17))))
+    c.fill(WHITE, circle(9, 7, 2.5))
+
 
 HELP_PAGES = {f"help_0{n}{suffix}@2x.jpg": (height, n) for n in (1, 2) for suffix, height in (("", 960), ("-568h", 1136))}
 

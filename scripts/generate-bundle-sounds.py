@@ -5,7 +5,8 @@ tones. Run by hand when a sound changes; the build and the tests only read the c
     scripts/generate-bundle-sounds.py
 
 playend.wav: the notice that a voice clip has been recorded, two rising tones of 90 ms each,
-16-bit mono at 8 kHz. Needs python3 and its standard library only.
+16-bit mono at 8 kHz. shake_sound_male.wav: the shake screen's rattle, four short falling tones of
+60 ms each, the same format. Needs python3 and its standard library only.
 """
 
 import math
@@ -37,7 +38,8 @@ def write(name, samples):
 
 def main():
     write("playend.wav", tone(880, 0.09) + tone(1320, 0.09))
-    print(f"wrote playend.wav to {TARGET}")
+    write("shake_sound_male.wav", tone(660, 0.06) + tone(520, 0.06) + tone(660, 0.06) + tone(440, 0.06))
+    print(f"wrote playend.wav and shake_sound_male.wav to {TARGET}")
 
 
 if __name__ == "__main__":

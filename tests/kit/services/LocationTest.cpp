@@ -210,7 +210,8 @@ TEST_F(LocationServices, addressesGeocodeToTheirPlaceAndPlacesToOneAddressLine)
     geocoder->reverseGeocodeLocation(Location { TIANHE }, record);
     kit::RunLoop::main().runUntilIdle();
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].addressDictionary["FormattedAddressLines"], kit::Value::array({ "Tianhe, Guangzhou, Guangdong, China" }));
+    EXPECT_EQ(found[0].addressDictionary["FormattedAddressLines"],
+        kit::Value::array({ "Tianhe, Guangzhou, Guangdong, China" }));
 }
 
 TEST(Location, coordinatesParseFromTheCommandLineForm)
