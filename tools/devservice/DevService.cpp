@@ -93,6 +93,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_ownProfiles(m_context)
     , m_mail(m_context, *m_database, m_greetings)
     , m_mailExchange(m_context, *m_database)
+    , m_square(m_context)
 {
 }
 
@@ -145,6 +146,7 @@ void DevService::installHandlers()
     m_gifts.install(m_api);
     m_mail.install(m_api);
     m_mailExchange.install(m_api);
+    m_square.install(m_geo);
     m_greetingHandlers.setOnDelivered([this](std::int64_t from, std::int64_t to, const std::string& text) {
         if (!m_mail.deliver(from, to, text))
             kit::log::warning("devservice: a written mail could not be put into the boxes");

@@ -39,6 +39,7 @@
 #include "tools/devservice/ServiceContext.h"
 #include "tools/devservice/ServiceMailHandlers.h"
 #include "tools/devservice/SignOnHandlers.h"
+#include "tools/devservice/SquareHandlers.h"
 #include "tools/devservice/VoiceHandlers.h"
 #include "tools/devservice/WebPageHandlers.h"
 
@@ -126,6 +127,7 @@ private:
     OwnProfileHandlers m_ownProfiles;
     MailHandlers m_mail;
     MailExchangeHandlers m_mailExchange;
+    SquareHandlers m_square;
 };
 
 } // namespace devservice

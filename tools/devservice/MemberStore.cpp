@@ -186,6 +186,16 @@ bool MemberStore::setLocation(std::int64_t uid, double longitude, double latitud
     return statement.run() && m_database.changes() == 1;
 }
 
+std::optional<std::pair<double, double>> MemberStore::location(std::int64_t uid)
+{
+    auto lock = m_database.lock();
+    auto statement = m_database.prepare("SELECT longitude, latitude FROM members WHERE uid = ?1");
+    statement.bindInt(1, uid);
+    if (!statement.step() || statement.isNull(0) || statement.isNull(1))
+        return std::nullopt;
+    return std::pair(statement.real(0), statement.real(1));
+}
+
 bool MemberStore::update(const char* assignment, std::int64_t uid, std::string_view value)
 {
     auto lock = m_database.lock();

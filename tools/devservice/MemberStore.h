@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace devservice {
@@ -37,6 +38,8 @@ public:
     bool setFields(std::int64_t uid, const std::map<std::string, std::string>& fields);
     bool setLocation(std::int64_t uid, double longitude, double latitude, std::string_view location,
         std::string_view subLocation);
+    // The last position the member's client reported, as longitude and latitude.
+    std::optional<std::pair<double, double>> location(std::int64_t uid);
 
 private:
     std::optional<Member> findWhere(const char* condition, std::string_view value);

@@ -1,0 +1,61 @@
+#pragma once
+
+// The location features of the square on the second API host, for the member of the login `token`
+// (whose `uid` must be that member's).
+//
+// `/geo/geoSearchRectangle.php` lists the other members whose position lies between the corners
+// `topRight` and `bottomLeft` (`{"lng":..,"lat":..}`), at most MAX_PINS, as `code` 0 and a `node`
+// keyed by uid text (`nickname`, `sex`, `age`, `avatar`, `education`, `income`, `house`, `auto`
+// and `loc`). A member without a reported position stands at a demo position: a fixed bearing and
+// distance (under 2 km) by uid, from the searcher's own last position or, without one, from the
+// middle of the area.
+// `/geo/userShakeRpt.php` records a shake at `loc`; `/geo/userShakeGet.php` with `act=nearby`
+// answers, as `result`, one member who shook near the member's last shake (in turn one of the
+// others at their demo positions around it), with `dis` in kilometres. Without a shake on record
+// it answers `code` 1, as it does a missing `loc` or a wrong `act`.
+
+#include "tools/devservice/Exchange.h"
+#include "tools/devservice/HostServer.h"
+#include "tools/devservice/ServiceContext.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace devservice {
+
+class SquareHandlers {
+public:
+    static constexpr int FAILED = 1;
+    static constexpr size_t MAX_PINS = 100;
+
+    explicit SquareHandlers(ServiceContext& context)
+        : m_context(context)
+    {
+    }
+
+    void install(HostServer& geo);
+
+    // Longitude and latitude of `uid` placed around `origin` (longitude, latitude).
+    static std::pair<double, double> demoPlace(std::int64_t uid, std::pair<double, double> origin);
+
+private:
+    struct Shake {
+        std::pair<double, double> place; // Longitude, latitude.
+        int count = 0;
+    };
+
+    std::optional<std::int64_t> admit(Exchange& exchange);
+    void areaSearch(Exchange& exchange);
+    void shakeReport(Exchange& exchange);
+    void shakeQuery(Exchange& exchange);
+    kit::Value mapNode(const Member& member, std::pair<double, double> place) const;
+
+    ServiceContext& m_context;
+    std::mutex m_mutex;
+    std::map<std::int64_t, Shake> m_shakes;
+};
+
+} // namespace devservice
