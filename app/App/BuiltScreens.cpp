@@ -17,6 +17,7 @@
 #include "Purchase/PurchaseScreens.h"
 #include "Relations/RelationScreens.h"
 #include "Search/SearchScreens.h"
+#include "Square/SquareScreens.h"
 
 namespace zelmora {
 
@@ -47,6 +48,7 @@ void registerBuiltScreens(ScreenRegistry& registry)
     registerShareScreens(registry);
     registerRelationScreens(registry);
     registerMailScreens(registry);
+    registerSquareScreens(registry);
     // The frame's own pages that the delegate shows at start; listed so the console can open them.
     registry.registerScreen("HelpViewController", [](const ScreenRequest&) { return HelpViewController::create(); });
     registry.registerScreen("AlertPadViewController", [](const ScreenRequest&) { return AlertPadViewController::create(); });
