@@ -59,16 +59,6 @@ std::pair<double, double> SquareHandlers::demoPlace(std::int64_t uid, std::pair<
     return { origin.first + kilometres * std::sin(bearing) / perDegree, latitude };
 }
 
-std::optional<std::int64_t> SquareHandlers::admit(Exchange& exchange)
-{
-    auto uid = TokenGate::admit(m_context, exchange);
-    if (uid && exchange.integer("uid", 0) != *uid) {
-        exchange.replyJson(failure("uid is not the member of the token"));
-        return std::nullopt;
-    }
-    return uid;
-}
-
 kit::Value SquareHandlers::mapNode(const Member& member, std::pair<double, double> place) const
 {
     return { { "nickname", member.nickname }, { "sex", member.sex },
@@ -79,7 +69,7 @@ kit::Value SquareHandlers::mapNode(const Member& member, std::pair<double, doubl
 
 void SquareHandlers::areaSearch(Exchange& exchange)
 {
-    auto uid = admit(exchange);
+    auto uid = TokenGate::admit(m_context, exchange);
     if (!uid)
         return;
     auto topRight = parsedLoc(exchange.value("topRight"));
@@ -106,7 +96,7 @@ void SquareHandlers::areaSearch(Exchange& exchange)
 
 void SquareHandlers::shakeReport(Exchange& exchange)
 {
-    auto uid = admit(exchange);
+    auto uid = TokenGate::admit(m_context, exchange);
     if (!uid)
         return;
     auto place = parsedLoc(exchange.value("loc"));
@@ -121,7 +111,7 @@ void SquareHandlers::shakeReport(Exchange& exchange)
 
 void SquareHandlers::shakeQuery(Exchange& exchange)
 {
-    auto uid = admit(exchange);
+    auto uid = TokenGate::admit(m_context, exchange);
     if (!uid)
         return;
     if (exchange.value("act") != "nearby")

@@ -1,7 +1,7 @@
 #pragma once
 
 // The location features of the square on the second API host, for the member of the login `token`
-// (whose `uid` must be that member's).
+// (a `uid` that is not that member's is refused by the token gate).
 //
 // `/geo/geoSearchRectangle.php` lists the other members whose position lies between the corners
 // `topRight` and `bottomLeft` (`{"lng":..,"lat":..}`), at most MAX_PINS, as `code` 0 and a `node`
@@ -47,7 +47,6 @@ private:
         int count = 0;
     };
 
-    std::optional<std::int64_t> admit(Exchange& exchange);
     void areaSearch(Exchange& exchange);
     void shakeReport(Exchange& exchange);
     void shakeQuery(Exchange& exchange);
