@@ -5,6 +5,7 @@
 #include "Handoff/AppDelegateServices.h"
 #include "Handoff/ScreenRegistry.h"
 #include "kit/foundation/Value.h"
+#include "kit/testing/MotionCommands.h"
 #include "kit/testing/PickerCommands.h"
 #include "kit/testing/StoreCommands.h"
 #include "kit/testing/SwipeCommands.h"
@@ -47,6 +48,7 @@ ZelmoraConsole::ZelmoraConsole()
     kit::testing::addPickerCommands(m_console);
     kit::testing::addWebCommands(m_console);
     kit::testing::addSwipeCommands(m_console);
+    kit::testing::addMotionCommands(m_console);
 }
 
 void ZelmoraConsole::run(std::istream& in, std::ostream& out) { m_console.runBesideMainLoop(in, out); }

@@ -1,6 +1,8 @@
 #include "kit/testing/Console.h"
 #include "kit/foundation/Notice.h"
 #include "kit/media/Image.h"
+#include "kit/services/MotionManager.h"
+#include "kit/testing/MotionCommands.h"
 #include "kit/testing/SwipeCommands.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
@@ -49,6 +51,22 @@ struct ConsoleTest : ::testing::Test {
         return out.str();
     }
 };
+
+TEST_F(ConsoleTest, shakeJoltsTheRunningAccelerometersAlongX)
+{
+    kit::services::MotionManager::reset();
+    auto manager = kit::services::MotionManager::create();
+    std::vector<kit::services::Acceleration> samples;
+    manager->startAccelerometerUpdates([&samples](const auto& sample, const auto&) {
+        if (sample)
+            samples.push_back(*sample);
+    });
+    kit::testing::addMotionCommands(console);
+    std::string out = run("shake\nshake hard\n");
+    EXPECT_EQ(samples, (std::vector<kit::services::Acceleration> { { 2.5, 0, 0 } }));
+    EXPECT_NE(out.find("error: shake: takes no value"), std::string::npos);
+    kit::services::MotionManager::reset();
+}
 
 } // namespace
 
