@@ -299,8 +299,7 @@ void MapViewController::loadMapFriends()
     }
     auto request = SearchRequests::mapAreaSearch(requester, topRight.latitude, topRight.longitude, bottomLeft.latitude,
         bottomLeft.longitude);
-    (void)actionQueue()->addTAction(THttpAsyncAction::create(request.url, request.httpMethod, request.parameters,
-        request.catalog, actionDelegate()));
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void MapViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
@@ -697,8 +696,7 @@ void MapViewController::sendGroupMailsTo(const std::vector<std::string>& uids)
     statTrackerEvent(std::string("SendGroupMap"), std::nullopt);
     showWaitingView(kit::localized("connect_sending"));
     auto request = SearchRequests::mapGroupGreeting(SearchRequester::current(), uids);
-    (void)actionQueue()->addTAction(THttpAsyncAction::create(request.url, request.httpMethod, request.parameters,
-        request.catalog, actionDelegate()));
+    (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
 void MapViewController::sendGroupMailsToReturn(const kit::Value& value)
