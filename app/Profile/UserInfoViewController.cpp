@@ -28,6 +28,7 @@
 #include "Profile/UserInfoActionBar.h"
 #include "Profile/UserInfoLayout.h"
 #include "Profile/UserInfoNoteExpandView.h"
+#include "Profile/UserInfoRecommendView.h"
 
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Bundle.h"
@@ -44,6 +45,7 @@
 #include "kit/ui/ApplicationDelegate.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/Device.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/LongPressGestureRecognizer.h"
@@ -54,6 +56,8 @@
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/Window.h"
+
+#include <numbers>
 
 namespace zelmora {
 
@@ -581,11 +585,45 @@ void UserInfoViewController::getRecommendUsersReturn(const kit::Value& value)
 {
     auto reply = RecommendReply::read(value);
     if (!reply.members.empty()) {
-        // The strip under the table comes with the recommendation feature; until then the footer
-        // stays empty and the members wait here for it.
-        m_recommendUsers = std::move(reply.members);
+        m_recommendUsers = reply.members;
+        fillFootRecommendUsers(std::move(reply.members));
     }
     stopWaitingProcessWithRefresh(false);
+}
+
+void UserInfoViewController::fillFootRecommendUsers(std::vector<std::shared_ptr<UserInfo>> users)
+{
+    constexpr double kFooterHeight = 159;
+    constexpr double kTitleTop = 4;
+    constexpr double kTitleHeight = 30;
+    constexpr double kStripDepth = 80;
+    const double width = m_tableView->bounds().width();
+    auto footer = kit::ui::View::create({ 0, 0, width, kFooterHeight });
+    auto titleBar = kit::ui::ImageView::create({ 0, kTitleTop, width, kTitleHeight });
+    titleBar->setBackgroundColor(Color::white(1, 0.9));
+    titleBar->setImage(kit::ui::Image::imageNamed("detail_header_l"));
+    auto title = kit::ui::Label::create({ 10, 0, width - 20, kTitleHeight });
+    title->setFont(kit::ui::Font::boldSystemFont(16));
+    title->setTextColor(Color::rgb255(178, 24, 60));
+    title->setBackgroundColor(Color::clear());
+    title->setText(kit::localized("recommend_recommend_users"));
+    titleBar->addSubview(title);
+    footer->addSubview(titleBar);
+    // Built standing (rows top to bottom) and turned so that they run left to right.
+    const double scale =
+        kit::ui::Device::currentDevice().userInterfaceIdiom() == kit::ui::UserInterfaceIdiom::Pad ? width / 320 : 1;
+    const double depth = kStripDepth * scale;
+    m_recommendView = UserInfoRecommendView::initWithFrame({ 0, 0, depth, width }, kit::ui::TableViewStyle::Plain);
+    m_recommendView->setTransform(kit::ui::AffineTransform::makeRotation(3 * std::numbers::pi / 2));
+    m_recommendView->setCenter({ width / 2, kTitleTop + kTitleHeight + depth / 2 });
+    m_recommendView->setUserSelectHander([weak = weakSelf<UserInfoViewController>()](std::shared_ptr<UserInfo> user) {
+        if (auto self = weak.lock())
+            self->openRecommendedUser(std::move(user));
+    });
+    m_recommendView->setRecomendUsers(std::move(users));
+    footer->addSubview(m_recommendView);
+    m_tableView->setTableFooterView(footer);
+    m_recommendView->reloadData();
 }
 
 void UserInfoViewController::openRecommendedUser(std::shared_ptr<UserInfo> user)

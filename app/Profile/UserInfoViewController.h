@@ -113,6 +113,8 @@ public:
     void dismissAddtionNav();
     // The recommendation strip's selection: a further page with this page's entrance code.
     void openRecommendedUser(std::shared_ptr<UserInfo> user);
+    // Replaces the table's footer with the titled strip of recommended members.
+    void fillFootRecommendUsers(std::vector<std::shared_ptr<UserInfo>> users);
 
     // Hand-off answers.
     void sendFateSuccessed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog) override;
@@ -142,6 +144,7 @@ public:
     const std::shared_ptr<PhotoViewer>& photoViewCtrl() const { return m_photoViewCtrl; }
     const std::vector<std::shared_ptr<Photo>>& photosArray() const { return m_photosArray; }
     const std::vector<std::shared_ptr<UserInfo>>& recommendUsers() const { return m_recommendUsers; }
+    const std::shared_ptr<class UserInfoRecommendView>& recommendView() const { return m_recommendView; }
     const std::optional<kit::Value>& userInfoDic() const { return m_userInfoDic; }
     const std::vector<std::vector<std::string>>& showsAllKeys() const { return m_showsAllKeys; }
     bool hasPhotos() const { return m_hasPhotos; }
@@ -220,6 +223,7 @@ private:
     std::shared_ptr<HonorView> m_honorView;
     std::shared_ptr<kit::ui::Label> m_avatarCheckLabel;
     std::vector<std::shared_ptr<UserInfo>> m_recommendUsers;
+    std::shared_ptr<class UserInfoRecommendView> m_recommendView;
     std::shared_ptr<class MessengerShareSheet> m_shareSheet;
     std::shared_ptr<kit::ui::ViewController> m_ownCompose;
     std::shared_ptr<class ComposeCloser> m_composeCloser;

@@ -9,6 +9,7 @@
 #include "Profile/TrustViewController.h"
 #include "Profile/UserInfoActionBar.h"
 #include "Profile/UserInfoLayout.h"
+#include "Profile/UserInfoRecommendView.h"
 #include "tests/Parent/FakePurchaseEngine.h"
 #include "tests/Profile/ProfilePageTestSupport.h"
 
@@ -679,7 +680,13 @@ TEST_F(UserInfoViewControllerTest, theHonourRowsTrustButtonAndARecommendedMember
 
     auto page = openThem(512);
     ASSERT_EQ(page->recommendUsers().size(), 1u);
-    page->openRecommendedUser(page->recommendUsers()[0]);
+    auto strip = page->recommendView();
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(page->tableView()->tableFooterView());
+    EXPECT_EQ(strip->superview(), page->tableView()->tableFooterView());
+    EXPECT_EQ(strip->frame().width(), page->tableView()->bounds().width()) << "turned to run left to right";
+    EXPECT_EQ(strip->frame().height(), 80);
+    strip->didSelectRowAtIndexPath(*strip, kit::ui::IndexPath { 0, 0 });
     run();
     auto next = std::dynamic_pointer_cast<UserInfoViewController>(navigation->topViewController());
     ASSERT_TRUE(next);
