@@ -22,7 +22,12 @@ void registerSignInScreens(ScreenRegistry& registry)
     });
     // The registration and password screens, reached from the sign-in form; listed too, so the
     // console can open each.
-    registry.registerScreen("RegisterTypeViewController", [](const ScreenRequest&) { return RegisterTypeViewController::create(); });
+    registry.registerScreen("RegisterTypeViewController", [](const ScreenRequest& request) {
+        auto screen = RegisterTypeViewController::create();
+        screen->setCome_from(request.comeFrom.value_or(0));
+        screen->setNeedAddBackEntry(request.needAddBackEntry);
+        return screen;
+    });
     registry.registerScreen("RegisterViewController", [](const ScreenRequest&) { return RegisterViewController::create(); });
     registry.registerScreen("RegisterPNViewController", [](const ScreenRequest&) { return RegisterPNViewController::create(); });
     registry.registerScreen("DisclaimerViewController", [](const ScreenRequest&) { return DisclaimerViewController::create(); });

@@ -126,6 +126,10 @@ public:
     void gotoMsgCenterWithAdIndex(unsigned code) { m_router.gotoMsgCenterWithAdIndex(code); }
     void gotoWelcomeCenter() override { m_router.gotoWelcomeCenter(); }
     void presentAddtionNav(bool animated) { m_router.presentAddtionNav(animated); }
+    void presentAsOnlyModalScreen(std::shared_ptr<kit::ui::ViewController> screen, bool animated) override
+    {
+        m_router.presentAsOnlyModalScreen(std::move(screen), animated);
+    }
     void dismissAddtionNav(bool animated) override { m_router.dismissAddtionNav(animated); }
     void removeAddtionNavController() { m_router.dismissAddtionNav(true); }
     bool getWriteMsgViewPresentState() const { return m_router.beingPresented(); }

@@ -141,6 +141,12 @@ void JumpRouter::presentLogin(uint32_t entrance, bool animated)
     presentAddtionNav(animated);
 }
 
+void JumpRouter::presentAsOnlyModalScreen(std::shared_ptr<kit::ui::ViewController> screen, bool animated)
+{
+    setOnlyScreen(std::move(screen));
+    presentAddtionNav(animated);
+}
+
 void JumpRouter::gotoMsgCenterWithAdIndex(unsigned code)
 {
     switchTab(int(JumpTable::kMailTabIndex));

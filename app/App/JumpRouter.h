@@ -45,6 +45,7 @@ public:
     void gotoMsgCenterWithAdIndex(unsigned code);
     void gotoWelcomeCenter();
     void presentAddtionNav(bool animated);
+    void presentAsOnlyModalScreen(std::shared_ptr<kit::ui::ViewController> screen, bool animated);
     void dismissAddtionNav(bool animated);
     void openWriteMailViewToUser(std::shared_ptr<UserInfo> addressee, int32_t stampType, uint32_t srcFrom);
 

@@ -25,6 +25,7 @@ const Entry kEntries[] = {
     { "tabletStorePath", &AppSettings::tabletStorePath },
     { "webCredentialPrefix", &AppSettings::webCredentialPrefix },
     { "chatPayWord", &AppSettings::chatPayWord },
+    { "vipInfoWord", &AppSettings::vipInfoWord },
     { "customerServicePhone", &AppSettings::customerServicePhone },
     { "oauth2AppKey", &AppSettings::oauth2AppKey },
     { "oauth2AppSecret", &AppSettings::oauth2AppSecret },

@@ -23,6 +23,7 @@ struct AppSettings {
     std::string tabletStorePath = "/app/zelmora-hd"; // "tabletStorePath": the tablet edition on the store host
     std::string webCredentialPrefix = "zelmora.test"; // "webCredentialPrefix": the word in front of the web-page credential rh
     std::string chatPayWord = "zp"; // "chatPayWord": the two letters inside the pay-per-chat signature rh
+    std::string vipInfoWord = "zelmoravipkey";       // "vipInfoWord": the word inside the featured-members token
     std::string customerServicePhone = "4000000000"; // "customerServicePhone": called from the basic-information editor
     // The application as the two microblog services know it: the OAuth 2.0 service's key, secret
     // and registered redirect address; the OAuth 1.0 service's consumer key, secret and the

@@ -30,6 +30,7 @@ const Setting kSettings[] = {
     { "--oauth1-open-host", "ZELMORA_OAUTH1_OPEN_HOST", &ServiceHosts::oauth1OpenHost },
     { "--oauth1-api-host", "ZELMORA_OAUTH1_API_HOST", &ServiceHosts::oauth1ApiHost },
     { "--oauth2-host", "ZELMORA_OAUTH2_HOST", &ServiceHosts::oauth2Host },
+    { "--watermark-host", "ZELMORA_WATERMARK_HOST", &ServiceHosts::watermarkHost },
 };
 
 ServiceHosts& sharedHosts()

@@ -19,6 +19,7 @@
 //   --oauth1-open-host URL ZELMORA_OAUTH1_OPEN_HOST  OAuth 1.0 microblog: token calls and authorization page
 //   --oauth1-api-host URL  ZELMORA_OAUTH1_API_HOST   OAuth 1.0 microblog: posts
 //   --oauth2-host URL      ZELMORA_OAUTH2_HOST       OAuth 2.0 microblog: authorization, token and posts
+//   --watermark-host URL   ZELMORA_WATERMARK_HOST    photo watermark service (featured photos at a size)
 //
 // URL hosts are a scheme and an authority without a trailing "/" ("http://127.0.0.1:18080"), so
 // a caller writes apiHost + "/sign/signoninfo.php".
@@ -48,6 +49,7 @@ struct ServiceHosts {
     std::string oauth1OpenHost = "http://127.0.0.1:18087";
     std::string oauth1ApiHost = "http://127.0.0.1:18087";
     std::string oauth2Host = "http://127.0.0.1:18087";
+    std::string watermarkHost = "http://127.0.0.1:18082"; // The stand-in serves it beside the web pages.
 
     // The hosts in force for the process; set once at start-up, before other threads read them.
     static const ServiceHosts& shared();

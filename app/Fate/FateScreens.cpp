@@ -1,9 +1,12 @@
 #include "Fate/FateScreens.h"
 
+#include "Fate/CharmViewController.h"
+#include "Fate/ConstellationViewController.h"
 #include "Fate/CupidArrowViewController.h"
 #include "Fate/FateViewController.h"
 #include "Fate/FindFateController.h"
 #include "Fate/MatchViewController2.h"
+#include "Fate/RecommendViewController.h"
 #include "Fate/SetFateViewController.h"
 #include "Fate/SetMatchViewController.h"
 #include "Handoff/ScreenRegistry.h"
@@ -20,6 +23,16 @@ void registerFateScreens(ScreenRegistry& registry)
         [](const ScreenRequest&) { return SetFateViewController::create(); });
     registry.registerScreen("CupidArrowViewController",
         [](const ScreenRequest&) { return CupidArrowViewController::create(); });
+    registry.registerScreen("CharmViewController", [](const ScreenRequest& request) {
+        auto screen = CharmViewController::create();
+        screen->setSortType(request.sortType.value_or(0));
+        screen->setCharmUserInfo(request.member);
+        return screen;
+    });
+    registry.registerScreen("RecommendViewController",
+        [](const ScreenRequest&) { return RecommendViewController::create(); });
+    registry.registerScreen("ConstellationViewController",
+        [](const ScreenRequest&) { return ConstellationViewController::create(); });
     FateSender::setFactory([](FateSender::Settings settings) { return FateViewController::create(std::move(settings)); });
 }
 

@@ -9,6 +9,10 @@
 #include <optional>
 #include <string>
 
+namespace kit::ui {
+class ViewController;
+}
+
 namespace zelmora {
 
 class ShareService;
@@ -29,6 +33,9 @@ public:
     virtual void openWriteMailViewToUser(std::shared_ptr<UserInfo> user, int stampInfo, unsigned srcFrom) = 0;
     // Closes the modal screens and shows the welcome page (a visitor who leaves the sign-in at launch).
     virtual void gotoWelcomeCenter() { }
+    // Makes `screen` the only screen of the extra navigation that carries the modal screens and
+    // presents that navigation.
+    virtual void presentAsOnlyModalScreen(std::shared_ptr<kit::ui::ViewController> /*screen*/, bool /*animated*/) { }
     // Takes down the extra navigation that carries the modal screens (sign-in, registration).
     virtual void dismissAddtionNav(bool /*animated*/) { }
     // Asks the background assistant to start location updates (when location services are on).

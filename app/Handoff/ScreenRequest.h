@@ -40,6 +40,7 @@ struct ScreenRequest {
     std::optional<std::string> fileModal;  // `ServiceBaseViewController::setFileModal:`: the page id
     std::optional<std::string> url;        // The address a web page screen loads.
     bool groupedStyle = false;           // Created with the grouped table style.
+    bool needAddBackEntry = false;       // `RegisterTypeViewController::setNeedAddBackEntry:`
     std::string title;                   // Tab roots: the tab's title, which a placeholder shows.
 
     bool operator==(const ScreenRequest&) const = default;

@@ -32,7 +32,7 @@ protected:
 TEST_F(ConsoleTest, aPersonDrivesTheClientFromTheTerminal)
 {
     auto client = launch();
-    ASSERT_TRUE(client->waitForTreeContaining(kit::localized("home_page"), kLaunchTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->waitForTreeContaining(kWelcomePageMark, kLaunchTimeout)) << client->diagnostics();
     EXPECT_TRUE(client->command("tree", contains(std::string("\n") + kPrompt), kReplyTimeout)) << "the prompt follows the answer";
 
     ASSERT_TRUE(client->command("screens", contains("MoreSetViewController"), kReplyTimeout)) << client->diagnostics();
@@ -49,7 +49,7 @@ TEST_F(ConsoleTest, aPersonDrivesTheClientFromTheTerminal)
     EXPECT_EQ(client->lastAnswer().find("error:"), std::string::npos) << client->diagnostics();
     client->command("back", contains("Window ("), kReplyTimeout);
     EXPECT_EQ(client->lastAnswer().find("error:"), std::string::npos) << client->diagnostics();
-    EXPECT_NE(client->lastAnswer().find(kit::localized("home_page")), std::string::npos) << client->diagnostics();
+    EXPECT_NE(client->lastAnswer().find(kWelcomePageMark), std::string::npos) << client->diagnostics();
 
     client->command("tap " + inQuotes(kit::localized("tabbar_title_more")), contains("Window ("), kReplyTimeout);
     ASSERT_TRUE(client->waitForTreeContaining(kit::localized("login_password"), kLaunchTimeout)) << client->diagnostics();

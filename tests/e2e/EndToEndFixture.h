@@ -16,6 +16,8 @@ namespace e2e {
 // Generous: the suite runs beside every other test on a loaded machine, under the sanitizers.
 constexpr std::chrono::seconds kLaunchTimeout(60);
 constexpr std::chrono::seconds kReplyTimeout(30);
+// What the console shows of the welcome page: the featured-members page's logo in its bar.
+constexpr const char* kWelcomePageMark = "image=\"logo_top.png\"";
 
 class EndToEndFixture : public ::testing::Test {
 protected:

@@ -34,7 +34,8 @@ size_t coloursOf(const kit::ui::Image& image)
 
 // Screens that are plain empty tables by design: they draw nothing but their background.
 // The administrator mail reader shows nothing until it is told which mail to read.
-const std::set<std::string> kPlainScreens = { "SetFateViewController", "MailAdminViewController" };
+const std::set<std::string> kPlainScreens = { "SetFateViewController", "MailAdminViewController",
+    "ConstellationViewController" };
 
 } // namespace
 

@@ -52,7 +52,8 @@ std::vector<std::string> LocalService::hostArguments() const
     auto colon = chat.rfind(':');
     return { "--api-host", host("api"), "--api2-host", host("geo"), "--web-host", host("web"), "--mobile-web-host",
         host("mobileWeb"), "--chat-host", chat.substr(0, colon), "--chat-port", chat.substr(colon + 1),
-        "--oauth1-open-host", host("microblog"), "--oauth1-api-host", host("microblog"), "--oauth2-host", host("microblog") };
+        "--oauth1-open-host", host("microblog"), "--oauth1-api-host", host("microblog"), "--oauth2-host",
+        host("microblog"), "--watermark-host", host("web") };
 }
 
 kit::Value LocalService::get(const std::string& pathAndQuery) const

@@ -20,7 +20,7 @@ using RegistrationTest = SignedInFixture;
 TEST_F(RegistrationTest, aNewMemberRegistersSetsWhomTheyLookForAndIsSignedIn)
 {
     auto client = launch();
-    ASSERT_TRUE(client->waitForTreeContaining(text("home_page"), kLaunchTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->waitForTreeContaining(kWelcomePageMark, kLaunchTimeout)) << client->diagnostics();
     client->command("tap " + inQuotes(text("tabbar_title_more")), contains("Window ("), kReplyTimeout);
     ASSERT_TRUE(client->command("tap " + inQuotes(text("reg_title")), contains("By e-mail"), kReplyTimeout))
         << client->diagnostics();

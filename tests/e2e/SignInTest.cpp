@@ -42,9 +42,8 @@ TEST_F(SignInTest, signOutTurnsAutomaticSignInOff)
         << client->diagnostics();
     client->command("tap " + inQuotes(kit::localized("more_exit")), contains(kit::localized("sign_out_tip")),
         kReplyTimeout);
-    client->command("alert " + inQuotes(kit::localized("sign_out_type_1")), contains(kit::localized("home_page")),
-        kReplyTimeout);
-    EXPECT_NE(client->lastAnswer().find(kit::localized("home_page")), std::string::npos) << client->diagnostics();
+    client->command("alert " + inQuotes(kit::localized("sign_out_type_1")), contains(kWelcomePageMark), kReplyTimeout);
+    EXPECT_NE(client->lastAnswer().find(kWelcomePageMark), std::string::npos) << client->diagnostics();
     EXPECT_NE(loginOptions().find("\"autologin\":\"0\""), std::string::npos) << loginOptions();
     ASSERT_EQ(client->quit(), 0) << client->diagnostics();
 
@@ -56,7 +55,7 @@ TEST_F(SignInTest, signOutTurnsAutomaticSignInOff)
         << next->diagnostics();
     next->command("wait 1", contains("Window ("), kReplyTimeout);
     EXPECT_EQ(signOns(), 1u);
-    EXPECT_NE(next->lastAnswer().find(kit::localized("home_page")), std::string::npos) << next->diagnostics();
+    EXPECT_NE(next->lastAnswer().find(kWelcomePageMark), std::string::npos) << next->diagnostics();
     EXPECT_EQ(next->quit(), 0) << next->diagnostics();
 }
 

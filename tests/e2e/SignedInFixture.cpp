@@ -42,7 +42,7 @@ void SignedInFixture::signInWithDemoAccount(ConsoleSession& client)
 std::unique_ptr<ConsoleSession> SignedInFixture::launchAndSignInFromTheWelcomePage(std::vector<std::string> extra)
 {
     auto client = launch(std::move(extra));
-    EXPECT_TRUE(client->waitForTreeContaining(kit::localized("home_page"), kLaunchTimeout)) << client->diagnostics();
+    EXPECT_TRUE(client->waitForTreeContaining(kWelcomePageMark, kLaunchTimeout)) << client->diagnostics();
     client->command("tap " + inQuotes(kit::localized("tabbar_title_more")), contains("Window ("), kReplyTimeout);
     signInWithDemoAccount(*client);
     return client;

@@ -94,6 +94,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_mail(m_context, *m_database, m_greetings)
     , m_mailExchange(m_context, *m_database)
     , m_square(m_context)
+    , m_featured(m_context)
 {
 }
 
@@ -157,6 +158,7 @@ void DevService::installHandlers()
         if (!m_mail.deliver(from, to, text.empty() ? note : note + " " + text))
             kit::log::warning("devservice: a voice mail could not be put into the boxes");
     });
+    m_featured.install(m_api, m_web);
 }
 
 std::string DevService::readyLine() const

@@ -16,6 +16,7 @@
 #include "tools/devservice/ChatServer.h"
 #include "tools/devservice/Database.h"
 #include "tools/devservice/DevServiceOptions.h"
+#include "tools/devservice/FeaturedHandlers.h"
 #include "tools/devservice/GiftHandlers.h"
 #include "tools/devservice/GreetingHandlers.h"
 #include "tools/devservice/GreetingStore.h"
@@ -128,6 +129,7 @@ private:
     MailHandlers m_mail;
     MailExchangeHandlers m_mailExchange;
     SquareHandlers m_square;
+    FeaturedHandlers m_featured;
 };
 
 } // namespace devservice

@@ -40,7 +40,11 @@ Setter text(std::string DevServiceOptions::*member, bool allowEmpty = false)
 const std::map<std::string_view, Setter>& valueOptions()
 {
     static const std::map<std::string_view, Setter> setters {
-        { "--data", [](DevServiceOptions& o, std::string_view v) { o.dataDirectory = v; return !v.empty(); } },
+        { "--data",
+            [](DevServiceOptions& o, std::string_view v) {
+                o.dataDirectory = v;
+                return !v.empty();
+            } },
         { "--api-port", port(&DevServiceOptions::apiPort) },
         { "--geo-port", port(&DevServiceOptions::geoPort) },
         { "--web-port", port(&DevServiceOptions::webPort) },
@@ -50,11 +54,14 @@ const std::map<std::string_view, Setter>& valueOptions()
         { "--demo-account", text(&DevServiceOptions::demoAccount) },
         { "--demo-password", text(&DevServiceOptions::demoPassword) },
         { "--token-lifetime",
-            [](DevServiceOptions& o, std::string_view v) { return parseInteger<std::int64_t>(v, o.tokenLifetimeSeconds, 1); } },
+            [](DevServiceOptions& o, std::string_view v) {
+                return parseInteger<std::int64_t>(v, o.tokenLifetimeSeconds, 1);
+            } },
         { "--latest-version", text(&DevServiceOptions::latestVersion, true) },
         { "--update-url", text(&DevServiceOptions::updateUrl) },
         { "--registration-word", text(&DevServiceOptions::registrationWord, true) },
         { "--version-check-word", text(&DevServiceOptions::versionCheckWord, true) },
+        { "--vip-info-word", text(&DevServiceOptions::vipInfoWord, true) },
         { "--web-prefix", text(&DevServiceOptions::webPrefix) },
         { "--chat-pay-word", text(&DevServiceOptions::chatPayWord) },
         { "--oauth1-consumer-key", text(&DevServiceOptions::oauth1ConsumerKey) },
@@ -123,6 +130,7 @@ A local stand-in of the Zelmora service for development, demos and end-to-end te
   --update-url URL           where that update is
   --registration-word WORD   check registration tokens with this shared word (default: unchecked)
   --version-check-word WORD  check version-check tokens with this shared word (default: unchecked)
+  --vip-info-word WORD       check featured-members tokens with this word (default: the client's)
   --web-prefix TEXT          prefix of the web-page credential rh (default zelmora.test)
   --chat-pay-word WORD       word inside the pay-per-chat signature rh (default zp)
   --oauth1-consumer-key K, --oauth1-consumer-secret S, --oauth2-app-key K, --oauth2-app-secret S

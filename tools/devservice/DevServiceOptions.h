@@ -30,6 +30,8 @@ struct DevServiceOptions {
     // Words shared with the client for the registration and version-check tokens; empty: not checked.
     std::string registrationWord;
     std::string versionCheckWord;
+    // The word inside the featured-members device token, shared with the client's settings; empty: not checked.
+    std::string vipInfoWord = "zelmoravipkey";
     // The fixed prefix of the web-page credential `rh` (the service's web domain name).
     std::string webPrefix = "zelmora.test";
     // The word inside the pay-per-chat signature `rh`, shared with the client's settings.
