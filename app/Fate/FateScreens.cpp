@@ -9,6 +9,8 @@
 #include "Fate/RecommendViewController.h"
 #include "Fate/SetFateViewController.h"
 #include "Fate/SetMatchViewController.h"
+#include "Fate/StarFaceViewController.h"
+#include "Fate/StarListViewController.h"
 #include "Handoff/ScreenRegistry.h"
 
 namespace zelmora {
@@ -33,6 +35,10 @@ void registerFateScreens(ScreenRegistry& registry)
         [](const ScreenRequest&) { return RecommendViewController::create(); });
     registry.registerScreen("ConstellationViewController",
         [](const ScreenRequest&) { return ConstellationViewController::create(); });
+    registry.registerScreen("StarListViewController",
+        [](const ScreenRequest&) { return StarListViewController::create(); });
+    registry.registerScreen("StarFaceViewController",
+        [](const ScreenRequest&) { return StarFaceViewController::create(); });
     FateSender::setFactory([](FateSender::Settings settings) { return FateViewController::create(std::move(settings)); });
 }
 

@@ -29,6 +29,11 @@ public:
         std::shared_ptr<kit::ui::Image> thumbnail;
         std::string url;
     };
+    // A picture message: the picture is also its preview.
+    struct Picture {
+        std::string title;
+        std::shared_ptr<kit::ui::Image> image;
+    };
     struct Blocks {
         std::function<void(int scene)> send;
         std::function<void()> dismiss;
@@ -44,6 +49,7 @@ public:
     virtual void showSheet() = 0;
     virtual bool isMessengerInstalled() const = 0;
     virtual void sendWebPage(const WebPage& page, int scene) = 0;
+    virtual void sendImage(const Picture& picture, int scene) = 0;
 };
 
 } // namespace zelmora

@@ -43,4 +43,20 @@ void ShareSheetHandoff::sendWebPage(const WebPage& page, int scene)
         kit::log::info("messenger: the web page was not accepted");
 }
 
+// The picture goes as JPEG at the lowest quality, which keeps the message small.
+void ShareSheetHandoff::sendImage(const Picture& picture, int scene)
+{
+    if (!picture.image)
+        return;
+    kit::services::MessengerMessage message;
+    message.kind = kit::services::MessengerMessage::Kind::Image;
+    message.scene = scene == kSceneTimeline ? kit::services::MessengerScene::Timeline
+                                            : kit::services::MessengerScene::Session;
+    message.title = picture.title;
+    message.thumbData = kit::media::ImageEncoder::jpegRepresentation(*picture.image, 0.9);
+    message.imageData = kit::media::ImageEncoder::jpegRepresentation(*picture.image, 0);
+    if (!kit::services::MessengerApi::sendRequest(message))
+        kit::log::info("messenger: the picture was not accepted");
+}
+
 } // namespace zelmora

@@ -21,6 +21,7 @@ public:
     void showSheet() override;
     bool isMessengerInstalled() const override;
     void sendWebPage(const WebPage& page, int scene) override;
+    void sendImage(const Picture& picture, int scene) override;
 
 private:
     std::shared_ptr<ShareActionSheet> m_sheet;

@@ -95,6 +95,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_mailExchange(m_context, *m_database)
     , m_square(m_context)
     , m_featured(m_context)
+    , m_starFace(m_context)
 {
 }
 
@@ -159,6 +160,7 @@ void DevService::installHandlers()
             kit::log::warning("devservice: a voice mail could not be put into the boxes");
     });
     m_featured.install(m_api, m_web);
+    m_starFace.install(m_api);
 }
 
 std::string DevService::readyLine() const

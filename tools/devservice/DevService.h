@@ -41,6 +41,7 @@
 #include "tools/devservice/ServiceMailHandlers.h"
 #include "tools/devservice/SignOnHandlers.h"
 #include "tools/devservice/SquareHandlers.h"
+#include "tools/devservice/StarFaceHandlers.h"
 #include "tools/devservice/VoiceHandlers.h"
 #include "tools/devservice/WebPageHandlers.h"
 
@@ -130,6 +131,7 @@ private:
     MailExchangeHandlers m_mailExchange;
     SquareHandlers m_square;
     FeaturedHandlers m_featured;
+    StarFaceHandlers m_starFace;
 };
 
 } // namespace devservice

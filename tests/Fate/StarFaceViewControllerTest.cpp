@@ -1,0 +1,268 @@
+#include "tests/Fate/FateTestSupport.h"
+#include "tests/Parent/FakePurchaseEngine.h"
+
+#include "Fate/StarFaceFilterViewContoller.h"
+#include "Fate/StarFaceViewController.h"
+#include "Fate/StarImageView.h"
+#include "Modal/ProductInfo.h"
+#include "Modal/UserInfo.h"
+
+#include "kit/foundation/DispatchQueue.h"
+#include "kit/foundation/Format.h"
+#include "kit/media/ImageEncoder.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
+
+namespace zelmora::testing {
+
+namespace {
+
+constexpr const char* kAppPath = "/app.php";
+constexpr const char* kGroupPath = "/msg/dosend_more.php";
+
+std::string results(size_t count, uint32_t firstUid = 100)
+{
+    kit::Value data = kit::Value::array();
+    for (size_t i = 0; i < count; ++i) {
+        const auto uid = firstUid + uint32_t(i);
+        data.push_back(
+            { { "uid", uid }, { "url", "http://p.test/" + std::to_string(uid) + ".png" }, { "score", 0.857 } });
+    }
+    return kit::Value({ { "retcode", 1 }, { "data", data } }).dump();
+}
+
+std::string pngBytes()
+{
+    kit::ui::Image image(80, 80, 1);
+    for (size_t i = 3; i < image.rgba().size(); i += 4)
+        image.rgba()[i] = 255;
+    return kit::media::ImageEncoder::pngRepresentation(image);
+}
+
+} // namespace
+
+class StarFaceViewControllerTest : public FateTest {
+protected:
+    StarFaceViewControllerTest()
+    {
+        kit::DispatchQueue::setInlineMode(true);
+        fake.respondWith([](const kit::testing::FakeRequest& request) {
+            if (request.url.find("p.test") != std::string::npos)
+                return kit::testing::FakeReply::bytes(pngBytes(), "image/png");
+            return kit::testing::FakeReply::bytes("", "text/html", 404);
+        });
+        ScreenRegistry::shared().registerScreen("UserInfoViewController", [this](const ScreenRequest& request) {
+            opened.push_back(request);
+            return kit::ui::ViewController::create();
+        });
+    }
+    ~StarFaceViewControllerTest() override { kit::DispatchQueue::setInlineMode(false); }
+
+    void open(const std::string& firstReply, bool byPhoto = false,
+        std::optional<kit::testing::FakeReply> furtherReply = std::nullopt)
+    {
+        fake.respond("*", kAppPath, firstReply);
+        if (furtherReply)
+            fake.respond("*", kAppPath, *furtherReply);
+        page = StarFaceViewController::create();
+        if (byPhoto)
+            page->setStarImage(std::make_shared<kit::ui::Image>(40, 40, 1));
+        else
+            page->setStarName("Ava Lindqvist");
+        navigation = kit::ui::NavigationController::create(kit::ui::ViewController::create());
+        appDelegate->m_window->setRootViewController(navigation);
+        navigation->pushViewController(page, false);
+        run();
+        advance(1); // The photos spread out.
+    }
+    void turn()
+    {
+        page->showNextPage();
+        run();
+        advance(1);
+    }
+    std::vector<std::string> labelsShown() const
+    {
+        std::vector<std::string> shown;
+        for (const auto& label : page->similarLables()) {
+            if (!label->isHidden())
+                shown.push_back(label->text());
+        }
+        return shown;
+    }
+    size_t searches() const { return fake.requestsTo(kAppPath).size(); }
+    size_t photosShown() const
+    {
+        size_t shown = 0;
+        for (const auto& photo : page->starImageView())
+            shown += photo->starImageView()->image() ? 1 : 0;
+        return shown;
+    }
+
+    std::shared_ptr<StarFaceViewController> page;
+    std::shared_ptr<kit::ui::NavigationController> navigation;
+    std::vector<ScreenRequest> opened;
+};
+
+TEST_F(StarFaceViewControllerTest, aSearchByNameShowsSixPhotosWithTheirSimilarityAndFetchesTheNextPage)
+{
+    open(results(8));
+    auto asked = fake.requestsTo(kAppPath);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].method, "GET");
+    EXPECT_EQ(asked[0].query.value_or(""),
+        "action=facefind&fun=getbyname&uid=4242&token=t1&channelid=1&clientid=11&name=" + escaped("Ava Lindqvist")
+            + "&num=120&agetype=0&scoretype=0");
+    EXPECT_EQ(photosShown(), 6u);
+    const std::string similar = kit::format("%@ 85%%", text("square_simliar"));
+    EXPECT_EQ(labelsShown(), std::vector<std::string>(6, similar)) << "0.857 shows as 85%";
+    ASSERT_EQ(page->nextImageDownloads().size(), 2u);
+    EXPECT_EQ(page->nextImageDownloads()[0]->tag(), 1006u);
+
+    page->clickAtIndex("3");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].member->uid, 103u);
+    EXPECT_EQ(opened[0].comeFrom, 512u);
+}
+
+TEST_F(StarFaceViewControllerTest, theShortLastPageAsksForAFurtherSetAndTurnsIntoIt)
+{
+    open(results(8));
+    fake.respond("*", kAppPath, results(7, 200));
+    turn();
+    EXPECT_EQ(page->currentPage(), 1);
+    EXPECT_EQ(labelsShown().size(), 2u);
+    EXPECT_EQ(photosShown(), 2u) << "the photos fetched ahead, the other circles empty";
+    page->clickAtIndex("4");
+    EXPECT_TRUE(opened.empty()) << "an empty circle opens nothing";
+    EXPECT_EQ(searches(), 2u) << "the last page asks for a further set";
+    ASSERT_TRUE(page->nextStarInfos());
+    EXPECT_EQ(page->nextImageDownloads().size(), 6u) << "the new set's first page is fetched ahead";
+    EXPECT_EQ(page->nextImageDownloads()[0]->tag(), 1000u);
+
+    page->sendClick();
+    EXPECT_FALSE(driver.isAlertShown()) << "no greeting for a page that is not full";
+
+    turn();
+    EXPECT_EQ(page->currentPage(), 0);
+    ASSERT_TRUE(page->starInfos());
+    EXPECT_EQ(page->starInfos()->front().uid, 200u);
+    EXPECT_EQ(photosShown(), 6u);
+    page->clickAtIndex("0");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].member->uid, 200u) << "the faces shown are the members opened";
+}
+
+TEST_F(StarFaceViewControllerTest, passingTheLastPageBeforeAFurtherSetCameStartsOver)
+{
+    open(results(6), false, kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
+    ASSERT_EQ(searches(), 2u) << "the only page is the last: a further set is asked for at once";
+    EXPECT_FALSE(page->nextStarInfos());
+    fake.respond("*", kAppPath, results(3, 300));
+    turn();
+    EXPECT_EQ(searches(), 4u) << "a new search, and at once a further set for its only page";
+    ASSERT_TRUE(page->starInfos());
+    EXPECT_EQ(page->starInfos()->front().uid, 300u);
+    EXPECT_EQ(page->currentPage(), 0);
+}
+
+TEST_F(StarFaceViewControllerTest, aSearchByPhotoUploadsThePhotoWithEverySet)
+{
+    open(results(6), true);
+    auto asked = fake.requestsTo(kAppPath);
+    ASSERT_EQ(asked.size(), 2u);
+    for (const auto& request : asked) {
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_NE(request.body.find("upload_file"), std::string::npos);
+        EXPECT_NE(request.body.find("getbyupload"), std::string::npos);
+    }
+}
+
+TEST_F(StarFaceViewControllerTest, theGroupGreetingLeavesOutMembersGreetedFromHereAndRemembersTheRest)
+{
+    open(results(12));
+    ZelmoraLocalData::starFacesaveSentUsers({ "101" }, "4242");
+    fake.respond("GET", kGroupPath, R"({"retcode":1,"sucnum":5})");
+    page->sendClick();
+    EXPECT_EQ(page->readyToSentLists(), (std::vector<std::string> { "100", "102", "103", "104", "105" }));
+    ASSERT_FALSE(driver.pressAlertButton(text("ok")).isError());
+    run();
+    auto sent = queriesTo(kGroupPath);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0],
+        "from=4242&to=" + escaped("{0:'100',1:'102',2:'103',3:'104',4:'105'}")
+            + "&token=t1&clientid=11&src=2&by=starface&src=5");
+    ASSERT_FALSE(driver.pressAlertButton(text("ok")).isError()); // The result.
+
+    page->sendClick();
+    EXPECT_TRUE(page->readyToSentLists().empty());
+    ASSERT_TRUE(driver.isAlertShown());
+    EXPECT_TRUE(driver.findByText(text("star_square_send_none")));
+}
+
+TEST_F(StarFaceViewControllerTest, onlyADifferentFilterChoiceStartsTheSearchAgain)
+{
+    open(results(12));
+    const auto before = searches();
+    page->gotoFilterViewController();
+    run();
+    auto filter = std::dynamic_pointer_cast<StarFaceFilterViewContoller>(navigation->topViewController());
+    ASSERT_TRUE(filter);
+    filter->filter();
+    run();
+    advance(1);
+    EXPECT_EQ(searches(), before);
+
+    page->gotoFilterViewController();
+    run();
+    filter = std::dynamic_pointer_cast<StarFaceFilterViewContoller>(navigation->topViewController());
+    filter->didSelectRowAtIndexPath(*filter->tableView(), kit::ui::IndexPath { 0, 2 });
+    filter->didSelectRowAtIndexPath(*filter->tableView(), kit::ui::IndexPath { 1, 3 });
+    filter->didSelectRowAtIndexPath(*filter->tableView(), kit::ui::IndexPath { 1, 3 }); // Back to unlimited.
+    filter->didSelectRowAtIndexPath(*filter->tableView(), kit::ui::IndexPath { 1, 4 });
+    filter->filter();
+    run();
+    EXPECT_EQ(page->currentPage(), 0);
+    EXPECT_EQ(fake.requestsTo(kAppPath).back().query.value_or("").find("&agetype=4&scoretype=2"),
+        fake.requestsTo(kAppPath).back().query.value_or("").size() - std::string("&agetype=4&scoretype=2").size());
+}
+
+TEST_F(StarFaceViewControllerTest, theFilterIsBoughtFirstWhenTheServiceOffersIt)
+{
+    open(results(6));
+    auto offer = std::make_shared<ProductInfo>();
+    offer->type = "stamp";
+    share().setInterceptProDict({ { "starface", { offer } } });
+    page->beginFilter();
+    run();
+    EXPECT_EQ(navigation->topViewController(), page) << "the offer comes first";
+    FakePurchaseEngine engine(0);
+    page->purchaseFailed(engine, offer, "no");
+    run();
+    EXPECT_EQ(navigation->topViewController(), page);
+    page->purchaseSuccessed(engine, offer);
+    run();
+    EXPECT_TRUE(std::dynamic_pointer_cast<StarFaceFilterViewContoller>(navigation->topViewController()));
+}
+
+TEST_F(StarFaceViewControllerTest, aLatePhotoOutsideThePagesIsDropped)
+{
+    open(results(12));
+    page->appImageDidLoadWithTag(std::make_shared<kit::ui::Image>(4, 4, 1), StarFaceViewController::kAdvanceTag + 50);
+    page->appImageDidLoadWithTag(std::make_shared<kit::ui::Image>(4, 4, 1), 40);
+    for (const auto& avatar : page->nextAvatars())
+        EXPECT_TRUE(avatar);
+}
+
+TEST(StarFacePages, pagesOfSix)
+{
+    struct Case {
+        size_t results;
+        int pages;
+    };
+    for (auto c : { Case { 0, 0 }, Case { 6, 1 }, Case { 8, 2 }, Case { 120, 20 } })
+        EXPECT_EQ(StarFaceViewController::pageCount(c.results), c.pages) << c.results;
+}
+
+} // namespace zelmora::testing
