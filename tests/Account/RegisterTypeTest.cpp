@@ -6,6 +6,7 @@
 #include "Account/RegisterViewController.h"
 #include "Common/CheckboxButton.h"
 #include "Handoff/AppDelegateServices.h"
+#include "tests/Parent/RecordingFrame.h"
 
 #include "kit/foundation/FileManager.h"
 #include "kit/services/UsageStatistics.h"
@@ -19,16 +20,6 @@ namespace zelmora::testing {
 namespace {
 
 using kit::ui::ControlEvent;
-
-class FrameStandIn : public kit::ui::ApplicationDelegate, public AppDelegateServices {
-public:
-    void setNavigationBarStyle(int) override { }
-    void gotoView(int, const std::optional<std::string>&) override { }
-    void switchToLoginView(unsigned) override { }
-    void openWriteMailViewToUser(std::shared_ptr<UserInfo>, int, unsigned) override { }
-    void dismissAddtionNav(bool animated) override { dismissed.push_back(animated); }
-    std::vector<bool> dismissed;
-};
 
 class RegisterTypeTest : public RegisterScreenTest {
 protected:
@@ -91,7 +82,7 @@ TEST_F(RegisterTypeTest, theFirstKindTappedBlocksTheOtherUntilTheScreenIsShownAg
 
 TEST_F(RegisterTypeTest, aCancelButtonOnlyWhenOpenedWithABackEntry)
 {
-    auto frame = std::make_shared<FrameStandIn>();
+    auto frame = std::make_shared<RecordingFrame>();
     kit::ui::Application::sharedApplication().setDelegate(frame);
     EXPECT_FALSE(open(false)->navigationItem()->leftBarButtonItem());
     auto screen = open(true);
@@ -99,7 +90,7 @@ TEST_F(RegisterTypeTest, aCancelButtonOnlyWhenOpenedWithABackEntry)
     ASSERT_TRUE(cancel);
     EXPECT_EQ(cancel->title(), "Cancel");
     cancel->performAction();
-    EXPECT_EQ(frame->dismissed, std::vector<bool>({ false }));
+    EXPECT_EQ(frame->dismissals, std::vector<bool>({ false }));
     kit::ui::Application::sharedApplication().setDelegate(nullptr);
 }
 

@@ -88,7 +88,7 @@ protected:
     kit::testing::FakeTransport fake;
     kit::testing::UiDriver driver;
     std::shared_ptr<UserInfo> member = std::make_shared<UserInfo>();
-    std::shared_ptr<WindowDelegate> appDelegate = std::make_shared<WindowDelegate>();
+    std::shared_ptr<RecordingFrame> appDelegate = std::make_shared<RecordingFrame>();
     std::shared_ptr<BuyingScreen> screen = std::make_shared<BuyingScreen>();
     std::shared_ptr<kit::ui::NavigationController> navigation;
 };

@@ -147,7 +147,7 @@ TEST_F(MyGiftsTest, aReceivedGiftIsAnsweredWithAGiftOrAMail)
     fake.respond("GET", "/msg/send.php", R"({"retcode":2})");
     list->sendMail(*cell->sendMailButton());
     run();
-    EXPECT_EQ(appDelegate->mails, 1);
+    EXPECT_EQ(appDelegate->composes.size(), 1u);
 
     ShareData::sharedInstance().setCurUserInfo(nullptr);
     list->sendMail(*cell->sendMailButton());

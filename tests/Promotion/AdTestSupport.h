@@ -30,7 +30,7 @@ namespace zelmora::testing {
 using Jump = std::pair<int, std::optional<std::string>>;
 
 // The application's window and its delegate's record of the jumps asked for.
-using JumpRecorder = WindowDelegate;
+using JumpRecorder = RecordingFrame;
 
 class AdTest : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include "Purchase/PurchaseScreens.h"
 #include "Purchase/PurchaseingViewController.h"
 #include "tests/Parent/OverlayTestSupport.h"
+#include "tests/Parent/RecordingFrame.h"
 
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Boxed.h"
@@ -88,19 +89,6 @@ public:
 };
 
 // The application's window, and the delegate's jump handler, which records the jumps asked for.
-class WindowDelegate : public kit::ui::ApplicationDelegate, public AppDelegateServices {
-public:
-    std::shared_ptr<kit::ui::Window> window() const override { return m_window; }
-    void setNavigationBarStyle(int) override { }
-    void gotoView(int code, const std::optional<std::string>& additionInfo) override { jumps.push_back({ code, additionInfo }); }
-    void switchToLoginView(unsigned) override { }
-    void openWriteMailViewToUser(std::shared_ptr<UserInfo>, int, unsigned) override { ++mails; }
-
-    std::shared_ptr<kit::ui::Window> m_window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
-    std::vector<std::pair<int, std::optional<std::string>>> jumps;
-    int mails = 0;
-};
-
 class PurchaseTest : public ::testing::Test {
 protected:
     static constexpr uint32_t kMe = 4242;
@@ -200,7 +188,7 @@ protected:
     kit::testing::FakeTransport fake;
     kit::testing::UiDriver driver;
     std::shared_ptr<UserInfo> member = std::make_shared<UserInfo>();
-    std::shared_ptr<WindowDelegate> appDelegate = std::make_shared<WindowDelegate>();
+    std::shared_ptr<RecordingFrame> appDelegate = std::make_shared<RecordingFrame>();
     std::shared_ptr<BuyingScreen> buyer = std::make_shared<BuyingScreen>();
     std::shared_ptr<kit::ui::NavigationController> navigation;
     // The screen on top of the buyer's navigation.

@@ -13,6 +13,7 @@
 #include "Relations/RelationScreens.h"
 #include "tests/Parent/FakePurchaseEngine.h"
 #include "tests/Parent/OverlayTestSupport.h"
+#include "tests/Parent/RecordingFrame.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
@@ -34,19 +35,6 @@
 #include <vector>
 
 namespace zelmora::testing {
-
-class RelationFrame : public kit::ui::ApplicationDelegate, public AppDelegateServices {
-public:
-    std::shared_ptr<kit::ui::Window> window() const override { return m_window; }
-    void setNavigationBarStyle(int) override { }
-    void gotoView(int, const std::optional<std::string>&) override { }
-    void switchToLoginView(unsigned index) override { logins.push_back(index); }
-    void openWriteMailViewToUser(std::shared_ptr<UserInfo>, int, unsigned) override { }
-    void gotoWelcomeCenter() override { }
-
-    std::shared_ptr<kit::ui::Window> m_window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
-    std::vector<unsigned> logins;
-};
 
 // A page a list opens: what it was asked for.
 class OpenedScreen : public kit::ui::ViewController {
@@ -121,7 +109,7 @@ protected:
     kit::testing::FakeTransport fake;
     kit::testing::UiDriver driver;
     std::shared_ptr<UserInfo> me = std::make_shared<UserInfo>();
-    std::shared_ptr<RelationFrame> frame = std::make_shared<RelationFrame>();
+    std::shared_ptr<RecordingFrame> frame = std::make_shared<RecordingFrame>();
     std::shared_ptr<kit::ui::NavigationController> navigation;
     std::vector<std::shared_ptr<OpenedScreen>> opened;
 };

@@ -6,6 +6,7 @@
 #include "Connect/THttpAsyncAction.h"
 #include "Handoff/AppDelegateServices.h"
 #include "Search/SearchConditionText.h"
+#include "tests/Parent/RecordingFrame.h"
 
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Localized.h"
@@ -41,16 +42,6 @@ public:
         heard.push_back(std::to_string(catalog) + " " + kit::toJsonText(value));
     }
     std::vector<std::string> heard;
-};
-
-class FrameServices : public kit::ui::ApplicationDelegate, public AppDelegateServices {
-public:
-    void setNavigationBarStyle(int) override { }
-    void gotoView(int, const std::optional<std::string>&) override { }
-    void switchToLoginView(unsigned) override { }
-    void openWriteMailViewToUser(std::shared_ptr<UserInfo>, int, unsigned) override { }
-    void startLocationManager() override { ++locationStarts; }
-    int locationStarts = 0;
 };
 
 class SearchConditionModleTest : public ::testing::Test {
@@ -114,7 +105,7 @@ protected:
     kit::testing::UiPlatformReset platform;
     kit::testing::FakeTransport fake;
     std::shared_ptr<SearchScreen> screen = std::make_shared<SearchScreen>();
-    std::shared_ptr<FrameServices> frame = std::make_shared<FrameServices>();
+    std::shared_ptr<zelmora::testing::RecordingFrame> frame = std::make_shared<zelmora::testing::RecordingFrame>();
 };
 
 TEST_F(SearchConditionModleTest, conditionFallsBackFromStoredSetToMatchSettingsToDefaultBySex)
