@@ -127,8 +127,8 @@ TEST_F(MailList, anOpenedAdJumpsReportsAndLeavesTheUnreadBoxForGood)
     auto home = showHome(1);
     auto unread = list(*home, 1);
     unread->openMailAtIndex(1);
-    EXPECT_EQ(frame->jumps, (std::vector<std::pair<int, std::string>> { { 502, "x=1" } }));
-    EXPECT_EQ(frame->clicks, (std::vector<std::pair<std::string, int>> { { "ad1", 101 } }));
+    EXPECT_EQ(frame->jumps, (std::vector<std::pair<int, std::optional<std::string>>> { { 502, "x=1" } }));
+    EXPECT_EQ(frame->adClicks, (std::vector<std::pair<std::string, int>> { { "ad1", 101 } }));
     EXPECT_EQ(idsOf(unread->mailsList()), std::vector<std::string> { "m1" });
     EXPECT_TRUE(home->isNeedFreshMail());
     unread->reloadTableViewDataSource();

@@ -18,6 +18,7 @@
 #include "Modal/Mail.h"
 #include "Modal/UserInfo.h"
 #include "tests/Parent/OverlayTestSupport.h"
+#include "tests/Parent/RecordingFrame.h"
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
@@ -41,23 +42,6 @@
 #include <vector>
 
 namespace zelmora::testing {
-
-class MailFrame : public kit::ui::ApplicationDelegate, public AppDelegateServices {
-public:
-    std::shared_ptr<kit::ui::Window> window() const override { return m_window; }
-    void setNavigationBarStyle(int) override { }
-    void gotoView(int code, const std::optional<std::string>& info) override
-    {
-        jumps.emplace_back(code, info.value_or(""));
-    }
-    void switchToLoginView(unsigned) override { }
-    void openWriteMailViewToUser(std::shared_ptr<UserInfo>, int, unsigned) override { }
-    void didClickAd(const std::string& adId, int position) override { clicks.emplace_back(adId, position); }
-
-    std::shared_ptr<kit::ui::Window> m_window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
-    std::vector<std::pair<int, std::string>> jumps;
-    std::vector<std::pair<std::string, int>> clicks;
-};
 
 // The reading screen of a later issue: what it was given.
 class RecordingReader final : public kit::ui::ViewController, public MailReadScreen {
@@ -143,7 +127,7 @@ protected:
     kit::testing::FakeTransport fake;
     kit::testing::UiDriver driver;
     std::shared_ptr<UserInfo> me = std::make_shared<UserInfo>();
-    std::shared_ptr<MailFrame> frame = std::make_shared<MailFrame>();
+    std::shared_ptr<RecordingFrame> frame = std::make_shared<RecordingFrame>();
     std::shared_ptr<kit::ui::NavigationController> navigation;
     std::vector<std::shared_ptr<RecordingReader>> readers;
     std::vector<int> posted; // ZelmoraNewMail's Number, in order.

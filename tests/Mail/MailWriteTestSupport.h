@@ -15,6 +15,7 @@
 #include "Modal/UserInfo.h"
 #include "NewAudio/SpeechController.h"
 #include "tests/Parent/OverlayTestSupport.h"
+#include "tests/Parent/RecordingFrame.h"
 
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Localized.h"
@@ -40,20 +41,6 @@
 #include <vector>
 
 namespace zelmora::testing {
-
-class ComposeFrame : public kit::ui::ApplicationDelegate, public AppDelegateServices {
-public:
-    std::shared_ptr<kit::ui::Window> window() const override { return m_window; }
-    void setNavigationBarStyle(int) override { }
-    void gotoView(int, const std::optional<std::string>&) override { }
-    void switchToLoginView(unsigned index) override { logins.push_back(index); }
-    void openWriteMailViewToUser(std::shared_ptr<UserInfo>, int, unsigned) override { }
-    void dismissAddtionNav(bool) override { ++dismissals; }
-
-    std::shared_ptr<kit::ui::Window> m_window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
-    int dismissals = 0;
-    std::vector<unsigned> logins;
-};
 
 // A purchase engine that only answers its tag.
 class TaggedEngine final : public PurchaseEngine {
@@ -160,7 +147,7 @@ protected:
     kit::testing::UiDriver driver;
     std::shared_ptr<UserInfo> me = std::make_shared<UserInfo>();
     std::shared_ptr<UserInfo> anna = std::make_shared<UserInfo>();
-    std::shared_ptr<ComposeFrame> frame = std::make_shared<ComposeFrame>();
+    std::shared_ptr<RecordingFrame> frame = std::make_shared<RecordingFrame>();
     std::shared_ptr<MailWriteViewController3> screen = MailWriteViewController3::create();
     std::shared_ptr<kit::ui::NavigationController> navigation;
 };

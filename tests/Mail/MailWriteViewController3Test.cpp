@@ -65,7 +65,7 @@ TEST_F(MailWriteTest, aTextMailGoesOutAsTypedAndThenTheRecommendedPageShows)
 
     page->navigationItem()->leftBarButtonItem()->performAction();
     run();
-    EXPECT_EQ(frame->dismissals, 1);
+    EXPECT_EQ(frame->dismissals.size(), 1u);
 }
 
 TEST_F(MailWriteTest, modeOneAsksForTheStampUnlessChosen)
@@ -264,9 +264,9 @@ TEST_F(MailWriteTest, voiceFailureCodesLookUpTheirTexts)
         EXPECT_EQ(tip(), c.tip);
     }
     // The service took the clip (code 1): the screen closes itself two seconds later.
-    EXPECT_EQ(frame->dismissals, 0);
+    EXPECT_TRUE(frame->dismissals.empty());
     kit::RunLoop::main().advance(2.1);
-    EXPECT_EQ(frame->dismissals, 1);
+    EXPECT_EQ(frame->dismissals.size(), 1u);
 
     open(0);
     screen->speechUploadFailed(*screen->speechController(), "1", SpeechError { "-98", "" });
