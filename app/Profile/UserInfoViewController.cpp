@@ -284,8 +284,7 @@ void UserInfoViewController::queryUserInfos()
     } else {
         auto photos = PhotoAlbumRequests::getUserPhotoLists(AlbumRequester::current(), m_curUser->uid,
             ProfileRequests::CATALOG_PHOTOS);
-        (void)actionQueue()->addTAction(
-            THttpAsyncAction::create(photos.url, "GET", photos.parameters, photos.catalog, actionDelegate()));
+        (void)actionQueue()->addTAction(photos.action(actionDelegate()));
     }
     if (requester.locationed && !(m_curUser->distance > 0))
         send(ProfileRequests::getUserDistance(requester, m_curUser->uid));
