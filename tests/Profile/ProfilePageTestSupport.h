@@ -15,6 +15,7 @@
 #include "Modal/UserInfo.h"
 #include "Profile/ProfileScreens.h"
 #include "tests/Parent/OverlayTestSupport.h"
+#include "tests/Parent/RecordingFrame.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
@@ -36,30 +37,6 @@
 #include <vector>
 
 namespace zelmora::testing {
-
-struct ComposeRequest {
-    uint32_t uid = 0;
-    int stampInfo = 0;
-    unsigned srcFrom = 0;
-    bool operator==(const ComposeRequest&) const = default;
-};
-
-class FrameDelegate : public kit::ui::ApplicationDelegate, public AppDelegateServices {
-public:
-    std::shared_ptr<kit::ui::Window> window() const override { return m_window; }
-    void setNavigationBarStyle(int) override { }
-    void gotoView(int code, const std::optional<std::string>&) override { jumps.push_back(code); }
-    void switchToLoginView(unsigned index) override { logins.push_back(index); }
-    void openWriteMailViewToUser(std::shared_ptr<UserInfo> user, int stampInfo, unsigned srcFrom) override
-    {
-        composes.push_back({ user ? user->uid : 0, stampInfo, srcFrom });
-    }
-
-    std::shared_ptr<kit::ui::Window> m_window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
-    std::vector<int> jumps;
-    std::vector<unsigned> logins;
-    std::vector<ComposeRequest> composes;
-};
 
 // Keeps the settings of every greeting started; the test reports back for it.
 class RecordingSender : public FateSender {
@@ -149,7 +126,7 @@ protected:
     kit::testing::FakeTransport fake;
     kit::testing::UiDriver driver;
     std::shared_ptr<UserInfo> me = std::make_shared<UserInfo>();
-    std::shared_ptr<FrameDelegate> frame = std::make_shared<FrameDelegate>();
+    std::shared_ptr<RecordingFrame> frame = std::make_shared<RecordingFrame>();
     std::shared_ptr<kit::ui::NavigationController> navigation
         = kit::ui::NavigationController::create(kit::ui::ViewController::create());
     std::vector<std::shared_ptr<RecordingSender>> senders;

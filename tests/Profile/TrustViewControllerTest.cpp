@@ -127,7 +127,7 @@ TEST_F(TrustViewControllerTest, rowsJumpToWhereTheScoreGrows)
     auto page = openTrust(kMe);
     ASSERT_EQ(names(page->entries()), (std::vector<std::string> { "certify", "photo" }));
     ASSERT_FALSE(driver.selectRow(page->tableView(), { 0, 1 }).isError());
-    EXPECT_EQ(frame->jumps, std::vector<int> { 602 });
+    EXPECT_EQ(frame->jumpCodes(), std::vector<int> { 602 });
 }
 
 TEST_F(TrustViewControllerTest, theRadarChartGeometry)
