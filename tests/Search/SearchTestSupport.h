@@ -15,6 +15,7 @@
 #include "Search/SearchScreens.h"
 #include "tests/Parent/FakePurchaseEngine.h"
 #include "tests/Parent/OverlayTestSupport.h"
+#include "tests/Parent/RecordingFrame.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
@@ -36,22 +37,6 @@
 #include <vector>
 
 namespace zelmora::testing {
-
-class SearchFrame : public kit::ui::ApplicationDelegate, public AppDelegateServices {
-public:
-    std::shared_ptr<kit::ui::Window> window() const override { return m_window; }
-    void setNavigationBarStyle(int) override { }
-    void gotoView(int, const std::optional<std::string>&) override { }
-    void switchToLoginView(unsigned index) override { logins.push_back(index); }
-    void openWriteMailViewToUser(std::shared_ptr<UserInfo>, int, unsigned) override { }
-    void gotoWelcomeCenter() override { ++welcomes; }
-    void startLocationManager() override { ++locationStarts; }
-
-    std::shared_ptr<kit::ui::Window> m_window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
-    std::vector<unsigned> logins;
-    int welcomes = 0;
-    int locationStarts = 0;
-};
 
 // A result list, a profile page or the overlay's stand-in: what it was opened as and told.
 class RecordingScreen : public kit::ui::ViewController, public SearchResultScreen {
@@ -146,7 +131,7 @@ protected:
     kit::testing::UiPlatformReset platform;
     kit::testing::FakeTransport fake;
     std::shared_ptr<UserInfo> me = std::make_shared<UserInfo>();
-    std::shared_ptr<SearchFrame> frame = std::make_shared<SearchFrame>();
+    std::shared_ptr<RecordingFrame> frame = std::make_shared<RecordingFrame>();
     std::shared_ptr<kit::ui::NavigationController> navigation;
     std::vector<std::shared_ptr<RecordingScreen>> opened;
     std::vector<std::shared_ptr<RecordingSender>> senders;
