@@ -5,7 +5,7 @@
 #include "Profile/LifephotosViewController.h"
 #include "Profile/PersonalPhotoEmptyView.h"
 #include "Profile/SlidePhotoViewController.h"
-#include "tests/Profile/ProfilePageTestSupport.h"
+#include "tests/Profile/AlbumTestSupport.h"
 
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/media/Image.h"
@@ -18,42 +18,12 @@
 using kit::testing::FakeReply;
 
 namespace zelmora::testing {
-namespace {
 
-constexpr const char* kListPath = "/photo/http_get.php";
-constexpr const char* kUploadPath = "/photo/http_upload.php";
-constexpr const char* kDeletePath = "/photo/http_delete.php";
-
-std::shared_ptr<kit::ui::Image> picture(int side = 8)
-{
-    std::vector<std::uint8_t> rgba(std::size_t(side * side * 4), 200);
-    return std::make_shared<kit::ui::Image>(side, side, 1, rgba);
-}
-
-// A list reply of the photos "http://p/<n>d.jpg" for n in `ids`, with the check states `flag`.
-std::string album(const std::vector<int>& ids, const std::string& flag)
-{
-    kit::Value urls = kit::Value::array();
-    for (int id : ids)
-        urls.push_back("http://p/" + std::to_string(id) + "d.jpg");
-    return kit::Value { { "retcode", 1 }, { "msg", urls.dump() }, { "flag", flag } }.dump();
-}
-
-} // namespace
-
-class PersonalPhotoControllerTest : public ProfilePageTest {
+class PersonalPhotoControllerTest : public AlbumScreenTest {
 protected:
-    PersonalPhotoControllerTest() { kit::DispatchQueue::setInlineMode(true); }
-    ~PersonalPhotoControllerTest() override { kit::DispatchQueue::setInlineMode(false); }
-
     std::shared_ptr<LifephotosViewController> openLifePhotos(const std::string& listReply)
     {
-        fake.respond("GET", kListPath, listReply);
-        auto screen = std::dynamic_pointer_cast<LifephotosViewController>(
-            ScreenRegistry::shared().makeScreen(ScreenRequest("LifephotosViewController")));
-        navigation->pushViewController(screen, false);
-        run();
-        return screen;
+        return openAlbumScreen<LifephotosViewController>("LifephotosViewController", listReply);
     }
     static PersonalPhotoController& page(LifephotosViewController& screen) { return *screen.personalPhotoController(); }
 

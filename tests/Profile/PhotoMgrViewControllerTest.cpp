@@ -3,7 +3,7 @@
 #include "Modal/Photo.h"
 #include "Profile/MyPhotoCellViewItem.h"
 #include "Profile/SlidePhotoViewController.h"
-#include "tests/Profile/ProfilePageTestSupport.h"
+#include "tests/Profile/AlbumTestSupport.h"
 
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -22,45 +22,14 @@
 using kit::testing::FakeReply;
 
 namespace zelmora::testing {
-namespace {
 
-constexpr const char* kListPath = "/photo/http_get.php";
-constexpr const char* kUploadPath = "/photo/http_upload.php";
-constexpr const char* kDeletePath = "/photo/http_delete.php";
-
-std::shared_ptr<kit::ui::Image> picture()
-{
-    std::vector<std::uint8_t> rgba(8 * 8 * 4, 200);
-    return std::make_shared<kit::ui::Image>(8, 8, 1, rgba);
-}
-
-std::string album(const std::vector<int>& ids, const std::string& flag)
-{
-    kit::Value urls = kit::Value::array();
-    for (int id : ids)
-        urls.push_back("http://p/" + std::to_string(id) + "d.jpg");
-    return kit::Value { { "retcode", 1 }, { "msg", urls.dump() }, { "flag", flag } }.dump();
-}
-
-} // namespace
-
-class PhotoMgrViewControllerTest : public ProfilePageTest {
+class PhotoMgrViewControllerTest : public AlbumScreenTest {
 protected:
-    PhotoMgrViewControllerTest() { kit::DispatchQueue::setInlineMode(true); }
-    ~PhotoMgrViewControllerTest() override
-    {
-        kit::DispatchQueue::setInlineMode(false);
-        kit::ui::Device::reset();
-    }
+    ~PhotoMgrViewControllerTest() override { kit::ui::Device::reset(); }
 
     std::shared_ptr<PhotoMgrViewController> openManager(const std::string& listReply)
     {
-        fake.respond("GET", kListPath, listReply);
-        auto screen = std::dynamic_pointer_cast<PhotoMgrViewController>(
-            ScreenRegistry::shared().makeScreen(ScreenRequest("PhotoMgrViewController")));
-        navigation->pushViewController(screen, false);
-        run();
-        return screen;
+        return openAlbumScreen<PhotoMgrViewController>("PhotoMgrViewController", listReply);
     }
     static std::vector<int> states(const PhotoMgrViewController& screen)
     {
