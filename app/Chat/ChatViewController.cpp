@@ -34,6 +34,7 @@
 #include "Modal/ProductInfo.h"
 #include "Modal/TimerManager.h"
 #include "Modal/UserInfo.h"
+#include "NewAudio/ClipRecorder.h"
 
 #include "kit/foundation/Boxed.h"
 #include "kit/foundation/Date.h"
@@ -778,7 +779,7 @@ void ChatViewController::deleteMessage(const std::shared_ptr<ChatMessage>& messa
 
 void ChatViewController::exitRecord()
 {
-    m_voice->exitRecord();
+    m_voice->recorder()->exitRecord();
 }
 
 void ChatViewController::chatFaceKeyboardClickedDict(const kit::Value& dict)

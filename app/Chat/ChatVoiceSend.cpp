@@ -6,18 +6,14 @@
 #include "Chat/ChatViewController.h"
 #include "Common/ShareData.h"
 #include "Modal/ChatMessage.h"
-#include "NewAudio/ChatRecordView.h"
+#include "NewAudio/ClipRecorder.h"
 #include "NewAudio/SpeechController.h"
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
-#include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
-#include "kit/media/AudioSession.h"
-#include "kit/ui/AlertView.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/Device.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TableView.h"
@@ -28,43 +24,24 @@ namespace {
 
 constexpr const char* kThreeSpaces = "   ";
 
-bool isVersion7OrLater()
-{
-    return kit::ui::foundationVersionNumber() > kit::ui::FoundationVersionNumber6_1;
-}
-
 } // namespace
 
 std::shared_ptr<ChatVoiceSend> ChatVoiceSend::create(std::weak_ptr<ChatViewController> screen)
 {
     auto voice = std::make_shared<ChatVoiceSend>(Private {}, std::move(screen));
     voice->m_speechController->setDelegate(voice->weakSelf<ChatVoiceSend>());
-    if (auto owner = voice->m_screen.lock())
-        voice->wireRecordButton(owner->input()->containerView()->recordButton());
+    auto owner = voice->m_screen.lock();
+    auto button = owner ? owner->input()->containerView()->recordButton() : nullptr;
+    // A kept clip is uploaded by the speech controller as soon as the finger is lifted.
+    voice->m_recorder = ClipRecorder::create(voice->weakSelf<ChatVoiceSend>(), button, true);
+    voice->m_recorder->setSpeechController(voice->m_speechController);
     return voice;
 }
 
 ChatVoiceSend::ChatVoiceSend(Private, std::weak_ptr<ChatViewController> screen)
     : m_screen(std::move(screen))
     , m_speechController(SpeechController::create())
-    , m_recordView(ChatRecordView::create())
 {
-}
-
-void ChatVoiceSend::wireRecordButton(const std::shared_ptr<kit::ui::Button>& button)
-{
-    using kit::ui::ControlEvent;
-    auto on = [&button, weak = weakSelf<ChatVoiceSend>()](ControlEvent event, void (ChatVoiceSend::*operation)()) {
-        button->addTarget(event, [weak, operation] {
-            if (auto self = weak.lock())
-                (self.get()->*operation)();
-        });
-    };
-    on(ControlEvent::TouchDown, &ChatVoiceSend::startRecord);
-    on(ControlEvent::TouchUpInside, &ChatVoiceSend::stopRecord);
-    on(ControlEvent::TouchUpOutside | ControlEvent::TouchCancel, &ChatVoiceSend::exitRecord);
-    on(ControlEvent::TouchDragEnter, &ChatVoiceSend::normalStatus);
-    on(ControlEvent::TouchDragExit, &ChatVoiceSend::deleteStatus);
 }
 
 void ChatVoiceSend::attach(bool attached)
@@ -79,71 +56,40 @@ void ChatVoiceSend::attach(bool attached)
 
 // MARK: Recording
 
-void ChatVoiceSend::startRecord()
+std::shared_ptr<kit::ui::View> ChatVoiceSend::recordingOverlayParent()
 {
     auto screen = m_screen.lock();
-    if (!screen)
-        return;
-    screen->showWaitingView(kit::localized("chat_prepare"));
-    if (!isVersion7OrLater())
-        return beginRecord();
-    // The answer may come on another thread: it is acted on on the main one.
-    kit::media::AudioSession::shared().requestRecordPermission([weak = weakSelf<ChatVoiceSend>()](bool granted) {
-        kit::RunLoop::main().post([weak, granted] {
-            if (auto self = weak.lock())
-                self->permissionAnswered(granted);
-        });
-    });
+    return screen ? screen->view() : nullptr;
 }
 
-void ChatVoiceSend::permissionAnswered(bool granted)
+void ChatVoiceSend::showRecordingWait(const std::string& text)
+{
+    if (auto screen = m_screen.lock())
+        screen->showWaitingView(text);
+}
+
+void ChatVoiceSend::closeRecordingWait()
+{
+    if (auto screen = m_screen.lock())
+        screen->closeWaitingAlertView();
+}
+
+void ChatVoiceSend::showRecordingTip(const std::string& text)
+{
+    if (auto screen = m_screen.lock())
+        screen->showFailedAlert(text);
+}
+
+std::string ChatVoiceSend::clipAddressee()
 {
     auto screen = m_screen.lock();
-    if (!screen)
-        return;
-    if (granted && screen->input()->containerView()->recordButton()->isHighlighted())
-        return beginRecord();
-    screen->closeWaitingAlertView();
-    if (granted)
-        return;
-    auto alert = kit::ui::AlertView::create(kit::localized("chat_record_permission_title"),
-        kit::localized("chat_record_permission_msg"), {}, kit::localized("photo_empty_avatar_cancel"));
-    alert->show();
+    return std::to_string(screen ? screen->peerUid() : 0);
 }
 
-void ChatVoiceSend::beginRecord()
+void ChatVoiceSend::recordingWillBegin()
 {
     setNavigationBarTouchable(false);
     stopPlay();
-    m_recordStoped = m_recordExited = m_recordTimeOut = false;
-    m_speechController->startRecord();
-}
-
-void ChatVoiceSend::stopRecord()
-{
-    auto screen = m_screen.lock();
-    if (m_recordTimeOut || !screen)
-        return;
-    m_recordStoped = true;
-    m_speechController->stopRecord(std::to_string(screen->peerUid()), true, std::nullopt, kit::Value());
-}
-
-void ChatVoiceSend::exitRecord()
-{
-    if (m_recordTimeOut)
-        return;
-    m_recordExited = true;
-    m_speechController->stopRecord({}, false, std::nullopt, kit::Value());
-}
-
-void ChatVoiceSend::normalStatus()
-{
-    m_recordView->normalStatus();
-}
-
-void ChatVoiceSend::deleteStatus()
-{
-    m_recordView->deleteStatus();
 }
 
 void ChatVoiceSend::setNavigationBarTouchable(bool touchable)
@@ -153,22 +99,16 @@ void ChatVoiceSend::setNavigationBarTouchable(bool touchable)
         navigation->navigationBar()->setUserInteractionEnabled(touchable);
 }
 
-void ChatVoiceSend::speechRecordBegan(SpeechController&, const std::string& msgId)
+void ChatVoiceSend::recordingBegan(const std::string& clipId)
 {
     auto screen = m_screen.lock();
     if (!screen)
         return;
-    screen->closeWaitingAlertView();
-    if (m_recordStoped || m_recordExited) {
-        screen->showFailedAlert(kit::localized("chat_record_time_notenough"));
-        return;
-    }
-    m_recordView->showInView(screen->view());
     if (auto hub = ChatViewController::hub())
         hub->notifyBeginVoiceTo(screen->peerUid());
     auto message = std::make_shared<ChatMessage>();
     message->friendUid = screen->peerUid();
-    message->msgId = msgId;
+    message->msgId = clipId;
     message->isAck = true;
     message->isRead = true;
     message->createdAt = ChatViewController::wholeSecondsNow();
@@ -178,44 +118,50 @@ void ChatVoiceSend::speechRecordBegan(SpeechController&, const std::string& msgI
     screen->appendChatMessage(message);
 }
 
+void ChatVoiceSend::recordingEnded()
+{
+    auto screen = m_screen.lock();
+    if (auto hub = screen ? ChatViewController::hub() : nullptr)
+        hub->notifyEndVoiceTo(screen->peerUid());
+    setNavigationBarTouchable(true);
+}
+
+// The upload is under way.
+void ChatVoiceSend::clipKept(const std::string& clipId, int lengthMs)
+{
+    auto screen = m_screen.lock();
+    if (auto message = screen ? screen->messageWithId(clipId) : nullptr)
+        message->attachmentData = std::to_string(lengthMs);
+}
+
+void ChatVoiceSend::clipDropped(const std::string& clipId)
+{
+    auto screen = m_screen.lock();
+    if (!screen || !screen->messageWithId(clipId))
+        return;
+    screen->removeChatMessageAt(screen->chatMessageArrayIndex(clipId));
+    screen->scrollToLastRow(kit::ui::TableViewScrollPosition::None, true);
+    screen->myTableView()->reloadData();
+}
+
+void ChatVoiceSend::speechRecordBegan(SpeechController&, const std::string& msgId)
+{
+    m_recorder->recordBegan(msgId);
+}
+
 void ChatVoiceSend::speechRecord(SpeechController&, const std::string&, uint32_t changeTime, uint32_t volum)
 {
-    if (m_recordTimeOut)
-        return;
-    if (changeTime / 1000 < MAX_CLIP_SECONDS)
-        return m_recordView->refreshWithTime(changeTime, volum);
-    // The limit ends the recording as a release would; the finger's later release is ignored.
-    stopRecord();
-    m_recordTimeOut = true;
+    m_recorder->recordProgress(changeTime, volum);
 }
 
 void ChatVoiceSend::speechRecordFinished(SpeechController&, const std::string& msgId, int speechLength)
 {
-    auto screen = m_screen.lock();
-    if (!screen)
-        return;
-    m_recordView->close();
-    if (auto hub = ChatViewController::hub())
-        hub->notifyEndVoiceTo(screen->peerUid());
-    setNavigationBarTouchable(true);
-    auto message = screen->messageWithId(msgId);
-    if (!message)
-        return;
-    message->attachmentData = std::to_string(speechLength);
-    if (!m_recordExited && speechLength >= static_cast<int>(MIN_CLIP_MS))
-        return; // The upload is under way.
-    screen->removeChatMessageAt(screen->chatMessageArrayIndex(msgId));
-    screen->scrollToLastRow(kit::ui::TableViewScrollPosition::None, true);
-    screen->myTableView()->reloadData();
-    if (!m_recordExited)
-        screen->showFailedAlert(kit::localized("chat_record_time_notenough"));
+    m_recorder->recordFinished(msgId, speechLength);
 }
 
 void ChatVoiceSend::speechRecordError(SpeechController&, const std::string&)
 {
-    if (auto screen = m_screen.lock())
-        screen->closeWaitingAlertView();
-    setNavigationBarTouchable(true);
+    m_recorder->recordFailed();
 }
 
 // MARK: Uploads

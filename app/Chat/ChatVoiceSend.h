@@ -10,6 +10,7 @@
 // Playing shows status 3 (4 for a failed clip) until the end. Reports of the speech controller come
 // on the main thread. Main thread only.
 
+#include "NewAudio/ClipRecorderHost.h"
 #include "NewAudio/SpeechControllerDelegate.h"
 #include "kit/foundation/Object.h"
 
@@ -23,19 +24,16 @@ class Button;
 namespace zelmora {
 
 class ChatMessage;
-class ChatRecordView;
 class ChatViewController;
+class ClipRecorder;
 class SpeechController;
 
-class ChatVoiceSend final : public kit::Object, public SpeechControllerDelegate {
+class ChatVoiceSend final : public kit::Object, public SpeechControllerDelegate, public ClipRecorderHost {
     struct Private {
         explicit Private() = default;
     };
 
 public:
-    static constexpr uint32_t MIN_CLIP_MS = 1000;
-    static constexpr uint32_t MAX_CLIP_SECONDS = 60;
-
     // Wires the record button of the screen's input bar.
     static std::shared_ptr<ChatVoiceSend> create(std::weak_ptr<ChatViewController> screen);
     ChatVoiceSend(Private, std::weak_ptr<ChatViewController> screen);
@@ -45,12 +43,7 @@ public:
     void attach(bool attached);
 
     // The record button.
-    void startRecord();
-    void beginRecord();
-    void stopRecord();
-    void exitRecord();
-    void normalStatus();
-    void deleteStatus();
+    const std::shared_ptr<ClipRecorder>& recorder() const { return m_recorder; }
 
     void upload(const std::shared_ptr<ChatMessage>& message);
     void download(const std::shared_ptr<ChatMessage>& message, bool autoPlay);
@@ -59,11 +52,7 @@ public:
     void deleteClip(const std::string& msgId);
 
     const std::shared_ptr<SpeechController>& speechController() const { return m_speechController; }
-    const std::shared_ptr<ChatRecordView>& recordView() const { return m_recordView; }
     const std::string& currentPlayingMsgId() const { return m_currentPlayingMsgId; }
-    bool recordStoped() const { return m_recordStoped; }
-    bool recordExited() const { return m_recordExited; }
-    bool recordTimeOut() const { return m_recordTimeOut; }
 
     void speechRecordBegan(SpeechController&, const std::string& msgId) override;
     void speechRecord(SpeechController&, const std::string& msgId, uint32_t changeTime, uint32_t volum) override;
@@ -78,20 +67,26 @@ public:
     void speechDownloadSuccessed(SpeechController&, const std::string& msgId) override;
     void speechDownloadFailed(SpeechController&, const std::string& msgId, const SpeechError& error) override;
 
+    std::shared_ptr<kit::ui::View> recordingOverlayParent() override;
+    void showRecordingWait(const std::string& text) override;
+    void closeRecordingWait() override;
+    void showRecordingTip(const std::string& text) override;
+    std::string clipAddressee() override;
+    void recordingWillBegin() override;
+    void recordingBegan(const std::string& clipId) override;
+    void recordingEnded() override;
+    void clipKept(const std::string& clipId, int lengthMs) override;
+    void clipDropped(const std::string& clipId) override;
+
 private:
-    void wireRecordButton(const std::shared_ptr<kit::ui::Button>& button);
-    void permissionAnswered(bool granted);
     void setNavigationBarTouchable(bool touchable);
     void setStatus(const std::string& msgId, int32_t status);
     void uploadFailedAlert(const SpeechError& error);
 
     std::weak_ptr<ChatViewController> m_screen;
     std::shared_ptr<SpeechController> m_speechController;
-    std::shared_ptr<ChatRecordView> m_recordView;
+    std::shared_ptr<ClipRecorder> m_recorder;
     std::string m_currentPlayingMsgId;
-    bool m_recordStoped = false;
-    bool m_recordExited = false;
-    bool m_recordTimeOut = false;
 };
 
 } // namespace zelmora

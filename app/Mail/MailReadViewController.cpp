@@ -14,7 +14,7 @@
 #include "Mail/VoiceView.h"
 #include "Modal/Mail.h"
 #include "Modal/UserInfo.h"
-#include "NewAudio/ChatRecordView.h"
+#include "NewAudio/ClipRecorder.h"
 #include "NewAudio/SpeechController.h"
 
 #include "kit/foundation/Date.h"
@@ -22,7 +22,6 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
-#include "kit/media/AudioSession.h"
 #include "kit/media/Image.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Application.h"
@@ -170,7 +169,6 @@ void MailReadViewController::viewDidLoad()
     buildActionStrip();
     buildReplyBar();
     buildClipBar();
-    m_recordView = ChatRecordView::create();
     m_textFieldHeight = kTextFieldHeight;
     m_keyBoardHeight = 0;
     m_arrayMails.clear();
@@ -179,6 +177,8 @@ void MailReadViewController::viewDidLoad()
     view()->setBackgroundColor(kit::ui::Color::colorWithPatternImage(Image::imageNamed("home_background")));
     m_speechController = SpeechController::create();
     m_speechController->setDelegate(as<SpeechControllerDelegate>());
+    m_recorder = ClipRecorder::create(as<ClipRecorderHost>(), m_footView->recordButton(), false);
+    m_recorder->setSpeechController(m_speechController);
     startBanner();
     initFrame();
 }
@@ -246,12 +246,6 @@ void MailReadViewController::buildReplyBar()
     using kit::ui::ControlEvent;
     on(m_footView->switchButton(), ControlEvent::TouchUpInside, &MailReadViewController::changeWordOrsounds);
     on(m_footView->quickSendBtn(), ControlEvent::TouchUpInside, &MailReadViewController::quickSendBtnClick);
-    const auto& record = m_footView->recordButton();
-    on(record, ControlEvent::TouchDown, &MailReadViewController::startRecord);
-    on(record, ControlEvent::TouchUpInside, &MailReadViewController::stopRecord);
-    on(record, ControlEvent::TouchUpOutside | ControlEvent::TouchCancel, &MailReadViewController::exitRecord);
-    on(record, ControlEvent::TouchDragEnter, &MailReadViewController::normalStatus);
-    on(record, ControlEvent::TouchDragExit, &MailReadViewController::deleteStatus);
     view()->addSubview(m_footView);
 }
 
@@ -1048,33 +1042,6 @@ void MailReadViewController::changeWordOrsounds()
     initFrame();
 }
 
-void MailReadViewController::startRecord()
-{
-    showWaitingView(kit::localized("chat_prepare"));
-    if (!isVersion7OrLater())
-        return beginRecord();
-    // The answer may come on another thread: it is acted on on the main one.
-    kit::media::AudioSession::shared().requestRecordPermission(
-        [weak = weakSelf<MailReadViewController>()](bool granted) {
-            kit::RunLoop::main().post([weak, granted] {
-                if (auto self = weak.lock())
-                    self->permissionAnswered(granted);
-            });
-        });
-}
-
-void MailReadViewController::permissionAnswered(bool granted)
-{
-    if (granted && m_footView->recordButton()->isHighlighted())
-        return beginRecord();
-    closeWaitingAlertView();
-    if (granted)
-        return;
-    kit::ui::AlertView::create(kit::localized("chat_record_permission_title"),
-        kit::localized("chat_record_permission_msg"), {}, kit::localized("photo_empty_avatar_cancel"))
-        ->show();
-}
-
 void MailReadViewController::setNavigationButtonsEnabled(bool enabled)
 {
     if (auto left = navigationItem()->leftBarButtonItem())
@@ -1088,75 +1055,65 @@ void MailReadViewController::setSendButtonEnabled(bool enabled)
         right->setEnabled(enabled);
 }
 
-void MailReadViewController::beginRecord()
+void MailReadViewController::exitRecord()
+{
+    if (m_recorder)
+        m_recorder->exitRecord();
+}
+
+std::shared_ptr<kit::ui::View> MailReadViewController::recordingOverlayParent()
+{
+    return view();
+}
+
+void MailReadViewController::showRecordingWait(const std::string& text)
+{
+    showWaitingView(text);
+}
+
+void MailReadViewController::closeRecordingWait()
+{
+    closeWaitingAlertView();
+}
+
+void MailReadViewController::showRecordingTip(const std::string& text)
+{
+    showFailedAlert(text);
+}
+
+std::string MailReadViewController::clipAddressee()
+{
+    return kit::format("%d", m_theUser ? m_theUser->uid : 0);
+}
+
+void MailReadViewController::recordingWillBegin()
 {
     setNavigationButtonsEnabled(false);
     deleteSpeechFile();
     m_speechController->stopPlay();
-    m_recordTimeOut = m_recordStoped = m_recordExited = false;
-    m_speechController->startRecord();
 }
 
-void MailReadViewController::stopRecord()
+void MailReadViewController::recordingBegan(const std::string& clipId)
 {
-    if (m_recordTimeOut)
-        return;
-    m_recordStoped = true;
-    m_speechController->stopRecord(kit::format("%d", m_theUser ? m_theUser->uid : 0), false, std::nullopt,
-        kit::Value());
+    m_speechMsgId = clipId;
 }
 
-void MailReadViewController::exitRecord()
+void MailReadViewController::recordingEnded()
 {
-    if (m_recordTimeOut || !m_speechController)
-        return;
-    m_recordExited = true;
-    m_speechController->stopRecord({}, false, std::nullopt, kit::Value());
-}
-
-void MailReadViewController::normalStatus()
-{
-    m_recordView->normalStatus();
-}
-
-void MailReadViewController::deleteStatus()
-{
-    m_recordView->deleteStatus();
-}
-
-void MailReadViewController::speechRecordBegan(SpeechController&, const std::string& msgId)
-{
-    closeWaitingAlertView();
-    m_speechMsgId = msgId;
-    if (m_recordStoped || m_recordExited)
-        return showFailedAlert(kit::localized("chat_record_time_notenough"));
-    m_recordView->showInView(view());
-}
-
-void MailReadViewController::speechRecord(SpeechController&, const std::string&, uint32_t changeTime, uint32_t volum)
-{
-    if (m_recordTimeOut)
-        return;
-    if (changeTime / 1000 < kMaxClipSeconds)
-        return m_recordView->refreshWithTime(changeTime, volum);
-    // The limit ends the recording as a release would; the finger's later release is ignored.
-    stopRecord();
-    m_recordTimeOut = true;
-}
-
-void MailReadViewController::speechRecordFinished(SpeechController&, const std::string& msgId, int speechLength)
-{
-    m_recordView->close();
     setNavigationButtonsEnabled(true);
+}
+
+void MailReadViewController::clipKept(const std::string& clipId, int lengthMs)
+{
     if (m_speechMsgId.empty())
-        m_speechMsgId = msgId;
-    if (!m_recordExited && speechLength >= int(kMinClipMs)) {
-        showWaitingClip(uint32_t(speechLength));
-        return replyMail2(replyText());
-    }
+        m_speechMsgId = clipId;
+    showWaitingClip(uint32_t(lengthMs));
+    replyMail2(replyText());
+}
+
+void MailReadViewController::clipDropped(const std::string&)
+{
     deleteSpeechFile();
-    if (!m_recordExited)
-        showFailedAlert(kit::localized("chat_record_time_notenough"));
 }
 
 void MailReadViewController::showWaitingClip(uint32_t length)
@@ -1166,10 +1123,24 @@ void MailReadViewController::showWaitingClip(uint32_t length)
     m_speechTimeLength = length;
 }
 
+void MailReadViewController::speechRecordBegan(SpeechController&, const std::string& msgId)
+{
+    m_recorder->recordBegan(msgId);
+}
+
+void MailReadViewController::speechRecord(SpeechController&, const std::string&, uint32_t changeTime, uint32_t volum)
+{
+    m_recorder->recordProgress(changeTime, volum);
+}
+
+void MailReadViewController::speechRecordFinished(SpeechController&, const std::string& msgId, int speechLength)
+{
+    m_recorder->recordFinished(msgId, speechLength);
+}
+
 void MailReadViewController::speechRecordError(SpeechController&, const std::string&)
 {
-    closeWaitingAlertView();
-    setNavigationButtonsEnabled(true);
+    m_recorder->recordFailed();
 }
 
 void MailReadViewController::playButtonClicked()

@@ -20,6 +20,7 @@
 #include "Connect/IconDownloader.h"
 #include "Handoff/MailReadScreen.h"
 #include "Handoff/ZMAdMobDelegate.h"
+#include "NewAudio/ClipRecorderHost.h"
 #include "NewAudio/SpeechControllerDelegate.h"
 #include "Parent/ATViewController.h"
 
@@ -46,7 +47,7 @@ class View;
 
 namespace zelmora {
 
-class ChatRecordView;
+class ClipRecorder;
 class Mail;
 class MailReplyBar;
 struct MailRequest;
@@ -63,7 +64,8 @@ class MailReadViewController : public ATViewController,
                                public kit::ui::ActionSheetDelegate,
                                public IconDownloaderDelegate,
                                public ZMAdMobDelegate,
-                               public SpeechControllerDelegate {
+                               public SpeechControllerDelegate,
+                               public ClipRecorderHost {
 public:
     static constexpr int32_t kAdTag = 105;
     static constexpr double kMemberRowHeight = 88;
@@ -77,8 +79,6 @@ public:
     static constexpr int kBlockSheetTag = 3;
     static constexpr int kBodyStampSheetTag = 4;
     static constexpr int kVoiceServiceSheetTag = 5;
-    static constexpr uint32_t kMinClipMs = 1000;
-    static constexpr uint32_t kMaxClipSeconds = 60;
 
     static std::shared_ptr<MailReadViewController> create();
     MailReadViewController();
@@ -140,12 +140,6 @@ public:
     void quickSendBtnClick();
 
     // Recording a voice reply.
-    void startRecord();
-    void beginRecord();
-    void stopRecord();
-    void exitRecord();
-    void normalStatus();
-    void deleteStatus();
     void playButtonClicked();
     void deleteSpeechButtonClicked();
     void deleteSpeechFile();
@@ -180,6 +174,18 @@ public:
     void speechDownloadSuccessed(SpeechController&, const std::string& msgId) override;
     void speechDownloadFailed(SpeechController&, const std::string& msgId, const SpeechError& error) override;
 
+    // The recorder's steps.
+    std::shared_ptr<kit::ui::View> recordingOverlayParent() override;
+    void showRecordingWait(const std::string& text) override;
+    void closeRecordingWait() override;
+    void showRecordingTip(const std::string& text) override;
+    std::string clipAddressee() override;
+    void recordingWillBegin() override;
+    void recordingBegan(const std::string& clipId) override;
+    void recordingEnded() override;
+    void clipKept(const std::string& clipId, int lengthMs) override;
+    void clipDropped(const std::string& clipId) override;
+
     const std::shared_ptr<Mail>& curMail() const { return m_curMail; }
     const std::shared_ptr<UserInfo>& theUser() const { return m_theUser; }
     const std::vector<std::shared_ptr<Mail>>& arrayMails() const { return m_arrayMails; }
@@ -192,15 +198,11 @@ public:
     const std::shared_ptr<kit::ui::Button>& playBackgroundButton() const { return m_playBackgroundButton; }
     const std::shared_ptr<kit::ui::ImageView>& animationImageView() const { return m_animationImageView; }
     const std::shared_ptr<kit::ui::View>& actionStrip() const { return m_actionStrip; }
-    const std::shared_ptr<ChatRecordView>& recordView() const { return m_recordView; }
     const std::shared_ptr<SpeechController>& speechController() const { return m_speechController; }
     const std::shared_ptr<SingleAdBanner>& adViewCtr() const { return m_adViewCtr; }
     const std::string& currentPlayingMsgId() const { return m_currentPlayingMsgId; }
     const std::string& speechMsgId() const { return m_speechMsgId; }
     uint32_t speechTimeLength() const { return m_speechTimeLength; }
-    bool recordStoped() const { return m_recordStoped; }
-    bool recordExited() const { return m_recordExited; }
-    bool recordTimeOut() const { return m_recordTimeOut; }
     double keyBoardHeight() const { return m_keyBoardHeight; }
     double textFieldHeight() const { return m_textFieldHeight; }
 
@@ -270,7 +272,7 @@ private:
     void blockMailSenderReturn(const kit::Value& value);
     void unblockMailSenderReturn(const kit::Value& value);
     void showBlockState(bool blocked);
-    void permissionAnswered(bool granted);
+    void exitRecord();
     void setNavigationButtonsEnabled(bool enabled);
     void showWaitingClip(uint32_t length);
     std::shared_ptr<VoiceView> voiceViewAtRow(int row) const;
@@ -287,16 +289,13 @@ private:
     std::shared_ptr<kit::ui::Button> m_playBackgroundButton;
     std::shared_ptr<kit::ui::Button> m_playButton;
     std::shared_ptr<kit::ui::ImageView> m_animationImageView;
-    std::shared_ptr<ChatRecordView> m_recordView;
     std::shared_ptr<SpeechController> m_speechController;
+    std::shared_ptr<ClipRecorder> m_recorder;
     std::shared_ptr<IconDownloader> m_iconDownloader;
     std::shared_ptr<SingleAdBanner> m_adViewCtr;
     std::string m_currentPlayingMsgId;
     std::string m_speechMsgId;
     uint32_t m_speechTimeLength = 0;
-    bool m_recordStoped = false;
-    bool m_recordExited = false;
-    bool m_recordTimeOut = false;
     double m_keyBoardHeight = 0;
     double m_textFieldHeight = kTextFieldHeight;
     std::optional<kit::ui::IndexPath> m_currentIndexPath;

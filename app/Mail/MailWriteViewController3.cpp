@@ -16,16 +16,14 @@
 #include "Modal/ProductInfo.h"
 #include "Modal/TimerManager.h"
 #include "Modal/UserInfo.h"
-#include "NewAudio/ChatRecordView.h"
+#include "NewAudio/ClipRecorder.h"
 #include "NewAudio/SpeechController.h"
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
-#include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Text.h"
 #include "kit/graphics/GeometryValue.h"
-#include "kit/media/AudioSession.h"
 #include "kit/media/Image.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Application.h"
@@ -78,7 +76,6 @@ std::shared_ptr<MailWriteViewController3> MailWriteViewController3::create()
 
 MailWriteViewController3::MailWriteViewController3()
     : m_userinfo(std::make_shared<UserInfo>())
-    , m_recordView(ChatRecordView::create())
     , m_timerManager1(TimerManager::create())
 {
     setAdTag(kAdTag);
@@ -260,19 +257,8 @@ void MailWriteViewController3::buildFoot(double width, double height)
     onTap(m_footBar->templatesButton(), &MailWriteViewController3::showTemplates);
     onTap(m_footBar->exampleButton(), &MailWriteViewController3::showQuickSend);
     onTap(m_footBar->returnButton(), &MailWriteViewController3::showActionBar);
-    auto record = m_footBar->recordButton();
-    auto on = [&record, weak = weakSelf<MailWriteViewController3>()](ControlEvent event,
-                  void (MailWriteViewController3::*operation)()) {
-        record->addTarget(event, [weak, operation] {
-            if (auto self = weak.lock())
-                ((*self).*operation)();
-        });
-    };
-    on(ControlEvent::TouchDown, &MailWriteViewController3::startRecord);
-    on(ControlEvent::TouchUpInside, &MailWriteViewController3::stopRecord);
-    on(ControlEvent::TouchUpOutside | ControlEvent::TouchCancel, &MailWriteViewController3::exitRecord);
-    on(ControlEvent::TouchDragExit, &MailWriteViewController3::recordDeleteStatus);
-    on(ControlEvent::TouchDragEnter, &MailWriteViewController3::recordNormalStatus);
+    m_recorder = ClipRecorder::create(weakSelf<MailWriteViewController3>(), m_footBar->recordButton(), false);
+    m_recorder->setSpeechController(m_speechController);
 }
 
 void MailWriteViewController3::layoutStampButton()
@@ -325,6 +311,8 @@ void MailWriteViewController3::initSpeech()
         m_speechController->setDelegate({});
     m_speechController = SpeechController::create();
     m_speechController->setDelegate(weakSelf<MailWriteViewController3>());
+    if (m_recorder)
+        m_recorder->setSpeechController(m_speechController);
 }
 
 void MailWriteViewController3::updateUi()
@@ -352,6 +340,8 @@ void MailWriteViewController3::exitAndBack()
         m_speechController->setDelegate({});
         m_speechController.reset();
     }
+    if (m_recorder)
+        m_recorder->setSpeechController(nullptr);
     hideKeyboard();
     if (auto presenter = m_presentDelegate.lock())
         presenter->dismissAddtionNav(true);
@@ -588,113 +578,81 @@ void MailWriteViewController3::purchaseFailed(PurchaseEngine& engine, std::share
 
 // MARK: Recording
 
-void MailWriteViewController3::startRecord()
+void MailWriteViewController3::exitRecord()
 {
-    showWaitingView(kit::localized("chat_prepare"));
-    if (!isVersion7OrLater())
-        return beginRecord();
-    // The answer may come on another thread: it is acted on on the main one.
-    kit::media::AudioSession::shared().requestRecordPermission(
-        [weak = weakSelf<MailWriteViewController3>()](bool granted) {
-            kit::RunLoop::main().post([weak, granted] {
-                if (auto self = weak.lock())
-                    self->permissionAnswered(granted);
-            });
-        });
+    if (m_recorder)
+        m_recorder->exitRecord();
 }
 
-void MailWriteViewController3::permissionAnswered(bool granted)
+std::shared_ptr<kit::ui::View> MailWriteViewController3::recordingOverlayParent()
 {
-    if (granted && m_footBar->recordButton()->isHighlighted())
-        return beginRecord();
+    return view();
+}
+
+void MailWriteViewController3::showRecordingWait(const std::string& text)
+{
+    showWaitingView(text);
+}
+
+void MailWriteViewController3::closeRecordingWait()
+{
     closeWaitingAlertView();
-    if (granted)
-        return;
-    auto alert = kit::ui::AlertView::create(kit::localized("chat_record_permission_title"),
-        kit::localized("chat_record_permission_msg"), {}, kit::localized("photo_empty_avatar_cancel"));
-    alert->show();
 }
 
-void MailWriteViewController3::beginRecord()
+void MailWriteViewController3::showRecordingTip(const std::string& text)
 {
-    if (!m_speechController)
-        return closeWaitingAlertView();
+    showFailedAlertOnCenter(text);
+}
+
+std::string MailWriteViewController3::clipAddressee()
+{
+    return std::to_string(m_userinfo->uid);
+}
+
+void MailWriteViewController3::recordingWillBegin()
+{
     setBarButtonsEnabled(false);
     m_footBar->returnButton()->setEnabled(false);
     removeClip();
     stopPlay();
-    m_recordStoped = m_recordExited = m_recordTimeOut = false;
-    m_speechController->startRecord();
 }
 
-void MailWriteViewController3::stopRecord()
+void MailWriteViewController3::recordingEnded()
 {
-    if (m_recordTimeOut || !m_speechController)
-        return;
-    m_recordStoped = true;
-    m_speechController->stopRecord(std::to_string(m_userinfo->uid), false, std::nullopt, kit::Value());
+    setBarButtonsEnabled(true);
+    m_footBar->returnButton()->setEnabled(true);
+    refreshSendButton();
 }
 
-void MailWriteViewController3::exitRecord()
+void MailWriteViewController3::clipKept(const std::string& clipId, int lengthMs)
 {
-    if (m_recordTimeOut || !m_speechController)
-        return;
-    m_recordExited = true;
-    m_speechController->stopRecord({}, false, std::nullopt, kit::Value());
+    attachClip(clipId, lengthMs);
+    sendBtnClicked();
 }
 
-void MailWriteViewController3::recordDeleteStatus()
+void MailWriteViewController3::clipDropped(const std::string&)
 {
-    m_recordView->deleteStatus();
+    refreshSendButton();
 }
 
-void MailWriteViewController3::recordNormalStatus()
+void MailWriteViewController3::speechRecordBegan(SpeechController&, const std::string& msgId)
 {
-    m_recordView->normalStatus();
-}
-
-void MailWriteViewController3::speechRecordBegan(SpeechController&, const std::string&)
-{
-    closeWaitingAlertView();
-    if (m_recordStoped || m_recordExited)
-        return showFailedAlertOnCenter(kit::localized("chat_record_time_notenough"));
-    m_recordView->showInView(view());
+    m_recorder->recordBegan(msgId);
 }
 
 void MailWriteViewController3::speechRecord(SpeechController&, const std::string&, uint32_t changeTime, uint32_t volum)
 {
-    if (m_recordTimeOut)
-        return;
-    if (int(float(changeTime) / 1000) <= kLastRecordSecond)
-        return m_recordView->refreshWithTime(changeTime, volum);
-    // The limit ends the recording as a release would; the finger's later release is ignored.
-    stopRecord();
-    m_recordTimeOut = true;
+    m_recorder->recordProgress(changeTime, volum);
 }
 
 void MailWriteViewController3::speechRecordFinished(SpeechController&, const std::string& msgId, int speechLength)
 {
-    m_recordView->close();
-    setBarButtonsEnabled(true);
-    m_footBar->returnButton()->setEnabled(true);
-    if (!m_recordExited && speechLength >= int(kMinimumClipMs)) {
-        attachClip(msgId, speechLength);
-        return sendBtnClicked();
-    }
-    if (m_speechController)
-        (void)m_speechController->speechFileDelete(msgId);
-    refreshSendButton();
-    if (!m_recordExited)
-        showFailedAlertOnCenter(kit::localized("chat_record_time_notenough"));
+    m_recorder->recordFinished(msgId, speechLength);
 }
 
 void MailWriteViewController3::speechRecordError(SpeechController&, const std::string&)
 {
-    closeWaitingAlertView();
-    m_recordView->close();
-    setBarButtonsEnabled(true);
-    m_footBar->returnButton()->setEnabled(true);
-    refreshSendButton();
+    m_recorder->recordFailed();
 }
 
 // MARK: The clip

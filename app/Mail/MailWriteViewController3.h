@@ -18,6 +18,7 @@
 
 #include "Handoff/MailWriteScreen.h"
 #include "Mail/SelectListViewControllerDelegate_iphone.h"
+#include "NewAudio/ClipRecorderHost.h"
 #include "NewAudio/SpeechControllerDelegate.h"
 #include "Parent/ATViewController.h"
 
@@ -34,12 +35,13 @@ class Button;
 class ImageView;
 class Label;
 class TextView;
+class View;
 } // namespace kit::ui
 
 namespace zelmora {
 
 class ChatMessage;
-class ChatRecordView;
+class ClipRecorder;
 class MailClipView;
 class MailWriteFootBar;
 class SelectListViewController_iphone;
@@ -49,6 +51,7 @@ class UserInfo;
 class MailWriteViewController3 final : public ATViewController,
                                        public MailWriteScreen,
                                        public SpeechControllerDelegate,
+                                       public ClipRecorderHost,
                                        public SelectListViewControllerDelegate_iphone,
                                        public kit::ui::TextViewDelegate,
                                        public kit::ui::ActionSheetDelegate {
@@ -56,8 +59,6 @@ public:
     static constexpr int32_t kAdTag = 107;
     static constexpr int kInputTag = 1000;
     static constexpr const char* kVoicePrefix = "                      "; // 22 spaces.
-    static constexpr uint32_t kMinimumClipMs = 1000;
-    static constexpr int kLastRecordSecond = 59;
 
     static std::shared_ptr<MailWriteViewController3> create();
     MailWriteViewController3();
@@ -99,16 +100,12 @@ public:
     const std::shared_ptr<ChatMessage>& msginfo() const { return m_msginfo; }
     const std::vector<std::string>& templateArray() const { return m_templateArray; }
     const std::shared_ptr<SpeechController>& speechController() const { return m_speechController; }
-    const std::shared_ptr<ChatRecordView>& recordView() const { return m_recordView; }
     const std::shared_ptr<kit::ui::TextView>& textView() const { return m_textView; }
     const std::shared_ptr<kit::ui::Button>& stampButton() const { return m_stampButton; }
     const std::shared_ptr<kit::ui::Label>& receiverLabel() const { return m_receiverLabel; }
     const std::shared_ptr<kit::ui::Button>& voiceInfoButton() const { return m_voiceInfoButton; }
     const std::shared_ptr<MailWriteFootBar>& footBar() const { return m_footBar; }
     const std::shared_ptr<MailClipView>& clipView() const { return m_clipView; }
-    bool recordStoped() const { return m_recordStoped; }
-    bool recordExited() const { return m_recordExited; }
-    bool recordTimeOut() const { return m_recordTimeOut; }
 
     // Requests and purchases.
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
@@ -129,6 +126,17 @@ public:
     void speechUploadFailed(SpeechController&, const std::string& msgId, const SpeechError& error) override;
     void speechDownloadSuccessed(SpeechController&, const std::string&) override { }
     void speechDownloadFailed(SpeechController&, const std::string&, const SpeechError&) override { }
+
+    // The recorder's steps.
+    std::shared_ptr<kit::ui::View> recordingOverlayParent() override;
+    void showRecordingWait(const std::string& text) override;
+    void closeRecordingWait() override;
+    void showRecordingTip(const std::string& text) override;
+    std::string clipAddressee() override;
+    void recordingWillBegin() override;
+    void recordingEnded() override;
+    void clipKept(const std::string& clipId, int lengthMs) override;
+    void clipDropped(const std::string& clipId) override;
 
     void textViewDidChange(kit::ui::TextView&) override;
     void textViewDidChangeSelection(kit::ui::TextView&) override;
@@ -161,13 +169,7 @@ private:
     void applyPurchasedStampType(PurchaseEngine& engine, const ProductInfo& product);
 
     // Recording and the clip.
-    void startRecord();
-    void permissionAnswered(bool granted);
-    void beginRecord();
-    void stopRecord();
     void exitRecord();
-    void recordDeleteStatus();
-    void recordNormalStatus();
     void attachClip(const std::string& msgId, int speechLength);
     void removeClip();
     void deleteClip();
@@ -193,11 +195,8 @@ private:
     bool m_useStamp = false;
     uint32_t m_come_from = 0;
     std::shared_ptr<SpeechController> m_speechController;
-    std::shared_ptr<ChatRecordView> m_recordView;
+    std::shared_ptr<ClipRecorder> m_recorder;
     std::shared_ptr<ChatMessage> m_msginfo;
-    bool m_recordStoped = false;
-    bool m_recordExited = false;
-    bool m_recordTimeOut = false;
     std::vector<std::string> m_templateArray;
     std::shared_ptr<SelectListViewController_iphone> m_quickSendViewController;
     std::shared_ptr<TimerManager> m_timerManager1;

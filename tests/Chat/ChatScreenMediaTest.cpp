@@ -5,7 +5,7 @@
 #include "Chat/ChatViewCell.h"
 #include "Chat/ChatVoiceSend.h"
 #include "Handoff/NamedEvents.h"
-#include "NewAudio/ChatRecordView.h"
+#include "NewAudio/ClipRecorder.h"
 #include "NewAudio/SpeechController.h"
 #include "kit/foundation/Boxed.h"
 #include "kit/foundation/FileManager.h"
@@ -33,9 +33,9 @@ protected:
     // A recording begins under `clipId` and ends after `length` ms.
     void record(const std::string& clipId, int length)
     {
-        voice().beginRecord();
+        voice().recorder()->beginRecord();
         voice().speechRecordBegan(speech(), clipId);
-        voice().stopRecord();
+        voice().recorder()->stopRecord();
         voice().speechRecordFinished(speech(), clipId, length);
         settle();
     }
@@ -69,14 +69,14 @@ TEST_F(ChatScreenMediaTest, aClipOfAtLeastASecondStaysAndAShorterOneIsRemovedWit
 TEST_F(ChatScreenMediaTest, anAbandonedClipGoesSilentlyAndALiftBeforeTheStartCountsAsTooShort)
 {
     voice().speechRecordBegan(speech(), "c1");
-    voice().exitRecord();
+    voice().recorder()->exitRecord();
     voice().speechRecordFinished(speech(), "c1", 4000);
     settle();
     EXPECT_TRUE(screen->chatMessageArray().empty());
     EXPECT_EQ(notice(), "");
 
-    voice().beginRecord();
-    voice().stopRecord(); // Lifted before the recording began.
+    voice().recorder()->beginRecord();
+    voice().recorder()->stopRecord(); // Lifted before the recording began.
     voice().speechRecordBegan(speech(), "c2");
     settle();
     EXPECT_TRUE(screen->chatMessageArray().empty());
@@ -85,16 +85,14 @@ TEST_F(ChatScreenMediaTest, anAbandonedClipGoesSilentlyAndALiftBeforeTheStartCou
 
 TEST_F(ChatScreenMediaTest, theSixtySecondLimitStopsTheRecordingAndTheLaterReleaseIsIgnored)
 {
-    voice().beginRecord();
+    voice().recorder()->beginRecord();
     voice().speechRecordBegan(speech(), "c1");
     voice().speechRecord(speech(), "c1", 59999, 20000);
-    EXPECT_FALSE(voice().recordTimeOut());
-    EXPECT_FALSE(voice().recordStoped());
+    EXPECT_EQ(speech().toUid(), "") << "still recording";
     voice().speechRecord(speech(), "c1", 60000, 20000);
-    EXPECT_TRUE(voice().recordStoped());
-    EXPECT_TRUE(voice().recordTimeOut());
-    voice().exitRecord(); // The finger leaves afterwards: the clip still goes.
-    EXPECT_FALSE(voice().recordExited());
+    EXPECT_EQ(speech().toUid(), "9001") << "stopped as by a lift on the button, for upload to the peer";
+    EXPECT_TRUE(speech().upLoad());
+    voice().recorder()->exitRecord(); // The finger leaves afterwards: the clip still goes.
     voice().speechRecordFinished(speech(), "c1", 60000);
     settle();
     EXPECT_EQ(shownIds(), (std::vector<std::string> { "c1" }));

@@ -10,6 +10,7 @@
 #include "tests/NewAudio/VoiceTestSupport.h"
 
 #include "Common/ZelmoraLocalData.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TextView.h"
 
@@ -105,8 +106,17 @@ protected:
         putClip(clipId);
         auto& speech = *reader->speechController();
         reader->speechRecordBegan(speech, clipId);
-        reader->stopRecord();
+        liftOnButton();
         reader->speechRecordFinished(speech, clipId, length);
+    }
+    // The finger leaves the record button on it, or away from it.
+    void liftOnButton()
+    {
+        reader->footView()->recordButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    }
+    void liftOffButton()
+    {
+        reader->footView()->recordButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpOutside);
     }
 
     std::shared_ptr<MailReadViewController> reader;

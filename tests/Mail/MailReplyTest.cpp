@@ -2,7 +2,6 @@
 #include "tests/Parent/FakePurchaseEngine.h"
 
 #include "Handoff/PurchaseEngine.h"
-#include "NewAudio/ChatRecordView.h"
 
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/AlertPresenter.h"
@@ -197,12 +196,10 @@ TEST_F(MailReply, theSixtySecondLimitSendsTheClipAndIgnoresTheLaterRelease)
     putClip("333");
     reader->speechRecordBegan(speech, "333");
     reader->speechRecord(speech, "333", 59999, 100);
-    EXPECT_FALSE(reader->recordTimeOut());
+    EXPECT_EQ(speech.toUid(), "") << "still recording";
     reader->speechRecord(speech, "333", 60000, 100);
-    EXPECT_TRUE(reader->recordTimeOut());
-    EXPECT_TRUE(reader->recordStoped());
-    reader->exitRecord();
-    EXPECT_FALSE(reader->recordExited());
+    EXPECT_EQ(speech.toUid(), std::to_string(reader->theUser()->uid)) << "stopped as by a lift on the button";
+    liftOffButton();
     reader->speechRecordFinished(speech, "333", 60000);
     run();
     EXPECT_EQ(fake.requestsTo("/soundmsg/send.php").size(), 1u);
@@ -214,7 +211,7 @@ TEST_F(MailReply, anAbandonedRecordingIsDeletedWithoutATip)
     auto& speech = *reader->speechController();
     putClip("444");
     reader->speechRecordBegan(speech, "444");
-    reader->exitRecord();
+    liftOffButton();
     reader->speechRecordFinished(speech, "444", 4000);
     EXPECT_FALSE(speech.speechFileExistsAtPath("444"));
     EXPECT_EQ(tip(), "");

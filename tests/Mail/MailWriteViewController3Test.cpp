@@ -219,11 +219,12 @@ TEST_F(MailWriteTest, aRefusedMicrophoneRecordsNothing)
 TEST_F(MailWriteTest, theSixtySecondLimitStopsTheRecordingAndIgnoresTheRelease)
 {
     open(0);
-    screen->speechRecord(*screen->speechController(), "6000", 59999, 100);
-    EXPECT_FALSE(screen->recordTimeOut());
-    screen->speechRecord(*screen->speechController(), "6000", 60000, 100);
-    EXPECT_TRUE(screen->recordTimeOut());
-    EXPECT_TRUE(screen->recordStoped());
+    auto& speech = *screen->speechController();
+    screen->speechRecord(speech, "6000", 59999, 100);
+    EXPECT_EQ(speech.toUid(), "") << "still recording";
+    screen->speechRecord(speech, "6000", 60000, 100);
+    EXPECT_EQ(speech.toUid(), std::to_string(screen->userinfo()->uid)) << "stopped as by a lift on the button";
+    screen->footBar()->recordButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpOutside);
     putClip("6000");
     finishRecording("6000", 60000);
     EXPECT_TRUE(screen->isClipAttached());
