@@ -17,8 +17,7 @@
 #include "Modal/InterceptProducts.h"
 #include "Modal/Mail.h"
 #include "Modal/UserInfo.h"
-#include "tests/Parent/OverlayTestSupport.h"
-#include "tests/Parent/RecordingFrame.h"
+#include "tests/Parent/SignedInScreensTest.h"
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
@@ -50,13 +49,10 @@ public:
     std::shared_ptr<Mail> shown;
 };
 
-class MailScreensTest : public ::testing::Test {
+class MailScreensTest : public SignedInScreensTest {
 protected:
-    static constexpr uint32_t kMe = 4242;
-
     MailScreensTest()
     {
-        signInOverlayMember(me, kMe);
         ShareData::sharedInstance().deviceInfo()->appVer = "2.1";
         auto& registry = ScreenRegistry::shared();
         registerMailScreens(registry);
@@ -70,36 +66,21 @@ protected:
             readers.push_back(reader);
             return reader;
         });
-        kit::ui::Application::sharedApplication().setDelegate(frame);
-        frame->m_window->makeKeyAndVisible();
         newMail = kit::NotificationCenter::defaultCenter().addObserver(ZelmoraNewMail,
             [this](const kit::Notification& note) { posted.push_back(note.userInfo.value("Number", -1)); });
     }
-    ~MailScreensTest() override
-    {
-        InterceptProducts::shared().setInterceptProDict({});
-        ScreenRegistry::resetShared();
-        ShareData::resetSharedInstance();
-    }
-
     // The home at the root of a navigation in the window, showing segment `index`.
     std::shared_ptr<MailHomeViewController> showHome(unsigned index = 1)
     {
         auto home = MailHomeViewController::create();
         home->setGotoIndex(index);
-        navigation = kit::ui::NavigationController::create(home);
-        frame->m_window->setRootViewController(navigation);
-        run();
+        show(home);
         return home;
     }
     std::shared_ptr<MailListViewController> list(const MailHomeViewController& home, unsigned index) const
     {
         return std::dynamic_pointer_cast<MailListViewController>(home.segmentedViewControllers().at(index));
     }
-
-    static void run() { kit::RunLoop::main().runUntilIdle(); }
-    static void advance(double seconds) { kit::RunLoop::main().advance(seconds); }
-    static std::string text(const char* key) { return kit::localized(key); }
 
     // The decoded queries sent to `path`, in order.
     std::vector<std::string> queries(const char* path) const
@@ -108,11 +89,6 @@ protected:
         for (const auto& request : fake.requestsTo(path))
             all.push_back(kit::url::unescape(request.query.value_or("")).value_or("(undecodable)"));
         return all;
-    }
-    std::string lastQuery(const char* path) const
-    {
-        auto all = queries(path);
-        return all.empty() ? "(none)" : all.back();
     }
 
     static std::vector<std::string> idsOf(const std::vector<std::shared_ptr<Mail>>& mails)
@@ -123,12 +99,6 @@ protected:
         return ids;
     }
 
-    kit::testing::UiPlatformReset platform;
-    kit::testing::FakeTransport fake;
-    kit::testing::UiDriver driver;
-    std::shared_ptr<UserInfo> me = std::make_shared<UserInfo>();
-    std::shared_ptr<RecordingFrame> frame = std::make_shared<RecordingFrame>();
-    std::shared_ptr<kit::ui::NavigationController> navigation;
     std::vector<std::shared_ptr<RecordingReader>> readers;
     std::vector<int> posted; // ZelmoraNewMail's Number, in order.
     kit::ObserverToken newMail;

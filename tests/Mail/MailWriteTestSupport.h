@@ -1,8 +1,8 @@
 #pragma once
 
-// The mail compose screen as the application delegate shows it: a signed-in member (uid 4242,
-// token "t1", language "en") on a scripted network, the screen alone in a navigation in the window,
-// and a presenter that records when it is asked to take the screen down.
+// The mail compose screen as the application delegate shows it: the screen alone in a navigation
+// in the window of a signed-in member, and a presenter that records when it is asked to take the
+// screen down.
 
 #include "Common/ShareData.h"
 #include "Common/ZelmoraLocalData.h"
@@ -14,8 +14,7 @@
 #include "Modal/ProductInfo.h"
 #include "Modal/UserInfo.h"
 #include "NewAudio/SpeechController.h"
-#include "tests/Parent/OverlayTestSupport.h"
-#include "tests/Parent/RecordingFrame.h"
+#include "tests/Parent/SignedInScreensTest.h"
 
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Localized.h"
@@ -65,23 +64,17 @@ inline std::shared_ptr<ProductInfo> productOfType(const std::string& type)
     return product;
 }
 
-class MailWriteTest : public ::testing::Test {
+class MailWriteTest : public SignedInScreensTest {
 protected:
-    static constexpr uint32_t kMe = 4242;
     static constexpr uint32_t kAnna = 77;
 
     MailWriteTest()
     {
-        signInOverlayMember(me, kMe);
         ShareData::sharedInstance().deviceInfo()->appVer = "2.1";
-        kit::ui::Application::sharedApplication().setDelegate(frame);
-        frame->m_window->makeKeyAndVisible();
         anna->uid = kAnna;
         anna->nickName = "Anna";
         screen->setPresentDelegate(frame);
     }
-    ~MailWriteTest() override { ShareData::resetSharedInstance(); }
-
     // Opens the screen for `member` as the application delegate does.
     void open(int32_t stampType, uint32_t comeFrom = 0, std::shared_ptr<UserInfo> member = nullptr)
     {
@@ -139,17 +132,9 @@ protected:
         return ids;
     }
     std::string tip() const { return shownTip(screen.get()); }
-    static std::string text(const char* key) { return kit::localized(key); }
-    static void run() { kit::RunLoop::main().runUntilIdle(); }
 
-    kit::testing::UiPlatformReset platform;
-    kit::testing::FakeTransport fake;
-    kit::testing::UiDriver driver;
-    std::shared_ptr<UserInfo> me = std::make_shared<UserInfo>();
     std::shared_ptr<UserInfo> anna = std::make_shared<UserInfo>();
-    std::shared_ptr<RecordingFrame> frame = std::make_shared<RecordingFrame>();
     std::shared_ptr<MailWriteViewController3> screen = MailWriteViewController3::create();
-    std::shared_ptr<kit::ui::NavigationController> navigation;
 };
 
 } // namespace zelmora::testing

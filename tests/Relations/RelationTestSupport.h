@@ -12,8 +12,7 @@
 #include "Modal/UserInfo.h"
 #include "Relations/RelationScreens.h"
 #include "tests/Parent/FakePurchaseEngine.h"
-#include "tests/Parent/OverlayTestSupport.h"
-#include "tests/Parent/RecordingFrame.h"
+#include "tests/Parent/SignedInScreensTest.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
@@ -46,50 +45,12 @@ public:
     ScreenRequest request;
 };
 
-class RelationScreensTest : public ::testing::Test {
+class RelationScreensTest : public SignedInScreensTest {
 protected:
-    static constexpr uint32_t kMe = 4242;
-
     RelationScreensTest()
     {
-        signInOverlayMember(me, kMe);
-        auto& registry = ScreenRegistry::shared();
-        registerRelationScreens(registry);
-        for (const char* name : { "UserInfoViewController", "ChatViewController", "FocusMailReadController" }) {
-            registry.registerScreen(name, [this](const ScreenRequest& request) {
-                auto screen = std::make_shared<OpenedScreen>(request);
-                opened.push_back(screen);
-                return screen;
-            });
-        }
-        kit::ui::Application::sharedApplication().setDelegate(frame);
-        frame->m_window->makeKeyAndVisible();
-    }
-    ~RelationScreensTest() override
-    {
-        InterceptProducts::shared().setInterceptProDict({});
-        ScreenRegistry::resetShared();
-        ShareData::resetSharedInstance();
-    }
-
-    void show(std::shared_ptr<kit::ui::ViewController> root)
-    {
-        navigation = kit::ui::NavigationController::create(std::move(root));
-        frame->m_window->setRootViewController(navigation);
-        run();
-    }
-
-    static void run() { kit::RunLoop::main().runUntilIdle(); }
-    static void advance(double seconds) { kit::RunLoop::main().advance(seconds); }
-    static std::string text(const char* key) { return kit::localized(key); }
-
-    // The query of the last request to `path`, decoded; "(none)" when nothing was sent there.
-    std::string lastQuery(const char* path) const
-    {
-        auto sent = fake.requestsTo(path);
-        if (sent.empty())
-            return "(none)";
-        return kit::url::unescape(sent.back().query.value_or("")).value_or("(undecodable)");
+        registerRelationScreens(ScreenRegistry::shared());
+        standIn({ "UserInfoViewController", "ChatViewController", "FocusMailReadController" }, opened);
     }
 
     static std::string placeholderText(const EmptyContentView& placeholder)
@@ -105,12 +66,6 @@ protected:
         return uids;
     }
 
-    kit::testing::UiPlatformReset platform;
-    kit::testing::FakeTransport fake;
-    kit::testing::UiDriver driver;
-    std::shared_ptr<UserInfo> me = std::make_shared<UserInfo>();
-    std::shared_ptr<RecordingFrame> frame = std::make_shared<RecordingFrame>();
-    std::shared_ptr<kit::ui::NavigationController> navigation;
     std::vector<std::shared_ptr<OpenedScreen>> opened;
 };
 

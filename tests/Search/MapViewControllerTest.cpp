@@ -153,7 +153,6 @@ protected:
 
     std::string areaReply = kTwoMembers;
     std::string groupReply = R"({"retcode":1,"sucnum":2})";
-    kit::testing::UiDriver driver;
 };
 
 TEST_F(MapViewControllerTest, theVisibleAreaIsSearchedAndItsMembersBecomePinsAndRows)

@@ -59,7 +59,6 @@ protected:
         return std::dynamic_pointer_cast<kit::ui::AlertView>(kit::ui::AlertPresenter::shared().topView());
     }
 
-    kit::testing::UiDriver driver;
     std::string firstPage =
         R"({"code":0,"num":2,"node":{"31":{"2":"f","3":"Far","dis":4.2},"17":{"2":"f","3":"Near","dis":0.3}}})";
     std::shared_ptr<NearViewController> near;

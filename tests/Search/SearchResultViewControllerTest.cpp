@@ -73,12 +73,6 @@ protected:
         return results->noContentView()->isHidden() ? "(hidden)" : results->noContentView()->text()->text();
     }
 
-    std::string lastQuery(const char* path) const
-    {
-        auto sent = fake.requestsTo(path);
-        return sent.empty() ? "(none)" : kit::url::unescape(sent.back().query.value_or("")).value_or("?");
-    }
-
     static void dismissAlerts()
     {
         auto& alerts = kit::ui::AlertPresenter::shared();

@@ -14,8 +14,7 @@
 #include "Modal/UserInfo.h"
 #include "Search/SearchScreens.h"
 #include "tests/Parent/FakePurchaseEngine.h"
-#include "tests/Parent/OverlayTestSupport.h"
-#include "tests/Parent/RecordingFrame.h"
+#include "tests/Parent/SignedInScreensTest.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
@@ -66,51 +65,25 @@ private:
     std::shared_ptr<kit::ui::View> m_view = kit::ui::View::create();
 };
 
-class SearchScreensTest : public ::testing::Test {
+class SearchScreensTest : public SignedInScreensTest {
 protected:
-    static constexpr uint32_t kMe = 4242;
-
     SearchScreensTest()
     {
-        signInOverlayMember(me, kMe);
         kit::UserDefaults::standard().setString("Location", "11");
         kit::UserDefaults::standard().setString("SubLocation", "1105");
-        auto& registry = ScreenRegistry::shared();
-        registerSearchScreens(registry);
-        for (const char* name : { "SearchResultViewController", "SearchBothViewController", "UserInfoViewController" }) {
-            registry.registerScreen(name, [this](const ScreenRequest& request) {
-                auto screen = std::make_shared<RecordingScreen>(request);
-                opened.push_back(screen);
-                return screen;
-            });
-        }
+        registerSearchScreens(ScreenRegistry::shared());
+        standIn({ "SearchResultViewController", "SearchBothViewController", "UserInfoViewController" }, opened);
         FateSender::setFactory([this](FateSender::Settings settings) {
             auto sender = std::make_shared<RecordingSender>(std::move(settings));
             senders.push_back(sender);
             return sender;
         });
-        kit::ui::Application::sharedApplication().setDelegate(frame);
-        frame->m_window->makeKeyAndVisible();
     }
     ~SearchScreensTest() override
     {
         FateSender::setFactory({});
-        ScreenRegistry::resetShared();
-        ShareData::resetSharedInstance();
         kit::services::UsageStatistics::reset();
     }
-
-    // `root` as the only screen of a navigation on the window.
-    void show(std::shared_ptr<kit::ui::ViewController> root)
-    {
-        navigation = kit::ui::NavigationController::create(std::move(root));
-        frame->m_window->setRootViewController(navigation);
-        run();
-    }
-
-    static void run() { kit::RunLoop::main().runUntilIdle(); }
-    static void advance(double seconds) { kit::RunLoop::main().advance(seconds); }
-    static std::string text(const char* key) { return kit::localized(key); }
 
     static void signOut()
     {
@@ -128,11 +101,6 @@ protected:
         return names;
     }
 
-    kit::testing::UiPlatformReset platform;
-    kit::testing::FakeTransport fake;
-    std::shared_ptr<UserInfo> me = std::make_shared<UserInfo>();
-    std::shared_ptr<RecordingFrame> frame = std::make_shared<RecordingFrame>();
-    std::shared_ptr<kit::ui::NavigationController> navigation;
     std::vector<std::shared_ptr<RecordingScreen>> opened;
     std::vector<std::shared_ptr<RecordingSender>> senders;
 };

@@ -101,7 +101,6 @@ protected:
         run();
     }
 
-    kit::testing::UiDriver driver;
     std::map<std::string, FakeReply> pages;
     std::string groupReply = R"({"retcode":1,"sucnum":2})";
     std::shared_ptr<PagedList> list;
