@@ -1,6 +1,6 @@
 #include "Profile/UploadLifePhotoView.h"
 
-#include "Profile/PhotoCell.h"
+#include "Custom/PhotoCell.h"
 
 namespace zelmora {
 

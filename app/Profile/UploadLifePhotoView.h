@@ -5,7 +5,7 @@
 // pull-to-refresh left of the first cell that asks the strip's container to list the photos again.
 
 #include "Custom/LoadView.h"
-#include "Profile/PhotoThumbnailView.h"
+#include "Custom/PhotoThumbnailView.h"
 
 #include <cstddef>
 #include <memory>

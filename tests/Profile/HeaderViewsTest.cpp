@@ -1,6 +1,6 @@
+#include "Custom/PhotoCell.h"
+#include "Custom/PhotoThumbnailView.h"
 #include "Profile/HonorView.h"
-#include "Profile/PhotoCell.h"
-#include "Profile/PhotoThumbnailView.h"
 #include "Profile/UserHeaderView.h"
 
 #include "Modal/UserInfo.h"

@@ -1,5 +1,5 @@
 #include "Profile/UploadLifePhotoView.h"
-#include "Profile/PhotoCell.h"
+#include "Custom/PhotoCell.h"
 
 #include "kit/media/Image.h"
 #include "kit/testing/UiPlatformReset.h"

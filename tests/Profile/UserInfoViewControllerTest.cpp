@@ -1,11 +1,11 @@
 #include "Profile/UserInfoViewController.h"
 
 #include "Common/EmptyContentView.h"
+#include "Custom/PhotoThumbnailView.h"
 #include "Handoff/NamedEvents.h"
 #include "Handoff/PurchaseEngine.h"
 #include "Modal/Photo.h"
 #include "Modal/ProductInfo.h"
-#include "Profile/PhotoThumbnailView.h"
 #include "Profile/TrustViewController.h"
 #include "Profile/UserInfoActionBar.h"
 #include "Profile/UserInfoLayout.h"

@@ -1,7 +1,7 @@
-#include "Profile/PhotoThumbnailView.h"
+#include "Custom/PhotoThumbnailView.h"
 
+#include "Custom/PhotoCell.h"
 #include "Extends/UIImage+Resize.h"
-#include "Profile/PhotoCell.h"
 
 #include "kit/ui/Button.h"
 

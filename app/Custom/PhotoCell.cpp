@@ -1,4 +1,4 @@
-#include "Profile/PhotoCell.h"
+#include "Custom/PhotoCell.h"
 
 #include "kit/media/Image.h"
 #include "kit/ui/Button.h"
@@ -57,6 +57,9 @@ void PhotoCell::appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& im
         m_contactButton->setImage(image);
 }
 
-void PhotoCell::appImageLoadFailedWithTag(const std::string&, uint32_t) { m_imageDownLoader = nullptr; }
+void PhotoCell::appImageLoadFailedWithTag(const std::string&, uint32_t)
+{
+    m_imageDownLoader = nullptr;
+}
 
 } // namespace zelmora
