@@ -6,6 +6,8 @@
 #include "Connect/THttpAsyncAction.h"
 #include "Modal/DeviceInfo.h"
 
+#include "kit/foundation/Localized.h"
+
 namespace zelmora {
 
 namespace {
@@ -32,8 +34,9 @@ RelationRequester RelationRequester::current()
 {
     const auto& share = ShareData::sharedInstance();
     const auto& device = *share.deviceInfo();
+    auto languages = kit::preferredLanguages();
     return { share.currentUid(), device.token, device.appVer, device.clientID, share.getMatchSetting(),
-        share.getMatchSettingContent() };
+        share.getMatchSettingContent(), device.appLang, languages.empty() ? std::string() : languages.front() };
 }
 
 std::shared_ptr<THttpAsyncAction> RelationRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const
@@ -78,6 +81,22 @@ RelationRequest RelationRequests::focusPage(const RelationRequester& requester, 
             requester.uid, requester.token, page, FOCUS_PAGE_SIZE, requester.appVer, requester.clientID,
             kOrderByFollowTime),
         CATALOG_LIST };
+}
+
+RelationRequest RelationRequests::activityPage(const RelationRequester& requester, int page)
+{
+    return { ServiceHosts::shared().apiHost2 + "/app.php",
+        formatParameters("action=attentionNew&fun=dynamicinfo&uid=%d&code=9&token=%@&p=%d&page_size=%d&lang=%@",
+            requester.uid, requester.token, page, FOCUS_PAGE_SIZE, requester.preferredLanguage),
+        CATALOG_ACTIVITY };
+}
+
+RelationRequest RelationRequests::mailPermission(const RelationRequester& requester, uint32_t toUid, unsigned src)
+{
+    return { api("/msg/send.php"),
+        formatParameters("from=%d&to=%d&token=%@&clientid=%d&lang=%@&src=%d&lang=%@", requester.uid, toUid,
+            requester.token, requester.clientID, requester.appLang, src, requester.appLang),
+        CATALOG_MAIL_PERMISSION };
 }
 
 RelationRequest RelationRequests::blacklist(const RelationRequester& requester)

@@ -12,6 +12,10 @@
 //   1    /app.php action=onlinetellme      fun=listonline: the members with an online reminder
 //   100  /app.php action=onlinetellme      fun=discardonline: ends the reminder of discarduid
 //   101+ /uic/multiinfoquery.php           the profile details of up to 20 members (uids=[...])
+//   101  /app.php action=attentionNew       on the second API host; fun=dynamicinfo: one page of 13
+//                                          activities of followed members (code=9, p, page_size, lang)
+//   100  /msg/send.php                     whether a mail may be written to a member: from, to, token,
+//                                          clientid=11, lang, src, lang (sent twice)
 //
 // Every text value, the member's own greeting among them, is escaped as one parameter value.
 
@@ -36,6 +40,8 @@ struct RelationRequester {
     uint32_t clientID = 11;
     bool systemGreeting = true;          // The match setting: greet with the service's text.
     std::optional<std::string> greeting; // The member's own greeting text otherwise.
+    std::string appLang;
+    std::string preferredLanguage; // The first of the device's preferred languages.
 
     static RelationRequester current();
 };
@@ -55,6 +61,8 @@ public:
     static constexpr uint32_t CATALOG_REMOVE = 100;
     // The first group of member details; each further group of 20 takes the next number.
     static constexpr uint32_t CATALOG_DETAILS = 101;
+    static constexpr uint32_t CATALOG_ACTIVITY = 101;
+    static constexpr uint32_t CATALOG_MAIL_PERMISSION = 100;
     static constexpr int FOCUS_PAGE_SIZE = 13;
     static constexpr size_t DETAILS_GROUP_SIZE = 20;
 
@@ -64,6 +72,9 @@ public:
     static std::string recipientList(const std::vector<std::string>& uids);
 
     static RelationRequest focusPage(const RelationRequester& requester, int page);
+    static RelationRequest activityPage(const RelationRequester& requester, int page);
+    // `src` is the mail source of the asking screen's entrance code.
+    static RelationRequest mailPermission(const RelationRequester& requester, uint32_t toUid, unsigned src);
     static RelationRequest blacklist(const RelationRequester& requester);
     static RelationRequest unblock(const RelationRequester& requester, uint32_t blackUid);
     static RelationRequest reminders(const RelationRequester& requester);

@@ -3,6 +3,7 @@
 #include "Handoff/ChatHub.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/UserInfo.h"
+#include "Relations/FocusActiveViewController.h"
 #include "Relations/FocusViewController.h"
 #include "Relations/NotifyUsersListViewController.h"
 #include "Relations/OnlineAlterViewController.h"
@@ -16,6 +17,8 @@ void registerRelationScreens(ScreenRegistry& registry)
     registry.registerScreen("WhoLookMeViewController_iPhone",
         [](const ScreenRequest&) { return WhoLookMeViewController_iPhone::create(); });
     registry.registerScreen("FocusViewController", [](const ScreenRequest&) { return FocusViewController::create(); });
+    registry.registerScreen("FocusActiveViewController",
+        [](const ScreenRequest&) { return FocusActiveViewController::create(); });
     registry.registerScreen("ProhibitPersonController",
         [](const ScreenRequest&) { return ProhibitPersonController::create(); });
     registry.registerScreen("OnlineAlterViewController",
