@@ -71,6 +71,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_relations(m_context)
     , m_profiles(m_context, m_relations)
     , m_relationHandlers(m_context, m_relations)
+    , m_activities(m_context, m_relations)
     , m_albums(m_context)
     , m_voice(m_context)
     , m_openIdentities(m_context)
@@ -127,6 +128,7 @@ void DevService::installHandlers()
     m_profiles.install(m_api, m_geo);
     m_ownProfiles.install(m_api);
     m_relationHandlers.install(m_api);
+    m_activities.install(m_geo);
     m_albums.install(m_api);
     m_voice.install(m_api);
     m_openIdentities.install(m_api, m_mobileWeb);

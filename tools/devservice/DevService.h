@@ -6,6 +6,7 @@
 // in the data folder, seeded with demo members. Started by the program and, in-process, by tests.
 
 #include "tools/devservice/AccountHandlers.h"
+#include "tools/devservice/ActivityHandlers.h"
 #include "tools/devservice/AdHandlers.h"
 #include "tools/devservice/AdminHandlers.h"
 #include "tools/devservice/AlbumHandlers.h"
@@ -107,6 +108,7 @@ private:
     RelationStore m_relations;
     ProfileHandlers m_profiles;
     RelationHandlers m_relationHandlers;
+    ActivityHandlers m_activities;
     AlbumHandlers m_albums;
     VoiceHandlers m_voice;
     OpenIdentityHandlers m_openIdentities;
