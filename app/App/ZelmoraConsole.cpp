@@ -7,6 +7,7 @@
 #include "kit/foundation/Value.h"
 #include "kit/testing/MotionCommands.h"
 #include "kit/testing/PickerCommands.h"
+#include "kit/testing/ScrollCommands.h"
 #include "kit/testing/StoreCommands.h"
 #include "kit/testing/SwipeCommands.h"
 #include "kit/testing/WebCommands.h"
@@ -48,6 +49,7 @@ ZelmoraConsole::ZelmoraConsole()
     kit::testing::addPickerCommands(m_console);
     kit::testing::addWebCommands(m_console);
     kit::testing::addSwipeCommands(m_console);
+    kit::testing::addScrollCommands(m_console);
     kit::testing::addMotionCommands(m_console);
 }
 

@@ -3,6 +3,7 @@
 #include "kit/media/Image.h"
 #include "kit/services/MotionManager.h"
 #include "kit/testing/MotionCommands.h"
+#include "kit/testing/ScrollCommands.h"
 #include "kit/testing/SwipeCommands.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
@@ -199,4 +200,17 @@ TEST_F(ConsoleTest, swipesAPagerAndTapsTheButtonInSight)
     std::string out = run("swipe left\ntap Like\nswipe right\ntap Like\nswipe up\n");
     EXPECT_EQ(tapped, (std::vector<int> { 1, 0 }));
     EXPECT_NE(out.find("error: swipe: left or right"), std::string::npos);
+}
+
+// A list taller than its frame: a scroll drags it until its last part shows.
+TEST_F(ConsoleTest, scrollsTheListInSightToItsEnd)
+{
+    auto list = kit::ui::ScrollView::create({ 0, 100, 320, 200 });
+    list->setContentSize({ 320, 1000 });
+    window->addSubview(list);
+    kit::testing::addScrollCommands(console);
+
+    std::string out = run("scroll end\nscroll up\n");
+    EXPECT_EQ(list->contentOffset().y, 800);
+    EXPECT_NE(out.find("error: scroll: end"), std::string::npos);
 }
