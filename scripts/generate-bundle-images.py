@@ -1244,6 +1244,48 @@ def _(c, w, h):
     c.fill(WHITE, circle(9, 7, 2.5))
 
 
+# The activity feed of followed members: the row card, the picture frames, the bubble of changed
+# fields, and the icons of services, features, birthdays and state changes.
+image("more_focus_activitycellbg", 80, 16)(lambda c, w, h: (c.fill(LINE, rect(0, h - 1, w, h)),
+                                                           c.fill(WHITE, rect(0, 0, w, h - 1))))
+image("more_focus_infoBg.png", 12, 12)(lambda c, w, h: (c.fill(LINE, rounded(0, 0, w, h, 4)),
+                                                        c.fill(PAPER, rounded(1, 1, w - 1, h - 1, 3))))
+image("photo_bg_120", 59, 71)(lambda c, w, h: (c.fill(LINE, rect(0, 0, w, h)), c.fill(PAPER, rect(2, 2, w - 2, h - 2)),
+                                               c.fill(GREY, union(circle(29.5, 28, 9), ellipse(29.5, 58, 18, 12)))))
+image("no_photo_list", 190, 25)(lambda c, w, h: (c.fill(PAPER, rounded(0, 0, w, h, 6)),
+                                                 c.fill(LINE, union(*(rect(20 + 40 * i, 10, 50 + 40 * i, 15) for i in range(4))))))
+
+
+@image("more_birthday", 30, 30)
+def _(c, w, h):
+    c.fill(ROSE, rounded(4, 14, 26, 28, 3))
+    c.fill(WHITE, rect(4, 19, 26, 21))
+    c.fill(GOLD, union(rect(14, 6, 16, 14), ellipse(15, 4, 2, 3)))
+
+
+def purchase_icon(colour, glyph):
+    def draw(c, w, h):
+        c.fill(colour, circle(w / 2, h / 2, w / 2))
+        c.fill(WHITE, glyph)
+    return draw
+
+
+image("purchase_diamond", 40, 40)(purchase_icon(SKY, polygon((12, 16), (16, 11), (24, 11), (28, 16), (20, 29))))
+image("purchase_mailread", 40, 40)(purchase_icon(GREEN, envelope(10, 13, 20, 14, 1.5)))
+image("purchase_mailsend", 40, 40)(purchase_icon(ORANGE, union(envelope(9, 13, 18, 13, 1.5),
+                                                               polygon((27, 20), (32, 24), (27, 28)))))
+image("square_shake", 64, 64)(purchase_icon(SKY, union(rounded(24, 14, 40, 50, 3), stroke([(16, 24), (12, 32), (16, 40)], 2),
+                                                       stroke([(48, 24), (52, 32), (48, 40)], 2))))
+image("square_qlove", 64, 64)(purchase_icon(PINK, heart(32, 33, 26)))
+image("square_intimate", 64, 64)(purchase_icon(ROSE, union(circle(24, 26, 7), circle(40, 26, 7),
+                                                           ellipse(24, 44, 11, 8), ellipse(40, 44, 11, 8))))
+image("map_square", 64, 64)(purchase_icon(GREEN, union(circle(32, 27, 10), polygon((24, 31), (40, 31), (32, 48)))))
+image("more_activity_nearby", 24, 24)(purchase_icon(SKY, union(ring(12, 12, 7, 2), circle(12, 12, 2.5))))
+image("more_activity_locationchang", 24, 24)(purchase_icon(ORANGE, union(circle(12, 10, 5), polygon((8, 12), (16, 12), (12, 20)))))
+image("more_activity_alwayslogin", 24, 24)(purchase_icon(GREEN, check_mark(6, 7, 12, 2.5)))
+image("more_gift_sendmail", 45, 55)(lambda c, w, h: c.fill(ROSE, envelope(12, 20, 22, 16, 1.5)))
+
+
 HELP_PAGES = {f"help_0{n}{suffix}@2x.jpg": (height, n) for n in (1, 2) for suffix, height in (("", 960), ("-568h", 1136))}
 
 
