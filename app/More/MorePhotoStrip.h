@@ -42,7 +42,6 @@ public:
 
     // The button of the cell at `index`, or null.
     std::shared_ptr<kit::ui::Button> cellButton(std::size_t index) const;
-    const std::shared_ptr<kit::ui::Label>& noLifePhotoLabel() const { return m_noLifePhotoLabel; }
 
     std::function<void()> onAddClicked;
     std::function<void(std::size_t index)> onThumbnailClicked;

@@ -87,12 +87,6 @@ public:
 
     const MoreLifePhotos& lifePhotos() const { return m_photos; }
     const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<MorePhotoStrip>& lifePhotosView() const { return m_lifePhotosView; }
-    const std::shared_ptr<kit::ui::ImageView>& headerAvatarView() const { return m_headerAvatarView; }
-    const std::shared_ptr<kit::ui::Label>& headerReviewMark() const { return m_headerReviewMark; }
-    bool isPickingLifePhoto() const { return m_isLifePhoto; }
-    // The page the photo viewer should show after a delete; nothing when it closes.
-    const std::optional<std::size_t>& viewerPage() const { return m_viewerPage; }
 
 private:
     struct Row {

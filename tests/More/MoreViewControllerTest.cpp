@@ -9,6 +9,7 @@
 #include "kit/foundation/UserDefaults.h"
 #include "kit/media/Image.h"
 #include "kit/services/UsageStatistics.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
@@ -53,20 +54,54 @@ protected:
             cells.push_back(std::to_string(photo.modeState) + " " + photo.smallUrlStr
                 + (photos.isUnderReview(i) ? " review" : ""));
         }
-        EXPECT_TRUE(hub->lifePhotosView()->cellButton(cells.size() - 1));
-        EXPECT_FALSE(hub->lifePhotosView()->cellButton(cells.size()));
+        EXPECT_TRUE(photoStrip()->cellButton(cells.size() - 1));
+        EXPECT_FALSE(photoStrip()->cellButton(cells.size()));
         return cells;
     }
+    std::shared_ptr<MorePhotoStrip> photoStrip() const
+    {
+        return kit::testing::UiDriver(hub->view()).findByType<MorePhotoStrip>();
+    }
+    // The strip's note when it has no photo to show, else the empty text.
     std::string noPhotoNote() const
     {
-        auto label = hub->lifePhotosView()->noLifePhotoLabel();
-        return label ? label->text() : std::string();
+        for (const char* key : { "more_upload_lifePhoto", "more_getlifePhoto_failed" }) {
+            if (kit::testing::UiDriver(photoStrip()).findByText(text(key)))
+                return text(key);
+        }
+        return {};
     }
+    // Whether a picture of the screen shows `image`.
+    bool shows(const std::shared_ptr<kit::ui::Image>& image) const
+    {
+        return kit::testing::UiDriver(hub->view()).find([&](const kit::ui::View& view) {
+            auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
+            return picture && picture->image() == image;
+        }) != nullptr;
+    }
+    // Whether the avatar in the header carries the mark of a photo under review.
+    bool avatarMarkedForReview() const
+    {
+        auto strip = photoStrip();
+        return kit::testing::UiDriver(hub->view()).find([&](const kit::ui::View& view) {
+            if (kit::testing::UiDriver::textsOf(view) != std::vector<std::string> { text("more_avatar_checkState") })
+                return false;
+            for (auto up = view.superview(); up; up = up->superview()) {
+                if (up == strip)
+                    return false;
+            }
+            return true;
+        }) != nullptr;
+    }
+    // The add slot is tapped and the picker answers with `image`: it goes up as a life photo.
     void pickLifePhoto(std::shared_ptr<kit::ui::Image> image)
     {
-        hub->lifePhotosView()->cellButton(0)->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
-        EXPECT_TRUE(hub->isPickingLifePhoto());
+        photoStrip()->cellButton(0)->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+        auto sent = fake.requests().size();
         hub->finishPickImage(std::move(image));
+        if (fake.requests().size() > sent) {
+            EXPECT_EQ(field(fake.lastRequest(), "type"), "photo");
+        }
     }
     static std::string field(const kit::testing::FakeRequest& request, const char* name)
     {
@@ -93,7 +128,7 @@ TEST_F(MoreViewControllerTest, opensWithTheLifePhotoListAndItsRows)
     EXPECT_EQ(strip(), std::vector<std::string>({ "1 ", "3 http://i.x/p/1t.jpg", "3 http://i.x/p/2t.jpg review",
                            "3 http://i.x/p/3t.jpg" }));
     EXPECT_EQ(noPhotoNote(), "");
-    EXPECT_EQ(hub->lifePhotosView()->contentSize().width, 322); // Always a little to pull.
+    EXPECT_EQ(photoStrip()->contentSize().width, 322); // Always a little to pull.
     EXPECT_EQ(notice(*hub), "");
     EXPECT_EQ(shownPopup(), nullptr); // The member has an avatar: nobody asks for one.
 
@@ -168,8 +203,7 @@ TEST_F(MoreViewControllerTest, anUploadedLifePhotoJoinsTheStripUnderReview)
     auto image = std::make_shared<kit::ui::Image>(8, 8);
     fake.respond("POST", "/photo/http_upload.php", R"({"retcode":1,"pid":"88"})");
     pickLifePhoto(image);
-    EXPECT_FALSE(hub->isPickingLifePhoto());
-    EXPECT_EQ(hub->lifePhotosView()->cellButton(0)->imageForState(kit::ui::ControlState::Normal), image);
+    EXPECT_EQ(photoStrip()->cellButton(0)->imageForState(kit::ui::ControlState::Normal), image);
     EXPECT_EQ(notice(*hub), text("photo_uploading"));
     run();
 
@@ -217,8 +251,8 @@ TEST_F(MoreViewControllerTest, anAcceptedAvatarWaitsForReviewAndTheTipComesTwice
         EXPECT_TRUE(member->hasAvatar);
         EXPECT_EQ(member->avatarImage, image);
         EXPECT_EQ(member->avatarURL, "");
-        EXPECT_EQ(hub->headerAvatarView()->image(), image);
-        EXPECT_FALSE(hub->headerReviewMark()->isHidden());
+        EXPECT_TRUE(shows(image));
+        EXPECT_TRUE(avatarMarkedForReview());
         EXPECT_EQ(notice(*hub), text("photo_upload_ok"));
         const auto before = window->subviews().size();
         kit::RunLoop::main().advance(2.0);
@@ -235,42 +269,21 @@ TEST_F(MoreViewControllerTest, aFailedAvatarUploadPutsTheCurrentAvatarBack)
     open();
     const auto current = member->avatarImage;
     fake.respond("POST", "/photo/http_upload.php", kit::testing::FakeReply::failure(kit::UrlErrorCode::CannotConnectToHost));
-    hub->finishPickImage(std::make_shared<kit::ui::Image>(8, 8));
+    auto picked = std::make_shared<kit::ui::Image>(8, 8);
+    hub->finishPickImage(picked);
     run();
-    EXPECT_EQ(hub->headerAvatarView()->image(), current);
+    EXPECT_TRUE(shows(current));
+    EXPECT_FALSE(shows(picked));
     EXPECT_EQ(member->avatarURL, "http://i.x/a/4242.jpg");
-}
-
-TEST_F(MoreViewControllerTest, deletingPhotosOneByOneUntilTheViewerCloses)
-{
-    open();
-    fake.respond("GET", "/photo/http_delete.php", R"({"retcode":0})");
-    hub->deletePhotoAtPage(2);
-    run();
-    EXPECT_EQ(fake.lastRequest().query, "uid=4242&type=photo&pid=3&token=t1");
-    EXPECT_EQ(notice(*hub), text("photo_delete_err"));
-    EXPECT_EQ(hub->lifePhotos().photoCount(), 3u);
-
-    fake.respond("GET", "/photo/http_delete.php", R"({"retcode":1})");
-    hub->deletePhotoAtPage(2); // The last page: the viewer goes one page back.
-    run();
-    EXPECT_EQ(hub->viewerPage(), 1u);
-    hub->deletePhotoAtPage(0);
-    run();
-    EXPECT_EQ(fake.lastRequest().query, "uid=4242&type=photo&pid=1&token=t1");
-    EXPECT_EQ(hub->viewerPage(), 0u);
-    EXPECT_EQ(strip(), std::vector<std::string>({ "1 ", "3 http://i.x/p/2t.jpg review" }));
-    hub->deletePhotoAtPage(0);
-    run();
-    EXPECT_EQ(hub->viewerPage(), std::nullopt); // Only the add slot is left: the viewer closes.
-    EXPECT_EQ(noPhotoNote(), text("more_upload_lifePhoto"));
-    EXPECT_EQ(fake.requestsTo("/photo/http_delete.php").size(), 4u);
 }
 
 // The viewer as the hub sees it through the hand-off, recording what the hub asks of it.
 class RecordingViewer final : public PhotoViewer {
 public:
-    explicit RecordingViewer(Settings given) : settings(std::move(given)) { }
+    explicit RecordingViewer(Settings given)
+        : settings(std::move(given))
+    {
+    }
     std::shared_ptr<kit::ui::ViewController> viewController() override { return nullptr; }
     uint32_t currentPage() const override { return page; }
     std::shared_ptr<kit::ui::Button> slideBtn() const override { return nullptr; }
@@ -288,6 +301,40 @@ public:
     std::shared_ptr<kit::ui::Button> button = kit::ui::Button::create();
     std::vector<std::string> calls;
 };
+
+TEST_F(MoreViewControllerTest, deletingPhotosOneByOneUntilTheViewerCloses)
+{
+    std::shared_ptr<RecordingViewer> viewer;
+    PhotoViewer::setFactory([&viewer](PhotoViewer::Settings settings) {
+        viewer = std::make_shared<RecordingViewer>(std::move(settings));
+        return viewer;
+    });
+    open();
+    hub->thumbnailClicked(3);
+    ASSERT_TRUE(viewer);
+    fake.respond("GET", "/photo/http_delete.php", R"({"retcode":0})");
+    hub->deletePhotoAtPage(2);
+    run();
+    EXPECT_EQ(fake.lastRequest().query, "uid=4242&type=photo&pid=3&token=t1");
+    EXPECT_EQ(notice(*hub), text("photo_delete_err"));
+    EXPECT_EQ(hub->lifePhotos().photoCount(), 3u);
+
+    fake.respond("GET", "/photo/http_delete.php", R"({"retcode":1})");
+    hub->deletePhotoAtPage(2); // The last page: the viewer goes one page back.
+    run();
+    EXPECT_EQ(viewer->calls.back(), "reload 2 at 1");
+    hub->deletePhotoAtPage(0);
+    run();
+    EXPECT_EQ(fake.lastRequest().query, "uid=4242&type=photo&pid=1&token=t1");
+    EXPECT_EQ(viewer->calls.back(), "reload 1 at 0");
+    EXPECT_EQ(strip(), std::vector<std::string>({ "1 ", "3 http://i.x/p/2t.jpg review" }));
+    hub->deletePhotoAtPage(0);
+    run();
+    EXPECT_EQ(viewer->calls.back(), "close"); // Only the add slot is left.
+    EXPECT_EQ(noPhotoNote(), text("more_upload_lifePhoto"));
+    EXPECT_EQ(fake.requestsTo("/photo/http_delete.php").size(), 4u);
+    PhotoViewer::setFactory({});
+}
 
 TEST_F(MoreViewControllerTest, aThumbnailOpensTheViewerWhoseDeleteButtonDeletesItsPage)
 {

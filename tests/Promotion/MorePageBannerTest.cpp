@@ -24,7 +24,7 @@ TEST_F(AdTest, theMorePageLaysItsHeaderOutAroundTheAd)
     auto banner = hub->adViewCtr()->bannerView();
     EXPECT_EQ(banner->frame(), kit::ui::Rect(0, 65, 320, 22));
     EXPECT_EQ(banner->superview()->frame().height(), MoreViewController::kAdHeaderHeight);
-    EXPECT_EQ(hub->lifePhotosView()->frame().y(), 88);
+    EXPECT_EQ(kit::testing::UiDriver(hub->view()).findByType<MorePhotoStrip>()->frame().y(), 88);
     advance(ATViewController::kAlertCloseTime); // The empty photo list's tip goes.
     ASSERT_TRUE(driver.tapText("A gift says more"));
     EXPECT_EQ(appDelegate->jumps, (std::vector<Jump> { { 301, "" } }));
@@ -34,7 +34,7 @@ TEST_F(AdTest, theMorePageLaysItsHeaderOutAroundTheAd)
     run();
     EXPECT_EQ(banner->frame(), kit::ui::Rect());
     EXPECT_EQ(banner->superview()->frame().height(), MoreViewController::kClosedAdHeaderHeight);
-    EXPECT_EQ(hub->lifePhotosView()->frame().y(), MoreViewController::kProfileHeaderHeight);
+    EXPECT_EQ(kit::testing::UiDriver(hub->view()).findByType<MorePhotoStrip>()->frame().y(), 67);
     SingleAdBanner::setFactory({});
 }
 
