@@ -17,8 +17,10 @@ public:
     void loadView() override;
 
     void set_tableView(std::shared_ptr<kit::ui::TableView> tableView) { m_tableView = std::move(tableView); }
-    void set_refreshHeaderView(std::shared_ptr<EGORefreshTableHeaderView> view) { m_refreshHeaderView = std::move(view); }
-    bool disableRefresh() const { return m_disableRefresh; }
+    void set_refreshHeaderView(std::shared_ptr<EGORefreshTableHeaderView> view)
+    {
+        m_refreshHeaderView = std::move(view);
+    }
     void setDisableRefresh(bool disable) { m_disableRefresh = disable; }
     void set_reloading(bool reloading) { m_reloading = reloading; }
 

@@ -84,14 +84,11 @@ public:
     void setPageIndex(unsigned pageIndex) { m_pageIndex = pageIndex; }
     unsigned pageCount() const { return m_pageCount; }
     void setPageCount(unsigned pageCount) { m_pageCount = pageCount; }
-    unsigned userInfoType() const { return m_userInfoType; }
     void setUserInfoType(unsigned type) { m_userInfoType = type; }
     bool showLoadMore() const { return m_showLoadMore; }
     void setShowLoadMore(bool show) { m_showLoadMore = show; }
     const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    const std::string& noConentTip() const { return m_noConentTip; }
     void setNoConentTip(std::string tip) { m_noConentTip = std::move(tip); }
-    const std::string& noConentImageName() const { return m_noConentImageName; }
     void setNoConentImageName(std::string name) { m_noConentImageName = std::move(name); }
 
 private:

@@ -49,9 +49,7 @@ public:
     {
         return m_segmentedViewControllers;
     }
-    const std::vector<std::string>& segmentTitles() const { return m_segmentTitles; }
     const std::shared_ptr<kit::ui::View>& contentView() const { return m_contentView; }
-    unsigned initIndex() const { return m_initIndex; }
     void setInitIndex(unsigned index) { m_initIndex = index; }
 
 private:

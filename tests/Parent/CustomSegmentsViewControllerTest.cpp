@@ -102,9 +102,12 @@ TEST_F(CustomSegmentsTest, anInitialIndexPastTheChildrenStartsOnTheFirst)
     auto segments = make({ "A", "B" });
     segments->setInitIndex(5);
     segments->view();
-    EXPECT_EQ(segments->initIndex(), 0u);
+    EXPECT_EQ(segments->segmentedControl()->selectedSegmentIndex(), 0);
     EXPECT_EQ(segments->activeViewController(), segments->segmentedViewControllers()[0]);
-    EXPECT_EQ(segments->segmentTitles(), (std::vector<std::string> { "A", "B" }));
+    std::vector<std::string> titles;
+    for (const auto& button : segments->segmentedControl()->buttons())
+        titles.push_back(button->titleForState(kit::ui::ControlState::Normal));
+    EXPECT_EQ(titles, (std::vector<std::string> { "A", "B" }));
     EXPECT_EQ(take(), (Journal { "A.willAppear", "A.didAppear" }));
 
     auto second = make({ "A", "B" });

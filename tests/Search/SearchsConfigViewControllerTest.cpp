@@ -1,11 +1,13 @@
 #include "Search/SearchsConfigViewController.h"
 
+#include "Custom/CustomSegmentedControl.h"
 #include "Search/SearchByNicknameViewController.h"
 #include "Search/SearchByUidViewController.h"
 #include "Search/SearchConfigDelegate.h"
 #include "tests/Search/SearchTestSupport.h"
 
 #include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/TextField.h"
 
 namespace zelmora::testing {
@@ -52,7 +54,10 @@ TEST(SearchsConfigMemberNumber, shownNumbersAboveOneMillionAreMemberIdsPlusOneMi
 TEST_F(SearchsConfigViewControllerTest, theSearchButtonNeedsTextOnTheNumberAndNicknameForms)
 {
     openContainer();
-    ASSERT_EQ(container->segmentTitles(),
+    std::vector<std::string> titles;
+    for (const auto& button : container->segmentedControl()->buttons())
+        titles.push_back(button->titleForState(kit::ui::ControlState::Normal));
+    ASSERT_EQ(titles,
         (std::vector<std::string> { text("search_by_condition"), text("search_by_uid"), text("search_by_nickname") }));
     EXPECT_TRUE(searchEnabled()) << "the condition form needs no text";
     for (unsigned segment : { 1u, 2u }) {
