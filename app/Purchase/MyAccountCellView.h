@@ -36,9 +36,7 @@ public:
     int type() const { return m_type; }
     // Tags, hides, places and titles the button for the kind, and redraws.
     void setType(int type);
-    const std::string& accountLeftStr() const { return m_accountLeftStr; }
     void setAccountLeftStr(std::string text) { m_accountLeftStr = std::move(text); }
-    const std::optional<MyAccountService>& dict() const { return m_dict; }
     void setDict(std::optional<MyAccountService> service) { m_dict = std::move(service); }
     void setHaveLine(bool haveLine) { m_haveLine = haveLine; }
     void setHiddenBtn(bool hidden) { m_hiddenBtn = hidden; }

@@ -47,8 +47,6 @@ public:
 
     // None until the first answer.
     const std::optional<std::vector<MyAccountService>>& entries() const { return m_entries; }
-    // Count texts under "Zelmora_Stamp_Left", "ReadMail_Stamp_Left" and "gift".
-    const kit::Value& stampsDicIfo() const { return m_stampsDicIfo; }
     const std::shared_ptr<kit::ui::FolderTableView>& tableView() const { return m_tableView; }
     const std::shared_ptr<ServiceDetailView>& serviceDetailView() const { return m_serviceDetailView; }
 
@@ -85,6 +83,7 @@ private:
     std::string countText(const char* key) const;
 
     std::optional<std::vector<MyAccountService>> m_entries;
+    // Count texts under "Zelmora_Stamp_Left", "ReadMail_Stamp_Left" and "gift".
     kit::Value m_stampsDicIfo = kit::Value::object();
     std::shared_ptr<kit::ui::FolderTableView> m_tableView;
     std::shared_ptr<ServiceDetailView> m_serviceDetailView;

@@ -63,8 +63,6 @@ public:
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
     void clickedButtonAtIndex(kit::ui::AlertView& alertView, int buttonIndex) override;
 
-    // Transaction identifier -> the member id (decimal text) it belongs to.
-    const kit::Value& transactionRecord() const { return m_transactionRecord; }
     const std::shared_ptr<HttpAsyncActionQueue>& actionQueue() const { return m_actionQueue; }
     // Success-alert tag -> the product identifier its dismissal announces.
     std::map<int, std::string> productIdDict() const;
@@ -91,6 +89,7 @@ private:
 
     std::shared_ptr<HttpAsyncActionQueue> m_actionQueue;
     int32_t m_actionIndex = 0;
+    // Transaction identifier -> the member id (decimal text) it belongs to.
     kit::Value m_transactionRecord = kit::Value::object();
     std::set<std::string> m_hasTried; // Transactions whose check was already retried.
     std::map<int, AlertSubject> m_productIdDict;

@@ -21,7 +21,6 @@ public:
     void setProductInfo(std::shared_ptr<ProductInfo> product);
     const std::shared_ptr<ProductInfo>& productInfo() const { return m_productInfo; }
     void setPreferential_tab(bool tab) { m_preferentialTab = tab; }
-    bool preferential_tab() const { return m_preferentialTab; }
 
     // A name's leading number (the empty text for none, or 0) and the rest after its first occurrence.
     static std::pair<std::string, std::string> splitName(const std::string& name);

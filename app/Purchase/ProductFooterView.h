@@ -24,7 +24,6 @@ public:
     void setType(std::string type) { m_type = std::move(type); }
     const std::string& type() const { return m_type; }
     void setDetailDesc(std::string detailDesc);
-    const std::string& detailDesc() const { return m_detailDesc; }
     // The downloaded picture, drawn when the bundle has no flag for the type.
     void setImage(std::shared_ptr<kit::ui::Image> image);
 

@@ -17,7 +17,6 @@ public:
 
     // Setting it redraws.
     void setPurchaseInfo(std::shared_ptr<PurchaseInfo> info);
-    const std::shared_ptr<PurchaseInfo>& purchaseInfo() const { return m_purchaseInfo; }
 
     void draw(kit::ui::DrawingContext& context) override;
 

@@ -24,11 +24,9 @@ public:
 
     // {"stamp": the stamps text, "services": the member's service ids}; setting it redraws.
     void setAccountDic(kit::Value accountDic);
-    const kit::Value& accountDic() const { return m_accountDic; }
     // The stamps text for `num` stamps left, with the member's services.
     void setStampNum(int num);
     void setExpiry_time(std::string expiryTime);
-    const std::string& expiry_time() const { return m_expiryTime; }
     int type() const { return m_type; }
     bool hasService(int serviceId) const;
 

@@ -53,9 +53,7 @@ public:
     void viewDidLoad() override;
 
     void setAdType(int adType) { m_adType = adType; }
-    int adType() const { return m_adType; }
     void setDetailType(std::string detailType) { m_detailType = std::move(detailType); }
-    const std::string& detailType() const { return m_detailType; }
     const std::vector<std::shared_ptr<PurchaseInfo>>& entries() const { return m_entries; }
     const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
     const std::shared_ptr<PurchaseHeaderView>& headerView() const { return m_headerView; }

@@ -61,7 +61,6 @@ public:
     using ATViewController::purchaseSuccessed;
 
     const std::shared_ptr<ProductInfo>& productInfo() const { return m_settings.productInfo; }
-    const std::optional<kit::services::StoreProduct>& product() const { return m_product; }
     // The store transaction this engine's payment became; none before the payment.
     const std::string& transactionIdentifier() const { return m_transactionIdentifier; }
 

@@ -15,7 +15,6 @@ public:
 
     // Keeps the origin and width; the height becomes the wrapped text's plus 30.
     void setDetailStr(std::string detailStr);
-    const std::string& detailStr() const { return m_detailStr; }
 
     void draw(kit::ui::DrawingContext& context) override;
 

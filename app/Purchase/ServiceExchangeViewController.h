@@ -26,7 +26,6 @@ public:
     void statTrackerEvent(const std::optional<std::string>& eventId, const std::optional<std::string>& eventLabel);
     void enterIncentiveWall() { }
 
-    bool isComeFromBuy() const { return m_isComeFromBuy; }
     void setIsComeFromBuy(bool comeFromBuy) { m_isComeFromBuy = comeFromBuy; }
 
 private:

@@ -31,6 +31,13 @@ std::vector<std::string> groupNames(const PurchaseViewController& screen)
 
 class BuyCentreTest : public PurchaseTest {
 protected:
+    // Whether the view shows `line` among the texts it drew.
+    static bool drawn(const kit::ui::View& view, const std::string& line)
+    {
+        auto texts = kit::testing::UiDriver::textsOf(view);
+        return std::find(texts.begin(), texts.end(), line) != texts.end();
+    }
+
     std::shared_ptr<PurchaseViewController> openBuyCentre(int adType = 3, const std::string& detailType = {})
     {
         ScreenRequest request("PurchaseViewController");
@@ -92,7 +99,7 @@ TEST_F(BuyCentreTest, stampsHeaderAndItsReloadAfterAPurchase)
     fake.respond("POST", "/app.php", kTwoGroups);
     fake.respond("GET", "/mobile/stampnum.php", R"({"retcode":1,"num":12})");
     auto buyCentre = openBuyCentre();
-    EXPECT_EQ(buyCentre->headerView()->accountDic()["stamp"], kit::format(text("buy_stamps_has_f").c_str(), 12));
+    EXPECT_TRUE(drawn(*buyCentre->headerView(), kit::format(text("buy_stamps_has_f").c_str(), 12)));
     EXPECT_EQ(fake.requestsTo("/mobile/stampnum.php").back().query, "uid=4242&token=t1");
 
     fake.respond("GET", "/mobile/stampnum.php", R"({"retcode":1,"num":22})");
@@ -100,7 +107,7 @@ TEST_F(BuyCentreTest, stampsHeaderAndItsReloadAfterAPurchase)
         kit::Boxed<std::shared_ptr<ProductInfo>>::create(std::make_shared<ProductInfo>()));
     run();
     EXPECT_EQ(fake.requestsTo("/mobile/stampnum.php").size(), 2u);
-    EXPECT_EQ(buyCentre->headerView()->accountDic()["stamp"], kit::format(text("buy_stamps_has_f").c_str(), 22));
+    EXPECT_TRUE(drawn(*buyCentre->headerView(), kit::format(text("buy_stamps_has_f").c_str(), 22)));
 }
 
 TEST_F(BuyCentreTest, servicePageHeaderShowsTheEndOfThePagesService)
@@ -127,7 +134,8 @@ TEST_F(BuyCentreTest, servicePageHeaderShowsTheEndOfThePagesService)
         navigation->pushViewController(detail, false);
         auto before = detail->headerView();
         run();
-        EXPECT_EQ(detail->headerView()->expiry_time(), c.expiry);
+        EXPECT_EQ(drawn(*detail->headerView(), kit::format(text("account_service_left_format").c_str(), c.expiry)),
+            !c.expiry.empty());
         EXPECT_EQ(detail->headerView() != before, !c.expiry.empty());
         EXPECT_EQ(detail->headerView()->frame().height(), c.expiry.empty() ? 51 : 78);
         navigation->popToRootViewControllerAnimated(false);

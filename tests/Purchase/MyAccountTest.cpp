@@ -194,7 +194,9 @@ TEST_F(MyAccountTest, aRowFoldsOutWhatItIsAbout)
     for (const auto& c : cases) {
         screen->didSelectRowAtIndexPath(*screen->tableView(), c.row);
         EXPECT_EQ(screen->tableView()->openFolderIndexPath(), c.row);
-        EXPECT_EQ(screen->serviceDetailView()->detailStr(), c.summary);
+        run();
+        EXPECT_EQ(kit::testing::UiDriver::textsOf(*screen->serviceDetailView()),
+            std::vector<std::string> { c.summary });
         screen->tableView()->closeCurrentFolder();
     }
 }
