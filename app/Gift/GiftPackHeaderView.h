@@ -30,9 +30,7 @@ public:
     void buttonAction();
     void draw(kit::ui::DrawingContext& context) override;
 
-    int packCount() const { return m_packCount; }
     double height() const { return m_height; }
-    const std::shared_ptr<kit::ui::Button>& button() const { return m_button; }
 
 private:
     void build();

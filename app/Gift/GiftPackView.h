@@ -37,7 +37,6 @@ public:
     void reDisplayGiftStoreViewSelectStatus(const std::shared_ptr<Gift>& gift, size_t index);
     void giftStoreViewTaped(GiftStoreView& view, const std::shared_ptr<Gift>& gift) override;
 
-    int giftPackViewType() const { return m_giftPackViewType; }
     const std::vector<std::shared_ptr<Gift>>& giftsAry() const { return m_giftsAry; }
     std::shared_ptr<GiftStoreView> tileAt(size_t index);
 

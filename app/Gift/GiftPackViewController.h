@@ -70,7 +70,6 @@ public:
 
     const std::vector<std::shared_ptr<Gift>>& entries() const { return m_entries; }
     const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<GiftPackHeaderView>& giftPackHeaderView() const { return m_giftPackHeaderView; }
     const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
 
 protected:

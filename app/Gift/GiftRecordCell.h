@@ -34,7 +34,6 @@ public:
     const std::shared_ptr<kit::ui::Button>& avatarButton() const { return m_avatarButton; }
     const std::shared_ptr<kit::ui::Button>& sendGiftButton() const { return m_sendGiftButton; }
     const std::shared_ptr<kit::ui::Button>& sendMailButton() const { return m_sendMailButton; }
-    const std::shared_ptr<kit::ui::ImageView>& giftImageView() const { return m_giftImageView; }
 
 private:
     void build();

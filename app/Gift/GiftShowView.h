@@ -41,10 +41,8 @@ public:
     const std::shared_ptr<Gift>& gift() const { return m_gift; }
     int giftShowViewType() const { return m_giftShowViewType; }
     const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
-    const std::shared_ptr<kit::ui::Label>& giftSMLabel() const { return m_giftSMLabel; }
     const std::shared_ptr<kit::ui::ActivityIndicatorView>& activity() const { return m_activity; }
     // None on cards of type 2.
-    const std::shared_ptr<kit::ui::Button>& sendButton() const { return m_sendButton; }
 
 private:
     void build();

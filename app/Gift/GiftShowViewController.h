@@ -58,8 +58,6 @@ public:
     void doneTaskWithTag(uint32_t tag, const std::string& identifier, const std::string& urlString,
         const ImageList& imagesAry, double duration) override;
 
-    const std::shared_ptr<GiftShowView>& giftShowView() const { return m_giftShowView; }
-    const std::shared_ptr<GifDownloaderQueue>& gifDownloaderQueue() const { return m_gifDownloaderQueue; }
     void setDelegate(std::weak_ptr<GiftShowViewControllerDelegate> delegate) { m_delegate = std::move(delegate); }
 
 private:

@@ -46,7 +46,6 @@ public:
 
     const std::shared_ptr<GiftType>& giftType() const { return m_giftType; }
     const std::shared_ptr<kit::ui::ImageView>& headerImageView() const { return m_headerImageView; }
-    int giftStoreCellViewType() const { return m_giftStoreCellViewType; }
 
 private:
     void build();

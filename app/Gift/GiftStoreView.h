@@ -37,9 +37,6 @@ public:
     const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
     const std::shared_ptr<kit::ui::ImageView>& selectImageView() const { return m_selectImageView; }
     const std::shared_ptr<kit::ui::Label>& label() const { return m_label; }
-    const std::shared_ptr<kit::ui::Label>& amountLabel() const { return m_amountLabel; }
-    const std::shared_ptr<kit::ui::Label>& priceLabel() const { return m_priceLabel; }
-    int giftStoreViewType() const { return m_giftStoreViewType; }
     void setDelegate(std::weak_ptr<GiftStoreViewDelegate> delegate) { m_delegate = std::move(delegate); }
 
 private:

@@ -70,9 +70,7 @@ public:
     double heightForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath) override { return kRowHeight; }
 
     const std::vector<std::shared_ptr<GiftType>>& entries() const { return m_entries; }
-    const std::vector<std::shared_ptr<GiftType>>& hotGiftAry() const { return m_hotGiftAry; }
     const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<GiftStoreCellView>& hotCellView() const { return m_hotCellView; }
     const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
     const std::map<std::string, std::shared_ptr<ImageDownloader>>& imageDownQueue() const { return m_imageDownQueue; }
 

@@ -78,7 +78,6 @@ public:
     int pageIndex() const { return m_pageIndex; }
     bool showLoadMore() const { return m_showLoadMore; }
     const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    const std::shared_ptr<UserGiftInfo>& whriteToUser() const { return m_whriteToUser; }
 
 private:
     void getReceiveGiftsReturn(const kit::Value& reply);

@@ -127,7 +127,7 @@ TEST_F(GiftAccountTest, eachGiftGivenLowersItsCountAndAnEmptyGroupLeavesTheBox)
         run();
         ASSERT_TRUE(show());
         EXPECT_EQ(show()->giftShowViewType(), GiftBaseViewController::kShowSend);
-        show()->giftShowView()->sendAction();
+        shownOn<GiftShowView>(show())->sendAction();
         run();
         advance(2.1);
         EXPECT_EQ(roses->amount, 2 - given);
@@ -145,7 +145,7 @@ TEST_F(GiftAccountTest, withoutAReceiverATileOnlyShowsTheGift)
     run();
     ASSERT_TRUE(show());
     EXPECT_EQ(show()->giftShowViewType(), GiftBaseViewController::kShowOnly);
-    EXPECT_FALSE(show()->giftShowView()->sendButton());
+    EXPECT_EQ(sendTitle(show()), "");
 }
 
 } // namespace zelmora::testing

@@ -61,11 +61,7 @@ protected:
     {
         return std::dynamic_pointer_cast<GiftShowViewController>(screen->giftShowNavController());
     }
-    std::string shownTitle() const
-    {
-        auto button = show() ? show()->giftShowView()->sendButton() : nullptr;
-        return button ? button->titleForState(kit::ui::ControlState::Normal) : "";
-    }
+    std::string shownTitle() const { return sendTitle(show()); }
 
     std::shared_ptr<RefusingHub> hub = std::make_shared<RefusingHub>();
     std::vector<Posted> posted;
@@ -113,7 +109,7 @@ TEST_F(GiftSendingTest, theShowsButtonFollowsTheShowTypeAndTheReceiver)
         ASSERT_TRUE(show());
         EXPECT_EQ(shownTitle(), c.title);
         if (!c.title.empty()) {
-            show()->giftShowView()->sendAction();
+            shownOn<GiftShowView>(show())->sendAction();
             run();
             EXPECT_EQ(!lastQuery("singlesendgift").empty(), c.gives);
         }
@@ -128,7 +124,7 @@ TEST_F(GiftSendingTest, aGiftGivenIsWrittenIntoTheChatAndTheShowClosesTwoSeconds
     fake.respond("GET", "/app.php", R"({"retcode":1})");
     screen->showGift(gift("101", GiftType::kSingle, 2), 0, kLina);
     run();
-    show()->giftShowView()->sendAction();
+    shownOn<GiftShowView>(show())->sendAction();
     run();
     EXPECT_NE(lastQuery("singlesendgift").find("toid=10001"), std::string::npos);
     EXPECT_EQ(shownTip(show().get()), text("gift_send_succ"));
@@ -154,7 +150,7 @@ TEST_F(GiftSendingTest, aRefusedGiftShowsTheServicesReasonAndTheShowStays)
     fake.respond("GET", "/app.php", R"({"retcode":-2})");
     screen->showGift(gift("101"), 0, kMe);
     run();
-    show()->giftShowView()->sendAction();
+    shownOn<GiftShowView>(show())->sendAction();
     run();
     EXPECT_EQ(shownTip(show().get()), text("gift_send_err_-2"));
     EXPECT_TRUE(posted.empty());
@@ -162,7 +158,7 @@ TEST_F(GiftSendingTest, aRefusedGiftShowsTheServicesReasonAndTheShowStays)
     EXPECT_TRUE(screen->giftShowNavController());
 
     fake.respond("GET", "/app.php", R"({"retcode":1})");
-    show()->giftShowView()->sendAction();
+    shownOn<GiftShowView>(show())->sendAction();
     run();
     EXPECT_EQ(shownTip(show().get()), text("gift_send_succ_me"));
     ASSERT_EQ(posted.size(), 1u); // The hub took it.
@@ -174,10 +170,10 @@ TEST_F(GiftSendingTest, theLargePictureFillsTheCardOnlyForTheGiftsOwnAddress)
     screen->showGift(rose, 2, 0);
     run();
     EXPECT_EQ(rose->imagesAry_l.size(), 1u);
-    EXPECT_TRUE(show()->giftShowView()->imageView()->isAnimating());
+    EXPECT_TRUE(shownOn<GiftShowView>(show())->imageView()->isAnimating());
     show()->doneTaskWithTag(0, "x", "http://127.0.0.1/gifts/other_l.png", {}, 1);
     EXPECT_EQ(rose->imagesAry_l.size(), 1u);
-    show()->giftShowView()->closeAction();
+    shownOn<GiftShowView>(show())->closeAction();
     run();
     EXPECT_TRUE(rose->imagesAry_l.empty()); // Freed with the show.
 }

@@ -61,6 +61,16 @@ protected:
         fake.respond("GET", "/app.php", packReply(protype, gifts, description));
         return push<GiftPackViewController>("GiftPackViewController", receiver, gift("201", protype));
     }
+    // The shop's cell of the group named `name`, as the member sees it.
+    static std::shared_ptr<GiftStoreCellView> groupCell(const std::shared_ptr<GiftStoreViewController>& shop,
+        const std::string& name)
+    {
+        return std::static_pointer_cast<GiftStoreCellView>(
+            kit::testing::UiDriver(shop->view()).find([&](const kit::ui::View& view) {
+                auto cell = dynamic_cast<const GiftStoreCellView*>(&view);
+                return cell && cell->giftType() && cell->giftType()->name == name;
+            }));
+    }
 };
 
 TEST_F(GiftStoreAndPackTest, theShopShowsTheFirstHotGroupAndItsCategories)
@@ -68,8 +78,8 @@ TEST_F(GiftStoreAndPackTest, theShopShowsTheFirstHotGroupAndItsCategories)
     fake.respond("GET", "/app.php", kStore);
     auto shop = push<GiftStoreViewController>("GiftStoreViewController", kLina);
     EXPECT_NE(lastQuery("listtypeandhot").find("findall=1"), std::string::npos);
-    ASSERT_EQ(shop->hotGiftAry().size(), 2u);
-    EXPECT_EQ(shop->hotCellView()->giftType(), shop->hotGiftAry()[0]);
+    EXPECT_TRUE(groupCell(shop, "Hot"));
+    EXPECT_FALSE(groupCell(shop, "Second")) << "only the first hot group shows";
     ASSERT_EQ(shop->entries().size(), 2u);
     EXPECT_EQ(shop->tableView()->numberOfRowsInSection(0), 2);
     EXPECT_TRUE(shop->noContentView()->isHidden());
@@ -87,16 +97,15 @@ TEST_F(GiftStoreAndPackTest, aSingleGiftOpensTheShowToBuyAndAPackOpensItsPage)
         fake.respond("GET", "/app.php", kStore);
         auto shop = push<GiftStoreViewController>("GiftStoreViewController", receiver);
         auto ring = shop->entries()[0]->giftsArray[0];
-        shop->giftStoreCellViewTaped(*shop->hotCellView(), ring);
+        shop->giftStoreCellViewTaped(*groupCell(shop, "Hot"), ring);
         run();
         auto show = std::dynamic_pointer_cast<GiftShowViewController>(shop->giftShowNavController());
         ASSERT_TRUE(show);
         EXPECT_EQ(show->giftShowViewType(), GiftBaseViewController::kShowBuy);
-        EXPECT_EQ(show->giftShowView()->sendButton()->titleForState(kit::ui::ControlState::Normal),
-            text(receiver ? "gift_send" : "tabbar_title_buy"));
+        EXPECT_EQ(sendTitle(show), text(receiver ? "gift_send" : "tabbar_title_buy"));
         show->dealGiftFailed();
 
-        shop->giftStoreCellViewTaped(*shop->hotCellView(), shop->entries()[0]->giftsArray[1]);
+        shop->giftStoreCellViewTaped(*groupCell(shop, "Hot"), shop->entries()[0]->giftsArray[1]);
         run();
         auto pack = topScreen<GiftPackViewController>();
         ASSERT_TRUE(pack);
@@ -112,7 +121,7 @@ TEST_F(GiftStoreAndPackTest, packRowsComeFourToARowWithTheirKinds)
     EXPECT_EQ(GiftPackViewController::headerHeight(0), 147);
     auto pack = openPack(3, 9, kLina);
     EXPECT_EQ(pack->tableView()->tableHeaderView()->frame().height(), 147);
-    EXPECT_EQ(pack->giftPackHeaderView()->height(), 16);
+    EXPECT_EQ(shownOn<GiftPackHeaderView>(pack)->height(), 16);
     ASSERT_EQ(pack->tableView()->numberOfRowsInSection(0), 3);
     EXPECT_EQ(GiftPackViewController::rowKind(0, 3), 1);
     EXPECT_EQ(GiftPackViewController::rowKind(1, 3), 0);

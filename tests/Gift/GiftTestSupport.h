@@ -72,6 +72,22 @@ protected:
     {
         return std::dynamic_pointer_cast<T>(navigation->topViewController());
     }
+    // The first view of type T the member sees on `screen`.
+    template<typename T>
+    static std::shared_ptr<T> shownOn(const std::shared_ptr<kit::ui::ViewController>& screen)
+    {
+        return screen ? kit::testing::UiDriver(screen->view()).findByType<T>() : nullptr;
+    }
+    // The title of the send (or buy) button a gift show offers; empty when it offers none.
+    static std::string sendTitle(const std::shared_ptr<kit::ui::ViewController>& show)
+    {
+        kit::testing::UiDriver onShow(show ? show->view() : nullptr);
+        for (const char* key : { "gift_send", "tabbar_title_buy" }) {
+            if (show && onShow.findByText(text(key)))
+                return text(key);
+        }
+        return {};
+    }
     // The query of the last request to `path` with `fun`, or the empty text.
     std::string lastQuery(const std::string& fun) const
     {
