@@ -40,16 +40,11 @@ public:
     // The same day `years` years before the date, in the device's calendar.
     static kit::Date yearsBefore(kit::Date date, int years);
 
-    const std::optional<kit::Date>& editedDate() const { return m_editedDate; }
     void setEditedDate(std::optional<kit::Date> date) { m_editedDate = date; }
-    const std::optional<std::string>& editedPropertyKey() const { return m_editedPropertyKey; }
     void setEditedPropertyKey(std::optional<std::string> key) { m_editedPropertyKey = std::move(key); }
-    const std::string& editedPropertyDisplayName() const { return m_editedPropertyDisplayName; }
     void setEditedPropertyDisplayName(std::string name) { m_editedPropertyDisplayName = std::move(name); }
-    std::shared_ptr<DatePropertyEditing> sourceController() const { return m_sourceController.lock(); }
     void setSourceController(std::weak_ptr<DatePropertyEditing> source) { m_sourceController = std::move(source); }
 
-    const std::shared_ptr<kit::ui::Label>& propertyLabel() const { return m_propertyLabel; }
     const std::shared_ptr<kit::ui::TextField>& textField() const { return m_textField; }
     const std::shared_ptr<kit::ui::DatePicker>& datePicker() const { return m_datePicker; }
 

@@ -89,7 +89,6 @@ public:
     uint32_t come_from() const { return m_come_from; }
     void setCome_from(uint32_t comeFrom) { m_come_from = comeFrom; }
     const std::string& account() const { return m_account; }
-    const std::string& password() const { return m_password; }
     bool isRememberPwd() const { return m_isRememberPwd; }
     bool isAutoLogin() const { return m_isAutoLogin; }
     const std::vector<std::string>& tempMailArray() const { return m_tempMailArray; }

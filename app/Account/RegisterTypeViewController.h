@@ -46,7 +46,6 @@ public:
 
     uint32_t come_from() const { return m_come_from; }
     void setCome_from(uint32_t comeFrom) { m_come_from = comeFrom; }
-    bool needAddBackEntry() const { return m_needAddBackEntry; }
     void setNeedAddBackEntry(bool needed) { m_needAddBackEntry = needed; }
     const kit::Value& openIdMesDict() const { return m_openIdMesDict; }
     void setOpenIdMesDict(kit::Value record) { m_openIdMesDict = std::move(record); }

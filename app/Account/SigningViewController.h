@@ -22,7 +22,6 @@ public:
 
     int32_t loginType() const { return m_signOn.loginType(); }
     void setLoginType(int32_t loginType) { m_signOn.setLoginType(loginType); }
-    const SignOnExchange& signOn() const { return m_signOn; }
 
     HttpAsyncActionQueue& signOnActionQueue() override;
     std::weak_ptr<THttpAsyncActionDelegate> signOnRequestDelegate() override { return actionDelegate(); }
