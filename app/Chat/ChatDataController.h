@@ -160,11 +160,9 @@ public:
     void tFHttpAsyncActionDidFailWithError(TFHttpAsyncAction& action, const std::string& error) override;
 
     ChatDataBase& database() { return m_database; }
-    const std::shared_ptr<IMChatSocket>& clientSocket() const { return m_clientSocket; }
     NotifierManager& notifyManager() { return m_notifyManager; }
     const std::shared_ptr<IncentiveManager>& incentiveManager() const { return m_incentiveManager; }
     HttpAsyncActionQueue& actionQueue() { return m_actionQueue; }
-    const kit::DateFormatter& timeFormat() const { return m_timeFormat; }
 
 private:
     bool send(const std::string& body);

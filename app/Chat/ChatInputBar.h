@@ -38,7 +38,6 @@ public:
     ChatInputBar(Private, double width, double height);
 
     const std::shared_ptr<ZMPlaceHolderTextView>& textView() const { return m_textView; }
-    const std::shared_ptr<kit::ui::ImageView>& textBackground() const { return m_textBackground; }
     const std::shared_ptr<kit::ui::Button>& recordButton() const { return m_recordButton; }
     const std::shared_ptr<kit::ui::Button>& voiceButton() const { return m_voiceButton; }
     const std::shared_ptr<kit::ui::Button>& emotionButton() const { return m_emotionButton; }

@@ -62,7 +62,6 @@ public:
     const std::shared_ptr<ChatFaceKeyboard>& chatFaceKeyboard() const { return m_chatFaceKeyboard; }
     const std::shared_ptr<ChatMoreKeyboard>& chatMoreKeyboard() const { return m_chatMoreKeyboard; }
     std::string text() const;
-    bool faceKeyboardIshow() const { return m_faceKeyboardIshow; }
     bool recordBtnIshow() const { return m_recordBtnIshow; }
     bool notifyIsTyping() const { return m_notifyIsTyping; }
     kit::ui::Rect containRect() const { return m_containRect; }

@@ -20,7 +20,6 @@ public:
     // Nothing is prepared when `database` is null (the store is closed).
     ChatStatement(sqlite3* database, std::string_view sql);
 
-    bool isPrepared() const { return m_statement != nullptr; }
     bool failed() const { return m_failed; }
     // SQLite's code of the first failure, SQLITE_OK while there is none.
     int errorCode() const { return m_errorCode; }

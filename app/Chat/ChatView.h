@@ -43,7 +43,6 @@ public:
     void setChatViewDrawDataUnit(std::shared_ptr<ChatViewDrawDataUnit> unit);
     const std::shared_ptr<ChatViewDrawDataUnit>& chatViewDrawDataUnit() const { return m_chatViewDrawDataUnit; }
     const std::shared_ptr<ChatMessage>& chatMessage() const { return m_chatMessage; }
-    int32_t chatViewType() const { return m_chatViewType; }
     void setChatViewDelegate(std::weak_ptr<ChatViewDelegate> delegate) { m_chatViewDelegate = std::move(delegate); }
 
     int clickedTag = 0;

@@ -140,7 +140,6 @@ public:
     // The items of the message menu for a message, in order.
     static std::vector<std::string> menuItemsFor(const ChatMessage& message);
     void performMenuItem(const std::string& item);
-    const std::string& currentLongPressedMsgId() const { return m_currentLongPressedMsgId; }
 
     // Inputs.
     void exitRecord() override;
