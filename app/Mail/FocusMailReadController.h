@@ -28,7 +28,6 @@ public:
     static std::shared_ptr<FocusMailReadController> create();
 
     void setFoucusPersonInfo(std::shared_ptr<UserInfo> member);
-    const std::shared_ptr<UserInfo>& foucusPersonInfo() const { return m_foucusPersonInfo; }
 
     void viewDidLoad() override;
     void expandBtnClick() override;

@@ -33,7 +33,6 @@ public:
 
     const std::shared_ptr<kit::ui::Button>& playButton() const { return m_playButton; }
     const std::shared_ptr<kit::ui::Button>& deleteButton() const { return m_deleteButton; }
-    const std::shared_ptr<kit::ui::ImageView>& playImageView() const { return m_playImageView; }
 
 private:
     void build();

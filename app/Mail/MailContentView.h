@@ -22,7 +22,6 @@ public:
     bool highlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);
     // Stored only: the owner sets them before the view is drawn.
-    bool showNickname() const { return m_showNickname; }
     void setShowNickname(bool show) { m_showNickname = show; }
     bool noStamp() const { return m_noStamp; }
     void setNoStamp(bool noStamp) { m_noStamp = noStamp; }

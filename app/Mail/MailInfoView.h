@@ -22,7 +22,6 @@ public:
     void setMail(std::shared_ptr<Mail> mail);
     bool highlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);
-    unsigned leftMargin() const { return m_leftMargin; }
 
     // "刚才" under a minute (and for a time still to come), "%d分钟前" under an hour, "今天HH:mm"
     // earlier today, "MM-dd HH:mm" before; the text is read as "yyyy-MM-dd HH:mm" in local time.

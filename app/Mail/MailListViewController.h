@@ -99,15 +99,11 @@ public:
     void commitEditingStyle(kit::ui::TableView& tableView, kit::ui::TableViewCellEditingStyle style,
         kit::ui::IndexPath indexPath) override;
 
-    uint32_t mailListType() const { return m_mailListType; }
     const std::vector<std::shared_ptr<Mail>>& mailsList() const { return m_mailsList; }
     const std::vector<std::shared_ptr<Mail>>& dirtyMailsList() const { return m_dirtyMailsList; }
     uint32_t pageIndex() const { return m_pageIndex; }
     uint32_t pageCount() const { return m_pageCount; }
     bool showLoadMore() const { return m_showLoadMore; }
-    bool deleteMore() const { return m_deleteMore; }
-    bool selected() const { return m_selected; }
-    const std::string& lastReadAdMailId() const { return m_lastReadAdMailId; }
     void setParentHomeViewCtr(std::weak_ptr<MailHomeViewController> home) { m_parentHomeViewCtr = std::move(home); }
     const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
     const std::shared_ptr<kit::ui::ImageView>& deleteBtnBg() const { return m_deleteBtnBg; }

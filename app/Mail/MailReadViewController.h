@@ -196,14 +196,11 @@ public:
     const std::shared_ptr<MailReplyBar>& footView() const { return m_footView; }
     std::shared_ptr<kit::ui::TextView> replyField() const;
     const std::shared_ptr<kit::ui::Button>& playBackgroundButton() const { return m_playBackgroundButton; }
-    const std::shared_ptr<kit::ui::ImageView>& animationImageView() const { return m_animationImageView; }
     const std::shared_ptr<kit::ui::View>& actionStrip() const { return m_actionStrip; }
     const std::shared_ptr<SpeechController>& speechController() const { return m_speechController; }
     const std::shared_ptr<SingleAdBanner>& adViewCtr() const { return m_adViewCtr; }
     const std::string& currentPlayingMsgId() const { return m_currentPlayingMsgId; }
     const std::string& speechMsgId() const { return m_speechMsgId; }
-    uint32_t speechTimeLength() const { return m_speechTimeLength; }
-    double keyBoardHeight() const { return m_keyBoardHeight; }
     double textFieldHeight() const { return m_textFieldHeight; }
 
 protected:

@@ -31,8 +31,6 @@ public:
     void showActionBar(bool shown);
     bool isActionBarShown() const;
 
-    const std::shared_ptr<kit::ui::ImageView>& actionBar() const { return m_actionBar; }
-    const std::shared_ptr<kit::ui::ImageView>& recordPanel() const { return m_recordPanel; }
     const std::shared_ptr<kit::ui::Button>& voiceButton() const { return m_voiceButton; }
     const std::shared_ptr<kit::ui::Button>& addTemplateButton() const { return m_addTemplateButton; }
     const std::shared_ptr<kit::ui::Button>& templatesButton() const { return m_templatesButton; }

@@ -94,15 +94,12 @@ public:
 
     bool isClipAttached() const;
     uint32_t come_from() const { return m_come_from; }
-    int32_t stampType() const { return m_stampType; }
     bool useStamp() const { return m_useStamp; }
     const std::shared_ptr<UserInfo>& userinfo() const { return m_userinfo; }
-    const std::shared_ptr<ChatMessage>& msginfo() const { return m_msginfo; }
     const std::vector<std::string>& templateArray() const { return m_templateArray; }
     const std::shared_ptr<SpeechController>& speechController() const { return m_speechController; }
     const std::shared_ptr<kit::ui::TextView>& textView() const { return m_textView; }
     const std::shared_ptr<kit::ui::Button>& stampButton() const { return m_stampButton; }
-    const std::shared_ptr<kit::ui::Label>& receiverLabel() const { return m_receiverLabel; }
     const std::shared_ptr<kit::ui::Button>& voiceInfoButton() const { return m_voiceInfoButton; }
     const std::shared_ptr<MailWriteFootBar>& footBar() const { return m_footBar; }
     const std::shared_ptr<MailClipView>& clipView() const { return m_clipView; }
