@@ -28,7 +28,6 @@ public:
     ~PhotoCell() override;
 
     const std::shared_ptr<kit::ui::Button>& contactButton() const { return m_contactButton; }
-    const std::shared_ptr<kit::ui::ImageView>& defaultImageView() const { return m_defaultImageView; }
     // Replaces a running download with one of `url`.
     void downLoadImageWithUrl(const std::string& url);
 

@@ -43,17 +43,12 @@ public:
     void draw(kit::ui::DrawingContext& context) override;
 
     int authType() const { return m_authType; }
-    const std::shared_ptr<kit::ui::Image>& authImage() const { return m_authImage; }
     const std::optional<std::string>& authTitle() const { return m_authTitle; }
     void setAuthTitle(std::optional<std::string> title) { m_authTitle = std::move(title); }
     const std::optional<std::string>& authSubtitle() const { return m_authSubtitle; }
     const std::vector<std::string>& comforts() const { return m_comforts; }
     const std::optional<std::string>& comfortString() const { return m_comfortString; }
     void setComfortString(std::optional<std::string> comfortString);
-    const kit::ui::Color& titleColor() const { return m_titleColor; }
-    const kit::ui::Color& comfortBgColor() const { return m_comfortBgColor; }
-    const kit::ui::Color& comfortTitColor() const { return m_comfortTitColor; }
-    const std::shared_ptr<kit::ui::Button>& uploadBtn() const { return m_uploadBtn; }
     const std::shared_ptr<kit::ui::ImageView>& uploadImageView() const { return m_uploadImageView; }
     const std::shared_ptr<kit::ui::Label>& uploadLable() const { return m_uploadLable; }
     const std::shared_ptr<kit::ui::Label>& uploadSubLable() const { return m_uploadSubLable; }

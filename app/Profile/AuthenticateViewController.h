@@ -61,7 +61,6 @@ public:
     const std::shared_ptr<AuthenticateView>& authView() const { return m_authView; }
     int authType() const { return m_authType; }
     void setAuthType(int type) { m_authType = type; }
-    int authSevNum() const { return m_authSevNum; }
     const std::shared_ptr<kit::ui::BarButtonItem>& okButton() const { return m_okButton; }
     // The opener's observation of `authState`: `onChange` hears every new state while both this
     // screen and `observeObj` live; it ends with this screen.

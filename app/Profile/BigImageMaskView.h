@@ -32,12 +32,10 @@ public:
     BigImageMaskView(Private, kit::ui::Rect frame);
     ~BigImageMaskView() override;
 
-    kit::ui::Rect orginRect() const { return m_orginRect; }
     void setOrginRect(kit::ui::Rect rect) { m_orginRect = rect; }
     const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
     const std::shared_ptr<kit::ui::View>& bgView() const { return m_bgView; }
     const std::shared_ptr<ZMProgressView>& zmProgressView() const { return m_zmProgressView; }
-    const std::string& largeImageUrl() const { return m_largeImageUrl; }
 
     void showBigImageView();
     void setLargeImageUrl(std::string url);

@@ -41,8 +41,6 @@ public:
     const std::shared_ptr<kit::ui::Button>& charmBtn() const { return m_charmBtn; }
     const std::shared_ptr<kit::ui::Button>& trustBtn() const { return m_trustBtn; }
     void setDelegate(std::weak_ptr<HonorViewDelegate> delegate) { m_delegate = std::move(delegate); }
-    double space() const { return m_space; }
-    double honorIconTopMargin() const { return m_honorIconTopMargin; }
 
     void cerAction(int tag);
     void draw(kit::ui::DrawingContext& context) override;

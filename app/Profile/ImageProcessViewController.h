@@ -78,7 +78,6 @@ public:
     const std::vector<std::string>& filtersArray() const { return m_filtersArray; }
     // Filter name to finished thumbnail; touched on the main thread only.
     const std::map<std::string, std::shared_ptr<kit::ui::Image>>& progressIconDic() const { return m_progressIconDic; }
-    int currentType() const { return m_currentType; }
     const std::string& currentFilterName() const { return m_currentFilterName; }
     const std::shared_ptr<kit::ui::ImageView>& filterImageView() const { return m_filterImageView; }
     const std::shared_ptr<kit::ui::TableView>& filtersTableView() const { return m_filtersTableView; }

@@ -45,9 +45,7 @@ public:
 
     bool isEdit() const { return m_isEdit; }
     void setIsEdit(bool edit) { m_isEdit = edit; }
-    int32_t tileIndex() const { return m_tileIndex; }
     void setTileIndex(int32_t index) { m_tileIndex = index; }
-    const std::shared_ptr<Photo>& photoInfo() const { return m_photoInfo; }
     const std::shared_ptr<kit::ui::Button>& contactButton() const { return m_contactButton; }
     const std::shared_ptr<kit::ui::Button>& deleteButton() const { return m_deleteButton; }
     const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }

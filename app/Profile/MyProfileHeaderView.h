@@ -33,7 +33,6 @@ public:
     void setAvatarImage(std::shared_ptr<kit::ui::Image> image);
 
     const std::shared_ptr<kit::ui::Button>& photoBtn() const { return m_photoBtn; }
-    const std::shared_ptr<kit::ui::Button>& previewBtn() const { return m_previewBtn; }
     const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
     const std::shared_ptr<UserInfo>& curUser() const { return m_curUser; }
     const std::shared_ptr<kit::ui::Image>& avatarImage() const { return m_avatarImage; }

@@ -65,7 +65,6 @@ public:
     void draw(kit::ui::DrawingContext& context) override;
 
     const std::shared_ptr<kit::ui::Button>& avatarBtn() const { return m_avatarBtn; }
-    const std::shared_ptr<kit::ui::Button>& setBtn() const { return m_setBtn; }
     const std::array<std::shared_ptr<kit::ui::Button>, 3>& goBtns() const { return m_goBtns; }
     const std::array<std::shared_ptr<kit::ui::Button>, 3>& switchBtns() const { return m_switchBtns; }
     const std::shared_ptr<kit::ui::ImageView>& notchImageView() const { return m_notchImageView; }

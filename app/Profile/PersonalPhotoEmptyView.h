@@ -33,7 +33,6 @@ public:
     // State 0 creates the add button when missing; state 1 removes it.
     void setEmptyState(int state);
 
-    const std::shared_ptr<kit::ui::ImageView>& hintImageView() const { return m_hintImageView; }
     const std::shared_ptr<kit::ui::Label>& hintLable() const { return m_hintLable; }
     // Present in state 0 only.
     const std::shared_ptr<kit::ui::Button>& addBtn() const { return m_addBtn; }

@@ -121,7 +121,6 @@ public:
     const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
     const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
     const std::shared_ptr<kit::ui::View>& footerView() const { return m_footerView; }
-    const std::shared_ptr<kit::ui::Button>& returnBtn() const { return m_returnBtn; }
     const std::shared_ptr<kit::ui::Button>& editBtn() const { return m_editBtn; }
     const std::shared_ptr<kit::services::ImagePickerController>& imagePicker() const { return m_imagePicker; }
     const std::shared_ptr<kit::ui::PopoverController>& ipadImagePopController() const

@@ -36,15 +36,12 @@ public:
 
     void setCome_from(uint32_t comeFrom) { m_comeFrom = comeFrom; }
     void setDelegate(std::weak_ptr<SlidePhotoViewDelegate> delegate) { m_delegate = std::move(delegate); }
-    int32_t btnType() const { return m_btnType; }
     uint32_t currentPage() const { return m_currentPage; }
     const std::shared_ptr<kit::ui::Button>& slideBtn() const { return m_slideBtn; }
     const std::shared_ptr<kit::ui::Button>& deleteBtn() const { return m_deleteBtn; }
     const std::vector<std::shared_ptr<Photo>>& photosArray() const { return m_photosArray; }
     const std::vector<std::shared_ptr<SlidePhotoViewCell>>& pages() const { return m_arrayascrView; }
     const std::shared_ptr<kit::ui::ScrollView>& mainScrView() const { return m_mainScrView; }
-    bool barsHidden() const { return m_barsHidden; }
-    bool isCanHideStatusBar() const { return m_isCanHideStatusBar; }
 
     void viewDidLoad() override;
     bool shouldAutorotateToInterfaceOrientation(kit::ui::InterfaceOrientation orientation) override;

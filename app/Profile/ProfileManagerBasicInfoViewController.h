@@ -19,8 +19,6 @@ public:
     static std::shared_ptr<ProfileManagerBasicInfoViewController> init();
     explicit ProfileManagerBasicInfoViewController(Private);
 
-    const std::vector<std::string>& readonlyProfilesArray() const { return m_readonlyProfilesArray; }
-
     int numberOfSectionsInTableView(kit::ui::TableView&) override { return 2; }
     int numberOfRowsInSection(kit::ui::TableView&, int section) override;
     std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView&,

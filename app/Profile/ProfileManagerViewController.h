@@ -68,7 +68,6 @@ public:
 
     const std::vector<std::vector<kit::Value>>& entries() const { return m_entries; }
     const std::shared_ptr<ProfileManagerHeaderView>& profileHeaderView() const { return m_profileHeaderView; }
-    const std::shared_ptr<kit::ui::Image>& myAvatarImage() const { return m_myAvatarImage; }
     const std::optional<kit::ui::IndexPath>& editingIndexPath() const { return m_editingIndexPath; }
     const std::shared_ptr<kit::ui::Label>& checkStateLabel() const { return m_checkStateLabel; }
     // Takes a picked photo as the new avatar (the photo picker's finish).

@@ -34,7 +34,6 @@ public:
     SlidePhotoView(Private, kit::ui::Rect frame);
     ~SlidePhotoView() override;
 
-    const std::string& largeImageURL() const { return m_largeImageURL; }
     void setLargeImageURL(std::string url) { m_largeImageURL = std::move(url); }
     uint8_t loaded() const { return m_loaded; }
     void setParentViewCtr(std::weak_ptr<PhotoImageViewDelegate> parent) { m_parentViewCtr = std::move(parent); }

@@ -34,7 +34,6 @@ public:
     ~SlidePhotoViewCell() override;
 
     void setImage(std::shared_ptr<kit::ui::Image> image, bool forStateLoading);
-    bool showProgress() const { return m_showProgress; }
     void setShowProgress(bool show);
     // Loads the address with the page's own downloader and shows the image when it arrives.
     void downLoadImageWithUrl(const std::string& url);

@@ -25,7 +25,6 @@ public:
     static std::shared_ptr<SpiderView> initWithFrame(kit::ui::Rect frame, std::vector<TrustReply::Entry> trustAry);
     SpiderView(Private, kit::ui::Rect frame, std::vector<TrustReply::Entry> trustAry);
 
-    const std::vector<TrustReply::Entry>& trustAry() const { return m_trustAry; }
     // The point `r` from the centre in the direction `q` (clockwise from up).
     kit::ui::Point pointWithR(double r, double q) const;
     // The point of axis `i`'s score in the direction `q`; the centre for an index past the list.

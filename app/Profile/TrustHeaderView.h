@@ -29,10 +29,6 @@ public:
         std::vector<TrustReply::Entry> trustAry);
     TrustHeaderView(Private, kit::ui::Rect frame, double score, double beat);
 
-    double score() const { return m_score; }
-    double beat() const { return m_beat; }
-    const std::shared_ptr<SpiderView>& spiderView() const { return m_spiderView; }
-
     void draw(kit::ui::DrawingContext& context) override;
 
 private:

@@ -36,7 +36,6 @@ public:
     ~UserInfoRecommendView() override;
 
     void setRecomendUsers(std::vector<std::shared_ptr<UserInfo>> users) { m_recomendUsers = std::move(users); }
-    const std::vector<std::shared_ptr<UserInfo>>& recomendUsers() const { return m_recomendUsers; }
     void setUserSelectHander(std::function<void(std::shared_ptr<UserInfo>)> handler)
     {
         m_userSelectHander = std::move(handler);

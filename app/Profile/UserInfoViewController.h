@@ -139,7 +139,6 @@ public:
     // State the tests and the openers read.
     const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
     const std::shared_ptr<UserInfoActionBar>& actionView() const { return m_actionView; }
-    const std::shared_ptr<PhotoThumbnailView>& photoThumbnailView() const { return m_photoThumbnailView; }
     const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
     const std::shared_ptr<PhotoViewer>& photoViewCtrl() const { return m_photoViewCtrl; }
     const std::vector<std::shared_ptr<Photo>>& photosArray() const { return m_photosArray; }
@@ -151,8 +150,6 @@ public:
     bool hasMoreNote() const { return m_hasMoreNote; }
     bool hasShowAllNote() const { return m_hasShowAllNote; }
     double noteHeight() const { return m_noteHeight; }
-    uint32_t relationshipType() const { return m_relationshipType; }
-    int relationShipRetcode() const { return m_relationShipRetcode; }
     bool isSelfPage() const;
 
 private:

@@ -58,15 +58,11 @@ public:
     void setCancelPickImage(CancelBlock block) { m_cancelPickImage = std::move(block); }
     // Nothing means the localized "photo_selected".
     void setActionSheetTitle(std::optional<std::string> title) { m_actionSheetTitle = std::move(title); }
-    const std::optional<std::string>& actionSheetTitle() const { return m_actionSheetTitle; }
     void setIpadPresentRect(kit::ui::Rect rect) { m_ipadPresentRect = rect; }
-    kit::ui::Rect ipadPresentRect() const { return m_ipadPresentRect; }
     void setSourceType(int32_t source) { m_sourceType = source; }
     int32_t sourceType() const { return m_sourceType; }
     void setIsUseFilter(bool use) { m_isUseFilter = use; }
-    bool isUseFilter() const { return m_isUseFilter; }
     void setSupportIpadMode(bool support) { m_supportIpadMode = support; }
-    bool supportIpadMode() const { return m_supportIpadMode; }
 
     void pickPhoto();
     void pickPhotoFrom(int32_t source);
