@@ -22,7 +22,6 @@ public:
     AppItemCell();
 
     void setInfo(std::shared_ptr<AppInfo> info);
-    const std::shared_ptr<AppItemView>& itemView() const { return m_itemView; }
 
 private:
     void buildLayout();

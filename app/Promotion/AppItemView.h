@@ -17,7 +17,6 @@ public:
     explicit AppItemView(kit::ui::Rect frame) : View(frame) { }
 
     void setInfo(std::shared_ptr<AppInfo> info);
-    const std::shared_ptr<AppInfo>& info() const { return m_info; }
     void setHighlighted(bool highlighted);
 
     void draw(kit::ui::DrawingContext& context) override;

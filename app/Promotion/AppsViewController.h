@@ -71,7 +71,6 @@ public:
 
     const std::vector<std::shared_ptr<AppInfo>>& entries() const { return m_entries; }
     const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    size_t downloadsInProgress() const { return m_imageDownloadsInProgress.size(); }
 
 private:
     std::shared_ptr<kit::ui::TableView> m_tableView;

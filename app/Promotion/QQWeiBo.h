@@ -52,7 +52,6 @@ public:
     static kit::Value JSONObjectWithData(const std::string& data);
 
     const std::shared_ptr<QWeiboSendView>& qSendView() const { return m_qSendView; }
-    bool isAuthorizing() const { return m_fetchingRequestToken; }
 
 private:
     void openSendView();

@@ -42,7 +42,6 @@ public:
     void webViewDidFailLoadWithError(kit::ui::WebView&, const kit::Error&) override;
 
     const std::shared_ptr<kit::ui::WebView>& webView() const { return m_webView; }
-    bool isExchangingToken() const { return m_exchanging; }
 
 private:
     // The verifier of an address on the callback host; none for any other address.

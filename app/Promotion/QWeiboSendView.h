@@ -63,7 +63,6 @@ public:
     const std::shared_ptr<kit::ui::Label>& wordCountLabel() const { return m_wordCountLabel; }
     const std::shared_ptr<kit::ui::View>& panelView() const { return m_panelView; }
     const std::shared_ptr<kit::ui::ImageView>& weiboImageView() const { return m_weiboImageView; }
-    bool hasImage() const { return m_weiboImageData != nullptr; }
     bool isSending() const { return m_connection != nullptr; }
 
     void textViewDidChange(kit::ui::TextView&) override;

@@ -51,7 +51,6 @@ public:
     static void alert(const std::string& text);
 
     const std::shared_ptr<SinaWeiBo>& sina() const { return m_sina; }
-    const std::shared_ptr<QQWeiBo>& tecent() const { return m_tecent; }
 
 private:
     void shareBySms();

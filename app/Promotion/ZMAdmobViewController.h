@@ -43,7 +43,6 @@ public:
     void viewDidLoad() override;
 
     void setAdmobType(int admobType) { m_admobType = admobType; }
-    int admobType() const { return m_admobType; }
     void setAdPosition(int32_t adPosition) { m_adPosition = adPosition; }
     void setRootViewController(std::weak_ptr<kit::ui::ViewController> root) { m_rootViewController = std::move(root); }
     void setDelegate(std::weak_ptr<ZMAdMobDelegate> delegate) { m_delegate = std::move(delegate); }
