@@ -18,9 +18,7 @@ public:
     void addCenterUser(std::vector<std::shared_ptr<kit::ui::MapAnnotation>>& annotations,
         std::vector<std::shared_ptr<UserInfo>>& userInfoArray);
 
-    kit::ui::MapCoordinate centerLocation() const { return m_centerLocation; }
     void setCenterLocation(kit::ui::MapCoordinate centerLocation) { m_centerLocation = centerLocation; }
-    const std::shared_ptr<UserInfo>& currentUser() const { return m_currentUser; }
     void setCurrentUser(std::shared_ptr<UserInfo> currentUser) { m_currentUser = std::move(currentUser); }
     bool inMap() const { return m_inMap; }
 

@@ -42,7 +42,6 @@ public:
     void didSelectRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
 
     const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<CountryDataParse>& countryParse() const { return m_countryParse; }
 
 private:
     static constexpr double kRowHeight = 44;

@@ -112,8 +112,6 @@ public:
     static std::shared_ptr<kit::ui::Image> pinImageWithAvatar(const kit::ui::Image& pin, const kit::ui::Image& avatar);
 
     const std::shared_ptr<kit::ui::MapView>& selfMapView() const { return m_selfMapView; }
-    const std::shared_ptr<MapPhotoCache>& mapPhotoCache() const { return m_mapPhotoCache; }
-    const std::map<std::string, std::string>& mapPhotosUrl() const { return m_mapPhotosUrl; }
     const std::map<std::string, std::shared_ptr<kit::ui::MapAnnotationView>>& mapAnnotationDictionary() const
     {
         return m_mapAnnotationDictionary;
@@ -122,9 +120,6 @@ public:
     kit::ui::MapRegion selfRegion() const { return m_selfRegion; }
     kit::ui::MapSpan selfSpan() const { return m_selfSpan; }
     kit::ui::MapRect lastMapRect() const { return m_lastMapRect; }
-    bool isListModel() const { return m_isListModel; }
-    bool isCenter() const { return m_isCenter; }
-    bool isToolBarLeftMode() const { return m_isToolBarLeftMode; }
     void setToolBarLeftMode(bool leftMode) { m_isToolBarLeftMode = leftMode; }
     const std::shared_ptr<kit::ui::BarButtonItem>& backUserLocationItem() const { return m_backUserLocationItem; }
 

@@ -75,7 +75,6 @@ public:
     void didSelectRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
 
     const SearchConditionSet& searchConditionDic() const { return m_searchConditionDic; }
-    const SearchCondition& searchCondition() const { return m_searchCondition; }
     bool showMore() const { return m_showMore; }
     bool lock() const { return m_lock; }
     const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }

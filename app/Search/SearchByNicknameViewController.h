@@ -56,10 +56,6 @@ public:
     void didSelectRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
 
     unsigned sex() const { return m_sex; }
-    unsigned min_age() const { return m_min_age; }
-    unsigned max_age() const { return m_max_age; }
-    unsigned work_location() const { return m_work_location; }
-    unsigned work_sublocation() const { return m_work_sublocation; }
     const std::shared_ptr<kit::ui::TextField>& nicknameField() const { return m_nicknameField; }
     const std::shared_ptr<PropertyPickerViewController>& properPickerViewCtr() const { return m_properPickerViewCtr; }
 

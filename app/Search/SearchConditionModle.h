@@ -50,7 +50,6 @@ public:
     void setHotWordId(std::string hotWordId) { m_hotWordId = std::move(hotWordId); }
     const std::string& hotWord() const { return m_hotWord; }
     void setHotWord(std::string hotWord) { m_hotWord = std::move(hotWord); }
-    const std::string& searchText() const { return m_searchText; }
     void setSearchText(std::string searchText) { m_searchText = std::move(searchText); }
     const std::string& search_user() const { return m_parts.user; }
     const std::string& search_status() const { return m_parts.status; }

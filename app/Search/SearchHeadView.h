@@ -55,8 +55,6 @@ public:
     void appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& image, uint32_t tag) override;
     void appImageLoadFailedWithTag(const std::string& error, uint32_t tag) override;
 
-    const std::map<uint32_t, std::shared_ptr<ImageDownloader>>& searchImageLoader() const { return m_searchImageLoader; }
-
 private:
     int rowCount() const;
     std::shared_ptr<kit::ui::TableViewCell> makeRowCell();

@@ -37,7 +37,6 @@ public:
     void setIndex(int32_t index) { m_index = index; }
     std::shared_ptr<SearchNameView> container() const { return m_container.lock(); }
     void setContainer(std::weak_ptr<SearchNameView> container) { m_container = std::move(container); }
-    const std::string& rid() const { return m_rid; }
     void setRid(std::string rid) { m_rid = std::move(rid); }
     bool isJump() const { return m_isJump; }
     void setIsJump(bool isJump) { m_isJump = isJump; }

@@ -71,7 +71,6 @@ public:
     bool showLoadMore() const { return m_showLoadMore; }
     void setShowLoadMore(bool showLoadMore) { m_showLoadMore = showLoadMore; }
     const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    int32_t lookingIndex() const { return m_lookingIndex; }
     uint32_t toSayHiUid() const { return m_toSayHiUid; }
     uint32_t toSayHiCatalog() const { return m_toSayHiCatalog; }
 

@@ -58,7 +58,6 @@ public:
 
     const std::vector<std::string>& readyToSentLists() const { return m_readyToSentLists; }
     uint32_t numberOfFirstPage() const { return m_numberOfFirstPage; }
-    uint32_t searchListShowType() const { return m_searchListShowType; }
     void setSearchListShowType(uint32_t type) { m_searchListShowType = type; }
 
 protected:
