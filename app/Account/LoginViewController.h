@@ -95,8 +95,6 @@ public:
     const std::shared_ptr<kit::ui::TableView>& loginTable() const { return m_loginTable; }
     const std::shared_ptr<kit::ui::TableView>& tipTableView() const { return m_tipTableView; }
     const std::shared_ptr<kit::ui::ImageView>& tipTableViewBg() const { return m_tipTableViewBg; }
-    const std::shared_ptr<kit::ui::Button>& loginButton() const { return m_loginButton; }
-    const std::shared_ptr<kit::ui::Button>& registerButton() const { return m_registerButton; }
     const std::shared_ptr<CheckboxButton>& rememberPwd() const { return m_rememberPwd; }
     const std::shared_ptr<CheckboxButton>& autoLogin() const { return m_autoLogin; }
     const std::shared_ptr<kit::ui::TextField>& accountTextField() const { return m_accountTextField; }

@@ -54,7 +54,6 @@ public:
     const std::shared_ptr<kit::ui::TextField>& userField() const { return m_userField; }
     const std::shared_ptr<kit::ui::TextField>& passField() const { return m_passField; }
     const std::shared_ptr<kit::ui::Button>& codeButton() const { return m_codeButton; }
-    const std::shared_ptr<kit::ui::Button>& nextButton() const { return m_nextButton; }
     const std::string& phoneNumber() const { return m_phoneNumber; }
     int timeNum() const { return m_timeNum; }
     bool iPhoneDevice() const { return m_iPhoneDevice; }

@@ -127,7 +127,6 @@ public:
     const std::shared_ptr<kit::ui::TextField>& passwordText() const { return m_passwordText; }
     const std::shared_ptr<kit::ui::TextField>& nickNameText() const { return m_nickNameText; }
     const std::shared_ptr<kit::ui::Button>& avatarBtn() const { return m_avatarBtn; }
-    const std::shared_ptr<kit::ui::Label>& avatarTip() const { return m_avatarTip; }
     const std::shared_ptr<kit::ui::ProgressView>& uploadProgress() const { return m_uploadProgress; }
     const std::shared_ptr<kit::ui::TableView>& detailTable() const { return m_detailTable; }
     const std::shared_ptr<kit::ui::ViewController>& properPickerViewCtr() const { return m_properPickerViewCtr; }

@@ -16,6 +16,7 @@
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/services/UsageStatistics.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/ApplicationDelegate.h"
@@ -43,6 +44,12 @@ public:
 
 class LoginScreenTest : public AccountScreenTest {
 protected:
+    // The screen's button titled by `key`, found as the member sees it.
+    static std::shared_ptr<kit::ui::Button> buttonTitled(LoginViewController& screen, const char* key)
+    {
+        return std::dynamic_pointer_cast<kit::ui::Button>(
+            kit::testing::UiDriver(screen.view()).findByText(kit::localized(key)));
+    }
     // The sign-in screen as the application delegate shows it: the only screen of a navigation.
     std::shared_ptr<LoginViewController> show(uint32_t comeFrom = 9)
     {
@@ -153,7 +160,7 @@ TEST_F(LoginScreenTest, startLoginChecksTrimsAndLowerCasesTheAccount)
         screen->accountTextField()->setText(c.account);
         screen->valueChangeAction(c.account, "account");
         screen->valueChangeAction(c.password, "pwd");
-        screen->loginButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+        buttonTitled(*screen, "login_button_title")->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
         EXPECT_EQ(notice(*screen), kit::localized("account_password_empty"));
     }
     EXPECT_EQ(fake.requestCount(), 0u);
@@ -316,7 +323,7 @@ TEST_F(LoginScreenTest, registrationGetsTheEntranceCode)
 {
     auto screen = show(2);
     kit::services::UsageStatistics::reset();
-    screen->registerButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    buttonTitled(*screen, "reg_title")->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
     kit::RunLoop::main().advance(1);
     auto choice = std::dynamic_pointer_cast<RegisterTypeViewController>(loginNavigation->topViewController());
     ASSERT_TRUE(choice);

@@ -3,6 +3,8 @@
 #include "Account/RegisterPNViewController.h"
 #include "Account/RegisterViewController.h"
 
+#include "kit/foundation/Localized.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/TextField.h"
 
@@ -15,6 +17,11 @@ constexpr const char* kPhoneCode = "/reg/send_phone_code.php";
 
 class MobileNumberTest : public RegisterScreenTest {
 protected:
+    static std::shared_ptr<kit::ui::Button> nextButton(RegisterPNViewController& screen)
+    {
+        return std::dynamic_pointer_cast<kit::ui::Button>(
+            kit::testing::UiDriver(screen.view()).findByText(kit::localized("Next")));
+    }
     std::shared_ptr<RegisterPNViewController> open()
     {
         auto screen = RegisterPNViewController::create();
@@ -74,7 +81,7 @@ TEST_F(MobileNumberTest, aSentCodeHoldsForAThreeHundredSecondCountdown)
     fake.respond("GET", kPhoneCode, R"({"retcode":1})");
     auto screen = open();
     const auto& code = screen->codeButton();
-    const auto& next = screen->nextButton();
+    const auto& next = nextButton(*screen);
     EXPECT_FALSE(next->isEnabled());
     EXPECT_EQ(code->currentTitle(), "Get code");
 
@@ -112,7 +119,7 @@ TEST_F(MobileNumberTest, aRefusedCodeRequestShowsItsTextAndLetsTheVisitorTryAgai
     askForCode(*screen, "13800138000");
     EXPECT_EQ(notice(*screen), "This number is registered already.");
     EXPECT_TRUE(screen->codeButton()->isEnabled());
-    EXPECT_FALSE(screen->nextButton()->isEnabled());
+    EXPECT_FALSE(nextButton(*screen)->isEnabled());
     EXPECT_FALSE(kit::ui::Application::sharedApplication().isNetworkActivityIndicatorVisible());
 
     fake.clear();
@@ -130,13 +137,13 @@ TEST_F(MobileNumberTest, fiveCharactersOpenTheFormForTheNumberTheCodeWentTo)
     screen->userField()->setText("13900000000"); // Edited after the code was sent.
     for (const char* wrong : { "1234", "123456", "" }) {
         screen->passField()->setText(wrong);
-        screen->nextButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        nextButton(*screen)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
         settle();
         EXPECT_EQ(notice(*screen), "Please enter the 5-character code.") << wrong;
         EXPECT_EQ(navigation->topViewController(), screen);
     }
     screen->passField()->setText("a1b2c");
-    screen->nextButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    nextButton(*screen)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
     settle();
     auto form = top<RegisterViewController>();
     ASSERT_TRUE(form);

@@ -10,6 +10,7 @@
 #include "kit/foundation/DateFormatter.h"
 #include "kit/media/Image.h"
 #include "kit/services/UsageStatistics.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DatePicker.h"
@@ -118,7 +119,7 @@ TEST_F(RegisterFormScreenTest, theFormOpensWithItsRowsAndPlaceholders)
     EXPECT_EQ(screen->passwordText()->returnKeyType(), kit::ui::ReturnKeyType::Next);
     EXPECT_EQ(screen->nickNameText()->returnKeyType(), kit::ui::ReturnKeyType::Done);
     EXPECT_TRUE(screen->nickNameText()->enablesReturnKeyAutomatically());
-    EXPECT_EQ(screen->avatarTip()->text(), "Add a photo");
+    EXPECT_TRUE(kit::testing::UiDriver(screen->view()).findByText("Add a photo"));
     EXPECT_TRUE(screen->uploadProgress()->isHidden());
     EXPECT_EQ(screen->scrollView()->contentSize(), kit::ui::Size(320, 763));
     EXPECT_EQ(screen->profilesArray(), std::vector<std::string>({ "Sex", "Birthday", "Height", "Place", "Education",
@@ -279,7 +280,7 @@ TEST_F(RegisterFormScreenTest, theAvatarIsKeptWithTheFieldTextsAndUploadedWithPr
     EXPECT_EQ(screen->accountText()->text(), "ann@example.com");
     EXPECT_EQ(screen->passwordText()->text(), "pw1234"); // No copy: the field keeps its text.
     EXPECT_EQ(screen->nickNameText()->text(), "Ann");
-    EXPECT_TRUE(screen->avatarTip()->isHidden());
+    EXPECT_FALSE(kit::testing::UiDriver(screen->view()).findByText("Add a photo"));
     ASSERT_TRUE(screen->form().imageAvatar);
     EXPECT_LE(screen->form().imageAvatar->size().width, 640);
     EXPECT_EQ(screen->avatarBtn()->imageForState(kit::ui::ControlState::Normal), screen->form().imageAvatar);
