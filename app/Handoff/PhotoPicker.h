@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace kit::ui {
 class Image;
@@ -21,12 +23,15 @@ class PhotoPicker {
 public:
     static constexpr int32_t kSourcePhotoLibrary = 0;
     static constexpr int32_t kSourceCamera = 1;
+    // The camera or the library, by a sheet; the library at once where there is no camera.
+    static constexpr int32_t kSourceAsk = -200;
 
     struct Settings {
         std::weak_ptr<kit::ui::ViewController> rootViewController; // Presents the picker.
         int32_t sourceType = kSourcePhotoLibrary;
         kit::ui::Rect ipadPresentRect;
         bool useFilter = false;
+        std::optional<std::string> actionSheetTitle; // The sheet's own title when not given.
         std::function<void(std::shared_ptr<kit::ui::Image>)> finished; // Not called on a cancel.
     };
     using Factory = std::function<void(Settings)>;

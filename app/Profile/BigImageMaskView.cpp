@@ -37,6 +37,11 @@ void BigImageMaskView::buildSubviews()
     addSubview(m_zmProgressView);
 }
 
+void BigImageMaskView::setThumbnail(std::shared_ptr<kit::ui::Image> image)
+{
+    m_imageView->setImage(std::move(image));
+}
+
 void BigImageMaskView::showBigImageView()
 {
     m_imageView->setFrame(m_orginRect);

@@ -6,6 +6,7 @@
 // orginRect and the thumbnail, then calls showBigImageView() and setLargeImageUrl().
 
 #include "Connect/ImageDownloader.h"
+#include "Handoff/BigImageViewer.h"
 
 #include "kit/ui/ScrollView.h"
 
@@ -20,7 +21,10 @@ namespace zelmora {
 
 class ZMProgressView;
 
-class BigImageMaskView final : public kit::ui::ScrollView, public kit::ui::ScrollViewDelegate, public ImageDownloaderDelegate {
+class BigImageMaskView final : public kit::ui::ScrollView,
+                               public kit::ui::ScrollViewDelegate,
+                               public ImageDownloaderDelegate,
+                               public BigImageViewer {
     struct Private {
         explicit Private() = default;
     };
@@ -32,13 +36,15 @@ public:
     BigImageMaskView(Private, kit::ui::Rect frame);
     ~BigImageMaskView() override;
 
-    void setOrginRect(kit::ui::Rect rect) { m_orginRect = rect; }
+    void setOrginRect(kit::ui::Rect rect) override { m_orginRect = rect; }
     const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
     const std::shared_ptr<kit::ui::View>& bgView() const { return m_bgView; }
     const std::shared_ptr<ZMProgressView>& zmProgressView() const { return m_zmProgressView; }
 
-    void showBigImageView();
-    void setLargeImageUrl(std::string url);
+    std::shared_ptr<kit::ui::View> maskView() override { return sharedSelf<BigImageMaskView>(); }
+    void setThumbnail(std::shared_ptr<kit::ui::Image> image) override;
+    void showBigImageView() override;
+    void setLargeImageUrl(std::string url) override;
     void endBigImageView();
     void handleDoubleTap();
 

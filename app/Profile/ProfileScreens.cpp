@@ -1,11 +1,13 @@
 #include "Profile/ProfileScreens.h"
 
+#include "Handoff/BigImageViewer.h"
 #include "Handoff/PhotoPicker.h"
 #include "Handoff/PhotoViewer.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/UserInfo.h"
 #include "Profile/AuthenticateListViewController.h"
 #include "Profile/AuthenticateViewController.h"
+#include "Profile/BigImageMaskView.h"
 #include "Profile/LifephotosViewController.h"
 #include "Profile/NoteManagerViewController.h"
 #include "Profile/PersonalViewController.h"
@@ -94,6 +96,7 @@ void registerProfileScreens(ScreenRegistry& registry)
         screen->setAuthTitle(kit::localized("personal_auth_indentifier_title"));
         return screen;
     });
+    BigImageViewer::setFactory([](kit::ui::Rect frame) { return BigImageMaskView::create(frame); });
     PhotoPicker::setFactory([](PhotoPicker::Settings settings) {
         auto picker = ZMImageProcessController::create(); // Keeps itself alive until it reports.
         picker->setRootViewController(settings.rootViewController);
@@ -101,6 +104,7 @@ void registerProfileScreens(ScreenRegistry& registry)
         picker->setIsUseFilter(settings.useFilter);
         picker->setFinishPickImage(std::move(settings.finished));
         picker->setSourceType(settings.sourceType);
+        picker->setActionSheetTitle(std::move(settings.actionSheetTitle));
         picker->pickPhoto();
     });
 }
