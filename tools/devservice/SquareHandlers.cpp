@@ -48,6 +48,7 @@ void SquareHandlers::install(HostServer& geo)
     geo.route("/geo/geoSearchRectangle.php", [this](Exchange& exchange) { areaSearch(exchange); });
     geo.route("/geo/userShakeRpt.php", [this](Exchange& exchange) { shakeReport(exchange); });
     geo.route("/geo/userShakeGet.php", [this](Exchange& exchange) { shakeQuery(exchange); });
+    m_broadcasts.install(geo);
 }
 
 std::pair<double, double> SquareHandlers::demoPlace(std::int64_t uid, std::pair<double, double> origin)

@@ -13,7 +13,9 @@
 // answers, as `result`, one member who shook near the member's last shake (in turn one of the
 // others at their demo positions around it), with `dis` in kilometres. Without a shake on record
 // it answers `code` 1, as it does a missing `loc` or a wrong `act`.
+// The photo broadcasts nearby are BroadcastHandlers'.
 
+#include "tools/devservice/BroadcastHandlers.h"
 #include "tools/devservice/Exchange.h"
 #include "tools/devservice/HostServer.h"
 #include "tools/devservice/ServiceContext.h"
@@ -33,6 +35,7 @@ public:
 
     explicit SquareHandlers(ServiceContext& context)
         : m_context(context)
+        , m_broadcasts(context)
     {
     }
 
@@ -55,6 +58,7 @@ private:
     ServiceContext& m_context;
     std::mutex m_mutex;
     std::map<std::int64_t, Shake> m_shakes;
+    BroadcastHandlers m_broadcasts;
 };
 
 } // namespace devservice
