@@ -1286,6 +1286,59 @@ image("more_activity_alwayslogin", 24, 24)(purchase_icon(GREEN, check_mark(6, 7,
 image("more_gift_sendmail", 45, 55)(lambda c, w, h: c.fill(ROSE, envelope(12, 20, 22, 16, 1.5)))
 
 
+# The square: the hub's tiles (a tinted card with a glyph in its upper part, the caption goes
+# under it), the banner's two slides (a glyph on the left, the texts sit on the right), the new
+# badge, and the photo broadcasts' chat button (their rows lie on the activity feed's card).
+def square_tile(tint, glyph):
+    def draw(c, w, h):
+        c.gradient(mix(tint, WHITE, 0.75), mix(tint, WHITE, 0.45))
+        c.fill(tint, glyph, (40, 6, 101, 66))
+    return draw
+
+
+SQUARE_TILES = {
+    "square_cupid_icon": (PINK, union(heart(70, 36, 44), stroke([(46, 58), (96, 14)], 3))),
+    "square_map_icon": (SKY, union(minus(circle(70, 28, 18), circle(70, 28, 7)), polygon((54, 36), (86, 36), (70, 62)))),
+    "square_near_icon": (GREEN, union(circle(62, 22, 9), rounded(50, 34, 74, 60, 8), circle(84, 30, 7), rounded(75, 40, 94, 60, 6))),
+    "square_intimate_icon": (ORANGE, union(ring(70, 36, 26, 3), ring(70, 36, 15, 3), circle(70, 36, 5))),
+    "square_together_icon": (ROSE, union(heart(58, 36, 32), heart(84, 36, 32))),
+    "square_meet_icon": (DARK_PINK, union(rounded(48, 12, 80, 58, 5), rounded(62, 8, 94, 54, 5))),
+    "square_findfate_icon": (GOLD, union(star(70, 36, 28, 12))),
+    "square_shake_icon": (CHARCOAL, union(rounded(58, 8, 82, 62, 4), stroke([(48, 24), (42, 36), (48, 48)], 2.5),
+                                          stroke([(92, 24), (98, 36), (92, 48)], 2.5))),
+    "square_wholookme_icon": (SKY, union(minus(ellipse(70, 36, 26, 16), circle(70, 36, 9)), circle(70, 36, 5))),
+    "square_impress_icon": (GREEN, union(rounded(46, 12, 94, 46, 8), polygon((56, 44), (68, 44), (56, 58)))),
+}
+for name, (tint, glyph) in SQUARE_TILES.items():
+    image(name, 141, 96)(square_tile(tint, glyph))
+
+
+@image("square_face_icon", 320, 97)
+def _(c, w, h):
+    c.gradient(PALE_ROSE, WHITE)
+    c.fill(ROSE, union(circle(70, 46, 32)), (30, 6, 110, 86))
+    c.fill(WHITE, union(circle(58, 40, 4), circle(82, 40, 4), minus(circle(70, 52, 14), rect(40, 30, 100, 54))), (30, 6, 110, 86))
+
+
+@image("square_broadcast_icon", 320, 97)
+def _(c, w, h):
+    c.gradient((255, 240, 228, 255), WHITE)
+    c.fill(ORANGE, union(rounded(36, 24, 104, 76, 8), rect(56, 18, 84, 26)), (30, 10, 110, 86))
+    c.fill(WHITE, union(ring(70, 50, 17, 4), circle(70, 50, 7)), (30, 10, 110, 86))
+
+
+@image("square_new", 50, 43)
+def _(c, w, h):
+    c.fill(PINK, polygon((0, 0), (34, 0), (0, 30)))
+    c.fill(WHITE, union(stroke([(5, 14), (8, 6), (11, 12), (14, 4)], 1.6)), (0, 0, 20, 20))
+
+
+@image("square_chat", 50, 50)
+def _(c, w, h):
+    c.fill(PINK, union(rounded(7, 9, 43, 35, 9), polygon((14, 33), (24, 33), (12, 43))))
+    c.fill(WHITE, union(circle(17, 22, 2.5), circle(25, 22, 2.5), circle(33, 22, 2.5)), (10, 15, 40, 30))
+
+
 HELP_PAGES = {f"help_0{n}{suffix}@2x.jpg": (height, n) for n in (1, 2) for suffix, height in (("", 960), ("-568h", 1136))}
 
 
