@@ -15,7 +15,7 @@
 namespace kit::ui {
 class Image;
 class View;
-}
+} // namespace kit::ui
 
 namespace zelmora {
 

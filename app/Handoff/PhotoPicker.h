@@ -31,7 +31,7 @@ public:
         int32_t sourceType = kSourcePhotoLibrary;
         kit::ui::Rect ipadPresentRect;
         bool useFilter = false;
-        std::optional<std::string> actionSheetTitle; // The sheet's own title when not given.
+        std::optional<std::string> actionSheetTitle;                   // The sheet's own title when not given.
         std::function<void(std::shared_ptr<kit::ui::Image>)> finished; // Not called on a cancel.
     };
     using Factory = std::function<void(Settings)>;

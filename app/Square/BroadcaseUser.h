@@ -19,12 +19,12 @@ namespace zelmora {
 
 class BroadcaseUser final : public UserInfo {
 public:
-    std::shared_ptr<kit::ui::Image> uploadImage;     // The photo once loaded, or the own photo just posted.
-    std::optional<std::string> uploadImageUrl;       // Where the row's photo is loaded from.
-    std::optional<std::string> uploadBigImageUrl;    // Where the full-screen viewer loads it from.
+    std::shared_ptr<kit::ui::Image> uploadImage;  // The photo once loaded, or the own photo just posted.
+    std::optional<std::string> uploadImageUrl;    // Where the row's photo is loaded from.
+    std::optional<std::string> uploadBigImageUrl; // Where the full-screen viewer loads it from.
     std::string locationDesc;
-    std::string timeDesc;                            // "MM-dd HH:mm"
-    std::optional<kit::ui::IndexPath> indexPath;     // The row that last showed it.
+    std::string timeDesc;                        // "MM-dd HH:mm"
+    std::optional<kit::ui::IndexPath> indexPath; // The row that last showed it.
 };
 
 } // namespace zelmora

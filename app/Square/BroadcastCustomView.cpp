@@ -96,7 +96,8 @@ void BroadcastCustomView::draw(kit::ui::DrawingContext& context)
         context.drawText(m_user->timeDesc, Rect { width - 170, 8, 150, 12 }, Font::systemFont(11),
             kit::ui::LineBreakMode::TruncatingTail, kit::ui::TextAlignment::Right);
     }
-    m_avatarBtn->setBackgroundImage(m_user->avatarImage ? m_user->avatarImage : kit::ui::Image::imageNamed("image_avatar"));
+    m_avatarBtn->setBackgroundImage(
+        m_user->avatarImage ? m_user->avatarImage : kit::ui::Image::imageNamed("image_avatar"));
     m_uploadImageView->setImage(m_user->uploadImage);
     if (!m_user->nickName.empty()) {
         context.setFillColor(Color::rgb255(212, 27, 73));
@@ -115,8 +116,9 @@ void BroadcastCustomView::drawPlace(kit::ui::DrawingContext& context, const std:
     // Text frames are laid out with y pointing up; the rectangle is given from the top-left corner.
     context.translateCTM(0, height);
     context.scaleCTM(1, -1);
-    framesetter.createFrame({ kPlaceRect.x(), height - kPlaceRect.y() - kPlaceRect.height(), kPlaceRect.width(),
-                                 kPlaceRect.height() })
+    framesetter
+        .createFrame(
+            { kPlaceRect.x(), height - kPlaceRect.y() - kPlaceRect.height(), kPlaceRect.width(), kPlaceRect.height() })
         .draw(context);
     context.restoreGState();
 }

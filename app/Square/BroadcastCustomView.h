@@ -13,7 +13,7 @@
 namespace kit::ui {
 class Button;
 class ImageView;
-}
+} // namespace kit::ui
 
 namespace zelmora {
 

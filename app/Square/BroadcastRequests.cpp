@@ -35,7 +35,8 @@ std::shared_ptr<THttpAsyncAction> BroadcastRequest::action(std::weak_ptr<THttpAs
 BroadcastRequest BroadcastRequests::broadcastUsers(const BroadcastRequester& requester, unsigned pageIndex)
 {
     return { ServiceHosts::shared().apiHost2 + "/geo/geoSearchPhoto.php", "GET",
-        formatParameters(R"(maxDis=3&loc={"lng":%f,"lat":%f}&uid=%d&info=[2,3,8,100,101,221]&clientid=%d&ver=%@&p=%d&page_num=%d&token=%@)",
+        formatParameters(
+            R"(maxDis=3&loc={"lng":%f,"lat":%f}&uid=%d&info=[2,3,8,100,101,221]&clientid=%d&ver=%@&p=%d&page_num=%d&token=%@)",
             requester.longitude, requester.latitude, requester.uid, requester.clientID, requester.appVer, pageIndex,
             PAGE_SIZE, requester.token),
         CATALOG_LIST, nullptr };

@@ -299,8 +299,7 @@ double BroadcastViewController::heightForRowAtIndexPath(TableView&, IndexPath in
     return size_t(indexPath.row) < m_userInfos.size() ? kRowHeight : kLoadMoreHeight;
 }
 
-std::shared_ptr<TableViewCell> BroadcastViewController::cellForRowAtIndexPath(TableView& tableView,
-    IndexPath indexPath)
+std::shared_ptr<TableViewCell> BroadcastViewController::cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath)
 {
     if (size_t(indexPath.row) >= m_userInfos.size()) {
         auto more = tableView.dequeueReusableCell<LoadMoreCell>(kLoadMoreCellId);
@@ -399,7 +398,8 @@ void BroadcastViewController::showBigImage(const std::shared_ptr<BroadcaseUser>&
     if (!user || !user->indexPath || !m_bigImageMaskView)
         return;
     auto cell = std::dynamic_pointer_cast<BroadcastCell>(tableView()->cellForRowAtIndexPath(*user->indexPath));
-    const kit::ui::Rect photo = cell ? cell->customView()->uploadImageView()->frame() : BroadcastCustomView::photoFrame();
+    const kit::ui::Rect photo = cell ? cell->customView()->uploadImageView()->frame()
+                                     : BroadcastCustomView::photoFrame();
     const double rowTop = tableView()->rectForRowAtIndexPath(*user->indexPath).y();
     const kit::ui::Rect start { photo.x(),
         rowTop - tableView()->contentOffset().y + photo.y() + kNavigationBarBottom - refreshHeaderView()->topInSet(),

@@ -26,7 +26,7 @@
 namespace kit::ui {
 class Control;
 class Image;
-}
+} // namespace kit::ui
 
 namespace zelmora {
 

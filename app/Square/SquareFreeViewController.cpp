@@ -82,13 +82,14 @@ void SquareFreeViewController::viewDidLoad()
         std::static_pointer_cast<CircleScrollViewDelegate>(sharedSelf<SquareFreeViewController>()));
     view()->addSubview(m_circleScrollView);
 
-    m_squareTable = TableView::create(
-        { 0, bannerHeight + kGridTop, width, view()->bounds().height() - bannerHeight - kGridTop },
-        kit::ui::TableViewStyle::Plain);
+    m_squareTable =
+        TableView::create({ 0, bannerHeight + kGridTop, width, view()->bounds().height() - bannerHeight - kGridTop },
+            kit::ui::TableViewStyle::Plain);
     m_squareTable->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleHeight);
     m_squareTable->setBackgroundColor(kit::ui::Color::clear());
     m_squareTable->setSeparatorStyle(kit::ui::TableViewCellSeparatorStyle::None);
-    m_squareTable->setDelegate(std::static_pointer_cast<kit::ui::TableViewDelegate>(sharedSelf<SquareFreeViewController>()));
+    m_squareTable->setDelegate(
+        std::static_pointer_cast<kit::ui::TableViewDelegate>(sharedSelf<SquareFreeViewController>()));
     m_squareTable->setDataSource(
         std::static_pointer_cast<kit::ui::TableViewDataSource>(sharedSelf<SquareFreeViewController>()));
     view()->addSubview(m_squareTable);
@@ -145,8 +146,8 @@ std::shared_ptr<TableViewCell> SquareFreeViewController::newGridRow(const char* 
     const double width = view()->bounds().width();
     const double gap = (width - kTilesPerRow * kTileWidth * m_scale) / 3;
     for (int i = 0; i < kTilesPerRow; ++i) {
-        auto tile = CategoryButton::create(
-            { (i + 1) * gap + i * kTileWidth * m_scale, kTileTop * m_scale, kTileWidth * m_scale, kTileHeight * m_scale });
+        auto tile = CategoryButton::create({ (i + 1) * gap + i * kTileWidth * m_scale, kTileTop * m_scale,
+            kTileWidth * m_scale, kTileHeight * m_scale });
         tile->setTag(kTileTag + i);
         tile->layer().setBorderColor(kit::ui::Color::whiteColor());
         tile->layer().setBorderWidth(kTileBorderWidth);

@@ -14,7 +14,8 @@ void registerSquareScreens(ScreenRegistry& registry)
         [](const ScreenRequest&) { return SquareShakeViewController::create(); });
     registry.registerScreen("SquareFreeViewController",
         [](const ScreenRequest&) { return SquareFreeViewController::create(); });
-    registry.registerScreen("SquareViewController", [](const ScreenRequest&) { return SquareViewController::create(); });
+    registry.registerScreen("SquareViewController",
+        [](const ScreenRequest&) { return SquareViewController::create(); });
     registry.registerScreen("BroadcastViewController",
         [](const ScreenRequest&) { return BroadcastViewController::create(); });
 }

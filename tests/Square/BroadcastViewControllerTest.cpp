@@ -172,9 +172,11 @@ TEST_F(BroadcastViewControllerTest, theListIsAskedAroundTheStoredPositionOrAroun
         fake.clear();
         fake.respondWith([](const FakeRequest&) { return FakeReply::json(page(0, {})); });
         open();
-        const std::string loc = located ? R"({"lng":116.400000,"lat":39.900000})" : R"({"lng":0.000000,"lat":0.000000})";
-        EXPECT_EQ(listQueries(), std::vector<std::string> { "maxDis=3&loc=" + loc
-                                     + "&uid=4242&info=[2,3,8,100,101,221]&clientid=11&ver=3.2&p=1&page_num=10&token=t1" });
+        const std::string loc = located ? R"({"lng":116.400000,"lat":39.900000})"
+                                        : R"({"lng":0.000000,"lat":0.000000})";
+        EXPECT_EQ(listQueries(),
+            std::vector<std::string> { "maxDis=3&loc=" + loc
+                + "&uid=4242&info=[2,3,8,100,101,221]&clientid=11&ver=3.2&p=1&page_num=10&token=t1" });
         EXPECT_EQ(screen->title(), kit::localized("broadcast_near"));
         EXPECT_EQ(screen->adTag(), 511);
     }
@@ -182,8 +184,7 @@ TEST_F(BroadcastViewControllerTest, theListIsAskedAroundTheStoredPositionOrAroun
 
 TEST_F(BroadcastViewControllerTest, pagesFollowNextPAndTheLoadMoreRowAsksForTheNextOne)
 {
-    pages["1"] = FakeReply::json(
-        page(1, { item(7, "Lin", "a.png"), "17", R"("text")", item(kMe, "Me", "") }));
+    pages["1"] = FakeReply::json(page(1, { item(7, "Lin", "a.png"), "17", R"("text")", item(kMe, "Me", "") }));
     pages["2"] = FakeReply::json(R"({"retcode":1,"info":[)" + item(8, "Kai", "b.png") + "]}");
     open();
     ASSERT_EQ(screen->userInfos().size(), 2u) << "items that are no dictionaries are skipped";

@@ -73,7 +73,7 @@ protected:
         EXPECT_TRUE(driver.scrollToRow(hub.squareTable(), row));
         auto cell = hub.squareTable()->cellForRowAtIndexPath(row);
         return cell ? std::dynamic_pointer_cast<CategoryButton>(
-                          cell->contentView()->viewWithTag(SquareFreeViewController::kTileTag + int(index % 2)))
+                   cell->contentView()->viewWithTag(SquareFreeViewController::kTileTag + int(index % 2)))
                     : nullptr;
     }
 
@@ -142,7 +142,8 @@ TEST_F(SquareHubsTest, eachTileOpensItsScreenAndHidesTheTabBarWhereItsEntrySays)
         SCOPED_TRACE(index);
         auto button = tile(*hub, index);
         ASSERT_TRUE(button);
-        EXPECT_EQ(button->nameLable()->text(), kit::localized(hub->controllersArray()[index]["title"].get<std::string>()));
+        EXPECT_EQ(button->nameLable()->text(),
+            kit::localized(hub->controllersArray()[index]["title"].get<std::string>()));
         EXPECT_EQ(button->viewWithTag(SquareFreeViewController::kBadgeTag)->isHidden(), index != 4)
             << "only the together tile is new";
         ASSERT_TRUE(driver.tap(button));
@@ -217,7 +218,8 @@ TEST_F(SquareHubsTest, theBannerOpensTheFacePageOrTheBroadcastsWithoutTheTabBar)
         if (entry.kind == kit::services::StatisticsEntry::Kind::Event)
             events.emplace_back(entry.name, entry.label);
     }
-    EXPECT_EQ(events, (std::vector<std::pair<std::string, std::string>> { { "5", SquareFreeViewController::kFacePageLabel } }));
+    EXPECT_EQ(events,
+        (std::vector<std::pair<std::string, std::string>> { { "5", SquareFreeViewController::kFacePageLabel } }));
 
     driver.wait(3); // The second slide.
     ASSERT_EQ(page(*hub), 1);

@@ -80,7 +80,8 @@ void BroadcastHandlers::broadcasts(Exchange& exchange)
     const auto pageSize = std::clamp<std::int64_t>(exchange.integer("page_num", 10), 1, MAX_PAGE_SIZE);
 
     AlbumStore albums(m_context.filesDirectory);
-    for (std::int64_t demo = AlbumHandlers::FIRST_DEMO_UID; demo < AlbumHandlers::FIRST_DEMO_UID + SEEDED_MEMBERS; ++demo)
+    for (std::int64_t demo = AlbumHandlers::FIRST_DEMO_UID; demo < AlbumHandlers::FIRST_DEMO_UID + SEEDED_MEMBERS;
+         ++demo)
         AlbumHandlers::seedDemoAlbum(m_context, albums, demo);
     std::vector<Post> posts;
     for (auto poster : m_context.members.uids()) {
@@ -94,7 +95,8 @@ void BroadcastHandlers::broadcasts(Exchange& exchange)
                 posts.push_back({ poster, entry.pid, place });
         }
     }
-    std::sort(posts.begin(), posts.end(), [](const Post& a, const Post& b) { return pidNumber(a.pid) > pidNumber(b.pid); });
+    std::sort(posts.begin(), posts.end(),
+        [](const Post& a, const Post& b) { return pidNumber(a.pid) > pidNumber(b.pid); });
 
     kit::Value info = kit::Value::array();
     const auto first = size_t((page - 1) * pageSize);
@@ -108,8 +110,8 @@ void BroadcastHandlers::broadcasts(Exchange& exchange)
         info.push_back({ { "uid", post.uid }, { "221", m_context.avatarUrl(*member) }, { "3", member->nickname },
             { "2", member->sex }, { "8", MemberProfile::ageOf(*member, m_context.now()) }, { "100", member->province },
             { "101", member->city }, { "addr", PLACES[size_t(pidNumber(post.pid)) % std::size(PLACES)] },
-            { "time", times.stringFromDate(kit::Date(double(posted))) },
-            { "lng", post.place.first }, { "lat", post.place.second },
+            { "time", times.stringFromDate(kit::Date(double(posted))) }, { "lng", post.place.first },
+            { "lat", post.place.second },
             { "url", { { "burl", m_context.fileUrl(AlbumStore::folderOf(post.uid), post.pid + "d.jpg") } } } });
     }
     const bool more = first + size_t(pageSize) < posts.size();
