@@ -37,12 +37,10 @@ public:
     const std::shared_ptr<kit::ui::Button>& chatBtn() const { return m_chatBtn; }
     const std::shared_ptr<kit::ui::Button>& avatarBtn() const { return m_avatarBtn; }
     const std::shared_ptr<kit::ui::ImageView>& uploadImageView() const { return m_uploadImageView; }
-    const kit::ui::AttributedString& locationAllString() const { return m_locationAllString; }
     void setBroadcasetImageSelected(std::function<void(const std::shared_ptr<BroadcaseUser>&)> block)
     {
         m_broadcasetImageSelected = std::move(block);
     }
-    const std::shared_ptr<BroadcaseUser>& user() const { return m_user; }
     void setUser(std::shared_ptr<BroadcaseUser> user);
 
 private:

@@ -94,13 +94,8 @@ public:
 
     const std::vector<std::shared_ptr<BroadcaseUser>>& userInfos() const { return m_userInfos; }
     bool showLoadMore() const { return m_showLoadMore; }
-    const std::shared_ptr<LoadMoreCell>& moreCell() const { return m_moreCell; }
     unsigned pageIndex() const { return m_pageIndex; }
-    const std::shared_ptr<kit::ui::Image>& uploadImage() const { return m_uploadImage; }
     const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    const std::shared_ptr<BigImageViewer>& bigImageMaskView() const { return m_bigImageMaskView; }
-    size_t avatarLoadsRecorded() const { return m_downloadProgress.size(); }
-    size_t photoLoadsRecorded() const { return m_imageDowloadProgress.size(); }
 
 private:
     using Broadcast = std::shared_ptr<BroadcaseUser>;

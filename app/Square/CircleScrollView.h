@@ -54,14 +54,8 @@ public:
     void scrollViewDidEndDragging(kit::ui::ScrollView& scrollView, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(kit::ui::ScrollView& scrollView) override;
 
-    kit::Date preTimerDate() const { return m_preTimerDate; }
-    kit::Date curTimerDate() const { return m_curTimerDate; }
-    const std::shared_ptr<kit::Timer>& scrollTimer() const { return m_scrollTimer; }
-    const std::vector<std::string>& slideImages() const { return m_slideImages; }
     const std::shared_ptr<kit::ui::PageControl>& pageControl() const { return m_pageControl; }
     const std::shared_ptr<kit::ui::ScrollView>& scrollView() const { return m_scrollView; }
-    bool isDragging() const { return m_isDragging; }
-    std::shared_ptr<CircleScrollViewDelegate> circleScrollDelegate() const { return m_circleScrollDelegate.lock(); }
     void setCircleScrollDelegate(std::weak_ptr<CircleScrollViewDelegate> delegate)
     {
         m_circleScrollDelegate = std::move(delegate);

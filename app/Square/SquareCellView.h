@@ -21,9 +21,7 @@ public:
     static std::shared_ptr<SquareCellView> create(kit::ui::Rect frame);
     SquareCellView(Private, kit::ui::Rect frame);
 
-    const kit::Value& squareDicInfo() const { return m_squareDicInfo; }
     void setSquareDicInfo(kit::Value info);
-    bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);
 
     void draw(kit::ui::DrawingContext& context) override;
