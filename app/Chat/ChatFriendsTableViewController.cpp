@@ -3,7 +3,7 @@
 #include "Chat/ChatDataController.h"
 #include "Chat/ChatHubEvents.h"
 #include "Chat/ChatMemberOpener.h"
-#include "Chat/FriendUserCell.h"
+#include "Custom/FriendUserCell.h"
 #include "Custom/FriendUserView.h"
 #include "Modal/TimerManager.h"
 #include "Modal/UserInfo.h"

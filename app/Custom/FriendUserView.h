@@ -1,21 +1,24 @@
 #pragma once
 
-// The drawn row of a contact or chat friend: the member in the chat list style (avatar, nickname,
-// age and place, marital status and education), with a clear button over the avatar.
+// The drawn row of a contact or chat friend: the avatar (a button, so the owner can open the
+// profile), a "chat with me" mark, the nickname with the online mark of a phone or a computer
+// right after it, a summary (age, marital status and education, or age and income when the marital
+// status is unknown) and the province and city.
 
 #include "kit/ui/View.h"
 
 #include <memory>
+#include <string>
 
 namespace kit::ui {
 class Button;
+class DrawingContext;
 class Image;
 } // namespace kit::ui
 
 namespace zelmora {
 
 class UserInfo;
-class UserInfoView;
 
 class FriendUserView final : public kit::ui::View {
     struct Private {
@@ -23,21 +26,29 @@ class FriendUserView final : public kit::ui::View {
     };
 
 public:
-    static constexpr int kChatRowStyle = 7;
-
     static std::shared_ptr<FriendUserView> initWithFrame(kit::ui::Rect frame);
     FriendUserView(Private, kit::ui::Rect frame);
 
-    const std::shared_ptr<UserInfo>& user() const;
+    // The second line of the row.
+    static std::string summaryOf(const UserInfo& user);
+    // The picture of the online mark: a phone or a computer, grey while offline.
+    static const char* onlineMarkOf(const UserInfo& user);
+
+    const std::shared_ptr<UserInfo>& user() const { return m_user; }
     void setUser(std::shared_ptr<UserInfo> user);
-    // The arrived avatar goes onto the member shown.
+    // Lays the picture on the avatar button, cropped to fill it; none clears the button.
     void setAvatarImage(std::shared_ptr<kit::ui::Image> image);
     const std::shared_ptr<kit::ui::Button>& avaterBtn() const { return m_avaterBtn; }
-    const std::shared_ptr<UserInfoView>& infoView() const { return m_infoView; }
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
+
+    void layoutSubviews() override;
+    void draw(kit::ui::DrawingContext& context) override;
 
 private:
-    std::shared_ptr<UserInfoView> m_infoView;
+    std::shared_ptr<UserInfo> m_user;
     std::shared_ptr<kit::ui::Button> m_avaterBtn;
+    bool m_highlighted = false;
 };
 
 } // namespace zelmora

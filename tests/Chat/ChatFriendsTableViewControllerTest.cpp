@@ -2,7 +2,7 @@
 
 #include "Chat/ChatFriendsTableViewController.h"
 #include "Chat/ChatHomeViewController.h"
-#include "Chat/FriendUserCell.h"
+#include "Custom/FriendUserCell.h"
 #include "Common/UIBadgeView.h"
 #include "Custom/CustomSegmentedControl.h"
 #include "Custom/FriendUserView.h"

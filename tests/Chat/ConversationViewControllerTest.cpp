@@ -6,8 +6,13 @@
 #include "Common/UIBadgeView.h"
 #include "Common/WaitingAlertViewController.h"
 #include "Custom/UnReadUserCell.h"
+#include "Custom/UnReadUserView.h"
+#include "kit/media/Image.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/foundation/Localized.h"
 #include "kit/ui/Label.h"
+
+#include <algorithm>
 
 namespace zelmora::testing {
 namespace {
@@ -53,6 +58,26 @@ protected:
         screen->tableView()->layoutIfNeeded();
         return std::dynamic_pointer_cast<UnReadUserCell>(screen->tableView()->cellForRowAtIndexPath({ 0, index }));
     }
+    // What the row draws: its texts in order, and the names of its pictures.
+    static std::vector<std::string> drawn(const UnReadUserCell& cell)
+    {
+        auto& view = *cell.unReadUserView();
+        kit::ui::DrawingContext context(view.bounds());
+        view.draw(context);
+        std::vector<std::string> items;
+        for (const auto& command : context.commands()) {
+            if (const auto* text = std::get_if<kit::ui::draw::DrawText>(&command))
+                items.push_back(text->text);
+            if (const auto* image = std::get_if<kit::ui::draw::DrawImage>(&command); image && image->image)
+                items.push_back("image " + image->image->name());
+        }
+        return items;
+    }
+    static bool draws(const UnReadUserCell& cell, const std::string& item)
+    {
+        auto items = drawn(cell);
+        return std::find(items.begin(), items.end(), item) != items.end();
+    }
     void message(std::uint32_t from, const std::string& nick, const std::string& text)
     {
         receive(R"({"cmd":122,"data":{"from":)" + std::to_string(from) + R"(,"fromnick":")" + nick + R"(","msgid":"x)"
@@ -90,10 +115,10 @@ TEST_F(ConversationTest, rowsComeOnlineEntryFirstThenNoticesAndPartnersAndOnlyMe
 
     auto cell = cellAt(2);
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->nameLabel()->text(), "Mei");
-    EXPECT_EQ(cell->messageLabel()->text(), "are you there?");
-    EXPECT_EQ(cell->badgeView()->badgeString(), std::optional<std::string>("2"));
-    EXPECT_TRUE(cellAt(0)->badgeView()->isHidden());
+    EXPECT_TRUE(draws(*cell, "Mei"));
+    EXPECT_TRUE(draws(*cell, "are you there?"));
+    EXPECT_TRUE(draws(*cell, "2")) << "the unread badge";
+    EXPECT_FALSE(draws(*cellAt(0), "image red_circle"));
 
     // A reload takes the names from the rows shown and asks nobody.
     screen->reloadTableViewDataSource();
@@ -117,7 +142,7 @@ TEST_F(ConversationTest, eventsMoveRowsToTheTopCountUnreadAndAddPartners)
     EXPECT_EQ(rowUids(), (std::vector<std::string> { "9001", "3", "9003" }));
     EXPECT_EQ(row(9001)->unreadMsgNumber, 2u);
     EXPECT_EQ(row(9001)->mostRecentMessage, "again");
-    EXPECT_EQ(cellAt(0)->messageLabel()->text(), "again");
+    EXPECT_TRUE(draws(*cellAt(0), "again"));
 
     // A stored friend without a row comes from the store; a stranger is named by the message and
     // then by the names answer.
@@ -136,7 +161,7 @@ TEST_F(ConversationTest, eventsMoveRowsToTheTopCountUnreadAndAddPartners)
     kit::RunLoop::main().advance(1);
     settle();
     EXPECT_EQ(row(9100)->nickName, "Nova Li");
-    EXPECT_EQ(cellAt(0)->nameLabel()->text(), "Nova Li");
+    EXPECT_TRUE(draws(*cellAt(0), "Nova Li"));
 
     // Opening a chat zeroes its count.
     hub->beginChatWith(9001);

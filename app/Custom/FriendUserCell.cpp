@@ -1,7 +1,6 @@
-#include "Chat/FriendUserCell.h"
+#include "Custom/FriendUserCell.h"
 
 #include "Custom/FriendUserView.h"
-#include "Custom/UserInfoView.h"
 #include "kit/media/Image.h"
 #include "kit/ui/ImageView.h"
 
@@ -41,7 +40,7 @@ void FriendUserCell::setAvatarImage(std::shared_ptr<kit::ui::Image> image)
 
 void FriendUserCell::reDisplay()
 {
-    m_userView->infoView()->setNeedsDisplay();
+    m_userView->setNeedsDisplay();
 }
 
 } // namespace zelmora

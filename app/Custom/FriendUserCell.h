@@ -1,6 +1,6 @@
 #pragma once
 
-// The table cell of a chat friend: a FriendUserView over the whole content, following its size,
+// The table cell of a contact or chat friend: a FriendUserView over the whole content, following its size,
 // on the stretched row background.
 
 #include "kit/ui/TableViewCell.h"
