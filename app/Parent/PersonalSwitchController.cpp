@@ -1,6 +1,6 @@
-#include "Profile/PersonalSwitchController.h"
+#include "Parent/PersonalSwitchController.h"
 
-#include "Profile/PersonalSwitchHost.h"
+#include "Parent/PersonalSwitchHost.h"
 
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"

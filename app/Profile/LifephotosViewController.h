@@ -4,7 +4,7 @@
 // whole table, without pull-to-refresh or header. Purchases made here are not passed to the page,
 // so an upload refused for the album limit is not sent again.
 
-#include "Profile/PersonalSwitchHost.h"
+#include "Parent/PersonalSwitchHost.h"
 
 #include <memory>
 

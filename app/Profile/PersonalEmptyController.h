@@ -3,7 +3,7 @@
 // A page with no rows: it stands where a page of the me page is not part of this build, so the
 // switch bar still shows an empty table rather than the rows of the page before.
 
-#include "Profile/PersonalSwitchController.h"
+#include "Parent/PersonalSwitchController.h"
 
 namespace zelmora {
 

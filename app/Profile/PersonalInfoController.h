@@ -8,7 +8,7 @@
 
 #include "Connect/THttpAsyncActionDelegate.h"
 #include "Profile/HonorViewDelegate.h"
-#include "Profile/PersonalSwitchController.h"
+#include "Parent/PersonalSwitchController.h"
 
 #include "kit/foundation/Value.h"
 

@@ -10,7 +10,7 @@
 #include "Modal/UserInfo.h"
 #include "Parent/ATViewController.h"
 #include "Profile/PersonalPhotoEmptyView.h"
-#include "Profile/PersonalSwitchHost.h"
+#include "Parent/PersonalSwitchHost.h"
 #include "Profile/SlidePhotoViewController.h"
 #include "Profile/ZMImageProcessController.h"
 

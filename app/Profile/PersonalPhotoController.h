@@ -20,7 +20,7 @@
 #include "Connect/ImageDownloader.h"
 #include "Connect/THttpAsyncActionDelegate.h"
 #include "Handoff/SlidePhotoViewDelegate.h"
-#include "Profile/PersonalSwitchController.h"
+#include "Parent/PersonalSwitchController.h"
 
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/TableView.h"

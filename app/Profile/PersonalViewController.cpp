@@ -4,6 +4,7 @@
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/PhotoAlbumRequests.h"
 #include "Connect/TUpLoadImageAction.h"
+#include "Handoff/ContactsPage.h"
 #include "Handoff/SingleAdBanner.h"
 #include "Modal/UserInfo.h"
 #include "Profile/PersonalEmptyController.h"
@@ -50,9 +51,11 @@ std::shared_ptr<UserInfo> signedInMember()
     return ShareData::sharedInstance().curUserInfo();
 }
 
-// The contacts lists come with the relations screens; until then the page is empty.
+// The contacts menu belongs to the relations screens; a build without them shows an empty page.
 std::shared_ptr<PersonalSwitchController> makeContactsPage(const std::weak_ptr<PersonalSwitchHost>& host)
 {
+    if (auto page = ContactsPage::make(host))
+        return page;
     return std::make_shared<PersonalEmptyController>(host);
 }
 

@@ -12,7 +12,7 @@
 
 #include "Handoff/ZMAdMobDelegate.h"
 #include "Profile/PersonalHeaderViewDelegate.h"
-#include "Profile/PersonalSwitchHost.h"
+#include "Parent/PersonalSwitchHost.h"
 
 #include "kit/ui/AlertView.h"
 
