@@ -134,6 +134,14 @@ RelationRequest RelationRequests::endReminder(const RelationRequester& requester
         CATALOG_REMOVE };
 }
 
+RelationRequest RelationRequests::contactsPage(const RelationRequester& requester, int page)
+{
+    return { api("/mobile/get_relation_charm.php"),
+        formatParameters("uid=%d&token=%@&page=%d&pagenum=%d", requester.uid, requester.token, page,
+            CONTACTS_PAGE_SIZE),
+        CATALOG_CONTACTS };
+}
+
 RelationRequest RelationRequests::memberDetails(const RelationRequester& requester,
     const std::vector<std::string>& uids, uint32_t catalog)
 {

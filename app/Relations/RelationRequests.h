@@ -16,6 +16,7 @@
 //                                          activities of followed members (code=9, p, page_size, lang)
 //   100  /msg/send.php                     whether a mail may be written to a member: from, to, token,
 //                                          clientid=11, lang, src, lang (sent twice)
+//   0    /mobile/get_relation_charm.php    one page of 13 contacts: uid, token, page, pagenum
 //
 // Every text value, the member's own greeting among them, is escaped as one parameter value.
 
@@ -57,6 +58,7 @@ struct RelationRequest {
 class RelationRequests {
 public:
     static constexpr uint32_t CATALOG_LIST = 1;
+    static constexpr uint32_t CATALOG_CONTACTS = 0;
     static constexpr uint32_t CATALOG_GROUP_GREETING = 2;
     static constexpr uint32_t CATALOG_REMOVE = 100;
     // The first group of member details; each further group of 20 takes the next number.
@@ -64,6 +66,7 @@ public:
     static constexpr uint32_t CATALOG_ACTIVITY = 101;
     static constexpr uint32_t CATALOG_MAIL_PERMISSION = 100;
     static constexpr int FOCUS_PAGE_SIZE = 13;
+    static constexpr int CONTACTS_PAGE_SIZE = 13;
     static constexpr size_t DETAILS_GROUP_SIZE = 20;
 
     static RelationRequest whoLookMe(const RelationRequester& requester);
@@ -79,6 +82,7 @@ public:
     static RelationRequest unblock(const RelationRequester& requester, uint32_t blackUid);
     static RelationRequest reminders(const RelationRequester& requester);
     static RelationRequest endReminder(const RelationRequester& requester, uint32_t discardUid);
+    static RelationRequest contactsPage(const RelationRequester& requester, int page);
     static RelationRequest memberDetails(const RelationRequester& requester, const std::vector<std::string>& uids,
         uint32_t catalog);
 };

@@ -1,0 +1,51 @@
+#include "Relations/ContactsReply.h"
+
+#include "Extends/NSDictionary+Additions.h"
+#include "Modal/UserInfo.h"
+
+#include <algorithm>
+
+namespace zelmora {
+
+namespace {
+
+std::shared_ptr<UserInfo> contactOf(const kit::Value& item)
+{
+    auto member = std::make_shared<UserInfo>();
+    member->uid = uint32_t(std::max(getIntValueForKey(item, "uid", 0), 0));
+    member->nickName = getStringValueForKey(item, "nick", "");
+    member->sex = getStringValueForKey(item, "sex", "");
+    member->age = uint32_t(std::max(getIntValueForKey(item, "age", 0), 0));
+    member->avatarURL = getStringValueForKey(item, "picurl", "");
+    member->location = getStringValueForKey(item, "pro", "");
+    member->subLocation = getStringValueForKey(item, "city", "");
+    member->salary = getStringValueForKey(item, "income", "");
+    member->status = uint32_t(std::max(getIntValueForKey(item, "isonline", 0), 0));
+    return member;
+}
+
+} // namespace
+
+ContactsReply ContactsReply::read(const kit::Value& reply)
+{
+    ContactsReply result;
+    result.retcode = getIntValueForKey(reply, "retcode", 0);
+    result.total = getIntValueForKey(reply, "total", 0);
+    const kit::Value* data = kit::findValue(reply, "data");
+    if (!data || !data->is_array())
+        return result;
+    for (const auto& item : *data) {
+        if (item.is_object())
+            result.members.push_back(contactOf(item));
+    }
+    return result;
+}
+
+unsigned ContactsReply::pageCountFor(int total, int pageSize)
+{
+    if (total <= 0 || pageSize <= 0)
+        return 0;
+    return unsigned((total + pageSize - 1) / pageSize);
+}
+
+} // namespace zelmora

@@ -1,0 +1,24 @@
+#pragma once
+
+// One page of the contacts list, read once: "retcode", "total" and the members of "data".
+
+#include "kit/foundation/Value.h"
+
+#include <memory>
+#include <vector>
+
+namespace zelmora {
+
+class UserInfo;
+
+struct ContactsReply {
+    int retcode = 0;
+    int total = 0;
+    std::vector<std::shared_ptr<UserInfo>> members;
+
+    static ContactsReply read(const kit::Value& reply);
+    // Pages of `pageSize` needed for `total` members (at least 0).
+    static unsigned pageCountFor(int total, int pageSize);
+};
+
+} // namespace zelmora
