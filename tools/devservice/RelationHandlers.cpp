@@ -31,6 +31,8 @@ void RelationHandlers::install(HostServer& api)
     api.route("/relation/get_wholookme_info.php", [this](Exchange& exchange) { whoLookMe(exchange); });
     api.route("/uic/multiinfoquery.php", [this](Exchange& exchange) { multiInfo(exchange); });
     api.route("/msg/dosend_more.php", [this](Exchange& exchange) { groupGreeting(exchange); });
+    api.route("/mobile/get_relation_charm.php", [this](Exchange& exchange) { contacts(exchange); });
+    m_reportHandlers.install(api);
 }
 
 kit::Value RelationHandlers::profile(Exchange& exchange, std::int64_t uid, const char* codesKey)
@@ -196,6 +198,35 @@ void RelationHandlers::whoLookMe(Exchange& exchange)
             break;
     }
     exchange.replyJson({ { "retcode", 1 }, { "wholookme", visitors } });
+}
+
+// Contacts: the demo members of the other sex, every third of them offline.
+void RelationHandlers::contacts(Exchange& exchange)
+{
+    auto viewer = TokenGate::admit(m_context, exchange);
+    if (!viewer)
+        return;
+    auto self = m_context.members.find(*viewer);
+    auto uids = m_context.members.uids();
+    std::sort(uids.begin(), uids.end());
+    std::vector<Member> contacts;
+    for (auto uid : uids) {
+        auto member = uid == *viewer ? std::nullopt : m_context.members.find(uid);
+        if (member && !(self && member->sex == self->sex))
+            contacts.push_back(std::move(*member));
+    }
+    auto pageSize = std::clamp<std::int64_t>(exchange.integer("pagenum", 13), 1, 100);
+    auto page = std::max<std::int64_t>(exchange.integer("page", 1), 1);
+    kit::Value data = kit::Value::array();
+    for (auto index = (page - 1) * pageSize; index < page * pageSize && index < std::int64_t(contacts.size());
+         ++index) {
+        const auto& member = contacts[size_t(index)];
+        data.push_back({ { "uid", member.uid }, { "nick", member.nickname }, { "sex", member.sex },
+            { "age", MemberProfile::ageOf(member, m_context.now()) }, { "picurl", m_context.avatarUrl(member) },
+            { "pro", member.province }, { "city", member.city }, { "income", member.income },
+            { "isonline", member.uid % 3 == 0 ? 0 : 1 } });
+    }
+    exchange.replyJson({ { "retcode", 1 }, { "total", contacts.size() }, { "data", data } });
 }
 
 void RelationHandlers::multiInfo(Exchange& exchange)

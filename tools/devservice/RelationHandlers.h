@@ -14,11 +14,16 @@
 //   /uic/multiinfoquery.php        the profiles of the members in uids=[...]
 //   /msg/dosend_more.php           a greeting to every member of to={0:'101',...}; sucnum counts
 //                                  the members that exist
+//   /mobile/get_relation_charm.php a page (page, pagenum) of the members of the other sex one has
+//                                  had contact with, with total
+//
+// Reports about members go to ReportHandlers, installed with these.
 //
 // Lists carry the profile codes asked for in `usertype` / `userinfotypes`.
 
 #include "tools/devservice/HostServer.h"
 #include "tools/devservice/RelationStore.h"
+#include "tools/devservice/ReportHandlers.h"
 #include "tools/devservice/ServiceContext.h"
 
 #include <cstdint>
@@ -34,6 +39,7 @@ public:
     RelationHandlers(ServiceContext& context, RelationStore& relations)
         : m_context(context)
         , m_relations(relations)
+        , m_reportHandlers(context)
     {
     }
 
@@ -51,11 +57,13 @@ private:
     void whoLookMe(Exchange& exchange);
     void multiInfo(Exchange& exchange);
     void groupGreeting(Exchange& exchange);
+    void contacts(Exchange& exchange);
     // The member's profile under the codes asked for in `codesKey`; null for no such member.
     kit::Value profile(Exchange& exchange, std::int64_t uid, const char* codesKey);
 
     ServiceContext& m_context;
     RelationStore& m_relations;
+    ReportHandlers m_reportHandlers;
 };
 
 } // namespace devservice
