@@ -54,8 +54,8 @@ std::vector<std::shared_ptr<kit::ui::ViewController>> ChatHomeViewController::se
     return { ChatFriendsTableViewController::create(), contactsScreen() };
 }
 
-// The contacts list belongs to the relations screens; until they provide it the segment is an
-// empty page with the segment's title.
+// The contacts list belongs to the relations screens; a build without them (the chat lists' own
+// tests) gets an empty page with the segment's title.
 std::shared_ptr<kit::ui::ViewController> ChatHomeViewController::contactsScreen()
 {
     if (auto contacts = ScreenRegistry::shared().makeScreen(ScreenRequest("ContactsViewController")))

@@ -208,6 +208,7 @@ void ComplainViewController::createFooter()
 
     m_complainBtn = kit::ui::Button::buttonWithType(kit::ui::ButtonType::Custom);
     m_complainBtn->setFrame({ 10, statement->frame().maxY() + 35, width - 20, 44 });
+    m_complainBtn->setTag(kComplainBtnTag);
     m_complainBtn->setBackgroundImage(kit::ui::Image::imageNamed("btn_normal"), kit::ui::ControlState::Normal);
     m_complainBtn->setBackgroundImage(kit::ui::Image::imageNamed("btn_pressed"), kit::ui::ControlState::Highlighted);
     auto title = kit::ui::Label::create({ 0, 0, width - 20, 44 });

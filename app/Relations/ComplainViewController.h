@@ -56,6 +56,7 @@ public:
     static constexpr int kDetailLabelTag = 444;
     static constexpr int kDetailFieldTag = 111;
     static constexpr int kPhoneFieldTag = 555;
+    static constexpr int kComplainBtnTag = 666;
     static constexpr int kSuccessAlertTag = 1;
     static constexpr double kPanelHeight = 260;
 

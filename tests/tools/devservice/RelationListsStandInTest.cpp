@@ -65,4 +65,43 @@ TEST_F(RelationListsStandIn, visitorsDetailsAndGroupGreetings)
     EXPECT_EQ(greeted["sucnum"], 1);
 }
 
+TEST_F(RelationListsStandIn, contactsComeInPagesOfTheOtherSex)
+{
+    auto first = api("/mobile/get_relation_charm.php?page=1&pagenum=13");
+    ASSERT_EQ(first.value("retcode", 0), 1);
+    auto total = first.value("total", 0);
+    ASSERT_GT(total, 13) << "enough demo contacts for a second page";
+    ASSERT_EQ(first["data"].size(), 13u);
+    for (const auto& contact : first["data"]) {
+        EXPECT_EQ(contact["sex"], "f");
+        for (const char* key : { "uid", "nick", "age", "picurl", "pro", "city", "income", "isonline" })
+            EXPECT_TRUE(contact.contains(key)) << key;
+    }
+    auto second = api("/mobile/get_relation_charm.php?page=2&pagenum=13");
+    EXPECT_EQ(int(second["data"].size()), std::min(total - 13, 13));
+    EXPECT_NE(second["data"][0]["uid"], first["data"][0]["uid"]);
+}
+
+TEST_F(RelationListsStandIn, aReportIsAcceptedOnlyWhenItsFieldsCheckOut)
+{
+    auto token = m_auth.substr(m_auth.find("&token=") + 7);
+    auto uid = m_auth.substr(5, m_auth.find("&token=") - 5);
+    auto report = [&](const std::string& field, const std::string& value) {
+        std::vector<std::pair<std::string, std::string>> fields = { { "report_qq", "10000" }, { "action", "report" },
+            { "uid", uid }, { "token", token }, { "fun", "add" }, { "phone_num", "13812345678" }, { "reason", "1" },
+            { "report_uid", "1010001" }, { "read", "1" }, { "content", "She asked me to send money to her." } };
+        for (auto& [name, text] : fields) {
+            if (name == field)
+                text = value;
+        }
+        return postMultipart("/app.php", fields).value("retcode", -9);
+    };
+    EXPECT_EQ(report("", ""), 1);
+    EXPECT_EQ(report("phone_num", ""), 0);
+    EXPECT_EQ(report("reason", "0"), 0);
+    EXPECT_EQ(report("report_uid", "10001"), 0) << "the member number, not the uid";
+    EXPECT_EQ(report("content", "Too short."), 0);
+    EXPECT_EQ(report("content", "一二三四五六七八九十一二三四五六七八九十"), 1) << "twenty characters";
+}
+
 } // namespace devservice::testing
