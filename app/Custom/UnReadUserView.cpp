@@ -33,9 +33,18 @@ constexpr double kIconSide = 21;
 constexpr double kPreviewMeasureWidth = 250;
 constexpr double kPreviewMinimumSize = 12;
 
-Font nameFont() { return Font::boldSystemFont(17); }
-Font previewFont() { return Font::systemFont(15); }
-Font smallFont() { return Font::systemFont(12); }
+Font nameFont()
+{
+    return Font::boldSystemFont(17);
+}
+Font previewFont()
+{
+    return Font::systemFont(15);
+}
+Font smallFont()
+{
+    return Font::systemFont(12);
+}
 
 } // namespace
 
@@ -132,8 +141,8 @@ void UnReadUserView::drawPreview(kit::ui::DrawingContext& context) const
         LineBreakMode::TruncatingTail);
     if (!preview.icon)
         return;
-    auto fontSize = kit::ui::TextMeasurer::fittingFontSize(preview.text, previewFont(), kPreviewMeasureWidth,
-        kPreviewMinimumSize);
+    auto fontSize =
+        kit::ui::TextMeasurer::fittingFontSize(preview.text, previewFont(), kPreviewMeasureWidth, kPreviewMinimumSize);
     auto shrunk = previewFont();
     shrunk.pointSize = fontSize;
     double width = kit::ui::TextMeasurer::sizeOfText(preview.text, shrunk).width;

@@ -12,7 +12,10 @@ ContactsPage::Factory& factory()
 
 } // namespace
 
-void ContactsPage::setFactory(Factory made) { factory() = std::move(made); }
+void ContactsPage::setFactory(Factory made)
+{
+    factory() = std::move(made);
+}
 
 std::shared_ptr<PersonalSwitchController> ContactsPage::make(std::weak_ptr<PersonalSwitchHost> host)
 {

@@ -7,8 +7,8 @@
 // pull-to-refresh asks the service again for the avatar address and the certificate states.
 
 #include "Connect/THttpAsyncActionDelegate.h"
-#include "Profile/HonorViewDelegate.h"
 #include "Parent/PersonalSwitchController.h"
+#include "Profile/HonorViewDelegate.h"
 
 #include "kit/foundation/Value.h"
 

@@ -9,8 +9,8 @@
 #include "Modal/Photo.h"
 #include "Modal/UserInfo.h"
 #include "Parent/ATViewController.h"
-#include "Profile/PersonalPhotoEmptyView.h"
 #include "Parent/PersonalSwitchHost.h"
+#include "Profile/PersonalPhotoEmptyView.h"
 #include "Profile/SlidePhotoViewController.h"
 #include "Profile/ZMImageProcessController.h"
 

@@ -11,8 +11,8 @@
 // back through weak links.
 
 #include "Handoff/ZMAdMobDelegate.h"
-#include "Profile/PersonalHeaderViewDelegate.h"
 #include "Parent/PersonalSwitchHost.h"
+#include "Profile/PersonalHeaderViewDelegate.h"
 
 #include "kit/ui/AlertView.h"
 

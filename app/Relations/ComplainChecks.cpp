@@ -10,7 +10,10 @@ constexpr size_t kQQDetail = 3;
 constexpr size_t kEmailDetail = 4;
 constexpr size_t kPhoneDetail = 5;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool allDigits(std::string_view text)
 {

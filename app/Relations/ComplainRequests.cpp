@@ -71,9 +71,9 @@ ComplainRequest ComplainRequests::profileQuery(const RelationRequester& requeste
     request.url = api("/uic/infoquery.php");
     request.httpMethod = "GET";
     request.parameters =
-        formatParameters("q_uid=%d&userinfotypes=%@&token=%@&uid=%d&src=%d&clientid=%d&popup=%d&ifself=%d",
-            reportedUid, codes, requester.token, requester.uid, sourceOf(comeFrom), requester.clientID,
-            isSelf ? 0 : 1, isSelf ? 1 : 0);
+        formatParameters("q_uid=%d&userinfotypes=%@&token=%@&uid=%d&src=%d&clientid=%d&popup=%d&ifself=%d", reportedUid,
+            codes, requester.token, requester.uid, sourceOf(comeFrom), requester.clientID, isSelf ? 0 : 1,
+            isSelf ? 1 : 0);
     request.catalog = CATALOG_PROFILE;
     return request;
 }

@@ -328,7 +328,8 @@ std::shared_ptr<TableViewCell> ComplainViewController::cellForRowAtIndexPath(Tab
     case kDetailSection:
         return detailCell(tableView, indexPath);
     case kExplainSection:
-        return textCell(tableView, "complainExplainCell", { { kit::localized("complain_explain"), Font::systemFont(14) } });
+        return textCell(tableView, "complainExplainCell",
+            { { kit::localized("complain_explain"), Font::systemFont(14) } });
     default:
         return indexPath.row == kReasonRow ? reasonCell(tableView, indexPath) : statementCell(tableView, indexPath);
     }
@@ -396,7 +397,8 @@ std::shared_ptr<TableViewCell> ComplainViewController::detailCell(TableView& tab
         label->setText(partOf(m_complainInfoAry.at(size_t(indexPath.row)), 0));
     if (auto field = std::dynamic_pointer_cast<kit::ui::TextField>(cell->contentView()->viewWithTag(kDetailFieldTag))) {
         field->setText(m_complainInfoAry_1.at(size_t(indexPath.row)));
-        field->setReturnKeyType(indexPath.row == rows - 1 ? kit::ui::ReturnKeyType::Done : kit::ui::ReturnKeyType::Next);
+        field->setReturnKeyType(
+            indexPath.row == rows - 1 ? kit::ui::ReturnKeyType::Done : kit::ui::ReturnKeyType::Next);
     }
     setRowBackground(*cell, indexPath.row, rows);
     return cell;

@@ -2,9 +2,9 @@
 
 #include "Chat/ChatFriendsTableViewController.h"
 #include "Chat/ChatHomeViewController.h"
-#include "Custom/FriendUserCell.h"
 #include "Common/UIBadgeView.h"
 #include "Custom/CustomSegmentedControl.h"
+#include "Custom/FriendUserCell.h"
 #include "Custom/FriendUserView.h"
 #include "kit/foundation/Localized.h"
 

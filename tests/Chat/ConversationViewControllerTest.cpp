@@ -7,9 +7,9 @@
 #include "Common/WaitingAlertViewController.h"
 #include "Custom/UnReadUserCell.h"
 #include "Custom/UnReadUserView.h"
+#include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
 #include "kit/ui/DrawingContext.h"
-#include "kit/foundation/Localized.h"
 #include "kit/ui/Label.h"
 
 #include <algorithm>

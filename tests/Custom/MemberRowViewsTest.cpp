@@ -30,8 +30,8 @@ protected:
     std::optional<DrawImage> image(View& view, const std::string& name)
     {
         for (const auto& command : drawn(view)) {
-            if (const auto* image = std::get_if<DrawImage>(&command); image && image->image
-                && image->image->name() == name)
+            if (const auto* image = std::get_if<DrawImage>(&command);
+                image && image->image && image->image->name() == name)
                 return *image;
         }
         return std::nullopt;

@@ -65,29 +65,52 @@ TEST(ComplainChecksTest, theFirstFailingCheckInOrderNamesItsText)
     const Case cases[] = {
         { "valid", [](ComplainForm&) {}, std::nullopt },
         { "unticked beats an empty form",
-            [](ComplainForm& form) { form = ComplainForm(); form.isAgree = false; }, "disclaimer_agree_tip" },
-        { "no reason", [](ComplainForm& form) { form.isSelectReason = false; form.statement.clear(); },
+            [](ComplainForm& form) {
+                form = ComplainForm();
+                form.isAgree = false;
+            },
+            "disclaimer_agree_tip" },
+        { "no reason",
+            [](ComplainForm& form) {
+                form.isSelectReason = false;
+                form.statement.clear();
+            },
             "complain_error_reason" },
-        { "no statement", [](ComplainForm& form) { form.statement.clear(); form.phone.clear(); },
+        { "no statement",
+            [](ComplainForm& form) {
+                form.statement.clear();
+                form.phone.clear();
+            },
             "complain_error_statement" },
         { "19 characters", [](ComplainForm& form) { form.statement = std::string(19, 's'); },
             "complain_error_statement_count" },
-        { "19 Chinese characters", [](ComplainForm& form) {
-             form.statement.clear();
-             for (int i = 0; i < 19; ++i)
-                 form.statement += "字";
-         },
+        { "19 Chinese characters",
+            [](ComplainForm& form) {
+                form.statement.clear();
+                for (int i = 0; i < 19; ++i)
+                    form.statement += "字";
+            },
             "complain_error_statement_count" },
-        { "no phone", [](ComplainForm& form) { form.phone.clear(); form.details[3] = "0"; }, "complain_error_phone" },
+        { "no phone",
+            [](ComplainForm& form) {
+                form.phone.clear();
+                form.details[3] = "0";
+            },
+            "complain_error_phone" },
         { "bad phone", [](ComplainForm& form) { form.phone = "12345-678"; }, "complain_error_phone_format" },
-        { "bad QQ", [](ComplainForm& form) { form.details[3] = "01234"; form.details[4] = "x"; },
+        { "bad QQ",
+            [](ComplainForm& form) {
+                form.details[3] = "01234";
+                form.details[4] = "x";
+            },
             "complain_error_qq_format" },
         { "bad e-mail", [](ComplainForm& form) { form.details[4] = "lily@"; }, "complain_error_email_format" },
         { "bad member phone", [](ComplainForm& form) { form.details[5] = "123"; }, "complain_error_phone_format" },
         { "empty details are not checked", [](ComplainForm& form) { form.details.assign(6, ""); }, std::nullopt },
-        { "filled details that check out", [](ComplainForm& form) {
-             form.details = { "Li", "", "", "10000", "lily@example.com", "010-12345678" };
-         },
+        { "filled details that check out",
+            [](ComplainForm& form) {
+                form.details = { "Li", "", "", "10000", "lily@example.com", "010-12345678" };
+            },
             std::nullopt },
     };
     for (const auto& c : cases) {

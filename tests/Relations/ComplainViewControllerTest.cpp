@@ -1,5 +1,5 @@
-#include "Relations/ComplainHeaderView.h"
 #include "Relations/ComplainViewController.h"
+#include "Relations/ComplainHeaderView.h"
 
 #include "Common/ZMPlaceHolderTextView.h"
 #include "Handoff/MemberScreens.h"
@@ -95,7 +95,7 @@ protected:
         EXPECT_TRUE(driver.scrollToRow(screen->tableView(), { 1, row }));
         auto cell = screen->tableView()->cellForRowAtIndexPath({ 1, row });
         return cell ? std::dynamic_pointer_cast<kit::ui::TextField>(
-                          cell->contentView()->viewWithTag(ComplainViewController::kDetailFieldTag))
+                   cell->contentView()->viewWithTag(ComplainViewController::kDetailFieldTag))
                     : nullptr;
     }
 
@@ -133,8 +133,7 @@ TEST_F(ComplainViewControllerTest, onlyTheMissingProfileFieldsAreAskedFor)
                 member.avatarURL.clear();
             },
             10, "q_uid=123&userinfotypes=[104,221]&token=t1&uid=4242&src=4&clientid=11&popup=1&ifself=0" },
-        { "age from an unknown opener",
-            [](UserInfo& member) { member.age = 0; }, 601,
+        { "age from an unknown opener", [](UserInfo& member) { member.age = 0; }, 601,
             "q_uid=123&userinfotypes=[5,6]&token=t1&uid=4242&src=0&clientid=11&popup=1&ifself=0" },
     };
     for (const auto& c : cases) {
@@ -188,10 +187,9 @@ TEST_F(ComplainViewControllerTest, theReportCarriesTheFormAndTheMemberNumber)
     ASSERT_EQ(sent.size(), 1u) << shownTip(screen.get());
     const auto& body = sent[0].body;
     EXPECT_EQ(sent[0].method, "POST");
-    const std::pair<const char*, const char*> fields[] = { { "action", "report" }, { "uid", "4242" },
-        { "token", "t1" }, { "fun", "add" }, { "phone_num", "13812345678" }, { "reason", "1" },
-        { "report_uid", "1000123" }, { "read", "1" }, { "content", "He asked me for money twice." },
-        { "report_email", "he@example.com" } };
+    const std::pair<const char*, const char*> fields[] = { { "action", "report" }, { "uid", "4242" }, { "token", "t1" },
+        { "fun", "add" }, { "phone_num", "13812345678" }, { "reason", "1" }, { "report_uid", "1000123" },
+        { "read", "1" }, { "content", "He asked me for money twice." }, { "report_email", "he@example.com" } };
     for (const auto& [name, value] : fields)
         EXPECT_EQ(formField(body, name), std::optional<std::string>(value)) << name;
     EXPECT_FALSE(formField(body, "report_qq")) << "an emptied detail is not sent";
@@ -219,7 +217,8 @@ TEST_F(ComplainViewControllerTest, aRefusedOrLostReportKeepsTheFormForAnotherTry
     open(knownMember(123));
     chooseReason(0);
     fillIn();
-    for (auto reply : { FakeReply::json(R"({"retcode":0})"), FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet) }) {
+    for (auto reply :
+        { FakeReply::json(R"({"retcode":0})"), FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet) }) {
         fake.respond("POST", kReportPath, reply);
         send();
         EXPECT_EQ(shownTip(screen.get()), text("complain_failed"));

@@ -43,8 +43,7 @@ protected:
     {
         fake.respondWith([this](const kit::testing::FakeRequest& request) {
             auto scripted = pages.find(pageAsked(request));
-            return scripted == pages.end() ? FakeReply::json(R"({"retcode":1,"total":0,"data":[]})")
-                                           : scripted->second;
+            return scripted == pages.end() ? FakeReply::json(R"({"retcode":1,"total":0,"data":[]})") : scripted->second;
         });
     }
 
@@ -101,7 +100,8 @@ TEST_F(ContactsViewControllerTest, pagesOfThirteenUntilTheTotalIsListed)
 
 TEST_F(ContactsViewControllerTest, aFailedOrRefusedLaterPageCanBeAskedForAgain)
 {
-    for (auto failing : { FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet), FakeReply::json(R"({"retcode":0})") }) {
+    for (auto failing :
+        { FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet), FakeReply::json(R"({"retcode":0})") }) {
         pages[1] = FakeReply::json(pageOf(1, 27));
         pages[2] = failing;
         open();

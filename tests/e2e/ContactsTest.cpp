@@ -29,8 +29,7 @@ TEST_F(ContactsTest, theMePagesContactsMenuOpensTheContactsList)
     ASSERT_TRUE(client->command("tap " + inQuotes(kit::localized("personal_contacts")),
         contains(inQuotes(kit::localized("more_prohibit"))), kReplyTimeout))
         << client->lastAnswer();
-    EXPECT_TRUE(client->command("tap " + inQuotes(kit::localized("MailContacts")), contains("\"Lina\""),
-        kReplyTimeout))
+    EXPECT_TRUE(client->command("tap " + inQuotes(kit::localized("MailContacts")), contains("\"Lina\""), kReplyTimeout))
         << client->lastAnswer();
     EXPECT_TRUE(askedForContacts(m_service->requestsTo("/mobile/get_relation_charm.php"))) << client->diagnostics();
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
