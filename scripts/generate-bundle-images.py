@@ -1284,6 +1284,86 @@ image("more_activity_nearby", 24, 24)(purchase_icon(SKY, union(ring(12, 12, 7, 2
 image("more_activity_locationchang", 24, 24)(purchase_icon(ORANGE, union(circle(12, 10, 5), polygon((8, 12), (16, 12), (12, 20)))))
 image("more_activity_alwayslogin", 24, 24)(purchase_icon(GREEN, check_mark(6, 7, 12, 2.5)))
 image("more_gift_sendmail", 45, 55)(lambda c, w, h: c.fill(ROSE, envelope(12, 20, 22, 16, 1.5)))
+# The contact and conversation rows: the "chat with me" mark, where a member is online from (a phone
+# or a computer, grey while offline), the unread badge, the preview icons of voice, picture and gift
+# messages, and the row background; the contacts menu's two own icons and its "new" mark; the
+# complaint form's header; the empty contacts list.
+@image("chatwithme", 63, 21)
+def _(c, w, h):
+    c.fill(PINK, rounded(0, 0, w, h, 10))
+    c.fill(WHITE, union(rounded(8, 5, 22, 14, 3), polygon((10, 13), (10, 18), (15, 13))))
+    c.fill(WHITE, union(*(rect(27 + 8 * i, 9, 31 + 8 * i, 12) for i in range(4))))
+
+
+def phone_glyph(colour):
+    return lambda c, w, h: (c.fill(colour, rounded(3, 0.5, 9, 11.5, 1.5)), c.fill(WHITE, rect(4, 2, 8, 9)))
+
+
+def computer_glyph(colour):
+    return lambda c, w, h: (c.fill(colour, union(rounded(0.5, 1, 11.5, 8.5, 1), rect(5, 8.5, 7, 10), rect(3, 10, 9, 11.5))),
+                            c.fill(WHITE, rect(1.8, 2.3, 10.2, 7.2)))
+
+
+for name, draw in {"mobile": phone_glyph(GREEN), "mobile_gray": phone_glyph(GREY), "pc": computer_glyph(GREEN),
+                   "pc_gray": computer_glyph(GREY)}.items():
+    image(name, 12, 12)(draw)
+
+image("red_circle", 16, 16)(lambda c, w, h: c.fill((230, 40, 40, 255), circle(8, 8, 8)))
+
+
+@image("play_btn_s", 21, 21)
+def _(c, w, h):
+    c.fill(SKY, circle(10.5, 10.5, 9))
+    c.fill(WHITE, polygon((8, 6), (15, 10.5), (8, 15)))
+
+
+@image("chat_image_s", 21, 21)
+def _(c, w, h):
+    c.fill(GREEN, rounded(2, 4, 19, 17, 2))
+    c.fill(WHITE, rect(3.5, 5.5, 17.5, 15.5))
+    c.fill(GREEN, union(polygon((4, 15), (9, 9), (13, 15)), polygon((10, 15), (14, 11), (17, 15)), circle(14, 8, 1.5)))
+
+
+@image("chat_gift_sm", 21, 21)
+def _(c, w, h):
+    c.fill(ORANGE, union(rect(4, 9, 17, 18), rect(3, 6, 18, 9), ring(8, 4.5, 2.2, 1.1), ring(13, 4.5, 2.2, 1.1)))
+    c.fill(WHITE, union(rect(9.8, 6, 11.2, 18), rect(3, 8, 18, 9)))
+
+
+@image("more_friends", 22, 22)
+def _(c, w, h):
+    c.fill(PINK, union(circle(8, 7, 4), rounded(1, 12, 15, 20, 5)))
+    c.fill(ROSE, union(circle(15, 8, 3.5), rounded(11, 13, 21, 20, 4)))
+
+
+@image("more_contacts", 22, 22)
+def _(c, w, h):
+    c.fill(SKY, rounded(3, 1, 19, 21, 2))
+    c.fill(WHITE, union(circle(11, 8, 3), rounded(6, 12, 16, 17, 3)))
+
+
+@image("more_new", 27, 14)
+def _(c, w, h):
+    c.fill((230, 40, 40, 255), rounded(0, 0, w, h, 7))
+    c.fill(WHITE, union(circle(8, 7, 1.6), circle(13.5, 7, 1.6), circle(19, 7, 1.6)))
+
+
+image("userinfo_head_bg", 16, 16)(lambda c, w, h: (c.fill(PALE_ROSE), c.fill(alpha(ROSE, 0.25), circle(8, 8, 1.5))))
+image("userinfo_avatar_bg", 49, 49)(lambda c, w, h: (c.fill(LINE, rounded(0, 0, w, h, 4)),
+                                                     c.fill(WHITE, rounded(1, 1, w - 1, h - 1, 3))))
+
+
+@image("chat_unread_cell_bg", 40, 40)
+def _(c, w, h):
+    c.fill(WHITE)
+    c.fill(LINE, rect(0, h - 1, w, h))
+
+
+@image("no_friends", 150, 150)
+def _(c, w, h):
+    c.fill(PALE_ROSE, circle(75, 75, 70))
+    c.fill(ROSE, union(circle(60, 58, 15), rounded(35, 78, 85, 110, 16)))
+    c.fill(PINK, union(circle(95, 64, 12), rounded(76, 82, 116, 108, 13)))
 
 
 # The square: the hub's tiles (a tinted card with a glyph in its upper part, the caption goes

@@ -31,6 +31,11 @@ void OnlineUserCell::reDisplay()
     m_userView->setNeedsDisplay();
 }
 
+void OnlineUserCell::redisaplayAvatar()
+{
+    m_userView->redisaplayAvatar();
+}
+
 void OnlineUserCell::setHighlighted(bool highlighted, bool animated)
 {
     TableViewCell::setHighlighted(highlighted, animated);

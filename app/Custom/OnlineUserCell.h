@@ -27,6 +27,7 @@ public:
     const std::shared_ptr<OnlineUserView>& userView() const { return m_userView; }
     void setUser(std::shared_ptr<UserInfo> user);
     void reDisplay();
+    void redisaplayAvatar();
     void setHighlighted(bool highlighted, bool animated = false) override;
 
 private:
