@@ -423,6 +423,12 @@ void AppDelegate::didClickAd(const std::string& adId, int position)
         m_assistManager->didClickAd(adId, position);
 }
 
+void AppDelegate::discardFindFate(const std::string& query)
+{
+    if (m_assistManager)
+        m_assistManager->discardFindFate(query);
+}
+
 void AppDelegate::applicationWillEnterForeground(Application&)
 {
     m_isLaunchFromBackground = true;

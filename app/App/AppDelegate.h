@@ -110,6 +110,7 @@ public:
     void applicationChangedState(int state) override;
     void endBackGroundTask() override;
     void didClickAd(const std::string& adId, int position) override;
+    void discardFindFate(const std::string& query) override;
     void clearUserData();
     void shakeDevice();
     void playSound();

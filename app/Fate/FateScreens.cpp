@@ -1,16 +1,21 @@
 #include "Fate/FateScreens.h"
 
+#include "Fate/AppearanceViewController.h"
 #include "Fate/CharmViewController.h"
 #include "Fate/ConstellationViewController.h"
+#include "Fate/CoupleViewController.h"
 #include "Fate/CupidArrowViewController.h"
 #include "Fate/FateViewController.h"
 #include "Fate/FindFateController.h"
+#include "Fate/FindFateSearchController.h"
 #include "Fate/MatchViewController2.h"
+#include "Fate/QLoveViewController.h"
 #include "Fate/RecommendViewController.h"
 #include "Fate/SetFateViewController.h"
 #include "Fate/SetMatchViewController.h"
 #include "Fate/StarFaceViewController.h"
 #include "Fate/StarListViewController.h"
+#include "Fate/WeekFindController.h"
 #include "Handoff/ScreenRegistry.h"
 
 namespace zelmora {
@@ -39,6 +44,13 @@ void registerFateScreens(ScreenRegistry& registry)
         [](const ScreenRequest&) { return StarListViewController::create(); });
     registry.registerScreen("StarFaceViewController",
         [](const ScreenRequest&) { return StarFaceViewController::create(); });
+    registry.registerScreen("FindFateSearchController",
+        [](const ScreenRequest&) { return FindFateSearchController::create(); });
+    registry.registerScreen("WeekFindController", [](const ScreenRequest&) { return WeekFindController::create(); });
+    registry.registerScreen("AppearanceViewController",
+        [](const ScreenRequest&) { return AppearanceViewController::create(); });
+    registry.registerScreen("CoupleViewController", [](const ScreenRequest&) { return CoupleViewController::create(); });
+    registry.registerScreen("QLoveViewController", [](const ScreenRequest&) { return QLoveViewController::create(); });
     FateSender::setFactory([](FateSender::Settings settings) { return FateViewController::create(std::move(settings)); });
 }
 

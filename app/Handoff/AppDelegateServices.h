@@ -46,6 +46,8 @@ public:
     virtual void endBackGroundTask() { }
     // Reports that the member opened the service's ad `adId` shown at `position` (a screen's adTag).
     virtual void didClickAd(const std::string& /*adId*/, int /*position*/) { }
+    // Hands a found fate's discard request (its parameter text) to the assistant, which outlives the page.
+    virtual void discardFindFate(const std::string& /*query*/) { }
 };
 
 } // namespace zelmora

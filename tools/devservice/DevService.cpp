@@ -97,6 +97,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_square(m_context)
     , m_featured(m_context)
     , m_starFace(m_context)
+    , m_fateFind(m_context)
 {
 }
 
@@ -163,6 +164,7 @@ void DevService::installHandlers()
     });
     m_featured.install(m_api, m_web);
     m_starFace.install(m_api);
+    m_fateFind.install(m_api);
 }
 
 std::string DevService::readyLine() const

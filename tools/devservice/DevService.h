@@ -17,6 +17,7 @@
 #include "tools/devservice/ChatServer.h"
 #include "tools/devservice/Database.h"
 #include "tools/devservice/DevServiceOptions.h"
+#include "tools/devservice/FateFindHandlers.h"
 #include "tools/devservice/FeaturedHandlers.h"
 #include "tools/devservice/GiftHandlers.h"
 #include "tools/devservice/GreetingHandlers.h"
@@ -134,6 +135,7 @@ private:
     SquareHandlers m_square;
     FeaturedHandlers m_featured;
     StarFaceHandlers m_starFace;
+    FateFindHandlers m_fateFind;
 };
 
 } // namespace devservice

@@ -69,9 +69,12 @@ void StarFaceHandlers::install(HostServer& api)
 
 void StarFaceHandlers::faceFind(Exchange& exchange)
 {
-    if (!TokenGate::admit(m_context, exchange))
+    const auto uid = TokenGate::admit(m_context, exchange);
+    if (!uid)
         return;
     const auto fun = exchange.value("fun");
+    if (fun == "getbyuid")
+        return coupleResults(exchange, *uid);
     if (fun == "superstarlist") {
         kit::Value data = kit::Value::array();
         for (const auto& [key, names] : stars())
@@ -87,6 +90,8 @@ void StarFaceHandlers::faceFind(Exchange& exchange)
         auto file = exchange.fields().files.find("upload_file");
         if (file == exchange.fields().files.end() || !isImage(file->second.content))
             return exchange.replyJson({ { "retcode", NOT_AN_IMAGE }, { "msg", "upload_file is no image" } });
+        if (exchange.value("setAvatar") == "1")
+            m_suppliedPhotos.insert(*uid);
         return results(exchange, md5Hex(file->second.content));
     }
     exchange.replyJson({ { "retcode", -100 }, { "msg", "unknown fun" } });
@@ -106,6 +111,29 @@ void StarFaceHandlers::results(Exchange& exchange, const std::string& seed)
     }
     std::sort(found.begin(), found.end(), std::greater<>());
     const auto wanted = size_t(std::clamp<std::int64_t>(exchange.integer("num", 120), 0, 120));
+    kit::Value data = kit::Value::array();
+    for (size_t i = 0; i < found.size() && i < wanted; ++i) {
+        auto member = m_context.members.find(found[i].second);
+        data.push_back(
+            { { "uid", found[i].second }, { "url", m_context.avatarUrl(*member) }, { "score", found[i].first } });
+    }
+    exchange.replyJson({ { "retcode", 1 }, { "data", data } });
+}
+
+void StarFaceHandlers::coupleResults(Exchange& exchange, std::int64_t uid)
+{
+    auto me = m_context.members.find(uid);
+    if (!me || (me->avatarFile.empty() && !m_suppliedPhotos.contains(uid)))
+        return exchange.replyJson({ { "retcode", NOT_AN_IMAGE }, { "msg", "no photo of the member" } });
+    const std::string seed = "couple/" + std::to_string(uid);
+    std::vector<std::pair<double, std::int64_t>> found;
+    for (auto other : m_context.members.uids()) {
+        auto member = m_context.members.find(other);
+        if (member && other != uid && member->sex != me->sex && !member->avatarFile.empty())
+            found.push_back({ scoreOf(seed, other), other });
+    }
+    std::sort(found.begin(), found.end(), std::greater<>());
+    const auto wanted = size_t(std::clamp<std::int64_t>(exchange.integer("num", 30), 0, 120));
     kit::Value data = kit::Value::array();
     for (size_t i = 0; i < found.size() && i < wanted; ++i) {
         auto member = m_context.members.find(found[i].second);

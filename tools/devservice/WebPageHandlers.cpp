@@ -27,6 +27,9 @@ void WebPageHandlers::servicePage(Exchange& exchange)
         body += "<p>Signed in as <span id=\"member\">" + escapeHtml(member->nickname) + "</span> (" + std::to_string(member->uid) + ")</p>\n";
     else
         body += "<p id=\"visitor\">Not signed in.</p>\n";
+    if (page == "hello") // The cupid page: its greeting costs stamps the member may not have.
+        body += "<p>Three members near you are waiting for a cupid's greeting today.</p>\n"
+                "<p><a id=\"send\" href=\"/stamp_not_enough.php\">Send the cupid's arrow</a></p>\n";
     if (exchange.value("noback") != "1")
         body += "<p><a href=\"javascript:history.back()\">Back</a></p>\n";
     exchange.replyHtml(htmlPage("Zelmora service", body));

@@ -1,0 +1,112 @@
+#include "Fate/FindFateRequests.h"
+
+#include "Common/ShareData.h"
+#include "Connect/ParameterText.h"
+#include "Connect/ServiceHosts.h"
+#include "Connect/THttpAsyncAction.h"
+#include "Extends/NSDictionary+Additions.h"
+#include "Modal/DeviceInfo.h"
+#include "Modal/UserInfo.h"
+
+#include "kit/foundation/Date.h"
+#include "kit/foundation/DateFormatter.h"
+
+#include <algorithm>
+
+namespace zelmora {
+
+namespace {
+
+std::string api(const char* path)
+{
+    return ServiceHosts::shared().apiHost + path;
+}
+
+uint32_t unsignedValue(const kit::Value& record, const char* key)
+{
+    return uint32_t(std::max(getIntValueForKey(record, key, 0), 0));
+}
+
+} // namespace
+
+FindFateRequester FindFateRequester::current()
+{
+    const auto& share = ShareData::sharedInstance();
+    return { share.currentUid(), share.deviceInfo()->token };
+}
+
+std::shared_ptr<THttpAsyncAction> FindFateRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const
+{
+    return THttpAsyncAction::create(url, "GET", parameters, catalog, std::move(delegate));
+}
+
+std::shared_ptr<UserInfo> FateMemberRecord::read(const kit::Value& record, uint32_t uid)
+{
+    auto member = std::make_shared<UserInfo>();
+    member->uid = uid;
+    member->sex = getStringValueForKey(record, "2", "");
+    member->nickName = getStringValueForKey(record, "3", "");
+    member->birthday = getStringValueForKey(record, "5", "");
+    member->age = unsignedValue(record, "6");
+    member->location = getStringValueForKey(record, "100", "");
+    member->subLocation = getStringValueForKey(record, "101", "");
+    member->degree = getStringValueForKey(record, "104", "");
+    member->marriage = getStringValueForKey(record, "105", "");
+    member->height = unsignedValue(record, "112");
+    member->salary = getStringValueForKey(record, "114", "");
+    member->status = unsignedValue(record, "206");
+    member->avatarURL = getStringValueForKey(record, "221", "");
+    return member;
+}
+
+std::string FateMemberRecord::fateDate(int64_t palTime)
+{
+    if (palTime == 0)
+        return {};
+    return kit::DateFormatter("yyyy-MM-dd hh:mm").stringFromDate(kit::Date(double(palTime)));
+}
+
+FindFateReply FindFateReply::read(const kit::Value& reply)
+{
+    return { getIntValueForKey(reply, "seven", -1), getIntValueForKey(reply, "retcode", -1) };
+}
+
+WeekFateReply WeekFateReply::read(const kit::Value& reply)
+{
+    WeekFateReply result;
+    result.retcode = getIntValueForKey(reply, "retcode", 0);
+    if (result.retcode != LISTED)
+        return result;
+    const kit::Value* uids = kit::findValue(reply, "uids");
+    if (!uids || !uids->is_object())
+        return result;
+    for (auto entry = uids->begin(); entry != uids->end(); ++entry) {
+        const kit::Value record = entry.value().is_object() ? entry.value() : kit::Value::object();
+        auto member = FateMemberRecord::read(record, uint32_t(std::max(kit::longLongValueOfText(entry.key()), 0LL)));
+        member->fateDate = FateMemberRecord::fateDate(getLongLongValueValueForKey(record, "pal_time", 0));
+        result.members.push_back(std::move(member));
+    }
+    return result;
+}
+
+FindFateRequest FindFateRequests::findFate(const FindFateRequester& requester)
+{
+    return { api("/app.php"),
+        formatParameters("action=fateFindBack&fun=findfate&uid=%d&token=%@", requester.uid, requester.token),
+        CATALOG_FIND };
+}
+
+FindFateRequest FindFateRequests::listFate(const FindFateRequester& requester)
+{
+    return { api("/app.php"),
+        formatParameters("action=fateFindBack&fun=listfate&uid=%d&token=%@", requester.uid, requester.token),
+        CATALOG_WEEK };
+}
+
+std::string FindFateRequests::discardFate(const FindFateRequester& requester, uint32_t discardUid)
+{
+    return formatParameters("action=fateFindBack&fun=discardfate&uid=%d&discarduid=%d&token=%@", requester.uid,
+        discardUid, requester.token);
+}
+
+} // namespace zelmora
