@@ -80,7 +80,8 @@ void AppearanceViewController::fillScrollView()
     addLabel("sauare_pair", { width + 116 * k, h - 86 * k, 95 * k, 20 * k }, 18 * k, Color::rgb255(142, 127, 71));
     addLabel("square_encounters_coples", { width + 50 * k, shortCut ? 234 * k : 270, 215 * k, 22 * k }, 13 * k,
         Color::rgb255(154, 93, 0));
-    addButton(kCoupleFaceTag, "suare_copuleface", { width + 50 * k, h - 54 * k, 240 * k, 37 * k }, "square_yellowbutton");
+    addButton(kCoupleFaceTag, "suare_copuleface", { width + 50 * k, h - 54 * k, 240 * k, 37 * k },
+        "square_yellowbutton");
 
     m_pageControl = PageControl::create({ 0, h + (bounds.height() - h) / 2, width, 30 });
     m_pageControl->setAutoresizingMask(AutoresizingMask::FlexibleTopMargin | AutoresizingMask::FlexibleBottomMargin);

@@ -227,7 +227,8 @@ void CoupleViewController::layoutHearts()
     auto heart = [this](double left) {
         auto view = ImageView::create({ left, 90, 25, 18 });
         view->setImage(Image::imageNamed("square_couple_heart_0"));
-        view->setAnimationImages({ Image::imageNamed("square_couple_heart_1"), Image::imageNamed("square_couple_heart_0") });
+        view->setAnimationImages(
+            { Image::imageNamed("square_couple_heart_1"), Image::imageNamed("square_couple_heart_0") });
         view->setAnimationDuration(0.75);
         this->view()->addSubview(view);
         return view;
@@ -368,7 +369,8 @@ void CoupleViewController::getCouple()
     loading();
     m_entries.clear();
     m_actionDict.reset();
-    (void)actionQueue()->addTAction(CoupleFaceRequests::getByUid(StarFaceRequester::current()).action(actionDelegate()));
+    (void)actionQueue()->addTAction(
+        CoupleFaceRequests::getByUid(StarFaceRequester::current()).action(actionDelegate()));
 }
 
 void CoupleViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
@@ -428,7 +430,8 @@ void CoupleViewController::nextUser()
     if (m_imageDownloader)
         m_imageDownloader->cancelDownload();
     m_imageDownloader = ImageDownloader::create();
-    m_imageDownloader->setDelegate(std::static_pointer_cast<ImageDownloaderDelegate>(sharedSelf<CoupleViewController>()));
+    m_imageDownloader->setDelegate(
+        std::static_pointer_cast<ImageDownloaderDelegate>(sharedSelf<CoupleViewController>()));
     m_imageDownloader->startDownload(getStringValueForKey(*m_actionDict, "url", ""));
 }
 

@@ -81,7 +81,8 @@ public:
     void sendFateFailed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog, const std::string& error,
         int retcode) override;
     void purchaseSuccessed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product) override;
-    void purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product, const std::string& error) override;
+    void purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product,
+        const std::string& error) override;
 
     bool stop() const { return m_stop; }
     bool isLoadPhoto() const { return m_loadPhoto; }

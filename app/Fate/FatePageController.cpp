@@ -2,8 +2,8 @@
 
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Custom/UserInfoCell.h"
-#include "Fate/FindFateRequests.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Fate/FindFateRequests.h"
 #include "Handoff/AppDelegateServices.h"
 #include "Handoff/MemberScreens.h"
 #include "Modal/ProductInfo.h"

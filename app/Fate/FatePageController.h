@@ -52,7 +52,8 @@ public:
     void sendFateFailed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog, const std::string& error,
         int retcode) override;
     void purchaseSuccessed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product) override;
-    void purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product, const std::string& error) override;
+    void purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product,
+        const std::string& error) override;
 
     int numberOfRowsInSection(kit::ui::TableView& tableView, int section) override;
     double heightForRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;

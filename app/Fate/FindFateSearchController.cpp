@@ -53,7 +53,8 @@ std::shared_ptr<KeyframeAnimation> lapAnimation(Point centre)
     std::vector<AnimationValue> points;
     for (int step = 0; step <= kCircleSteps; ++step) {
         const double angle = 2 * std::numbers::pi * step / kCircleSteps;
-        points.emplace_back(Point { centre.x + kCircleRadius * std::cos(angle), centre.y + kCircleRadius * std::sin(angle) });
+        points.emplace_back(
+            Point { centre.x + kCircleRadius * std::cos(angle), centre.y + kCircleRadius * std::sin(angle) });
     }
     auto lap = KeyframeAnimation::animationWithKeyPath("position");
     lap->setValues(std::move(points));
@@ -170,16 +171,18 @@ void FindFateSearchController::beginAnimation()
     if (m_searchAniView)
         m_searchAniView->layer().removeAllAnimations();
     const Point centre = view()->bounds().center();
-    m_searchAniView = ImageView::create({ centre.x - 36, centre.y - 36, kSearchIconSize.width, kSearchIconSize.height });
+    m_searchAniView = ImageView::create(
+        { centre.x - 36, centre.y - 36, kSearchIconSize.width, kSearchIconSize.height });
     m_searchAniView->setImage(Image::imageNamed("more_findfate_serIcon"));
     view()->addSubview(m_searchAniView);
     circleSearchIcon();
-    m_minimumCheck = kit::RunLoop::main().postAfter(kMinimumSearchSeconds, [weak = weakSelf<FindFateSearchController>()] {
-        if (auto self = weak.lock()) {
-            self->m_minimumCheck.reset();
-            self->animationStopOrNotStop();
-        }
-    });
+    m_minimumCheck =
+        kit::RunLoop::main().postAfter(kMinimumSearchSeconds, [weak = weakSelf<FindFateSearchController>()] {
+            if (auto self = weak.lock()) {
+                self->m_minimumCheck.reset();
+                self->animationStopOrNotStop();
+            }
+        });
 }
 
 void FindFateSearchController::circleSearchIcon()
@@ -297,6 +300,7 @@ void FindFateSearchController::showFindFateJumpView()
     m_groundView = ground;
     m_finffateJumpView = ImageView::create({ 0, 0, kHeartSize.width, kHeartSize.height });
     m_finffateJumpView->setImage(Image::imageNamed("more_findfate_heart"));
+    m_finffateJumpView->setAccessibilityLabel(kit::localized("more_findfate_heart"));
     m_finffateJumpView->setCenter({ view()->bounds().midX(), 0 });
     m_finffateJumpView->setAlpha(0);
     view()->addSubview(m_finffateJumpView);

@@ -6,6 +6,7 @@
 #include "Search/CharmCountryListViewController.h"
 #include "Search/MapViewController.h"
 #include "Search/NearViewController.h"
+#include "Search/TodayFastMatchViewController.h"
 #include "Search/PropertyPickerViewController.h"
 #include "Search/SchoolSelectViewController.h"
 #include "Search/SearchBothViewController.h"
@@ -32,6 +33,8 @@ void registerSearchScreens(ScreenRegistry& registry)
     registry.registerScreen("SearchsConfigViewController",
         [](const ScreenRequest&) { return SearchsConfigViewController::create(); });
     registry.registerScreen("NearViewController", [](const ScreenRequest&) { return NearViewController::create(); });
+    registry.registerScreen("TodayFastMatchViewController",
+        [](const ScreenRequest&) { return TodayFastMatchViewController::create(); });
     registry.registerScreen("MapViewController", [](const ScreenRequest&) { return MapViewController::create(); });
     // Opened from a member's row, centred on that member's position.
     registry.registerScreen("CenterMapViewController", [](const ScreenRequest& request) {

@@ -41,7 +41,7 @@ public:
 
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
-    void searchUsersReturn(const kit::Value& value);
+    virtual void searchUsersReturn(const kit::Value& value);
     void searchUserFailed(const std::string& error);
     void freshViewWithConnectError(bool connectError);
 

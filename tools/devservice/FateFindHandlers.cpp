@@ -18,6 +18,7 @@ const std::vector<int> kRecordCodes { 2, 3, 5, 100, 101, 104, 105, 112, 114, 206
 void FateFindHandlers::install(HostServer& api)
 {
     api.routeAction("/app.php", "fateFindBack", [this](Exchange& exchange) { fateFindBack(exchange); });
+    api.route("/match/match_today.php", [this](Exchange& exchange) { todayMatches(exchange); });
 }
 
 void FateFindHandlers::fateFindBack(Exchange& exchange)
@@ -85,7 +86,8 @@ void FateFindHandlers::findFate(Exchange& exchange, std::int64_t uid)
         return exchange.replyJson({ { "retcode", NOBODY } });
     auto& week = weekOf(uid);
     for (auto partner : partners) {
-        const bool known = std::any_of(week.begin(), week.end(), [partner](const Fate& fate) { return fate.uid == partner; });
+        const bool known =
+            std::any_of(week.begin(), week.end(), [partner](const Fate& fate) { return fate.uid == partner; });
         if (known)
             continue;
         week.push_back({ partner, now });
@@ -93,7 +95,8 @@ void FateFindHandlers::findFate(Exchange& exchange, std::int64_t uid)
             { "person_info", record(partner) } });
     }
     const auto recommended = partners[size_t(today) % partners.size()];
-    exchange.replyJson({ { "seven", 1 }, { "retcode", 1 }, { "uid", recommended }, { "person_info", record(recommended) } });
+    exchange.replyJson(
+        { { "seven", 1 }, { "retcode", 1 }, { "uid", recommended }, { "person_info", record(recommended) } });
 }
 
 void FateFindHandlers::listFate(Exchange& exchange, std::int64_t uid)
@@ -115,6 +118,19 @@ void FateFindHandlers::discardFate(Exchange& exchange, std::int64_t uid)
     const auto discarded = exchange.integer("discarduid", 0);
     std::erase_if(weekOf(uid), [discarded](const Fate& fate) { return fate.uid == discarded; });
     exchange.replyJson({ { "retcode", 1 } });
+}
+
+void FateFindHandlers::todayMatches(Exchange& exchange)
+{
+    auto uid = TokenGate::admit(m_context, exchange);
+    if (!uid)
+        return;
+    const auto wanted = size_t(std::clamp<std::int64_t>(exchange.integer("num", 40), 0, 100));
+    kit::Value users = kit::Value::object();
+    const auto partners = partnersOf(*uid);
+    for (size_t i = 0; i < partners.size() && i < wanted; ++i)
+        users[std::to_string(partners[i])] = record(partners[i]);
+    exchange.replyJson({ { "retcode", 1 }, { "userinfo", users } });
 }
 
 } // namespace devservice

@@ -10,6 +10,8 @@
 //                    member who never searched finds two fates of the past days, so the list is not
 //                    bare; {"retcode": -1} when there is nobody
 //   fun=discardfate  gives up a fate (discarduid): it leaves the week's list
+// and today's quick matches, "/match/match_today.php" (num): members of the other sex
+//   {"retcode": 1, "userinfo": {uid: profile}}.
 // Records are profiles keyed by field codes, "6" holding the age. The service forgets it all when
 // it stops.
 
@@ -44,6 +46,7 @@ private:
     void findFate(Exchange& exchange, std::int64_t uid);
     void listFate(Exchange& exchange, std::int64_t uid);
     void discardFate(Exchange& exchange, std::int64_t uid);
+    void todayMatches(Exchange& exchange);
     std::vector<std::int64_t> partnersOf(std::int64_t uid);
     std::vector<Fate>& weekOf(std::int64_t uid);
     kit::Value record(std::int64_t uid);
