@@ -1419,6 +1419,67 @@ def _(c, w, h):
     c.fill(WHITE, union(circle(17, 22, 2.5), circle(25, 22, 2.5), circle(33, 22, 2.5)), (10, 15, 40, 30))
 
 
+# The daily fate search: its backgrounds, the circling search icon, the found and the broken heart,
+# and the hint picture of the fate pages.
+@image("more_findfate_serBg", 320, 480)
+def _(c, w, h):
+    c.gradient(PALE_ROSE, WHITE)
+
+
+@image("more_findfate_fateBg", 320, 480)
+def _(c, w, h):
+    c.gradient(ROSE, PALE_ROSE)
+
+
+@image("more_findfate_serIcon", 72, 73)
+def _(c, w, h):
+    c.fill(alpha(WHITE, 0.9), circle(36, 36, 34))
+    c.fill(PINK, magnifier(32, 32, 18, 5))
+
+
+@image("more_findfate_heart", 91, 79)
+def _(c, w, h):
+    c.fill(PINK, heart(45.5, 40, 76))
+    c.fill(alpha(WHITE, 0.5), heart(30, 26, 16))
+
+
+@image("more_intimate_hurtHeart", 68, 59)
+def _(c, w, h):
+    c.fill(GREY, minus(heart(34, 30, 56), polygon((30, 0), (38, 0), (30, 24), (40, 36), (33, 59), (29, 59), (34, 37), (25, 25))))
+
+
+@image("more_findfate_hintBg", 297, 140)
+def _(c, w, h):
+    c.fill(PALE_ROSE, rounded(0, 0, w, h, 12))
+    c.fill(ROSE, heart(70, 70, 60))
+
+
+@image("more_findfate_recommen", 50, 43)
+def _(c, w, h):
+    c.fill(PINK, union(rounded(0, 8, 44, 30, 6), polygon((44, 14), (50, 19), (44, 24))))
+    c.fill(WHITE, heart(20, 19, 16))
+
+
+# The face entry's two pages, in the short (960) and the tall (1136) cut: a star over the star-face
+# page, two hearts over the couple-face page.
+def face_page(height, couple):
+    def draw(c, w, h):
+        c.gradient(PALE_ROSE, PAPER)
+        if couple:
+            c.fill(ROSE, heart(130, height * 0.3, 90))
+            c.fill(PINK, heart(190, height * 0.3 + 10, 90))
+        else:
+            c.fill(GOLD, polygon(*[(160 + (60 if i % 2 == 0 else 26) * math.sin(i * math.pi / 5),
+                                    height * 0.3 - (60 if i % 2 == 0 else 26) * math.cos(i * math.pi / 5))
+                                   for i in range(10)]))
+    return draw
+
+
+for cut, page_height in ((960, 360), (1136, 420)):
+    image(f"square_starface{cut}", 320, page_height)(face_page(page_height, False))
+    image(f"square_coples{cut}", 320, page_height)(face_page(page_height, True))
+
+
 HELP_PAGES = {f"help_0{n}{suffix}@2x.jpg": (height, n) for n in (1, 2) for suffix, height in (("", 960), ("-568h", 1136))}
 
 

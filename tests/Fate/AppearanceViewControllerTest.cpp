@@ -10,6 +10,7 @@
 
 #include "kit/net/Url.h"
 #include "kit/net/UrlRequest.h"
+#include "kit/media/Image.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/NavigationController.h"
@@ -26,10 +27,10 @@ protected:
         kit::ui::Device::reset();
     }
 
-    void open(kit::ui::Size screen)
+    void open(kit::ui::Size screenSize)
     {
         kit::ui::DeviceConfiguration device;
-        device.screenSize = screen;
+        device.screenSize = screenSize;
         kit::ui::Device::configure(device);
         page = AppearanceViewController::create();
         navigation = kit::ui::NavigationController::create(kit::ui::ViewController::create());
@@ -153,7 +154,7 @@ TEST_F(AppearanceViewControllerTest, theCupidPageTurnsAMissingStampsLinkIntoTheB
     EXPECT_TRUE(cupid->webViewShouldStartLoadWithRequest(*web, ordinary, kit::ui::WebViewNavigationType::LinkClicked));
     EXPECT_TRUE(opened.empty());
 
-    for (auto [channel, screen] :
+    for (auto [channel, expected] :
         { std::pair { 25001u, "PurchaseViewController" }, std::pair { 2u, "ServiceCenterViewController" } }) {
         SCOPED_TRACE(channel);
         opened.clear();
@@ -162,7 +163,7 @@ TEST_F(AppearanceViewControllerTest, theCupidPageTurnsAMissingStampsLinkIntoTheB
         EXPECT_FALSE(
             cupid->webViewShouldStartLoadWithRequest(*web, missing, kit::ui::WebViewNavigationType::LinkClicked));
         ASSERT_EQ(opened.size(), 1u);
-        EXPECT_EQ(opened[0].screen, screen);
+        EXPECT_EQ(opened[0].screen, expected);
         EXPECT_EQ(opened[0].adType, channel == 2 ? std::nullopt : std::optional<int>(304));
         navigation->popToViewController(cupid, false);
     }

@@ -170,7 +170,7 @@ TEST_F(CoupleViewControllerTest, withoutAPhotoOnFileThePickerOpensAndTheFirstUpl
     EXPECT_EQ(pickers[0].actionSheetTitle, text("trust_photo"));
     EXPECT_FALSE(page->isLoadPhoto());
 
-    fake.respond("POST", kAppPath, candidates(2));
+    fake.respond("*", kAppPath, candidates(2));
     pick();
     EXPECT_TRUE(page->imageView_m()->image()) << "the picked photo shows at once";
     auto uploads = fake.requestsTo(kAppPath);
@@ -194,7 +194,7 @@ TEST_F(CoupleViewControllerTest, uploadRepliesShowTheirTips)
     for (auto [reply, tip] : { std::pair { R"({"retcode":-1})", "get_couple_err_-1" },
              std::pair { R"({"retcode":-3})", "get_couple_err_-9" }, std::pair { R"({})", "get_couple_err_-9" } }) {
         SCOPED_TRACE(reply);
-        fake.respond("POST", kAppPath, reply);
+        fake.respond("*", kAppPath, reply);
         page->loadPhotoAction();
         pick();
         advance(kWiggle);

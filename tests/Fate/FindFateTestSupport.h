@@ -67,9 +67,9 @@ protected:
         reply.delay = seconds;
         return reply;
     }
-    void push(const std::shared_ptr<kit::ui::ViewController>& screen)
+    void push(const std::shared_ptr<kit::ui::ViewController>& pushed)
     {
-        navigation->pushViewController(screen, false);
+        navigation->pushViewController(pushed, false);
         run();
     }
     std::shared_ptr<kit::ui::ViewController> top() const { return navigation->topViewController(); }
