@@ -135,6 +135,12 @@ void AppearanceViewController::scrollViewDidEndDecelerating(ScrollView& scrollVi
     m_pageControl->setCurrentPage(pageForOffset(scrollView.contentOffset().x, view()->bounds().width()));
 }
 
+void AppearanceViewController::scrollViewDidEndDragging(ScrollView& scrollView, bool willDecelerate)
+{
+    if (!willDecelerate)
+        scrollViewDidEndDecelerating(scrollView);
+}
+
 void AppearanceViewController::buttonClick(int tag)
 {
     auto navigation = navigationController();

@@ -41,7 +41,9 @@ public:
 
     void fillScrollView();
     void buttonClick(int tag);
+    // The pager comes to rest: after its deceleration, or at once when a drag ends without one.
     void scrollViewDidEndDecelerating(kit::ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(kit::ui::ScrollView& scrollView, bool willDecelerate) override;
 
     const std::shared_ptr<kit::ui::ImageView>& bgImageView() const { return m_bgImageView; }
     const std::shared_ptr<kit::ui::ScrollView>& scrollView() const { return m_scrollView; }

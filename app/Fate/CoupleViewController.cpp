@@ -252,7 +252,7 @@ void CoupleViewController::showOwnPhoto()
     m_iconDownloader = IconDownloader::create();
     m_iconDownloader->setUserInfo(me);
     m_iconDownloader->setDelegate(std::static_pointer_cast<IconDownloaderDelegate>(sharedSelf<CoupleViewController>()));
-    m_iconDownloader->downLoadImage();
+    m_iconDownloader->startDownload();
 }
 
 void CoupleViewController::appImageDidLoad(IndexPath)

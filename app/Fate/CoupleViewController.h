@@ -75,6 +75,7 @@ public:
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
     void appImageDidLoad(kit::ui::IndexPath indexPath) override;
+    void appImageLoadFail(kit::ui::IndexPath) override { m_iconDownloader.reset(); }
     void appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& image, uint32_t tag) override;
     void appImageLoadFailedWithTag(const std::string& error, uint32_t tag) override;
     void sendFateSuccessed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog) override;

@@ -50,6 +50,7 @@ TEST_F(FateSearchTest, theFaceEntryOpensTheCoupleFaceWithACandidate)
     ASSERT_TRUE(
         client->command("open AppearanceViewController", contains(kit::localized("square_pick_star")), kReplyTimeout))
         << client->diagnostics();
+    ASSERT_TRUE(client->command("swipe left", contains("page=2/2"), kReplyTimeout)) << client->diagnostics();
     ASSERT_TRUE(
         client->command("tap " + inQuotes(kit::localized("suare_copuleface")), contains("Window ("), kReplyTimeout))
         << client->diagnostics();
