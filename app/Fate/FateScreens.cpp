@@ -49,7 +49,8 @@ void registerFateScreens(ScreenRegistry& registry)
     registry.registerScreen("WeekFindController", [](const ScreenRequest&) { return WeekFindController::create(); });
     registry.registerScreen("AppearanceViewController",
         [](const ScreenRequest&) { return AppearanceViewController::create(); });
-    registry.registerScreen("CoupleViewController", [](const ScreenRequest&) { return CoupleViewController::create(); });
+    registry.registerScreen("CoupleViewController",
+        [](const ScreenRequest&) { return CoupleViewController::create(); });
     registry.registerScreen("QLoveViewController", [](const ScreenRequest&) { return QLoveViewController::create(); });
     FateSender::setFactory([](FateSender::Settings settings) { return FateViewController::create(std::move(settings)); });
 }

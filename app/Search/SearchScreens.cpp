@@ -6,13 +6,13 @@
 #include "Search/CharmCountryListViewController.h"
 #include "Search/MapViewController.h"
 #include "Search/NearViewController.h"
-#include "Search/TodayFastMatchViewController.h"
 #include "Search/PropertyPickerViewController.h"
 #include "Search/SchoolSelectViewController.h"
 #include "Search/SearchBothViewController.h"
 #include "Search/SearchResultViewController.h"
 #include "Search/SearchTableViewController.h"
 #include "Search/SearchsConfigViewController.h"
+#include "Search/TodayFastMatchViewController.h"
 
 namespace zelmora {
 

@@ -8,9 +8,9 @@
 #include "Handoff/PhotoPicker.h"
 #include "Modal/DeviceInfo.h"
 
+#include "kit/media/Image.h"
 #include "kit/net/Url.h"
 #include "kit/net/UrlRequest.h"
-#include "kit/media/Image.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/NavigationController.h"

@@ -30,8 +30,7 @@ TEST_F(FateSearchTest, todaysSearchFindsAMemberBehindTheHeart)
     ASSERT_TRUE(
         client->command("tap " + inQuotes(kit::localized("more_findfate")), contains("Window ("), kReplyTimeout))
         << client->diagnostics();
-    ASSERT_TRUE(client->waitForTreeContaining("image=\"more_findfate_heart\"", kReplyTimeout))
-        << client->diagnostics();
+    ASSERT_TRUE(client->waitForTreeContaining("image=\"more_findfate_heart\"", kReplyTimeout)) << client->diagnostics();
     EXPECT_EQ(callsTo(*m_service, "findfate"), 1u);
     client->command("wait 1", contains("Window ("), kReplyTimeout);
     ASSERT_TRUE(client->command("tap " + inQuotes(kit::localized("more_findfate_heart")),
