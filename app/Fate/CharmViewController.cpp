@@ -2,8 +2,8 @@
 
 #include "Common/ShareData.h"
 #include "Custom/MySegmentedControl.h"
+#include "Fate/CharmContentViewController.h"
 #include "Fate/FateBars.h"
-#include "Handoff/CharmRankingList.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/UserInfo.h"
 
@@ -15,7 +15,6 @@
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
-#include "kit/ui/TableView.h"
 
 #include <cmath>
 
@@ -98,23 +97,15 @@ void CharmViewController::layoutSegments()
 
 void CharmViewController::layoutList(const std::string& countryKey)
 {
-    const Rect frame { 0, kListTop, view()->bounds().width(), view()->bounds().height() - kListTop };
-    m_contenViewController = ScreenRegistry::shared().makeScreen(ScreenRequest("CharmContentViewController"));
-    if (auto ranking = list()) {
-        ranking->setScanUserInfo(m_charmUserInfo);
-        ranking->setSexType(m_sortType);
-        ranking->setTimeType(timeTypeOfSegment(0));
-        ranking->setCountryKey(countryKey);
-        ranking->setParentHomeViewCtr(weakSelf<ViewController>());
-        m_contenViewController->view()->setFrame(frame);
-        view()->addSubview(m_contenViewController->view());
-        return;
-    }
-    m_contenViewController = nullptr;
-    kit::log::notice("charm ranking: the ranking list is not part of this build");
-    auto empty = TableView::create(frame);
-    empty->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
-    view()->addSubview(empty);
+    m_contenViewController = CharmContentViewController::create();
+    m_contenViewController->setScanUserInfo(m_charmUserInfo);
+    m_contenViewController->setSexType(m_sortType);
+    m_contenViewController->setTimeType(timeTypeOfSegment(0));
+    m_contenViewController->setCountryKey(countryKey);
+    m_contenViewController->setParentHomeViewCtr(weakSelf<CharmViewController>());
+    m_contenViewController->view()->setFrame(
+        { 0, kListTop, view()->bounds().width(), view()->bounds().height() - kListTop });
+    view()->addSubview(m_contenViewController->view());
 }
 
 void CharmViewController::layoutTitle(const std::string& countryName)
@@ -124,21 +115,14 @@ void CharmViewController::layoutTitle(const std::string& countryName)
     navigationItem()->setTitleView(m_titleView);
 }
 
-std::shared_ptr<CharmRankingList> CharmViewController::list() const
-{
-    return std::dynamic_pointer_cast<CharmRankingList>(m_contenViewController);
-}
-
 void CharmViewController::reloadList()
 {
-    if (auto ranking = list())
-        ranking->reloadTableView();
+    m_contenViewController->reloadTableView();
 }
 
 void CharmViewController::mySegmentedValueChanged(int index)
 {
-    if (auto ranking = list())
-        ranking->setTimeType(timeTypeOfSegment(index));
+    m_contenViewController->setTimeType(timeTypeOfSegment(index));
     if (index == m_lastTimeType)
         return;
     m_lastTimeType = index;
@@ -161,8 +145,7 @@ void CharmViewController::saPullNavHeaderDidPullToState(int, unsigned)
 void CharmViewController::setCountryWithKey(const std::string& key, const std::string& value)
 {
     m_titleView->saPullNavHeaderDidEndPulling(titleFor(value), 0);
-    if (auto ranking = list())
-        ranking->setCountryKey(key);
+    m_contenViewController->setCountryKey(key);
     reloadList();
 }
 
@@ -178,8 +161,7 @@ void CharmViewController::clickedButtonAtIndex(ActionSheet&, int buttonIndex)
 {
     if (buttonIndex != kSexMen && buttonIndex != kSexWomen)
         return;
-    if (auto ranking = list())
-        ranking->setSexType(buttonIndex);
+    m_contenViewController->setSexType(buttonIndex);
     reloadList();
 }
 

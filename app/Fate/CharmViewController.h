@@ -2,9 +2,8 @@
 
 // The charm ranking frame (opened from a member's profile and from the own member-info page): the
 // period segments (today, this week, all time), a navigation title naming the region that opens
-// the province list when tapped, and a sex choice on the right. The ranking itself is the list the
-// registry builds as "CharmContentViewController", which this frame configures and tells to reload;
-// while no list is part of the build the frame shows an empty table in its place.
+// the province list when tapped, and a sex choice on the right. The ranking itself is
+// CharmContentViewController, which this frame configures and tells to reload.
 
 #include "Custom/MySegmentedControlDelegate.h"
 #include "Custom/SAPullNavHeaderView.h"
@@ -19,7 +18,7 @@
 
 namespace zelmora {
 
-class CharmRankingList;
+class CharmContentViewController;
 class MySegmentedControl;
 class UserInfo;
 
@@ -52,7 +51,7 @@ public:
 
     const std::shared_ptr<MySegmentedControl>& segmentedControl() const { return m_segmentedControl; }
     const std::shared_ptr<SAPullNavHeaderView>& titleView() const { return m_titleView; }
-    const std::shared_ptr<kit::ui::ViewController>& contenViewController() const { return m_contenViewController; }
+    const std::shared_ptr<CharmContentViewController>& contenViewController() const { return m_contenViewController; }
     int sortType() const { return m_sortType; }
     int lastTimeType() const { return m_lastTimeType; }
     const std::shared_ptr<UserInfo>& charmUserInfo() const { return m_charmUserInfo; }
@@ -62,10 +61,9 @@ private:
     void layoutList(const std::string& countryKey);
     void layoutTitle(const std::string& countryName);
     void reloadList();
-    std::shared_ptr<CharmRankingList> list() const;
 
     std::shared_ptr<MySegmentedControl> m_segmentedControl;
-    std::shared_ptr<kit::ui::ViewController> m_contenViewController;
+    std::shared_ptr<CharmContentViewController> m_contenViewController;
     std::shared_ptr<SAPullNavHeaderView> m_titleView;
     std::array<std::string, 3> m_segmentTitles;
     int m_sortType = 0;

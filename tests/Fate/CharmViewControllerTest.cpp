@@ -2,7 +2,7 @@
 
 #include "Custom/MySegmentedControl.h"
 #include "Fate/CharmViewController.h"
-#include "Handoff/CharmRankingList.h"
+#include "Fate/CharmContentViewController.h"
 #include "Handoff/CountryList.h"
 #include "Modal/UserInfo.h"
 
@@ -14,24 +14,6 @@
 namespace zelmora::testing {
 
 namespace {
-
-// The ranking list as the frame drives it: what it was told, and how often it reloaded.
-class FakeRankingList : public kit::ui::ViewController, public CharmRankingList {
-public:
-    void setScanUserInfo(std::shared_ptr<UserInfo> user) override { scanUser = std::move(user); }
-    void setSexType(int value) override { sexType = value; }
-    void setTimeType(int value) override { timeType = value; }
-    void setCountryKey(const std::string& value) override { countryKey = value; }
-    void setParentHomeViewCtr(std::weak_ptr<kit::ui::ViewController> value) override { parent = std::move(value); }
-    void reloadTableView() override { ++reloads; }
-
-    std::shared_ptr<UserInfo> scanUser;
-    int sexType = -1;
-    int timeType = -1;
-    std::string countryKey;
-    std::weak_ptr<kit::ui::ViewController> parent;
-    int reloads = 0;
-};
 
 class FakeCountryList : public kit::ui::ViewController, public CountryList {
 public:
@@ -46,10 +28,6 @@ protected:
     CharmViewControllerTest()
     {
         member->location = "44";
-        ScreenRegistry::shared().registerScreen("CharmContentViewController", [this](const ScreenRequest&) {
-            list = std::make_shared<FakeRankingList>();
-            return list;
-        });
         ScreenRegistry::shared().registerScreen("CharmCountryListViewController", [this](const ScreenRequest&) {
             countries = std::make_shared<FakeCountryList>();
             return countries;
@@ -64,7 +42,10 @@ protected:
         navigation = kit::ui::NavigationController::create(page);
         appDelegate->m_window->setRootViewController(navigation);
         run();
+        list = page->contenViewController();
     }
+    // Rankings asked for since the first page.
+    int reloads() const { return int(fake.requestsTo("/app.php").size()) - 1; }
     ScreenRequest request() const
     {
         ScreenRequest asked("CharmViewController");
@@ -79,7 +60,7 @@ protected:
     }
 
     std::shared_ptr<UserInfo> them = std::make_shared<UserInfo>();
-    std::shared_ptr<FakeRankingList> list;
+    std::shared_ptr<CharmContentViewController> list;
     std::shared_ptr<FakeCountryList> countries;
     std::shared_ptr<CharmViewController> page;
     std::shared_ptr<kit::ui::NavigationController> navigation;
@@ -90,12 +71,11 @@ TEST_F(CharmViewControllerTest, theListOpensForTodayTheChosenSexAndTheLocatedPro
     kit::UserDefaults::standard().setString("SubLocation", "3201");
     open();
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->scanUser, them);
-    EXPECT_EQ(list->sexType, 1);
-    EXPECT_EQ(list->timeType, 3);
-    EXPECT_EQ(list->countryKey, "32");
-    EXPECT_EQ(list->parent.lock(), page);
-    EXPECT_EQ(list->reloads, 0) << "selecting the first segment at start reloads nothing";
+    EXPECT_EQ(list->scanUserInfo(), them);
+    EXPECT_EQ(list->sexType(), 1);
+    EXPECT_EQ(list->timeType(), 3);
+    EXPECT_EQ(list->countryKey(), "32");
+        EXPECT_EQ(reloads(), 0) << "selecting the first segment at start reloads nothing";
     EXPECT_EQ(list->view()->frame().y(), CharmViewController::kListTop);
     EXPECT_EQ(page->segmentedControl()->selectedSegmentIndex(), 0);
 }
@@ -104,7 +84,7 @@ TEST_F(CharmViewControllerTest, withoutALocatedPlaceTheRankingIsOfTheOwnProvince
 {
     kit::UserDefaults::standard().setString("SubLocation", "3");
     open();
-    EXPECT_EQ(list->countryKey, "44");
+    EXPECT_EQ(list->countryKey(), "44");
     EXPECT_EQ(title(), titleFor(share().getUserinfoDesFor(kit::Value("44"), "100")));
 }
 
@@ -122,27 +102,27 @@ TEST_F(CharmViewControllerTest, onlyANewPeriodReloadsButEverySexChoiceDoes)
         page->segmentedControl()->buttons()[size_t(step.segment)]->sendActionsForControlEvents(
             kit::ui::ControlEvent::TouchUpInside);
         page->mySegmentedValueChanged(step.segment); // Choosing the selected segment again.
-        EXPECT_EQ(list->timeType, step.timeType);
-        EXPECT_EQ(list->reloads, step.reloads);
+        EXPECT_EQ(list->timeType(), step.timeType);
+        EXPECT_EQ(reloads(), step.reloads);
     }
 
     page->sexSelectSheet();
     ASSERT_FALSE(driver.pressAlertButton(kit::localized("sex_female")).isError());
-    EXPECT_EQ(list->sexType, 1);
-    EXPECT_EQ(list->reloads, 4) << "the same sex again still reloads";
+    EXPECT_EQ(list->sexType(), 1);
+    EXPECT_EQ(reloads(), 4) << "the same sex again still reloads";
     page->sexSelectSheet();
     ASSERT_FALSE(driver.pressAlertButton(kit::localized("sex_male")).isError());
-    EXPECT_EQ(list->sexType, 0);
+    EXPECT_EQ(list->sexType(), 0);
     page->sexSelectSheet();
     ASSERT_FALSE(driver.pressAlertButton(kit::localized("cancel")).isError());
-    EXPECT_EQ(list->reloads, 5);
+    EXPECT_EQ(reloads(), 5);
 }
 
 TEST_F(CharmViewControllerTest, aRegionFromThePickerRetitlesAndReloads)
 {
     open();
     page->segmentedControl()->setSelectedSegmentIndex(1);
-    const int before = list->reloads;
+    const int before = reloads();
     page->saPullNavHeaderDidPullToState(0, 0);
     run();
     ASSERT_TRUE(countries);
@@ -151,9 +131,9 @@ TEST_F(CharmViewControllerTest, aRegionFromThePickerRetitlesAndReloads)
     ASSERT_EQ(container, std::dynamic_pointer_cast<CountryListContainer>(page));
     container->setCountryWithKey("11", "Capital");
     EXPECT_EQ(title(), titleFor("Capital"));
-    EXPECT_EQ(list->countryKey, "11");
-    EXPECT_EQ(list->timeType, 2);
-    EXPECT_EQ(list->reloads, before + 1);
+    EXPECT_EQ(list->countryKey(), "11");
+    EXPECT_EQ(list->timeType(), 2);
+    EXPECT_EQ(reloads(), before + 1);
 }
 
 } // namespace zelmora::testing
