@@ -1,0 +1,114 @@
+#include "tools/devservice/IntimateHandlers.h"
+
+#include "tools/devservice/MemberProfile.h"
+#include "tools/devservice/MemberStore.h"
+#include "tools/devservice/TokenGate.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace devservice {
+
+namespace {
+
+constexpr const char* kStreets[] = { "Harbour Road", "Elm Street", "Station Square", "Riverside Walk",
+    "Maple Avenue", "Market Lane" };
+// Where encounters happen when the asker never sent a location.
+constexpr double kDefaultLatitude = 31.2304;
+constexpr double kDefaultLongitude = 121.4737;
+
+bool skip(std::string_view text, size_t& at, char wanted)
+{
+    if (at >= text.size() || text[at] != wanted)
+        return false;
+    ++at;
+    return true;
+}
+
+std::optional<std::int64_t> digits(std::string_view text, size_t& at)
+{
+    size_t start = at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+        ++at;
+    if (at == start || at - start > 12)
+        return std::nullopt;
+    return std::stoll(std::string(text.substr(start, at - start)));
+}
+
+} // namespace
+
+void IntimateHandlers::install(HostServer& api, HostServer& geo)
+{
+    geo.route("/geo/notifynew.php", [this](Exchange& exchange) { encounters(exchange); });
+    api.route("/msg/dosend_more.php", [this](Exchange& exchange) { groupMail(exchange); });
+}
+
+std::optional<std::vector<std::int64_t>> IntimateHandlers::recipientsOf(std::string_view to)
+{
+    std::vector<std::int64_t> uids;
+    size_t at = 0;
+    if (!skip(to, at, '{'))
+        return std::nullopt;
+    while (!skip(to, at, '}')) {
+        if (!uids.empty() && !skip(to, at, ','))
+            return std::nullopt;
+        auto index = digits(to, at);
+        if (!index || *index != std::int64_t(uids.size()) || !skip(to, at, ':') || !skip(to, at, '\''))
+            return std::nullopt;
+        auto uid = digits(to, at);
+        if (!uid || !skip(to, at, '\''))
+            return std::nullopt;
+        uids.push_back(*uid);
+    }
+    if (at != to.size() || uids.empty())
+        return std::nullopt;
+    return uids;
+}
+
+void IntimateHandlers::encounters(Exchange& exchange)
+{
+    auto uid = TokenGate::admit(m_context, exchange);
+    if (!uid)
+        return;
+    auto place = m_context.members.location(*uid);
+    const double longitude = place ? place->first : kDefaultLongitude;
+    const double latitude = place ? place->second : kDefaultLatitude;
+    const double maxDis = std::clamp(std::atof(exchange.value("maxDis").c_str()), 0.1, 2.0);
+    kit::Value node = kit::Value::object();
+    int listed = 0;
+    for (auto other : m_context.members.uids()) {
+        auto member = m_context.members.find(other);
+        if (!member || other == *uid || member->avatarFile.empty())
+            continue;
+        // Spread within maxDis of the asker, a little further for each, the latest first.
+        const double offset = maxDis * 0.008 * double(listed + 1) / ENCOUNTERS;
+        node[std::to_string(other)] = { { "3", member->nickname }, { "100", member->province },
+            { "101", member->city }, { "104", member->degree }, { "105", member->marriage },
+            { "114", member->income }, { "221", m_context.avatarUrl(*member) }, { "service", kit::Value::array() },
+            { "lat", latitude + offset }, { "lng", longitude - offset },
+            { "street", listed % 3 == 2 ? "" : kStreets[size_t(listed) % std::size(kStreets)] },
+            { "112", member->height }, { "6", MemberProfile::ageOf(*member, m_context.now()) },
+            { "intimate", 1 + (other % 5) }, { "ts", m_context.now() - 2700 * std::int64_t(listed + 1) } };
+        if (++listed == ENCOUNTERS)
+            break;
+    }
+    exchange.replyJson({ { "code", 0 }, { "num", listed }, { "node", node } });
+}
+
+void IntimateHandlers::groupMail(Exchange& exchange)
+{
+    auto uid = TokenGate::admit(m_context, exchange);
+    if (!uid)
+        return;
+    auto recipients = recipientsOf(exchange.value("to"));
+    if (!recipients)
+        return exchange.replyJson({ { "retcode", BAD_RECIPIENTS }, { "msg", "to names no members" } });
+    int sent = 0;
+    for (auto to : *recipients) {
+        if (to != *uid && m_context.members.find(to))
+            ++sent;
+    }
+    exchange.replyJson({ { "retcode", 1 }, { "sucnum", sent } });
+}
+
+} // namespace devservice
