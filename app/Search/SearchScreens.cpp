@@ -4,6 +4,7 @@
 #include "Modal/UserInfo.h"
 #include "Search/CenterMapViewController.h"
 #include "Search/CharmCountryListViewController.h"
+#include "Search/ImpressSearchViewController.h"
 #include "Search/MapViewController.h"
 #include "Search/NearViewController.h"
 #include "Search/PropertyPickerViewController.h"
@@ -26,6 +27,8 @@ void registerSearchScreens(ScreenRegistry& registry)
         [](const ScreenRequest&) { return CharmCountryListViewController::create(); });
     registry.registerScreen("SearchTableViewController",
         [](const ScreenRequest&) { return SearchTableViewController::create(); });
+    registry.registerScreen("ImpressSearchViewController",
+        [](const ScreenRequest&) { return ImpressSearchViewController::create(); });
     registry.registerScreen("SearchResultViewController",
         [](const ScreenRequest&) { return SearchResultViewController::create(); });
     registry.registerScreen("SearchBothViewController",

@@ -116,7 +116,9 @@ void SearchTableViewController::viewDidLoad()
     navigationItem()->setBackBarButtonItem(
         kit::ui::BarButtonItem::create(kit::localized("return"), kit::ui::BarButtonItemStyle::Plain, {}));
     startList();
-    (void)m_searchConditionModle->loadSearchInfo(); // A missing location only matters to a nearby search.
+    // A list built without the tab's own set-up (the impression list) searches by its own rules.
+    if (m_searchConditionModle)
+        (void)m_searchConditionModle->loadSearchInfo(); // A missing location only matters to a nearby search.
     showWaitingView(std::nullopt);
     doSearch();
     m_reloading = true;
@@ -247,7 +249,7 @@ void SearchTableViewController::getImpressWords()
 
 void SearchTableViewController::restartFromFirstPage()
 {
-    if (!m_searchConditionModle->loadSearchInfo())
+    if (m_searchConditionModle && !m_searchConditionModle->loadSearchInfo())
         return doneLoadingTableViewData(); // The model has told the member why.
     m_showLoadMore = false;
     m_pageIndex = 1;
