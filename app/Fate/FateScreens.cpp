@@ -8,6 +8,8 @@
 #include "Fate/FateViewController.h"
 #include "Fate/FindFateController.h"
 #include "Fate/FindFateSearchController.h"
+#include "Fate/ImpressViewController.h"
+#include "Fate/IntimateViewController.h"
 #include "Fate/MatchViewController2.h"
 #include "Fate/QLoveViewController.h"
 #include "Fate/RecommendViewController.h"
@@ -52,6 +54,10 @@ void registerFateScreens(ScreenRegistry& registry)
     registry.registerScreen("CoupleViewController",
         [](const ScreenRequest&) { return CoupleViewController::create(); });
     registry.registerScreen("QLoveViewController", [](const ScreenRequest&) { return QLoveViewController::create(); });
+    registry.registerScreen("ImpressViewController",
+        [](const ScreenRequest&) { return ImpressViewController::create(); });
+    registry.registerScreen("IntimateViewController",
+        [](const ScreenRequest&) { return IntimateViewController::create(); });
     FateSender::setFactory([](FateSender::Settings settings) { return FateViewController::create(std::move(settings)); });
 }
 

@@ -98,6 +98,8 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_featured(m_context)
     , m_starFace(m_context)
     , m_fateFind(m_context)
+    , m_ranking(m_context)
+    , m_intimate(m_context)
 {
 }
 
@@ -165,6 +167,8 @@ void DevService::installHandlers()
     m_featured.install(m_api, m_web);
     m_starFace.install(m_api);
     m_fateFind.install(m_api);
+    m_ranking.install(m_api); // After the gift handlers: it passes their giftsystem calls on.
+    m_intimate.install(m_api, m_geo);
 }
 
 std::string DevService::readyLine() const

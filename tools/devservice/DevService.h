@@ -21,6 +21,7 @@
 #include "tools/devservice/FeaturedHandlers.h"
 #include "tools/devservice/GiftHandlers.h"
 #include "tools/devservice/GreetingHandlers.h"
+#include "tools/devservice/IntimateHandlers.h"
 #include "tools/devservice/GreetingStore.h"
 #include "tools/devservice/HostServer.h"
 #include "tools/devservice/MailExchangeHandlers.h"
@@ -31,6 +32,7 @@
 #include "tools/devservice/OwnProfileHandlers.h"
 #include "tools/devservice/ProfileHandlers.h"
 #include "tools/devservice/PurchaseHandlers.h"
+#include "tools/devservice/RankingHandlers.h"
 #include "tools/devservice/PurchaseStore.h"
 #include "tools/devservice/RecommendedAppsHandlers.h"
 #include "tools/devservice/RecoveryHandlers.h"
@@ -136,6 +138,8 @@ private:
     FeaturedHandlers m_featured;
     StarFaceHandlers m_starFace;
     FateFindHandlers m_fateFind;
+    RankingHandlers m_ranking;
+    IntimateHandlers m_intimate;
 };
 
 } // namespace devservice
