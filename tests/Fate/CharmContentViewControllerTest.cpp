@@ -1,11 +1,14 @@
 #include "tests/Fate/FateTestSupport.h"
 
+#include "Common/EmptyContentView.h"
 #include "Custom/UserInfoCell.h"
 #include "Fate/CharmContentViewController.h"
 #include "Fate/CharmViewController.h"
 #include "Handoff/GiftIntercept.h"
 #include "Modal/UserInfo.h"
 
+#include "kit/foundation/UserDefaults.h"
+#include "kit/media/Image.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
