@@ -5,6 +5,7 @@
 #include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
 #include "kit/ui/DrawingContext.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/Screen.h"
 
 #include <array>
@@ -84,37 +85,42 @@ void ImpressScrollView::setImpressAry(kit::Value impressAry)
     frameAry.clear();
     for (int index = 0; index < int(m_impressAry.size()); ++index)
         frameAry.push_back(bubbleRect(index, m_rowCount));
+    layoutTexts();
     setNeedsDisplay();
+}
+
+// The words sit on the bubbles as labels that let touches through to this view, so a tap on the
+// words is a tap on their bubble.
+void ImpressScrollView::layoutTexts()
+{
+    for (const auto& label : m_textLabels)
+        label->removeFromSuperview();
+    m_textLabels.clear();
+    Color colour = Color::black();
+    const double height = TextMeasurer::lineHeight(tagFont());
+    for (size_t index = 0; index < m_impressAry.size(); ++index) {
+        const auto& tag = m_impressAry[index];
+        if (auto bubble = bubbleFor(getIntValueForKey(tag, "id", 0)))
+            colour = bubble->textColor;
+        const Rect rect = bubbleRect(int(index), m_rowCount);
+        auto label = Label::create({ rect.x() + kTextInsetX, rect.y() + kTextInsetY, kTextWidth, height });
+        label->setText(getStringValueForKey(tag, "desc", ""));
+        label->setFont(tagFont());
+        label->setTextColor(colour);
+        label->setBackgroundColor(Color::clear());
+        label->setTextAlignment(TextAlignment::Center);
+        label->setLineBreakMode(LineBreakMode::TruncatingTail);
+        label->setUserInteractionEnabled(false);
+        addSubview(label);
+        m_textLabels.push_back(label);
+    }
 }
 
 void ImpressScrollView::draw(DrawingContext& context)
 {
-    const int count = int(m_impressAry.size());
-    for (int page = 0; page < m_pageCount; ++page)
-        drawPage(context, page, count);
-}
-
-void ImpressScrollView::drawPage(DrawingContext& context, int page, int count)
-{
-    const int left = count - page * m_rowCount * kColumns;
-    const bool lastPage = page == m_pageCount - 1;
-    const int rows = lastPage ? (left - 1) / kColumns + 1 : m_rowCount;
-    for (int row = 0; row < rows; ++row) {
-        const bool lastRow = lastPage && row == rows - 1;
-        const int columns = lastRow ? left - kColumns * ((left - 1) / kColumns) : kColumns;
-        for (int column = 0; column < columns; ++column) {
-            const int index = column + (row + page * m_rowCount) * kColumns;
-            const auto& tag = m_impressAry[size_t(index)];
-            const Rect rect = bubbleRect(index, m_rowCount);
-            if (auto bubble = bubbleFor(getIntValueForKey(tag, "id", 0))) {
-                context.drawImage(Image::imageNamed(bubble->picture), rect);
-                context.setFillColor(bubble->textColor);
-            }
-            const std::string desc = getStringValueForKey(tag, "desc", "");
-            const double height = TextMeasurer::lineHeight(tagFont());
-            context.drawText(desc, Rect { rect.x() + kTextInsetX, rect.y() + kTextInsetY, kTextWidth, height },
-                tagFont(), LineBreakMode::TruncatingTail, TextAlignment::Center);
-        }
+    for (size_t index = 0; index < m_impressAry.size(); ++index) {
+        if (auto bubble = bubbleFor(getIntValueForKey(m_impressAry[index], "id", 0)))
+            context.drawImage(Image::imageNamed(bubble->picture), bubbleRect(int(index), m_rowCount));
     }
 }
 

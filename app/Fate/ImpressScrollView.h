@@ -2,7 +2,8 @@
 
 // The impression tags of the first-impression page as coloured bubbles, three to a row and
 // `rowCount` rows to a page, the pages 320 points apart side by side; the last page holds what is
-// left, its last row one to three tags. A tap on a bubble is reported through the base's delegate
+// left, its last row one to three tags. A tag whose id names no colour has no bubble and writes
+// its words in the colour of the tag before it. A tap on a bubble is reported through the base's delegate
 // with the tag's index in the list.
 
 #include "Common/TouchScrollView.h"
@@ -12,6 +13,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace kit::ui {
+class Label;
+}
 
 namespace zelmora {
 
@@ -48,13 +54,16 @@ public:
 
     void draw(kit::ui::DrawingContext& context) override;
 
+    const std::vector<std::shared_ptr<kit::ui::Label>>& textLabels() const { return m_textLabels; }
+
 private:
-    void drawPage(kit::ui::DrawingContext& context, int page, int count);
+    void layoutTexts();
 
     kit::Value m_impressAry = kit::Value::array();
     kit::Value m_impressColorAry = kit::Value::array();
     int m_rowCount = 4;
     int m_pageCount = 0;
+    std::vector<std::shared_ptr<kit::ui::Label>> m_textLabels;
 };
 
 } // namespace zelmora
