@@ -19,6 +19,7 @@
 #include "Fate/StarListViewController.h"
 #include "Fate/WeekFindController.h"
 #include "Handoff/ScreenRegistry.h"
+#include "Modal/UserInfo.h"
 
 namespace zelmora {
 
@@ -35,7 +36,12 @@ void registerFateScreens(ScreenRegistry& registry)
     registry.registerScreen("CharmViewController", [](const ScreenRequest& request) {
         auto screen = CharmViewController::create();
         screen->setSortType(request.sortType.value_or(0));
-        screen->setCharmUserInfo(request.member);
+        auto member = request.member;
+        if (!member && request.memberId) {
+            member = std::make_shared<UserInfo>();
+            member->uid = *request.memberId;
+        }
+        screen->setCharmUserInfo(member);
         return screen;
     });
     registry.registerScreen("RecommendViewController",
