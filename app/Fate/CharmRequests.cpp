@@ -51,8 +51,8 @@ CharmReply CharmReply::read(const kit::Value& reply)
 FateRequest CharmRequests::charmRanking(const FateRequester& requester, const CharmQuery& query)
 {
     return { ServiceHosts::shared().apiHost + kPath,
-        formatParameters(
-            "action=giftsystem&fun=charmbang&uid=%d&token=%@&page=%d&pagenum=%d&type=%d&sex=%@&work_location=%@&q_uid=%d",
+        formatParameters("action=giftsystem&fun=charmbang&uid=%d&token=%@&page=%d&pagenum=%d"
+                         "&type=%d&sex=%@&work_location=%@&q_uid=%d",
             requester.uid, requester.token, query.page, kPageSize, query.timeType, query.sexType == 0 ? "m" : "f",
             query.countryKey, query.scanUid),
         CATALOG_RANKING };

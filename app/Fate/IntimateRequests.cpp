@@ -21,8 +21,14 @@ constexpr uint32_t kClientId = 11;
 
 using Node = std::pair<std::string, const kit::Value*>;
 
-std::string api(const char* path) { return ServiceHosts::shared().apiHost + path; }
-std::string api2(const char* path) { return ServiceHosts::shared().apiHost2 + path; }
+std::string api(const char* path)
+{
+    return ServiceHosts::shared().apiHost + path;
+}
+std::string api2(const char* path)
+{
+    return ServiceHosts::shared().apiHost2 + path;
+}
 
 std::vector<Node> membersOf(const kit::Value& reply)
 {
@@ -70,7 +76,8 @@ std::shared_ptr<UserInfo> encounteredMember(const Node& node)
 {
     const auto& item = *node.second;
     auto member = commonMember(node);
-    member->currentCoordinate2D = { getFloatValueValueForKey(item, "lat", 0), getFloatValueValueForKey(item, "lng", 0) };
+    member->currentCoordinate2D = { getFloatValueValueForKey(item, "lat", 0),
+        getFloatValueValueForKey(item, "lng", 0) };
     member->userStreet = getStringValueForKey(item, "street", "");
     setInteger(item, "intimate", [&](int count) { member->extData = std::to_string(count); });
     auto ts = item.find("ts");

@@ -48,11 +48,20 @@ constexpr int32_t kNoticeService = 999;
 constexpr double kNoResultSeconds = 1.5;
 constexpr double kFailureSeconds = 1.0;
 
-bool signedIn() { return ShareData::sharedInstance().currentUid() != 0; }
+bool signedIn()
+{
+    return ShareData::sharedInstance().currentUid() != 0;
+}
 
-std::string historyKey() { return std::to_string(ShareData::sharedInstance().currentUid()); }
+std::string historyKey()
+{
+    return std::to_string(ShareData::sharedInstance().currentUid());
+}
 
-bool deviceLocated() { return ShareData::sharedInstance().deviceInfo()->locationed; }
+bool deviceLocated()
+{
+    return ShareData::sharedInstance().deviceInfo()->locationed;
+}
 
 std::shared_ptr<Label> tipLabel(const std::string& key, double fontSize, Color colour)
 {
@@ -225,7 +234,7 @@ void IntimateViewController::getIntimateData()
         return;
     auto config = kit::Archive::read(ZelmoraLocalData::userConfigArchivePath());
     kit::Value alertdis = config && config->is_object() && config->contains("alertdis") ? (*config)["alertdis"]
-                                                                                       : kit::Value();
+                                                                                        : kit::Value();
     showWaitingView(std::nullopt);
     auto request = IntimateRequests::intimateMembers(requester, IntimateRequests::maxDisFor(alertdis));
     (void)actionQueue()->addTAction(request.action(actionDelegate()));
@@ -245,11 +254,16 @@ void IntimateViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit:
     actionQueue()->removeFinishedAction(catalog);
     closeWaitingAlertView();
     switch (catalog) {
-    case IntimateRequests::CATALOG_INTIMATE: return getIntimateDataReturn(value);
-    case IntimateRequests::CATALOG_GROUP_MAIL: return sendGroupMailsToReturn(value);
-    case IntimateRequests::CATALOG_NEAR_SEARCH: return searchUsersReturn(value);
-    case IntimateRequests::CATALOG_MAIL_PERMISSION: return getSendMailPermissionsReturn(value);
-    default: return;
+    case IntimateRequests::CATALOG_INTIMATE:
+        return getIntimateDataReturn(value);
+    case IntimateRequests::CATALOG_GROUP_MAIL:
+        return sendGroupMailsToReturn(value);
+    case IntimateRequests::CATALOG_NEAR_SEARCH:
+        return searchUsersReturn(value);
+    case IntimateRequests::CATALOG_MAIL_PERMISSION:
+        return getSendMailPermissionsReturn(value);
+    default:
+        return;
     }
 }
 
@@ -258,14 +272,18 @@ void IntimateViewController::tHttpAsyncActionFailed(uint32_t catalog, const std:
     actionQueue()->removeFinishedAction(catalog);
     closeWaitingAlertView();
     switch (catalog) {
-    case IntimateRequests::CATALOG_INTIMATE: return getIntimateDataFailed(err);
+    case IntimateRequests::CATALOG_INTIMATE:
+        return getIntimateDataFailed(err);
     case IntimateRequests::CATALOG_GROUP_MAIL:
         if (m_groupMailButton)
             m_groupMailButton->setEnabled(true);
         return showFailedAlert(err);
-    case IntimateRequests::CATALOG_NEAR_SEARCH: return searchUserFailed(err);
-    case IntimateRequests::CATALOG_MAIL_PERMISSION: return getSendMailPermissionsFailed(err);
-    default: return;
+    case IntimateRequests::CATALOG_NEAR_SEARCH:
+        return searchUserFailed(err);
+    case IntimateRequests::CATALOG_MAIL_PERMISSION:
+        return getSendMailPermissionsFailed(err);
+    default:
+        return;
     }
 }
 
@@ -539,8 +557,8 @@ void IntimateViewController::clickOnSendFateMail(Control& sender)
         return;
     m_whriteToUser = member;
     showWaitingView(std::nullopt);
-    auto request = IntimateRequests::mailPermission(FateRequester::current(), member->uid,
-        createMailSrcWithEntrance(kAdTag));
+    auto request =
+        IntimateRequests::mailPermission(FateRequester::current(), member->uid, createMailSrcWithEntrance(kAdTag));
     (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 

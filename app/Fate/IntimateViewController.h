@@ -24,7 +24,7 @@ class BarButtonItem;
 class Button;
 class Control;
 class Label;
-}
+} // namespace kit::ui
 
 namespace zelmora {
 
@@ -80,7 +80,8 @@ public:
     void sendFateFailed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog, const std::string& error,
         int retcode) override;
     void purchaseSuccessed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product) override;
-    void purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product, const std::string& error) override;
+    void purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product,
+        const std::string& error) override;
     void cancelAllActions() override;
 
     void appImageDidLoad(kit::ui::IndexPath indexPath) override;
@@ -124,7 +125,8 @@ private:
     std::shared_ptr<UserInfo> memberAt(int row) const;
     std::shared_ptr<kit::ui::TableViewCell> loadMoreCell(kit::ui::TableView& tableView);
     std::shared_ptr<UserInfoCell> memberCell(kit::ui::TableView& tableView);
-    void setBtnTitle(UserInfo& member, kit::ui::Button& button, kit::ui::Label& locationLable, kit::ui::Label& timeLable);
+    void setBtnTitle(UserInfo& member, kit::ui::Button& button, kit::ui::Label& locationLable,
+        kit::ui::Label& timeLable);
     void resendFate(const std::string& additionalParams);
     void loadImagesForOnscreenRows();
     std::weak_ptr<IconDownloaderDelegate> downloadDelegate();

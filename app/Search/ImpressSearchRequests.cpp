@@ -30,12 +30,13 @@ std::string fromStoredSet(const kit::Value& storedSet, const kit::Value& referen
 {
     std::string items;
     for (const auto& [code, value] : storedSet.items()) {
-        const bool wanted = std::any_of(kStoredCodes.begin(), kStoredCodes.end(), [&](const char* c) { return code == c; });
+        const bool wanted =
+            std::any_of(kStoredCodes.begin(), kStoredCodes.end(), [&](const char* c) { return code == c; });
         const std::string key = getStringValueForKey(reference, code, "");
         if (!wanted || key.empty())
             continue;
-        items += (items.empty() ? "" : ",") + SearchConditionText::quoted(key) + ":" +
-            SearchConditionText::quoted(getStringValueForKey(storedSet, code, ""));
+        items += (items.empty() ? "" : ",") + SearchConditionText::quoted(key) + ":"
+            + SearchConditionText::quoted(getStringValueForKey(storedSet, code, ""));
     }
     return "{" + items + "}";
 }
@@ -102,8 +103,9 @@ SearchRequest ImpressSearchRequests::impressList(const SearchRequester& requeste
     SearchRequest request;
     request.url = ServiceHosts::shared().apiHost + "/app.php";
     request.httpMethod = "GET";
-    request.parameters = formatParameters("action=impress&fun=list&lang=%@&uid=%d&token=%@&impid=%d&p=%d&condition=%@&count=%d",
-        lang, requester.uid, requester.token, impressId, page, condition, kPageSize);
+    request.parameters =
+        formatParameters("action=impress&fun=list&lang=%@&uid=%d&token=%@&impid=%d&p=%d&condition=%@&count=%d", lang,
+            requester.uid, requester.token, impressId, page, condition, kPageSize);
     request.catalog = CATALOG_IMPRESS_LIST;
     return request;
 }

@@ -44,8 +44,8 @@ public:
 
     static std::string condition(const SearchRequester& requester, const std::optional<kit::Value>& storedSet,
         const kit::Value& reference);
-    static SearchRequest impressList(const SearchRequester& requester, const std::string& lang, int impressId,
-        int page, const std::string& condition);
+    static SearchRequest impressList(const SearchRequester& requester, const std::string& lang, int impressId, int page,
+        const std::string& condition);
 };
 
 } // namespace zelmora

@@ -135,8 +135,8 @@ void ImpressSearchViewController::impressSearchFailed(const std::string& error)
     freshViewWithConnectError(true);
 }
 
-std::shared_ptr<kit::ui::TableViewCell> ImpressSearchViewController::cellForRowAtIndexPath(kit::ui::TableView& tableView,
-    kit::ui::IndexPath indexPath)
+std::shared_ptr<kit::ui::TableViewCell>
+ImpressSearchViewController::cellForRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath)
 {
     auto cell = SearchTableViewController::cellForRowAtIndexPath(tableView, indexPath);
     if (auto member = std::dynamic_pointer_cast<UserInfoCell>(cell)) {

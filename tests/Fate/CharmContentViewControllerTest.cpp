@@ -42,11 +42,11 @@ std::string page(int first, int count, int datafinish, const std::string& extra 
     std::string data;
     for (int i = 0; i < count; ++i) {
         int n = first + i;
-        data += (i ? "," : "") + std::string(R"({"uid":)") + std::to_string(500 + n) + R"(,"3":"Member )" +
-            std::to_string(n) + R"(","2":"f","221":"","charm":")" + std::to_string(1000 - n) + R"("})";
+        data += (i ? "," : "") + std::string(R"({"uid":)") + std::to_string(500 + n) + R"(,"3":"Member )"
+            + std::to_string(n) + R"(","2":"f","221":"","charm":")" + std::to_string(1000 - n) + R"("})";
     }
-    return R"({"retcode":1,"datafinish":)" + std::to_string(datafinish) + extra + R"(,"data":[)" + data +
-        R"(,"not a member"]})";
+    return R"({"retcode":1,"datafinish":)" + std::to_string(datafinish) + extra + R"(,"data":[)" + data
+        + R"(,"not a member"]})";
 }
 
 } // namespace
@@ -82,7 +82,8 @@ protected:
     std::string lastQuery() const { return queriesTo("/app.php").back(); }
     void pressGift() const
     {
-        std::dynamic_pointer_cast<kit::ui::Button>(list->headView()->viewWithTag(CharmContentViewController::kGiftButtonTag))
+        std::dynamic_pointer_cast<kit::ui::Button>(
+            list->headView()->viewWithTag(CharmContentViewController::kGiftButtonTag))
             ->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
     }
 

@@ -1,8 +1,8 @@
 #include "tests/Fate/FateTestSupport.h"
 
 #include "Custom/MySegmentedControl.h"
-#include "Fate/CharmViewController.h"
 #include "Fate/CharmContentViewController.h"
+#include "Fate/CharmViewController.h"
 #include "Handoff/CountryList.h"
 #include "Modal/UserInfo.h"
 
@@ -75,7 +75,7 @@ TEST_F(CharmViewControllerTest, theListOpensForTodayTheChosenSexAndTheLocatedPro
     EXPECT_EQ(list->sexType(), 1);
     EXPECT_EQ(list->timeType(), 3);
     EXPECT_EQ(list->countryKey(), "32");
-        EXPECT_EQ(reloads(), 0) << "selecting the first segment at start reloads nothing";
+    EXPECT_EQ(reloads(), 0) << "selecting the first segment at start reloads nothing";
     EXPECT_EQ(list->view()->frame().y(), CharmViewController::kListTop);
     EXPECT_EQ(page->segmentedControl()->selectedSegmentIndex(), 0);
 }

@@ -102,9 +102,9 @@ TEST_F(ImpressViewControllerTest, pagesHoldThreeTagsARowAndTheLastPageWhatIsLeft
         int index, rowCount;
         kit::ui::Rect rect;
     };
-    for (auto c : { Case { 0, 4, { 10, 0, 93, 27 } }, Case { 4, 4, { 113, 42, 93, 27 } },
-             Case { 11, 4, { 216, 126, 93, 27 } }, Case { 12, 4, { 330, 0, 93, 27 } },
-             Case { 12, 6, { 10, 168, 93, 27 } } })
+    for (auto c :
+        { Case { 0, 4, { 10, 0, 93, 27 } }, Case { 4, 4, { 113, 42, 93, 27 } }, Case { 11, 4, { 216, 126, 93, 27 } },
+            Case { 12, 4, { 330, 0, 93, 27 } }, Case { 12, 6, { 10, 168, 93, 27 } } })
         EXPECT_EQ(ImpressScrollView::bubbleRect(c.index, c.rowCount), c.rect) << c.index << "/" << c.rowCount;
 }
 

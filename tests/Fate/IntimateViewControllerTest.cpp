@@ -1,9 +1,9 @@
+#include "Fate/IntimateViewController.h"
 #include "Common/EmptyContentView.h"
 #include "Common/ShareData.h"
 #include "Common/ZelmoraLocalData.h"
 #include "Custom/UserInfoCell.h"
 #include "Fate/FateScreens.h"
-#include "Fate/IntimateViewController.h"
 #include "Handoff/FateSender.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/DeviceInfo.h"
@@ -16,8 +16,8 @@
 #include "kit/foundation/DateFormatter.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
-#include "kit/net/UrlEscaping.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/net/UrlEscaping.h"
 #include "kit/services/LocationService.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/testing/FakeTransport.h"
@@ -83,8 +83,8 @@ std::string nearPage(const std::vector<int>& uids, const std::vector<int>& notic
     double dis = 0.5;
     for (int uid : uids) {
         const bool notice = std::find(notices.begin(), notices.end(), uid) != notices.end();
-        node += (node.empty() ? "" : ",") +
-            kit::format(R"("%d":{"3":"Near %d","2":"f","221":"","dis":%f,"service":%@})", uid, uid, dis,
+        node += (node.empty() ? "" : ",")
+            + kit::format(R"("%d":{"3":"Near %d","2":"f","221":"","dis":%f,"service":%@})", uid, uid, dis,
                 notice ? "[999]" : "[]");
         dis += 0.5;
     }
@@ -257,8 +257,8 @@ TEST_F(IntimateViewControllerTest, nobodyNearWithALocationListsTheMembersNearThe
     open();
     const auto searches = queriesTo("/geo/geoSearchDefaultCondition.php");
     ASSERT_EQ(searches.size(), 1u);
-    EXPECT_EQ(searches[0], "uid=4242&token=t1&p=1&loc=" +
-            kit::url::escapeParameterValue(R"({"lng":121.500000,"lat":31.250000})"));
+    EXPECT_EQ(searches[0],
+        "uid=4242&token=t1&p=1&loc=" + kit::url::escapeParameterValue(R"({"lng":121.500000,"lat":31.250000})"));
     EXPECT_FALSE(groupButtonEnabled());
     EXPECT_TRUE(screen->nearSearch());
     EXPECT_EQ(listed(), (std::vector<uint32_t> { 203, 201, 202 }));
@@ -305,7 +305,8 @@ TEST_F(IntimateViewControllerTest, aRefusedEncounterListIsToldAndAFailedOneShows
     EXPECT_TRUE(screen->tipView()->isHidden());
 
     fake.clear();
-    fake.respond("GET", "/geo/notifynew.php", kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
+    fake.respond("GET", "/geo/notifynew.php",
+        kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     open();
     EXPECT_FALSE(screen->noContentView()->isHidden());
     EXPECT_EQ(screen->noContentView()->text()->text(), text("connect_err_list"));
@@ -319,8 +320,7 @@ TEST_F(IntimateViewControllerTest, theGroupGreetingSkipsMembersGreetedThisWeekAn
     fake.respond("GET", "/geo/notifynew.php", encounters(members));
     fake.respond("GET", "/msg/dosend_more.php", R"({"retcode":1,"sucnum":6})");
     auto day = [&](double daysAgo) {
-        return kit::DateFormatter("yyyy-MM-dd")
-            .stringFromDate(kit::Date(platform.clock->wall() - daysAgo * 86400));
+        return kit::DateFormatter("yyyy-MM-dd").stringFromDate(kit::Date(platform.clock->wall() - daysAgo * 86400));
     };
     ASSERT_FALSE(kit::Archive::write(ZelmoraLocalData::getCurrentUserStoreagePath("mailsGroupSent.dat"),
         kit::Value { { "zmMSUL",
@@ -339,9 +339,9 @@ TEST_F(IntimateViewControllerTest, theGroupGreetingSkipsMembersGreetedThisWeekAn
     run();
 
     EXPECT_EQ(queriesTo("/msg/dosend_more.php"),
-        std::vector<std::string> { "from=4242&to=" +
-            kit::url::escapeParameterValue("{0:'307',1:'306',2:'305',3:'304',4:'303',5:'302',6:'301'}") +
-            "&token=t1&clientid=11&src=2" });
+        std::vector<std::string> { "from=4242&to="
+            + kit::url::escapeParameterValue("{0:'307',1:'306',2:'305',3:'304',4:'303',5:'302',6:'301'}")
+            + "&token=t1&clientid=11&src=2" });
     EXPECT_FALSE(screen->navigationItem()->rightBarButtonItem()) << "the button is gone";
     EXPECT_TRUE(ZelmoraLocalData::filterUsers({ "301", "307" }, "4242").empty()) << "kept as mailed today";
 }
@@ -349,7 +349,8 @@ TEST_F(IntimateViewControllerTest, theGroupGreetingSkipsMembersGreetedThisWeekAn
 TEST_F(IntimateViewControllerTest, aFailedGroupGreetingCanBeSentAgainButARefusedOneCannot)
 {
     fake.respond("GET", "/geo/notifynew.php", encounters({ encounter(301, 5) }));
-    fake.respond("GET", "/msg/dosend_more.php", kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
+    fake.respond("GET", "/msg/dosend_more.php",
+        kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     open();
     screen->sendGroupMailsTo({ "301" });
     EXPECT_FALSE(groupButtonEnabled()) << "disabled while sending";

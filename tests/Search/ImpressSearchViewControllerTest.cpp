@@ -23,9 +23,10 @@ std::string page(int first, int count, int next)
 {
     std::string list;
     for (int uid = first; uid < first + count; ++uid) {
-        list += (uid > first ? "," : "") +
-            kit::format(R"({"uid":%d,"3":"Carrier %d","2":"f","5":"0315","6":"1995","112":165,"221":"","dyyx":["3","7"]})",
-                uid, uid);
+        list += (uid > first ? "," : "")
+            + kit::format(
+                R"({"uid":%d,"3":"Carrier %d","2":"f","5":"0315","6":"1995","112":165,"221":"","dyyx":["3","7"]})", uid,
+                uid);
     }
     return kit::format(R"({"retcode":1,"num":%d,"p":%d,"list":[%@]})", count, next, list);
 }
@@ -34,10 +35,7 @@ std::string page(int first, int count, int next)
 
 class ImpressSearchViewControllerTest : public SearchScreensTest {
 protected:
-    ~ImpressSearchViewControllerTest() override
-    {
-        kit::UserDefaults::standard().removeObjectForKey("Location");
-    }
+    ~ImpressSearchViewControllerTest() override { kit::UserDefaults::standard().removeObjectForKey("Location"); }
 
     void open()
     {
@@ -73,8 +71,8 @@ protected:
     static void storeConditionSet(const kit::Value& set)
     {
         kit::Value root = { { "search_type", 0 }, { "search_condition", set } };
-        ASSERT_FALSE(kit::Archive::write(ZelmoraLocalData::getCurrentUserStoreagePath("searchCondition.dat"), root)
-                         .isError());
+        ASSERT_FALSE(
+            kit::Archive::write(ZelmoraLocalData::getCurrentUserStoreagePath("searchCondition.dat"), root).isError());
     }
 
     std::shared_ptr<ImpressSearchViewController> list;

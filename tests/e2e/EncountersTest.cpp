@@ -12,7 +12,8 @@ TEST_F(EncountersTest, theCharmRankingListsRankedMembers)
 {
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(client->command("open CharmViewController 10001", contains("CharmContentViewController"), kReplyTimeout))
+    ASSERT_TRUE(
+        client->command("open CharmViewController 10001", contains("CharmContentViewController"), kReplyTimeout))
         << client->diagnostics();
     ASSERT_TRUE(client->waitForTreeContaining("UserInfoCell", kReplyTimeout)) << client->diagnostics();
     auto asked = m_service->requestsTo("/app.php");

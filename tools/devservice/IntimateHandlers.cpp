@@ -11,8 +11,8 @@ namespace devservice {
 
 namespace {
 
-constexpr const char* kStreets[] = { "Harbour Road", "Elm Street", "Station Square", "Riverside Walk",
-    "Maple Avenue", "Market Lane" };
+constexpr const char* kStreets[] = { "Harbour Road", "Elm Street", "Station Square", "Riverside Walk", "Maple Avenue",
+    "Market Lane" };
 // Where encounters happen when the asker never sent a location.
 constexpr double kDefaultLatitude = 31.2304;
 constexpr double kDefaultLongitude = 121.4737;
@@ -82,10 +82,10 @@ void IntimateHandlers::encounters(Exchange& exchange)
             continue;
         // Spread within maxDis of the asker, a little further for each, the latest first.
         const double offset = maxDis * 0.008 * double(listed + 1) / ENCOUNTERS;
-        node[std::to_string(other)] = { { "3", member->nickname }, { "100", member->province },
-            { "101", member->city }, { "104", member->degree }, { "105", member->marriage },
-            { "114", member->income }, { "221", m_context.avatarUrl(*member) }, { "service", kit::Value::array() },
-            { "lat", latitude + offset }, { "lng", longitude - offset },
+        node[std::to_string(other)] = { { "3", member->nickname }, { "100", member->province }, { "101", member->city },
+            { "104", member->degree }, { "105", member->marriage }, { "114", member->income },
+            { "221", m_context.avatarUrl(*member) }, { "service", kit::Value::array() }, { "lat", latitude + offset },
+            { "lng", longitude - offset },
             { "street", listed % 3 == 2 ? "" : kStreets[size_t(listed) % std::size(kStreets)] },
             { "112", member->height }, { "6", MemberProfile::ageOf(*member, m_context.now()) },
             { "intimate", 1 + (other % 5) }, { "ts", m_context.now() - 2700 * std::int64_t(listed + 1) } };

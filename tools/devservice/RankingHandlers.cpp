@@ -19,7 +19,10 @@ int digestNumber(const std::string& seed)
     return int(std::stoul(md5Hex(seed).substr(0, 6), nullptr, 16));
 }
 
-std::string oppositeSex(const std::string& sex) { return sex == "f" ? "m" : "f"; }
+std::string oppositeSex(const std::string& sex)
+{
+    return sex == "f" ? "m" : "f";
+}
 
 } // namespace
 
@@ -27,8 +30,8 @@ const std::vector<std::string>& RankingHandlers::tagsFor(const std::string& sex)
 {
     static const std::vector<std::string> kWomen { "Warm smile", "Good listener", "Elegant", "Sunny", "Gentle",
         "Loves travel", "Great cook", "Witty", "Independent", "Bookworm", "Sporty", "Kind-hearted", "Stylish" };
-    static const std::vector<std::string> kMen { "Reliable", "Funny", "Gentleman", "Sporty", "Good cook",
-        "Calm", "Adventurous", "Smart", "Honest", "Music lover", "Romantic", "Hard-working", "Tall" };
+    static const std::vector<std::string> kMen { "Reliable", "Funny", "Gentleman", "Sporty", "Good cook", "Calm",
+        "Adventurous", "Smart", "Honest", "Music lover", "Romantic", "Hard-working", "Tall" };
     return sex == "f" ? kWomen : kMen;
 }
 
@@ -75,9 +78,8 @@ std::vector<RankingHandlers::Ranked> RankingHandlers::ranking(const std::string&
         if (member && member->sex == sex)
             ranked.push_back({ charmOf(uid, period), uid });
     }
-    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-        return a.charm != b.charm ? a.charm > b.charm : a.uid < b.uid;
-    });
+    std::sort(ranked.begin(), ranked.end(),
+        [](const Ranked& a, const Ranked& b) { return a.charm != b.charm ? a.charm > b.charm : a.uid < b.uid; });
     return ranked;
 }
 
