@@ -13,7 +13,7 @@ TEST_F(EncountersTest, theCharmRankingListsRankedMembers)
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(
-        client->command("open CharmViewController 10001", contains("CharmContentViewController"), kReplyTimeout))
+        client->command("open CharmViewController 10001", contains(kit::localized("more_gift_today")), kReplyTimeout))
         << client->diagnostics();
     ASSERT_TRUE(client->waitForTreeContaining("UserInfoCell", kReplyTimeout)) << client->diagnostics();
     auto asked = m_service->requestsTo("/app.php");
@@ -39,7 +39,7 @@ TEST_F(EncountersTest, anImpressionTagListsItsMembers)
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(client->command("jump 509", contains("\"Warm smile\""), kReplyTimeout)) << client->diagnostics();
-    ASSERT_TRUE(client->command("tap \"Warm smile\"", contains("ImpressSearchViewController"), kReplyTimeout))
+    ASSERT_TRUE(client->command("tap \"Warm smile\"", contains("UserInfoCell"), kReplyTimeout))
         << client->diagnostics();
     ASSERT_TRUE(client->waitForTreeContaining("UserInfoCell", kReplyTimeout)) << client->diagnostics();
     bool listed = false;
