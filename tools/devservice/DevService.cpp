@@ -168,7 +168,7 @@ void DevService::installHandlers()
     m_starFace.install(m_api);
     m_fateFind.install(m_api);
     m_ranking.install(m_api); // After the gift handlers: it passes their giftsystem calls on.
-    m_intimate.install(m_api, m_geo);
+    m_intimate.install(m_geo);
 }
 
 std::string DevService::readyLine() const

@@ -4,8 +4,9 @@
 #include "tools/devservice/MemberStore.h"
 #include "tools/devservice/TokenGate.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace devservice {
 
@@ -17,52 +18,11 @@ constexpr const char* kStreets[] = { "Harbour Road", "Elm Street", "Station Squa
 constexpr double kDefaultLatitude = 31.2304;
 constexpr double kDefaultLongitude = 121.4737;
 
-bool skip(std::string_view text, size_t& at, char wanted)
-{
-    if (at >= text.size() || text[at] != wanted)
-        return false;
-    ++at;
-    return true;
-}
-
-std::optional<std::int64_t> digits(std::string_view text, size_t& at)
-{
-    size_t start = at;
-    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
-        ++at;
-    if (at == start || at - start > 12)
-        return std::nullopt;
-    return std::stoll(std::string(text.substr(start, at - start)));
-}
-
 } // namespace
 
-void IntimateHandlers::install(HostServer& api, HostServer& geo)
+void IntimateHandlers::install(HostServer& geo)
 {
     geo.route("/geo/notifynew.php", [this](Exchange& exchange) { encounters(exchange); });
-    api.route("/msg/dosend_more.php", [this](Exchange& exchange) { groupMail(exchange); });
-}
-
-std::optional<std::vector<std::int64_t>> IntimateHandlers::recipientsOf(std::string_view to)
-{
-    std::vector<std::int64_t> uids;
-    size_t at = 0;
-    if (!skip(to, at, '{'))
-        return std::nullopt;
-    while (!skip(to, at, '}')) {
-        if (!uids.empty() && !skip(to, at, ','))
-            return std::nullopt;
-        auto index = digits(to, at);
-        if (!index || *index != std::int64_t(uids.size()) || !skip(to, at, ':') || !skip(to, at, '\''))
-            return std::nullopt;
-        auto uid = digits(to, at);
-        if (!uid || !skip(to, at, '\''))
-            return std::nullopt;
-        uids.push_back(*uid);
-    }
-    if (at != to.size() || uids.empty())
-        return std::nullopt;
-    return uids;
 }
 
 void IntimateHandlers::encounters(Exchange& exchange)
@@ -93,22 +53,6 @@ void IntimateHandlers::encounters(Exchange& exchange)
             break;
     }
     exchange.replyJson({ { "code", 0 }, { "num", listed }, { "node", node } });
-}
-
-void IntimateHandlers::groupMail(Exchange& exchange)
-{
-    auto uid = TokenGate::admit(m_context, exchange);
-    if (!uid)
-        return;
-    auto recipients = recipientsOf(exchange.value("to"));
-    if (!recipients)
-        return exchange.replyJson({ { "retcode", BAD_RECIPIENTS }, { "msg", "to names no members" } });
-    int sent = 0;
-    for (auto to : *recipients) {
-        if (to != *uid && m_context.members.find(to))
-            ++sent;
-    }
-    exchange.replyJson({ { "retcode", 1 }, { "sucnum", sent } });
 }
 
 } // namespace devservice
