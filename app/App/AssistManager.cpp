@@ -347,9 +347,14 @@ void AssistManager::discardFindFate(std::string query)
 
 void AssistManager::meetUserProcess(std::string query, uint32_t tag)
 {
-    if (auto request = R::meetUserProcess(std::move(query), tag))
+    // Each answer takes the next key of the meet range rather than its card index: the cards of a
+    // saved or later batch count from 0 again, and the same key would drop an answer while the
+    // earlier one is still on its way.
+    uint32_t key = m_meetAnswerKey;
+    m_meetAnswerKey = (m_meetAnswerKey + 1) % R::CATALOG_RANGE_SIZE;
+    if (auto request = R::meetUserProcess(std::move(query), key))
         return send(*request);
-    kit::log::warning("assistant: meet decision of card " + std::to_string(tag) + " not sent: no such card");
+    kit::log::warning("assistant: meet decision of card " + std::to_string(tag) + " not sent");
 }
 
 void AssistManager::didClickAd(const std::string& adId, int position)

@@ -156,6 +156,7 @@ private:
     std::shared_ptr<LocationUpdater> m_locationUpdater;
     std::shared_ptr<kit::Timer> m_timer;
     bool m_mustUpdate = false;
+    uint32_t m_meetAnswerKey = 0; // The next key of the meet answers' range.
     std::map<uint32_t, std::shared_ptr<ImageDownloader>> m_imageDownloadsInProgress;
     kit::Value m_eminfoAry = kit::Value::array();
     EmoticonPackList m_packList;

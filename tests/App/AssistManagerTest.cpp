@@ -320,9 +320,13 @@ TEST_F(AssistManagerTest, aMeetDecisionNeitherCollidesWithNorIsAnsweredAsThePack
     makeAssistant()->getEmPackList();
     assistant->meetUserProcess("action=meet&uid=5&muid=8&like=1", 1);
     assistant->meetUserProcess("action=meet&uid=5&muid=9&like=0", 0);
-    EXPECT_EQ(assistant->actionQueue().dicActions().size(), 3u); // The pack list runs beside card 1's decision.
+    // Card 1 of the next batch while the first batch's card 1 is still on its way.
+    assistant->meetUserProcess("action=meet&uid=5&muid=10&like=2", 1);
+    EXPECT_EQ(assistant->actionQueue().dicActions().size(), 4u); // The pack list runs beside card 1's decision.
     advance(1);
-    EXPECT_EQ(sent("/app.php"), (std::vector<std::string> { "action=meet&uid=5&muid=8&like=1", "action=meet&uid=5&muid=9&like=0" }));
+    EXPECT_EQ(sent("/app.php"),
+        (std::vector<std::string> { "action=meet&uid=5&muid=8&like=1", "action=meet&uid=5&muid=9&like=0",
+            "action=meet&uid=5&muid=10&like=2" }));
     EXPECT_EQ(fake.requestsTo("/photo/http_empack_list.php").size(), 1u);
     EXPECT_TRUE(fake.requestsTo("/files/9.zip").empty());
     EXPECT_TRUE(assistant->eminfoAry().empty());
