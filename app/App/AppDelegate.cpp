@@ -429,6 +429,12 @@ void AppDelegate::discardFindFate(const std::string& query)
         m_assistManager->discardFindFate(query);
 }
 
+void AppDelegate::meetUserProcess(std::string query, uint32_t tag)
+{
+    if (m_assistManager)
+        m_assistManager->meetUserProcess(std::move(query), tag);
+}
+
 void AppDelegate::applicationWillEnterForeground(Application&)
 {
     m_isLaunchFromBackground = true;

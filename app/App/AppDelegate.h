@@ -111,6 +111,7 @@ public:
     void endBackGroundTask() override;
     void didClickAd(const std::string& adId, int position) override;
     void discardFindFate(const std::string& query) override;
+    void meetUserProcess(std::string query, uint32_t tag) override;
     void clearUserData();
     void shakeDevice();
     void playSound();

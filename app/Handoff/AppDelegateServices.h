@@ -5,6 +5,7 @@
 // navigation and the share manager it holds. The application delegate implements it and is reached as the shared application's
 // delegate, so screens need not know the delegate's own class.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,9 @@ public:
     virtual void didClickAd(const std::string& /*adId*/, int /*position*/) { }
     // Hands a found fate's discard request (its parameter text) to the assistant, which outlives the page.
     virtual void discardFindFate(const std::string& /*query*/) { }
+    // Hands a meet answer (the parameter text of its request) to the background assistant, whose
+    // queue outlives the screen; `tag` is the card's index in its batch.
+    virtual void meetUserProcess(std::string /*query*/, uint32_t /*tag*/) { }
 };
 
 } // namespace zelmora

@@ -44,6 +44,7 @@ public:
     void dismissAddtionNav(bool animated) override { dismissals.push_back(animated); }
     void startLocationManager() override { ++locationStarts; }
     void didClickAd(const std::string& adId, int position) override { adClicks.emplace_back(adId, position); }
+    void meetUserProcess(std::string query, uint32_t tag) override { meetAnswers.emplace_back(std::move(query), tag); }
 
     std::vector<int> jumpCodes() const
     {
@@ -62,6 +63,7 @@ public:
     std::vector<bool> dismissals;
     int locationStarts = 0;
     std::vector<std::pair<std::string, int>> adClicks;
+    std::vector<std::pair<std::string, uint32_t>> meetAnswers;
 };
 
 } // namespace zelmora::testing
