@@ -33,6 +33,7 @@ public:
         bool useFilter = false;
         std::optional<std::string> actionSheetTitle;                   // The sheet's own title when not given.
         std::function<void(std::shared_ptr<kit::ui::Image>)> finished; // Not called on a cancel.
+        std::function<void()> cancelled;
     };
     using Factory = std::function<void(Settings)>;
 

@@ -103,6 +103,8 @@ void registerProfileScreens(ScreenRegistry& registry)
         picker->setIpadPresentRect(settings.ipadPresentRect);
         picker->setIsUseFilter(settings.useFilter);
         picker->setFinishPickImage(std::move(settings.finished));
+        if (settings.cancelled)
+            picker->setCancelPickImage(std::move(settings.cancelled));
         picker->setSourceType(settings.sourceType);
         picker->setActionSheetTitle(std::move(settings.actionSheetTitle));
         picker->pickPhoto();
