@@ -31,6 +31,8 @@ inline constexpr const char* Notification_HandleOpenUrl = "Notification_HandleOp
 // No object, no user information: the signed-in member's avatar was uploaded (the profile page,
 // the photo manager).
 inline constexpr const char* NSNotification_Update_Avatar = "NSNotification_Update_Avatar";
+// No object, no user information: the meet screen uploaded the signed-in member's avatar.
+inline constexpr const char* uploadAvatarSucess = "uploadAvatarSucess";
 // The platform's: the user's language changed.
 inline constexpr const char* CurrentLocaleDidChangeNotification = "NSCurrentLocaleDidChangeNotification";
 

@@ -15,6 +15,11 @@ namespace {
 
 constexpr const char* kNearbyAct = "nearby";
 
+std::string api(const char* path)
+{
+    return ServiceHosts::shared().apiHost + path;
+}
+
 std::string api2(const char* path)
 {
     return ServiceHosts::shared().apiHost2 + path;
@@ -36,6 +41,7 @@ SquareRequester SquareRequester::current()
     requester.token = device.token;
     requester.longitude = device.longitude;
     requester.latitude = device.latitude;
+    requester.appLang = device.appLang;
     return requester;
 }
 
@@ -56,6 +62,45 @@ SquareRequest SquareRequests::shakeQuery(const SquareRequester& requester)
     return { api2("/geo/userShakeGet.php"), "GET",
         formatParameters("uid=%d&token=%@&loc=%@&act=%@", requester.uid, requester.token, loc(requester), kNearbyAct),
         CATALOG_SHAKE_QUERY };
+}
+
+SquareRequest SquareRequests::meetBatch(const SquareRequester& requester)
+{
+    return { api("/app.php"), "GET",
+        formatParameters("action=meetFindBack&fun=findmeet&uid=%d&token=%@=&", requester.uid, requester.token),
+        CATALOG_MEET_BATCH };
+}
+
+std::string SquareRequests::meetAnswer(const SquareRequester& requester, uint32_t controlUid, uint32_t control)
+{
+    return formatParameters("action=meetFindBack&fun=controlmeet&uid=%d&controluid=%d&control=%d&token=%@",
+        requester.uid, controlUid, control, requester.token);
+}
+
+SquareRequest SquareRequests::meetList(const SquareRequester& requester, uint32_t page)
+{
+    return { api("/app.php"), "GET",
+        formatParameters("action=meetFindBack&uid=%d&token=%@&fun=listmeet&page=%d&pagenum=%d", requester.uid,
+            requester.token, page, MEET_LIST_PAGE_SIZE),
+        CATALOG_MEET_LIST };
+}
+
+SquareRequest SquareRequests::togetherSearch(const SquareRequester& requester)
+{
+    return { api("/app.php"), "GET",
+        formatParameters("action=heartmeet&fun=getuidlist&uid=%d&token=%@", requester.uid, requester.token),
+        CATALOG_TOGETHER_SEARCH };
+}
+
+SquareRequest SquareRequests::loveMail(const SquareRequester& requester, uint32_t to, int32_t src,
+    const std::optional<std::string>& greeting, const std::string& extra)
+{
+    std::string parameters = greeting
+        ? formatParameters("from=%d&to=%d&subject=sent_from_iphone&content=%@&token=%@&clientid=%d&src=%d&lang=%@",
+            requester.uid, to, *greeting, requester.token, LOVE_MAIL_CLIENT_ID, src, requester.appLang)
+        : formatParameters("from=%d&to=%d&withtype=1&token=%@&clientid=%d&src=%d&lang=%@", requester.uid, to,
+            requester.token, LOVE_MAIL_CLIENT_ID, src, requester.appLang);
+    return { api("/msg/dosend.php"), "GET", parameters + extra, CATALOG_LOVE_MAIL };
 }
 
 } // namespace zelmora

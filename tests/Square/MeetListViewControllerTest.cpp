@@ -1,0 +1,147 @@
+#include "Square/MeetListViewController.h"
+
+#include "Common/EmptyContentView.h"
+#include "Custom/UserInfoCell.h"
+#include "Square/MeetReply.h"
+#include "tests/Square/MeetTestSupport.h"
+
+#include "kit/foundation/Localized.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
+
+namespace zelmora::testing {
+namespace {
+
+// A page of `count` members with uids from `first`.
+kit::testing::FakeReply page(int first, int count, bool finished)
+{
+    kit::Value uids = kit::Value::array();
+    for (int uid = first; uid < first + count; ++uid)
+        uids.push_back({ { "uid", uid }, { "3", "Member " + std::to_string(uid) }, { "2", "f" }, { "6", 27 } });
+    return kit::testing::FakeReply::json(
+        kit::Value({ { "retcode", 1 }, { "datafinish", finished ? 1 : 0 }, { "uids", uids } }).dump());
+}
+
+class MeetListViewControllerTest : public SquareScreenTest {
+protected:
+    void open()
+    {
+        list = MeetListViewController::create();
+        push(list);
+    }
+
+    int rows() const { return list->tableView()->numberOfRowsInSection(0); }
+
+    // The load-more row exists once the member has scrolled to the end.
+    void loadMore()
+    {
+        auto table = list->tableView();
+        table->layoutIfNeeded();
+        table->setContentOffset({ 0, std::max(0.0, table->contentSize().height - table->bounds().height()) });
+        table->layoutIfNeeded();
+        list->loadMoreTableViewDataSource();
+    }
+    std::vector<std::string> pagesAsked() const
+    {
+        std::vector<std::string> pages;
+        for (const auto& request : fake.requestsTo("/app.php"))
+            pages.push_back(queryValue(request, "page").value_or("?"));
+        return pages;
+    }
+
+    std::shared_ptr<MeetListViewController> list;
+};
+
+TEST_F(MeetListViewControllerTest, theLoadMoreRowFollowsOnlyWhileMorePagesExist)
+{
+    replies["listmeet"] = page(1, 10, false);
+    open();
+    EXPECT_EQ(queryText(fake.requestsTo("/app.php").at(0)),
+        "action=meetFindBack&uid=4242&token=t1&fun=listmeet&page=1&pagenum=10");
+    EXPECT_EQ(list->title(), kit::localized("more_meet_recodefate"));
+    ASSERT_EQ(rows(), 11);
+    EXPECT_EQ(list->tableView()->rectForRowAtIndexPath({ 0, 10 }).height(), 44);
+    EXPECT_EQ(list->tableView()->rectForRowAtIndexPath({ 0, 0 }).height(), 88);
+
+    replies["listmeet"] = page(11, 3, true);
+    loadMore();
+    run();
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1", "2" }));
+    EXPECT_EQ(rows(), 13) << "the last page has no load-more row";
+    EXPECT_EQ(list->entriesList()[12]->uid, 13u);
+}
+
+TEST_F(MeetListViewControllerTest, aFailedPageIsAskedAgainAndNoPageIsAskedTwiceAtOnce)
+{
+    replies["listmeet"] = page(1, 10, false);
+    open();
+    loadMore();
+    run();
+    replies["listmeet"] = kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet).after(1);
+    loadMore();
+    loadMore(); // While page 3 is on its way.
+    EXPECT_EQ(fake.pendingCount(), 1u);
+    advance(1);
+    run();
+    EXPECT_EQ(list->pageIndex(), 2u);
+    EXPECT_EQ(list->entriesList().size(), 20u) << "a failure keeps the list";
+    EXPECT_FALSE(shownTip(list.get()).empty());
+    replies["listmeet"] = page(21, 1, true);
+    loadMore();
+    run();
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1", "2", "3", "3" }));
+}
+
+TEST_F(MeetListViewControllerTest, aPullDownReplacesTheListAndARefusalLeavesTheNotice)
+{
+    replies["listmeet"] = page(1, 5, true);
+    open();
+    replies["listmeet"] = page(50, 2, true);
+    list->reloadTableViewDataSource();
+    run();
+    EXPECT_EQ(pagesAsked().back(), "1");
+    ASSERT_EQ(list->entriesList().size(), 2u);
+    EXPECT_EQ(list->entriesList()[0]->uid, 50u);
+    EXPECT_TRUE(list->noContentView()->isHidden());
+
+    replies["listmeet"] = kit::testing::FakeReply::json(R"({"retcode":0})");
+    list->reloadTableViewDataSource();
+    run();
+    EXPECT_TRUE(list->entriesList().empty());
+    EXPECT_EQ(rows(), 0);
+    EXPECT_FALSE(list->noContentView()->isHidden());
+    EXPECT_EQ(list->noContentView()->text()->text(), kit::localized("more_meet_empty"));
+}
+
+TEST_F(MeetListViewControllerTest, aRowOpensTheProfileAndItsButtonTheGiftOffer)
+{
+    replies["listmeet"] = page(7, 2, true);
+    open();
+    ASSERT_FALSE(driver.selectRow(list->tableView(), { 0, 1 }).isError());
+    run();
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0]->request.member->uid, 8u);
+    EXPECT_FALSE(profiles[0]->request.comeFrom);
+    navigation->popViewControllerAnimated(false);
+    run();
+    auto cell = std::dynamic_pointer_cast<UserInfoCell>(list->tableView()->cellForRowAtIndexPath({ 0, 0 }));
+    ASSERT_TRUE(cell);
+    cell->sendFate()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    run();
+    EXPECT_EQ(intercepts, std::vector<uint32_t> { 7 });
+}
+
+TEST(MeetListReply, missingFieldsTakeTheirDefaults)
+{
+    auto member = MeetListReply::member(kit::Value::parse(R"({"uid":"31","3":"Ann","221":"http://x/a.png"})"));
+    EXPECT_EQ(member->uid, 31u);
+    EXPECT_EQ(member->nickName, "Ann");
+    EXPECT_EQ(member->age, 18u);
+    EXPECT_EQ(member->height, 0u);
+    EXPECT_EQ(member->sex, "");
+    EXPECT_EQ(MeetListReply::member(kit::Value::parse(R"({"6":25,"112":"168"})"))->height, 168u);
+}
+
+} // namespace
+} // namespace zelmora::testing
