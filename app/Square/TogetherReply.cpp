@@ -1,0 +1,39 @@
+#include "Square/TogetherReply.h"
+
+#include "Extends/NSDictionary+Additions.h"
+#include "Modal/UserInfo.h"
+
+namespace zelmora {
+
+namespace {
+
+uint32_t unsignedOf(int64_t value)
+{
+    return value < 0 || value > int64_t(UINT32_MAX) ? 0 : uint32_t(value);
+}
+
+} // namespace
+
+TogetherReply TogetherReply::read(const kit::Value& reply)
+{
+    TogetherReply read;
+    read.retcode = getIntValueForKey(reply, "retcode", 0);
+    for (const auto& element : getArrayValueForKey(reply, "uids", kit::Value::array()))
+        read.members.push_back(member(element));
+    return read;
+}
+
+std::shared_ptr<UserInfo> TogetherReply::member(const kit::Value& element)
+{
+    auto user = std::make_shared<UserInfo>();
+    user->uid = unsignedOf(getLongLongValueValueForKey(element, "uid", 0));
+    user->sex = getStringValueForKey(element, "2", "m");
+    user->nickName = getStringValueForKey(element, "3", "");
+    user->avatarURL = getStringValueForKey(element, "221", "");
+    user->status = unsignedOf(getIntValueForKey(element, "special", 0));
+    user->age = unsignedOf(getIntValueForKey(element, "6", 0));
+    user->height = unsignedOf(getIntValueForKey(element, "112", 100));
+    return user;
+}
+
+} // namespace zelmora
