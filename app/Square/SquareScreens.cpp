@@ -2,9 +2,12 @@
 
 #include "Handoff/ScreenRegistry.h"
 #include "Square/BroadcastViewController.h"
+#include "Square/MeetListViewController.h"
+#include "Square/MeetViewController.h"
 #include "Square/SquareFreeViewController.h"
 #include "Square/SquareShakeViewController.h"
 #include "Square/SquareViewController.h"
+#include "Square/TogetherSearchViewController.h"
 
 namespace zelmora {
 
@@ -18,6 +21,11 @@ void registerSquareScreens(ScreenRegistry& registry)
         [](const ScreenRequest&) { return SquareViewController::create(); });
     registry.registerScreen("BroadcastViewController",
         [](const ScreenRequest&) { return BroadcastViewController::create(); });
+    registry.registerScreen("MeetViewController", [](const ScreenRequest&) { return MeetViewController::create(); });
+    registry.registerScreen("MeetListViewController",
+        [](const ScreenRequest&) { return MeetListViewController::create(); });
+    registry.registerScreen("TogetherSearchViewController",
+        [](const ScreenRequest&) { return TogetherSearchViewController::create(); });
 }
 
 } // namespace zelmora
