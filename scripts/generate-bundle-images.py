@@ -1480,7 +1480,85 @@ for cut, page_height in ((960, 360), (1136, 420)):
     image(f"square_coples{cut}", 320, page_height)(face_page(page_height, True))
 
 
+# Meet: the backgrounds, the card frame, the countdown badge, the answer buttons and the digits of
+# the next-chance countdown (seven segments).
+@image("more_meet_bg", 320, 480)
+def _(c, w, h):
+    c.gradient(PALE_ROSE, (250, 200, 212, 255))
+
+
+@image("more_meet_expirebg", 320, 480)
+def _(c, w, h):
+    c.gradient((253, 244, 232, 255), (242, 218, 190, 255))
+    c.fill(alpha(WHITE, 0.85), rounded(48, 204, 272, 252, 10), (48, 204, 272, 252))
+
+
+@image("more_meet_bolder", 123, 150)
+def _(c, w, h):
+    c.fill(LINE, rounded(0, 0, w, h, 6))
+    c.fill(WHITE, rounded(1.5, 1.5, w - 1.5, h - 1.5, 5))
+
+
+@image("more_meet_timebg", 48, 48)
+def _(c, w, h):
+    c.fill(PINK, circle(24, 24, 23))
+    c.fill(WHITE, ring(24, 24, 21, 1.5))
+
+
+image("gift_send_btn", 60, 34)(button(WHITE, PAPER, LINE, 6))
+
+SEGMENTS = {"a": (4, 3, 14, 5.5), "b": (12, 4, 14.5, 13.5), "c": (12, 14.5, 14.5, 24), "d": (4, 22.5, 14, 25),
+            "e": (3.5, 14.5, 6, 24), "f": (3.5, 4, 6, 13.5), "g": (4, 12.75, 14, 15.25)}
+DIGIT_SEGMENTS = ["abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"]
+
+
+def meet_digit(lit):
+    def draw(c, w, h):
+        c.fill(WHITE, rounded(0, 0, w, h, 3))
+        c.fill(DARK_PINK, union(*(rounded(*SEGMENTS[s], 1) for s in lit)))
+    return draw
+
+
+for number, lit in enumerate(DIGIT_SEGMENTS):
+    image(f"more_meet_{number}.png", 18, 28)(meet_digit(lit))
+
+
+# Together: the heart over the game, the result card, the two button colours and the picture shown
+# when nobody was found, by the member's sex.
+@image("togetherLove", 290, 200)
+def _(c, w, h):
+    c.fill(alpha(ROSE, 0.35), heart(145, 100, 190), (40, 0, 250, 200))
+
+
+@image("together_resultbg", 153, 132)
+def _(c, w, h):
+    c.fill(ROSE, rounded(0, 0, w, h, 10))
+    c.fill(WHITE, rounded(3, 3, w - 3, h - 3, 8))
+
+
+image("orginBtnBg", 60, 36)(button(GOLD, ORANGE, (214, 104, 20, 255), 8))
+image("blueBtnBg", 60, 36)(button((120, 185, 240, 255), SKY, (40, 110, 190, 255), 8))
+
+
+def member_silhouette(colour):
+    def draw(c, w, h):
+        c.fill(WHITE, rounded(0, 0, w, h, 10))
+        c.fill(colour, union(circle(76, 48, 24), ellipse(76, 118, 44, 36)), (20, 20, 133, 132))
+    return draw
+
+
+image("sex_m", 153, 132)(member_silhouette(SKY))
+image("sex_f", 153, 132)(member_silhouette(ROSE))
+
+
 HELP_PAGES = {f"help_0{n}{suffix}@2x.jpg": (height, n) for n in (1, 2) for suffix, height in (("", 960), ("-568h", 1136))}
+
+
+# The together screen's background, a JPEG as its name says.
+def together_background(c, w, h):
+    c.fill(vertical((255, 240, 226, 255), (250, 205, 190, 255), 0, h))
+    for x, y, r in ((90, 140, 70), (540, 300, 90), (150, 760, 110), (520, 860, 60)):
+        c.fill(alpha(WHITE, 0.5), circle(x, y, r))
 
 
 def main():
@@ -1493,9 +1571,12 @@ def main():
         blocks = Canvas(640, height, 1 / 8)
         help_page(number, height)(blocks, 640, height)
         (TARGET / file).write_bytes(jpeg_bytes(blocks))
+    together = Canvas(640, 960, 1 / 8)
+    together_background(together, 640, 960)
+    (TARGET / "togetherBg@2x.jpg").write_bytes(jpeg_bytes(together))
     table = {f"[{name}]": f"{number:03d}" for number, name in enumerate(EMOTICON_NAMES, 1)}
     (TARGET.parent / "emoticon.plist").write_text(json.dumps(table, indent=2, ensure_ascii=False) + "\n")
-    print(f"wrote {len(IMAGES) + len(HELP_PAGES)} images to {TARGET} and the emoticon table")
+    print(f"wrote {len(IMAGES) + len(HELP_PAGES) + 1} images to {TARGET} and the emoticon table")
 
 
 if __name__ == "__main__":
