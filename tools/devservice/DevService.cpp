@@ -100,6 +100,7 @@ DevService::DevService(Private, DevServiceOptions options, std::unique_ptr<Datab
     , m_fateFind(m_context)
     , m_ranking(m_context)
     , m_intimate(m_context)
+    , m_meet(m_context)
 {
 }
 
@@ -169,6 +170,7 @@ void DevService::installHandlers()
     m_fateFind.install(m_api);
     m_ranking.install(m_api); // After the gift handlers: it passes their giftsystem calls on.
     m_intimate.install(m_geo);
+    m_meet.install(m_api);
 }
 
 std::string DevService::readyLine() const

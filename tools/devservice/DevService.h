@@ -27,6 +27,7 @@
 #include "tools/devservice/MailExchangeHandlers.h"
 #include "tools/devservice/MailHandlers.h"
 #include "tools/devservice/MatchHandlers.h"
+#include "tools/devservice/MeetHandlers.h"
 #include "tools/devservice/MicroblogHandlers.h"
 #include "tools/devservice/OpenIdentityHandlers.h"
 #include "tools/devservice/OwnProfileHandlers.h"
@@ -140,6 +141,7 @@ private:
     FateFindHandlers m_fateFind;
     RankingHandlers m_ranking;
     IntimateHandlers m_intimate;
+    MeetHandlers m_meet;
 };
 
 } // namespace devservice

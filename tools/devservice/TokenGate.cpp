@@ -4,7 +4,11 @@ namespace devservice {
 
 std::optional<std::int64_t> TokenGate::admit(ServiceContext& context, Exchange& exchange)
 {
-    auto token = exchange.value("token");
+    return admit(context, exchange, exchange.value("token"));
+}
+
+std::optional<std::int64_t> TokenGate::admit(ServiceContext& context, Exchange& exchange, std::string_view token)
+{
     auto uid = context.tokens.memberOf(token, context.now());
     if (!uid || context.controls.takeForcedExpiry()) {
         exchange.replyJson(failure(exchange.host(), TOKEN_EXPIRED, "the login token has expired"));

@@ -18,6 +18,8 @@ public:
 
     // The member of the request's token, or no value after having answered the request.
     static std::optional<std::int64_t> admit(ServiceContext& context, Exchange& exchange);
+    // The same for a token the handler has taken from the request itself.
+    static std::optional<std::int64_t> admit(ServiceContext& context, Exchange& exchange, std::string_view token);
     static kit::Value failure(HostRole host, int code, std::string_view message);
 };
 
