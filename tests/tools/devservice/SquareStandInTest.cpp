@@ -31,7 +31,7 @@ protected:
 
     kit::Value shake(bool query, uint32_t uid = 0)
     {
-        zelmora::SquareRequester requester { uid ? uid : m_uid, m_token, 116.4, 39.9 };
+        zelmora::SquareRequester requester { uid ? uid : m_uid, m_token, 116.4, 39.9, "en" };
         auto request = query ? zelmora::SquareRequests::shakeQuery(requester)
                              : zelmora::SquareRequests::shakeReport(requester);
         return get(HostRole::Geo,
