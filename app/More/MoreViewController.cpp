@@ -5,6 +5,7 @@
 #include "Connect/PhotoAlbumRequests.h"
 #include "Connect/TUpLoadImageAction.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Handoff/PhotoPicker.h"
 #include "Handoff/ScreenRequest.h"
 #include "Handoff/SingleAdBanner.h"
 #include "Modal/Photo.h"
@@ -268,8 +269,7 @@ void MoreViewController::didSelectRowAtIndexPath(kit::ui::TableView& tableView, 
 
 void MoreViewController::gotoGiftStore()
 {
-    // FIXME: open the gift store (kind 0) through the gift hand-off once it is built.
-    kit::log::info("the gift store is not available yet");
+    ATViewController::gotoGiftStore(0); // No receiver: the member chooses one in the store.
 }
 
 void MoreViewController::openAccount() { pushRegisteredScreen(ScreenRequest("MyAccountViewController")); }
@@ -305,16 +305,28 @@ void MoreViewController::modifyPersonal()
 void MoreViewController::selectAvatar()
 {
     m_isLifePhoto = false;
-    // FIXME: present the profile feature's photo picker titled "upload_avatar_title"; it hands its
-    // image to finishPickImage().
-    kit::log::info("the photo picker is not available yet");
+    pickImage("upload_avatar_title");
 }
 
 void MoreViewController::addClicked()
 {
     m_isLifePhoto = true;
-    // FIXME: present the photo picker titled "upload_lifePhoto_title" (see selectAvatar).
-    kit::log::info("the photo picker is not available yet");
+    pickImage("upload_lifePhoto_title");
+}
+
+void MoreViewController::pickImage(const char* titleKey)
+{
+    PhotoPicker::Settings settings;
+    settings.rootViewController = weakSelf<kit::ui::ViewController>();
+    settings.sourceType = PhotoPicker::kSourceAsk;
+    settings.useFilter = true;
+    settings.actionSheetTitle = kit::localized(titleKey);
+    if (m_headerAvatarView)
+        settings.ipadPresentRect = m_headerAvatarView->frame();
+    settings.finished = kit::bindWeak(this, &MoreViewController::finishPickImage);
+    settings.cancelled = kit::bindWeak(this, &MoreViewController::cancelPickImage);
+    if (!PhotoPicker::pick(std::move(settings)))
+        cancelPickImage();
 }
 
 void MoreViewController::cancelPickImage()

@@ -6,8 +6,7 @@
 //
 // What the profile feature builds (the profile header, the photo picker, the photo viewer, the
 // profile editor) and the screens of other features are reached through seams: the screens through
-// the screen registry, the photo viewer through its hand-off, and the picker by calling
-// finishPickImage() here once it is built.
+// the screen registry, the photo viewer and the photo picker through their hand-offs.
 
 #include "Common/JumpCodes.h"
 #include "Connect/IconDownloader.h"
@@ -76,6 +75,7 @@ public:
     // What the photo picker hands back; a life photo when the add cell started the pick.
     void finishPickImage(std::shared_ptr<kit::ui::Image> image);
     void cancelPickImage();
+    void pickImage(const char* titleKey);
     // The photo viewer's delete of its page `page` (the photo at index page + 1).
     void deletePhotoAtPage(std::size_t page);
     void thumbnailClicked(std::size_t index);

@@ -1,5 +1,6 @@
 #include "MoreTestSupport.h"
 
+#include "Handoff/PhotoPicker.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/Photo.h"
 #include "More/MorePhotoStrip.h"
@@ -32,9 +33,11 @@ protected:
         member->hasAvatar = true;
         member->avatarURL = "http://i.x/a/4242.jpg";
         member->avatarImage = std::make_shared<kit::ui::Image>(2, 2);
+        PhotoPicker::setFactory([this](PhotoPicker::Settings settings) { picks.push_back(std::move(settings)); });
     }
     ~MoreViewControllerTest() override
     {
+        PhotoPicker::setFactory({});
         ScreenRegistry::resetShared();
         kit::services::UsageStatistics::reset();
     }
@@ -98,7 +101,8 @@ protected:
     {
         photoStrip()->cellButton(0)->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
         auto sent = fake.requests().size();
-        hub->finishPickImage(std::move(image));
+        ASSERT_FALSE(picks.empty());
+        picks.back().finished(std::move(image));
         if (fake.requests().size() > sent) {
             EXPECT_EQ(field(fake.lastRequest(), "type"), "photo");
         }
@@ -114,6 +118,7 @@ protected:
     }
 
     std::shared_ptr<MoreViewController> hub;
+    std::vector<PhotoPicker::Settings> picks; // What the hub asked of the photo picker, in order.
 };
 
 TEST_F(MoreViewControllerTest, opensWithTheLifePhotoListAndItsRows)
@@ -166,6 +171,46 @@ TEST_F(MoreViewControllerTest, rowsOpenTheScreensOtherFeaturesRegister)
     EXPECT_EQ(asked[1].url, ServiceHosts::shared().webHost
             + "/w/appm15/iphone/hdzq.jsp?uid=4242&sex=f&clientid=11&channelid=1&ver=4.2&lang=zh-Hans");
     EXPECT_EQ(navigation->viewControllers().size(), 3u);
+}
+
+TEST_F(MoreViewControllerTest, theGiftStoreAndBothPickersOpenFromTheHub)
+{
+    std::vector<ScreenRequest> asked;
+    ScreenRegistry::shared().registerScreen("GiftStoreViewController", [&asked](const ScreenRequest& request) {
+        asked.push_back(request);
+        return kit::ui::ViewController::create();
+    });
+    open();
+
+    tapRow(*hub->tableView(), 0, 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].memberId.value_or(0), 0u);
+
+    auto avatarButton = kit::testing::UiDriver(hub->view()).find([](const kit::ui::View& view) {
+        return dynamic_cast<const kit::ui::Button*>(&view) && view.frame() == kit::ui::Rect { 10, 6, 55, 55 };
+    });
+    ASSERT_TRUE(avatarButton);
+    std::static_pointer_cast<kit::ui::Button>(avatarButton)
+        ->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    photoStrip()->cellButton(0)->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    ASSERT_EQ(picks.size(), 2u);
+    for (const auto& pick : picks) {
+        EXPECT_EQ(pick.sourceType, PhotoPicker::kSourceAsk);
+        EXPECT_TRUE(pick.useFilter);
+    }
+    EXPECT_EQ(picks[0].actionSheetTitle, text("upload_avatar_title"));
+    EXPECT_EQ(picks[1].actionSheetTitle, text("upload_lifePhoto_title"));
+
+    // The image of the last pick goes where that pick was for.
+    fake.respond("POST", "/photo/http_upload.php", R"({"retcode":1,"pid":"88"})");
+    picks[1].finished(std::make_shared<kit::ui::Image>(8, 8));
+    EXPECT_EQ(field(fake.lastRequest(), "type"), "photo");
+    run();
+    // A cancelled life-photo pick leaves the next picked image to the avatar.
+    photoStrip()->cellButton(0)->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    picks.back().cancelled();
+    hub->finishPickImage(std::make_shared<kit::ui::Image>(8, 8));
+    EXPECT_EQ(field(fake.lastRequest(), "type"), "avatar");
 }
 
 TEST_F(MoreViewControllerTest, aMemberWithoutPhotosOrAvatarIsAskedForThem)
