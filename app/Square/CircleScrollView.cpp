@@ -39,14 +39,14 @@ const Slide kSlides[] = {
         { "broadcast_desc", 150, 70, 16, 13, Color::rgb255(68, 68, 68) } },
 };
 
-std::shared_ptr<kit::ui::Label> slideLabel(const SlideLabel& spec, double width)
+std::shared_ptr<kit::ui::Label> slideLabel(const SlideLabel& look, double width)
 {
-    auto label = kit::ui::Label::create({ width - spec.rightInset, spec.y, spec.rightInset, spec.height });
+    auto label = kit::ui::Label::create({ width - look.rightInset, look.y, look.rightInset, look.height });
     label->setBackgroundColor(Color::clear());
-    label->setFont(kit::ui::Font::systemFont(spec.fontSize));
+    label->setFont(kit::ui::Font::systemFont(look.fontSize));
     label->setTextAlignment(kit::ui::TextAlignment::Center);
-    label->setTextColor(spec.colour);
-    label->setText(kit::localized(spec.key));
+    label->setTextColor(look.colour);
+    label->setText(kit::localized(look.key));
     return label;
 }
 
@@ -117,11 +117,11 @@ void CircleScrollView::buildViews()
 void CircleScrollView::addSlide(int contentPage, size_t slide)
 {
     const double w = m_scrollWidth;
-    const Slide& spec = kSlides[slide];
-    auto image = kit::ui::ImageView::create(kit::ui::Image::imageNamed(spec.image));
+    const Slide& shown = kSlides[slide];
+    auto image = kit::ui::ImageView::create(kit::ui::Image::imageNamed(shown.image));
     image->setFrame({ w * contentPage, 0, w, m_scrollHeight });
-    image->addSubview(slideLabel(spec.title, w));
-    image->addSubview(slideLabel(spec.detail, w));
+    image->addSubview(slideLabel(shown.title, w));
+    image->addSubview(slideLabel(shown.detail, w));
     m_scrollView->addSubview(image);
 }
 
