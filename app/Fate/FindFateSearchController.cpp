@@ -294,37 +294,46 @@ void FindFateSearchController::processSucessDic()
 
 // The outcomes
 
-void FindFateSearchController::showFindFateJumpView()
+// The outcome's heart, kept in `heartView`, falls from the top to its place while the background
+// fades in; `landed` runs once it is there.
+void FindFateSearchController::dropHeart(std::shared_ptr<ImageView>& heartView, const char* image, Size size,
+    double seconds, std::function<void()> landed)
 {
     auto ground = layGround("more_findfate_fateBg", 0);
     m_groundView = ground;
-    m_finffateJumpView = ImageView::create({ 0, 0, kHeartSize.width, kHeartSize.height });
-    m_finffateJumpView->setImage(Image::imageNamed("more_findfate_heart"));
-    m_finffateJumpView->setAccessibilityLabel(kit::localized("more_findfate_heart"));
-    m_finffateJumpView->setCenter({ view()->bounds().midX(), 0 });
-    m_finffateJumpView->setAlpha(0);
-    view()->addSubview(m_finffateJumpView);
-    auto heart = m_finffateJumpView;
+    auto heart = ImageView::create({ 0, 0, size.width, size.height });
+    heart->setImage(Image::imageNamed(image));
+    heart->setCenter({ view()->bounds().midX(), 0 });
+    heart->setAlpha(0);
+    heartView = heart;
+    view()->addSubview(heart);
     const double fallenY = fallenHeartY();
     View::animateWithDuration(
-        kHeartFallSeconds,
+        seconds,
         [heart, ground, fallenY] {
             heart->setCenter({ heart->center().x, fallenY });
             heart->setAlpha(1);
             ground->setAlpha(1);
         },
-        [weak = weakSelf<FindFateSearchController>()](bool) {
-            auto self = weak.lock();
-            if (!self || !self->m_finffateJumpView)
-                return;
-            auto tap = TapGestureRecognizer::create([weak](GestureRecognizer&) {
-                if (auto screen = weak.lock())
-                    screen->tapJumpHeart();
-            });
-            self->m_finffateJumpView->setUserInteractionEnabled(true);
-            self->m_finffateJumpView->addGestureRecognizer(tap);
-            self->beginAnimatingLayer();
+        [landed = std::move(landed)](bool) { landed(); });
+}
+
+void FindFateSearchController::showFindFateJumpView()
+{
+    auto weak = weakSelf<FindFateSearchController>();
+    dropHeart(m_finffateJumpView, "more_findfate_heart", kHeartSize, kHeartFallSeconds, [weak] {
+        auto self = weak.lock();
+        if (!self || !self->m_finffateJumpView)
+            return;
+        auto tap = TapGestureRecognizer::create([weak](GestureRecognizer&) {
+            if (auto screen = weak.lock())
+                screen->tapJumpHeart();
         });
+        self->m_finffateJumpView->setUserInteractionEnabled(true);
+        self->m_finffateJumpView->addGestureRecognizer(tap);
+        self->beginAnimatingLayer();
+    });
+    m_finffateJumpView->setAccessibilityLabel(kit::localized("more_findfate_heart"));
 }
 
 void FindFateSearchController::beginAnimatingLayer()
@@ -363,31 +372,16 @@ void FindFateSearchController::tapJumpHeart()
 void FindFateSearchController::showHertView()
 {
     m_noContentView->setHidden(true);
-    auto ground = layGround("more_findfate_fateBg", 0);
-    m_groundView = ground;
-    m_hurtHeartView = ImageView::create({ 0, 0, kHurtHeartSize.width, kHurtHeartSize.height });
-    m_hurtHeartView->setImage(Image::imageNamed("more_intimate_hurtHeart"));
-    m_hurtHeartView->setCenter({ view()->bounds().midX(), 0 });
-    m_hurtHeartView->setAlpha(0);
-    view()->addSubview(m_hurtHeartView);
-    auto heart = m_hurtHeartView;
-    const double fallenY = fallenHeartY();
-    View::animateWithDuration(
-        kBrokenHeartSeconds,
-        [heart, ground, fallenY] {
-            heart->setCenter({ heart->center().x, fallenY });
-            heart->setAlpha(1);
-            ground->setAlpha(1);
-        },
-        [weak = weakSelf<FindFateSearchController>()](bool) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->view()->addGestureRecognizer(TapGestureRecognizer::create([weak](GestureRecognizer&) {
-                if (auto screen = weak.lock())
-                    screen->clickOnAbandonFate();
-            }));
-        });
+    auto weak = weakSelf<FindFateSearchController>();
+    dropHeart(m_hurtHeartView, "more_intimate_hurtHeart", kHurtHeartSize, kBrokenHeartSeconds, [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->view()->addGestureRecognizer(TapGestureRecognizer::create([weak](GestureRecognizer&) {
+            if (auto screen = weak.lock())
+                screen->clickOnAbandonFate();
+        }));
+    });
 }
 
 void FindFateSearchController::clickOnAbandonFate()

@@ -14,6 +14,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,8 @@ private:
     void showAlreadyUsedNotice();
     void showNavigationBar();
     double fallenHeartY();
+    void dropHeart(std::shared_ptr<kit::ui::ImageView>& heartView, const char* image, kit::ui::Size size,
+        double seconds, std::function<void()> landed);
 
     std::optional<kit::Value> m_findFateDic;
     bool m_processed = false;
