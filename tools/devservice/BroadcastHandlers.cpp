@@ -2,6 +2,7 @@
 
 #include "tools/devservice/AlbumHandlers.h"
 #include "tools/devservice/AlbumStore.h"
+#include "tools/devservice/GeoPlaces.h"
 #include "tools/devservice/MemberProfile.h"
 #include "tools/devservice/SquareHandlers.h"
 #include "tools/devservice/TokenGate.h"
@@ -9,15 +10,12 @@
 #include "kit/foundation/DateFormatter.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace devservice {
 
 namespace {
 
-constexpr double KM_PER_DEGREE = 111.2;
 constexpr std::int64_t MINUTES_BETWEEN_POSTS = 47;
 
 const char* const PLACES[] = { "Riverside Park", "the Central Library", "Harbour Square", "the Old Town Bridge",
@@ -29,26 +27,6 @@ struct Post {
     std::string pid;
     std::pair<double, double> place;
 };
-
-std::optional<std::pair<double, double>> parsedLoc(const std::string& text)
-{
-    auto parsed = kit::parseJson(text);
-    if (!parsed || !parsed->is_object())
-        return std::nullopt;
-    const kit::Value* lng = kit::findValue(*parsed, "lng");
-    const kit::Value* lat = kit::findValue(*parsed, "lat");
-    if (!lng || !lat || !lng->is_number() || !lat->is_number())
-        return std::nullopt;
-    return std::pair(lng->get<double>(), lat->get<double>());
-}
-
-// Near enough for a few kilometres.
-double kilometresBetween(std::pair<double, double> a, std::pair<double, double> b)
-{
-    double dLat = (b.second - a.second) * KM_PER_DEGREE;
-    double dLng = (b.first - a.first) * KM_PER_DEGREE * std::cos(a.second * std::numbers::pi / 180);
-    return std::hypot(dLat, dLng);
-}
 
 kit::Value failure(const char* message)
 {

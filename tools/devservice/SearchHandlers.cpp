@@ -1,5 +1,6 @@
 #include "tools/devservice/SearchHandlers.h"
 
+#include "tools/devservice/GeoPlaces.h"
 #include "tools/devservice/MemberProfile.h"
 #include "tools/devservice/TokenGate.h"
 
@@ -7,14 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace devservice {
 
 namespace {
 
 constexpr int NEARBY_STATUS = 99;
-constexpr double EARTH_RADIUS_KM = 6371;
 
 // A field of one of the client's JSON texts, written as a number or as a text ("18").
 std::string jsonField(const kit::Value& json, const char* key)
@@ -29,16 +28,6 @@ kit::Value parsedObject(const std::string& text)
 {
     auto parsed = kit::parseJson(text);
     return parsed && parsed->is_object() ? *parsed : kit::Value::object();
-}
-
-double kilometresBetween(std::pair<double, double> a, std::pair<double, double> b)
-{
-    auto radians = [](double degrees) { return degrees * std::numbers::pi / 180; };
-    double dLat = radians(b.second - a.second);
-    double dLng = radians(b.first - a.first);
-    double h = std::pow(std::sin(dLat / 2), 2)
-        + std::cos(radians(a.second)) * std::cos(radians(b.second)) * std::pow(std::sin(dLng / 2), 2);
-    return 2 * EARTH_RADIUS_KM * std::asin(std::min(1.0, std::sqrt(h)));
 }
 
 struct HotKeyword {
