@@ -13,6 +13,7 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/media/Image.h"
 #include "kit/net/UrlEscaping.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/testing/FakeTransport.h"
@@ -20,8 +21,11 @@
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/ApplicationDelegate.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +70,20 @@ public:
 
     std::vector<FateReport> reports;
 };
+
+// Every text a member reads in the rows a table shows now, row by row.
+inline std::vector<std::string> rowTexts(kit::ui::TableView& table)
+{
+    std::vector<std::string> texts;
+    const auto hasText = [](const kit::ui::View& view) { return !kit::testing::UiDriver::textsOf(view).empty(); };
+    for (const auto& cell : table.visibleCells()) {
+        for (const auto& view : kit::testing::UiDriver(cell).findAll(hasText)) {
+            for (auto& shown : kit::testing::UiDriver::textsOf(*view))
+                texts.push_back(std::move(shown));
+        }
+    }
+    return texts;
+}
 
 class WindowDelegate : public kit::ui::ApplicationDelegate {
 public:
@@ -144,6 +162,24 @@ protected:
                 names.push_back(entry.name);
         }
         return names;
+    }
+
+    // The pictures of the bundle's image `name` that show, in the order of the view tree.
+    std::vector<std::shared_ptr<kit::ui::ImageView>> pictures(const char* name) const
+    {
+        const auto image = kit::ui::Image::imageNamed(name);
+        std::vector<std::shared_ptr<kit::ui::ImageView>> found;
+        for (const auto& view : driver.findAll([&image](const kit::ui::View& view) {
+                 const auto* shown = dynamic_cast<const kit::ui::ImageView*>(&view);
+                 return shown && image && shown->image() == image;
+             }))
+            found.push_back(std::static_pointer_cast<kit::ui::ImageView>(view));
+        return found;
+    }
+    std::shared_ptr<kit::ui::ImageView> picture(const char* name) const
+    {
+        auto found = pictures(name);
+        return found.empty() ? nullptr : found.front();
     }
 
     kit::testing::UiPlatformReset platform;

@@ -6,6 +6,8 @@
 
 #include "tests/Fate/FateTestSupport.h"
 
+#include "Common/EmptyContentView.h"
+#include "Fate/HurtView.h"
 #include "Handoff/AppDelegateServices.h"
 
 #include "kit/foundation/TimeZone.h"
@@ -73,6 +75,19 @@ protected:
         run();
     }
     std::shared_ptr<kit::ui::ViewController> top() const { return navigation->topViewController(); }
+
+    // Whether the notice of an empty or failed list shows, saying `shown`.
+    bool noticeSays(const std::string& shown) const
+    {
+        auto notice = driver.findByType<EmptyContentView>();
+        return notice && kit::testing::UiDriver(notice).findByText(shown);
+    }
+    // Whether the broken-heart card shows, saying `shown`.
+    bool hurtSays(const std::string& shown) const
+    {
+        auto hurt = driver.findByType<HurtView>();
+        return hurt && kit::testing::UiDriver(hurt).findByText(shown);
+    }
 
     std::shared_ptr<DiscardRecorder> recorder = std::make_shared<DiscardRecorder>();
     std::shared_ptr<kit::ui::NavigationController> navigation;
