@@ -60,14 +60,6 @@ public:
     void searchBarSearchButtonClicked(kit::ui::SearchBar& searchBar) override;
     void searchBarCancelButtonClicked(kit::ui::SearchBar& searchBar) override;
 
-    const std::vector<std::string>& starKeys() const { return m_starKeys; }
-    const std::vector<std::vector<std::string>>& starNames() const { return m_starNames; }
-    const std::shared_ptr<kit::ui::TableView>& starListTable() const { return m_starListTable; }
-    const std::shared_ptr<kit::ui::TableView>& searchTableView() const { return m_searchTableView; }
-    const std::shared_ptr<StarSearchController>& searchController() const { return m_searchController; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    const std::shared_ptr<kit::ui::SearchBar>& searchView() const { return m_searchView; }
-
 private:
     void layoutSearchBar();
     void observeKeyboard();

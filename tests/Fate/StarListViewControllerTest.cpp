@@ -1,12 +1,12 @@
 #include "tests/Fate/FateTestSupport.h"
 
-#include "Common/EmptyContentView.h"
 #include "Fate/StarFaceViewController.h"
 #include "Fate/StarListViewController.h"
-#include "Fate/StarSearchController.h"
 
+#include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/SearchBar.h"
 
 namespace zelmora::testing {
 
@@ -27,10 +27,11 @@ protected:
         appDelegate->m_window->setRootViewController(navigation);
         run();
     }
-    std::vector<std::string> search(const std::string& text)
+    std::shared_ptr<kit::ui::SearchBar> searchBar() const { return driver.findByType<kit::ui::SearchBar>(); }
+    // The list comes first; the search results lie over it while a search is open.
+    std::shared_ptr<kit::ui::TableView> table(size_t index = 0) const
     {
-        list->textDidChange(*list->searchView(), text);
-        return list->searchController()->dataSource();
+        return driver.findByType<kit::ui::TableView>(index);
     }
 
     std::shared_ptr<StarListViewController> list;
@@ -42,12 +43,14 @@ TEST_F(StarListViewControllerTest, theReplyGivesSectionsByKeyAndAnIndex)
     open(kListReply);
     EXPECT_EQ(queriesTo("/app.php").front(),
         "action=facefind&fun=superstarlist&uid=4242&token=t1&channelid=1&clientid=11&findall=1");
-    EXPECT_EQ(list->starKeys(), (std::vector<std::string> { "A", "M" }));
-    EXPECT_EQ(list->starListTable()->sectionIndexTitles(), list->starKeys());
-    EXPECT_EQ(list->starListTable()->numberOfRowsInSection(0), 2);
-    EXPECT_TRUE(list->noContentView()->isHidden());
+    ASSERT_TRUE(table());
+    EXPECT_EQ(table()->sectionIndexTitles(), (std::vector<std::string> { "A", "M" }));
+    EXPECT_EQ(rowTexts(*table()), (std::vector<std::string> { "Ava Lind", "Arlo Medina", "Mira Castell", "Marco" }));
+    EXPECT_TRUE(driver.findByText("A"));
+    EXPECT_TRUE(driver.findByText("M"));
+    EXPECT_FALSE(driver.findByText(text("broadcast_result_null")));
 
-    list->didSelectRowAtIndexPath(*list->starListTable(), kit::ui::IndexPath { 1, 0 });
+    ASSERT_TRUE(driver.tapText("Mira Castell"));
     run();
     EXPECT_TRUE(std::dynamic_pointer_cast<StarFaceViewController>(navigation->topViewController()));
     EXPECT_NE(queriesTo("/app.php").back().find("name=Mira%20Castell"), std::string::npos);
@@ -56,8 +59,9 @@ TEST_F(StarListViewControllerTest, theReplyGivesSectionsByKeyAndAnIndex)
 TEST_F(StarListViewControllerTest, searchingFindsNamesContainingTheTextCaseSensitively)
 {
     open(kListReply);
-    ASSERT_TRUE(list->searchBarShouldBeginEditing(*list->searchView()));
-    ASSERT_TRUE(list->searchTableView());
+    ASSERT_TRUE(driver.typeText(searchBar(), "a"));
+    ASSERT_TRUE(table(1));
+    EXPECT_FALSE(table()->isScrollEnabled());
     struct Step {
         const char* typed;
         std::vector<std::string> found;
@@ -71,11 +75,24 @@ TEST_F(StarListViewControllerTest, searchingFindsNamesContainingTheTextCaseSensi
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.typed);
-        EXPECT_EQ(search(step.typed), step.found);
+        ASSERT_TRUE(driver.replaceText(searchBar(), step.typed));
+        EXPECT_EQ(rowTexts(*table(1)), step.found);
     }
-    list->searchBarCancelButtonClicked(*list->searchView());
-    EXPECT_FALSE(list->searchTableView());
-    EXPECT_EQ(list->searchView()->text(), "");
+    ASSERT_TRUE(driver.tap(searchBar()->cancelButton()));
+    EXPECT_FALSE(table(1));
+    EXPECT_TRUE(table()->isScrollEnabled());
+    EXPECT_EQ(searchBar()->text(), "");
+}
+
+TEST_F(StarListViewControllerTest, choosingASearchResultOpensThatStar)
+{
+    open(kListReply);
+    ASSERT_TRUE(driver.typeText(searchBar(), "Arlo"));
+    ASSERT_TRUE(table(1));
+    ASSERT_TRUE(driver.selectRow(table(1), kit::ui::IndexPath { 0, 0 }));
+    run();
+    EXPECT_TRUE(std::dynamic_pointer_cast<StarFaceViewController>(navigation->topViewController()));
+    EXPECT_NE(queriesTo("/app.php").back().find("name=Arlo%20Medina"), std::string::npos);
 }
 
 TEST_F(StarListViewControllerTest, anEmptyOrFailedListShowsItsEmptyView)
@@ -91,8 +108,7 @@ TEST_F(StarListViewControllerTest, anEmptyOrFailedListShowsItsEmptyView)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
         open(c.reply);
-        EXPECT_FALSE(list->noContentView()->isHidden());
-        EXPECT_EQ(list->noContentView()->text()->text(), text(c.text));
+        EXPECT_TRUE(driver.findByText(text(c.text)));
     }
 }
 
