@@ -57,11 +57,6 @@ public:
     using ATViewController::sendFateFailed;
     using ATViewController::sendFateSuccessed;
 
-    uint32_t toSayHiUid() const { return m_settings.toSayHiUid; }
-    uint32_t toSayHiCatalog() const { return m_settings.toSayHiCatalog; }
-    uint32_t attachStampTypeWithMe() const { return m_attachStampTypeWithMe; }
-    const std::shared_ptr<CheckBoxView>& checkBoxView() const { return m_checkBoxView; }
-
 private:
     void sendFate();
     void getSendMailPermissions();

@@ -1,6 +1,5 @@
 #include "tests/Fate/FateTestSupport.h"
 
-#include "Common/CheckBoxView.h"
 #include "Fate/FateViewController.h"
 
 #include "kit/ui/ModalAlertView.h"
@@ -30,10 +29,6 @@ std::string json(int retcode, const std::string& msg = {})
 
 class FateViewControllerTest : public FateTest {
 protected:
-    std::shared_ptr<FateViewController> sender() const
-    {
-        return std::dynamic_pointer_cast<FateViewController>(screen->fateViewController());
-    }
     bool questionShown() const { return kit::ui::ModalAlertView::visibleAlert() != nullptr; }
     void answerQuestion(const char* buttonKey)
     {
@@ -230,8 +225,7 @@ TEST_F(FateViewControllerTest, theQuestionSaysWhatTheServiceSaysOrAsksBySex)
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->message(), c.expected);
         EXPECT_EQ(question->title(), "");
-        EXPECT_EQ(sender()->checkBoxView()->superview(), question->containerView());
-        EXPECT_EQ(sender()->checkBoxView()->text(), text("alert_no_today"));
+        EXPECT_TRUE(kit::testing::UiDriver(question->containerView()).findByText(text("alert_no_today")));
         answerQuestion("free_send");
         finishGreeting();
     }
@@ -247,7 +241,7 @@ TEST_F(FateViewControllerTest, notTodaySilencesTheQuestionUntilSignOut)
         fake.respond("GET", kSendPath, json(1));
         greet();
         ASSERT_TRUE(questionShown());
-        ASSERT_FALSE(driver.tap(sender()->checkBoxView()).isError()) << driver.printTree();
+        ASSERT_FALSE(driver.tapText(text("alert_no_today")).isError()) << driver.printTree();
         answerQuestion(button);
         finishGreeting();
         greet();
