@@ -22,28 +22,27 @@ std::shared_ptr<MatchNullView> MatchNullView::create(Rect frame)
 
 MatchNullView::MatchNullView(Private, Rect frame)
     : View(frame)
-    , m_iPhoneDevice(Device::currentDevice().userInterfaceIdiom() != UserInterfaceIdiom::Pad)
 {
 }
 
 void MatchNullView::buildSubviews()
 {
     const Rect frame = bounds();
-    const double scale = m_iPhoneDevice ? 1 : 2.5;
+    const double scale = Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad ? 2.5 : 1;
     const double left = (frame.width() - 320) / 2;
     setBackgroundColor(Color::rgb255(19, 19, 19));
     m_bgImageView = ImageView::create({ 0, 0, 320 * scale, 411 * scale });
     m_bgImageView->setImage(Image::imageNamed("match_bg_women"));
     addSubview(m_bgImageView);
 
-    m_hintLabel = Label::create({ left + 20, 278 * scale, 280, 37 });
-    m_hintLabel->setText(kit::localized("match_load_mathuser_err"));
-    m_hintLabel->setTextAlignment(TextAlignment::Center);
-    m_hintLabel->setNumberOfLines(0);
-    m_hintLabel->setFont(Font::systemFont(14));
-    m_hintLabel->setTextColor(Color::rgb255(177, 177, 177));
-    m_hintLabel->setBackgroundColor(Color::clear());
-    addSubview(m_hintLabel);
+    auto hintLabel = Label::create({ left + 20, 278 * scale, 280, 37 });
+    hintLabel->setText(kit::localized("match_load_mathuser_err"));
+    hintLabel->setTextAlignment(TextAlignment::Center);
+    hintLabel->setNumberOfLines(0);
+    hintLabel->setFont(Font::systemFont(14));
+    hintLabel->setTextColor(Color::rgb255(177, 177, 177));
+    hintLabel->setBackgroundColor(Color::clear());
+    addSubview(hintLabel);
 
     m_btn = Button::buttonWithType(ButtonType::Custom);
     m_btn->setFrame({ left + 127, 320 * scale, 65, 30 });

@@ -30,17 +30,12 @@ public:
     // A man and visitors without a sex see women.
     static const char* pictureForSignedInMember();
 
-    const std::shared_ptr<kit::ui::ImageView>& bgImageView() const { return m_bgImageView; }
-    const std::shared_ptr<kit::ui::Label>& hintLabel() const { return m_hintLabel; }
     const std::shared_ptr<kit::ui::Button>& btn() const { return m_btn; }
-    bool iPhoneDevice() const { return m_iPhoneDevice; }
 
 private:
     void buildSubviews();
 
-    bool m_iPhoneDevice = true;
     std::shared_ptr<kit::ui::ImageView> m_bgImageView;
-    std::shared_ptr<kit::ui::Label> m_hintLabel;
     std::shared_ptr<kit::ui::Button> m_btn;
 };
 

@@ -64,14 +64,6 @@ public:
     void imageRecived(uint32_t index, float progress) override;
     void imageCachedErrorForPageIndex(const std::string& error, uint32_t index) override;
 
-    const std::shared_ptr<kit::ui::ScrollView>& scrollView() const { return m_scrollView; }
-    const std::array<std::shared_ptr<MatchView>, kCards>& curViews() const { return m_curViews; }
-    const std::shared_ptr<PhotosCache>& photoCache() const { return m_photoCache; }
-    int32_t curFirstPage() const { return m_curFirstPage; }
-    int32_t lastPage() const { return m_lastPage; }
-    bool isFreshValid() const { return m_isFreshValid; }
-    const std::shared_ptr<kit::ui::ImageView>& missImageView() const { return m_missImageView; }
-
 private:
     void buildCards();
     void bindCard(MatchView& card);

@@ -44,11 +44,8 @@ public:
     void setDefaultImage(std::shared_ptr<kit::ui::Image> image) { m_defaultImage = std::move(image); }
     const std::shared_ptr<kit::ui::Image>& defaultImage() const { return m_defaultImage; }
 
-    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
     const std::shared_ptr<kit::ui::Button>& bgBtn() const { return m_bgBtn; }
-    const std::shared_ptr<kit::ui::ActivityIndicatorView>& activeView() const { return m_activeView; }
     const std::shared_ptr<MatchFootView>& footView() const { return m_footView; }
-    const std::shared_ptr<ZMProgressView>& zmProgressView() const { return m_zmProgressView; }
 
 private:
     void buildSubviews();

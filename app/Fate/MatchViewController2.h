@@ -73,12 +73,6 @@ public:
     void adViewIsReadyToQuit() override;
     void clickedButtonAtIndex(kit::ui::AlertView& alertView, int buttonIndex) override;
 
-    const std::shared_ptr<MatchScrollView>& matchScrollView() const { return m_matchScrollView; }
-    const std::shared_ptr<MatchNullView>& matchNullView() const { return m_matchNullView; }
-    const std::vector<std::shared_ptr<UserInfo>>& entries() const { return m_entries; }
-    const std::shared_ptr<UserInfo>& actionUser() const { return m_actionUser; }
-    uint32_t lastCuror() const { return m_lastCuror; }
-
 private:
     void processSignEvent(const kit::Notification& note);
     void loadMatchUsersReturn(const kit::Value& value);

@@ -6,7 +6,9 @@
 #include "Common/ZMProgressView.h"
 #include "Modal/UserInfo.h"
 
+#include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Button.h"
@@ -29,50 +31,73 @@ protected:
 TEST_F(MatchCardViewsTest, theSayHiButtonFollowsTheGreetedFlagOfTheMemberItHolds)
 {
     auto foot = MatchFootView::create({ 0, 0, 320, MatchFootView::kHeight });
+    auto sayHi = std::dynamic_pointer_cast<kit::ui::Button>(
+        kit::testing::UiDriver(foot).findByText(kit::localized("match_send_fate")));
+    ASSERT_TRUE(sayHi);
     auto member = std::make_shared<UserInfo>();
     foot->setCurUser(member);
     foot->setCurUser(member); // The same member again keeps one observation.
     EXPECT_EQ(member->hasSendFate.observerCount(), 1u);
-    EXPECT_TRUE(foot->fateBtn()->isEnabled());
+    EXPECT_TRUE(sayHi->isEnabled());
 
     member->hasSendFate = true; // Greeted from elsewhere: no reload of the card needed.
-    EXPECT_FALSE(foot->fateBtn()->isEnabled());
+    EXPECT_FALSE(sayHi->isEnabled());
 
     auto next = std::make_shared<UserInfo>();
     foot->setCurUser(next);
     EXPECT_EQ(member->hasSendFate.observerCount(), 0u);
-    EXPECT_TRUE(foot->fateBtn()->isEnabled());
+    EXPECT_TRUE(sayHi->isEnabled());
     member->hasSendFate = false;
     next->hasSendFate = true;
-    EXPECT_FALSE(foot->fateBtn()->isEnabled());
+    EXPECT_FALSE(sayHi->isEnabled());
 
     auto greetedBefore = std::make_shared<UserInfo>();
     greetedBefore->hasSendFate = true;
     foot->setCurUser(greetedBefore);
-    EXPECT_FALSE(foot->fateBtn()->isEnabled());
+    EXPECT_FALSE(sayHi->isEnabled());
     foot.reset();
     EXPECT_EQ(greetedBefore->hasSendFate.observerCount(), 0u);
 }
 
-TEST_F(MatchCardViewsTest, aCardWithoutPhotoWaitsWithItsDefaultPictureAndProgress)
+TEST_F(MatchCardViewsTest, aCardWithoutPhotoSpinsOverItsDefaultPicture)
 {
     auto card = MatchView::create({ 0, 0, 320, 400 });
-    card->setUseProgress(true);
-    EXPECT_EQ(card->activeView()->superview(), nullptr);
-    EXPECT_EQ(card->zmProgressView()->frame(), kit::ui::Rect(105, 145, 110, 110));
-    EXPECT_EQ(card->footView()->frame(), kit::ui::Rect(0, 315, 320, 85));
+    kit::testing::UiDriver shown(card);
     auto fallback = std::make_shared<kit::ui::Image>(1, 1, 1);
     card->setDefaultImage(fallback);
     card->setImage(nullptr);
-    EXPECT_EQ(card->imageView()->image(), fallback);
-    EXPECT_FALSE(card->zmProgressView()->isHidden());
-    EXPECT_TRUE(card->activeView()->isAnimating());
+    EXPECT_EQ(shown.findByType<kit::ui::ImageView>()->image(), fallback);
+    auto spinner = shown.findByType<kit::ui::ActivityIndicatorView>();
+    ASSERT_TRUE(spinner);
+    EXPECT_TRUE(spinner->isAnimating());
 
     auto photo = std::make_shared<kit::ui::Image>(2, 2, 1);
     card->setImage(photo);
-    EXPECT_EQ(card->imageView()->image(), photo);
-    EXPECT_TRUE(card->zmProgressView()->isHidden());
-    EXPECT_FALSE(card->activeView()->isAnimating());
+    EXPECT_EQ(shown.findByType<kit::ui::ImageView>()->image(), photo);
+    EXPECT_FALSE(shown.findByType<kit::ui::ActivityIndicatorView>()) << "a stopped spinner hides";
+}
+
+TEST_F(MatchCardViewsTest, aCardWithProgressShowsTheBoxInsteadOfTheSpinner)
+{
+    auto card = MatchView::create({ 0, 0, 320, 400 });
+    kit::testing::UiDriver shown(card);
+    card->setUseProgress(true);
+    EXPECT_FALSE(shown.findByType<kit::ui::ActivityIndicatorView>());
+    ASSERT_TRUE(shown.findByType<ZMProgressView>());
+    EXPECT_EQ(shown.findByType<ZMProgressView>()->frame(), kit::ui::Rect(105, 145, 110, 110));
+    EXPECT_TRUE(shown.findByText(kit::localized("connect_loading")));
+    EXPECT_EQ(shown.findByType<MatchFootView>()->frame(), kit::ui::Rect(0, 315, 320, 85));
+
+    auto fallback = std::make_shared<kit::ui::Image>(1, 1, 1);
+    card->setDefaultImage(fallback);
+    card->setImage(nullptr);
+    EXPECT_EQ(shown.findByType<kit::ui::ImageView>()->image(), fallback);
+    EXPECT_TRUE(shown.findByType<ZMProgressView>());
+
+    auto photo = std::make_shared<kit::ui::Image>(2, 2, 1);
+    card->setImage(photo);
+    EXPECT_EQ(shown.findByType<kit::ui::ImageView>()->image(), photo);
+    EXPECT_FALSE(shown.findByType<ZMProgressView>());
 }
 
 TEST_F(MatchCardViewsTest, theEmptyStateScalesTwoAndAHalfTimesOnATablet)
@@ -95,10 +120,14 @@ TEST_F(MatchCardViewsTest, theEmptyStateScalesTwoAndAHalfTimesOnATablet)
             device.idiom = kit::ui::UserInterfaceIdiom::Pad;
         kit::ui::Device::configure(device);
         auto empty = MatchNullView::create({ 0, 0, c.width, 500 });
-        EXPECT_EQ(empty->iPhoneDevice(), !c.pad);
-        EXPECT_EQ(empty->bgImageView()->frame(), c.picture);
-        EXPECT_EQ(empty->hintLabel()->frame(), c.label);
-        EXPECT_EQ(empty->btn()->frame(), c.button);
+        kit::testing::UiDriver shown(empty);
+        auto picture = shown.findByType<kit::ui::ImageView>();
+        auto label = shown.findByText(kit::localized("match_load_mathuser_err"));
+        auto button = shown.findByText(kit::localized("refresh"));
+        ASSERT_TRUE(picture && label && button);
+        EXPECT_EQ(picture->frame(), c.picture);
+        EXPECT_EQ(label->frame(), c.label);
+        EXPECT_EQ(button->frame(), c.button);
     }
 }
 

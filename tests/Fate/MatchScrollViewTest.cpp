@@ -8,9 +8,12 @@
 #include "Modal/UserInfo.h"
 #include "tests/Connect/ImageDownloadFixture.h"
 
+#include "kit/foundation/Localized.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
 
 namespace zelmora {
 namespace {
@@ -53,6 +56,7 @@ protected:
         for (size_t index = 0; index < count; ++index) {
             auto member = std::make_shared<UserInfo>();
             member->uid = uint32_t(100 + index);
+            member->nickName = "M" + std::to_string(index);
             member->extData = "http://127.0.0.1:9/p/" + std::to_string(index) + "_m.jpg";
             owner->members.push_back(member);
         }
@@ -68,31 +72,48 @@ protected:
             paths.push_back(request.path.substr(3)); // Without "/p/".
         return paths;
     }
+    // The three cards, left to right.
+    std::shared_ptr<MatchView> card(size_t position) const { return shown.findByType<MatchView>(position); }
+    // Each card's tag is the deck index it shows.
     std::vector<int> tags() const
     {
-        std::vector<int> shown;
-        for (const auto& card : pager->curViews())
-            shown.push_back(card->tag());
-        return shown;
+        std::vector<int> indexes;
+        for (size_t position = 0; position < MatchScrollView::kCards; ++position)
+            indexes.push_back(card(position)->tag());
+        return indexes;
     }
-    void scrollTo(double x) { pager->scrollView()->setContentOffset({ x, 0 }); }
-    bool hasPhoto(size_t position) const { return pager->curViews()[position]->imageView()->image() != nullptr; }
+    std::shared_ptr<kit::ui::ScrollView> scroller() const { return shown.findByType<kit::ui::ScrollView>(); }
+    void scrollTo(double x) { scroller()->setContentOffset({ x, 0 }); }
+    bool hasPhoto(size_t position) const
+    {
+        return kit::testing::UiDriver(card(position)).findByType<kit::ui::ImageView>()->image() != nullptr;
+    }
+    std::shared_ptr<ZMProgressView> progressBox(size_t position) const
+    {
+        return kit::testing::UiDriver(card(position)).findByType<ZMProgressView>();
+    }
+    // The name the card's foot shows, if any.
+    std::vector<std::string> footTexts(size_t position) const
+    {
+        auto foot = kit::testing::UiDriver(card(position)).findByType<MatchFootView>();
+        return kit::testing::UiDriver::textsOf(*foot);
+    }
 
     std::shared_ptr<DeckOwner> owner = std::make_shared<DeckOwner>();
     std::shared_ptr<MatchScrollView> pager = MatchScrollView::create({ 0, 0, kWidth, kHeight });
+    kit::testing::UiDriver shown { pager };
 };
 
 TEST_F(MatchScrollViewTest, firstWindowFetchesTwoAheadInLargeFormButShowsOnlyUpToTheSecondCard)
 {
     deckOf(10);
-    EXPECT_EQ(pager->curFirstPage(), 0);
     EXPECT_EQ(tags(), (std::vector<int> { 0, 1, 2 }));
-    EXPECT_EQ(pager->curViews()[1]->footView()->curUser(), owner->members[1]);
+    EXPECT_EQ(footTexts(1), (std::vector<std::string> { "M1" }));
     EXPECT_EQ(fetched(), (std::vector<std::string> { "0_d.jpg", "1_d.jpg", "2_d.jpg", "3_d.jpg", "4_d.jpg" }));
     EXPECT_TRUE(hasPhoto(0));
     EXPECT_TRUE(hasPhoto(1));
     EXPECT_FALSE(hasPhoto(2)) << "index 2 waits in the cache for the next move";
-    EXPECT_FALSE(pager->curViews()[2]->zmProgressView()->isHidden());
+    EXPECT_TRUE(progressBox(2));
 }
 
 TEST_F(MatchScrollViewTest, onAMobileLinkThePhotoIsFetchedAsListed)
@@ -113,8 +134,7 @@ TEST_F(MatchScrollViewTest, theDeckMovesOnlyForwardAndReportsLikeAFinger)
     scrollTo(2 * kWidth); // The third card: the window moves and the middle card comes into view.
     EXPECT_EQ(owner->events.back(), "next");
     EXPECT_EQ(owner->events.size(), 4u);
-    EXPECT_EQ(pager->curFirstPage(), 1);
-    EXPECT_EQ(pager->scrollView()->contentOffset().x, kWidth);
+    EXPECT_EQ(scroller()->contentOffset().x, kWidth);
     EXPECT_EQ(tags(), (std::vector<int> { 1, 2, 3 }));
     EXPECT_TRUE(hasPhoto(1)) << "the cached photo of index 2 shows once it is in the window's first two";
     loop.runUntilIdle();
@@ -125,11 +145,11 @@ TEST_F(MatchScrollViewTest, aGreetingSlidesToTheMiddleCardThenMovesTheWindow)
 {
     deckOf(10);
     pager->slideToNext();
-    EXPECT_EQ(pager->scrollView()->contentOffset().x, kWidth);
-    EXPECT_EQ(pager->curFirstPage(), 0);
+    EXPECT_EQ(scroller()->contentOffset().x, kWidth);
+    EXPECT_EQ(tags(), (std::vector<int> { 0, 1, 2 }));
     pager->slideToNext();
-    EXPECT_EQ(pager->curFirstPage(), 1);
-    EXPECT_EQ(pager->scrollView()->contentOffset().x, kWidth);
+    EXPECT_EQ(tags(), (std::vector<int> { 1, 2, 3 }));
+    EXPECT_EQ(scroller()->contentOffset().x, kWidth);
 }
 
 TEST_F(MatchScrollViewTest, aMiddleCardPastTheEndAsksTheOwnerInsteadOfMoving)
@@ -138,7 +158,8 @@ TEST_F(MatchScrollViewTest, aMiddleCardPastTheEndAsksTheOwnerInsteadOfMoving)
     EXPECT_EQ(owner->events, (std::vector<std::string> { "end" }));
     EXPECT_FALSE(hasPhoto(1));
     EXPECT_FALSE(hasPhoto(2));
-    EXPECT_EQ(pager->photoCache()->count(), 0u);
+    loop.runUntilIdle();
+    EXPECT_TRUE(fetched().empty()) << "no photo for a deck that waits for its next page";
 }
 
 TEST_F(MatchScrollViewTest, anOwnerThatIgnoresTheEndGetsEmptyCards)
@@ -146,7 +167,7 @@ TEST_F(MatchScrollViewTest, anOwnerThatIgnoresTheEndGetsEmptyCards)
     owner->answersEnd = false;
     deckOf(1);
     EXPECT_TRUE(owner->events.empty());
-    EXPECT_EQ(pager->curViews()[1]->footView()->curUser(), nullptr);
+    EXPECT_TRUE(footTexts(1).empty());
     EXPECT_EQ(tags(), (std::vector<int> { 0, 1, 2 }));
 }
 
@@ -155,14 +176,15 @@ TEST_F(MatchScrollViewTest, progressShowsOnTheCardInViewAndAPhotoResetsIt)
     for (int index = 0; index < 3; ++index)
         owner->members.push_back(std::make_shared<UserInfo>()); // No photos: every card waits.
     deckOf(0);
-    auto box = pager->curViews()[0]->zmProgressView();
+    auto box = progressBox(0);
+    ASSERT_TRUE(box);
     pager->imageRecived(1, 0.57f); // Not the card in view.
     EXPECT_EQ(box->prgressLable()->text(), "0%");
     pager->imageRecived(0, 0.57f);
     EXPECT_FALSE(box->isHidden());
     EXPECT_FLOAT_EQ(box->progressRate(), 0.57f);
     EXPECT_EQ(box->zmPrgressStr().value_or(""), "57%");
-    pager->curViews()[0]->setImage(std::make_shared<kit::ui::Image>(2, 2, 1));
+    card(0)->setImage(std::make_shared<kit::ui::Image>(2, 2, 1));
     EXPECT_TRUE(box->isHidden());
     EXPECT_EQ(box->zmPrgressStr().value_or(""), "0%");
     EXPECT_FLOAT_EQ(box->progressRate(), 0.f);
@@ -172,11 +194,14 @@ TEST_F(MatchScrollViewTest, cardButtonsReportTheIndexTheCardShows)
 {
     deckOf(10);
     scrollTo(kWidth);
-    scrollTo(2 * kWidth);
-    pager->curViews()[1]->footView()->fateBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
-    pager->curViews()[2]->bgBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
-    EXPECT_EQ(owner->events.back(), "page 3");
-    EXPECT_EQ(owner->events[owner->events.size() - 2], "fate 2");
+    scrollTo(2 * kWidth); // The window moves on: the card in view shows index 2.
+    ASSERT_TRUE(shown.tap(kit::testing::UiDriver(card(1)).findByText(kit::localized("match_send_fate"))));
+    EXPECT_EQ(owner->events.back(), "fate 2");
+    ASSERT_TRUE(shown.tap(kit::testing::UiDriver(card(1)).findByType<kit::ui::Button>()));
+    EXPECT_EQ(owner->events.back(), "page 2");
+    scrollTo(0);
+    ASSERT_TRUE(shown.tap(kit::testing::UiDriver(card(0)).findByType<kit::ui::Button>()));
+    EXPECT_EQ(owner->events.back(), "page 1");
 }
 
 } // namespace

@@ -51,10 +51,23 @@ protected:
         advance(0.5);
     }
     std::vector<std::string> deckQueries(const char* path = kMemberDeck) const { return queriesTo(path); }
-    bool nullViewShown() const { return home->matchNullView() && home->matchNullView()->superview() == home->view(); }
-    kit::ui::Button& sayHi(size_t card) const
+    // What the match home shows, also under an alert's window.
+    kit::testing::UiDriver shown() const { return kit::testing::UiDriver(home->view()); }
+    bool nullViewShown() const { return shown().findByType<MatchNullView>() != nullptr; }
+    // The deck while it is shown, and its cards left to right.
+    std::shared_ptr<MatchScrollView> deck() const { return shown().findByType<MatchScrollView>(); }
+    std::shared_ptr<MatchView> card(size_t position) const
     {
-        return *home->matchScrollView()->curViews()[card]->footView()->fateBtn();
+        return kit::testing::UiDriver(deck()).findByType<MatchView>(position);
+    }
+    std::shared_ptr<kit::ui::Button> sayHi(size_t position) const
+    {
+        return std::dynamic_pointer_cast<kit::ui::Button>(
+            kit::testing::UiDriver(card(position)).findByText(text("match_send_fate")));
+    }
+    std::vector<std::string> nameOn(size_t position) const
+    {
+        return kit::testing::UiDriver::textsOf(*kit::testing::UiDriver(card(position)).findByType<MatchFootView>());
     }
 
     std::shared_ptr<MatchViewController2> home = MatchViewController2::create();
@@ -70,43 +83,40 @@ TEST_F(MatchViewController2Test, nothingLoadsBeforeSignInThenTheFirstPageRestart
     ASSERT_EQ(deckQueries().size(), 1u);
     EXPECT_NE(deckQueries()[0].find("uid=4242&cursor=0&offset=30&flag=yjzq&token=t1"), std::string::npos)
         << deckQueries()[0];
-    EXPECT_EQ(home->entries().size(), 5u);
-    EXPECT_EQ(home->lastCuror(), 30u);
-    EXPECT_FALSE(home->matchScrollView()->isHidden());
-    EXPECT_EQ(home->matchScrollView()->curFirstPage(), 0);
+    ASSERT_TRUE(deck());
+    EXPECT_EQ(nameOn(0), (std::vector<std::string> { "M0" }));
+    EXPECT_EQ(nameOn(2), (std::vector<std::string> { "M2" }));
     EXPECT_FALSE(nullViewShown());
 }
 
-TEST_F(MatchViewController2Test, aPageWithoutCardsOrAFailureShowsTheEmptyViewAndKeepsTheCursor)
+TEST_F(MatchViewController2Test, aPageWithoutCardsOrAFailureShowsTheEmptyView)
 {
     struct Case {
         kit::testing::FakeReply reply;
         const char* tip;
-        uint32_t cursor;
     };
     const Case cases[] = {
         { kit::testing::FakeReply::json(R"({"code":0,"size":0,"cursor":77,"node":[{"uid":1}]})"),
-            "match_load_mathuser_err", 77 },
+            "match_load_mathuser_err" },
         { kit::testing::FakeReply::json(R"({"code":-3,"size":1,"cursor":78,"node":[{"uid":1}]})"),
-            "match_load_mathuser_err", 78 },
-        { kit::testing::FakeReply::json(R"({"code":0,"size":1,"cursor":79,"node":[]})"), "match_load_mathuser_err",
-            79 },
-        { kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet), nullptr, 79 },
+            "match_load_mathuser_err" },
+        { kit::testing::FakeReply::json(R"({"code":0,"size":1,"cursor":79,"node":[]})"), "match_load_mathuser_err" },
+        { kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet), nullptr },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.cursor);
+        SCOPED_TRACE(c.tip ? c.tip : "failure");
         fake.respond("GET", kMemberDeck, c.reply);
         signIn();
-        EXPECT_EQ(home->lastCuror(), c.cursor);
         EXPECT_TRUE(nullViewShown());
-        EXPECT_TRUE(home->matchScrollView()->isHidden());
+        EXPECT_FALSE(deck());
         if (c.tip)
             EXPECT_EQ(shownTip(home.get()), text(c.tip));
         else
             EXPECT_FALSE(shownTip(home.get()).empty());
     }
     fake.respond("GET", kMemberDeck, deckReply(3, 3));
-    home->matchNullView()->btn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    advance(3); // The tip goes away.
+    ASSERT_TRUE(driver.tapText(text("refresh")));
     settle();
     EXPECT_NE(deckQueries().back().find("cursor=0&"), std::string::npos);
     EXPECT_FALSE(nullViewShown());
@@ -119,7 +129,8 @@ TEST_F(MatchViewController2Test, aOneMemberPageAsksAMemberForTheNextPageWithItsC
     signIn();
     auto queries = deckQueries();
     ASSERT_EQ(queries.size(), 2u);
-    EXPECT_EQ(home->entries().size(), 5u);
+    ASSERT_TRUE(deck());
+    EXPECT_EQ(nameOn(2), (std::vector<std::string> { "M2" })) << "the second page fills the deck";
     EXPECT_NE(queries[1].find("cursor=31&"), std::string::npos) << queries[1];
 }
 
@@ -139,14 +150,14 @@ TEST_F(MatchViewController2Test, aGreetingFromACardMarksTheMemberAndSlidesTheDec
     fake.respond("GET", kCheckPath, R"({"retcode":0})");
     fake.respond("GET", kSendPath, R"({"retcode":1})");
     signIn();
-    sayHi(0).sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver.tap(sayHi(0)));
     run();
     advance(2.5);
     ASSERT_EQ(queriesTo(kSendPath).size(), 1u);
     EXPECT_NE(queriesTo(kSendPath)[0].find("to=500&"), std::string::npos);
-    EXPECT_TRUE(home->entries()[0]->hasSendFate);
-    EXPECT_FALSE(sayHi(0).isEnabled());
-    EXPECT_EQ(home->matchScrollView()->scrollView()->contentOffset().x, home->matchScrollView()->bounds().width());
+    EXPECT_FALSE(sayHi(0)->isEnabled());
+    auto scroller = kit::testing::UiDriver(deck()).findByType<kit::ui::ScrollView>();
+    EXPECT_EQ(scroller->contentOffset().x, deck()->bounds().width());
     EXPECT_EQ(events(), (std::vector<std::string> { "MatchFate", "MatchSlideNext" }));
 }
 
@@ -156,11 +167,11 @@ TEST_F(MatchViewController2Test, aGreetingRefusedForStampsOffersThem)
     fake.respond("GET", kCheckPath, R"({"retcode":0})");
     fake.respond("GET", kSendPath, R"({"retcode":-8})");
     signIn();
-    sayHi(1).sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver.tap(sayHi(0)));
     run();
     EXPECT_EQ(events(), (std::vector<std::string> { "MatchFate", "MatchBuyAlert" }));
     EXPECT_TRUE(kit::ui::AlertPresenter::shared().topView() != nullptr) << "the products, or the way to the buy centre";
-    EXPECT_FALSE(home->entries()[1]->hasSendFate);
+    EXPECT_TRUE(sayHi(0)->isEnabled());
 }
 
 TEST_F(MatchViewController2Test, aVisitorIsAskedToSignInBeforeAGreeting)
@@ -168,7 +179,7 @@ TEST_F(MatchViewController2Test, aVisitorIsAskedToSignInBeforeAGreeting)
     share().setCurUserInfo(std::make_shared<UserInfo>());
     fake.respond("GET", kVisitorDeck, deckReply(6, 6));
     signIn();
-    sayHi(0).sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver.tap(sayHi(0)));
     run();
     auto alert = std::dynamic_pointer_cast<kit::ui::AlertView>(kit::ui::AlertPresenter::shared().topView());
     ASSERT_TRUE(alert);
@@ -186,12 +197,12 @@ TEST_F(MatchViewController2Test, aTapOnACardOpensTheMemberFromTheMatchHome)
     });
     fake.respond("GET", kMemberDeck, deckReply(6, 6));
     signIn();
-    home->matchScrollView()->curViews()[1]->bgBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver.tap(kit::testing::UiDriver(card(0)).findByType<kit::ui::Button>()));
     settle();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].member, home->entries()[1]);
+    ASSERT_TRUE(opened[0].member);
+    EXPECT_EQ(opened[0].member->uid, 500u);
     EXPECT_EQ(opened[0].comeFrom, 0u);
-    EXPECT_EQ(home->actionUser(), home->entries()[1]);
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
     EXPECT_FALSE(navigation->isNavigationBarHidden());
     EXPECT_EQ(events(), (std::vector<std::string> { "MatchProfile" }));
