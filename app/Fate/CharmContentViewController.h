@@ -83,17 +83,6 @@ public:
     void scrollViewDidEndDragging(kit::ui::ScrollView& scrollView, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(kit::ui::ScrollView& scrollView) override;
 
-    int sexType() const { return m_sexType; }
-    int timeType() const { return m_timeType; }
-    const std::string& countryKey() const { return m_countryKey; }
-    const std::shared_ptr<UserInfo>& scanUserInfo() const { return m_scanUserInfo; }
-    const std::shared_ptr<UserInfo>& myUserInfo() const { return m_myUserInfo; }
-    const std::vector<std::shared_ptr<UserInfo>>& dataSource() const { return m_dataSource; }
-    int pageIndex() const { return m_pageIndex; }
-    bool showLoadMore() const { return m_showLoadMore; }
-    const std::shared_ptr<kit::ui::View>& headView() const { return m_headView; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-
 private:
     void requestPage();
     void rankingReturn(const kit::Value& value);

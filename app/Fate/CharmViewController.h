@@ -49,13 +49,6 @@ public:
     void clickedButtonAtIndex(kit::ui::ActionSheet& sheet, int buttonIndex) override;
     void sexSelectSheet();
 
-    const std::shared_ptr<MySegmentedControl>& segmentedControl() const { return m_segmentedControl; }
-    const std::shared_ptr<SAPullNavHeaderView>& titleView() const { return m_titleView; }
-    const std::shared_ptr<CharmContentViewController>& contenViewController() const { return m_contenViewController; }
-    int sortType() const { return m_sortType; }
-    int lastTimeType() const { return m_lastTimeType; }
-    const std::shared_ptr<UserInfo>& charmUserInfo() const { return m_charmUserInfo; }
-
 private:
     void layoutSegments();
     void layoutList(const std::string& countryKey);

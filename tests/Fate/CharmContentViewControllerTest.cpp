@@ -1,6 +1,5 @@
 #include "tests/Fate/FateTestSupport.h"
 
-#include "Common/EmptyContentView.h"
 #include "Custom/UserInfoCell.h"
 #include "Fate/CharmContentViewController.h"
 #include "Fate/CharmViewController.h"
@@ -67,28 +66,41 @@ protected:
         ASSERT_TRUE(frame);
         appDelegate->m_window->setRootViewController(kit::ui::NavigationController::create(frame));
         run();
-        list = frame->contenViewController();
-        ASSERT_TRUE(list);
+        table = driver.findByType<kit::ui::TableView>();
+        ASSERT_TRUE(table);
+    }
+    // A view of the head row, which lies on the frame above the segments, outside the list.
+    std::shared_ptr<kit::ui::View> head(int tag) const
+    {
+        for (const auto& shown : frame->view()->subviews()) {
+            if (shown == table)
+                continue;
+            if (auto found = kit::testing::UiDriver(shown).findByTag(tag))
+                return found;
+        }
+        return nullptr;
     }
     std::string headText(int tag) const
     {
-        auto label = std::dynamic_pointer_cast<kit::ui::Label>(list->headView()->viewWithTag(tag));
+        auto label = std::dynamic_pointer_cast<kit::ui::Label>(head(tag));
         return label ? label->text() : "<none>";
     }
     std::shared_ptr<UserInfoCell> row(int index) const
     {
-        return std::dynamic_pointer_cast<UserInfoCell>(list->tableView()->cellForRowAtIndexPath({ 0, index }));
+        return std::dynamic_pointer_cast<UserInfoCell>(table->cellForRowAtIndexPath({ 0, index }));
     }
+    int rows() const { return table->numberOfRowsInSection(0); }
     std::string lastQuery() const { return queriesTo("/app.php").back(); }
-    void pressGift() const
+    void pressGift() { ASSERT_TRUE(driver.tap(head(CharmContentViewController::kGiftButtonTag))); }
+    // The member's way to ask the ranking again: another period.
+    void choosePeriod(const char* key)
     {
-        std::dynamic_pointer_cast<kit::ui::Button>(
-            list->headView()->viewWithTag(CharmContentViewController::kGiftButtonTag))
-            ->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+        ASSERT_TRUE(driver.tapText(text(key)));
+        run();
     }
 
     std::shared_ptr<CharmViewController> frame;
-    std::shared_ptr<CharmContentViewController> list;
+    std::shared_ptr<kit::ui::TableView> table;
     std::vector<uint32_t> offeredTo;
 };
 
@@ -102,7 +114,8 @@ TEST_F(CharmContentViewControllerTest, asksForTheFirstPageOfTheChosenQuery)
     kit::UserDefaults::standard().removeObjectForKey("SubLocation");
     EXPECT_EQ(lastQuery(),
         "action=giftsystem&fun=charmbang&uid=4242&token=t1&page=1&pagenum=10&type=3&sex=m&work_location=32&q_uid=77");
-    frame->clickedButtonAtIndex(*kit::ui::ActionSheet::create("", {}, "", "", {}), 1);
+    ASSERT_TRUE(driver.tapText(text("more_sex_select")));
+    ASSERT_TRUE(driver.pressAlertButton(text("sex_female")));
     run();
     EXPECT_NE(lastQuery().find("&sex=f&"), std::string::npos);
 }
@@ -139,8 +152,8 @@ TEST_F(CharmContentViewControllerTest, theHeadRowShowsTheViewedMemberOrTheOwnEnt
         EXPECT_EQ(headText(CharmContentViewController::kCharmTag), c.charm);
         EXPECT_EQ(headText(CharmContentViewController::kGiftCaptionTag), text(c.caption));
         EXPECT_EQ(headText(CharmContentViewController::kHintTag), text(c.hint));
-        auto avatar = std::dynamic_pointer_cast<kit::ui::ImageView>(
-            list->headView()->viewWithTag(CharmContentViewController::kAvatarTag));
+        auto avatar = std::dynamic_pointer_cast<kit::ui::ImageView>(head(CharmContentViewController::kAvatarTag));
+        ASSERT_TRUE(avatar);
         EXPECT_EQ(avatar->image(), kit::ui::Image::imageNamed("image_loading_m.png"));
         EXPECT_NE(lastQuery().find("&q_uid=" + std::to_string(c.viewedUid)), std::string::npos);
         pressGift();
@@ -160,11 +173,14 @@ TEST_F(CharmContentViewControllerTest, withoutARankInTheReplyTheHeadShowsUnranke
 
 TEST_F(CharmContentViewControllerTest, theFirstThreeRowsShowMedalsAndTheFourthItsNumber)
 {
+    std::vector<ScreenRequest> profiles;
+    ScreenRegistry::shared().registerScreen("UserInfoViewController", [&profiles](const ScreenRequest& request) {
+        profiles.push_back(request);
+        return kit::ui::ViewController::create();
+    });
     fake.respond("GET", "/app.php", page(1, 4, 1));
     open(nullptr);
-    ASSERT_EQ(list->dataSource().size(), 4u) << "elements that are no member are skipped";
-    EXPECT_EQ(list->dataSource()[0]->nickName, "Member 1");
-    EXPECT_EQ(list->dataSource()[0]->uid, 501u);
+    ASSERT_EQ(rows(), 4) << "elements that are no member are skipped; datafinish 1: no load-more row";
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         auto cell = row(i);
@@ -173,8 +189,13 @@ TEST_F(CharmContentViewControllerTest, theFirstThreeRowsShowMedalsAndTheFourthIt
         EXPECT_EQ(medal->isHidden(), i == 3);
         EXPECT_EQ(cell->rankLable()->text(), i == 3 ? "4" : "");
         EXPECT_EQ(cell->charmLable()->text(), std::to_string(999 - i));
+        EXPECT_TRUE(kit::testing::UiDriver(cell).findByText("Member " + std::to_string(i + 1)));
     }
-    EXPECT_EQ(list->numberOfRowsInSection(*list->tableView(), 0), 4) << "datafinish 1: no load-more row";
+    ASSERT_TRUE(driver.selectRow(table, { 0, 0 }));
+    run();
+    ASSERT_EQ(profiles.size(), 1u);
+    ASSERT_TRUE(profiles[0].member);
+    EXPECT_EQ(profiles[0].member->uid, 501u);
 }
 
 TEST_F(CharmContentViewControllerTest, rowBackgroundsNumberFirstMiddleAndLast)
@@ -190,49 +211,41 @@ TEST_F(CharmContentViewControllerTest, aFailedLoadMoreAsksForTheSamePageAgainUnt
 {
     fake.respond("GET", "/app.php", page(1, 10, 0));
     open(nullptr);
-    ASSERT_TRUE(list->showLoadMore());
-    ASSERT_EQ(list->numberOfRowsInSection(*list->tableView(), 0), 11);
-    list->tableView()->scrollToRowAtIndexPath({ 0, 10 }, kit::ui::TableViewScrollPosition::Bottom, false);
-    run();
+    ASSERT_EQ(rows(), 11) << "ten members and the load-more row";
 
     fake.clear();
     fake.respond("GET", "/app.php", kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
-    list->loadMoreTableViewDataSource();
+    ASSERT_TRUE(driver.selectRow(table, { 0, 10 }));
     run();
-    EXPECT_EQ(list->pageIndex(), 1);
-    EXPECT_TRUE(list->showLoadMore());
-    EXPECT_EQ(list->dataSource().size(), 10u);
     EXPECT_NE(lastQuery().find("&page=2&"), std::string::npos);
+    EXPECT_EQ(rows(), 11) << "the rows and the load-more row stay";
+    advance(3); // The error's tip goes away.
 
     fake.clear();
     fake.respond("GET", "/app.php", page(11, 3, 1));
-    list->loadMoreTableViewDataSource();
+    ASSERT_TRUE(driver.selectRow(table, { 0, 10 }));
     run();
-    EXPECT_NE(lastQuery().find("&page=2&"), std::string::npos);
-    EXPECT_EQ(list->dataSource().size(), 13u);
-    EXPECT_FALSE(list->showLoadMore());
-    EXPECT_EQ(list->numberOfRowsInSection(*list->tableView(), 0), 13);
+    EXPECT_NE(lastQuery().find("&page=2&"), std::string::npos) << "the failed page is asked again";
+    EXPECT_EQ(rows(), 13) << "the last page: no load-more row";
 }
 
 TEST_F(CharmContentViewControllerTest, aRefusedReplyKeepsTheRowsAndAnEmptyListSaysSo)
 {
     fake.respond("GET", "/app.php", R"({"retcode":1,"datafinish":1,"data":[]})");
     open(nullptr);
-    EXPECT_FALSE(list->noContentView()->isHidden());
-    EXPECT_EQ(list->noContentView()->text()->text(), text("more_meet_empty"));
+    EXPECT_TRUE(driver.findByText(text("more_meet_empty")));
 
     fake.clear();
     fake.respond("GET", "/app.php", page(1, 2, 0));
-    list->reloadTableView();
-    run();
-    EXPECT_EQ(list->dataSource().size(), 2u);
-    EXPECT_TRUE(list->noContentView()->isHidden());
+    choosePeriod("more_gift_week");
+    EXPECT_EQ(rows(), 3) << "two members and the load-more row";
+    EXPECT_FALSE(driver.findByText(text("more_meet_empty")));
 
     fake.clear();
     fake.respond("GET", "/app.php", R"({"retcode":-3})");
-    list->reloadTableView();
-    run();
-    EXPECT_EQ(list->dataSource().size(), 2u);
+    choosePeriod("more_gift_all");
+    EXPECT_EQ(rows(), 3);
+    EXPECT_FALSE(driver.findByText(text("more_meet_empty")));
 }
 
 } // namespace zelmora::testing

@@ -1,7 +1,6 @@
 #include "tests/Fate/FateTestSupport.h"
 
 #include "Custom/MySegmentedControl.h"
-#include "Fate/CharmContentViewController.h"
 #include "Fate/CharmViewController.h"
 #include "Handoff/CountryList.h"
 #include "Modal/UserInfo.h"
@@ -10,6 +9,7 @@
 #include "kit/foundation/UserDefaults.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/TableView.h"
 
 namespace zelmora::testing {
 
@@ -28,6 +28,7 @@ protected:
     CharmViewControllerTest()
     {
         member->location = "44";
+        them->uid = kThem;
         ScreenRegistry::shared().registerScreen("CharmCountryListViewController", [this](const ScreenRequest&) {
             countries = std::make_shared<FakeCountryList>();
             return countries;
@@ -42,10 +43,10 @@ protected:
         navigation = kit::ui::NavigationController::create(page);
         appDelegate->m_window->setRootViewController(navigation);
         run();
-        list = page->contenViewController();
     }
     // Rankings asked for since the first page.
     int reloads() const { return int(fake.requestsTo("/app.php").size()) - 1; }
+    std::string lastQuery() const { return queriesTo("/app.php").back(); }
     ScreenRequest request() const
     {
         ScreenRequest asked("CharmViewController");
@@ -53,14 +54,18 @@ protected:
         asked.sortType = 1;
         return asked;
     }
-    std::string title() const { return page->titleView()->pullBtn()->titleForState(kit::ui::ControlState::Normal); }
     static std::string titleFor(const std::string& region)
     {
         return kit::format(kit::localized("sex_charmrank").c_str(), region);
     }
+    void chooseSex(const char* key)
+    {
+        ASSERT_FALSE(driver.tapText(text("more_sex_select")).isError()) << driver.printTree();
+        ASSERT_FALSE(driver.pressAlertButton(text(key)).isError());
+        run();
+    }
 
     std::shared_ptr<UserInfo> them = std::make_shared<UserInfo>();
-    std::shared_ptr<CharmContentViewController> list;
     std::shared_ptr<FakeCountryList> countries;
     std::shared_ptr<CharmViewController> page;
     std::shared_ptr<kit::ui::NavigationController> navigation;
@@ -70,69 +75,73 @@ TEST_F(CharmViewControllerTest, theListOpensForTodayTheChosenSexAndTheLocatedPro
 {
     kit::UserDefaults::standard().setString("SubLocation", "3201");
     open();
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->scanUserInfo(), them);
-    EXPECT_EQ(list->sexType(), 1);
-    EXPECT_EQ(list->timeType(), 3);
-    EXPECT_EQ(list->countryKey(), "32");
+    EXPECT_EQ(lastQuery(),
+        "action=giftsystem&fun=charmbang&uid=4242&token=t1&page=1&pagenum=10&type=3&sex=f&work_location=32&q_uid=77");
     EXPECT_EQ(reloads(), 0) << "selecting the first segment at start reloads nothing";
-    EXPECT_EQ(list->view()->frame().y(), CharmViewController::kListTop);
-    EXPECT_EQ(page->segmentedControl()->selectedSegmentIndex(), 0);
+    auto list = driver.findByType<kit::ui::TableView>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->convertRectToView(list->bounds(), page->view().get()).y(), 130);
+    auto segments = driver.findByType<MySegmentedControl>();
+    ASSERT_TRUE(segments);
+    EXPECT_EQ(segments->selectedSegmentIndex(), 0);
 }
 
 TEST_F(CharmViewControllerTest, withoutALocatedPlaceTheRankingIsOfTheOwnProvince)
 {
     kit::UserDefaults::standard().setString("SubLocation", "3");
     open();
-    EXPECT_EQ(list->countryKey(), "44");
-    EXPECT_EQ(title(), titleFor(share().getUserinfoDesFor(kit::Value("44"), "100")));
+    EXPECT_NE(lastQuery().find("&work_location=44&"), std::string::npos) << lastQuery();
+    EXPECT_TRUE(driver.findByText(titleFor(share().getUserinfoDesFor(kit::Value("44"), "100"))));
 }
 
 TEST_F(CharmViewControllerTest, onlyANewPeriodReloadsButEverySexChoiceDoes)
 {
     open();
     struct Step {
-        int segment;
+        const char* segment;
         int timeType;
         int reloads;
     };
-    const Step steps[] = { { 1, 2, 1 }, { 1, 2, 1 }, { 2, 1, 2 }, { 0, 3, 3 } };
+    const Step steps[] = {
+        { "more_gift_week", 2, 1 },
+        { "more_gift_week", 2, 1 },
+        { "more_gift_all", 1, 2 },
+        { "more_gift_today", 3, 3 },
+    };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.segment);
-        page->segmentedControl()->buttons()[size_t(step.segment)]->sendActionsForControlEvents(
-            kit::ui::ControlEvent::TouchUpInside);
-        page->mySegmentedValueChanged(step.segment); // Choosing the selected segment again.
-        EXPECT_EQ(list->timeType(), step.timeType);
+        ASSERT_TRUE(driver.tapText(text(step.segment)));
+        ASSERT_TRUE(driver.tapText(text(step.segment))); // Choosing the selected segment again.
+        run();
         EXPECT_EQ(reloads(), step.reloads);
+        EXPECT_NE(lastQuery().find("&type=" + std::to_string(step.timeType) + "&"), std::string::npos) << lastQuery();
     }
 
-    page->sexSelectSheet();
-    ASSERT_FALSE(driver.pressAlertButton(kit::localized("sex_female")).isError());
-    EXPECT_EQ(list->sexType(), 1);
+    chooseSex("sex_female");
     EXPECT_EQ(reloads(), 4) << "the same sex again still reloads";
-    page->sexSelectSheet();
-    ASSERT_FALSE(driver.pressAlertButton(kit::localized("sex_male")).isError());
-    EXPECT_EQ(list->sexType(), 0);
-    page->sexSelectSheet();
-    ASSERT_FALSE(driver.pressAlertButton(kit::localized("cancel")).isError());
+    EXPECT_NE(lastQuery().find("&sex=f&"), std::string::npos);
+    chooseSex("sex_male");
+    EXPECT_NE(lastQuery().find("&sex=m&"), std::string::npos);
+    chooseSex("cancel");
     EXPECT_EQ(reloads(), 5);
 }
 
 TEST_F(CharmViewControllerTest, aRegionFromThePickerRetitlesAndReloads)
 {
     open();
-    page->segmentedControl()->setSelectedSegmentIndex(1);
+    ASSERT_TRUE(driver.tapText(text("more_gift_week")));
+    run();
     const int before = reloads();
-    page->saPullNavHeaderDidPullToState(0, 0);
+    ASSERT_TRUE(driver.tapText(titleFor(share().getUserinfoDesFor(kit::Value("44"), "100"))));
     run();
     ASSERT_TRUE(countries);
     EXPECT_TRUE(navigation->presentedViewController()) << "the province list opens over the ranking";
     auto container = countries->container.lock();
     ASSERT_EQ(container, std::dynamic_pointer_cast<CountryListContainer>(page));
     container->setCountryWithKey("11", "Capital");
-    EXPECT_EQ(title(), titleFor("Capital"));
-    EXPECT_EQ(list->countryKey(), "11");
-    EXPECT_EQ(list->timeType(), 2);
+    run();
+    EXPECT_TRUE(driver.findByText(titleFor("Capital")));
+    EXPECT_NE(lastQuery().find("&type=2&sex=f&work_location=11&"), std::string::npos) << lastQuery();
     EXPECT_EQ(reloads(), before + 1);
 }
 
