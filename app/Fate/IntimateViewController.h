@@ -94,21 +94,6 @@ public:
     void scrollViewDidEndDragging(kit::ui::ScrollView& scrollView, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(kit::ui::ScrollView& scrollView) override;
 
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::vector<std::shared_ptr<UserInfo>>& entriesList() const { return m_entriesList; }
-    const std::vector<std::string>& readyToSentLists() const { return m_readyToSentLists; }
-    const std::shared_ptr<kit::ui::View>& tipView() const { return m_tipView; }
-    const std::string& searchLoc() const { return m_search_loc; }
-    unsigned pageIndex() const { return m_pageIndex; }
-    bool nearSearch() const { return m_nearSearch; }
-    bool showLoadMore() const { return m_showLoadMore; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    const std::shared_ptr<kit::ui::BarButtonItem>& groupMailButton() const { return m_groupMailButton; }
-    const std::map<kit::ui::IndexPath, std::shared_ptr<IconDownloader>>& imageDownloadsInProgress() const
-    {
-        return m_avatars.imageDownloadsInProgress();
-    }
-
 private:
     void buildTable();
     void getIntimateDataReturn(const kit::Value& value);

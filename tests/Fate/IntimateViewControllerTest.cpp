@@ -31,8 +31,12 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace zelmora::testing {
 
@@ -154,24 +158,58 @@ protected:
             queries.push_back(request.query.value_or(""));
         return queries;
     }
-    std::vector<uint32_t> listed() const
+    std::shared_ptr<kit::ui::TableView> table() const { return driver.findByType<kit::ui::TableView>(); }
+    int rows() const { return table()->numberOfRowsInSection(0); }
+    // The row, scrolled into view.
+    std::shared_ptr<kit::ui::TableViewCell> cellAt(int index) const
     {
-        std::vector<uint32_t> uids;
-        for (const auto& member : screen->entriesList())
-            uids.push_back(member->uid);
-        return uids;
+        table()->scrollToRowAtIndexPath({ 0, index }, kit::ui::TableViewScrollPosition::Middle, false);
+        return table()->cellForRowAtIndexPath({ 0, index });
     }
     std::shared_ptr<UserInfoCell> row(int index) const
     {
-        return std::dynamic_pointer_cast<UserInfoCell>(screen->tableView()->cellForRowAtIndexPath({ 0, index }));
+        return std::dynamic_pointer_cast<UserInfoCell>(cellAt(index));
     }
-    double height(int index) const { return screen->heightForRowAtIndexPath(*screen->tableView(), { 0, index }); }
+    std::vector<std::string> textsOfRow(int index) const
+    {
+        std::vector<std::string> texts;
+        auto cell = cellAt(index);
+        if (!cell)
+            return texts;
+        const auto hasText = [](const kit::ui::View& view) { return !kit::testing::UiDriver::textsOf(view).empty(); };
+        for (const auto& view : kit::testing::UiDriver(cell).findAll(hasText)) {
+            for (auto& shown : kit::testing::UiDriver::textsOf(*view))
+                texts.push_back(shown);
+        }
+        return texts;
+    }
+    // The names the member rows show, top to bottom.
+    std::vector<std::string> listed() const
+    {
+        std::vector<std::string> names;
+        for (int index = 0; index < rows(); ++index) {
+            for (const auto& shown : textsOfRow(index)) {
+                for (const std::string prefix : { "Member ", "Near " }) {
+                    if (shown.rfind(prefix, 0) == 0 && shown.size() > prefix.size()
+                        && std::isdigit(shown[prefix.size()]))
+                        names.push_back(shown);
+                }
+            }
+        }
+        return names;
+    }
+    double height(int index) const { return table()->rectForRowAtIndexPath({ 0, index }).height(); }
     bool groupButtonEnabled() const
     {
         auto item = screen->navigationItem()->rightBarButtonItem();
         return item && item->isEnabled();
     }
-    void pressGroupButton() const { screen->intimateAllClicked(); }
+    void pressGroupButton() { ASSERT_FALSE(driver.tapText(text("intimate_qunfa")).isError()) << driver.printTree(); }
+    bool panelShown() const { return driver.findByText(text("intimate_tip_1")) != nullptr; }
+    std::shared_ptr<kit::ui::AlertView> alertShown() const
+    {
+        return std::dynamic_pointer_cast<kit::ui::AlertView>(kit::ui::AlertPresenter::shared().topView());
+    }
     std::string tip() const { return shownTip(screen.get()); }
 
     kit::testing::UiPlatformReset platform;
@@ -213,21 +251,17 @@ TEST_F(IntimateViewControllerTest, encountersAreListedLatestFirstWithWhereAndWhe
     fake.respond("GET", "/geo/notifynew.php",
         encounters({ encounter(101, 100), encounter(103, 300, ""), encounter(102, 200) }));
     open();
-    EXPECT_EQ(listed(), (std::vector<uint32_t> { 103, 102, 101 }));
+    EXPECT_EQ(listed(), (std::vector<std::string> { "Member 103", "Member 102", "Member 101" }));
     EXPECT_TRUE(groupButtonEnabled());
-    EXPECT_TRUE(screen->noContentView()->isHidden());
+    EXPECT_FALSE(driver.findByType<EmptyContentView>());
     EXPECT_EQ(height(0), 148);
     EXPECT_EQ(height(1), 154);
     EXPECT_EQ(height(2), 148);
 
-    const auto& first = *screen->entriesList()[0];
-    EXPECT_EQ(first.nickName, "Member 103");
-    EXPECT_EQ(first.height, 168u) << "a text that reads as a number counts";
-    EXPECT_EQ(first.age, 27u);
-    EXPECT_EQ(first.extData, "3");
-    EXPECT_FLOAT_EQ(float(first.currentCoordinate2D.latitude), 31.5f);
+    const auto first = textsOfRow(0);
+    for (const char* shown : { "Member 103", "3" }) // The name and the count of encounters.
+        EXPECT_NE(std::find(first.begin(), first.end(), shown), first.end()) << shown;
     const auto when = kit::DateFormatter(text("intimate_time_format")).stringFromDate(kit::Date(300));
-    EXPECT_EQ(first.lastLogin, when);
 
     auto cell = row(0);
     ASSERT_TRUE(cell);
@@ -260,22 +294,21 @@ TEST_F(IntimateViewControllerTest, nobodyNearWithALocationListsTheMembersNearThe
     EXPECT_EQ(searches[0],
         "uid=4242&token=t1&p=1&loc=" + kit::url::escapeParameterValue(R"({"lng":121.500000,"lat":31.250000})"));
     EXPECT_FALSE(groupButtonEnabled());
-    EXPECT_TRUE(screen->nearSearch());
-    EXPECT_EQ(listed(), (std::vector<uint32_t> { 203, 201, 202 }));
+    EXPECT_EQ(listed(), (std::vector<std::string> { "Near 203", "Near 201", "Near 202" }));
     EXPECT_EQ(height(0), 88);
-    ASSERT_TRUE(screen->showLoadMore());
-    EXPECT_EQ(screen->tableView()->tableHeaderView()->frame().height(), IntimateViewController::kHintHeight);
+    ASSERT_EQ(rows(), 4) << "and the load-more row";
+    EXPECT_EQ(table()->tableHeaderView()->frame().height(), 40);
 
-    ASSERT_TRUE(screen->tableView()->cellForRowAtIndexPath({ 0, 3 })) << "the load-more row";
-    screen->loadMoreTableViewDataSource();
+    ASSERT_TRUE(driver.selectRow(table(), { 0, 3 }));
     run();
-    EXPECT_EQ(listed(), (std::vector<uint32_t> { 205, 203, 201, 202, 204 })) << "above the earlier pages";
+    EXPECT_NE(queriesTo("/geo/geoSearchDefaultCondition.php").back().find("&p=2&"), std::string::npos);
+    EXPECT_EQ(listed(), (std::vector<std::string> { "Near 205", "Near 203", "Near 201", "Near 202", "Near 204" }))
+        << "above the earlier pages";
 
-    screen->loadMoreTableViewDataSource();
+    ASSERT_TRUE(driver.selectRow(table(), { 0, 5 }));
     run();
-    EXPECT_EQ(listed(), (std::vector<uint32_t> { 205, 203, 201, 202, 204 }));
-    EXPECT_FALSE(screen->showLoadMore());
-    EXPECT_EQ(screen->numberOfRowsInSection(*screen->tableView(), 0), 5);
+    EXPECT_EQ(listed(), (std::vector<std::string> { "Near 205", "Near 203", "Near 201", "Near 202", "Near 204" }));
+    EXPECT_EQ(rows(), 5) << "no load-more row after an empty page";
     EXPECT_EQ(tip(), "") << "an empty later page says nothing";
 }
 
@@ -283,7 +316,7 @@ TEST_F(IntimateViewControllerTest, nobodyNearWithoutALocationExplainsAndAsksNoth
 {
     fake.respond("GET", "/geo/notifynew.php", encounters({}));
     open();
-    EXPECT_FALSE(screen->tipView()->isHidden());
+    EXPECT_TRUE(panelShown());
     EXPECT_FALSE(groupButtonEnabled());
     EXPECT_EQ(fake.requestCount(), 1u);
 
@@ -293,7 +326,7 @@ TEST_F(IntimateViewControllerTest, nobodyNearWithoutALocationExplainsAndAsksNoth
     fake.clear();
     fake.respond("GET", "/geo/notifynew.php", encounters({}));
     open();
-    EXPECT_FALSE(screen->tipView()->isHidden());
+    EXPECT_TRUE(panelShown());
     EXPECT_TRUE(fake.requestsTo("/geo/geoSearchDefaultCondition.php").empty());
 }
 
@@ -302,14 +335,13 @@ TEST_F(IntimateViewControllerTest, aRefusedEncounterListIsToldAndAFailedOneShows
     fake.respond("GET", "/geo/notifynew.php", R"({"code":-3})");
     open();
     EXPECT_EQ(tip(), text("connect_load_locationnotify_err"));
-    EXPECT_TRUE(screen->tipView()->isHidden());
+    EXPECT_FALSE(panelShown());
 
     fake.clear();
     fake.respond("GET", "/geo/notifynew.php",
         kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     open();
-    EXPECT_FALSE(screen->noContentView()->isHidden());
-    EXPECT_EQ(screen->noContentView()->text()->text(), text("connect_err_list"));
+    EXPECT_TRUE(driver.findByText(text("connect_err_list")));
 }
 
 TEST_F(IntimateViewControllerTest, theGroupGreetingSkipsMembersGreetedThisWeekAndHappensOnce)
@@ -329,12 +361,10 @@ TEST_F(IntimateViewControllerTest, theGroupGreetingSkipsMembersGreetedThisWeekAn
     open();
 
     pressGroupButton();
-    EXPECT_EQ(screen->readyToSentLists(),
-        (std::vector<std::string> { "307", "306", "305", "304", "303", "302", "301" }))
-        << "mailed eight days ago counts again";
-    auto alert = std::dynamic_pointer_cast<kit::ui::AlertView>(kit::ui::AlertPresenter::shared().topView());
+    auto alert = alertShown();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message(), kit::format(text("mail_more_tip_f").c_str(), 7));
+    EXPECT_EQ(alert->message(), kit::format(text("mail_more_tip_f").c_str(), 7))
+        << "mailed eight days ago counts again";
     ASSERT_FALSE(driver.pressAlertButton(text("ok")).isError());
     run();
 
@@ -350,17 +380,23 @@ TEST_F(IntimateViewControllerTest, aFailedGroupGreetingCanBeSentAgainButARefused
 {
     fake.respond("GET", "/geo/notifynew.php", encounters({ encounter(301, 5) }));
     fake.respond("GET", "/msg/dosend_more.php",
-        kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
+        kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet).after(1));
     open();
-    screen->sendGroupMailsTo({ "301" });
-    EXPECT_FALSE(groupButtonEnabled()) << "disabled while sending";
+    pressGroupButton();
+    ASSERT_FALSE(driver.pressAlertButton(text("ok")).isError());
     run();
+    EXPECT_FALSE(groupButtonEnabled()) << "disabled while sending";
+    platform.clock->advance(1);
+    run();
+    EXPECT_EQ(queriesTo("/msg/dosend_more.php").size(), 1u);
     EXPECT_TRUE(groupButtonEnabled());
 
     fake.clear();
     fake.respond("GET", "/msg/dosend_more.php", R"({"retcode":-2})");
-    screen->sendGroupMailsTo({ "301" });
+    pressGroupButton();
+    ASSERT_FALSE(driver.pressAlertButton(text("ok")).isError());
     run();
+    EXPECT_EQ(queriesTo("/msg/dosend_more.php").size(), 1u);
     EXPECT_EQ(tip(), text("mail_more_sending_failed"));
     EXPECT_FALSE(screen->navigationItem()->rightBarButtonItem());
     EXPECT_EQ(ZelmoraLocalData::filterUsers({ "301" }, "4242").size(), 1u) << "nothing recorded";
@@ -372,10 +408,19 @@ TEST_F(IntimateViewControllerTest, sixtyMembersAreGreetedFiftyAtATime)
     for (int uid = 1; uid <= 60; ++uid)
         members.push_back(encounter(1000 + uid, uid));
     fake.respond("GET", "/geo/notifynew.php", encounters(members));
+    fake.respond("GET", "/msg/dosend_more.php", R"({"retcode":1,"sucnum":50})");
     open();
     pressGroupButton();
-    EXPECT_EQ(screen->readyToSentLists().size(), 50u);
-    EXPECT_EQ(screen->readyToSentLists().front(), "1060");
+    auto alert = alertShown();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), kit::format(text("mail_more_tip_f").c_str(), 50));
+    ASSERT_FALSE(driver.pressAlertButton(text("ok")).isError());
+    run();
+    ASSERT_EQ(queriesTo("/msg/dosend_more.php").size(), 1u);
+    const auto to = kit::url::unescape(queriesTo("/msg/dosend_more.php")[0]).value_or("");
+    EXPECT_NE(to.find("{0:'1060',1:'1059',"), std::string::npos) << "the latest encounters first";
+    EXPECT_NE(to.find(",49:'1011'}"), std::string::npos) << to;
+    EXPECT_EQ(to.find("'1010'"), std::string::npos);
 }
 
 TEST_F(IntimateViewControllerTest, rowButtonsAskForSignInFirst)
@@ -386,7 +431,7 @@ TEST_F(IntimateViewControllerTest, rowButtonsAskForSignInFirst)
     auto cell = row(0);
     ASSERT_TRUE(cell);
     for (const auto& button : { cell->senMailBtn(), cell->sendFate(), cell->locationBtn() })
-        button->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+        ASSERT_FALSE(driver.tap(button).isError()) << driver.printTree();
     run();
     EXPECT_EQ(frame->logins, (std::vector<unsigned> { 506, 506, 506 }));
     EXPECT_TRUE(fake.requestsTo("/msg/send.php").empty());
@@ -402,26 +447,27 @@ TEST_F(IntimateViewControllerTest, mailGreetingAndMapFromARow)
     auto cell = row(1);
     ASSERT_TRUE(cell);
 
-    cell->senMailBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver.tap(cell->senMailBtn()));
     run();
     EXPECT_EQ(queriesTo("/msg/send.php"),
         std::vector<std::string> { "from=4242&to=102&token=t1&clientid=11&lang=en&src=0&lang=en" });
     EXPECT_EQ(frame->composes, (std::vector<ComposeRequest> { { 102, 2, 506 } }));
 
-    cell->sendFate()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver.tap(cell->sendFate()));
     ASSERT_EQ(senders.size(), 1u);
     EXPECT_EQ(senders[0]->settings.toSayHiUid, 102u);
     EXPECT_EQ(senders[0]->settings.toSayHiCatalog, 101u);
     EXPECT_FALSE(senders[0]->settings.withoutAlert);
     screen->sendFateSuccessed(*senders[0], 102, 101);
     EXPECT_FALSE(cell->sendFate()->isEnabled());
-    EXPECT_TRUE(screen->entriesList()[1]->hasSendFate.get());
 
-    cell->locationBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver.tap(cell->locationBtn()));
     run();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0]->request.screen, "CenterMapViewController");
-    EXPECT_EQ(opened[0]->request.member, screen->entriesList()[1]);
+    ASSERT_TRUE(opened[0]->request.member);
+    EXPECT_EQ(opened[0]->request.member->uid, 102u);
+    EXPECT_FLOAT_EQ(float(opened[0]->request.member->currentCoordinate2D.latitude), 31.5f);
     EXPECT_EQ(navigation->topViewController(), opened[0]);
 }
 
@@ -430,7 +476,7 @@ TEST_F(IntimateViewControllerTest, aRefusedMailPermissionShowsTheServiceText)
     fake.respond("GET", "/geo/notifynew.php", encounters({ encounter(101, 100) }));
     fake.respond("GET", "/msg/send.php", R"({"retcode":-4,"msg":"Blocked"})");
     open();
-    row(0)->senMailBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver.tap(row(0)->senMailBtn()));
     run();
     EXPECT_EQ(tip(), "Blocked");
     EXPECT_TRUE(frame->composes.empty());
@@ -440,7 +486,8 @@ TEST_F(IntimateViewControllerTest, aPurchaseResendsTheGreetingWithWhatWasBought)
 {
     fake.respond("GET", "/geo/notifynew.php", encounters({ encounter(101, 100) }));
     open();
-    row(0)->sendFate()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver.tap(row(0)->sendFate()));
+    ASSERT_EQ(senders.size(), 1u);
     screen->sendFateFailed(*senders[0], 101, 100, "", -1);
 
     FakePurchaseEngine engine(0, 101);
@@ -464,13 +511,13 @@ TEST_F(IntimateViewControllerTest, aRowOpensTheMembersProfileAndComesBackGreeted
 {
     fake.respond("GET", "/geo/notifynew.php", encounters({ encounter(101, 100) }));
     open();
-    screen->didSelectRowAtIndexPath(*screen->tableView(), { 0, 0 });
+    ASSERT_TRUE(driver.selectRow(table(), { 0, 0 }));
     run();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0]->request.screen, "UserInfoViewController");
     ASSERT_TRUE(opened[0]->request.member);
     EXPECT_EQ(opened[0]->request.member->uid, 101u);
-    EXPECT_NE(opened[0]->request.member, screen->entriesList()[0]) << "a new member holding only the number";
+    EXPECT_EQ(opened[0]->request.member->nickName, "") << "a new member holding only the number";
     EXPECT_EQ(opened[0]->request.comeFrom, 506u);
 
     share().addFateUser(101);
