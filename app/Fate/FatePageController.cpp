@@ -66,13 +66,13 @@ void FatePageController::viewDidLoad()
         }));
     const double y = layOut();
     const double width = view()->bounds().width();
-    m_retainButton = makeButton(10, y, kit::localized("more_finfate_save"));
-    m_retainButton->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<FatePageController>()] {
+    auto retainButton = makeButton(10, y, kit::localized("more_finfate_save"));
+    retainButton->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<FatePageController>()] {
         if (auto self = weak.lock())
             self->clickOnRetainFate();
     });
-    m_abandonButton = makeButton(width - 140, y, kit::localized(m_look.abandonTitle));
-    m_abandonButton->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<FatePageController>()] {
+    auto abandonButton = makeButton(width - 140, y, kit::localized(m_look.abandonTitle));
+    abandonButton->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<FatePageController>()] {
         if (auto self = weak.lock())
             self->clickOnAbandonFate();
     });
@@ -92,10 +92,10 @@ std::shared_ptr<TableView> FatePageController::makeTable(Rect frame)
 std::shared_ptr<ImageView> FatePageController::makePicture(double y)
 {
     const double w = view()->bounds().width() - 23;
-    m_pictureView = ImageView::create({ 11, y, w, w * 140 / 297 });
-    m_pictureView->setImage(Image::imageNamed("more_findfate_hintBg"));
-    view()->addSubview(m_pictureView);
-    return m_pictureView;
+    auto pictureView = ImageView::create({ 11, y, w, w * 140 / 297 });
+    pictureView->setImage(Image::imageNamed("more_findfate_hintBg"));
+    view()->addSubview(pictureView);
+    return pictureView;
 }
 
 std::shared_ptr<Label> FatePageController::pictureLabel(Rect frame)

@@ -62,13 +62,6 @@ public:
     void didSelectRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
     void appImageDidLoad(kit::ui::IndexPath indexPath) override;
 
-    const std::shared_ptr<UserInfo>& fateUser() const { return m_fateUser; }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<kit::ui::ImageView>& pictureView() const { return m_pictureView; }
-    const std::shared_ptr<kit::ui::Button>& retainButton() const { return m_retainButton; }
-    const std::shared_ptr<kit::ui::Button>& abandonButton() const { return m_abandonButton; }
-    const MemberAvatarLoader& avatars() const { return m_avatars; }
-
 protected:
     struct Look {
         const char* cellIdentifier;
@@ -98,9 +91,6 @@ private:
 
     Look m_look;
     std::shared_ptr<kit::ui::TableView> m_tableView;
-    std::shared_ptr<kit::ui::ImageView> m_pictureView;
-    std::shared_ptr<kit::ui::Button> m_retainButton;
-    std::shared_ptr<kit::ui::Button> m_abandonButton;
     MemberAvatarLoader m_avatars;
 };
 

@@ -38,17 +38,17 @@ void FindFateController::viewDidLoad()
     setEdgesForExtendedLayout(RectEdge::None);
     view()->setBackgroundColor(Color::whiteColor());
     const double width = view()->bounds().width();
-    m_topImageView = ImageView::create({ 0, 0, width, width * 235 / 320 });
-    m_topImageView->setImage(Image::imageNamed("more_findFate_top"));
-    view()->insertSubview(m_topImageView, 0);
-    const double y = m_topImageView->frame().maxY() + kButtonGap;
-    m_findFateBtn = entryButton(0.234 * width, y, "more_findFate", "more_findfate");
-    m_findFateBtn->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<FindFateController>()] {
+    auto topImageView = ImageView::create({ 0, 0, width, width * 235 / 320 });
+    topImageView->setImage(Image::imageNamed("more_findFate_top"));
+    view()->insertSubview(topImageView, 0);
+    const double y = topImageView->frame().maxY() + kButtonGap;
+    auto findFateBtn = entryButton(0.234 * width, y, "more_findFate", "more_findfate");
+    findFateBtn->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<FindFateController>()] {
         if (auto self = weak.lock())
             self->findFate();
     });
-    m_findWeekBtn = entryButton(0.641 * width, y, "more_findFate_week", "more_findfate_week");
-    m_findWeekBtn->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<FindFateController>()] {
+    auto findWeekBtn = entryButton(0.641 * width, y, "more_findFate_week", "more_findfate_week");
+    findWeekBtn->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<FindFateController>()] {
         if (auto self = weak.lock())
             self->findWeek();
     });

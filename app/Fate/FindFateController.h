@@ -30,18 +30,10 @@ public:
 
     void viewDidLoad() override;
 
-    const std::shared_ptr<kit::ui::ImageView>& topImageView() const { return m_topImageView; }
-    const std::shared_ptr<kit::ui::Button>& findFateBtn() const { return m_findFateBtn; }
-    const std::shared_ptr<kit::ui::Button>& findWeekBtn() const { return m_findWeekBtn; }
-
 private:
     std::shared_ptr<kit::ui::Button> entryButton(double x, double y, const char* image, const char* titleKey);
     void findFate();
     void findWeek();
-
-    std::shared_ptr<kit::ui::ImageView> m_topImageView;
-    std::shared_ptr<kit::ui::Button> m_findFateBtn;
-    std::shared_ptr<kit::ui::Button> m_findWeekBtn;
 };
 
 } // namespace zelmora

@@ -72,16 +72,6 @@ public:
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
     void cancelAllActions() override;
 
-    const std::optional<kit::Value>& findFateDic() const { return m_findFateDic; }
-    const std::shared_ptr<kit::ui::ImageView>& groundView() const { return m_groundView; }
-    const std::shared_ptr<kit::ui::ImageView>& searchAniView() const { return m_searchAniView; }
-    const std::shared_ptr<kit::ui::ImageView>& finffateJumpView() const { return m_finffateJumpView; }
-    const std::shared_ptr<kit::ui::ImageView>& hurtHeartView() const { return m_hurtHeartView; }
-    const std::shared_ptr<HurtView>& hurtView() const { return m_hurtView; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    bool isAnimateEnd() const { return m_isAnimateEnd; }
-    bool isBeginAnimate() const { return m_isBeginAnimate; }
-
 private:
     std::shared_ptr<kit::ui::ImageView> layGround(const char* image, double alpha);
     void circleSearchIcon();

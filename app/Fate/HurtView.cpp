@@ -23,26 +23,26 @@ Rect HurtView::frameInViewOfWidth(double width)
 
 HurtView::HurtView(Private, Rect frame)
     : View(frame)
-    , m_topImageView(ImageView::create(bounds()))
 {
 }
 
 void HurtView::buildSubviews(const std::string& hint)
 {
-    m_topImageView->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
-    m_topImageView->setImage(Image::imageNamed("more_findfate_fail"));
-    addSubview(m_topImageView);
+    auto topImageView = ImageView::create(bounds());
+    topImageView->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
+    topImageView->setImage(Image::imageNamed("more_findfate_fail"));
+    addSubview(topImageView);
 
-    const double width = m_topImageView->bounds().width();
+    const double width = topImageView->bounds().width();
     const auto font = Font::systemFont(12);
     const Size size = TextMeasurer::sizeOfText(hint, font, { kMaxHintWidth, kMaxHintHeight }, LineBreakMode::WordWrap);
-    m_hintLabel = Label::create({ width / 2 - 17, width * 35 / 297, size.width, size.height });
-    m_hintLabel->setFont(font);
-    m_hintLabel->setNumberOfLines(0);
-    m_hintLabel->setBackgroundColor(Color::clear());
-    m_hintLabel->setTextColor(Color::rgb255(153, 36, 58));
-    m_hintLabel->setText(hint);
-    m_topImageView->addSubview(m_hintLabel);
+    auto hintLabel = Label::create({ width / 2 - 17, width * 35 / 297, size.width, size.height });
+    hintLabel->setFont(font);
+    hintLabel->setNumberOfLines(0);
+    hintLabel->setBackgroundColor(Color::clear());
+    hintLabel->setTextColor(Color::rgb255(153, 36, 58));
+    hintLabel->setText(hint);
+    topImageView->addSubview(hintLabel);
 }
 
 } // namespace zelmora

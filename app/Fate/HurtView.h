@@ -31,16 +31,11 @@ public:
     static kit::ui::Rect frameInViewOfWidth(double width);
     HurtView(Private, kit::ui::Rect frame);
 
-    const std::shared_ptr<kit::ui::ImageView>& topImageView() const { return m_topImageView; }
-    const std::shared_ptr<kit::ui::Label>& hintLabel() const { return m_hintLabel; }
     std::string hintString;
     bool showBackBtn = false;
 
 private:
     void buildSubviews(const std::string& hint);
-
-    std::shared_ptr<kit::ui::ImageView> m_topImageView;
-    std::shared_ptr<kit::ui::Label> m_hintLabel;
 };
 
 } // namespace zelmora

@@ -34,7 +34,6 @@ void RecommendFateViewController::setUserWithDic(const kit::Value& reply)
     FatePageController::setUserWithDic(reply);
     const kit::Value* info = kit::findValue(reply, "person_info");
     m_fateUser->birthday_year = info && info->is_object() ? getStringValueForKey(*info, "6", "") : std::string();
-    m_entriesList = { m_fateUser };
 }
 
 double RecommendFateViewController::layOut()
@@ -43,8 +42,8 @@ double RecommendFateViewController::layOut()
     const double width = view()->bounds().width();
     auto picture = makePicture(13);
     const double w = picture->bounds().width();
-    m_hintLabel = wrappedPictureLabel({ w / 2 - 17, w * 35 / 297 }, kit::localized("more_findfate_recommendhint"));
-    picture->addSubview(m_hintLabel);
+    auto hintLabel = wrappedPictureLabel({ w / 2 - 17, w * 35 / 297 }, kit::localized("more_findfate_recommendhint"));
+    picture->addSubview(hintLabel);
     const double bottom = picture->frame().maxY();
     auto line = View::create({ 0, bottom + 54, width, 2 });
     line->setBackgroundColor(Color::white(219.0 / 255));

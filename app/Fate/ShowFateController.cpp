@@ -53,13 +53,13 @@ double ShowFateController::layOut()
         ->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
     auto picture = makePicture(95);
     const double w = picture->bounds().width();
-    m_dateLabel = pictureLabel({ w / 2 - 17, w * 39 / 297, 160, 13 });
-    m_dateLabel->setText(m_fateUser ? m_fateUser->fateDate : std::string());
-    picture->addSubview(m_dateLabel);
+    auto dateLabel = pictureLabel({ w / 2 - 17, w * 39 / 297, 160, 13 });
+    dateLabel->setText(m_fateUser ? m_fateUser->fateDate : std::string());
+    picture->addSubview(dateLabel);
     auto me = ShareData::sharedInstance().curUserInfo();
-    m_hintLabel =
+    auto hintLabel =
         wrappedPictureLabel({ w / 2 - 17, w * 72 / 297 }, kit::localized(hintKey(m_kfindType, !me || me->isMan())));
-    picture->addSubview(m_hintLabel);
+    picture->addSubview(hintLabel);
     return picture->frame().maxY() + 20;
 }
 

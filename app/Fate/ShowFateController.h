@@ -23,17 +23,11 @@ public:
     // The source hint's text key: by kind, ending in "f" for a male member and "m" otherwise.
     static std::string hintKey(int findType, bool memberIsMan);
 
-    int kfindType() const { return m_kfindType; }
-    const std::shared_ptr<kit::ui::Label>& dateLabel() const { return m_dateLabel; }
-    const std::shared_ptr<kit::ui::Label>& hintLabel() const { return m_hintLabel; }
-
 protected:
     double layOut() override;
 
 private:
     int m_kfindType = 0;
-    std::shared_ptr<kit::ui::Label> m_dateLabel;
-    std::shared_ptr<kit::ui::Label> m_hintLabel;
 };
 
 } // namespace zelmora

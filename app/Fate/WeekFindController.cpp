@@ -103,8 +103,8 @@ void WeekFindController::showNoFateNotice()
     const double width = view()->bounds().width();
     auto frame = HurtView::frameInViewOfWidth(width);
     frame.origin = { (width - frame.width()) / 2, (view()->bounds().height() - frame.height()) / 2 };
-    m_hurtView = HurtView::initWithFrame(frame, kit::localized("more_findfate_null"));
-    view()->addSubview(m_hurtView);
+    auto hurtView = HurtView::initWithFrame(frame, kit::localized("more_findfate_null"));
+    view()->addSubview(hurtView);
     m_noContentView->setHidden(true);
 }
 

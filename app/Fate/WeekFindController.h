@@ -55,12 +55,6 @@ public:
     void scrollViewDidEndDecelerating(kit::ui::ScrollView& scrollView) override;
     void appImageDidLoad(kit::ui::IndexPath indexPath) override;
 
-    const std::vector<std::shared_ptr<UserInfo>>& entriesList() const { return m_entriesList; }
-    const std::shared_ptr<kit::ui::TableView>& weekFateTable() const { return m_weekFateTable; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    const std::shared_ptr<HurtView>& hurtView() const { return m_hurtView; }
-    const MemberAvatarLoader& avatars() const { return m_avatars; }
-
 private:
     void showNoFateNotice();
     void loadImagesForOnscreenRows();
@@ -69,7 +63,6 @@ private:
     std::vector<std::shared_ptr<UserInfo>> m_entriesList;
     std::shared_ptr<kit::ui::TableView> m_weekFateTable;
     std::shared_ptr<EmptyContentView> m_noContentView;
-    std::shared_ptr<HurtView> m_hurtView;
     MemberAvatarLoader m_avatars;
 };
 

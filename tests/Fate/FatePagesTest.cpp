@@ -18,28 +18,35 @@ using FatePagesTest = FindFateTest;
 
 TEST_F(FatePagesTest, aFateRecordBecomesTheMember)
 {
-    auto page = ShowFateController::create();
-    page->setUserWithDic(found());
-    const auto& mia = *page->fateUser();
-    EXPECT_EQ(mia.uid, kMia);
-    EXPECT_EQ(std::tie(mia.sex, mia.nickName, mia.birthday, mia.location, mia.subLocation, mia.degree, mia.marriage,
-                  mia.salary),
+    const auto read = FateMemberRecord::read(mia(), kMia);
+    const auto& record = *read;
+    EXPECT_EQ(record.uid, kMia);
+    EXPECT_EQ(std::tie(record.sex, record.nickName, record.birthday, record.location, record.subLocation, record.degree,
+                  record.marriage, record.salary),
         std::tie("f", "Mia", "0412", "11", "1105", "40", "1", "30"));
-    EXPECT_EQ(std::tuple(mia.age, mia.height, mia.status), std::tuple(27u, 165u, 1u));
-    EXPECT_EQ(mia.fateDate, "2026-01-01 01:05") << "12-hour clock without a marker";
+    EXPECT_EQ(std::tuple(record.age, record.height, record.status), std::tuple(27u, 165u, 1u));
+    EXPECT_EQ(FateMemberRecord::fateDate(kOneFivePm), "2026-01-01 01:05") << "12-hour clock without a marker";
+    EXPECT_EQ(FateMemberRecord::fateDate(0), "") << "no pal_time, no date";
 
-    auto bare = ShowFateController::create();
-    bare->setUserWithDic({ { "retcode", 1 } });
-    EXPECT_EQ(bare->fateUser()->uid, 0u);
-    EXPECT_EQ(bare->fateUser()->fateDate, "") << "no pal_time, no date";
-    EXPECT_EQ(bare->fateUser()->nickName, "");
+    const auto bare = FateMemberRecord::read(kit::Value::object(), 0);
+    EXPECT_EQ(bare->uid, 0u);
+    EXPECT_EQ(bare->nickName, "");
+}
 
+TEST_F(FatePagesTest, theRecommendedMemberReachesTheProfileWithTheYearAsText)
+{
     auto recommended = RecommendFateViewController::create();
     recommended->setRecommendDic(found());
     push(recommended);
-    EXPECT_EQ(recommended->fateUser()->birthday_year, "27") << "field 6 also read as text";
-    EXPECT_EQ(recommended->entriesList().size(), 1u);
-    EXPECT_EQ(recommended->fateUser()->fateDate, "");
+    auto table = driver.findByType<kit::ui::TableView>();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+    ASSERT_TRUE(driver.selectRow(table, { 0, 0 }));
+    run();
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0].member->uid, kMia);
+    EXPECT_EQ(profiles[0].member->birthday_year, "27") << "field 6 also read as text";
+    EXPECT_EQ(profiles[0].member->fateDate, "");
 }
 
 TEST_F(FatePagesTest, theSourceHintNamesWhereTheFateCameFrom)
@@ -63,8 +70,8 @@ TEST_F(FatePagesTest, theSourceHintNamesWhereTheFateCameFrom)
         auto page = ShowFateController::create();
         page->setUserWithDic(found(c.datasrc));
         push(page);
-        EXPECT_EQ(page->hintLabel()->text(), text(c.key));
-        EXPECT_EQ(page->dateLabel()->text(), "2026-01-01 01:05");
+        EXPECT_TRUE(driver.findByText(text(c.key)));
+        EXPECT_TRUE(driver.findByText("2026-01-01 01:05"));
     }
 }
 
@@ -76,7 +83,7 @@ TEST_F(FatePagesTest, keepGreetsWithTheMarkerAndGoesBackToTheEntry)
     auto page = ShowFateController::create();
     page->setUserWithDic(found());
     push(page);
-    page->clickOnRetainFate();
+    ASSERT_TRUE(driver.tapText(text("more_finfate_save")));
     run();
     ASSERT_EQ(queriesTo(kSendPath).size(), 1u);
     EXPECT_NE(queriesTo(kSendPath)[0].find("to=77&"), std::string::npos);
@@ -131,7 +138,7 @@ TEST_F(FatePagesTest, givingUpHandsTheDiscardToTheAssistantAndLeavesAtOnce)
     auto page = ShowFateController::create();
     page->setUserWithDic(found());
     push(page);
-    page->clickOnAbandonFate();
+    ASSERT_TRUE(driver.tapText(text("more_findfate_abandonAgain")));
     run();
     EXPECT_EQ(recorder->discards,
         std::vector<std::string> { "action=fateFindBack&fun=discardfate&uid=4242&discarduid=77&token=t1" });
@@ -141,7 +148,7 @@ TEST_F(FatePagesTest, givingUpHandsTheDiscardToTheAssistantAndLeavesAtOnce)
     auto recommended = RecommendFateViewController::create();
     recommended->setRecommendDic(found());
     push(recommended);
-    recommended->goBack();
+    ASSERT_TRUE(driver.goBack());
     run();
     EXPECT_EQ(top(), entry);
     EXPECT_EQ(recorder->discards.size(), 1u) << "the back button discards nothing";
@@ -152,12 +159,12 @@ TEST_F(FatePagesTest, theRowOpensTheProfile)
     auto page = ShowFateController::create();
     page->setUserWithDic(found());
     push(page);
-    page->didSelectRowAtIndexPath(*page->tableView(), { 0, 0 });
+    ASSERT_TRUE(driver.selectRow(driver.findByType<kit::ui::TableView>(), { 0, 0 }));
     run();
     ASSERT_EQ(profiles.size(), 1u);
     EXPECT_EQ(profiles[0].member->uid, kMia);
     EXPECT_EQ(profiles[0].comeFrom, 10000u);
-    EXPECT_TRUE(page->avatars().imageDownloadsInProgress().empty()) << "no avatar address, no download";
+    EXPECT_TRUE(fake.requests().empty()) << "no avatar address, no download";
 }
 
 // This week's fates
@@ -181,14 +188,24 @@ TEST_F(WeekFindControllerTest, theWeekListsEachFateWithItsMoment)
     kit::Value without = mia();
     open({ { "retcode", 1 }, { "uids", { { "77", without }, { "78", withAvatar } } } });
     EXPECT_EQ(fake.requestsTo(kAppPath)[0].query.value_or(""), "action=fateFindBack&fun=listfate&uid=4242&token=t1");
-    ASSERT_EQ(week->entriesList().size(), 2u);
-    EXPECT_EQ(week->entriesList()[0]->uid, 77u);
-    EXPECT_EQ(week->entriesList()[0]->fateDate, "");
-    EXPECT_EQ(week->entriesList()[1]->fateDate, "2026-01-01 12:05");
-    EXPECT_TRUE(week->noContentView()->isHidden());
-    EXPECT_EQ(week->weekFateTable()->numberOfRowsInSection(0), 2);
-    week->weekFateTable()->layoutIfNeeded();
-    EXPECT_EQ(week->avatars().imageDownloadsInProgress().size(), 1u) << "only the member with an address loads";
+    EXPECT_FALSE(driver.findByType<EmptyContentView>());
+    auto table = driver.findByType<kit::ui::TableView>();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->numberOfRowsInSection(0), 2);
+    run();
+    EXPECT_EQ(fake.requests().size(), 2u) << "only the member with an address loads";
+    EXPECT_EQ(fake.requests().back().path, "/78.png");
+    for (int row : { 0, 1 }) {
+        ASSERT_TRUE(driver.selectRow(table, { 0, row }));
+        run();
+        navigation->popViewControllerAnimated(false);
+        run();
+    }
+    ASSERT_EQ(profiles.size(), 2u);
+    EXPECT_EQ(profiles[0].member->uid, 77u);
+    EXPECT_EQ(profiles[0].member->fateDate, "");
+    EXPECT_EQ(profiles[1].member->uid, 78u);
+    EXPECT_EQ(profiles[1].member->fateDate, "2026-01-01 12:05");
 }
 
 TEST_F(WeekFindControllerTest, emptyAndRefusedListsShowTheNoFateText)
@@ -198,22 +215,20 @@ TEST_F(WeekFindControllerTest, emptyAndRefusedListsShowTheNoFateText)
         SCOPED_TRACE(reply.dump());
         fake.clear();
         open(reply);
-        EXPECT_FALSE(week->noContentView()->isHidden());
-        EXPECT_EQ(week->noContentView()->text()->text(), text("more_findfate_null"));
-        EXPECT_FALSE(week->hurtView());
+        EXPECT_TRUE(noticeSays(text("more_findfate_null")));
+        EXPECT_FALSE(driver.findByType<HurtView>());
     }
     fake.clear();
     open({ { "retcode", -1 } });
-    ASSERT_TRUE(week->hurtView());
-    EXPECT_EQ(week->hurtView()->hintLabel()->text(), text("more_findfate_null"));
-    EXPECT_TRUE(week->noContentView()->isHidden());
-    EXPECT_TRUE(week->entriesList().empty());
+    EXPECT_TRUE(hurtSays(text("more_findfate_null")));
+    EXPECT_FALSE(driver.findByType<EmptyContentView>());
+    EXPECT_EQ(driver.findByType<kit::ui::TableView>()->numberOfRowsInSection(0), 0);
 
     fake.clear();
     fake.respond("GET", kAppPath, kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     week = WeekFindController::create();
     push(week);
-    EXPECT_EQ(week->noContentView()->text()->text(), text("connect_err_list"));
+    EXPECT_TRUE(noticeSays(text("connect_err_list")));
 }
 
 } // namespace zelmora::testing

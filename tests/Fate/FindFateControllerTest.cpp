@@ -35,10 +35,16 @@ TEST_F(FindFateControllerTest, twoButtonsUnderTheTopPictureOnAPhone)
 {
     ASSERT_EQ(entry->view()->bounds().width(), 320);
     EXPECT_EQ(entry->adTag(), 408);
-    EXPECT_EQ(entry->topImageView()->frame(), kit::ui::Rect(0, 0, 320, 235));
-    EXPECT_DOUBLE_EQ(entry->findFateBtn()->frame().x(), 74.88);
-    EXPECT_DOUBLE_EQ(entry->findWeekBtn()->frame().x(), 205.12);
-    for (const auto& button : { entry->findFateBtn(), entry->findWeekBtn() }) {
+    kit::testing::UiDriver page(entry->view());
+    auto picture = page.findByType<kit::ui::ImageView>();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->frame(), kit::ui::Rect(0, 0, 320, 235));
+    auto today = std::dynamic_pointer_cast<kit::ui::Button>(page.findByText(text("more_findfate")));
+    auto week = std::dynamic_pointer_cast<kit::ui::Button>(page.findByText(text("more_findfate_week")));
+    ASSERT_TRUE(today && week);
+    EXPECT_DOUBLE_EQ(today->frame().x(), 74.88);
+    EXPECT_DOUBLE_EQ(week->frame().x(), 205.12);
+    for (const auto& button : { today, week }) {
         EXPECT_EQ(button->frame().y(), 267);
         EXPECT_EQ(button->frame().size, kit::ui::Size(50, 56));
     }
@@ -50,7 +56,7 @@ TEST_F(FindFateControllerTest, theButtonsOpenTodaysSearchWithoutBarAndTheWeeksFi
     EXPECT_FALSE(navigation->isNavigationBarHidden());
     navigation->popViewControllerAnimated(false);
     run();
-    EXPECT_FALSE(driver.tap(entry->findFateBtn()).isError());
+    EXPECT_FALSE(driver.tap(kit::testing::UiDriver(entry->view()).findByText(text("more_findfate"))).isError());
     advance(0.5);
     EXPECT_EQ(opened, (std::vector<std::string> { "WeekFindController", "FindFateSearchController" }));
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
@@ -61,8 +67,11 @@ TEST_F(FindFateControllerTest, aLongHintWrapsWithinItsBox)
 {
     auto frame = HurtView::frameInViewOfWidth(320);
     EXPECT_EQ(frame, kit::ui::Rect(11, 13, 297, 140));
-    auto hint = HurtView::initWithFrame(frame, std::string(400, 'w') + " and more words to wrap");
-    const auto label = hint->hintLabel()->frame();
+    const auto longHint = std::string(400, 'w') + " and more words to wrap";
+    auto hint = HurtView::initWithFrame(frame, longHint);
+    auto shown = kit::testing::UiDriver(hint).findByText(longHint);
+    ASSERT_TRUE(shown);
+    const auto label = shown->frame();
     EXPECT_EQ(label.origin, kit::ui::Point(131.5, 35));
     EXPECT_LE(label.width(), HurtView::kMaxHintWidth);
     EXPECT_LE(label.height(), HurtView::kMaxHintHeight);

@@ -12,6 +12,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Layer.h"
+#include "kit/ui/TableView.h"
 
 namespace zelmora::testing {
 
@@ -28,9 +29,11 @@ protected:
     // Something came of the reply: a page, a heart or a notice.
     bool actedOn() const
     {
-        return top() != search || search->finffateJumpView() || search->hurtHeartView() || search->hurtView()
-            || !search->noContentView()->isHidden();
+        return top() != search || heart() || picture("more_intimate_hurtHeart") || driver.findByType<HurtView>()
+            || driver.findByType<EmptyContentView>();
     }
+    std::shared_ptr<kit::ui::View> heart() const { return driver.findByText(text("more_findfate_heart")); }
+    std::shared_ptr<kit::ui::ImageView> searchIcon() const { return picture("more_findfate_serIcon"); }
     static std::optional<std::string> fateTimesOut()
     {
         return kit::UserDefaults::standard().stringForKey(FindFateSearchController::kFateTimesOutKey);
@@ -60,7 +63,7 @@ TEST_F(FindFateSearchControllerTest, theReplyWaitsForTheThreeSecondsExceptTheAlr
         kit::UserDefaults::standard().removeObjectForKey(FindFateSearchController::kFateTimesOutKey);
         navigation->popToViewController(entry, false);
         open(after(c.replyAfter, c.body));
-        auto icon = search->searchAniView();
+        auto icon = searchIcon();
         ASSERT_TRUE(icon);
         EXPECT_FALSE(icon->layer().animationKeys().empty()) << "the icon circles";
         advance(c.actedAt - 0.05);
@@ -88,10 +91,13 @@ TEST_F(FindFateSearchControllerTest, sevenOpensTheRecommendationWhateverTheRetco
         reply["retcode"] = retcode;
         open(after(0.5, reply));
         advance(3);
-        auto page = std::dynamic_pointer_cast<RecommendFateViewController>(top());
-        ASSERT_TRUE(page);
-        EXPECT_EQ(page->recommendDic(), reply);
+        ASSERT_TRUE(std::dynamic_pointer_cast<RecommendFateViewController>(top()));
+        EXPECT_TRUE(driver.findByText(text("more_findfate_recommendhint")));
         EXPECT_FALSE(navigation->isNavigationBarHidden());
+        ASSERT_TRUE(driver.selectRow(driver.findByType<kit::ui::TableView>(), { 0, 0 }));
+        run();
+        ASSERT_FALSE(profiles.empty());
+        EXPECT_EQ(profiles.back().member->uid, kMia) << "the page shows the reply's member";
         EXPECT_FALSE(fateTimesOut()) << "only the -2 answer is remembered";
     }
 }
@@ -101,8 +107,7 @@ TEST_F(FindFateSearchControllerTest, theAlreadyUsedAnswerIsRememberedForTheDayAn
     open(after(0.5, { { "retcode", -2 } }));
     advance(1);
     EXPECT_EQ(fateTimesOut(), "2026-01-01+4242");
-    ASSERT_TRUE(search->hurtView());
-    EXPECT_EQ(search->hurtView()->hintLabel()->text(), text("more_findfate_fail"));
+    EXPECT_TRUE(hurtSays(text("more_findfate_fail")));
     EXPECT_FALSE(navigation->isNavigationBarHidden());
 
     navigation->popToViewController(entry, false);
@@ -110,8 +115,8 @@ TEST_F(FindFateSearchControllerTest, theAlreadyUsedAnswerIsRememberedForTheDayAn
     open(std::nullopt);
     run();
     EXPECT_TRUE(fake.requestsTo(kAppPath).empty()) << "the same day asks nothing";
-    EXPECT_TRUE(search->hurtView());
-    EXPECT_FALSE(search->searchAniView());
+    EXPECT_TRUE(hurtSays(text("more_findfate_fail")));
+    EXPECT_FALSE(searchIcon());
     EXPECT_FALSE(navigation->isNavigationBarHidden()) << "the bar comes back on the next turn";
 
     navigation->popToViewController(entry, false);
@@ -130,45 +135,47 @@ TEST_F(FindFateSearchControllerTest, comingBackToTheForegroundEndsTheWait)
 {
     open(after(2, found()));
     advance(1);
+    auto icon = searchIcon();
+    ASSERT_TRUE(icon);
     kit::NotificationCenter::defaultCenter().post(kit::ui::ApplicationDidEnterBackgroundNotification);
-    EXPECT_EQ(search->searchAniView()->alpha(), 0);
+    EXPECT_EQ(icon->alpha(), 0);
     kit::NotificationCenter::defaultCenter().post(kit::ui::ApplicationWillEnterForegroundNotification);
-    EXPECT_TRUE(search->isAnimateEnd());
-    EXPECT_EQ(search->searchAniView()->alpha(), 1);
+    EXPECT_EQ(icon->alpha(), 1);
     advance(1);
-    EXPECT_TRUE(search->finffateJumpView()) << "a reply after the return is acted on at once";
+    EXPECT_TRUE(heart()) << "a reply after the return is acted on at once";
 }
 
 TEST_F(FindFateSearchControllerTest, theFoundHeartFallsBeatsAndOpensTheFoundPage)
 {
     open(after(0.5, found()));
     advance(3);
-    auto heart = search->finffateJumpView();
-    ASSERT_TRUE(heart);
+    auto fallen = heart();
+    ASSERT_TRUE(fallen);
     advance(0.8);
-    EXPECT_EQ(heart->center().y, 240);
-    EXPECT_TRUE(search->isBeginAnimate());
-    EXPECT_TRUE(heart->layer().animationForKey(FindFateSearchController::kHeartJumpAnimation));
+    EXPECT_EQ(fallen->center().y, 240);
+    EXPECT_TRUE(fallen->layer().animationForKey(FindFateSearchController::kHeartJumpAnimation)) << "it beats";
     EXPECT_TRUE(navigation->isNavigationBarHidden());
 
-    search->tapJumpHeart();
+    ASSERT_TRUE(driver.tap(fallen));
     run();
-    EXPECT_FALSE(search->isBeginAnimate());
-    EXPECT_FALSE(heart->layer().animationForKey(FindFateSearchController::kHeartJumpAnimation));
-    auto page = std::dynamic_pointer_cast<ShowFateController>(top());
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->fateUser()->uid, kMia);
+    EXPECT_FALSE(fallen->layer().animationForKey(FindFateSearchController::kHeartJumpAnimation));
+    ASSERT_TRUE(std::dynamic_pointer_cast<ShowFateController>(top()));
     EXPECT_FALSE(navigation->isNavigationBarHidden());
+    ASSERT_TRUE(driver.selectRow(driver.findByType<kit::ui::TableView>(), { 0, 0 }));
+    run();
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0].member->uid, kMia);
 }
 
 TEST_F(FindFateSearchControllerTest, theBrokenHeartLeavesOnATap)
 {
     open(after(0.5, { { "retcode", -1 } }));
     advance(3.6);
-    ASSERT_TRUE(search->hurtHeartView());
-    EXPECT_EQ(search->hurtHeartView()->alpha(), 1);
+    auto broken = picture("more_intimate_hurtHeart");
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->alpha(), 1);
     EXPECT_TRUE(navigation->isNavigationBarHidden()) << "hidden until the member leaves";
-    search->clickOnAbandonFate();
+    ASSERT_TRUE(driver.tap(broken));
     run();
     EXPECT_EQ(top(), entry);
     EXPECT_FALSE(navigation->isNavigationBarHidden());
@@ -178,8 +185,7 @@ TEST_F(FindFateSearchControllerTest, failuresShowTheEmptyViewAndRememberNothing)
 {
     open(after(0.5, { { "retcode", 9 } }));
     advance(3);
-    EXPECT_FALSE(search->noContentView()->isHidden());
-    EXPECT_EQ(search->noContentView()->text()->text(), text("more_findfate_fail"));
+    EXPECT_TRUE(noticeSays(text("more_findfate_fail")));
     EXPECT_EQ(shownTip(search.get()), text("connect_loaded_err"));
     EXPECT_FALSE(fateTimesOut());
 
@@ -189,11 +195,11 @@ TEST_F(FindFateSearchControllerTest, failuresShowTheEmptyViewAndRememberNothing)
     failure.delay = 1;
     open(failure);
     advance(1);
-    EXPECT_FALSE(search->searchAniView()) << "the icon is taken away";
-    EXPECT_EQ(search->noContentView()->text()->text(), text("connect_err_list"));
+    EXPECT_FALSE(searchIcon()) << "the icon is taken away";
+    EXPECT_TRUE(noticeSays(text("connect_err_list")));
     EXPECT_FALSE(navigation->isNavigationBarHidden());
     advance(3);
-    EXPECT_FALSE(search->finffateJumpView()) << "the minimum-time check finds no reply";
+    EXPECT_FALSE(heart()) << "the minimum-time check finds no reply";
 }
 
 } // namespace zelmora::testing
