@@ -153,7 +153,6 @@ void RecommendViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit
     ATViewController::tHttpAsyncActionSucess(catalog, value);
     if (catalog != RecommendRequests::CATALOG_FEATURED)
         return;
-    m_needFresh = false;
     loadRecommendUsersReturn(value);
 }
 
@@ -162,7 +161,6 @@ void RecommendViewController::tHttpAsyncActionFailed(uint32_t catalog, const std
     ATViewController::tHttpAsyncActionFailed(catalog, err);
     if (catalog != RecommendRequests::CATALOG_FEATURED)
         return;
-    m_needFresh = false;
     m_refreshBtn->setHidden(false);
 }
 

@@ -38,8 +38,8 @@ public:
     void viewWillAppear(bool animated) override;
 
     void setNavigationBar() override;
-    void setNeedFresh(bool needFresh) override { m_needFresh = needFresh; }
-    bool needFresh() const { return m_needFresh; }
+    // The grid reloads only from its refresh button, whatever the welcome page asks.
+    void setNeedFresh(bool) override { }
 
     // The smallest size of the grid's aspect ratio that covers `destSize`.
     static kit::ui::Size calculateOutFitSizeWithDestSize(kit::ui::Size destSize);
@@ -59,15 +59,6 @@ public:
     void appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& image, uint32_t tag) override;
     void appImageLoadFailedWithTag(const std::string&, uint32_t) override { }
 
-    const std::vector<std::shared_ptr<ChoiceCell>>& btnsArray() const { return m_btnsArray; }
-    const std::shared_ptr<kit::ui::Button>& refreshBtn() const { return m_refreshBtn; }
-    const std::vector<FeaturedEntry>& entries() const { return m_entries; }
-    const std::map<size_t, std::shared_ptr<ImageDownloader>>& imageDownloadsInProgress() const
-    {
-        return m_imageDownloadsInProgress;
-    }
-    kit::ui::Size waterMarkSize() const { return m_waterMarkSize; }
-
 private:
     void setupChoicesView();
     void addRefreshButton();
@@ -78,7 +69,6 @@ private:
     std::vector<std::shared_ptr<ChoiceCell>> m_btnsArray;
     std::shared_ptr<kit::ui::Button> m_refreshBtn;
     std::vector<FeaturedEntry> m_entries;
-    bool m_needFresh = false;
     std::map<size_t, std::shared_ptr<ImageDownloader>> m_imageDownloadsInProgress;
     kit::ui::Size m_waterMarkSize;
 };

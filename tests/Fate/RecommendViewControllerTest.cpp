@@ -7,7 +7,6 @@
 #include "Modal/UserInfo.h"
 
 #include "kit/foundation/DispatchQueue.h"
-#include "kit/foundation/Format.h"
 #include "kit/media/ImageEncoder.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
@@ -62,15 +61,18 @@ protected:
             image.rgba()[i] = 255;
         return kit::media::ImageEncoder::pngRepresentation(image);
     }
+    // The grid's tiles, row by row.
+    std::shared_ptr<ChoiceCell> tile(size_t cell) const { return driver.findByType<ChoiceCell>(cell); }
     bool showsPhoto(size_t cell) const
     {
-        return page->btnsArray()[cell]->imageView()->image() != kit::ui::Image::imageNamed("image_loading_m");
+        return tile(cell)->imageView()->image() != kit::ui::Image::imageNamed("image_loading_m");
     }
     void tap(size_t cell)
     {
-        page->btnsArray()[cell]->contactButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+        ASSERT_TRUE(driver.tap(tile(cell)->contactButton()));
         run();
     }
+    bool refreshShown() const { return driver.findByText(text("refresh")) != nullptr; }
 
     std::shared_ptr<RecommendViewController> page;
     std::shared_ptr<kit::ui::NavigationController> navigation;
@@ -112,10 +114,8 @@ TEST_F(RecommendViewControllerTest, theFeaturedRequestCarriesTheDeviceDigestAndE
 
     auto photos = queriesTo(kWatermarkPath);
     ASSERT_EQ(photos.size(), 1u);
-    const auto size = page->waterMarkSize();
-    EXPECT_EQ(photos[0],
-        "url=" + escaped("http://p.test/a/0.jpg") + "&width=" + kit::format("%g", size.width)
-            + "&height=" + kit::format("%g", size.height) + "&qulity=70");
+    // Twice the 104 x 150 tile of a 320 x 548 application frame, widened to the grid's aspect ratio.
+    EXPECT_EQ(photos[0], "url=" + escaped("http://p.test/a/0.jpg") + "&width=258&height=300&qulity=70");
     EXPECT_TRUE(showsPhoto(0));
 }
 
@@ -142,7 +142,6 @@ TEST_F(RecommendViewControllerTest, twelveEntriesShowTheFirstNinePhotos)
 {
     fake.respond("GET", kVipPath, vipReply(12));
     open();
-    EXPECT_EQ(page->entries().size(), 12u);
     EXPECT_EQ(queriesTo(kWatermarkPath).size(), 12u) << "photos past the ninth are fetched but never shown";
     for (size_t cell = 0; cell < 9; ++cell)
         EXPECT_TRUE(showsPhoto(cell)) << cell;
@@ -152,26 +151,23 @@ TEST_F(RecommendViewControllerTest, aFailedLoadOffersRefreshWhichCancelsAndLoads
 {
     fake.respond("GET", kVipPath, R"({"retcode":0})");
     open();
-    EXPECT_FALSE(page->refreshBtn()->isHidden());
-    EXPECT_FALSE(page->needFresh());
+    EXPECT_TRUE(refreshShown());
     for (size_t cell = 0; cell < 9; ++cell)
         EXPECT_FALSE(showsPhoto(cell));
 
     fake.respond("GET", kVipPath, vipReply(3));
-    page->clickRefreshBtn();
-    EXPECT_TRUE(page->refreshBtn()->isHidden());
+    advance(3); // The tip goes away.
+    ASSERT_TRUE(driver.tapText(text("refresh")));
+    EXPECT_FALSE(refreshShown());
     run();
     EXPECT_EQ(queriesTo(kVipPath).size(), 2u);
-    EXPECT_EQ(page->imageDownloadsInProgress().size(), 3u);
+    EXPECT_EQ(queriesTo(kWatermarkPath).size(), 3u);
+    for (size_t cell = 0; cell < 9; ++cell)
+        EXPECT_EQ(showsPhoto(cell), cell < 3) << cell;
 
-    // A refresh starts the downloads anew; the photos are cached under their own address, so the
-    // watermark service is not asked for them again.
-    auto before = page->imageDownloadsInProgress();
-    page->clickRefreshBtn();
-    run();
-    ASSERT_EQ(page->imageDownloadsInProgress().size(), 3u);
-    for (const auto& [index, downloader] : page->imageDownloadsInProgress())
-        EXPECT_NE(downloader, before.at(index)) << index;
+    // The photos are cached under their own address: the watermark service is not asked again.
+    open();
+    EXPECT_EQ(queriesTo(kVipPath).size(), 3u);
     EXPECT_EQ(queriesTo(kWatermarkPath).size(), 3u);
     EXPECT_TRUE(showsPhoto(2));
 }
