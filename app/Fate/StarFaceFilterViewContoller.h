@@ -44,8 +44,6 @@ public:
     std::shared_ptr<kit::ui::View> viewForHeaderInSection(kit::ui::TableView& tableView, int section) override;
     void didSelectRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
 
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-
 private:
     std::function<void(int, int)> m_filterStarHandler;
     std::array<int, 2> m_chosen { 0, 0 };

@@ -70,23 +70,6 @@ public:
     void clickedButtonAtIndex(kit::ui::AlertView& alertView, int buttonIndex) override;
     void purchaseSuccessed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product) override;
 
-    int currentPage() const { return m_currentPage; }
-    int nextPage() const { return m_nextPage; }
-    int ageType() const { return m_ageType; }
-    int scoreType() const { return m_scoreType; }
-    const std::optional<std::vector<StarResult>>& starInfos() const { return m_starInfos; }
-    const std::optional<std::vector<StarResult>>& nextStarInfos() const { return m_nextStarInfos; }
-    const std::array<std::shared_ptr<StarImageView>, kPageSize>& starImageView() const { return m_starImageView; }
-    const std::array<std::shared_ptr<kit::ui::Label>, kPageSize>& similarLables() const { return m_similarLables; }
-    const std::array<std::shared_ptr<kit::ui::Image>, kPageSize>& nextAvatars() const { return m_nextAvatars; }
-    const std::vector<std::shared_ptr<ImageDownloader>>& currentImageDownloads() const
-    {
-        return m_currentImageDownloads;
-    }
-    const std::vector<std::shared_ptr<ImageDownloader>>& nextImageDownloads() const { return m_nextImageDownloads; }
-    const std::vector<std::string>& readyToSentLists() const { return m_readyToSentLists; }
-    const std::shared_ptr<CircularProgressView>& circleProcessView() const { return m_circleProcessView; }
-
 private:
     void layoutBars();
     void layoutBackground();

@@ -34,9 +34,6 @@ public:
     void setImage(const std::shared_ptr<kit::ui::Image>& image);
     void clicked();
 
-    const std::shared_ptr<kit::ui::ImageView>& bgImageView() const { return m_bgImageView; }
-    const std::shared_ptr<kit::ui::ImageView>& starImageView() const { return m_starImageView; }
-
     // The layout scale: screen width / 320, taken as 1.2 on a 320-point screen.
     static double layoutScale(double screenWidth);
 

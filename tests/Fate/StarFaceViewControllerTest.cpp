@@ -78,26 +78,51 @@ protected:
     }
     void turn()
     {
-        page->showNextPage();
+        ASSERT_TRUE(driver.tapText(text("square_group_next")));
         run();
         advance(1);
     }
+    // The similarity under each face shown.
     std::vector<std::string> labelsShown() const
     {
+        const auto similar = text("square_simliar");
         std::vector<std::string> shown;
-        for (const auto& label : page->similarLables()) {
-            if (!label->isHidden())
+        for (const auto& view :
+            driver.findAll([](const kit::ui::View& view) { return dynamic_cast<const kit::ui::Label*>(&view); })) {
+            auto label = std::static_pointer_cast<kit::ui::Label>(view);
+            if (label->text().rfind(similar, 0) == 0)
                 shown.push_back(label->text());
         }
         return shown;
     }
     size_t searches() const { return fake.requestsTo(kAppPath).size(); }
+    // The circles holding a face; each shows its frame picture, then the face.
     size_t photosShown() const
     {
         size_t shown = 0;
-        for (const auto& photo : page->starImageView())
-            shown += photo->starImageView()->image() ? 1 : 0;
+        for (size_t index = 0; auto circle = driver.findByType<StarImageView>(index); ++index)
+            shown += kit::testing::UiDriver(circle).findByType<kit::ui::ImageView>(1)->image() ? 1 : 0;
         return shown;
+    }
+    void tapFace(size_t index)
+    {
+        ASSERT_TRUE(driver.tap(driver.findByType<StarImageView>(index)));
+        run();
+    }
+    // The photos asked for, in order.
+    std::vector<std::string> photosFetched() const
+    {
+        std::vector<std::string> paths;
+        for (const auto& request : fake.requests()) {
+            if (request.url.find("p.test") != std::string::npos)
+                paths.push_back(request.path);
+        }
+        return paths;
+    }
+    void openFilter()
+    {
+        ASSERT_TRUE(driver.tapText(text("more_sex_select")));
+        run();
     }
 
     std::shared_ptr<StarFaceViewController> page;
@@ -117,10 +142,12 @@ TEST_F(StarFaceViewControllerTest, aSearchByNameShowsSixPhotosWithTheirSimilarit
     EXPECT_EQ(photosShown(), 6u);
     const std::string similar = kit::format("%@ 85%%", text("square_simliar"));
     EXPECT_EQ(labelsShown(), std::vector<std::string>(6, similar)) << "0.857 shows as 85%";
-    ASSERT_EQ(page->nextImageDownloads().size(), 2u);
-    EXPECT_EQ(page->nextImageDownloads()[0]->tag(), 1006u);
+    EXPECT_EQ(photosFetched(),
+        (std::vector<std::string> { "/100.png", "/101.png", "/102.png", "/103.png", "/104.png", "/105.png", "/106.png",
+            "/107.png" }))
+        << "and the next page's two ahead";
 
-    page->clickAtIndex("3");
+    tapFace(3);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].member->uid, 103u);
     EXPECT_EQ(opened[0].comeFrom, 512u);
@@ -130,26 +157,24 @@ TEST_F(StarFaceViewControllerTest, theShortLastPageAsksForAFurtherSetAndTurnsInt
 {
     open(results(8));
     fake.respond("*", kAppPath, results(7, 200));
+    const auto fetchedBefore = photosFetched().size();
     turn();
-    EXPECT_EQ(page->currentPage(), 1);
-    EXPECT_EQ(labelsShown().size(), 2u);
+    EXPECT_EQ(labelsShown().size(), 2u) << "the second page";
     EXPECT_EQ(photosShown(), 2u) << "the photos fetched ahead, the other circles empty";
-    page->clickAtIndex("4");
+    tapFace(4);
     EXPECT_TRUE(opened.empty()) << "an empty circle opens nothing";
     EXPECT_EQ(searches(), 2u) << "the last page asks for a further set";
-    ASSERT_TRUE(page->nextStarInfos());
-    EXPECT_EQ(page->nextImageDownloads().size(), 6u) << "the new set's first page is fetched ahead";
-    EXPECT_EQ(page->nextImageDownloads()[0]->tag(), 1000u);
+    const auto fetched = photosFetched();
+    EXPECT_EQ(std::vector<std::string>(fetched.begin() + long(fetchedBefore), fetched.end()),
+        (std::vector<std::string> { "/200.png", "/201.png", "/202.png", "/203.png", "/204.png", "/205.png" }))
+        << "the new set's first page is fetched ahead";
 
-    page->sendClick();
+    ASSERT_TRUE(driver.tapText(text("intimate_qunfa")));
     EXPECT_FALSE(driver.isAlertShown()) << "no greeting for a page that is not full";
 
     turn();
-    EXPECT_EQ(page->currentPage(), 0);
-    ASSERT_TRUE(page->starInfos());
-    EXPECT_EQ(page->starInfos()->front().uid, 200u);
     EXPECT_EQ(photosShown(), 6u);
-    page->clickAtIndex("0");
+    tapFace(0);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].member->uid, 200u) << "the faces shown are the members opened";
 }
@@ -158,13 +183,14 @@ TEST_F(StarFaceViewControllerTest, passingTheLastPageBeforeAFurtherSetCameStarts
 {
     open(results(6), false, kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     ASSERT_EQ(searches(), 2u) << "the only page is the last: a further set is asked for at once";
-    EXPECT_FALSE(page->nextStarInfos());
+    advance(3); // The failure's tip goes away.
     fake.respond("*", kAppPath, results(3, 300));
     turn();
     EXPECT_EQ(searches(), 4u) << "a new search, and at once a further set for its only page";
-    ASSERT_TRUE(page->starInfos());
-    EXPECT_EQ(page->starInfos()->front().uid, 300u);
-    EXPECT_EQ(page->currentPage(), 0);
+    EXPECT_EQ(labelsShown().size(), 3u);
+    tapFace(0);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].member->uid, 300u) << "the new search's first page";
 }
 
 TEST_F(StarFaceViewControllerTest, aSearchByPhotoUploadsThePhotoWithEverySet)
@@ -184,8 +210,7 @@ TEST_F(StarFaceViewControllerTest, theGroupGreetingLeavesOutMembersGreetedFromHe
     open(results(12));
     ZelmoraLocalData::starFacesaveSentUsers({ "101" }, "4242");
     fake.respond("GET", kGroupPath, R"({"retcode":1,"sucnum":5})");
-    page->sendClick();
-    EXPECT_EQ(page->readyToSentLists(), (std::vector<std::string> { "100", "102", "103", "104", "105" }));
+    ASSERT_TRUE(driver.tapText(text("intimate_qunfa")));
     ASSERT_FALSE(driver.pressAlertButton(text("ok")).isError());
     run();
     auto sent = queriesTo(kGroupPath);
@@ -195,8 +220,7 @@ TEST_F(StarFaceViewControllerTest, theGroupGreetingLeavesOutMembersGreetedFromHe
             + "&token=t1&clientid=11&src=2&by=starface&src=5");
     ASSERT_FALSE(driver.pressAlertButton(text("ok")).isError()); // The result.
 
-    page->sendClick();
-    EXPECT_TRUE(page->readyToSentLists().empty());
+    ASSERT_TRUE(driver.tapText(text("intimate_qunfa")));
     ASSERT_TRUE(driver.isAlertShown());
     EXPECT_TRUE(driver.findByText(text("star_square_send_none")));
 }
@@ -205,25 +229,27 @@ TEST_F(StarFaceViewControllerTest, onlyADifferentFilterChoiceStartsTheSearchAgai
 {
     open(results(12));
     const auto before = searches();
-    page->gotoFilterViewController();
-    run();
-    auto filter = std::dynamic_pointer_cast<StarFaceFilterViewContoller>(navigation->topViewController());
-    ASSERT_TRUE(filter);
-    filter->filter();
+    openFilter();
+    ASSERT_TRUE(std::dynamic_pointer_cast<StarFaceFilterViewContoller>(navigation->topViewController()));
+    ASSERT_TRUE(driver.tapText(text("square_starface_sure")));
     run();
     advance(1);
     EXPECT_EQ(searches(), before);
 
-    page->gotoFilterViewController();
+    turn(); // The second page, so that the new search is seen to start over.
+    openFilter();
+    auto choices = driver.findByType<kit::ui::TableView>();
+    ASSERT_TRUE(choices);
+    for (auto row : { kit::ui::IndexPath { 0, 2 }, kit::ui::IndexPath { 1, 3 }, kit::ui::IndexPath { 1, 3 },
+             kit::ui::IndexPath { 1, 4 } }) // The second 1/3 goes back to unlimited.
+        ASSERT_TRUE(driver.selectRow(choices, row));
+    fake.respond("*", kAppPath, results(12, 500));
+    ASSERT_TRUE(driver.tapText(text("square_starface_sure")));
     run();
-    filter = std::dynamic_pointer_cast<StarFaceFilterViewContoller>(navigation->topViewController());
-    filter->didSelectRowAtIndexPath(*filter->tableView(), kit::ui::IndexPath { 0, 2 });
-    filter->didSelectRowAtIndexPath(*filter->tableView(), kit::ui::IndexPath { 1, 3 });
-    filter->didSelectRowAtIndexPath(*filter->tableView(), kit::ui::IndexPath { 1, 3 }); // Back to unlimited.
-    filter->didSelectRowAtIndexPath(*filter->tableView(), kit::ui::IndexPath { 1, 4 });
-    filter->filter();
-    run();
-    EXPECT_EQ(page->currentPage(), 0);
+    advance(1);
+    tapFace(0);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].member->uid, 500u) << "the first page of the new search";
     EXPECT_EQ(fake.requestsTo(kAppPath).back().query.value_or("").find("&agetype=4&scoretype=2"),
         fake.requestsTo(kAppPath).back().query.value_or("").size() - std::string("&agetype=4&scoretype=2").size());
 }
@@ -234,8 +260,7 @@ TEST_F(StarFaceViewControllerTest, theFilterIsBoughtFirstWhenTheServiceOffersIt)
     auto offer = std::make_shared<ProductInfo>();
     offer->type = "stamp";
     share().setInterceptProDict({ { "starface", { offer } } });
-    page->beginFilter();
-    run();
+    openFilter();
     EXPECT_EQ(navigation->topViewController(), page) << "the offer comes first";
     FakePurchaseEngine engine(0);
     page->purchaseFailed(engine, offer, "no");
@@ -251,8 +276,9 @@ TEST_F(StarFaceViewControllerTest, aLatePhotoOutsideThePagesIsDropped)
     open(results(12));
     page->appImageDidLoadWithTag(std::make_shared<kit::ui::Image>(4, 4, 1), StarFaceViewController::kAdvanceTag + 50);
     page->appImageDidLoadWithTag(std::make_shared<kit::ui::Image>(4, 4, 1), 40);
-    for (const auto& avatar : page->nextAvatars())
-        EXPECT_TRUE(avatar);
+    EXPECT_EQ(photosShown(), 6u);
+    turn();
+    EXPECT_EQ(photosShown(), 6u) << "the next page's photos fetched ahead are all there";
 }
 
 TEST(StarFacePages, pagesOfSix)
