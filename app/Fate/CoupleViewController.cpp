@@ -135,18 +135,18 @@ void CoupleViewController::layoutMask()
     m_maskImageView->setAutoresizingMask(AutoresizingMask::FlexibleHeight);
     view()->addSubview(m_maskImageView);
 
-    m_shareButton = Button::buttonWithType(ButtonType::Custom);
-    m_shareButton->setFrame({ bounds.width() - 60, 10, 50, 50 });
-    m_shareButton->setBackgroundImage(Image::imageNamed("square_share"));
-    m_shareButton->setTitle(kit::localized("share_weixin"));
-    m_shareButton->titleLabel()->setFont(Font::systemFont(10));
-    m_shareButton->setTitleColor(Color::rgb255(96, 96, 96));
-    m_shareButton->setTitleEdgeInsets({ 22, 4, 6, 4 });
-    m_shareButton->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<CoupleViewController>()] {
+    auto shareButton = Button::buttonWithType(ButtonType::Custom);
+    shareButton->setFrame({ bounds.width() - 60, 10, 50, 50 });
+    shareButton->setBackgroundImage(Image::imageNamed("square_share"));
+    shareButton->setTitle(kit::localized("share_weixin"));
+    shareButton->titleLabel()->setFont(Font::systemFont(10));
+    shareButton->setTitleColor(Color::rgb255(96, 96, 96));
+    shareButton->setTitleEdgeInsets({ 22, 4, 6, 4 });
+    shareButton->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<CoupleViewController>()] {
         if (auto self = weak.lock())
             self->shareBtnDown();
     });
-    view()->addSubview(m_shareButton);
+    view()->addSubview(shareButton);
 
     const Rect frame = m_maskImageView->bounds();
     m_nextButton = yellowButton({ 29, frame.height() - 53, 120, 37 }, "match_next_user");

@@ -85,27 +85,6 @@ public:
     void purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product,
         const std::string& error) override;
 
-    bool stop() const { return m_stop; }
-    bool isLoadPhoto() const { return m_loadPhoto; }
-    bool isSetAvatar() const { return m_setAvatar; }
-    const std::deque<kit::Value>& entries() const { return m_entries; }
-    const std::optional<kit::Value>& actionDict() const { return m_actionDict; }
-    const std::shared_ptr<kit::ui::ImageView>& maskImageView() const { return m_maskImageView; }
-    const std::shared_ptr<kit::ui::ImageView>& imageViewBg_m() const { return m_imageViewBg_m; }
-    const std::shared_ptr<kit::ui::ImageView>& imageViewBg_y() const { return m_imageViewBg_y; }
-    const std::shared_ptr<kit::ui::ImageView>& imageView_m() const { return m_imageView_m; }
-    const std::shared_ptr<kit::ui::ImageView>& imageView_y() const { return m_imageView_y; }
-    const std::shared_ptr<kit::ui::ImageView>& imageView_score() const { return m_imageView_score; }
-    const std::shared_ptr<kit::ui::ImageView>& imageView_heart_m() const { return m_imageView_heart_m; }
-    const std::shared_ptr<kit::ui::ImageView>& imageView_heart_y() const { return m_imageView_heart_y; }
-    const std::shared_ptr<kit::ui::Button>& nextButton() const { return m_nextButton; }
-    const std::shared_ptr<kit::ui::Button>& sayHiButton() const { return m_sayHiButton; }
-    const std::shared_ptr<kit::ui::Button>& photoButton() const { return m_photoButton; }
-    const std::shared_ptr<kit::ui::Button>& userInfoButton() const { return m_userInfoButton; }
-    const std::shared_ptr<kit::ui::Button>& shareButton() const { return m_shareButton; }
-    const std::shared_ptr<kit::ui::Label>& tipLabel() const { return m_tipLabel; }
-    const std::shared_ptr<kit::ui::Label>& scoreLabel() const { return m_scoreLabel; }
-
 private:
     class WiggleWatcher;
 
@@ -145,7 +124,6 @@ private:
     std::shared_ptr<kit::ui::Image> m_image_y;
     std::string m_tipText;
     std::optional<kit::Value> m_actionDict;
-    std::shared_ptr<kit::ui::Button> m_shareButton;
     std::shared_ptr<MessengerShareSheet> m_shareSheet;
     std::shared_ptr<WiggleWatcher> m_wiggleWatcher;
 };

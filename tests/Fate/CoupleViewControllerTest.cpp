@@ -1,6 +1,5 @@
 #include "tests/Fate/FateTestSupport.h"
 
-#include "Extends/NSDictionary+Additions.h"
 #include "Fate/CoupleViewController.h"
 #include "Handoff/PhotoPicker.h"
 
@@ -74,13 +73,53 @@ protected:
     }
     void next()
     {
-        page->nextAction();
+        ASSERT_TRUE(driver.tapText(text("match_next_user")));
         run();
         advance(kWiggle);
     }
-    uint32_t shownUid() const
+    // The member's own photo frame and the candidate's.
+    std::shared_ptr<kit::ui::ImageView> ownFrame() const { return pictures("square_couple_photoBg").at(0); }
+    std::shared_ptr<kit::ui::ImageView> candidateFrame() const { return pictures("square_couple_photoBg").at(1); }
+    // The photo inside a frame.
+    static std::shared_ptr<kit::ui::ImageView> photoIn(const std::shared_ptr<kit::ui::ImageView>& frame)
     {
-        return page->actionDict() ? uint32_t(getIntValueForKey(*page->actionDict(), "uid", 0)) : 0;
+        return kit::testing::UiDriver(frame).findByType<kit::ui::ImageView>(1);
+    }
+    // The candidate whose profile a tap on the candidate's photo opens; 0 for none.
+    uint32_t shownUid()
+    {
+        const auto before = profiles.size();
+        if (driver.tap(candidateFrame()).isError())
+            return 0;
+        run();
+        if (profiles.size() == before)
+            return 0;
+        navigation->popViewControllerAnimated(false);
+        run();
+        return profiles.back().member->uid;
+    }
+    std::shared_ptr<kit::ui::Button> button(const char* titleKey) const
+    {
+        return std::dynamic_pointer_cast<kit::ui::Button>(driver.findByText(text(titleKey)));
+    }
+    // The buttons show only while nothing wiggles.
+    bool buttonsShown() const { return button("match_next_user") != nullptr; }
+    bool scoreShown() const { return picture("square_couple_heart") != nullptr; }
+    bool photoFetched(const std::string& path) const
+    {
+        for (const auto& request : fake.requests()) {
+            if (request.path == path)
+                return true;
+        }
+        return false;
+    }
+    void changePhoto()
+    {
+        const auto camera = kit::ui::Image::imageNamed("square_couple_photo");
+        ASSERT_TRUE(driver.tap(driver.find([&camera](const kit::ui::View& view) {
+            const auto* shown = dynamic_cast<const kit::ui::Button*>(&view);
+            return shown && camera && shown->imageForState(kit::ui::ControlState::Normal) == camera;
+        })));
     }
     void pick()
     {
@@ -103,39 +142,39 @@ TEST_F(CoupleViewControllerTest, thirtyCandidatesAreSteppedThroughOneByOne)
     EXPECT_EQ(asked[0].method, "GET");
     EXPECT_EQ(asked[0].query.value_or(""),
         "action=facefind&fun=getbyuid&uid=4242&token=t1&channelid=1&clientid=11&num=30");
+    EXPECT_TRUE(photoIn(candidateFrame())->image());
+    EXPECT_TRUE(driver.findByText(text("suare_copuleface") + "\n88%"));
+    EXPECT_TRUE(scoreShown());
+    EXPECT_TRUE(button("profile_fate")->isEnabled());
+    EXPECT_TRUE(buttonsShown());
     EXPECT_EQ(shownUid(), 100u) << "the first at once";
-    EXPECT_TRUE(page->imageView_y()->image());
-    EXPECT_EQ(page->scoreLabel()->text(), text("suare_copuleface") + "\n88%");
-    EXPECT_FALSE(page->imageView_score()->isHidden());
-    EXPECT_TRUE(page->sayHiButton()->isEnabled());
-    EXPECT_FALSE(page->maskImageView()->isHidden());
 
     for (uint32_t press = 1; press <= 29; ++press) {
         next();
         ASSERT_EQ(shownUid(), 100 + press);
-        ASSERT_TRUE(page->nextButton()->isEnabled());
+        ASSERT_TRUE(button("match_next_user")->isEnabled());
     }
     next();
-    EXPECT_FALSE(page->actionDict());
-    EXPECT_EQ(page->tipLabel()->text(), text("get_couple_noData"));
-    EXPECT_FALSE(page->nextButton()->isEnabled());
-    EXPECT_FALSE(page->sayHiButton()->isEnabled());
-    EXPECT_TRUE(page->imageView_score()->isHidden());
+    EXPECT_TRUE(driver.findByText(text("get_couple_noData")));
+    EXPECT_FALSE(button("match_next_user")->isEnabled());
+    EXPECT_FALSE(button("profile_fate")->isEnabled());
+    EXPECT_FALSE(scoreShown());
+    EXPECT_EQ(shownUid(), 0u) << "nobody to open";
 }
 
 TEST_F(CoupleViewControllerTest, aResultWaitsForTheEndOfTheWiggle)
 {
     open(candidates(3));
-    page->nextAction();
+    ASSERT_TRUE(driver.tapText(text("match_next_user")));
     run();
-    EXPECT_TRUE(page->maskImageView()->isHidden()) << "the buttons hide while the frames wiggle";
-    EXPECT_TRUE(page->imageViewBg_m()->layer().animationForKey(CoupleViewController::kWiggleKey));
-    EXPECT_TRUE(page->stop()) << "the photo is in";
+    EXPECT_FALSE(buttonsShown()) << "the buttons hide while the frames wiggle";
+    EXPECT_TRUE(ownFrame()->layer().animationForKey(CoupleViewController::kWiggleKey));
+    EXPECT_TRUE(photoFetched("/101.png")) << "the photo is in";
     advance(kWiggle - 0.1);
-    EXPECT_TRUE(page->maskImageView()->isHidden());
+    EXPECT_FALSE(buttonsShown());
     advance(0.1);
-    EXPECT_FALSE(page->maskImageView()->isHidden());
-    EXPECT_FALSE(page->imageViewBg_m()->layer().animationForKey(CoupleViewController::kWiggleKey));
+    EXPECT_TRUE(buttonsShown());
+    EXPECT_FALSE(ownFrame()->layer().animationForKey(CoupleViewController::kWiggleKey));
     EXPECT_EQ(shownUid(), 101u);
 }
 
@@ -155,9 +194,9 @@ TEST_F(CoupleViewControllerTest, repliesWithoutCandidatesShowTheirTip)
         SCOPED_TRACE(c.reply);
         fake.clear();
         open(c.reply);
-        EXPECT_EQ(page->tipLabel()->text(), text(c.tip));
-        EXPECT_FALSE(page->nextButton()->isEnabled());
-        EXPECT_FALSE(page->sayHiButton()->isEnabled());
+        EXPECT_TRUE(driver.findByText(text(c.tip)));
+        EXPECT_FALSE(button("match_next_user")->isEnabled());
+        EXPECT_FALSE(button("profile_fate")->isEnabled());
         EXPECT_TRUE(pickers.empty());
     }
 }
@@ -168,11 +207,10 @@ TEST_F(CoupleViewControllerTest, withoutAPhotoOnFileThePickerOpensAndTheFirstUpl
     ASSERT_EQ(pickers.size(), 1u) << "opened by itself once the wiggle ended";
     EXPECT_FALSE(pickers[0].useFilter);
     EXPECT_EQ(pickers[0].actionSheetTitle, text("trust_photo"));
-    EXPECT_FALSE(page->isLoadPhoto());
 
     fake.respond("*", kAppPath, candidates(2));
     pick();
-    EXPECT_TRUE(page->imageView_m()->image()) << "the picked photo shows at once";
+    EXPECT_TRUE(photoIn(ownFrame())->image()) << "the picked photo shows at once";
     auto uploads = fake.requestsTo(kAppPath);
     ASSERT_EQ(uploads.size(), 2u);
     EXPECT_EQ(uploads[1].method, "POST");
@@ -181,7 +219,7 @@ TEST_F(CoupleViewControllerTest, withoutAPhotoOnFileThePickerOpensAndTheFirstUpl
     advance(kWiggle);
     EXPECT_EQ(shownUid(), 100u);
 
-    page->loadPhotoAction();
+    changePhoto();
     pick();
     uploads = fake.requestsTo(kAppPath);
     ASSERT_EQ(uploads.size(), 3u);
@@ -195,11 +233,13 @@ TEST_F(CoupleViewControllerTest, uploadRepliesShowTheirTips)
              std::pair { R"({"retcode":-3})", "get_couple_err_-9" }, std::pair { R"({})", "get_couple_err_-9" } }) {
         SCOPED_TRACE(reply);
         fake.respond("*", kAppPath, reply);
-        page->loadPhotoAction();
+        changePhoto();
         pick();
         advance(kWiggle);
-        EXPECT_EQ(page->tipLabel()->text(), text(tip));
-        EXPECT_FALSE(page->actionDict());
+        EXPECT_TRUE(driver.findByText(text(tip)));
+        EXPECT_FALSE(button("profile_fate")->isEnabled());
+        EXPECT_FALSE(scoreShown());
+        EXPECT_EQ(shownUid(), 0u) << "no candidate";
     }
 }
 
@@ -207,25 +247,23 @@ TEST_F(CoupleViewControllerTest, greetingAndProfileGoToTheCandidateShown)
 {
     share().addFateUser(101);
     open(candidates(2));
-    page->userInfoAction();
-    run();
+    EXPECT_EQ(shownUid(), 100u);
     ASSERT_EQ(profiles.size(), 1u);
-    EXPECT_EQ(profiles[0].member->uid, 100u);
     EXPECT_EQ(profiles[0].comeFrom, 513u);
 
     fake.respond("GET", kCheckPath, R"({"retcode":0})");
     fake.respond("GET", kSendPath, R"({"retcode":1})");
-    page->sayHiAction();
+    ASSERT_TRUE(driver.tapText(text("profile_fate")));
     run();
     ASSERT_EQ(queriesTo(kSendPath).size(), 1u);
     EXPECT_NE(queriesTo(kSendPath)[0].find("to=100&"), std::string::npos);
     EXPECT_NE(queriesTo(kSendPath)[0].find("src=5"), std::string::npos) << "the couple face's mail source";
     advance(2);
-    EXPECT_FALSE(page->sayHiButton()->isEnabled()) << "greeted";
+    EXPECT_FALSE(button("profile_fate")->isEnabled()) << "greeted";
 
     next();
     EXPECT_EQ(shownUid(), 101u);
-    EXPECT_FALSE(page->sayHiButton()->isEnabled()) << "already greeted before";
+    EXPECT_FALSE(button("profile_fate")->isEnabled()) << "already greeted before";
 }
 
 } // namespace zelmora::testing
