@@ -186,22 +186,22 @@ void CupidArrowViewController::layoutCupid()
 void CupidArrowViewController::layoutSendButton()
 {
     const double t = view()->bounds().width() / 320;
-    m_sendArrowBtn = Button::buttonWithType(ButtonType::Custom);
-    m_sendArrowBtn->setFrame({ 140 * t, 310 * t, 136 * t, 67 * t });
-    m_sendArrowBtn->setBackgroundImage(Image::imageNamed("square_cupid_hint"));
-    m_sendArrowBtn->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<CupidArrowViewController>()] {
+    auto sendArrowBtn = Button::buttonWithType(ButtonType::Custom);
+    sendArrowBtn->setFrame({ 140 * t, 310 * t, 136 * t, 67 * t });
+    sendArrowBtn->setBackgroundImage(Image::imageNamed("square_cupid_hint"));
+    sendArrowBtn->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<CupidArrowViewController>()] {
         if (auto self = weak.lock())
             self->sendCupidArrow();
     });
-    m_descTextView = TextView::create({ 4, -8, m_sendArrowBtn->bounds().width(), m_sendArrowBtn->bounds().height() });
+    m_descTextView = TextView::create({ 4, -8, sendArrowBtn->bounds().width(), sendArrowBtn->bounds().height() });
     m_descTextView->setBackgroundColor(Color::clear());
     m_descTextView->setEditable(false);
     m_descTextView->setUserInteractionEnabled(false);
     m_descTextView->setTextAlignment(TextAlignment::Center);
     m_descTextView->setFont(Font::systemFont(13 * t));
     m_descTextView->setText(kit::localized("square_cupid_senddesc"));
-    m_sendArrowBtn->addSubview(m_descTextView);
-    placeUnderTip(m_sendArrowBtn);
+    sendArrowBtn->addSubview(m_descTextView);
+    placeUnderTip(sendArrowBtn);
 }
 
 void CupidArrowViewController::layoutMaleHint()
@@ -209,14 +209,14 @@ void CupidArrowViewController::layoutMaleHint()
     if (!m_currentUserInfo || m_currentUserInfo->sex != "m")
         return;
     const Rect bounds = view()->bounds();
-    m_hintLable = Label::create({ 0, bounds.height() - 15, bounds.width(), 15 });
-    m_hintLable->setBackgroundColor(Color::clear());
-    m_hintLable->setTextColor(Color::rgb(0.5, 0.5, 0.5));
-    m_hintLable->setFont(Font::systemFont(13));
-    m_hintLable->setTextAlignment(TextAlignment::Center);
-    m_hintLable->setText(kit::localized("square_cupid_maleSendHint"));
-    m_hintLable->setAutoresizingMask(AutoresizingMask::FlexibleTopMargin);
-    placeUnderTip(m_hintLable);
+    auto hintLable = Label::create({ 0, bounds.height() - 15, bounds.width(), 15 });
+    hintLable->setBackgroundColor(Color::clear());
+    hintLable->setTextColor(Color::rgb(0.5, 0.5, 0.5));
+    hintLable->setFont(Font::systemFont(13));
+    hintLable->setTextAlignment(TextAlignment::Center);
+    hintLable->setText(kit::localized("square_cupid_maleSendHint"));
+    hintLable->setAutoresizingMask(AutoresizingMask::FlexibleTopMargin);
+    placeUnderTip(hintLable);
 }
 
 void CupidArrowViewController::readCupidDate()

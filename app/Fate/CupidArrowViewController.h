@@ -66,16 +66,6 @@ public:
     // The button's text while waiting `seconds` for the next use.
     static std::string countdownText(double seconds);
 
-    bool couldSendArrow() const { return m_couldSendArrow; }
-    kit::Date nextSendCupidDate() const { return m_nextSendCupidDate; }
-    const std::shared_ptr<GifImageView>& cupidImageView() const { return m_cupidImageView; }
-    const std::shared_ptr<kit::ui::Button>& sendArrowBtn() const { return m_sendArrowBtn; }
-    const std::shared_ptr<kit::ui::TextView>& descTextView() const { return m_descTextView; }
-    const std::shared_ptr<kit::ui::Label>& hintLable() const { return m_hintLable; }
-    const std::shared_ptr<kit::ui::ImageView>& hintRulesView() const { return m_hintRulesView; }
-    const std::shared_ptr<kit::ui::View>& maskGrayView() const { return m_maskGrayView; }
-    const std::shared_ptr<kit::ui::ImageView>& sucessHeartView() const { return m_sucessHeartView; }
-
 private:
     void placeUnderTip(std::shared_ptr<kit::ui::View> shown);
     void layoutBackground();
@@ -103,9 +93,7 @@ private:
     std::shared_ptr<TimerManager> m_timeManager;
     std::shared_ptr<GifImageView> m_cupidImageView;
     std::array<std::shared_ptr<GifImageView>, 3> m_hearts; // Blue, yellow and red.
-    std::shared_ptr<kit::ui::Button> m_sendArrowBtn;
     std::shared_ptr<kit::ui::TextView> m_descTextView;
-    std::shared_ptr<kit::ui::Label> m_hintLable;
     std::shared_ptr<kit::ui::ImageView> m_hintRulesView;
     std::shared_ptr<kit::ui::TextView> m_hintTextView;
     std::shared_ptr<kit::ui::View> m_maskGrayView;

@@ -36,14 +36,33 @@ protected:
     {
         ASSERT_TRUE((CupidDate { true, nextUse }.write()));
     }
+    // The cupid picture's target, which shoots.
+    std::shared_ptr<kit::ui::View> target() const
+    {
+        return kit::testing::UiDriver(page->view()).findByText(text("square_qlove_title"));
+    }
+    std::shared_ptr<GifImageView> cupid() const
+    {
+        return std::dynamic_pointer_cast<GifImageView>(target()->superview());
+    }
     void shoot(kit::testing::FakeReply reply)
     {
         fake.respond("GET", kCupidPath, std::move(reply));
-        page->sendCupidArrow();
+        ASSERT_TRUE(driver.tap(target()));
         run();
     }
-    std::string buttonText() const { return page->descTextView()->text(); }
-    bool heartShown() const { return page->sucessHeartView() && page->sucessHeartView()->superview(); }
+    // What the send button says: how to use the arrow, or the time until the next use.
+    std::string buttonText() const
+    {
+        auto inButton = driver.find([](const kit::ui::View& view) {
+            auto parent = view.superview();
+            return dynamic_cast<const kit::ui::TextView*>(&view) && parent
+                && dynamic_cast<const kit::ui::Button*>(parent.get());
+        });
+        return inButton ? std::static_pointer_cast<kit::ui::TextView>(inButton)->text() : "<none>";
+    }
+    bool heartShown() const { return picture("square_cupid_BigHeart") != nullptr; }
+    std::shared_ptr<kit::ui::View> rules() const { return driver.findByText(CupidArrowViewController::kRulesText); }
     static kit::Date now() { return kit::Date::now(); }
 
     std::shared_ptr<CupidArrowViewController> page;
@@ -53,28 +72,26 @@ protected:
 TEST_F(CupidArrowViewControllerTest, theFirstVisitShowsTheRulesAndRecordsOnlyThat)
 {
     open();
-    ASSERT_TRUE(page->hintRulesView());
-    EXPECT_TRUE(page->hintRulesView()->superview());
+    ASSERT_TRUE(rules());
     auto record = CupidDate::read();
     EXPECT_TRUE(record.usedCupidArrow);
     EXPECT_FALSE(record.date);
-    EXPECT_TRUE(page->couldSendArrow());
-    page->dismissHintRulesView();
-    EXPECT_FALSE(page->hintRulesView());
+    EXPECT_EQ(buttonText(), text("square_cupid_senddesc")) << "the arrow can be used";
+    ASSERT_TRUE(driver.tap(rules()));
+    EXPECT_FALSE(rules());
 
     open(); // The second visit: no rules.
-    EXPECT_FALSE(page->hintRulesView());
+    EXPECT_FALSE(rules());
 }
 
 TEST_F(CupidArrowViewControllerTest, aMaleMemberSeesTheBottomHintAndAFemaleMemberDoesNot)
 {
     visitedBefore();
     open();
-    ASSERT_TRUE(page->hintLable());
-    EXPECT_EQ(page->hintLable()->text(), text("square_cupid_maleSendHint"));
+    EXPECT_TRUE(driver.findByText(text("square_cupid_maleSendHint")));
     member->sex = "f";
     open();
-    EXPECT_FALSE(page->hintLable());
+    EXPECT_FALSE(driver.findByText(text("square_cupid_maleSendHint")));
 }
 
 TEST_F(CupidArrowViewControllerTest, theReplyShowsNoSoonerThanTwoSecondsAfterTheTap)
@@ -88,12 +105,12 @@ TEST_F(CupidArrowViewControllerTest, theReplyShowsNoSoonerThanTwoSecondsAfterThe
         visitedBefore();
         open();
         shoot(kit::testing::FakeReply::json(R"({"retcode":1})").after(c.replyAfter));
-        EXPECT_TRUE(page->cupidImageView()->animated());
+        EXPECT_TRUE(cupid()->animated());
         advance(c.shownAt - 0.1);
         EXPECT_FALSE(heartShown());
         advance(0.2);
         EXPECT_TRUE(heartShown());
-        EXPECT_FALSE(page->cupidImageView()->animated());
+        EXPECT_FALSE(cupid()->animated());
     }
     const auto query = queriesTo(kCupidPath).back();
     EXPECT_EQ(query,
@@ -108,19 +125,19 @@ TEST_F(CupidArrowViewControllerTest, aSuccessWaitsADayCountingDownMinuteByMinute
     shoot(kit::testing::FakeReply::json(R"({"retcode":1,"error":1101})")); // retcode 1 wins.
     advance(2.0);
     const auto expectedNext = now().addingTimeInterval(86400);
-    EXPECT_FALSE(page->couldSendArrow());
     EXPECT_EQ(CupidDate::read().date, expectedNext);
     advance(3.0); // The countdown takes the heart away.
     EXPECT_FALSE(heartShown());
     EXPECT_EQ(buttonText(), "\n23小时59分\n后续用");
-    page->sendCupidArrow(); // Waiting: ignored.
+    ASSERT_TRUE(driver.tap(target())); // Waiting: ignored.
     run();
     EXPECT_EQ(queriesTo(kCupidPath).size(), 1u);
     advance(60);
     EXPECT_EQ(buttonText(), "\n23小时58分\n后续用");
     advance(86400);
     EXPECT_EQ(buttonText(), text("square_cupid_senddesc"));
-    EXPECT_TRUE(page->couldSendArrow());
+    shoot(kit::testing::FakeReply::json(R"({"retcode":1})"));
+    EXPECT_EQ(queriesTo(kCupidPath).size(), 2u) << "the arrow can be used again";
 }
 
 TEST_F(CupidArrowViewControllerTest, aStoredDateMoreThanADayAheadIsCut)
@@ -128,7 +145,6 @@ TEST_F(CupidArrowViewControllerTest, aStoredDateMoreThanADayAheadIsCut)
     visitedBefore(now().addingTimeInterval(25 * 3600));
     open();
     EXPECT_EQ(CupidDate::read().date, now().addingTimeInterval(86400));
-    EXPECT_FALSE(page->couldSendArrow());
     EXPECT_EQ(buttonText(), "\n24小时0分\n后续用");
     advance(1);
     advance(59);
@@ -142,11 +158,11 @@ TEST_F(CupidArrowViewControllerTest, aFailureShowsItsReasonAndLeavesTheArrowUsab
     shoot(kit::testing::FakeReply::json(R"({"retcode":0,"error":1101})"));
     advance(2.0);
     ASSERT_TRUE(heartShown());
-    EXPECT_TRUE(page->couldSendArrow());
-    EXPECT_FALSE(page->cupidImageView()->animated());
+    EXPECT_FALSE(cupid()->animated());
     advance(3.0 + 1.0 + 0.1);
     EXPECT_FALSE(heartShown());
     EXPECT_FALSE(CupidDate::read().date);
+    EXPECT_EQ(buttonText(), text("square_cupid_senddesc")) << "the arrow stays usable";
 
     shoot(kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     EXPECT_TRUE(heartShown()) << "a failed request shows at once";
@@ -161,7 +177,7 @@ TEST_F(CupidArrowViewControllerTest, missingStampsOfferTheProductsWithoutAHeart)
     advance(2.0);
     EXPECT_FALSE(heartShown());
     EXPECT_TRUE(kit::ui::AlertPresenter::shared().topView() != nullptr);
-    EXPECT_FALSE(page->cupidImageView()->animated()) << "the member may tap again";
+    EXPECT_FALSE(cupid()->animated()) << "the member may tap again";
 }
 
 TEST(CupidArrowTexts, errorCodesAndCountdown)
