@@ -45,11 +45,11 @@ void AppearanceViewController::viewDidLoad()
     if (std::floor(foundationVersionNumber()) > 993)
         setEdgesForExtendedLayout(RectEdge::None);
     const Rect bounds = view()->bounds();
-    m_bgImageView = ImageView::create(bounds);
-    m_bgImageView->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
-    m_bgImageView->setContentMode(ContentMode::ScaleToFill);
-    m_bgImageView->setImage(Image::imageNamed("square_appearcebg.jpg"));
-    view()->addSubview(m_bgImageView);
+    auto bgImageView = ImageView::create(bounds);
+    bgImageView->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
+    bgImageView->setContentMode(ContentMode::ScaleToFill);
+    bgImageView->setImage(Image::imageNamed("square_appearcebg.jpg"));
+    view()->addSubview(bgImageView);
 
     m_scrollView = ScrollView::create(bounds);
     m_scrollView->setBackgroundColor(Color::clear());

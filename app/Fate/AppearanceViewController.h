@@ -45,17 +45,12 @@ public:
     void scrollViewDidEndDecelerating(kit::ui::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(kit::ui::ScrollView& scrollView, bool willDecelerate) override;
 
-    const std::shared_ptr<kit::ui::ImageView>& bgImageView() const { return m_bgImageView; }
-    const std::shared_ptr<kit::ui::ScrollView>& scrollView() const { return m_scrollView; }
-    const std::shared_ptr<kit::ui::PageControl>& pageControl() const { return m_pageControl; }
-
 private:
     std::shared_ptr<kit::ui::ImageView> addPicture(const std::string& name, double x, double k);
     void addLabel(const char* key, kit::ui::Rect frame, double fontSize, kit::ui::Color colour);
     void addButton(int tag, const char* titleKey, kit::ui::Rect frame, const char* background);
     void uploadPhoto();
 
-    std::shared_ptr<kit::ui::ImageView> m_bgImageView;
     std::shared_ptr<kit::ui::ScrollView> m_scrollView;
     std::shared_ptr<kit::ui::PageControl> m_pageControl;
 };

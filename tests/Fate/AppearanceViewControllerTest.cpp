@@ -15,6 +15,7 @@
 #include "kit/ui/Device.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/PageControl.h"
+#include "kit/ui/ScrollView.h"
 #include "kit/ui/WebView.h"
 
 namespace zelmora::testing {
@@ -38,22 +39,22 @@ protected:
         navigation->pushViewController(page, false);
         run();
     }
+    std::shared_ptr<kit::ui::ScrollView> pages() const
+    {
+        return kit::testing::UiDriver(page->view()).findByType<kit::ui::ScrollView>();
+    }
     std::shared_ptr<kit::ui::Label> label(const char* key) const
     {
-        for (const auto& view : page->scrollView()->subviews()) {
-            auto found = std::dynamic_pointer_cast<kit::ui::Label>(view);
-            if (found && found->text() == text(key))
-                return found;
-        }
-        return nullptr;
+        return std::dynamic_pointer_cast<kit::ui::Label>(kit::testing::UiDriver(pages()).findByText(text(key)));
     }
     std::shared_ptr<kit::ui::Button> button(int tag) const
     {
-        for (const auto& view : page->scrollView()->subviews()) {
-            if (view->tag() == tag)
-                return std::dynamic_pointer_cast<kit::ui::Button>(view);
-        }
-        return nullptr;
+        return std::dynamic_pointer_cast<kit::ui::Button>(kit::testing::UiDriver(pages()).findByTag(tag));
+    }
+    void press(int tag)
+    {
+        ASSERT_TRUE(driver.tap(button(tag)));
+        run();
     }
     std::vector<std::string> labels() const
     {
@@ -78,7 +79,7 @@ TEST_F(AppearanceViewControllerTest, thePagesScaleWithTheWidthAndPickTheirCutByT
     open({ 320, 568 });
     EXPECT_EQ(label("square_encounters")->frame().origin.y, 270);
     EXPECT_EQ(label("square_encounters_coples")->frame().origin.y, 270);
-    EXPECT_EQ(page->scrollView()->contentSize(), (kit::ui::Size { 640, 1 }));
+    EXPECT_EQ(pages()->contentSize(), (kit::ui::Size { 640, 1 }));
     EXPECT_TRUE(page->hidesBottomBarWhenPushed());
 
     open({ 320, 480 });
@@ -97,11 +98,13 @@ TEST_F(AppearanceViewControllerTest, thePagesScaleWithTheWidthAndPickTheirCutByT
 TEST_F(AppearanceViewControllerTest, thePageControlFollowsTheSwipePastHalfTheWidth)
 {
     open({ 320, 568 });
-    EXPECT_EQ(page->pageControl()->numberOfPages(), 2);
+    auto dots = driver.findByType<kit::ui::PageControl>();
+    ASSERT_TRUE(dots);
+    EXPECT_EQ(dots->numberOfPages(), 2);
     for (auto [offset, shown] : { std::pair { 161.0, 1 }, std::pair { 160.0, 0 }, std::pair { 320.0, 1 } }) {
-        page->scrollView()->setContentOffset({ offset, 0 });
-        page->scrollViewDidEndDecelerating(*page->scrollView());
-        EXPECT_EQ(page->pageControl()->currentPage(), shown) << offset;
+        pages()->setContentOffset({ offset, 0 });
+        page->scrollViewDidEndDecelerating(*pages());
+        EXPECT_EQ(dots->currentPage(), shown) << offset;
     }
 }
 
@@ -111,12 +114,11 @@ TEST_F(AppearanceViewControllerTest, theButtonsOpenTheStarListTheStarFaceAndTheC
     PhotoPicker::setFactory([&pickers](PhotoPicker::Settings settings) { pickers.push_back(std::move(settings)); });
     open({ 320, 568 });
 
-    page->buttonClick(AppearanceViewController::kPickStarTag);
-    run();
+    press(AppearanceViewController::kPickStarTag);
     EXPECT_TRUE(std::dynamic_pointer_cast<StarListViewController>(navigation->topViewController()));
     navigation->popToViewController(page, false);
 
-    page->buttonClick(AppearanceViewController::kUploadPhotoTag);
+    press(AppearanceViewController::kUploadPhotoTag);
     ASSERT_EQ(pickers.size(), 1u);
     EXPECT_FALSE(pickers[0].useFilter);
     EXPECT_EQ(navigation->topViewController(), page) << "nothing until a photo is picked";
@@ -125,8 +127,8 @@ TEST_F(AppearanceViewControllerTest, theButtonsOpenTheStarListTheStarFaceAndTheC
     EXPECT_TRUE(std::dynamic_pointer_cast<StarFaceViewController>(navigation->topViewController()));
     navigation->popToViewController(page, false);
 
-    page->buttonClick(AppearanceViewController::kCoupleFaceTag);
-    run();
+    pages()->setContentOffset({ 320, 0 }); // The couple face is on the second page.
+    press(AppearanceViewController::kCoupleFaceTag);
     EXPECT_TRUE(std::dynamic_pointer_cast<CoupleViewController>(navigation->topViewController()));
     EXPECT_EQ(labels(), (std::vector<std::string> { "514:明星脸点击选取明星", "514:明星脸点击上传照片" }));
 }
