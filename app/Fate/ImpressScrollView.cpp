@@ -79,7 +79,6 @@ std::optional<ImpressScrollView::Bubble> ImpressScrollView::bubbleFor(long long 
 void ImpressScrollView::setImpressAry(kit::Value impressAry)
 {
     m_impressAry = impressAry.is_array() ? std::move(impressAry) : kit::Value::array();
-    m_pageCount = m_impressAry.empty() ? 0 : pagesFor(int(m_impressAry.size()), m_rowCount);
     // The tap areas follow the list order; they are known before the first drawing, so a tap
     // never waits for one.
     frameAry.clear();

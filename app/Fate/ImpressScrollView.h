@@ -50,11 +50,8 @@ public:
     const kit::Value& impressAry() const { return m_impressAry; }
     void setImpressColorAry(kit::Value impressColorAry) { m_impressColorAry = std::move(impressColorAry); }
     int rowCount() const { return m_rowCount; }
-    int pageCount() const { return m_pageCount; }
 
     void draw(kit::ui::DrawingContext& context) override;
-
-    const std::vector<std::shared_ptr<kit::ui::Label>>& textLabels() const { return m_textLabels; }
 
 private:
     void layoutTexts();
@@ -62,7 +59,6 @@ private:
     kit::Value m_impressAry = kit::Value::array();
     kit::Value m_impressColorAry = kit::Value::array();
     int m_rowCount = 4;
-    int m_pageCount = 0;
     std::vector<std::shared_ptr<kit::ui::Label>> m_textLabels;
 };
 

@@ -33,7 +33,6 @@ public:
     // Always redraws, also when the same members come again.
     void setUserInfoAry(std::vector<std::shared_ptr<UserInfo>> users);
     const std::vector<std::shared_ptr<UserInfo>>& userInfoAry() const { return m_userInfoAry; }
-    int impressImageCount() const { return m_impressImageCount; }
 
     // The colour of an impression id's text; nothing for ids below 1, which keep the colour in force.
     static std::optional<kit::ui::Color> colorForImpressId(long long impressId);

@@ -62,14 +62,6 @@ public:
     void appImageDidLoad(kit::ui::IndexPath indexPath) override;
     void scrollViewDidScroll(kit::ui::ScrollView& scrollView) override;
 
-    const std::vector<std::shared_ptr<UserInfo>>& impressUserInfoAry() const { return m_impressUserInfoAry; }
-    const kit::Value& impressAry() const { return m_impressAry; }
-    const std::string& strLanguage() const { return m_strLanguage; }
-    const std::shared_ptr<ImpressView>& impressView() const { return m_impressView; }
-    const std::shared_ptr<kit::ui::ScrollView>& scrollView() const { return m_scrollView; }
-    const std::shared_ptr<ImpressScrollView>& impressScrollView() const { return m_impressScrollView; }
-    const std::shared_ptr<ImpressPageControl>& impressPageControl() const { return m_impressPageControl; }
-
 private:
     void buildViews();
     void samplesReturn(const kit::Value& value);

@@ -11,6 +11,7 @@
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Format.h"
 #include "kit/ui/Device.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ScrollView.h"
 
@@ -78,6 +79,29 @@ protected:
         appDelegate->m_window->setRootViewController(navigation);
         run();
     }
+    std::shared_ptr<ImpressPageControl> dots() const { return driver.findByType<ImpressPageControl>(); }
+    std::shared_ptr<ImpressScrollView> bubbles() const { return driver.findByType<ImpressScrollView>(); }
+    // The pager the bubbles lie in.
+    std::shared_ptr<kit::ui::ScrollView> pager() const
+    {
+        return std::dynamic_pointer_cast<kit::ui::ScrollView>(bubbles()->superview());
+    }
+    // The member a tap on a sample's slot opens; the sample view hands its touches to the page.
+    std::shared_ptr<UserInfo> openSample(int slot)
+    {
+        auto samples = driver.findByType<ImpressView>();
+        if (!samples)
+            return nullptr;
+        profile.reset();
+        samples->clickedTag = slot;
+        page->touchScrollViewClicked(*samples);
+        run();
+        if (!profile)
+            return nullptr;
+        navigation->popViewControllerAnimated(false);
+        run();
+        return profile->request.member;
+    }
     size_t titleRequests() const
     {
         size_t count = 0;
@@ -119,9 +143,13 @@ TEST_F(ImpressViewControllerTest, tagIdsColourTheirBubblesInACycleOfTwelve)
 
     auto view = ImpressScrollView::create({ 0, 0, 320, 300 });
     view->setImpressAry(kit::Value::parse(R"([{"id":2,"desc":"Green"},{"id":0,"desc":"Unnamed"}])"));
-    ASSERT_EQ(view->textLabels().size(), 2u);
-    EXPECT_EQ(view->textLabels()[1]->textColor(), ImpressScrollView::bubbleFor(2)->textColor)
-        << "a tag without a colour keeps the one before";
+    kit::testing::UiDriver shown(view);
+    const auto green = kit::ui::Color::rgb255(77, 122, 41);
+    for (const char* word : { "Green", "Unnamed" }) {
+        auto label = std::dynamic_pointer_cast<kit::ui::Label>(shown.findByText(word));
+        ASSERT_TRUE(label) << word;
+        EXPECT_EQ(label->textColor(), green) << word << ": a tag without a colour keeps the one before";
+    }
 }
 
 TEST_F(ImpressViewControllerTest, thirteenTagsOnTheTallScreenMakeOnePageAndATapOpensTheirMembers)
@@ -139,19 +167,10 @@ TEST_F(ImpressViewControllerTest, thirteenTagsOnTheTallScreenMakeOnePageAndATapO
     EXPECT_EQ(queries[0], "action=impress&fun=spshow&uid=4242&token=t1&lang=en");
     EXPECT_EQ(queries[1], "action=impress&fun=title&uid=4242&token=t1&lang=en");
 
-    EXPECT_EQ(page->impressScrollView()->rowCount(), 6);
-    EXPECT_EQ(page->impressPageControl()->numberOfPages(), 1);
-    EXPECT_EQ(page->scrollView()->contentSize().width, page->scrollView()->bounds().width());
-    EXPECT_EQ(page->impressScrollView()->frameAry.size(), 13u);
-
-    const auto& slots = page->impressUserInfoAry();
-    ASSERT_EQ(slots.size(), 4u);
-    EXPECT_EQ(slots[0]->uid, 31u);
-    EXPECT_EQ(slots[0]->extData, "Witty");
-    EXPECT_EQ(slots[0]->arrayImpress, kit::Value::array({ "4" }));
-    EXPECT_EQ(slots[1]->arrayImpress, kit::Value::array({ "0" })) << "no impid reads as \"0\"";
-    EXPECT_EQ(slots[2]->uid, 0u);
-    EXPECT_EQ(slots[3]->uid, 0u);
+    EXPECT_EQ(dots()->numberOfPages(), 1);
+    EXPECT_EQ(pager()->contentSize().width, pager()->bounds().width());
+    EXPECT_EQ(bubbles()->frameAry.size(), 13u);
+    EXPECT_EQ(bubbles()->frameAry.back(), (kit::ui::Rect { 10, 168, 93, 27 })) << "six rows";
 
     ASSERT_FALSE(driver.tapText("Tag 5").isError());
     ASSERT_TRUE(search);
@@ -162,11 +181,22 @@ TEST_F(ImpressViewControllerTest, thirteenTagsOnTheTallScreenMakeOnePageAndATapO
     EXPECT_EQ(navigation->topViewController(), search);
 
     navigation->popViewControllerAnimated(false);
-    page->impressView()->clickedTag = 0;
-    page->touchScrollViewClicked(*page->impressView());
-    ASSERT_TRUE(profile);
+    run();
+    auto first = openSample(0);
+    ASSERT_TRUE(first);
     EXPECT_EQ(profile->request.comeFrom, 509u);
-    EXPECT_EQ(profile->request.member, slots[0]);
+    EXPECT_EQ(first->uid, 31u);
+    EXPECT_EQ(first->extData, "Witty");
+    EXPECT_EQ(first->arrayImpress, kit::Value::array({ "4" }));
+    auto second = openSample(1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->uid, 32u);
+    EXPECT_EQ(second->arrayImpress, kit::Value::array({ "0" })) << "no impid reads as \"0\"";
+    for (int slot : { 2, 3 }) {
+        auto empty = openSample(slot);
+        ASSERT_TRUE(empty) << slot;
+        EXPECT_EQ(empty->uid, 0u) << "a slot the reply left empty";
+    }
 }
 
 TEST_F(ImpressViewControllerTest, theShortScreenPagesThirteenTagsOnTwoPages)
@@ -174,13 +204,13 @@ TEST_F(ImpressViewControllerTest, theShortScreenPagesThirteenTagsOnTwoPages)
     kit::ui::Device::configure(kit::ui::DeviceConfiguration::phone35Inch());
     fake.respond("GET", "/app.php", tags(13));
     open();
-    EXPECT_EQ(page->impressScrollView()->rowCount(), 4);
-    EXPECT_EQ(page->impressPageControl()->numberOfPages(), 2);
-    EXPECT_EQ(page->scrollView()->contentSize().width, 2 * page->scrollView()->bounds().width());
-    EXPECT_EQ(page->impressScrollView()->frameAry.back(), (kit::ui::Rect { 330, 0, 93, 27 }));
+    EXPECT_EQ(dots()->numberOfPages(), 2);
+    EXPECT_EQ(pager()->contentSize().width, 2 * pager()->bounds().width());
+    EXPECT_EQ(bubbles()->frameAry.back(), (kit::ui::Rect { 330, 0, 93, 27 })) << "four rows";
 
-    page->scrollView()->setContentOffset({ 320, 0 });
-    EXPECT_EQ(page->impressPageControl()->currentPage(), 1);
+    ASSERT_TRUE(driver.drag(pager(), { { 0, 0 }, { 320, 0 } }));
+    advance(1);
+    EXPECT_EQ(dots()->currentPage(), 1);
 }
 
 TEST_F(ImpressViewControllerTest, theTagListIsAskedOnceADayPerSexAndLanguage)
@@ -189,8 +219,10 @@ TEST_F(ImpressViewControllerTest, theTagListIsAskedOnceADayPerSexAndLanguage)
     open();
     open();
     EXPECT_EQ(titleRequests(), 1u) << "the second visit reads the day's file";
-    EXPECT_EQ(page->impressAry().size(), 3u);
-    EXPECT_EQ(page->impressAry()[0]["extra"], "kept");
+    ASSERT_TRUE(driver.tapText("Tag 1"));
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->tags.size(), 3u);
+    EXPECT_EQ(search->tags[0]["extra"], "kept");
 
     share().deviceInfo()->appLang = "de";
     open();
@@ -218,7 +250,7 @@ TEST_F(ImpressViewControllerTest, anEmptyTagListChangesNothingAndAFailureIsToldO
         return kit::testing::FakeReply::json(R"({"retcode":0})").after(1);
     });
     open();
-    EXPECT_EQ(page->impressPageControl()->numberOfPages(), 0);
+    EXPECT_EQ(dots()->numberOfPages(), 0);
     EXPECT_FALSE(ImpressViewController::freshCache(*ImpressViewController::cachePath("m", "en")));
     EXPECT_EQ(shownTip(page.get()), text("connect_loading")) << "the samples are still on their way";
     advance(1);
