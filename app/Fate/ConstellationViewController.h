@@ -25,8 +25,6 @@ public:
         return nullptr;
     }
 
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-
 private:
     std::shared_ptr<kit::ui::TableView> m_tableView;
 };

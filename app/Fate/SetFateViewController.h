@@ -33,8 +33,6 @@ public:
     std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView& tableView,
         kit::ui::IndexPath indexPath) override;
 
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-
 private:
     std::shared_ptr<kit::ui::TableView> m_tableView;
 };

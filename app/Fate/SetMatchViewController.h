@@ -56,9 +56,6 @@ public:
     void scrollViewDidEndDecelerating(kit::ui::ScrollView&) override;
     void textContentBegin(const std::string& text, const std::string& cellID) override;
 
-    bool systemSet() const { return m_systemSet; }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-
 private:
     std::shared_ptr<kit::ui::TableViewCell> choiceCell(kit::ui::TableView& tableView, const char* textKey, bool chosen);
     std::shared_ptr<kit::ui::TableViewCell> contentCell(kit::ui::TableView& tableView);

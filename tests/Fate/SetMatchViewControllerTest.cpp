@@ -62,14 +62,15 @@ protected:
         advance(0.5);
     }
 
+    std::shared_ptr<kit::ui::TableView> table() const { return driver.findByType<kit::ui::TableView>(); }
     bool checked(kit::ui::IndexPath row) const
     {
-        auto cell = page->tableView()->cellForRowAtIndexPath(row);
+        auto cell = table()->cellForRowAtIndexPath(row);
         return cell && cell->accessoryType() == kit::ui::TableViewCellAccessoryType::Checkmark;
     }
     std::shared_ptr<kit::ui::TextView> textView() const
     {
-        auto cell = std::dynamic_pointer_cast<TextViewCell>(page->tableView()->cellForRowAtIndexPath(kContentRow));
+        auto cell = std::dynamic_pointer_cast<TextViewCell>(table()->cellForRowAtIndexPath(kContentRow));
         return cell ? cell->theTextView() : nullptr;
     }
     void save()
@@ -101,7 +102,7 @@ TEST_F(SetMatchViewControllerTest, theOwnGreetingIsSavedShownAgainAndSent)
     EXPECT_EQ(page->adTag(), 803);
     EXPECT_TRUE(checked(kSystemRow));
     EXPECT_FALSE(checked(kCustomRow));
-    ASSERT_FALSE(driver.selectRow(page->tableView(), kCustomRow).isError());
+    ASSERT_FALSE(driver.selectRow(table(), kCustomRow).isError());
     settle();
     EXPECT_TRUE(checked(kCustomRow));
     EXPECT_FALSE(checked(kSystemRow));
@@ -132,11 +133,11 @@ TEST_F(SetMatchViewControllerTest, typingChoosesTheOwnGreetingButOnlySavingStore
     ASSERT_FALSE(driver.tap(textView()).isError());
     EXPECT_TRUE(checked(kCustomRow));
     EXPECT_FALSE(checked(kSystemRow));
-    EXPECT_FALSE(page->systemSet());
     ASSERT_FALSE(driver.typeText(textView(), "Hello").isError());
     settle();
-    EXPECT_DOUBLE_EQ(page->tableView()->contentOffset().y, 130) << "the text row is brought above the keyboard";
-    page->scrollViewDidEndDecelerating(*page->tableView());
+    EXPECT_DOUBLE_EQ(table()->contentOffset().y, 130) << "the text row is brought above the keyboard";
+    ASSERT_FALSE(driver.drag(table(), { { 0, 130 }, { 0, 110 } }, 0.05, kit::ui::Point { 0, 90 }).isError());
+    settle();
     EXPECT_FALSE(textView()->isFirstResponder());
 
     navigation->setViewControllers({ kit::ui::ViewController::create() }, false);
@@ -192,7 +193,7 @@ TEST_F(SetMatchViewControllerTest, choosingTheSystemTextKeepsTheStoredOwnGreetin
         storeSettings({ { "SystemSetting", false }, { "CustomSetting", "Old" } });
         open();
         EXPECT_EQ(textView()->text(), "Old");
-        ASSERT_FALSE(driver.selectRow(page->tableView(), kSystemRow).isError());
+        ASSERT_FALSE(driver.selectRow(table(), kSystemRow).isError());
         settle();
         EXPECT_TRUE(checked(kSystemRow));
         textView()->setText(c.typed);
@@ -228,7 +229,7 @@ TEST_F(SetMatchViewControllerTest, aFileThatCannotBeWrittenOrReadChangesNothing)
             std::filesystem::remove(path);
             std::filesystem::create_directories(path / "in-the-way");
         }
-        ASSERT_FALSE(driver.selectRow(page->tableView(), c.system ? kSystemRow : kCustomRow).isError());
+        ASSERT_FALSE(driver.selectRow(table(), c.system ? kSystemRow : kCustomRow).isError());
         textView()->setText("New");
         save();
         EXPECT_EQ(notice(), text("match_save_err"));
