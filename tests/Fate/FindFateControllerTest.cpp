@@ -73,8 +73,8 @@ TEST_F(FindFateControllerTest, aLongHintWrapsWithinItsBox)
     ASSERT_TRUE(shown);
     const auto label = shown->frame();
     EXPECT_EQ(label.origin, kit::ui::Point(131.5, 35));
-    EXPECT_LE(label.width(), HurtView::kMaxHintWidth);
-    EXPECT_LE(label.height(), HurtView::kMaxHintHeight);
+    EXPECT_LE(label.width(), 160);
+    EXPECT_LE(label.height(), 100);
     EXPECT_GT(label.height(), 20) << "several lines";
     EXPECT_TRUE(hint->hintString.empty());
 }

@@ -36,7 +36,7 @@ protected:
     std::shared_ptr<kit::ui::ImageView> searchIcon() const { return picture("more_findfate_serIcon"); }
     static std::optional<std::string> fateTimesOut()
     {
-        return kit::UserDefaults::standard().stringForKey(FindFateSearchController::kFateTimesOutKey);
+        return kit::UserDefaults::standard().stringForKey("FateTimesOut");
     }
 
     std::shared_ptr<FindFateSearchController> search;
@@ -60,7 +60,7 @@ TEST_F(FindFateSearchControllerTest, theReplyWaitsForTheThreeSecondsExceptTheAlr
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake.clear();
-        kit::UserDefaults::standard().removeObjectForKey(FindFateSearchController::kFateTimesOutKey);
+        kit::UserDefaults::standard().removeObjectForKey("FateTimesOut");
         navigation->popToViewController(entry, false);
         open(after(c.replyAfter, c.body));
         auto icon = searchIcon();

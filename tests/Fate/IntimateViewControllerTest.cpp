@@ -468,6 +468,8 @@ TEST_F(IntimateViewControllerTest, mailGreetingAndMapFromARow)
     ASSERT_TRUE(opened[0]->request.member);
     EXPECT_EQ(opened[0]->request.member->uid, 102u);
     EXPECT_FLOAT_EQ(float(opened[0]->request.member->currentCoordinate2D.latitude), 31.5f);
+    EXPECT_EQ(opened[0]->request.member->height, 168u) << "a text that reads as a number counts";
+    EXPECT_EQ(opened[0]->request.member->age, 27u);
     EXPECT_EQ(navigation->topViewController(), opened[0]);
 }
 

@@ -183,7 +183,7 @@ TEST_F(MatchViewController2Test, aVisitorIsAskedToSignInBeforeAGreeting)
     run();
     auto alert = std::dynamic_pointer_cast<kit::ui::AlertView>(kit::ui::AlertPresenter::shared().topView());
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->tag(), MatchViewController2::kLoginAlertTag);
+    EXPECT_EQ(alert->message(), text("login_not_tip_2"));
     EXPECT_TRUE(queriesTo(kCheckPath).empty());
     EXPECT_TRUE(queriesTo(kSendPath).empty());
 }
