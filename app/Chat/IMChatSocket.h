@@ -75,11 +75,6 @@ public:
     void reachabilityChanged(const kit::Notification& note);
 
     void setDelegate(std::weak_ptr<IMChatSocketDelegate> delegate) { m_delegate = std::move(delegate); }
-    const std::shared_ptr<kit::Timer>& autoRefreshTimer() const { return m_autoRefreshTimer; }
-    std::uint32_t tryTimes() const { return m_tryTimes; }
-    void setTryTimes(std::uint32_t tryTimes) { m_tryTimes = tryTimes; }
-    bool isJump() const { return m_isJump; }
-    void setIsJump(bool isJump) { m_isJump = isJump; }
 
 private:
     void socketDidConnectToHost(kit::SocketStream& stream, const std::string& host, std::uint16_t port) override;

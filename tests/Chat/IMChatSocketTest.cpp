@@ -7,7 +7,6 @@
 #include "Extends/NSDictionary+Additions.h"
 #include "Modal/DeviceInfo.h"
 #include "kit/foundation/RunLoop.h"
-#include "kit/foundation/Timer.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/Reachability.h"
 #include "kit/testing/LocalTcpServer.h"
@@ -98,6 +97,40 @@ protected:
         ASSERT_TRUE(waitFor([&] { return recorder->frames.size() >= expectedFrames; })) << body;
     }
 
+    // Starts the link `times` times over, each start taken by the server with its handshake.
+    void startTimes(int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            auto connections = server.acceptedCount();
+            link->startWork();
+            awaitHandshake(connections);
+        }
+    }
+
+    // Greets the latest connection, then answers after how many seconds its keep-alive check
+    // reconnects (no 14 comes): 240, 600, or 0 for neither. The new connection is taken.
+    int secondsUntilTheCheckAfterAGreeting()
+    {
+        auto frames = recorder->frames.size();
+        server.send(kReply + frame(R"({"cmd":54})"));
+        EXPECT_TRUE(waitFor([&] { return recorder->frames.size() > frames; }));
+        int disconnects = recorder->disconnects;
+        auto connections = server.acceptedCount();
+        int seconds = 0;
+        for (int due : { 240, 600 }) {
+            loop.advance(due - seconds - 1);
+            if (recorder->disconnects != disconnects)
+                return 0;
+            loop.advance(1);
+            seconds = due;
+            if (recorder->disconnects != disconnects) {
+                awaitHandshake(connections);
+                return seconds;
+            }
+        }
+        return 0;
+    }
+
     std::string sentAfterHandshake(std::size_t connection = LocalTcpServer::kLatest)
     {
         auto received = server.received(connection);
@@ -170,16 +203,15 @@ TEST_F(IMChatSocketTest, greetingIsAnsweredWithAHeartbeatAfterTheHubHandledIt)
     recorder->onFrame = [&](const kit::Value&) { link->sendMessage(R"({"cmd":62})"); };
     startStreaming();
     EXPECT_EQ(sentAfterHandshake(), frame(R"({"cmd":62})") + heartbeat());
-    EXPECT_FALSE(link->isJump());
-    ASSERT_TRUE(link->autoRefreshTimer());
-    EXPECT_TRUE(link->autoRefreshTimer()->isActive());
+    loop.advance(240); // The greeting is no 14: the check reconnects.
+    EXPECT_EQ(recorder->disconnects, 1);
+    awaitHandshake(1);
 }
 
 TEST_F(IMChatSocketTest, keepAliveSendsAHeartbeatWhenA14CameAndReconnectsWhenNot)
 {
     startStreaming();
     receive(R"({"cmd":14,"data":"ok"})", 2);
-    EXPECT_TRUE(link->isJump());
     loop.advance(200);
     receive(R"({"cmd":122})", 3); // Restarts the check.
     loop.advance(239);
@@ -188,30 +220,68 @@ TEST_F(IMChatSocketTest, keepAliveSendsAHeartbeatWhenA14CameAndReconnectsWhenNot
 
     loop.advance(1); // 240 s after the last frame, with a 14 since the last heartbeat.
     ASSERT_TRUE(waitFor([&] { return sentAfterHandshake() == heartbeat() + heartbeat(); }));
-    EXPECT_FALSE(link->isJump());
     EXPECT_EQ(server.acceptedCount(), 1u);
 
     loop.advance(240); // No answer to that heartbeat: a new connection.
     EXPECT_EQ(recorder->disconnects, 1);
     awaitHandshake(1);
-    EXPECT_EQ(link->tryTimes(), 2u);
-    EXPECT_FALSE(link->autoRefreshTimer());
+    loop.advance(1000); // No frame on it yet, so no check either.
+    settle();
+    EXPECT_EQ(server.acceptedCount(), 2u);
 }
 
 TEST_F(IMChatSocketTest, theFirstFrameAfterTheTenthStartResetsTheCountAndWaits600Seconds)
 {
     kit::UserDefaults::standard().setString("kUDSocketServer", "10.0.0.9");
-    link->setTryTimes(9);
-    startStreaming(); // The tenth start.
-    EXPECT_EQ(link->tryTimes(), 0u);
+    startTimes(9);
+    EXPECT_EQ(secondsUntilTheCheckAfterAGreeting(), 240); // Reconnects: the tenth start.
+    EXPECT_TRUE(kit::UserDefaults::standard().stringForKey("kUDSocketServer"));
+    EXPECT_EQ(secondsUntilTheCheckAfterAGreeting(), 600);
     EXPECT_FALSE(kit::UserDefaults::standard().stringForKey("kUDSocketServer"));
+    EXPECT_EQ(secondsUntilTheCheckAfterAGreeting(), 240); // The count began anew.
+}
 
-    loop.advance(599);
-    settle();
-    EXPECT_EQ(server.acceptedCount(), 1u);
-    loop.advance(1);
-    awaitHandshake(1); // No 14 came: the check reconnects.
-    EXPECT_EQ(link->tryTimes(), 1u);
+// Every way the link starts again counts toward the tenth start; following a redirect does not.
+TEST_F(IMChatSocketTest, reconnectionsCountTowardTheTenthStartButARedirectDoesNot)
+{
+    auto watcher = kit::Reachability::reachabilityWithHostName("chat.test");
+    ASSERT_TRUE(watcher->startNotifier());
+    struct Case {
+        const char* name;
+        std::function<void()> reconnect;
+        int checkSeconds;
+    };
+    auto closedByTheServer = [&] {
+        server.close();
+        ASSERT_TRUE(waitFor([&] { return !link->isConnected(); }));
+    };
+    const Case cases[] = {
+        { "network reachable", [&] { watcher->setStatus(kit::NetworkStatus::ReachableViaWWAN); }, 600 },
+        { "frame sent while down",
+            [&] {
+                closedByTheServer();
+                EXPECT_FALSE(link->sendMessage(R"({"cmd":61})"));
+            },
+            600 },
+        { "heartbeat while down",
+            [&] {
+                closedByTheServer();
+                link->sendHeartJumpCmd();
+            },
+            600 },
+        { "redirect", [&] { server.send(kReply + frame(R"({"cmd":57,"data":"localhost"})")); }, 240 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        link = IMChatSocket::create();
+        link->setDelegate(recorder);
+        startTimes(9);
+        auto connections = server.acceptedCount();
+        c.reconnect();
+        awaitHandshake(connections);
+        EXPECT_EQ(secondsUntilTheCheckAfterAGreeting(), c.checkSeconds);
+    }
+    watcher->stopNotifier();
 }
 
 TEST_F(IMChatSocketTest, redirectFollowsOnlyConfiguredChatHosts)
@@ -223,9 +293,7 @@ TEST_F(IMChatSocketTest, redirectFollowsOnlyConfiguredChatHosts)
 
     receive(R"({"cmd":57,"data":"localhost"})", 4);
     EXPECT_EQ(recorder->disconnects, 1);
-    EXPECT_FALSE(link->autoRefreshTimer());
     awaitHandshake(1); // A new connection and handshake, on the configured port.
-    EXPECT_EQ(link->tryTimes(), 1u);
 
     server.send(kReply + frame(R"({"cmd":57})")); // Without a host: stopped.
     ASSERT_TRUE(waitFor([&] { return recorder->frames.size() == 5; }));
@@ -239,15 +307,18 @@ TEST_F(IMChatSocketTest, redirectFollowsOnlyConfiguredChatHosts)
 
 TEST_F(IMChatSocketTest, invalidBodiesAreSkippedWithoutRestartingTheCheck)
 {
+    const std::string invalid = frame("{not json") + frame("[1,2]") + frame("\"text\"") + std::string(4, '\0');
     startStreaming();
-    auto checkAfterGreeting = link->autoRefreshTimer(); // Held, so a new timer cannot take its address.
-    kit::Timer* checkSeenByNextFrame = nullptr;
-    recorder->onFrame = [&](const kit::Value&) { checkSeenByNextFrame = link->autoRefreshTimer().get(); };
     loop.advance(100);
-    server.send(frame("{not json") + frame("[1,2]") + frame("\"text\"") + std::string(4, '\0') + frame(R"({"cmd":7})"));
+    server.send(invalid);
+    settle();
+    loop.advance(140); // Still the greeting's check, 240 s after it.
+    EXPECT_EQ(recorder->disconnects, 1);
+    awaitHandshake(1);
+
+    server.send(kReply + invalid + frame(R"({"cmd":7})"));
     ASSERT_TRUE(waitFor([&] { return recorder->frames.size() == 2; }));
     EXPECT_EQ(recorder->frames, (std::vector<int> { 54, 7 }));
-    EXPECT_EQ(checkSeenByNextFrame, checkAfterGreeting.get());
 }
 
 TEST_F(IMChatSocketTest, framesOverOneMebibyteEndTheConnection)
@@ -276,7 +347,6 @@ TEST_F(IMChatSocketTest, reachableNetworkReconnectsEvenWhileConnected)
     watcher->setStatus(kit::NetworkStatus::ReachableViaWWAN);
     EXPECT_EQ(recorder->disconnects, 1);
     awaitHandshake(1);
-    EXPECT_EQ(link->tryTimes(), 2u);
     watcher->setStatus(kit::NetworkStatus::NotReachable);
     settle();
     EXPECT_EQ(server.acceptedCount(), 2u);
@@ -286,7 +356,6 @@ TEST_F(IMChatSocketTest, reachableNetworkReconnectsEvenWhileConnected)
 TEST_F(IMChatSocketTest, sendingWhileDownLosesTheFrameAndReconnects)
 {
     EXPECT_FALSE(link->sendMessage(R"({"cmd":61})"));
-    EXPECT_EQ(link->tryTimes(), 1u);
     awaitHandshake(0);
     EXPECT_EQ(sentAfterHandshake(), "");
 
@@ -296,7 +365,6 @@ TEST_F(IMChatSocketTest, sendingWhileDownLosesTheFrameAndReconnects)
     EXPECT_EQ(server.acceptedCount(), 1u); // A closed connection alone starts nothing.
     link->sendHeartJumpCmd(); // The heartbeat too.
     awaitHandshake(1);
-    EXPECT_EQ(link->tryTimes(), 2u);
 }
 
 TEST_F(IMChatSocketTest, stopWorkReportsTheDisconnectBeforeItReturns)
@@ -305,9 +373,8 @@ TEST_F(IMChatSocketTest, stopWorkReportsTheDisconnectBeforeItReturns)
     link->stopWork();
     EXPECT_EQ(recorder->disconnects, 1);
     EXPECT_FALSE(link->isConnected());
-    EXPECT_FALSE(link->autoRefreshTimer());
     EXPECT_TRUE(waitFor([&] { return server.peerClosed(); }));
-    loop.advance(1000);
+    loop.advance(1000); // The check went with the connection.
     EXPECT_EQ(recorder->disconnects, 1);
     EXPECT_EQ(server.acceptedCount(), 1u);
 }

@@ -107,7 +107,6 @@ TEST_F(ChatLinkTest, heartbeatsKeepTheLinkAndTheServerCanRedirectOrDropIt)
 {
     m_link->startWork();
     ASSERT_TRUE(waitForFrame(14)); // The answer to the heartbeat sent on the greeting.
-    EXPECT_TRUE(m_link->isJump());
 
     m_loop.advance(240); // The check finds the answer: another heartbeat, answered again.
     ASSERT_TRUE(waitForFrame(14, 2));
@@ -117,7 +116,6 @@ TEST_F(ChatLinkTest, heartbeatsKeepTheLinkAndTheServerCanRedirectOrDropIt)
     EXPECT_EQ(get(HostRole::Api, "/_admin/chat-redirect?uid=" + uid + "&host=127.0.0.1")["connections"], 1);
     ASSERT_TRUE(waitForFrame(54, 2)); // Followed: a new connection greeted after a new handshake.
     EXPECT_EQ(m_recorder->disconnects, 1);
-    EXPECT_EQ(m_link->tryTimes(), 1u);
 
     EXPECT_EQ(get(HostRole::Api, "/_admin/chat-drop?uid=" + uid)["connections"], 1);
     ASSERT_TRUE(waitFor([&] { return m_recorder->disconnects == 2; }));
