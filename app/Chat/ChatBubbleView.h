@@ -27,8 +27,6 @@ public:
 
     using View::setFrame;
     void setFrame(kit::ui::Rect frame, std::shared_ptr<ChatViewDrawDataUnit> chatViewDrawDataUnit);
-    const std::shared_ptr<ChatViewDrawDataUnit>& chatViewDrawDataUnit() const { return m_chatViewDrawDataUnit; }
-    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
 
     void draw(kit::ui::DrawingContext& context) override;
 

@@ -56,14 +56,6 @@ public:
 
     std::shared_ptr<ChatFaceKeyboardDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<ChatFaceKeyboardDelegate> delegate) { m_delegate = std::move(delegate); }
-    const std::vector<std::string>& faceImageArray() const { return m_faceImageArray; }
-    const kit::Value& eminfoAry() const { return m_eminfoAry; }
-    int faceType() const { return m_faceType; }
-    const std::shared_ptr<kit::ui::ImageView>& arrowImageView() const { return m_arrowImageView; }
-    const std::shared_ptr<ChatFaceScrollView>& chatFaceScrollView() const { return m_chatFaceScrollView; }
-    const std::shared_ptr<kit::ui::ScrollView>& scrollView() const { return m_scrollView; }
-    const std::shared_ptr<ImpressPageControl>& impressPageControl() const { return m_impressPageControl; }
-    const std::shared_ptr<kit::ui::ScrollView>& tabStrip() const { return m_tabStrip; }
 
 private:
     void makeFaceArea();

@@ -69,8 +69,8 @@ Rect ChatFaceScrollView::cellRect(size_t entry, double pageWidth) const
 void ChatFaceScrollView::draw(kit::ui::DrawingContext& context)
 {
     auto perPage = static_cast<size_t>(m_rowCount * m_columeCount);
-    m_pageCount = static_cast<int>(std::max<size_t>(1, (m_faceImageArray.size() + perPage - 1) / perPage));
-    double pageWidth = bounds().width() / m_pageCount;
+    auto pageCount = static_cast<int>(std::max<size_t>(1, (m_faceImageArray.size() + perPage - 1) / perPage));
+    double pageWidth = bounds().width() / pageCount;
     m_bgImageWidth = (pageWidth - (m_columeCount - 1)) / m_columeCount;
     frameAry.clear();
     for (size_t entry = 0; entry < m_faceImageArray.size(); ++entry) {

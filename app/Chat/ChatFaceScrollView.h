@@ -28,10 +28,6 @@ public:
 
     void reDraw(std::vector<std::string> faceImageArray, int faceType);
 
-    const std::vector<std::string>& faceImageArray() const { return m_faceImageArray; }
-    int pageCount() const { return m_pageCount; }
-    int faceType() const { return m_faceType; }
-
     void draw(kit::ui::DrawingContext& context) override;
 
 private:
@@ -40,7 +36,6 @@ private:
     void drawEntry(kit::ui::DrawingContext& context, const std::string& name, const kit::ui::Rect& cell) const;
 
     std::vector<std::string> m_faceImageArray;
-    int m_pageCount = 0;
     double m_bgImageWidth = 0;
     int m_rowCount = 3;
     int m_columeCount = 7;

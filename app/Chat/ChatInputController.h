@@ -59,12 +59,7 @@ public:
         std::shared_ptr<const FaceDictionary> faceDictionary, std::weak_ptr<ChatInputHost> host);
 
     const std::shared_ptr<ChatInputBar>& containerView() const { return m_containerView; }
-    const std::shared_ptr<ChatFaceKeyboard>& chatFaceKeyboard() const { return m_chatFaceKeyboard; }
-    const std::shared_ptr<ChatMoreKeyboard>& chatMoreKeyboard() const { return m_chatMoreKeyboard; }
     std::string text() const;
-    bool recordBtnIshow() const { return m_recordBtnIshow; }
-    bool notifyIsTyping() const { return m_notifyIsTyping; }
-    kit::ui::Rect containRect() const { return m_containRect; }
 
     // The screen is shown: follow the system keyboard (or stop following it).
     void observeKeyboard(bool observe);

@@ -66,8 +66,7 @@ void ChatMoreKeyboard::makeKeys()
             key->setEnabled(kit::services::ImagePicker::isSourceTypeAvailable(kit::services::ImagePickerSourceType::Camera));
         if (tag == PLACEHOLDER_KEY)
             key->setUserInteractionEnabled(false);
-        addSubview(key);
-        m_keys.push_back(std::move(key));
+        addSubview(std::move(key));
     }
 }
 

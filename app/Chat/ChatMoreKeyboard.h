@@ -9,11 +9,6 @@
 #include "kit/ui/View.h"
 
 #include <memory>
-#include <vector>
-
-namespace kit::ui {
-class Button;
-}
 
 namespace zelmora {
 
@@ -35,7 +30,6 @@ public:
 
     std::shared_ptr<ChatMoreKeyboardDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<ChatMoreKeyboardDelegate> delegate) { m_delegate = std::move(delegate); }
-    const std::vector<std::shared_ptr<kit::ui::Button>>& keys() const { return m_keys; }
 
     void draw(kit::ui::DrawingContext& context) override;
 
@@ -46,7 +40,6 @@ private:
     std::weak_ptr<kit::ui::View> m_showView;
     kit::ui::Size m_keyboardSize;
     std::weak_ptr<ChatMoreKeyboardDelegate> m_delegate;
-    std::vector<std::shared_ptr<kit::ui::Button>> m_keys;
 };
 
 } // namespace zelmora

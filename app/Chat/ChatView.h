@@ -49,14 +49,6 @@ public:
     kit::ui::Rect touchRect_1;
     kit::ui::Rect touchRect_2;
 
-    const std::shared_ptr<kit::ui::ActivityIndicatorView>& sending() const { return m_sending; }
-    const std::shared_ptr<kit::ui::ImageView>& animatingImageView() const { return m_animatingImageView; }
-    const std::shared_ptr<kit::ui::Button>& avatarBtn() const { return m_avatarBtn; }
-    const std::shared_ptr<kit::ui::ImageView>& avatarBgImageView() const { return m_avatarBgImageView; }
-    const std::shared_ptr<kit::ui::ImageView>& bubbleImageView() const { return m_bubbleImageView; }
-    const std::shared_ptr<ChatBubbleView>& chatBubbleView() const { return m_chatBubbleView; }
-    const std::shared_ptr<kit::ui::Label>& giftMsgLabel() const { return m_giftMsgLabel; }
-
     void layoutSubviews() override;
     void draw(kit::ui::DrawingContext& context) override;
     void touchesBegan(const kit::ui::TouchSet& touches, const kit::ui::Event* event) override;

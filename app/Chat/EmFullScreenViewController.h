@@ -46,9 +46,6 @@ public:
     // The first frame's size halved until it fits the view, then each side of 106 or less raised to 106.
     kit::ui::Size reSetImageSize(kit::ui::Size size);
 
-    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
-    const std::shared_ptr<kit::ui::View>& maskView() const { return m_maskView; }
-
     void loadView() override;
     void viewDidLoad() override;
 

@@ -60,6 +60,36 @@ struct ChatBubbleViewsTest : zelmora::testing::ChatLayoutFixture {
         touches.touchesEnded();
     }
 
+    // A part of a row (or of its bubble content), shown or hidden, told apart as a person would: by
+    // its kind and what it shows.
+    template<typename T>
+    static std::shared_ptr<T> part(const kit::ui::View& row, const std::function<bool(const T&)>& matches = nullptr)
+    {
+        for (const auto& subview : row.subviews()) {
+            auto typed = std::dynamic_pointer_cast<T>(subview);
+            if (typed && (!matches || matches(*typed)))
+                return typed;
+        }
+        return nullptr;
+    }
+    static std::shared_ptr<kit::ui::ImageView> showing(const kit::ui::View& row,
+        const std::shared_ptr<kit::ui::Image>& image)
+    {
+        return part<kit::ui::ImageView>(row, [&](const kit::ui::ImageView& view) { return view.image() == image; });
+    }
+    static std::shared_ptr<kit::ui::ImageView> speakerOf(const kit::ui::View& row)
+    {
+        return part<kit::ui::ImageView>(row,
+            [](const kit::ui::ImageView& view) { return !view.animationImages().empty(); });
+    }
+    static std::shared_ptr<kit::ui::Button> avatar(const kit::ui::View& row) { return part<kit::ui::Button>(row); }
+    static std::shared_ptr<ChatBubbleView> content(const kit::ui::View& row) { return part<ChatBubbleView>(row); }
+    static std::shared_ptr<kit::ui::Label> giftLine(const kit::ui::View& row) { return part<kit::ui::Label>(row); }
+    static std::shared_ptr<kit::ui::ActivityIndicatorView> spinner(const kit::ui::View& row)
+    {
+        return part<kit::ui::ActivityIndicatorView>(row);
+    }
+
     template<typename Command>
     static std::vector<Command> drawn(kit::ui::View& view)
     {
@@ -81,33 +111,38 @@ Point middleOf(const Rect& rect) { return rect.center(); }
 TEST_F(ChatBubbleViewsTest, subviewsStandWhereTheUnitSaysAndFollowEachNewUnit)
 {
     auto own = message(0, true, 2, "hello");
-    auto view = rowFor(unstampedUnit(own));
-    const auto& unit = *view->chatViewDrawDataUnit();
+    auto ownUnit = unstampedUnit(own);
+    const auto& unit = *ownUnit;
+    auto view = rowFor(ownUnit);
     EXPECT_EQ(view->frame(), (Rect { 0, 0, 320, unit.chatViewHeight })); // It fills its cell.
-    EXPECT_EQ(view->avatarBgImageView()->frame(), unit.avatarBgImageRect);
-    EXPECT_EQ(view->avatarBtn()->frame(), unit.avatarImageRect);
-    EXPECT_EQ(view->avatarBtn()->currentImage(), data->myAvatarImage);
-    EXPECT_EQ(view->bubbleImageView()->frame(), unit.touchRect_1);
-    EXPECT_EQ(view->bubbleImageView()->image(), data->right_bubbleImage);
-    EXPECT_EQ(view->chatBubbleView()->frame(), unit.contentRect);
-    EXPECT_TRUE(view->giftMsgLabel()->isHidden());
-    EXPECT_FALSE(view->sending()->isAnimating());
+    auto avatarFrame = showing(*view, data->avatarBgImage);
+    auto bubble = showing(*view, data->right_bubbleImage);
+    ASSERT_TRUE(avatarFrame && bubble && avatar(*view) && content(*view) && giftLine(*view) && spinner(*view));
+    EXPECT_EQ(avatarFrame->frame(), unit.avatarBgImageRect);
+    EXPECT_EQ(avatar(*view)->frame(), unit.avatarImageRect);
+    EXPECT_EQ(avatar(*view)->currentImage(), data->myAvatarImage);
+    EXPECT_EQ(bubble->frame(), unit.touchRect_1);
+    EXPECT_EQ(content(*view)->frame(), unit.contentRect);
+    EXPECT_TRUE(giftLine(*view)->isHidden());
+    EXPECT_FALSE(spinner(*view)->isAnimating());
     EXPECT_EQ(view->touchRect_2, unit.touchRect_2);
-    EXPECT_EQ(view->animatingImageView(), nullptr); // Only voice rows have the speaker.
+    EXPECT_EQ(speakerOf(*view), nullptr); // Only voice rows have the speaker.
     // Later subviews lie above earlier ones.
     std::vector<kit::ui::View*> order;
     for (const auto& subview : view->subviews())
         order.push_back(subview.get());
-    EXPECT_EQ(order, (std::vector<kit::ui::View*> { view->avatarBgImageView().get(), view->avatarBtn().get(),
-        view->bubbleImageView().get(), view->chatBubbleView().get(), view->giftMsgLabel().get(), view->sending().get() }));
+    EXPECT_EQ(order,
+        (std::vector<kit::ui::View*> { avatarFrame.get(), avatar(*view).get(), bubble.get(), content(*view).get(),
+            giftLine(*view).get(), spinner(*view).get() }));
 
     auto sending = message(0, false, 1, "hi");
-    view->setChatViewDrawDataUnit(unstampedUnit(sending));
+    auto sendingUnit = unstampedUnit(sending);
+    view->setChatViewDrawDataUnit(sendingUnit);
     view->layoutIfNeeded();
-    EXPECT_EQ(view->bubbleImageView()->image(), data->left_bubbleImage);
-    EXPECT_EQ(view->avatarBtn()->currentImage(), data->yourAvatarImage);
-    EXPECT_TRUE(view->sending()->isAnimating());
-    EXPECT_EQ(view->sending()->frame(), view->chatViewDrawDataUnit()->sendingRect);
+    EXPECT_EQ(bubble->image(), data->left_bubbleImage);
+    EXPECT_EQ(avatar(*view)->currentImage(), data->yourAvatarImage);
+    EXPECT_TRUE(spinner(*view)->isAnimating());
+    EXPECT_EQ(spinner(*view)->frame(), sendingUnit->sendingRect);
     EXPECT_EQ(view->touchRect_2, Rect {});
 }
 
@@ -116,7 +151,7 @@ TEST_F(ChatBubbleViewsTest, theSpeakerAnimatesOnlyWhileItsClipPlays)
     auto clip = message(1, false, 3);
     clip->attachmentData = "4000";
     auto view = rowFor(unstampedUnit(clip));
-    auto speaker = view->animatingImageView();
+    auto speaker = speakerOf(*view);
     ASSERT_NE(speaker, nullptr);
     EXPECT_EQ(speaker->frame(), (Rect { 70, 15, 29, 29 }));
     EXPECT_TRUE(speaker->isAnimating());
@@ -128,7 +163,7 @@ TEST_F(ChatBubbleViewsTest, theSpeakerAnimatesOnlyWhileItsClipPlays)
     view->layoutIfNeeded();
     EXPECT_FALSE(speaker->isAnimating());
     EXPECT_EQ(speaker->image()->name(), "play_btn");
-    EXPECT_EQ(drawn<draw::DrawText>(*view->chatBubbleView()).at(0).text, "4s");
+    EXPECT_EQ(drawn<draw::DrawText>(*content(*view)).at(0).text, "4s");
 }
 
 TEST_F(ChatBubbleViewsTest, theRowDrawsItsStampAndItsFailureMark)
@@ -163,7 +198,7 @@ TEST_F(ChatBubbleViewsTest, tapsReportWhereTheyLandedAndSendingRowsIgnoreBubbleT
     tap(middleOf(view->touchRect_1));
     tap(middleOf(view->touchRect_2));
     tap({ 5, 60 });
-    tap(middleOf(view->avatarBtn()->frame()));
+    tap(middleOf(avatar(*view)->frame()));
     EXPECT_EQ(reports->heard,
         (std::vector<std::string> { "began", "clicked 1", "began", "clicked 2", "began", "avatar" }));
 
@@ -186,8 +221,9 @@ TEST_F(ChatBubbleViewsTest, theGiftLineShowsOnlyOnceTheGiftsFramesAreThere)
     auto gift = message(1000, false, 0, "rose");
     auto unit = unstampedUnit(gift);
     auto view = rowFor(unit);
-    EXPECT_TRUE(view->giftMsgLabel()->isHidden());
-    auto image = view->chatBubbleView()->imageView();
+    EXPECT_TRUE(giftLine(*view)->isHidden());
+    auto image = part<kit::ui::ImageView>(*content(*view));
+    ASSERT_NE(image, nullptr);
     EXPECT_FALSE(image->isHidden());
     EXPECT_EQ(image->image()->name(), "chat_image_d");
 
@@ -196,10 +232,11 @@ TEST_F(ChatBubbleViewsTest, theGiftLineShowsOnlyOnceTheGiftsFramesAreThere)
     unit->createDataWithChatMessage(gift);
     view->setChatViewDrawDataUnit(unit);
     view->layoutIfNeeded();
-    const auto& content = unit->contentRect;
-    EXPECT_FALSE(view->giftMsgLabel()->isHidden());
-    EXPECT_EQ(view->giftMsgLabel()->frame(), (Rect { content.x() - 1, content.maxY() + 3, content.width(), 25 }));
-    EXPECT_EQ(view->giftMsgLabel()->text(), "sent you a gift");
+    const auto& contentRect = unit->contentRect;
+    EXPECT_FALSE(giftLine(*view)->isHidden());
+    EXPECT_EQ(giftLine(*view)->frame(),
+        (Rect { contentRect.x() - 1, contentRect.maxY() + 3, contentRect.width(), 25 }));
+    EXPECT_EQ(giftLine(*view)->text(), "sent you a gift");
     EXPECT_EQ(image->frame(), (Rect { 0, 0, 80, 80 }));
     EXPECT_TRUE(image->isAnimating());
     EXPECT_EQ(image->animationDuration(), 0.4);
@@ -210,27 +247,29 @@ TEST_F(ChatBubbleViewsTest, theGiftLineShowsOnlyOnceTheGiftsFramesAreThere)
     failedUnit->createDataWithChatMessage(emoticon);
     view->setChatViewDrawDataUnit(failedUnit);
     view->layoutIfNeeded();
-    EXPECT_TRUE(view->giftMsgLabel()->isHidden());
+    EXPECT_TRUE(giftLine(*view)->isHidden());
     EXPECT_TRUE(image->isHidden());
     EXPECT_FALSE(image->isAnimating());
-    EXPECT_EQ(drawn<draw::DrawText>(*view->chatBubbleView()).at(0).text, "wave");
+    EXPECT_EQ(drawn<draw::DrawText>(*content(*view)).at(0).text, "wave");
 }
 
 TEST_F(ChatBubbleViewsTest, textBubblesDrawTheirFrameFlippedWithTheEmoticonPictures)
 {
-    auto view = rowFor(unstampedUnit(message(0, false, 0, "hi [smile]")));
-    const auto& unit = *view->chatViewDrawDataUnit();
-    kit::ui::DrawingContext context(view->chatBubbleView()->bounds());
-    view->chatBubbleView()->draw(context);
+    auto textUnit = unstampedUnit(message(0, false, 0, "hi [smile]"));
+    const auto& unit = *textUnit;
+    auto view = rowFor(textUnit);
+    auto bubbleContent = content(*view);
+    kit::ui::DrawingContext context(bubbleContent->bounds());
+    bubbleContent->draw(context);
     const auto& commands = context.commands();
     ASSERT_GE(commands.size(), 4u);
     EXPECT_EQ(commands[1], kit::ui::DrawingCommand(draw::Translate { 0, unit.contentRect.height() }));
     EXPECT_EQ(commands[2], kit::ui::DrawingCommand(draw::Scale { 1, -1 }));
-    auto images = drawn<draw::DrawImage>(*view->chatBubbleView());
+    auto images = drawn<draw::DrawImage>(*content(*view));
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0].image->name(), "001");
     EXPECT_EQ(images[0].rect, unit.drawImagesArray.at(0).rect);
-    EXPECT_EQ(drawn<draw::DrawText>(*view->chatBubbleView()).at(0).text, "hi ");
-    EXPECT_FALSE(view->chatBubbleView()->isUserInteractionEnabled());
-    EXPECT_TRUE(view->chatBubbleView()->imageView()->isHidden());
+    EXPECT_EQ(drawn<draw::DrawText>(*content(*view)).at(0).text, "hi ");
+    EXPECT_FALSE(bubbleContent->isUserInteractionEnabled());
+    EXPECT_TRUE(part<kit::ui::ImageView>(*bubbleContent)->isHidden());
 }

@@ -8,6 +8,7 @@
 #include "kit/foundation/Text.h"
 #include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/TableView.h"
@@ -70,6 +71,15 @@ struct ChatInputControllerTest : zelmora::testing::ChatLayoutFixture {
 
     ZMPlaceHolderTextView& textView() { return *input->containerView()->textView(); }
     Rect bar() const { return input->containerView()->frame(); }
+    // The two panels, waiting below the screen's bottom until they slide up.
+    std::shared_ptr<ChatFaceKeyboard> facePanel() const
+    {
+        return kit::testing::UiDriver(view).findByType<ChatFaceKeyboard>();
+    }
+    std::shared_ptr<ChatMoreKeyboard> morePanel() const
+    {
+        return kit::testing::UiDriver(view).findByType<ChatMoreKeyboard>();
+    }
     void type(const std::string& text)
     {
         textView().becomeFirstResponder();
@@ -104,8 +114,8 @@ TEST_F(ChatInputControllerTest, theBarStartsOneLineHighWithItsControlsTagged)
         EXPECT_EQ(input->containerView()->viewWithTag(c.tag)->frame(), c.frame) << c.tag;
     EXPECT_TRUE(input->containerView()->recordButton()->isHidden());
     EXPECT_EQ(textView().returnKeyType(), kit::ui::ReturnKeyType::Send);
-    EXPECT_EQ(input->chatFaceKeyboard()->frame().y(), 568);
-    EXPECT_EQ(input->chatMoreKeyboard()->frame().y(), 568);
+    EXPECT_EQ(facePanel()->frame().y(), 568);
+    EXPECT_EQ(morePanel()->frame().y(), 568);
     input->containerView()->allowOnlyText();
     EXPECT_FALSE(input->containerView()->emotionButton()->isEnabled());
 }
@@ -127,7 +137,6 @@ TEST_F(ChatInputControllerTest, theTextViewGrowsUpwardsTo80PointsAndThenScrolls)
         EXPECT_EQ(textView().frame().height(), step.height);
         EXPECT_EQ(bar().height(), step.height + 12);
         EXPECT_EQ(bar().maxY(), 568 - 216); // The keyboard is up; the bar grows upwards.
-        EXPECT_EQ(input->containRect(), bar());
         EXPECT_EQ(textView().isScrollEnabled(), step.height == 80);
     }
 }
@@ -138,7 +147,6 @@ TEST_F(ChatInputControllerTest, returnSendsTheTextAndNeverBreaksTheLine)
     textView().pressReturnKey();
     EXPECT_EQ(screen->heard, (std::vector<std::string> { "typing", "send hello" }));
     EXPECT_EQ(input->text(), "");
-    EXPECT_FALSE(input->notifyIsTyping());
     type("   ");
     textView().pressReturnKey();
     EXPECT_EQ(input->text(), "   "); // Blanks only: nothing sent, the input stays.
@@ -182,7 +190,7 @@ TEST_F(ChatInputControllerTest, thePanelsKeysWriteCodesDeleteAndSend)
         { "hi ", "[smile]", "hi [smile]" }, { "hi [smile]", std::nullopt, "hi " }, { "]", std::nullopt, "" },
         { "", std::nullopt, "" }, { "ab", std::nullopt, "a" }, { "a😀", std::nullopt, "a" }, { "[x]", std::nullopt, "[x" },
     };
-    auto& face = *input->chatFaceKeyboard();
+    auto& face = *facePanel();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         textView().setText(c.text);
@@ -192,7 +200,7 @@ TEST_F(ChatInputControllerTest, thePanelsKeysWriteCodesDeleteAndSend)
     input->chatFaceKeyboardSend(face);
     EXPECT_EQ(screen->heard, (std::vector<std::string> { "typing", "send [x" }));
     input->chatFaceKeyboardClickedDict(face, { { "emid", "7" } });
-    input->chatMoreKeyboardClicked(*input->chatMoreKeyboard(), 3);
+    input->chatMoreKeyboardClicked(*morePanel(), 3);
     EXPECT_EQ(screen->heard.back(), "key 3");
     EXPECT_EQ(screen->heard[screen->heard.size() - 2], "item 7");
 }
@@ -201,10 +209,10 @@ TEST_F(ChatInputControllerTest, oneTypingNoticeGoesOutPerComposedMessage)
 {
     type("h");
     type("ey");
-    input->chatFaceKeyboardClicked(*input->chatFaceKeyboard(), std::string("[cry]"));
+    input->chatFaceKeyboardClicked(*facePanel(), std::string("[cry]"));
     EXPECT_EQ(screen->heard, (std::vector<std::string> { "typing" }));
     textView().pressReturnKey();
-    input->chatFaceKeyboardClicked(*input->chatFaceKeyboard(), std::string("[cry]"));
+    input->chatFaceKeyboardClicked(*facePanel(), std::string("[cry]"));
     EXPECT_EQ(screen->heard, (std::vector<std::string> { "typing", "send hey[cry]", "typing" }));
 }
 
@@ -232,8 +240,8 @@ TEST_F(ChatInputControllerTest, keyboardAndPanelsMoveTheBarAndTheTable)
         step.act();
         EXPECT_EQ(bar().y(), step.barTop);
         EXPECT_EQ(table->frame().height(), step.barTop + 4);
-        EXPECT_EQ(input->chatFaceKeyboard()->frame().y(), step.faceTop);
-        EXPECT_EQ(input->chatMoreKeyboard()->frame().y(), step.moreTop);
+        EXPECT_EQ(facePanel()->frame().y(), step.faceTop);
+        EXPECT_EQ(morePanel()->frame().y(), step.moreTop);
         EXPECT_EQ(textView().isEditing(), step.editing);
         EXPECT_EQ(input->containerView()->emotionButton()->currentImage()->name(), step.emotionImage);
     }
@@ -248,7 +256,6 @@ TEST_F(ChatInputControllerTest, voiceModeFoldsTheGrownBarAndRestoresIt)
     auto grown = bar();
     ASSERT_GT(grown.height(), 50);
     press(input->containerView()->voiceButton());
-    EXPECT_TRUE(input->recordBtnIshow());
     EXPECT_EQ(bar(), (Rect { 0, 518, 320, 50 }));
     EXPECT_FALSE(input->containerView()->recordButton()->isHidden());
     EXPECT_TRUE(textView().isHidden());
@@ -256,7 +263,6 @@ TEST_F(ChatInputControllerTest, voiceModeFoldsTheGrownBarAndRestoresIt)
     EXPECT_EQ(input->containerView()->voiceButton()->currentImage()->name(), "write");
 
     press(input->containerView()->voiceButton());
-    EXPECT_FALSE(input->recordBtnIshow());
     EXPECT_EQ(bar(), grown);
     EXPECT_TRUE(textView().isEditing());
     EXPECT_TRUE(input->containerView()->recordButton()->isHidden());
@@ -266,6 +272,6 @@ TEST_F(ChatInputControllerTest, voiceModeFoldsTheGrownBarAndRestoresIt)
     press(input->containerView()->emotionButton());
     press(input->containerView()->voiceButton());
     press(input->containerView()->voiceButton());
-    EXPECT_EQ(input->chatFaceKeyboard()->frame().y(), 352);
+    EXPECT_EQ(facePanel()->frame().y(), 352);
     EXPECT_FALSE(textView().isEditing());
 }

@@ -14,6 +14,7 @@
 #include "kit/media/Image.h"
 #include "kit/media/ImageEncoder.h"
 #include "kit/services/ImagePicker.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
@@ -74,13 +75,49 @@ struct ChatPanelsTest : zelmora::testing::ChatLayoutFixture {
         return keyboard;
     }
 
-    // A tap on the point of the grid's content, with the face area scrolled to show it.
-    void tapGrid(ChatFaceKeyboard& keyboard, Point inGrid)
+    // The panel's parts as they are on screen: the grid of faces drawn (laid out by its last
+    // drawing), the paged area that scrolls it, the dots (none while hidden), the tab strip and
+    // the arrow under the chosen tab.
+    static std::shared_ptr<ChatFaceScrollView> gridOf(const std::shared_ptr<ChatFaceKeyboard>& keyboard)
     {
-        auto area = keyboard.scrollView();
-        area->setContentOffset({ std::floor(inGrid.x / 320) * 320, 0 });
-        keyboard.chatFaceScrollView()->displayIfNeeded();
-        auto at = keyboard.chatFaceScrollView()->convertPointToView(inGrid, screen.get());
+        auto found = kit::testing::UiDriver(keyboard).findByType<ChatFaceScrollView>();
+        if (found)
+            found->displayIfNeeded();
+        return found;
+    }
+    static std::shared_ptr<kit::ui::ScrollView> faceArea(const std::shared_ptr<ChatFaceKeyboard>& keyboard)
+    {
+        return std::dynamic_pointer_cast<kit::ui::ScrollView>(gridOf(keyboard)->superview());
+    }
+    static std::shared_ptr<ImpressPageControl> dots(const std::shared_ptr<ChatFaceKeyboard>& keyboard)
+    {
+        return kit::testing::UiDriver(keyboard).findByType<ImpressPageControl>();
+    }
+    static std::shared_ptr<kit::ui::ScrollView> tabStrip(ChatFaceKeyboard& keyboard)
+    {
+        return std::dynamic_pointer_cast<kit::ui::ScrollView>(keyboard.viewWithTag(99)->superview());
+    }
+    static std::shared_ptr<kit::ui::View> arrow(const std::shared_ptr<ChatFaceKeyboard>& keyboard)
+    {
+        return kit::testing::UiDriver(keyboard).find([](const kit::ui::View& view) {
+            auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
+            return picture && picture->image() && picture->image()->name() == "face_arrow";
+        });
+    }
+    // The names of the pictures the grid draws, in order.
+    static std::vector<std::string> drawnNames(const std::shared_ptr<ChatFaceKeyboard>& keyboard)
+    {
+        std::vector<std::string> names;
+        for (const auto& command : gridOf(keyboard)->lastDrawing()->drawingCommands())
+            names.push_back(std::get<kit::ui::draw::DrawImage>(command).image->name());
+        return names;
+    }
+
+    // A tap on the point of the grid's content, with the face area scrolled to show it.
+    void tapGrid(const std::shared_ptr<ChatFaceKeyboard>& keyboard, Point inGrid)
+    {
+        faceArea(keyboard)->setContentOffset({ std::floor(inGrid.x / 320) * 320, 0 });
+        auto at = gridOf(keyboard)->convertPointToView(inGrid, screen.get());
         touches.touchesBegan({ at });
         touches.touchesEnded();
     }
@@ -94,13 +131,22 @@ struct ChatPanelsTest : zelmora::testing::ChatLayoutFixture {
 
     std::shared_ptr<kit::ui::Button> tab(ChatFaceKeyboard& keyboard, int tag)
     {
-        return std::dynamic_pointer_cast<kit::ui::Button>(keyboard.tabStrip()->viewWithTag(tag));
+        return std::dynamic_pointer_cast<kit::ui::Button>(tabStrip(keyboard)->viewWithTag(tag));
+    }
+
+    static std::vector<std::shared_ptr<kit::ui::Button>> keysOf(const std::shared_ptr<ChatMoreKeyboard>& more)
+    {
+        std::vector<std::shared_ptr<kit::ui::Button>> keys;
+        for (const auto& view : kit::testing::UiDriver(more).findAll(
+                 [](const kit::ui::View& view) { return dynamic_cast<const kit::ui::Button*>(&view) != nullptr; }))
+            keys.push_back(std::static_pointer_cast<kit::ui::Button>(view));
+        return keys;
     }
 
     // The strip shows two tabs at a time: it is scrolled to the tab first.
     void tapTab(ChatFaceKeyboard& keyboard, int tag)
     {
-        auto strip = keyboard.tabStrip();
+        auto strip = tabStrip(keyboard);
         strip->setContentOffset({ std::min(tab(keyboard, tag)->frame().x(), strip->maximumContentOffset().x), 0 });
         tapView(*tab(keyboard, tag));
     }
@@ -129,13 +175,13 @@ TEST_F(ChatPanelsTest, builtInPagesEndWithTheDeleteKey)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.emoticons);
         auto keyboard = faceKeyboard(c.emoticons);
-        const auto& names = keyboard->faceImageArray();
+        auto names = drawnNames(keyboard);
         EXPECT_EQ(names.size(), c.emoticons + c.markers.size());
         EXPECT_EQ(markerPositions(names), c.markers);
         EXPECT_EQ(names.front(), "1");
-        EXPECT_EQ(keyboard->scrollView()->contentSize(), (Size { 320.0 * c.pages, 179 }));
-        EXPECT_EQ(keyboard->impressPageControl()->numberOfPages(), c.pages);
-        EXPECT_FALSE(keyboard->impressPageControl()->isHidden()); // Shown even for one page until a tab is chosen.
+        EXPECT_EQ(faceArea(keyboard)->contentSize(), (Size { 320.0 * c.pages, 179 }));
+        ASSERT_NE(dots(keyboard), nullptr); // Shown even for one page until a tab is chosen.
+        EXPECT_EQ(dots(keyboard)->numberOfPages(), c.pages);
         keyboard->removeFromSuperview();
     }
     auto ordered = faceKeyboard(12)->createFaceImageArray();
@@ -147,11 +193,9 @@ TEST_F(ChatPanelsTest, gridCellsAreRecordedPerEntryAndTapsReportCodesOrTheDelete
 {
     auto keyboard = faceKeyboard(21);
     EXPECT_EQ(keyboard->frame(), (Rect { 0, 352, 320, 216 }));
-    auto grid = keyboard->chatFaceScrollView();
-    grid->displayIfNeeded();
+    auto grid = gridOf(keyboard);
     double cell = (320.0 - 6) / 7;
     ASSERT_EQ(grid->frameAry.size(), 23u);
-    EXPECT_EQ(grid->pageCount(), 2);
     EXPECT_EQ(grid->frameAry[0], (Rect { 0, 0, cell, 49 }));
     EXPECT_EQ(grid->frameAry[8], (Rect { cell + 1, 50, cell, 49 }));
     EXPECT_EQ(grid->frameAry[20], (Rect { 6 * (cell + 1), 100, cell, 49 }));
@@ -166,10 +210,10 @@ TEST_F(ChatPanelsTest, gridCellsAreRecordedPerEntryAndTapsReportCodesOrTheDelete
     EXPECT_EQ(images[22].image->name(), "999");
     EXPECT_EQ(images[22].rect.size, (Size { 27, 19 }));
 
-    tapGrid(*keyboard, grid->frameAry[0].center());
-    tapGrid(*keyboard, grid->frameAry[20].center());
-    tapGrid(*keyboard, grid->frameAry[21].center());
-    tapGrid(*keyboard, { 320 + cell * 1.5 + 1, 25 }); // An empty cell of the last page.
+    tapGrid(keyboard, grid->frameAry[0].center());
+    tapGrid(keyboard, grid->frameAry[20].center());
+    tapGrid(keyboard, grid->frameAry[21].center());
+    tapGrid(keyboard, { 320 + cell * 1.5 + 1, 25 }); // An empty cell of the last page.
     EXPECT_EQ(reports->heard, (std::vector<std::string> { "face up 216", "text [e1]", "text (nil)", "text [e21]" }));
 }
 
@@ -183,52 +227,52 @@ TEST_F(ChatPanelsTest, packTabsShowTheirItemsByTheMd5OfTheirAddresses)
         kit::media::ImageEncoder::pngRepresentation(kit::ui::Image(60, 60, 1))).isError());
 
     auto keyboard = faceKeyboard(21);
-    EXPECT_EQ(keyboard->tabStrip()->contentSize(), (Size { 330, 37 }));
+    EXPECT_EQ(tabStrip(*keyboard)->contentSize(), (Size { 330, 37 }));
     EXPECT_EQ(tab(*keyboard, 99)->currentTitle(), "Emoticons");
     EXPECT_EQ(tab(*keyboard, 100)->currentTitle(), "Cats");
     EXPECT_EQ(tab(*keyboard, 100)->frame(), (Rect { 110, 0, 110, 37 }));
     EXPECT_EQ(tab(*keyboard, 101)->currentTitle(), ""); // No name, no title.
 
     tapTab(*keyboard, 100);
-    EXPECT_EQ(keyboard->faceType(), 1);
-    ASSERT_EQ(keyboard->faceImageArray().size(), 9u);
-    EXPECT_EQ(keyboard->faceImageArray()[0], firstFile);
-    EXPECT_EQ(keyboard->arrowImageView()->frame(), (Rect { 156.5, 0, 17, 12 }));
-    EXPECT_EQ(keyboard->scrollView()->contentSize(), (Size { 640, 179 }));
-    EXPECT_FALSE(keyboard->impressPageControl()->isHidden());
-    auto grid = keyboard->chatFaceScrollView();
-    grid->displayIfNeeded();
+    EXPECT_EQ(arrow(keyboard)->frame(), (Rect { 156.5, 0, 17, 12 }));
+    EXPECT_EQ(faceArea(keyboard)->contentSize(), (Size { 640, 179 }));
+    EXPECT_NE(dots(keyboard), nullptr);
+    auto grid = gridOf(keyboard);
     double cell = (320.0 - 3) / 4;
     ASSERT_EQ(grid->frameAry.size(), 9u);
     EXPECT_EQ(grid->frameAry[5], (Rect { cell + 1, 81, cell, 80 }));
     EXPECT_EQ(grid->frameAry[8], (Rect { 320, 0, cell, 80 }));
-    EXPECT_EQ(grid->lastDrawing()->drawingCommands().size(), 1u); // Only the file that exists is drawn.
+    // Only the file that exists, the first item's, is drawn: 60-point pictures in the middle of their cells.
+    const auto& drawing = grid->lastDrawing()->drawingCommands();
+    ASSERT_EQ(drawing.size(), 1u);
+    EXPECT_EQ(std::get<kit::ui::draw::DrawImage>(drawing[0]).rect,
+        (Rect { grid->frameAry[0].midX() - 30, grid->frameAry[0].midY() - 30, 60, 60 }));
 
-    tapGrid(*keyboard, grid->frameAry[0].center());
-    tapGrid(*keyboard, grid->frameAry[8].center());
-    tapGrid(*keyboard, { 320 + cell * 1.5 + 1, 40 });
+    tapGrid(keyboard, grid->frameAry[0].center());
+    tapGrid(keyboard, grid->frameAry[8].center());
+    tapGrid(keyboard, { 320 + cell * 1.5 + 1, 40 });
     EXPECT_EQ(reports->heard, (std::vector<std::string> { "face up 216", "item 0", "item 8" }));
 
     // The chosen tab again changes nothing, not even the page.
     tapTab(*keyboard, 100);
-    EXPECT_EQ(keyboard->scrollView()->contentOffset().x, 320);
+    EXPECT_EQ(faceArea(keyboard)->contentOffset().x, 320);
     tapTab(*keyboard, 101);
-    EXPECT_TRUE(keyboard->impressPageControl()->isHidden());
+    EXPECT_EQ(dots(keyboard), nullptr);
     tapTab(*keyboard, 99);
-    EXPECT_EQ(keyboard->faceType(), 0);
-    EXPECT_EQ(keyboard->faceImageArray().size(), 23u);
-    EXPECT_EQ(keyboard->arrowImageView()->frame(), (Rect { 46.5, 0, 17, 12 }));
+    EXPECT_EQ(drawnNames(keyboard).size(), 23u);
+    EXPECT_EQ(gridOf(keyboard)->frameAry[0].height(), 49);
+    EXPECT_EQ(arrow(keyboard)->frame(), (Rect { 46.5, 0, 17, 12 }));
 }
 
 TEST_F(ChatPanelsTest, theFacePanelSlidesPagesAndSends)
 {
     auto keyboard = faceKeyboard(41);
-    keyboard->scrollView()->setContentOffset({ 170, 0 }); // Past halfway to the second page.
-    EXPECT_EQ(keyboard->impressPageControl()->currentPage(), 1);
-    keyboard->impressPageControl()->setCurrentPage(2);
+    faceArea(keyboard)->setContentOffset({ 170, 0 }); // Past halfway to the second page.
+    EXPECT_EQ(dots(keyboard)->currentPage(), 1);
+    dots(keyboard)->setCurrentPage(2);
     keyboard->pageControlAction();
     kit::RunLoop::main().advance(0.5);
-    EXPECT_EQ(keyboard->scrollView()->contentOffset().x, 640);
+    EXPECT_EQ(faceArea(keyboard)->contentOffset().x, 640);
     keyboard->sendAction();
     keyboard->hidden();
     EXPECT_EQ(keyboard->frame(), (Rect { 0, 568, 320, 216 }));
@@ -243,7 +287,7 @@ TEST_F(ChatPanelsTest, theMorePanelsKeysFillTheWidthAndTheCameraKeyNeedsACamera)
     EXPECT_EQ(more->frame(), (Rect { 0, 568, 320, 216 }));
     more->show();
     EXPECT_EQ(more->frame(), (Rect { 0, 352, 320, 216 }));
-    const auto& keys = more->keys();
+    auto keys = keysOf(more);
     ASSERT_EQ(keys.size(), 5u);
     const double xs[] = { 20, 94.0 + 1.0 / 3, 168.0 + 2.0 / 3, 243 };
     for (int tag = 0; tag < 4; ++tag) {
@@ -271,7 +315,7 @@ TEST_F(ChatPanelsTest, theMorePanelsKeysFillTheWidthAndTheCameraKeyNeedsACamera)
     withCamera->setDelegate(reports);
     withCamera->show();
     reports->heard.clear();
-    tapView(*withCamera->keys()[2]);
+    tapView(*keysOf(withCamera).at(2));
     EXPECT_EQ(reports->heard, (std::vector<std::string> { "key 2" }));
 }
 
@@ -283,9 +327,14 @@ TEST_F(ChatPanelsTest, theViewerGrowsOutOfTheBubbleAndShrinksBackWhenTapped)
     viewer->chatImagesDur = 0.2;
     viewer->setDelegate(reports);
     screen->addSubview(viewer->view());
-    auto image = viewer->imageView();
+    // A dark backdrop, with the picture above it.
+    ASSERT_EQ(viewer->view()->subviews().size(), 2u);
+    auto backdrop = viewer->view()->subviews()[0];
+    auto image = std::dynamic_pointer_cast<kit::ui::ImageView>(viewer->view()->subviews()[1]);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(backdrop->backgroundColor(), kit::ui::Color::black());
     EXPECT_TRUE(image->isAnimating());
-    EXPECT_EQ(viewer->maskView()->alpha(), 0.8);
+    EXPECT_EQ(backdrop->alpha(), 0.8);
     EXPECT_EQ(image->frame(), (Rect { 35, 209, 250, 150 })); // Halved once to fit the 320 points.
 
     viewer->view()->setFrame({ 0, 0, 320, 480 });
@@ -300,7 +349,7 @@ TEST_F(ChatPanelsTest, theViewerGrowsOutOfTheBubbleAndShrinksBackWhenTapped)
 
     tapView(*viewer->view());
     tapView(*viewer->view());
-    EXPECT_EQ(viewer->maskView()->alpha(), 0);
+    EXPECT_EQ(backdrop->alpha(), 0);
     EXPECT_EQ(image->frame(), viewer->rect);
     EXPECT_NE(viewer->view()->superview(), nullptr);
     kit::RunLoop::main().advance(1);

@@ -5,6 +5,7 @@
 #include "Chat/ChatFaceScrollView.h"
 #include "Common/ZelmoraLocalData.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DrawingContext.h"
@@ -41,11 +42,12 @@ TEST_F(EmoticonPackPictures, everyItemOfAnUnpackedPackFindsItsPicture)
     auto keyboard = zelmora::ChatFaceKeyboard::initWithFaceDictionary(zelmora::loadFaceDictionary(), screen);
     for (int tag = 100; tag < 100 + static_cast<int>(list["eminfo"].size()); ++tag) {
         SCOPED_TRACE(tag);
-        auto tab = std::dynamic_pointer_cast<kit::ui::Button>(keyboard->tabStrip()->viewWithTag(tag));
+        auto tab = std::dynamic_pointer_cast<kit::ui::Button>(keyboard->viewWithTag(tag));
         ASSERT_NE(tab, nullptr);
         EXPECT_FALSE(tab->currentTitle().empty());
         keyboard->emSwitch(*tab);
-        auto grid = keyboard->chatFaceScrollView();
+        auto grid = kit::testing::UiDriver(keyboard).findByType<zelmora::ChatFaceScrollView>();
+        ASSERT_NE(grid, nullptr);
         grid->displayIfNeeded();
         EXPECT_EQ(grid->frameAry.size(), 6u);
         EXPECT_EQ(grid->lastDrawing()->drawingCommands().size(), 6u);
