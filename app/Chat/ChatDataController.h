@@ -84,7 +84,6 @@ public:
     void stopWork() override;
     void disConnectSocket() override;
     bool isSocketConnected() const override;
-    bool isWorking() const { return m_working; }
 
     // Received frames.
     void dealSocketReceiveMsg(const kit::Value& frame) override;
@@ -115,7 +114,6 @@ public:
     // The open chat: its partner's messages arrive read.
     void beginChatWith(std::uint32_t uid) override;
     void endChatWith(std::uint32_t uid) override;
-    std::uint32_t chatingWithUserId() const { return m_chatingWithUserId; }
 
     // Queries and changes over the store.
     std::optional<std::string> getConfig(const std::string& key);

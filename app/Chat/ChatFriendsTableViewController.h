@@ -56,8 +56,6 @@ public:
         kit::ui::IndexPath indexPath) override;
     void appImageDidLoad(kit::ui::IndexPath indexPath) override;
 
-    const std::shared_ptr<TimerManager>& timerManager1() const { return m_timerManager1; }
-
 private:
     void redraw();
     void subscribe();

@@ -29,8 +29,6 @@ public:
     // The badge text for a count: none for 0 or less, "99" from 100 on.
     static std::string badgeText(long count);
 
-    uint32_t gotoIndex() const { return m_gotoIndex; }
-    const std::shared_ptr<UIBadgeView>& badgeView() const { return m_badgeView; }
     void setBadgeView(std::shared_ptr<UIBadgeView> badge) { m_badgeView = std::move(badge); }
 
 private:

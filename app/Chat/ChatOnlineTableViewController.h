@@ -44,8 +44,6 @@ public:
     void clickOnUserAvatarBtn(kit::ui::Control& sender);
     void appImageDidLoad(kit::ui::IndexPath indexPath) override;
 
-    const std::shared_ptr<TimerManager>& timerManager1() const { return m_timerManager1; }
-
 private:
     std::shared_ptr<TimerManager> m_timerManager1;
 };

@@ -86,7 +86,6 @@ public:
     ~ChatViewController() override;
 
     void setCurUser(std::shared_ptr<UserInfo> user) { m_curUser = std::move(user); }
-    const std::shared_ptr<UserInfo>& curUser() const { return m_curUser; }
     uint32_t peerUid() const;
     bool isServicePeer() const;
 
@@ -117,7 +116,6 @@ public:
     void restoreTitle();
 
     // Rows.
-    const std::vector<std::shared_ptr<ChatMessage>>& chatMessageArray() const { return m_chatMessageArray; }
     int chatMessageArrayIndex(const std::string& msgId) const;
     std::shared_ptr<ChatMessage> messageWithId(const std::string& msgId) const;
     // Sets the status (of the message with `msgId`, or at `index` without one) and redraws its row.
@@ -129,7 +127,6 @@ public:
     void appendChatMessage(const std::shared_ptr<ChatMessage>& message);
     void removeChatMessageAt(int index);
     void scrollToLastRow(kit::ui::TableViewScrollPosition position, bool animated);
-    const std::shared_ptr<ChatViewDrawData>& chatViewDrawData() const { return m_chatViewDrawData; }
 
     // Taps and the message menu.
     void chatViewClicked(ChatView& chatView) override;
@@ -154,14 +151,6 @@ public:
     void gifImageLoadFailedWithIdentifier(const std::string& error, const std::string& identifier) override;
     void emFullScreen(ChatView& chatView);
     void emFullScreenViewClose(EmFullScreenViewController& viewer) override;
-    const std::shared_ptr<EmFullScreenViewController>& fullScreenViewController() const
-    {
-        return m_fullScreenViewController;
-    }
-    const std::map<std::string, std::shared_ptr<GifImageDownloader>>& imageDownQueue() const
-    {
-        return m_imageDownQueue;
-    }
 
     // Pay-per-chat and purchases.
     void nofityNeedStamp();
@@ -176,7 +165,6 @@ public:
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
     // The message a payment or purchase sends again: the one the service refused.
-    const std::shared_ptr<ChatMessage>& refusedMessage() const { return m_refusedMessage; }
     void setRefusedMessage(std::shared_ptr<ChatMessage> message) { m_refusedMessage = std::move(message); }
 
     // Table.
@@ -191,11 +179,8 @@ public:
 
     std::shared_ptr<kit::ui::ImageView> tableBgView() override { return m_tableBgView; }
     const std::shared_ptr<kit::ui::TableView>& myTableView() const { return m_myTableView; }
-    const std::shared_ptr<kit::ui::Button>& giftBgBtn() const { return m_giftBgBtn; }
     const std::shared_ptr<ChatInputController>& input() const { return m_input; }
     const std::shared_ptr<ChatVoiceSend>& voice() const { return m_voice; }
-    const std::shared_ptr<ChatPhotoSend>& photo() const { return m_photo; }
-    bool isloadMoreUserMessage() const { return m_isloadMoreUserMessage; }
     bool gifScroll() const { return m_gifScroll; }
     void setGifScroll() { m_gifScroll = true; }
 

@@ -52,7 +52,6 @@ public:
     void deleteClip(const std::string& msgId);
 
     const std::shared_ptr<SpeechController>& speechController() const { return m_speechController; }
-    const std::string& currentPlayingMsgId() const { return m_currentPlayingMsgId; }
 
     void speechRecordBegan(SpeechController&, const std::string& msgId) override;
     void speechRecord(SpeechController&, const std::string& msgId, uint32_t changeTime, uint32_t volum) override;

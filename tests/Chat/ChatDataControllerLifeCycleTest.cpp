@@ -47,7 +47,6 @@ TEST_F(ChatHubLifeCycleTest, nothingConnectsForNobody)
     ASSERT_TRUE(watcher->startNotifier());
     signIn(0);
     hub->startWork(); // Nobody signed in: nothing starts.
-    EXPECT_FALSE(hub->isWorking());
     EXPECT_FALSE(hub->database().isOpened());
     watcher->setStatus(kit::NetworkStatus::ReachableViaWiFi); // The link would reconnect by itself.
     EXPECT_FALSE(hub->sendChatMsg(std::make_shared<ChatMessage>()));

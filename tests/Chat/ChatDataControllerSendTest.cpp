@@ -139,16 +139,23 @@ TEST_F(ChatHubSendTest, openingAChatReadsItsMessagesDatesTheFriendThenTellsTheLi
 
     hub->beginChatWith(0);
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(hub->chatingWithUserId(), 0u);
 
     hub->beginChatWith(9001);
-    EXPECT_EQ(hub->chatingWithUserId(), 9001u);
     ASSERT_EQ(eventNames(), (std::vector<std::string> { "ZelmoraOpenChatView", "ZelmoraNewMsgCountChanged" }));
     ASSERT_TRUE(events[0].objectAs<std::uint32_t>());
     EXPECT_EQ(*events[0].objectAs<std::uint32_t>(), 9001u);
     EXPECT_EQ(events[1].userInfo, (kit::Value { { "Number", 1 } })); // Only the other partner's is unread.
     EXPECT_EQ(rows("select isRead from chat_log order by pk"), (std::vector<std::string> { "1", "1", "0" }));
     EXPECT_EQ(rows("select ctime from chat_friend where tauid=9001"), (std::vector<std::string> { "1772337630" }));
+
+    // While the chat is open its partner's messages arrive read; another's do not.
+    receive({ R"({"cmd":122,"data":{"from":9001,"msgid":"d","chatmsg":"4"}})",
+        R"({"cmd":122,"data":{"from":9002,"msgid":"e","chatmsg":"5"}})" });
+    EXPECT_EQ(rows("select isRead from chat_log where msgId in ('d','e') order by pk"),
+        (std::vector<std::string> { "1", "0" }));
+    hub->endChatWith(9001);
+    receive(R"({"cmd":122,"data":{"from":9001,"msgid":"f","chatmsg":"6"}})");
+    EXPECT_EQ(rows("select isRead from chat_log where msgId='f'"), (std::vector<std::string> { "0" }));
 }
 
 TEST_F(ChatHubSendTest, conversationsPutTheNoticesFirstWithTheirCounts)

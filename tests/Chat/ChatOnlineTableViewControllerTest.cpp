@@ -89,7 +89,7 @@ TEST_F(ChatOnlineTest, theListReloadsEvery300SecondsAndRowsOpenChatOrProfile)
     settle();
     auto chat = std::dynamic_pointer_cast<ChatViewController>(navigation->topViewController());
     ASSERT_TRUE(chat);
-    EXPECT_EQ(chat->curUser()->uid, 9002u);
+    EXPECT_EQ(chat->peerUid(), 9002u);
 }
 
 TEST(OnlineUserViewTest, thePlaceIconFollowsTheDrawnNickname)

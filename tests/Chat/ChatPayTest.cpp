@@ -18,7 +18,7 @@ protected:
     // The member's text, refused by the service for want of stamps.
     std::shared_ptr<ChatMessage> refused(const std::string& text)
     {
-        auto before = screen->chatMessageArray().size();
+        auto before = rowCount();
         screen->setRefusedMessage(nullptr);
         auto message = std::make_shared<ChatMessage>();
         message->msgId = "m-" + text;
@@ -29,7 +29,7 @@ protected:
         screen->appendChatMessage(message);
         EXPECT_TRUE(hub->sendChatMsg(message));
         acknowledge(message->msgId, 5);
-        EXPECT_EQ(screen->chatMessageArray().size(), before + 1);
+        EXPECT_EQ(rowCount(), before + 1);
         newlySent(1);
         return message;
     }

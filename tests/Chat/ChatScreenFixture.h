@@ -5,6 +5,8 @@
 
 #include "tests/Chat/ChatHubFixture.h"
 
+#include "Chat/ChatView.h"
+#include "Chat/ChatViewCell.h"
 #include "Chat/ChatViewController.h"
 #include "Chat/ChatViewDrawData.h"
 #include "Chat/ChatViewDrawDataUnit.h"
@@ -54,10 +56,11 @@ protected:
         return member;
     }
 
-    // Starts the hub (unless it works already) and shows a new chat screen with the peer.
+    // Starts the hub (unless the chat server has seen it already) and shows a new chat screen with
+    // the peer.
     void open(std::uint32_t uid = kPeer)
     {
-        if (!hub->isWorking())
+        if (server.acceptedCount() == 0)
             start();
         screen = ChatViewController::create();
         screen->setCurUser(peer(uid));
@@ -98,21 +101,39 @@ protected:
         ASSERT_TRUE(hub->database().insertChatMsg(message));
     }
 
+    // The table's rows, as the table asks the screen for them.
+    int rowCount() const { return screen->numberOfRowsInSection(*screen->myTableView(), 0); }
+    std::shared_ptr<ChatView> rowAt(int index) const
+    {
+        auto cell = std::dynamic_pointer_cast<ChatViewCell>(
+            screen->cellForRowAtIndexPath(*screen->myTableView(), { 0, index }));
+        return cell ? cell->chatView() : nullptr;
+    }
+    std::vector<std::shared_ptr<ChatMessage>> rowMessages() const
+    {
+        std::vector<std::shared_ptr<ChatMessage>> messages;
+        for (int index = 0; index < rowCount(); ++index)
+            messages.push_back(rowAt(index)->chatMessage());
+        return messages;
+    }
     std::vector<std::string> shownIds() const
     {
         std::vector<std::string> ids;
-        for (const auto& message : screen->chatMessageArray())
+        for (const auto& message : rowMessages())
             ids.push_back(message->msgId);
         return ids;
     }
     std::vector<int> statuses() const
     {
         std::vector<int> all;
-        for (const auto& message : screen->chatMessageArray())
+        for (const auto& message : rowMessages())
             all.push_back(message->msgStatus);
         return all;
     }
-    std::shared_ptr<ChatMessage> last() const { return screen->chatMessageArray().back(); }
+    std::shared_ptr<ChatMessage> last() const
+    {
+        return rowCount() > 0 ? rowAt(rowCount() - 1)->chatMessage() : nullptr;
+    }
 
     // The server acknowledges the member's message with `code`.
     void acknowledge(const std::string& msgId, int code)

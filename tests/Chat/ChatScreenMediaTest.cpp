@@ -1,10 +1,14 @@
 #include "tests/Chat/ChatScreenFixture.h"
 
+#include "Chat/ChatInputBar.h"
+#include "Chat/ChatInputController.h"
 #include "Chat/ChatPhotoSend.h"
 #include "Chat/ChatView.h"
 #include "Chat/ChatViewCell.h"
 #include "Chat/ChatVoiceSend.h"
 #include "Handoff/NamedEvents.h"
+#include "Handoff/PhotoPicker.h"
+#include "NewAudio/AmrFormat.h"
 #include "NewAudio/ClipRecorder.h"
 #include "NewAudio/SpeechController.h"
 #include "kit/foundation/Boxed.h"
@@ -12,7 +16,10 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageEncoder.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/ActionSheet.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
 
 using namespace zelmora;
 
@@ -26,6 +33,7 @@ protected:
         // The recorder's own reports are left out: the tests report for it.
         speech().setDelegate({});
     }
+    void TearDown() override { PhotoPicker::setFactory({}); }
 
     ChatVoiceSend& voice() { return *screen->voice(); }
     SpeechController& speech() { return *voice().speechController(); }
@@ -42,6 +50,35 @@ protected:
     std::vector<std::string> storedRows(const std::string& columns)
     {
         return rows("select " + columns + " from chat_log where friendUid=9001 order by createdAt, pk");
+    }
+    // The member picks a photo through the "more" panel; the picker hands back a small picture.
+    void sendPhoto()
+    {
+        PhotoPicker::setFactory(
+            [](PhotoPicker::Settings settings) { settings.finished(std::make_shared<kit::ui::Image>(16, 16, 1)); });
+        kit::testing::UiDriver ui;
+        ASSERT_TRUE(ui.tap(screen->input()->containerView()->addButton()));
+        settle();
+        auto photosKey = ui.find([](const kit::ui::View& view) {
+            auto texts = kit::testing::UiDriver::textsOf(view);
+            return dynamic_cast<const kit::ui::Button*>(&view)
+                && std::find(texts.begin(), texts.end(), text("chat_photo")) != texts.end();
+        });
+        ASSERT_TRUE(ui.tap(photosKey));
+        settle();
+    }
+    // The full-screen viewer's picture: the viewer lies straight on the window, above the screens.
+    std::vector<std::shared_ptr<kit::ui::ImageView>> viewerPictures() const
+    {
+        std::vector<std::shared_ptr<kit::ui::ImageView>> found;
+        for (const auto& layer : window->subviews()) {
+            for (const auto& view : layer->subviews()) {
+                auto picture = std::dynamic_pointer_cast<kit::ui::ImageView>(view);
+                if (picture && !picture->animationImages().empty())
+                    found.push_back(picture);
+            }
+        }
+        return found;
     }
     static std::string jpegBytes()
     {
@@ -72,30 +109,38 @@ TEST_F(ChatScreenMediaTest, anAbandonedClipGoesSilentlyAndALiftBeforeTheStartCou
     voice().recorder()->exitRecord();
     voice().speechRecordFinished(speech(), "c1", 4000);
     settle();
-    EXPECT_TRUE(screen->chatMessageArray().empty());
+    EXPECT_EQ(rowCount(), 0);
     EXPECT_EQ(notice(), "");
 
     voice().recorder()->beginRecord();
     voice().recorder()->stopRecord(); // Lifted before the recording began.
     voice().speechRecordBegan(speech(), "c2");
     settle();
-    EXPECT_TRUE(screen->chatMessageArray().empty());
+    EXPECT_EQ(rowCount(), 0);
     EXPECT_EQ(notice(), text("chat_record_time_notenough"));
 }
 
 TEST_F(ChatScreenMediaTest, theSixtySecondLimitStopsTheRecordingAndTheLaterReleaseIsIgnored)
 {
+    transport.respond("POST", "/soundmsg/send.php", R"({"retcode":1,"msgid":{"outbox_id":"600"}})");
+    auto clip = speech().speechFilePath("c1");
+    ASSERT_TRUE(clip);
+    ASSERT_FALSE(kit::FileManager::writeFileAtomically(*clip, "#!AMR\n").isError());
     voice().recorder()->beginRecord();
     voice().speechRecordBegan(speech(), "c1");
     voice().speechRecord(speech(), "c1", 59999, 20000);
-    EXPECT_EQ(speech().toUid(), "") << "still recording";
-    voice().speechRecord(speech(), "c1", 60000, 20000);
-    EXPECT_EQ(speech().toUid(), "9001") << "stopped as by a lift on the button, for upload to the peer";
-    EXPECT_TRUE(speech().upLoad());
+    voice().speechRecord(speech(), "c1", 60000, 20000); // Stopped as by a lift on the button.
     voice().recorder()->exitRecord(); // The finger leaves afterwards: the clip still goes.
+    // The engine's report of the clip reaches the controller, which uploads it to the peer.
+    auto engine = AmrFormat::create();
+    static_cast<AmrFormatDelegate&>(speech()).amrFormatRecordFinished(*engine, "c1", 60000);
     voice().speechRecordFinished(speech(), "c1", 60000);
     settle();
     EXPECT_EQ(shownIds(), (std::vector<std::string> { "c1" }));
+    auto uploads = transport.requestsTo("/soundmsg/send.php");
+    ASSERT_EQ(uploads.size(), 1u);
+    auto fields = formFields(uploads[0].body);
+    EXPECT_NE(std::find(fields.begin(), fields.end(), std::pair<std::string, std::string>("to", "9001")), fields.end());
 }
 
 TEST_F(ChatScreenMediaTest, anUploadedClipTakesTheServiceIdAndIsStored)
@@ -166,9 +211,8 @@ TEST_F(ChatScreenMediaTest, playingShowsItsOwnStatusAndAFailedClipReturnsToFaile
 TEST_F(ChatScreenMediaTest, aPhotoIsKeptUploadedAndThenSentAsItsFrame)
 {
     transport.respond("POST", "/photo/http_tandel_file_upload.php", R"({"retcode":1,"file_id":"F9"})");
-    screen->photo()->sendImage(kit::ui::Image(16, 16, 1));
-    settle();
-    ASSERT_EQ(screen->chatMessageArray().size(), 1u);
+    sendPhoto();
+    ASSERT_EQ(rowCount(), 1);
     auto photo = last();
     EXPECT_EQ(photo->msgType, ChatMessage::kPhotoType);
     auto file = ChatPhotoSend::photoPath(photo->msgId);
@@ -196,15 +240,13 @@ TEST_F(ChatScreenMediaTest, aPhotoIsKeptUploadedAndThenSentAsItsFrame)
 TEST_F(ChatScreenMediaTest, aRefusedOrUnsentPhotoFails)
 {
     transport.respond("POST", "/photo/http_tandel_file_upload.php", R"({"retcode":-2})");
-    screen->photo()->sendImage(kit::ui::Image(16, 16, 1));
-    settle();
+    sendPhoto();
     EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusFailed);
     EXPECT_EQ(notice(), ""); // No alert for a refused upload.
 
     transport.respond("POST", "/photo/http_tandel_file_upload.php", R"({"retcode":1,"file_id":"F2"})");
     hub->disConnectSocket();
-    screen->photo()->sendImage(kit::ui::Image(16, 16, 1));
-    settle();
+    sendPhoto();
     EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusFailed);
     EXPECT_EQ(notice(), text("connect_err"));
 }
@@ -257,7 +299,7 @@ TEST_F(ChatScreenMediaTest, giftEventsAddTheGiftOrFailIt)
     EXPECT_EQ(last()->attachmentData, "31");
     EXPECT_TRUE(last()->isAck);
     EXPECT_TRUE(screen->gifScroll());
-    EXPECT_TRUE(screen->imageDownQueue().contains("g1"));
+    EXPECT_EQ(transport.requestsTo("/gift/rose.gif").size(), 1u);
     post(1);
     EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusFailed);
     post(7);
@@ -276,13 +318,12 @@ TEST_F(ChatScreenMediaTest, anAnimatedEmoticonIsSentAndItsPictureFetchedOnlyFrom
         frame(R"({"cmd":122,"to":9001,"msgtype":1001,"chatmsg":"[wink]","ext":"{\"g_gid\":\"8\",\"g_link\":\")" + own
             + R"(\"}","msgid":")" + emoticon->msgId + "\"}");
     EXPECT_EQ(newlySent(expected.size()), expected);
-    EXPECT_TRUE(screen->imageDownQueue().contains(emoticon->msgId));
+    EXPECT_EQ(transport.requestsTo("/em/wink.gif").size(), 1u);
 
     receive(
         R"({"cmd":122,"data":{"from":9001,"msgid":"e2","msgtype":1001,"chatmsg":"[x]","ext":"{\"g_link\":\"http://elsewhere.example/x.gif\",\"g_gid\":\"1\"}"}})");
     settle();
-    EXPECT_FALSE(screen->imageDownQueue().contains("e2"));
-    EXPECT_TRUE(screen->chatViewDrawData()->drawDataArray.back()->emDownFailed);
+    EXPECT_TRUE(rowAt(rowCount() - 1)->chatViewDrawDataUnit()->emDownFailed);
     EXPECT_TRUE(transport.requestsTo("/x.gif").empty());
 }
 
@@ -292,26 +333,29 @@ TEST_F(ChatScreenMediaTest, framesLoadedUnderOneFileNameAreSharedAndTheViewerOpe
         receive(std::string(R"({"cmd":122,"data":{"from":9001,"msgid":")") + id
             + R"(","msgtype":1000,"chatmsg":"Rose","ext":"{\"g_link\":\"ftp://nowhere/r.gif\"}"}})");
     settle();
-    auto& units = screen->chatViewDrawData()->drawDataArray;
     auto& rowView =
         *std::dynamic_pointer_cast<ChatViewCell>(screen->myTableView()->cellForRowAtIndexPath({ 0, 0 }))->chatView();
     rowView.clickedTag = 1;
     screen->chatViewClicked(rowView); // No frames yet: nothing opens.
-    EXPECT_FALSE(screen->fullScreenViewController());
+    EXPECT_TRUE(viewerPictures().empty());
 
     ImageList first { std::make_shared<kit::ui::Image>(40, 40, 1) };
     ImageList second { std::make_shared<kit::ui::Image>(40, 40, 1) };
     screen->gifImageDidLoadWithIdentifier(first, 0.5, "e1", "rose");
     screen->gifImageDidLoadWithIdentifier(second, 0.5, "e2", "rose");
-    EXPECT_EQ(units[0]->chatImagesAry, first);
-    EXPECT_EQ(units[1]->chatImagesAry, first);
+    EXPECT_EQ(rowAt(0)->chatViewDrawDataUnit()->chatImagesAry, first);
+    EXPECT_EQ(rowAt(1)->chatViewDrawDataUnit()->chatImagesAry, first);
 
     screen->chatViewClicked(rowView);
-    auto viewer = screen->fullScreenViewController();
-    ASSERT_TRUE(viewer);
-    EXPECT_EQ(viewer->chatImagesAry, first);
+    ASSERT_EQ(viewerPictures().size(), 1u);
+    EXPECT_EQ(viewerPictures()[0]->animationImages(), first);
     screen->chatViewClicked(rowView);
-    EXPECT_EQ(screen->fullScreenViewController(), viewer); // One at a time.
-    screen->emFullScreenViewClose(*viewer);
-    EXPECT_FALSE(screen->fullScreenViewController());
+    EXPECT_EQ(viewerPictures().size(), 1u); // One at a time.
+
+    kit::testing::UiDriver ui;
+    ASSERT_TRUE(ui.tap(viewerPictures()[0]->superview()));
+    kit::RunLoop::main().advance(1); // It shrinks back into the bubble and goes.
+    EXPECT_TRUE(viewerPictures().empty());
+    screen->chatViewClicked(rowView);
+    EXPECT_EQ(viewerPictures().size(), 1u); // Closed, it opens again.
 }

@@ -11,6 +11,7 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/media/Image.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/MenuController.h"
@@ -39,10 +40,18 @@ protected:
         screen->sendChatMessage();
         settle();
     }
-    std::shared_ptr<ChatView> rowView(int row)
+    std::shared_ptr<ChatView> rowView(int index)
     {
-        auto cell = std::dynamic_pointer_cast<ChatViewCell>(screen->myTableView()->cellForRowAtIndexPath({ 0, row }));
+        auto cell = std::dynamic_pointer_cast<ChatViewCell>(screen->myTableView()->cellForRowAtIndexPath({ 0, index }));
         return cell ? cell->chatView() : nullptr;
+    }
+    // The picture that invites a gift while the chat is empty.
+    static std::shared_ptr<kit::ui::View> giftPlaceholder()
+    {
+        return kit::testing::UiDriver().find([](const kit::ui::View& view) {
+            auto button = dynamic_cast<const kit::ui::Button*>(&view);
+            return button && button->currentImage() && button->currentImage()->name() == "chat_bg_sendgift";
+        });
     }
     void tapStatusMark(int row)
     {
@@ -84,13 +93,17 @@ TEST_F(ChatScreenTest, openingBeginsTheChatAndShowsTheNewestPageOldestFirst)
         std::find_if(events.begin(), events.end(), [](const auto& e) { return e.name == "ZelmoraOpenChatView"; });
     ASSERT_NE(opened, events.end());
     EXPECT_EQ(*opened->objectAs<std::uint32_t>(), kPeer);
-    EXPECT_EQ(hub->chatingWithUserId(), kPeer);
     EXPECT_EQ(shownIds(),
         (std::vector<std::string> { "h02", "h03", "h04", "h05", "h06", "h07", "h08", "h09", "h10", "h11" }));
-    EXPECT_TRUE(screen->giftBgBtn()->isHidden());
+    EXPECT_EQ(giftPlaceholder(), nullptr);
+    receive(R"({"cmd":122,"data":{"from":9001,"msgid":"in","chatmsg":"seen"}})");
+    settle();
+    EXPECT_EQ(rows("select isRead from chat_log where msgId='in'"), (std::vector<std::string> { "1" }));
 
-    close();
-    EXPECT_EQ(hub->chatingWithUserId(), 0u); // Leaving ends the chat.
+    close(); // Leaving ends the chat: the peer's next message waits unread.
+    receive(R"({"cmd":122,"data":{"from":9001,"msgid":"later","chatmsg":"unseen"}})");
+    settle();
+    EXPECT_EQ(rows("select isRead from chat_log where msgId='later'"), (std::vector<std::string> { "0" }));
 }
 
 TEST_F(ChatScreenTest, pullingBeyondThirtyPointsLoadsOlderPagesUntilOneComesBackEmpty)
@@ -100,38 +113,39 @@ TEST_F(ChatScreenTest, pullingBeyondThirtyPointsLoadsOlderPagesUntilOneComesBack
     for (int i = 0; i < 20; ++i)
         store(kit::format("h%02d", i), i < 5 ? 1772330000 : 1772330000 + i);
     open();
-    ASSERT_EQ(screen->chatMessageArray().size(), 10u);
+    ASSERT_EQ(rowCount(), 10);
 
     pull(30); // Not beyond the threshold.
-    EXPECT_EQ(screen->chatMessageArray().size(), 10u);
+    EXPECT_EQ(rowCount(), 10);
     pull(31);
-    EXPECT_EQ(screen->chatMessageArray().size(), 20u);
+    EXPECT_EQ(rowCount(), 20);
     std::vector<std::string> all;
     for (int i = 0; i < 20; ++i)
         all.push_back(kit::format("h%02d", i));
     EXPECT_EQ(shownIds(), all);
-    EXPECT_FALSE(screen->isloadMoreUserMessage());
+    pull(40); // The empty page ends the paging: an older message stored later is not fetched.
+    store("older", 1772320000);
     pull(40);
-    EXPECT_TRUE(screen->isloadMoreUserMessage()); // The empty page ends the paging.
+    EXPECT_EQ(shownIds(), all);
 }
 
 TEST_F(ChatScreenTest, anEmptyChatShowsTheGiftPlaceholderUntilAMessageComes)
 {
     open();
-    EXPECT_FALSE(screen->giftBgBtn()->isHidden());
+    EXPECT_NE(giftPlaceholder(), nullptr);
     send("hello");
-    EXPECT_TRUE(screen->giftBgBtn()->isHidden());
+    EXPECT_EQ(giftPlaceholder(), nullptr);
 }
 
 TEST_F(ChatScreenTest, aTextIsSentAsTypedAndAcknowledged)
 {
     open();
     send("   "); // Spaces only: nothing goes, the text stays.
-    EXPECT_TRUE(screen->chatMessageArray().empty());
+    EXPECT_EQ(rowCount(), 0);
     EXPECT_EQ(screen->input()->text(), "   ");
 
     send(" hi there ");
-    ASSERT_EQ(screen->chatMessageArray().size(), 1u);
+    ASSERT_EQ(rowCount(), 1);
     auto message = last();
     EXPECT_EQ(message->content, " hi there ");
     EXPECT_EQ(message->msgStatus, ChatMessage::kStatusSending);
@@ -156,7 +170,7 @@ TEST_F(ChatScreenTest, anAcknowledgementWithAnErrorFailsTheMessageAndKeepsItForT
     EXPECT_EQ(storedRows(), (std::vector<std::string> { message->msgId + "|2" }));
 
     acknowledge("someone-elses", 0); // Not on this screen: ignored.
-    EXPECT_EQ(screen->chatMessageArray().size(), 1u);
+    EXPECT_EQ(rowCount(), 1);
 }
 
 TEST_F(ChatScreenTest, codesAskingForStampsOfferToPayForTheChat)
@@ -170,7 +184,6 @@ TEST_F(ChatScreenTest, codesAskingForStampsOfferToPayForTheChat)
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->message(), text("chat_unstamp"));
         EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusFailed);
-        EXPECT_EQ(screen->refusedMessage(), last());
         answerAlert(1); // Cancel.
         EXPECT_TRUE(transport.requestsTo("/mobile/mobile_paychat.php").empty());
     }

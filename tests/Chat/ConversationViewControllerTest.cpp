@@ -7,6 +7,7 @@
 #include "Common/WaitingAlertViewController.h"
 #include "Custom/UnReadUserCell.h"
 #include "Custom/UnReadUserView.h"
+#include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
 #include "kit/ui/DrawingContext.h"
@@ -263,7 +264,7 @@ TEST_F(ConversationTest, rowsOpenTheirScreens)
     settle();
     auto chat = std::dynamic_pointer_cast<ChatViewController>(navigation->topViewController());
     ASSERT_TRUE(chat);
-    EXPECT_EQ(chat->curUser()->nickName, "Lily");
+    EXPECT_EQ(chat->title(), kit::format(kit::localized("chat_title_format").c_str(), "Lily"));
     EXPECT_TRUE(chat->hidesBottomBarWhenPushed());
 }
 
