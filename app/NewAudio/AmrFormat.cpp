@@ -91,12 +91,6 @@ int64_t AmrFormat::getAmrTimeMsLength(const std::filesystem::path& path)
     return AmrClipReader::getAmrTimeMsLength(path);
 }
 
-std::string AmrFormat::recordIdentifier() const
-{
-    std::lock_guard lock(m_identifierMutex);
-    return m_recordIdentifier;
-}
-
 std::string AmrFormat::playIdentifier() const
 {
     std::lock_guard lock(m_identifierMutex);
@@ -108,10 +102,6 @@ std::string AmrFormat::playIdentifier() const
 void AmrFormat::startRecordAmr(const std::filesystem::path& path, const std::string& identifier)
 {
     waitingCompressThreadFinish();
-    {
-        std::lock_guard lock(m_identifierMutex);
-        m_recordIdentifier = identifier;
-    }
     changeSession(AudioSessionCategory::PlayAndRecord);
     int result = m_recordInfo.startRecordAmrFile(path, AmrClipFormat::kRecordMode, recordReports(identifier));
     if (result == 0)

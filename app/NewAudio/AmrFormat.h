@@ -65,11 +65,8 @@ public:
     // The length in ms of the clip file at `path`; -1 when it is no clip.
     static int64_t getAmrTimeMsLength(const std::filesystem::path& path);
 
-    std::shared_ptr<AmrFormatDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<AmrFormatDelegate> delegate) { m_delegate = std::move(delegate); }
-    std::string recordIdentifier() const;
     std::string playIdentifier() const;
-    uint32_t curRecordPower() const { return m_recordInfo.curRecordPower(); }
 
 private:
     void initAudioSession();
@@ -101,7 +98,6 @@ private:
     AmrPlayInfo m_playInfo;
     std::atomic<kit::media::AudioSessionCategory> m_category { kit::media::AudioSessionCategory::None };
     mutable std::mutex m_identifierMutex;
-    std::string m_recordIdentifier;
     std::string m_playIdentifier;
     std::shared_ptr<kit::media::AudioPlayer> m_audioPlayer;
     kit::ObserverToken m_interruptionObserver; // Last: removed first.

@@ -43,13 +43,6 @@ public:
     void close();
     void layoutRecordSubviews();
 
-    bool haveLayoutSubviews() const { return m_haveLayoutSubviews; }
-    bool isDeleteStatus() const { return m_deleteStatus; }
-    const std::shared_ptr<kit::ui::ImageView>& recordAnimationView() const { return m_recordAnimationView; }
-    const std::shared_ptr<kit::ui::Label>& tipLabel() const { return m_tipLabel; }
-    const std::shared_ptr<kit::ui::Label>& secondsLabel() const { return m_secondsLabel; }
-    const std::shared_ptr<kit::ui::ProgressView>& progressView() const { return m_progressView; }
-
     // The level picture's number for an input level; nothing within the gaps between the bands,
     // where the picture shown stays.
     static std::optional<int> levelImageNumber(uint32_t volum);

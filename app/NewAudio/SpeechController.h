@@ -76,19 +76,7 @@ public:
     // The time in seconds since 1970 with six decimals, without the point.
     static std::string makeClipId();
 
-    std::shared_ptr<SpeechControllerDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<SpeechControllerDelegate> delegate) { m_delegate = std::move(delegate); }
-    bool upLoad() const { return m_upLoad; }
-    void setUpLoad(bool upLoad) { m_upLoad = upLoad; }
-    const std::string& toUid() const { return m_toUid; }
-    void setToUid(std::string toUid) { m_toUid = std::move(toUid); }
-    const std::optional<std::string>& mailContent() const { return m_mailContent; }
-    void setMailContent(std::optional<std::string> content) { m_mailContent = std::move(content); }
-    const std::string& preparePlayId() const { return m_preparePlayId; }
-    void setPreparePlayId(std::string msgId) { m_preparePlayId = std::move(msgId); }
-    const kit::Value& additionDict() const { return m_additionDict; }
-    void setAdditionDict(kit::Value additionDict) { m_additionDict = std::move(additionDict); }
-    const std::shared_ptr<AmrFormat>& amrFormat() const { return m_amrFormat; }
 
 private:
     template<typename... Params, typename... Args>

@@ -18,7 +18,6 @@ public:
     VoiceDownload(Private, std::string url, kit::Value dicParameters, std::filesystem::path clipFile,
         std::weak_ptr<TFHttpAsyncActionDelegate> delegate);
 
-    const std::filesystem::path& clipFile() const { return m_clipFile; }
     static bool isClip(std::string_view body);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ProgressView.h"
@@ -15,11 +16,27 @@ class ChatRecordViewTest : public ::testing::Test {
 protected:
     ChatRecordViewTest() { overlay->showInView(host); }
 
-    std::string levelImage() const { return overlay->recordAnimationView()->image()->name(); }
+    // What the overlay shows, read from its tagged pictures and labels.
+    std::string levelImage() const
+    {
+        return std::static_pointer_cast<kit::ui::ImageView>(ui.findByTag(100))->image()->name();
+    }
+    // The seconds as seen: nothing while the label blinks off.
+    std::string seconds() const
+    {
+        auto label = std::static_pointer_cast<kit::ui::Label>(ui.findByTag(101));
+        return label ? label->text() : "";
+    }
+    double progress() const { return std::static_pointer_cast<kit::ui::ProgressView>(ui.findByTag(102))->progress(); }
+    std::shared_ptr<kit::ui::Label> tip(const char* key) const
+    {
+        return std::dynamic_pointer_cast<kit::ui::Label>(ui.findByText(kit::localized(key)));
+    }
 
     kit::testing::UiPlatformReset platform;
     std::shared_ptr<kit::ui::View> host = kit::ui::View::create({ 0, 0, 320, 504 });
     std::shared_ptr<ChatRecordView> overlay = ChatRecordView::create();
+    kit::testing::UiDriver ui { overlay };
 };
 
 TEST_F(ChatRecordViewTest, showingLaysTheOverlayAboveTheMiddleOfTheViewAndTakesItsTouches)
@@ -30,17 +47,17 @@ TEST_F(ChatRecordViewTest, showingLaysTheOverlayAboveTheMiddleOfTheViewAndTakesI
     EXPECT_EQ(overlay->frame(), (kit::ui::Rect { 40.5, 91, 239, 262 }));
     EXPECT_EQ(overlay->image()->name(), "recording_bg");
     EXPECT_EQ(levelImage(), "recording_01");
-    EXPECT_EQ(overlay->secondsLabel()->text(), "0s");
-    EXPECT_EQ(overlay->tipLabel()->text(), kit::localized("chat_recordview_tip"));
-    EXPECT_DOUBLE_EQ(overlay->tipLabel()->frame().center().x, 239 / 2.0);
+    EXPECT_EQ(seconds(), "0s");
+    ASSERT_NE(tip("chat_recordview_tip"), nullptr);
+    EXPECT_DOUBLE_EQ(tip("chat_recordview_tip")->frame().center().x, 239 / 2.0);
 
     overlay->refreshWithTime(30000, 5000);
     overlay->close();
     EXPECT_EQ(overlay->superview(), nullptr);
     EXPECT_TRUE(host->isUserInteractionEnabled());
     EXPECT_EQ(levelImage(), "recording_01");
-    EXPECT_EQ(overlay->secondsLabel()->text(), "0s");
-    EXPECT_EQ(overlay->progressView()->progress(), 0);
+    EXPECT_EQ(seconds(), "0s");
+    EXPECT_EQ(progress(), 0);
     auto subviews = overlay->subviews().size();
     overlay->showInView(host);
     EXPECT_EQ(overlay->subviews().size(), subviews); // Made once and kept.
@@ -65,33 +82,37 @@ TEST_F(ChatRecordViewTest, theLevelPictureFollowsBandsWithGapsBetweenThem)
     }
     overlay->deleteStatus();
     EXPECT_EQ(levelImage(), "recording_00");
-    EXPECT_EQ(overlay->tipLabel()->text(), kit::localized("chat_recordview_tip1"));
-    EXPECT_EQ(overlay->tipLabel()->textColor(), kit::ui::Color::redColor());
+    ASSERT_NE(tip("chat_recordview_tip1"), nullptr);
+    EXPECT_EQ(tip("chat_recordview_tip1")->textColor(), kit::ui::Color::redColor());
+    EXPECT_EQ(tip("chat_recordview_tip"), nullptr);
     overlay->refreshWithTime(1040, 5000); // The bin stays while the finger is off the button.
     EXPECT_EQ(levelImage(), "recording_00");
     overlay->normalStatus();
     EXPECT_EQ(levelImage(), "recording_01");
-    EXPECT_EQ(overlay->tipLabel()->textColor(), kit::ui::Color::grayColor());
+    ASSERT_NE(tip("chat_recordview_tip"), nullptr);
+    EXPECT_EQ(tip("chat_recordview_tip")->textColor(), kit::ui::Color::grayColor());
 }
 
 TEST_F(ChatRecordViewTest, theSecondsBlinkFromFiftySecondsAndTheBarFillsOverSixty)
 {
     struct Step {
         uint32_t ms;
-        const char* text;
-        bool hidden;
+        const char* shown;
         double progress;
     };
     const Step steps[] = {
-        { 0, "0s", false, 0 }, { 1999, "1s", false, 1999 / 60000.0 }, { 49960, "49s", false, 49960 / 60000.0 },
-        { 50000, "50s", true, 50000 / 60000.0 }, { 50040, "50s", false, 50040 / 60000.0 },
-        { 50080, "50s", true, 50080 / 60000.0 }, { 60000, "60s", false, 1.0 },
+        { 0, "0s", 0 },
+        { 1999, "1s", 1999 / 60000.0 },
+        { 49960, "49s", 49960 / 60000.0 },
+        { 50000, "", 50000 / 60000.0 },
+        { 50040, "50s", 50040 / 60000.0 },
+        { 50080, "", 50080 / 60000.0 },
+        { 60000, "60s", 1.0 },
     };
     for (const auto& step : steps) {
         overlay->refreshWithTime(step.ms, 0);
-        EXPECT_EQ(overlay->secondsLabel()->text(), step.text) << step.ms << " ms";
-        EXPECT_EQ(overlay->secondsLabel()->isHidden(), step.hidden) << step.ms << " ms";
-        EXPECT_DOUBLE_EQ(overlay->progressView()->progress(), step.progress) << step.ms << " ms";
+        EXPECT_EQ(seconds(), step.shown) << step.ms << " ms";
+        EXPECT_DOUBLE_EQ(progress(), step.progress) << step.ms << " ms";
     }
 }
 

@@ -205,7 +205,6 @@ TEST_F(SpeechControllerTest, aSecondRequestForAClipWhoseRequestRunsIsRefused)
     run();
     EXPECT_EQ(fake.requestCount(), 1u);
     EXPECT_TRUE(controller->actionIsProgressing("555"));
-    EXPECT_EQ(controller->preparePlayId(), ""); // The refused download changed nothing.
     kit::RunLoop::main().advance(1);
     EXPECT_EQ(delegate->lines, (std::vector<std::string> { "upload began 555", "uploaded 555 as 9" }));
     EXPECT_FALSE(controller->actionIsProgressing("555"));
@@ -276,7 +275,6 @@ TEST_F(SpeechControllerTest, onlyTheClipRequestedLastStartsPlayingByItself)
     controller->downLoadSpeech("first", "4242", "inbox", true, false);
     controller->downLoadSpeech("second", "4242", "inbox", true, false);
     controller->downLoadSpeech("first", "4242", "inbox", true, false); // Running: ignored.
-    EXPECT_EQ(controller->preparePlayId(), "second");
     kit::RunLoop::main().advance(2);
     ASSERT_TRUE(eventually([&] { return delegate->has("play began second"); }));
     EXPECT_TRUE(delegate->has("downloaded first"));
@@ -307,7 +305,20 @@ TEST_F(SpeechControllerTest, deletingTheClipThatPlaysStopsItFirst)
     EXPECT_FALSE(controller->speechFileExistsAtPath("901"));
     ASSERT_TRUE(eventually([&] { return delegate->has("play finished 901"); }));
     EXPECT_FALSE(controller->speechFileDelete("901"));
-    EXPECT_EQ(controller->preparePlayId(), "");
+}
+
+// A stop before the clip has arrived means the member no longer wants to hear it.
+TEST_F(SpeechControllerTest, aStopCancelsTheClipThatWasToPlayOnArrival)
+{
+    useLoudspeaker();
+    fake.respond("POST", "/soundmsg/download.php", kit::testing::FakeReply::bytes(clipBytes(20), "audio/amr").after(1));
+    controller->downLoadSpeech("902", "4242", "inbox", true, false);
+    controller->stopPlay();
+    kit::RunLoop::main().advance(1);
+    ASSERT_TRUE(eventually([&] { return delegate->has("downloaded 902"); }));
+    run();
+    EXPECT_FALSE(controller->isPlaying());
+    EXPECT_FALSE(delegate->has("play began 902"));
 }
 
 // Its owner is gone and will never hear of the clip, so the controller deletes it.

@@ -18,7 +18,6 @@ public:
     AmrEncoder(const AmrEncoder&) = delete;
     AmrEncoder& operator=(const AmrEncoder&) = delete;
 
-    bool isValid() const { return m_state != nullptr; }
     // The bytes written to `frame`; 0 without an encoder state.
     std::size_t encode(int mode, std::span<const int16_t, AmrClipFormat::kFrameSamples> samples,
         std::array<uint8_t, AmrClipFormat::kMaxFrameBytes>& frame);

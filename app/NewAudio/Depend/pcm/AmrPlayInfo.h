@@ -51,8 +51,6 @@ public:
 
     void setReportsProgress(bool on) { m_reportsProgress = on; }
     bool isPlaying() const { return m_playTimeMsecCur < m_playTimeMsec; }
-    uint32_t playTimeMsec() const { return m_playTimeMsec.load(); }
-    uint32_t playTimeMsecCur() const { return m_playTimeMsecCur.load(); }
 
 private:
     int openOutput();

@@ -56,10 +56,6 @@ public:
 
     // From the start until capture has ended and the encoder has taken every frame.
     bool isRecording() const;
-    // The limit; the recorded length once capture has ended.
-    uint32_t recordTimeMsec() const { return m_recordTimeMsec.load(); }
-    uint32_t recordTimeMsecCur() const { return m_recordTimeMsecCur.load(); }
-    uint32_t curRecordPower() const { return m_curRecordPower.load(); }
 
 private:
     int openCapture();
@@ -74,7 +70,7 @@ private:
     std::mutex m_threadMutex;
     std::thread m_thread;
     AmrFile m_fdout;
-    std::atomic<uint32_t> m_recordTimeMsec { 0 };
+    std::atomic<uint32_t> m_recordTimeMsec { 0 }; // The limit; the recorded length once capture has ended.
     std::atomic<uint32_t> m_recordTimeMsecCur { 0 };
     std::unique_ptr<AmrEncoder> m_encoder;
     std::atomic<uint32_t> m_curRecordPower { 0 };
