@@ -180,7 +180,6 @@ public:
     std::shared_ptr<kit::ui::ImageView> tableBgView() override { return m_tableBgView; }
     const std::shared_ptr<kit::ui::TableView>& myTableView() const { return m_myTableView; }
     const std::shared_ptr<ChatInputController>& input() const { return m_input; }
-    const std::shared_ptr<ChatVoiceSend>& voice() const { return m_voice; }
     bool gifScroll() const { return m_gifScroll; }
     void setGifScroll() { m_gifScroll = true; }
 

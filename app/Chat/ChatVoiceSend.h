@@ -51,8 +51,6 @@ public:
     void stopPlay();
     void deleteClip(const std::string& msgId);
 
-    const std::shared_ptr<SpeechController>& speechController() const { return m_speechController; }
-
     void speechRecordBegan(SpeechController&, const std::string& msgId) override;
     void speechRecord(SpeechController&, const std::string& msgId, uint32_t changeTime, uint32_t volum) override;
     void speechRecordFinished(SpeechController&, const std::string& msgId, int speechLength) override;

@@ -1,18 +1,18 @@
 #include "tests/Chat/ChatScreenFixture.h"
+#include "tests/NewAudio/VoiceTestSupport.h"
 
 #include "Chat/ChatInputBar.h"
 #include "Chat/ChatInputController.h"
 #include "Chat/ChatPhotoSend.h"
 #include "Chat/ChatView.h"
 #include "Chat/ChatViewCell.h"
-#include "Chat/ChatVoiceSend.h"
+#include "Common/ZelmoraLocalData.h"
 #include "Handoff/NamedEvents.h"
 #include "Handoff/PhotoPicker.h"
-#include "NewAudio/AmrFormat.h"
-#include "NewAudio/ClipRecorder.h"
-#include "NewAudio/SpeechController.h"
+#include "NewAudio/ChatRecordView.h"
 #include "kit/foundation/Boxed.h"
 #include "kit/foundation/FileManager.h"
+#include "kit/foundation/Format.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageEncoder.h"
@@ -20,6 +20,7 @@
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
 
 using namespace zelmora;
 
@@ -27,25 +28,83 @@ namespace {
 
 class ChatScreenMediaTest : public zelmora::testing::ChatScreenFixture {
 protected:
+    static constexpr const char* kVoicePath = "/soundmsg/send.php";
+    // Where the finger leaves the record button: on it, off it, or off it once the limit ended the clip.
+    enum class Lift { OnButton, OffButton, OffAfterTheLimit };
+
     void SetUp() override
     {
+        zelmora::testing::resetAudio();
         open();
-        // The recorder's own reports are left out: the tests report for it.
-        speech().setDelegate({});
     }
-    void TearDown() override { PhotoPicker::setFactory({}); }
-
-    ChatVoiceSend& voice() { return *screen->voice(); }
-    SpeechController& speech() { return *voice().speechController(); }
-
-    // A recording begins under `clipId` and ends after `length` ms.
-    void record(const std::string& clipId, int length)
+    void TearDown() override
     {
-        voice().recorder()->beginRecord();
-        voice().speechRecordBegan(speech(), clipId);
-        voice().recorder()->stopRecord();
-        voice().speechRecordFinished(speech(), clipId, length);
+        PhotoPicker::setFactory({});
+        zelmora::testing::resetAudio();
+    }
+
+    static bool eventually(const std::function<bool()>& done) { return kit::RunLoop::main().runUntil(done, 20); }
+    std::shared_ptr<ChatRecordView> recordingOverlay() const
+    {
+        return kit::testing::UiDriver(screen->view()).findByType<ChatRecordView>();
+    }
+    // The seconds the overlay shows while a clip records.
+    std::string shownSeconds() const
+    {
+        auto overlay = recordingOverlay();
+        auto label = overlay ? std::dynamic_pointer_cast<kit::ui::Label>(overlay->viewWithTag(101)) : nullptr;
+        return label ? label->text() : "";
+    }
+    static std::filesystem::path clipFile(const std::string& id)
+    {
+        return ZelmoraLocalData::getCurrentUserStoreageSubDirectory("Speech") / (id + ".amr");
+    }
+    // Holds the record button (voice mode first) while `seconds` of speech are heard, then lifts the
+    // finger and waits until the clip is finished. Answers the clip's first id.
+    std::string record(double seconds, Lift lift = Lift::OnButton)
+    {
+        auto bar = screen->input()->containerView();
+        if (bar->recordButton()->isHidden()) {
+            EXPECT_TRUE(kit::testing::UiDriver().tap(bar->voiceButton()));
+        }
+        auto button = bar->recordButton();
+        zelmora::testing::useMicrophone(zelmora::testing::speechLike(seconds + 1));
+        int before = rowCount();
+        button->setHighlighted(true);
+        button->sendActionsForControlEvents(kit::ui::ControlEvent::TouchDown);
+        EXPECT_TRUE(eventually([&] { return rowCount() > before; })) << "the clip's row comes as it begins";
+        std::string id = rowCount() > before ? last()->msgId : "";
+        platform.clock->advance(seconds + 0.001); // A hair more, against rounding.
+        if (lift == Lift::OffAfterTheLimit) {
+            EXPECT_TRUE(eventually([&] { return !recordingOverlay(); })) << "the limit finished the clip";
+        } else {
+            auto heard = kit::format("%ds", static_cast<int>(seconds));
+            EXPECT_TRUE(eventually([&] { return shownSeconds() == heard; })) << heard;
+        }
+        button->setHighlighted(false);
+        button->sendActionsForControlEvents(
+            lift == Lift::OnButton ? kit::ui::ControlEvent::TouchUpInside : kit::ui::ControlEvent::TouchUpOutside);
+        EXPECT_TRUE(eventually([&] { return !recordingOverlay(); })) << "the clip is finished";
         settle();
+        return id;
+    }
+    // Plays the clip of the row and waits for its end; answers the row's status while it played.
+    int playRow(int index)
+    {
+        zelmora::testing::useLoudspeaker();
+        auto cell = std::dynamic_pointer_cast<ChatViewCell>(screen->myTableView()->cellForRowAtIndexPath({ 0, index }));
+        EXPECT_TRUE(cell);
+        if (!cell)
+            return -1;
+        auto message = cell->chatView()->chatMessage();
+        int32_t before = message->msgStatus;
+        cell->chatView()->clickedTag = 1;
+        screen->chatViewClicked(*cell->chatView());
+        EXPECT_TRUE(eventually([&] { return message->msgStatus != before; })) << "playing began";
+        int32_t playing = message->msgStatus;
+        platform.clock->advance(3);
+        EXPECT_TRUE(eventually([&] { return message->msgStatus != playing; })) << "playing ended";
+        return playing;
     }
     std::vector<std::string> storedRows(const std::string& columns)
     {
@@ -90,64 +149,50 @@ protected:
 
 TEST_F(ChatScreenMediaTest, aClipOfAtLeastASecondStaysAndAShorterOneIsRemovedWithAnAlert)
 {
-    record("c1", 1000);
-    ASSERT_EQ(shownIds(), (std::vector<std::string> { "c1" }));
+    transport.respond("POST", kVoicePath, kit::testing::FakeReply::json(R"({"retcode":1})").after(60));
+    auto kept = record(1);
+    ASSERT_EQ(shownIds(), (std::vector<std::string> { kept }));
     EXPECT_EQ(last()->msgType, ChatMessage::kVoiceType);
     EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusSending);
     EXPECT_EQ(last()->content, "   ");
     EXPECT_EQ(last()->attachmentData, "1000");
     EXPECT_EQ(newlySent(), frame(R"({"cmd":164,"uid":9001})") + frame(R"({"cmd":165,"uid":9001})"));
+    EXPECT_EQ(transport.requestsTo(kVoicePath).size(), 1u);
 
-    record("c2", 999);
-    EXPECT_EQ(shownIds(), (std::vector<std::string> { "c1" }));
+    auto tooShort = record(0.5);
+    EXPECT_EQ(shownIds(), (std::vector<std::string> { kept }));
     EXPECT_EQ(notice(), text("chat_record_time_notenough"));
+    EXPECT_FALSE(kit::FileManager::fileExists(clipFile(tooShort)));
+    EXPECT_EQ(transport.requestsTo(kVoicePath).size(), 1u);
 }
 
-TEST_F(ChatScreenMediaTest, anAbandonedClipGoesSilentlyAndALiftBeforeTheStartCountsAsTooShort)
+TEST_F(ChatScreenMediaTest, aClipDraggedOffTheButtonGoesSilently)
 {
-    voice().speechRecordBegan(speech(), "c1");
-    voice().recorder()->exitRecord();
-    voice().speechRecordFinished(speech(), "c1", 4000);
-    settle();
+    auto dropped = record(4, Lift::OffButton);
     EXPECT_EQ(rowCount(), 0);
     EXPECT_EQ(notice(), "");
-
-    voice().recorder()->beginRecord();
-    voice().recorder()->stopRecord(); // Lifted before the recording began.
-    voice().speechRecordBegan(speech(), "c2");
-    settle();
-    EXPECT_EQ(rowCount(), 0);
-    EXPECT_EQ(notice(), text("chat_record_time_notenough"));
+    EXPECT_FALSE(kit::FileManager::fileExists(clipFile(dropped)));
+    EXPECT_TRUE(transport.requestsTo(kVoicePath).empty());
 }
 
 TEST_F(ChatScreenMediaTest, theSixtySecondLimitStopsTheRecordingAndTheLaterReleaseIsIgnored)
 {
-    transport.respond("POST", "/soundmsg/send.php", R"({"retcode":1,"msgid":{"outbox_id":"600"}})");
-    auto clip = speech().speechFilePath("c1");
-    ASSERT_TRUE(clip);
-    ASSERT_FALSE(kit::FileManager::writeFileAtomically(*clip, "#!AMR\n").isError());
-    voice().recorder()->beginRecord();
-    voice().speechRecordBegan(speech(), "c1");
-    voice().speechRecord(speech(), "c1", 59999, 20000);
-    voice().speechRecord(speech(), "c1", 60000, 20000); // Stopped as by a lift on the button.
-    voice().recorder()->exitRecord(); // The finger leaves afterwards: the clip still goes.
-    // The engine's report of the clip reaches the controller, which uploads it to the peer.
-    auto engine = AmrFormat::create();
-    static_cast<AmrFormatDelegate&>(speech()).amrFormatRecordFinished(*engine, "c1", 60000);
-    voice().speechRecordFinished(speech(), "c1", 60000);
-    settle();
-    EXPECT_EQ(shownIds(), (std::vector<std::string> { "c1" }));
-    auto uploads = transport.requestsTo("/soundmsg/send.php");
+    transport.respond("POST", kVoicePath, kit::testing::FakeReply::json(R"({"retcode":1})").after(60));
+    // The limit ends the clip as a lift on the button would, while the finger is still down.
+    auto clip = record(60, Lift::OffAfterTheLimit);
+    EXPECT_EQ(shownIds(), (std::vector<std::string> { clip }));
+    EXPECT_EQ(last()->attachmentData, "60000");
+    auto uploads = transport.requestsTo(kVoicePath);
     ASSERT_EQ(uploads.size(), 1u);
     auto fields = formFields(uploads[0].body);
-    EXPECT_NE(std::find(fields.begin(), fields.end(), std::pair<std::string, std::string>("to", "9001")), fields.end());
+    for (auto expected : { std::pair<std::string, std::string>("to", "9001"), { "length", "60000" } })
+        EXPECT_NE(std::find(fields.begin(), fields.end(), expected), fields.end()) << expected.first;
 }
 
 TEST_F(ChatScreenMediaTest, anUploadedClipTakesTheServiceIdAndIsStored)
 {
-    record("c1", 2300);
-    voice().speechUploadSuccessed(speech(), "c1", "500077");
-    settle();
+    transport.respond("POST", kVoicePath, R"({"retcode":1,"msgid":{"outbox_id":"500077"}})");
+    record(2);
     EXPECT_EQ(shownIds(), (std::vector<std::string> { "500077" }));
     EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusDelivered);
     EXPECT_EQ(storedRows("msgId,msgType,msgStatus"), (std::vector<std::string> { "500077|1|0" }));
@@ -155,25 +200,27 @@ TEST_F(ChatScreenMediaTest, anUploadedClipTakesTheServiceIdAndIsStored)
 
 TEST_F(ChatScreenMediaTest, aFailedUploadShowsTheAlertOfItsCodeAndFailsTheClip)
 {
+    // The service took the clip, but its file cannot take the service's id: a clip has it already.
+    ASSERT_FALSE(kit::FileManager::writeFileAtomically(clipFile("taken"), "#!AMR\n").isError());
     struct Case {
         std::string code;
+        kit::testing::FakeReply reply;
         std::string tip;
         bool voiceOffer;
     };
     const Case cases[] = {
-        { "1", text("mail_sent_sucessful"), false },
-        { "-98", "", true },
-        { "-115", text("send_mail_-115"), false },
-        { "-110", text("mail_sent_failed"), false },
-        { "-3", text("mail_sent_failed"), false },
+        { "1", kit::testing::FakeReply::json(R"({"retcode":1,"msgid":{"outbox_id":"taken"}})"),
+            text("mail_sent_sucessful"), false },
+        { "-98", kit::testing::FakeReply::json(R"({"retcode":-98})"), "", true },
+        { "-115", kit::testing::FakeReply::json(R"({"retcode":-115})"), text("send_mail_-115"), false },
+        { "-110", kit::testing::FakeReply::json(R"({"retcode":-110})"), text("mail_sent_failed"), false },
+        { "-3", kit::testing::FakeReply::failure(kit::UrlErrorCode::CannotConnectToHost), text("mail_sent_failed"),
+            false },
     };
-    int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        std::string id = "c" + std::to_string(++n);
-        record(id, 1500);
-        voice().speechUploadFailed(speech(), id, { c.code, "no" });
-        settle();
+        transport.respond("POST", kVoicePath, c.reply);
+        record(1);
         EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusFailed);
         auto sheet = std::dynamic_pointer_cast<kit::ui::ActionSheet>(shownPopup());
         EXPECT_EQ(sheet != nullptr, c.voiceOffer);
@@ -189,23 +236,14 @@ TEST_F(ChatScreenMediaTest, aFailedUploadShowsTheAlertOfItsCodeAndFailsTheClip)
 
 TEST_F(ChatScreenMediaTest, playingShowsItsOwnStatusAndAFailedClipReturnsToFailed)
 {
-    record("c1", 1500);
-    voice().speechUploadFailed(speech(), "c1", { "-3", "" });
-    record("c2", 1500);
-    voice().speechUploadSuccessed(speech(), "c2", "s2");
-    struct Step {
-        std::string id;
-        bool begin;
-        int status;
-    };
-    for (auto [id, begin, status] :
-        { Step { "c1", true, 4 }, Step { "c1", false, 2 }, Step { "s2", true, 3 }, Step { "s2", false, 0 } }) {
-        if (begin)
-            voice().speechPlayBegan(speech(), id);
-        else
-            voice().speechPlayFinished(speech(), id);
-        EXPECT_EQ(screen->messageWithId(id)->msgStatus, status) << id;
-    }
+    transport.respond("POST", kVoicePath, kit::testing::FakeReply::failure(kit::UrlErrorCode::CannotConnectToHost));
+    record(1);
+    transport.respond("POST", kVoicePath, R"({"retcode":1,"msgid":{"outbox_id":"s2"}})");
+    record(1);
+    ASSERT_EQ(statuses(), (std::vector<int> { ChatMessage::kStatusFailed, ChatMessage::kStatusDelivered }));
+    EXPECT_EQ(playRow(0), 4);
+    EXPECT_EQ(playRow(1), 3);
+    EXPECT_EQ(statuses(), (std::vector<int> { ChatMessage::kStatusFailed, ChatMessage::kStatusDelivered }));
 }
 
 TEST_F(ChatScreenMediaTest, aPhotoIsKeptUploadedAndThenSentAsItsFrame)
