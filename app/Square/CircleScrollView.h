@@ -54,8 +54,6 @@ public:
     void scrollViewDidEndDragging(kit::ui::ScrollView& scrollView, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(kit::ui::ScrollView& scrollView) override;
 
-    const std::shared_ptr<kit::ui::PageControl>& pageControl() const { return m_pageControl; }
-    const std::shared_ptr<kit::ui::ScrollView>& scrollView() const { return m_scrollView; }
     void setCircleScrollDelegate(std::weak_ptr<CircleScrollViewDelegate> delegate)
     {
         m_circleScrollDelegate = std::move(delegate);

@@ -60,11 +60,6 @@ public:
     void cellBtnDown(CategoryButton& tile);
     void circleScrollViewSelectedAtIndex(int page) override;
 
-    const std::shared_ptr<CircleScrollView>& circleScrollView() const { return m_circleScrollView; }
-    const std::shared_ptr<kit::ui::TableView>& squareTable() const { return m_squareTable; }
-    const kit::Value& controllersArray() const { return m_controllersArray; }
-    double scale() const { return m_scale; }
-
 private:
     std::shared_ptr<kit::ui::TableViewCell> newGridRow(const char* reuseIdentifier);
     void fillTile(CategoryButton& tile, size_t entry, kit::ui::IndexPath indexPath);

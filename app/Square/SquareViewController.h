@@ -38,8 +38,6 @@ public:
         kit::ui::IndexPath indexPath) override;
     void didSelectRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
 
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const kit::Value& squareList() const { return m_squareList; }
     // Tests give the list directly; the screen reads the bundle's on load.
     void setSquareList(kit::Value list) { m_squareList = std::move(list); }
 

@@ -7,6 +7,7 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/media/Image.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
@@ -16,6 +17,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/PageControl.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/ScrollView.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/Window.h"
@@ -67,14 +69,24 @@ protected:
         return hub;
     }
 
-    std::shared_ptr<CategoryButton> tile(SquareFreeViewController& hub, size_t index)
+    std::shared_ptr<kit::ui::TableView> table() const { return driver.findByType<kit::ui::TableView>(); }
+    std::shared_ptr<CircleScrollView> banner() const { return driver.findByType<CircleScrollView>(); }
+
+    // The tile of entry `index`, its row scrolled into view.
+    std::shared_ptr<CategoryButton> tile(size_t index)
     {
         const IndexPath row { 0, int(index / 2) };
-        EXPECT_TRUE(driver.scrollToRow(hub.squareTable(), row));
-        auto cell = hub.squareTable()->cellForRowAtIndexPath(row);
-        return cell ? std::dynamic_pointer_cast<CategoryButton>(
-                   cell->contentView()->viewWithTag(SquareFreeViewController::kTileTag + int(index % 2)))
-                    : nullptr;
+        EXPECT_TRUE(driver.scrollToRow(table(), row));
+        auto cell = table()->cellForRowAtIndexPath(row);
+        return cell ? kit::testing::UiDriver(cell).findByType<CategoryButton>(index % 2) : nullptr;
+    }
+
+    static bool showsNewBadge(const std::shared_ptr<CategoryButton>& tile)
+    {
+        return kit::testing::UiDriver(tile).find([](const kit::ui::View& view) {
+            auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
+            return picture && picture->image() && picture->image()->name() == "square_new";
+        }) != nullptr;
     }
 
     // The screen pushed last and whether it hides the tab bar, then back to the hub.
@@ -89,11 +101,12 @@ protected:
         return result;
     }
 
-    double offsetX(SquareFreeViewController& hub) const
+    std::shared_ptr<kit::ui::ScrollView> bannerScroll() const
     {
-        return hub.circleScrollView()->scrollView()->contentOffset().x;
+        return kit::testing::UiDriver(banner()).findByType<kit::ui::ScrollView>();
     }
-    int page(SquareFreeViewController& hub) const { return hub.circleScrollView()->pageControl()->currentPage(); }
+    double offsetX() const { return bannerScroll()->contentOffset().x; }
+    int page() const { return kit::testing::UiDriver(banner()).findByType<kit::ui::PageControl>()->currentPage(); }
 
     kit::testing::UiPlatformReset platform;
     std::shared_ptr<kit::ui::Window> window;
@@ -109,121 +122,125 @@ TEST_F(SquareHubsTest, theGridIsLaidOutForA320PointScreenAndGrowsWithAWiderOne)
         auto device = kit::ui::DeviceConfiguration::phone4Inch();
         device.screenSize = { width, 667 };
         kit::ui::Device::configure(device);
-        auto hub = showFreeHub();
+        showFreeHub();
         const double scale = width / 320;
-        EXPECT_DOUBLE_EQ(hub->scale(), scale);
-        EXPECT_DOUBLE_EQ(hub->circleScrollView()->frame().height(), scale * 97);
-        EXPECT_DOUBLE_EQ(hub->squareTable()->frame().y(), scale * 97 + 10);
-        EXPECT_EQ(hub->squareTable()->numberOfRowsInSection(0), 4);
-        EXPECT_DOUBLE_EQ(hub->squareTable()->rectForRowAtIndexPath({ 0, 1 }).height(), 109 * scale);
+        EXPECT_DOUBLE_EQ(banner()->frame().height(), scale * 97);
+        EXPECT_DOUBLE_EQ(table()->frame().y(), scale * 97 + 10);
+        EXPECT_EQ(table()->numberOfRowsInSection(0), 4);
+        EXPECT_DOUBLE_EQ(table()->rectForRowAtIndexPath({ 0, 1 }).height(), 109 * scale);
         const double gap = (width - 2 * 141 * scale) / 3;
         for (size_t i = 0; i < 2; ++i) {
-            auto frame = tile(*hub, i)->frame();
+            auto frame = tile(i)->frame();
             EXPECT_NEAR(frame.x(), (double(i) + 1) * gap + double(i) * 141 * scale, 1e-9);
             EXPECT_DOUBLE_EQ(frame.y(), 10 * scale);
             EXPECT_DOUBLE_EQ(frame.width(), 141 * scale);
             EXPECT_DOUBLE_EQ(frame.height(), 96 * scale);
         }
         if (width == 320) {
-            EXPECT_NEAR(tile(*hub, 0)->frame().x(), 12.67, 0.01);
-            EXPECT_NEAR(tile(*hub, 1)->frame().x(), 166.33, 0.01);
+            EXPECT_NEAR(tile(0)->frame().x(), 12.67, 0.01);
+            EXPECT_NEAR(tile(1)->frame().x(), 166.33, 0.01);
         }
     }
 }
 
 TEST_F(SquareHubsTest, eachTileOpensItsScreenAndHidesTheTabBarWhereItsEntrySays)
 {
-    const std::pair<const char*, bool> expected[] = { { "CupidArrowViewController", true },
-        { "MapViewController", true }, { "NearViewController", false }, { "IntimateViewController", false },
-        { "TogetherSearchViewController", false }, { "MeetViewController", true }, { "FindFateController", true },
-        { "SquareShakeViewController", false } };
-    auto hub = showFreeHub();
+    const std::tuple<const char*, const char*, bool> expected[] = {
+        { "square_qlove_title", "CupidArrowViewController", true },
+        { "square_map_title", "MapViewController", true },
+        { "square_near_person", "NearViewController", false },
+        { "square_intimate_title", "IntimateViewController", false },
+        { "square_together_titile", "TogetherSearchViewController", false },
+        { "more_meet", "MeetViewController", true },
+        { "more_findfate", "FindFateController", true },
+        { "square_shake_title", "SquareShakeViewController", false },
+    };
+    showFreeHub();
     for (size_t index = 0; index < std::size(expected); ++index) {
-        SCOPED_TRACE(index);
-        auto button = tile(*hub, index);
+        const auto& [title, screen, hidesTabBar] = expected[index];
+        SCOPED_TRACE(title);
+        auto button = tile(index);
         ASSERT_TRUE(button);
-        EXPECT_EQ(button->nameLable()->text(),
-            kit::localized(hub->controllersArray()[index]["title"].get<std::string>()));
-        EXPECT_EQ(button->viewWithTag(SquareFreeViewController::kBadgeTag)->isHidden(), index != 4)
-            << "only the together tile is new";
+        EXPECT_EQ(button->nameLable()->text(), kit::localized(title));
+        EXPECT_EQ(showsNewBadge(button), index == 4) << "only the together tile is new";
         ASSERT_TRUE(driver.tap(button));
-        EXPECT_EQ(takePushed(), std::pair(std::string(expected[index].first), expected[index].second));
+        EXPECT_EQ(takePushed(), std::pair(std::string(screen), hidesTabBar));
     }
     // Scrolled back up, reused rows keep the badge on the together tile only.
-    ASSERT_TRUE(driver.scrollToRow(hub->squareTable(), { 0, 0 }));
+    ASSERT_TRUE(driver.scrollToRow(table(), { 0, 0 }));
     for (size_t index = 0; index < 8; ++index)
-        EXPECT_EQ(tile(*hub, index)->viewWithTag(SquareFreeViewController::kBadgeTag)->isHidden(), index != 4);
+        EXPECT_EQ(showsNewBadge(tile(index)), index == 4);
 }
 
 TEST_F(SquareHubsTest, aTileDoesNothingWhileAScreenIsOnTopOrStillComingIn)
 {
     auto hub = showFreeHub();
-    auto map = tile(*hub, 1);
+    auto map = tile(1);
+    auto near = tile(2);
     ASSERT_TRUE(driver.tap(map));
     ASSERT_EQ(navigation->viewControllers().size(), 2u) << "pushed, its animation still running";
     hub->cellBtnDown(*map);
     driver.wait(1);
-    hub->cellBtnDown(*tile(*hub, 2));
+    hub->cellBtnDown(*near);
     EXPECT_EQ(opened, std::vector<std::string> { "MapViewController" });
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
 }
 
 TEST_F(SquareHubsTest, theBannerTurnsEveryThreeSecondsAndWrapsSeamlesslyToTheFirstSlide)
 {
-    auto hub = showFreeHub();
-    const double w = hub->circleScrollView()->frame().width();
-    EXPECT_EQ(offsetX(*hub), w) << "the first slide";
+    showFreeHub();
+    const double w = banner()->frame().width();
+    EXPECT_EQ(offsetX(), w) << "the first slide";
     struct Step {
         double offset;
         int page;
     } steps[] = { { 2 * w, 1 }, { 3 * w, 0 }, { 2 * w, 1 } };
     for (const auto& step : steps) {
         driver.wait(3);
-        EXPECT_EQ(offsetX(*hub), step.offset);
-        EXPECT_EQ(page(*hub), step.page);
+        EXPECT_EQ(offsetX(), step.offset);
+        EXPECT_EQ(page(), step.page);
     }
 }
 
 TEST_F(SquareHubsTest, aDragPostponesTheNextTurnAndDraggingPastAnEndLandsOnTheRealSlide)
 {
-    auto hub = showFreeHub();
-    const double w = hub->circleScrollView()->frame().width();
-    auto scroll = hub->circleScrollView()->scrollView();
+    showFreeHub();
+    const double w = banner()->frame().width();
+    auto scroll = bannerScroll();
     driver.wait(1);
     // Past the last slide: the copy of the first, then the first itself.
     ASSERT_TRUE(driver.drag(scroll, { { 1.5 * w, 0 }, { 2.6 * w, 0 } }, 0.05, kit::ui::Point { 3 * w, 0 }));
     driver.wait(0.5);
-    EXPECT_EQ(offsetX(*hub), w);
-    EXPECT_EQ(page(*hub), 0);
+    EXPECT_EQ(offsetX(), w);
+    EXPECT_EQ(page(), 0);
     driver.wait(1.5); // The tick at 3 s comes less than 3 s after the drag ended.
-    EXPECT_EQ(offsetX(*hub), w);
+    EXPECT_EQ(offsetX(), w);
     driver.wait(3);
-    EXPECT_EQ(offsetX(*hub), 2 * w) << "the first tick 3 s after the drag turns";
-    EXPECT_EQ(page(*hub), 1);
+    EXPECT_EQ(offsetX(), 2 * w) << "the first tick 3 s after the drag turns";
+    EXPECT_EQ(page(), 1);
 
     // Back past the first slide: the copy of the last, then the last itself.
     ASSERT_TRUE(driver.drag(scroll, { { 1.5 * w, 0 }, { 0.4 * w, 0 } }, 0.05, kit::ui::Point { 0, 0 }));
     driver.wait(0.5);
-    EXPECT_EQ(offsetX(*hub), 2 * w);
-    EXPECT_EQ(page(*hub), 1) << "a tap opens what is shown";
+    EXPECT_EQ(offsetX(), 2 * w);
+    EXPECT_EQ(page(), 1) << "a tap opens what is shown";
 }
 
 TEST_F(SquareHubsTest, theBannerOpensTheFacePageOrTheBroadcastsWithoutTheTabBar)
 {
-    auto hub = showFreeHub();
-    ASSERT_TRUE(driver.tap(hub->circleScrollView()));
+    showFreeHub();
+    ASSERT_TRUE(driver.tap(banner()));
     EXPECT_EQ(takePushed(), std::pair(std::string("AppearanceViewController"), false));
     std::vector<std::pair<std::string, std::string>> events;
     for (const auto& entry : kit::services::UsageStatistics::shared().log()) {
         if (entry.kind == kit::services::StatisticsEntry::Kind::Event)
             events.emplace_back(entry.name, entry.label);
     }
-    EXPECT_EQ(events,
-        (std::vector<std::pair<std::string, std::string>> { { "5", SquareFreeViewController::kFacePageLabel } }));
+    EXPECT_EQ(events, (std::vector<std::pair<std::string, std::string>> { { "5", "广场点击外貌协会" } }));
 
     driver.wait(3); // The second slide.
-    ASSERT_EQ(page(*hub), 1);
-    ASSERT_TRUE(driver.tap(hub->circleScrollView()));
+    ASSERT_EQ(page(), 1);
+    ASSERT_TRUE(driver.tap(banner()));
     EXPECT_EQ(takePushed(), std::pair(std::string("BroadcastViewController"), true));
 }
 
@@ -240,16 +257,16 @@ TEST_F(SquareHubsTest, theClient25HubOpensTheScreenOfEachRowIndexAndNothingFromT
     hub->setSquareList(rows);
     show(hub);
     EXPECT_EQ(hub->title(), kit::localized("square_title"));
-    ASSERT_EQ(hub->tableView()->numberOfRowsInSection(0), 9);
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 9);
     for (size_t row = 0; row < std::size(expected); ++row) {
         SCOPED_TRACE(row);
-        ASSERT_TRUE(driver.selectRow(hub->tableView(), { 0, int(row) }));
+        ASSERT_TRUE(driver.selectRow(table(), { 0, int(row) }));
         if (row == 3) {
             EXPECT_EQ(navigation->topViewController()->title(), kit::localized("square_qlove_title"));
         }
         EXPECT_EQ(takePushed(), std::pair(std::string(std::get<0>(expected[row])), std::get<1>(expected[row])));
     }
-    ASSERT_TRUE(driver.selectRow(hub->tableView(), { 0, 8 }));
+    ASSERT_TRUE(driver.selectRow(table(), { 0, 8 }));
     EXPECT_EQ(takePushed(), std::pair(std::string(), false));
 }
 
@@ -257,9 +274,13 @@ TEST_F(SquareHubsTest, theClient25HubListsTheBundleRowsInFileOrder)
 {
     auto hub = SquareViewController::create();
     show(hub);
-    ASSERT_EQ(hub->tableView()->numberOfRowsInSection(0), 8);
-    EXPECT_EQ(hub->squareList()[0]["name"], "square_map_title");
-    EXPECT_EQ(hub->squareList()[7]["name"], "square_intimate_title");
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 8);
+    for (auto [row, title] : { std::pair(0, "square_map_title"), std::pair(7, "square_intimate_title") }) {
+        ASSERT_TRUE(driver.scrollToRow(table(), { 0, row }));
+        auto cell = table()->cellForRowAtIndexPath({ 0, row });
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(kit::testing::UiDriver(cell).findByText(kit::localized(title))) << title;
+    }
 }
 
 } // namespace
