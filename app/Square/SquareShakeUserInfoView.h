@@ -26,10 +26,8 @@ public:
     explicit SquareShakeUserInfoView(kit::ui::Rect frame);
 
     const std::shared_ptr<kit::ui::Button>& userInfoBtn() const { return m_userInfoBtn; }
-    const std::shared_ptr<UserInfo>& curUser() const { return m_curUser; }
     // Takes the member's avatar too.
     void setCurUser(std::shared_ptr<UserInfo> user);
-    const std::shared_ptr<kit::ui::Image>& avatarImage() const { return m_avatarImage; }
     void setAvatarImage(std::shared_ptr<kit::ui::Image> image);
 
     void draw(kit::ui::DrawingContext& context) override;

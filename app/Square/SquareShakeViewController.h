@@ -66,13 +66,6 @@ public:
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
 
-    const std::shared_ptr<SquareShakeUserInfoView>& userInfoView() const { return m_userInfoView; }
-    const std::shared_ptr<UserInfo>& curUser() const { return m_curUser; }
-    bool montionAccess() const { return m_montionAccess; }
-    bool attemptRunning() const { return m_attemptRunning; }
-    unsigned soundID() const { return m_soundID; }
-    const std::shared_ptr<kit::services::MotionManager>& motionManager() const { return m_motionManager; }
-
 private:
     void buildViews();
     // On the sensor's thread.

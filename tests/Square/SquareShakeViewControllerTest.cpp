@@ -105,19 +105,29 @@ protected:
 
     bool shaking() const
     {
-        auto picture = std::dynamic_pointer_cast<kit::ui::ImageView>(
-            shake->view()->viewWithTag(SquareShakeViewController::kShakePictureTag));
-        return picture && picture->isAnimating();
+        return driver.find([](const kit::ui::View& view) {
+            auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
+            return picture && picture->isAnimating();
+        }) != nullptr;
     }
 
-    // Idle and ready: the gate open, the sensor running, no attempt, no loading views.
-    void expectReady() const
+    std::shared_ptr<SquareShakeUserInfoView> card() const { return driver.findByType<SquareShakeUserInfoView>(); }
+
+    // Idle: no shaking picture, no waiting text.
+    void expectIdle() const
     {
-        EXPECT_TRUE(shake->montionAccess());
-        EXPECT_TRUE(shake->motionManager()->isAccelerometerActive());
-        EXPECT_FALSE(shake->attemptRunning());
         EXPECT_FALSE(shaking());
-        EXPECT_TRUE(shake->view()->viewWithTag(SquareShakeViewController::kWaitingLabelTag)->isHidden());
+        EXPECT_FALSE(driver.findByText(kit::localized("shake_loading")));
+    }
+
+    // Idle, and a jolt now starts an attempt at once (which then runs on).
+    void expectReady()
+    {
+        expectIdle();
+        const size_t before = queries(kReportPath).size();
+        jolt();
+        run();
+        EXPECT_EQ(queries(kReportPath).size(), before + 1) << "the jolt starts an attempt";
     }
 
     kit::testing::UiPlatformReset platform;
@@ -137,22 +147,22 @@ TEST_F(SquareShakeViewControllerTest, onlyAJoltAlongXAboveTheThresholdStartsAnAt
     open();
     EXPECT_EQ(shake->title(), kit::localized("square_shake_title"));
     EXPECT_EQ(shake->adTag(), 503);
-    expectReady();
+    expectIdle();
     for (Acceleration weak : { Acceleration { 1.8, 0, 0 }, Acceleration { -1.8, 0, 0 }, Acceleration { 0, 3, 0 },
              Acceleration { 0, 0, -3 } }) {
         MotionManager::injectSample(weak);
         run();
     }
     EXPECT_TRUE(fake.requests().empty());
-    expectReady();
+    expectIdle();
 
     jolt(-1.81);
     EXPECT_TRUE(shaking());
-    EXPECT_FALSE(shake->montionAccess());
-    EXPECT_FALSE(shake->motionManager()->isAccelerometerActive());
-    EXPECT_TRUE(shake->userInfoView()->isHidden());
-    EXPECT_NE(shake->soundID(), 0u);
-    EXPECT_EQ(kit::ui::SystemSound::playedSounds(), (std::vector<unsigned> { shake->soundID() }));
+    EXPECT_TRUE(driver.findByText(kit::localized("shake_loading")));
+    EXPECT_FALSE(card());
+    ASSERT_EQ(kit::ui::SystemSound::playedSounds().size(), 1u);
+    EXPECT_GE(kit::ui::SystemSound::playedSounds()[0], kit::ui::SystemSound::kFirstFileSoundId)
+        << "the shake sound, made from its file";
     jolt(); // The gate is closed: a second jolt starts nothing.
     run();
     EXPECT_EQ(queries(kReportPath),
@@ -172,7 +182,24 @@ TEST_F(SquareShakeViewControllerTest, theQueryFollowsTheReportThreeSecondsLaterA
     run();
     advance(1);
 
-    const auto& member = shake->curUser();
+    ASSERT_TRUE(card());
+    EXPECT_EQ(kit::testing::UiDriver::textsOf(*card()), (std::vector<std::string> { "", "800 m away" }))
+        << "no age, height or place known; the distance";
+    EXPECT_EQ(card()->frame().origin.y, shake->view()->bounds().height() - 70);
+    EXPECT_EQ(fake.requestsTo("/1234.png").size(), 1u) << "the card's avatar";
+
+    // The next shake works at once; the old card goes while that attempt runs.
+    expectReady();
+    EXPECT_FALSE(card());
+    advance(3.1);
+    run();
+    ASSERT_TRUE(card());
+
+    ASSERT_TRUE(driver.tap(card()));
+    run();
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0]->request.comeFrom, 503u);
+    const auto& member = profiles[0]->request.member;
     ASSERT_TRUE(member);
     EXPECT_EQ(member->uid, 1234u);
     EXPECT_EQ(member->nickName, "Lin");
@@ -180,26 +207,12 @@ TEST_F(SquareShakeViewControllerTest, theQueryFollowsTheReportThreeSecondsLaterA
     EXPECT_EQ(member->height, 0u);
     EXPECT_FLOAT_EQ(member->distance, 0.8f);
     EXPECT_EQ(member->subLocation, "1105");
-    EXPECT_FALSE(shake->userInfoView()->isHidden());
-    EXPECT_EQ(shake->userInfoView()->curUser(), member);
-    EXPECT_EQ(shake->userInfoView()->frame().origin.y, shake->view()->bounds().height() - 70);
-    EXPECT_EQ(fake.requestsTo("/1234.png").size(), 1u) << "the card's avatar";
-    expectReady();
 
-    ASSERT_TRUE(driver.tap(shake->userInfoView()->userInfoBtn()));
-    run();
-    ASSERT_EQ(profiles.size(), 1u);
-    EXPECT_EQ(profiles[0]->request.comeFrom, 503u);
-    EXPECT_EQ(profiles[0]->request.member, member);
-
-    // Back from the profile the next shake works at once.
+    // Back from the profile the next shake works at once too.
     navigation->popViewControllerAnimated(false);
     run();
     expectReady();
-    jolt();
-    run();
-    EXPECT_EQ(queries(kReportPath).size(), 2u);
-    EXPECT_TRUE(shake->userInfoView()->isHidden()) << "the old card goes while the next attempt runs";
+    EXPECT_EQ(queries(kReportPath).size(), 3u);
 }
 
 TEST_F(SquareShakeViewControllerTest, aRefusedOrEmptyAttemptSaysSoAndTheNextShakeWorks)
@@ -240,10 +253,11 @@ TEST_F(SquareShakeViewControllerTest, aRefusedOrEmptyAttemptSaysSoAndTheNextShak
             EXPECT_FALSE(told.empty());
         else
             EXPECT_EQ(told, c.tipText);
-        EXPECT_TRUE(shake->userInfoView()->isHidden());
-        expectReady();
+        EXPECT_FALSE(card());
+        expectIdle();
         advance(3);
     }
+    expectReady(); // Also after the last case.
 }
 
 TEST_F(SquareShakeViewControllerTest, aSensorErrorStopsTheUpdatesUntilTheScreenShowsAgain)
@@ -252,7 +266,9 @@ TEST_F(SquareShakeViewControllerTest, aSensorErrorStopsTheUpdatesUntilTheScreenS
     MotionManager::injectError(kit::Error { 1, "The sensor failed" });
     run();
     EXPECT_EQ(shownTip(shake.get()), "The sensor failed");
-    EXPECT_FALSE(shake->motionManager()->isAccelerometerActive());
+    jolt();
+    run();
+    EXPECT_TRUE(queries(kReportPath).empty()) << "no updates after the error";
     navigation->pushViewController(kit::ui::ViewController::create(), false);
     run();
     navigation->popViewControllerAnimated(false);
