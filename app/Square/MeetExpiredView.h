@@ -37,10 +37,6 @@ public:
     void initViews();
     void countDown();
 
-    kit::Date expireDate() const { return m_expireDate; }
-    const std::array<std::shared_ptr<kit::ui::ImageView>, kDigitCount>& digitViews() const { return m_digitViews; }
-    const std::shared_ptr<TimerManager>& timeManager() const { return m_timeManager; }
-
 private:
     void addLabel(kit::ui::Rect frame, const char* key, bool bold, double size);
     void showDigits(long long seconds);

@@ -60,12 +60,6 @@ public:
     void scrollViewDidEndDecelerating(kit::ui::ScrollView&) override { loadImagesForOnscreenRows(); }
     void appImageDidLoad(kit::ui::IndexPath indexPath) override;
 
-    const std::vector<std::shared_ptr<UserInfo>>& entriesList() const { return m_entriesList; }
-    uint32_t pageIndex() const { return m_pageIndex; }
-    bool showLoadMore() const { return m_showLoadMore; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    const std::shared_ptr<LoadMoreCell>& moreCell() const { return m_moreCell; }
-
 private:
     bool isLoading() const;
     void stepPageBack();

@@ -88,26 +88,7 @@ public:
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
     void cancelAllActions() override;
 
-    const std::vector<MeetCard>& dataSourceArray() const { return m_dataSourceArray; }
-    uint32_t currentPageIndex() const { return m_currentPageIndex; }
-    uint32_t currentLoadIndex() const { return m_currentLoadIndex; }
-    uint32_t currentLeaveTime() const { return m_currentLeaveTime; }
-    const std::map<uint32_t, std::shared_ptr<ImageDownloader>>& iconDownloadDic() const { return m_iconDownloadDic; }
-    const std::map<uint32_t, std::shared_ptr<kit::ui::Image>>& workImageDic() const { return m_workImageDic; }
     std::optional<kit::Date> noDataDate() const { return m_noDataDate; }
-    const std::shared_ptr<MeetExpiredView>& expriedView() const { return m_expriedView; }
-    const std::shared_ptr<kit::ui::Label>& countDownLable() const { return m_countDownLable; }
-    const std::shared_ptr<kit::ui::Button>& nofeelBtn() const { return m_nofeelBtn; }
-    const std::shared_ptr<kit::ui::Button>& getFateBtn() const { return m_getFateBtn; }
-    const std::shared_ptr<kit::ui::ImageView>& otherTopImageView() const { return m_otherTopImageView; }
-    const std::shared_ptr<kit::ui::ImageView>& myAvatarView() const { return m_myAvatarView; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    kit::ui::Rect otherOriginRect() const { return m_otherOriginRect; }
-    kit::ui::Rect nofeelRect() const { return m_nofeelRect; }
-    kit::ui::Rect getFateRect() const { return m_getFateRect; }
-    bool isAnimation() const { return m_isAnimation; }
-    bool selectAvatarPhoto() const { return m_selectAvatarPhoto; }
-    const std::shared_ptr<TimerManager>& meetTimerManager() const { return m_meetTimerManager; }
 
 private:
     void initViews();

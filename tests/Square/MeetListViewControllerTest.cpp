@@ -33,6 +33,15 @@ protected:
 
     int rows() const { return list->tableView()->numberOfRowsInSection(0); }
 
+    bool rowShows(int row, const std::string& text)
+    {
+        EXPECT_FALSE(driver.scrollToRow(list->tableView(), { 0, row }).isError());
+        auto cell = list->tableView()->cellForRowAtIndexPath({ 0, row });
+        return cell && kit::testing::UiDriver(cell).findByText(text);
+    }
+
+    std::shared_ptr<EmptyContentView> notice() const { return driver.findByType<EmptyContentView>(); }
+
     // The load-more row exists once the member has scrolled to the end.
     void loadMore()
     {
@@ -69,7 +78,7 @@ TEST_F(MeetListViewControllerTest, theLoadMoreRowFollowsOnlyWhileMorePagesExist)
     run();
     EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1", "2" }));
     EXPECT_EQ(rows(), 13) << "the last page has no load-more row";
-    EXPECT_EQ(list->entriesList()[12]->uid, 13u);
+    EXPECT_TRUE(rowShows(12, "Member 13"));
 }
 
 TEST_F(MeetListViewControllerTest, aFailedPageIsAskedAgainAndNoPageIsAskedTwiceAtOnce)
@@ -84,8 +93,7 @@ TEST_F(MeetListViewControllerTest, aFailedPageIsAskedAgainAndNoPageIsAskedTwiceA
     EXPECT_EQ(fake.pendingCount(), 1u);
     advance(1);
     run();
-    EXPECT_EQ(list->pageIndex(), 2u);
-    EXPECT_EQ(list->entriesList().size(), 20u) << "a failure keeps the list";
+    EXPECT_EQ(rows(), 21) << "a failure keeps the list";
     EXPECT_FALSE(shownTip(list.get()).empty());
     replies["listmeet"] = page(21, 1, true);
     loadMore();
@@ -101,17 +109,16 @@ TEST_F(MeetListViewControllerTest, aPullDownReplacesTheListAndARefusalLeavesTheN
     list->reloadTableViewDataSource();
     run();
     EXPECT_EQ(pagesAsked().back(), "1");
-    ASSERT_EQ(list->entriesList().size(), 2u);
-    EXPECT_EQ(list->entriesList()[0]->uid, 50u);
-    EXPECT_TRUE(list->noContentView()->isHidden());
+    ASSERT_EQ(rows(), 2);
+    EXPECT_TRUE(rowShows(0, "Member 50"));
+    EXPECT_FALSE(notice());
 
     replies["listmeet"] = kit::testing::FakeReply::json(R"({"retcode":0})");
     list->reloadTableViewDataSource();
     run();
-    EXPECT_TRUE(list->entriesList().empty());
     EXPECT_EQ(rows(), 0);
-    EXPECT_FALSE(list->noContentView()->isHidden());
-    EXPECT_EQ(list->noContentView()->text()->text(), kit::localized("more_meet_empty"));
+    ASSERT_TRUE(notice());
+    EXPECT_EQ(notice()->text()->text(), kit::localized("more_meet_empty"));
 }
 
 TEST_F(MeetListViewControllerTest, aRowOpensTheProfileAndItsButtonTheGiftOffer)

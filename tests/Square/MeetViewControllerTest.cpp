@@ -3,7 +3,6 @@
 #include "Common/EmptyContentView.h"
 #include "Common/ZelmoraLocalData.h"
 #include "Handoff/NamedEvents.h"
-#include "Modal/TimerManager.h"
 #include "Square/MeetExpiredView.h"
 #include "Square/MeetListViewController.h"
 #include "tests/Square/MeetTestSupport.h"
@@ -12,7 +11,6 @@
 #include "kit/foundation/Date.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 
@@ -20,6 +18,7 @@ namespace zelmora::testing {
 namespace {
 
 constexpr double kHours = 3600;
+constexpr double kFlight = 0.5; // An answered card's flight.
 
 // A batch of `count` cards: member 100 + i with the picture "/p/<i>.png".
 std::string batch(int count)
@@ -60,23 +59,50 @@ protected:
         ASSERT_FALSE(kit::Archive::write(ZelmoraLocalData::getCurrentUserStoreagePath("meetData"), root).isError());
     }
 
+    // The screen's own views, also while an alert is up in a window of its own.
+    kit::testing::UiDriver onScreen() const { return kit::testing::UiDriver(meet->view()); }
+    std::shared_ptr<MeetExpiredView> overlay() const { return onScreen().findByType<MeetExpiredView>(); }
+
+    static bool pictured(const kit::ui::View& view, std::string_view name)
+    {
+        auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
+        return picture && picture->image() && picture->image()->name() == name;
+    }
+
     // The overlay's six digits by their pictures' names ("more_meet_<d>.png").
     std::string digits() const
     {
         std::string shown;
-        for (const auto& view : meet->expriedView()->digitViews()) {
-            auto name = view->image() ? view->image()->name() : std::string("?");
-            shown += name.size() > 10 ? name.substr(10, 1) : "?";
-        }
+        for (const auto& view : kit::testing::UiDriver(overlay()).findAll([](const kit::ui::View& view) {
+                 auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
+                 auto name = picture && picture->image() ? picture->image()->name() : std::string();
+                 return name.size() == 15 && name.starts_with("more_meet_") && name.ends_with(".png");
+             }))
+            shown += std::static_pointer_cast<kit::ui::ImageView>(view)->image()->name().substr(10, 1);
         return shown;
     }
 
-    std::string badge() const { return meet->countDownLable()->text(); }
-    bool ticking() const { return meet->meetTimerManager()->timer() && meet->meetTimerManager()->timer()->isActive(); }
-
-    void press(const std::shared_ptr<kit::ui::Button>& button)
+    // The seconds left for the card, on the clock picture.
+    std::string badge() const
     {
-        ASSERT_FALSE(driver.tap(button).isError());
+        auto clock = onScreen().find([](const kit::ui::View& view) { return pictured(view, "more_meet_timebg"); });
+        auto label = clock ? kit::testing::UiDriver(clock).findByType<kit::ui::Label>() : nullptr;
+        return label ? label->text() : "?";
+    }
+
+    // The picture frame of the other member's card (drawn after the member's own), and on it the
+    // picture view in front.
+    std::shared_ptr<kit::ui::ImageView> cardOnTop() const
+    {
+        auto frames = onScreen().findAll([](const kit::ui::View& view) { return pictured(view, "more_meet_bolder"); });
+        if (frames.empty() || frames.back()->subviews().empty())
+            return nullptr;
+        return std::dynamic_pointer_cast<kit::ui::ImageView>(frames.back()->subviews().back());
+    }
+
+    void press(const char* titleKey)
+    {
+        ASSERT_FALSE(driver.tapText(kit::localized(titleKey)).isError());
         run();
     }
 
@@ -97,24 +123,24 @@ TEST_F(MeetViewControllerTest, aBatchLoadsFivePicturesAheadAndEachAnswerGoesToTh
     EXPECT_EQ(meet->title(), kit::localized("more_meet") + "(8)");
     EXPECT_EQ(picturesAsked(),
         (std::vector<std::string> { "/p/0.png", "/p/1.png", "/p/2.png", "/p/3.png", "/p/4.png" }));
-    EXPECT_TRUE(meet->otherTopImageView()->image()) << "the first card shows its picture";
+    ASSERT_TRUE(cardOnTop());
+    EXPECT_TRUE(cardOnTop()->image()) << "the first card shows its picture";
 
-    press(meet->getFateBtn());
-    advance(MeetViewController::kFlightSeconds);
-    press(meet->nofeelBtn());
-    advance(MeetViewController::kFlightSeconds);
+    press("more_meet_getfate");
+    advance(kFlight);
+    press("more_meet_nofeel");
+    advance(kFlight);
     EXPECT_EQ(frame->meetAnswers,
         (std::vector<std::pair<std::string, uint32_t>> { { answerText(100, 1), 0 }, { answerText(101, 2), 1 } }));
     EXPECT_EQ(meet->title(), kit::localized("more_meet") + "(6)");
     EXPECT_EQ(picturesAsked().size(), 7u);
-    EXPECT_TRUE(meet->otherTopImageView()->image()) << "card 2's picture waited on the lower view";
+    EXPECT_TRUE(cardOnTop()->image()) << "card 2's picture waited on the lower view";
 
     for (int card = 2; card < 7; ++card) {
-        press(meet->getFateBtn());
-        advance(MeetViewController::kFlightSeconds);
+        press("more_meet_getfate");
+        advance(kFlight);
     }
     EXPECT_EQ(picturesAsked().size(), 8u) << "no download past the last card";
-    EXPECT_EQ(meet->currentLoadIndex(), 12u);
 }
 
 TEST_F(MeetViewControllerTest, theCountdownWaitsForThePictureThenAnswersNoFeel)
@@ -137,47 +163,46 @@ TEST_F(MeetViewControllerTest, theCountdownWaitsForThePictureThenAnswersNoFeel)
     ASSERT_EQ(frame->meetAnswers.size(), 1u);
     EXPECT_EQ(frame->meetAnswers[0].first, answerText(100, 2));
     EXPECT_EQ(badge(), "5");
-    EXPECT_EQ(meet->currentPageIndex(), 1u);
+    EXPECT_EQ(meet->title(), kit::localized("more_meet") + "(7)") << "the next card";
 }
 
 TEST_F(MeetViewControllerTest, anAnswerDuringTheFlightIsIgnored)
 {
     open();
-    press(meet->getFateBtn());
-    EXPECT_TRUE(meet->isAnimation());
-    press(meet->nofeelBtn());
-    press(meet->getFateBtn());
+    press("more_meet_getfate");
+    press("more_meet_nofeel");
+    press("more_meet_getfate");
     EXPECT_EQ(frame->meetAnswers.size(), 1u);
-    EXPECT_EQ(meet->currentPageIndex(), 1u);
-    advance(MeetViewController::kFlightSeconds);
-    EXPECT_FALSE(meet->isAnimation());
-    EXPECT_EQ(meet->otherTopImageView()->frame(), meet->otherOriginRect());
+    EXPECT_EQ(meet->title(), kit::localized("more_meet") + "(7)");
+    advance(kFlight);
+    EXPECT_EQ(cardOnTop()->frame(), (kit::ui::Rect { 6, 6, 111, 138 })) << "the card is back in its place";
+    press("more_meet_nofeel");
+    EXPECT_EQ(frame->meetAnswers.size(), 2u) << "answers count again after the flight";
 }
 
 TEST_F(MeetViewControllerTest, theLastAnswerStartsTheTwoHourCountdownAndItsEndANewBatch)
 {
     replies["findmeet"] = kit::testing::FakeReply::json(batch(2));
     open();
-    press(meet->getFateBtn());
-    advance(MeetViewController::kFlightSeconds);
-    press(meet->getFateBtn());
+    press("more_meet_getfate");
+    advance(kFlight);
+    press("more_meet_getfate");
     EXPECT_EQ(frame->meetAnswers.size(), 2u) << "the last card's answer is sent too";
     EXPECT_EQ(meet->title(), kit::localized("more_meet"));
-    advance(MeetViewController::kFlightSeconds);
+    advance(kFlight);
     auto now = kit::Date::now().timeIntervalSince1970();
     ASSERT_TRUE(archive());
     EXPECT_EQ(*archive(), kit::Value({ { "Date", now + 2 * kHours } }));
-    ASSERT_TRUE(meet->expriedView());
+    ASSERT_TRUE(overlay());
     EXPECT_EQ(digits(), "020000");
     advance(1);
     EXPECT_EQ(digits(), "015959");
 
     advance(2 * kHours);
-    EXPECT_FALSE(meet->expriedView());
+    EXPECT_FALSE(overlay());
     EXPECT_EQ(*archive(), kit::Value::object());
     EXPECT_EQ(sentWith("findmeet").size(), 2u);
     EXPECT_EQ(meet->title(), kit::localized("more_meet") + "(2)");
-    EXPECT_EQ(meet->currentPageIndex(), 0u);
 }
 
 TEST_F(MeetViewControllerTest, leavingKeepsTheCardsAfterTheOneShownForTheNextVisit)
@@ -185,8 +210,8 @@ TEST_F(MeetViewControllerTest, leavingKeepsTheCardsAfterTheOneShownForTheNextVis
     replies["findmeet"] = kit::testing::FakeReply::json(batch(10));
     open();
     for (int card = 0; card < 3; ++card) {
-        press(meet->nofeelBtn());
-        advance(MeetViewController::kFlightSeconds);
+        press("more_meet_nofeel");
+        advance(kFlight);
     }
     leave();
     auto root = archive();
@@ -199,7 +224,7 @@ TEST_F(MeetViewControllerTest, leavingKeepsTheCardsAfterTheOneShownForTheNextVis
     open();
     EXPECT_EQ(sentWith("findmeet").size(), 1u) << "the saved cards are shown without asking";
     EXPECT_EQ(meet->title(), kit::localized("more_meet") + "(6)");
-    press(meet->getFateBtn());
+    press("more_meet_getfate");
     EXPECT_EQ(frame->meetAnswers.back().first, answerText(104, 1));
 }
 
@@ -209,8 +234,8 @@ TEST_F(MeetViewControllerTest, leavingOnTheLastCardEmptiesTheArchive)
 {
     replies["findmeet"] = kit::testing::FakeReply::json(batch(2));
     open();
-    press(meet->nofeelBtn());
-    advance(MeetViewController::kFlightSeconds);
+    press("more_meet_nofeel");
+    advance(kFlight);
     leave();
     EXPECT_EQ(archive(), kit::Value::object());
     open();
@@ -237,12 +262,12 @@ TEST_F(MeetViewControllerTest, theArchivedDateDecidesBetweenCountdownAndFetch)
         writeArchive({ { "Date", now + c.ahead } });
         open();
         if (*c.digits) {
-            ASSERT_TRUE(meet->expriedView());
+            ASSERT_TRUE(overlay());
             EXPECT_EQ(digits(), c.digits);
             EXPECT_TRUE(sentWith("findmeet").empty());
             EXPECT_LE((*archive())["Date"].get<double>(), now + 2 * kHours);
         } else {
-            EXPECT_FALSE(meet->expriedView());
+            EXPECT_FALSE(overlay());
             EXPECT_EQ(sentWith("findmeet").size(), 1u);
         }
         leave();
@@ -270,9 +295,11 @@ TEST_F(MeetViewControllerTest, aFailedOrRefusedBatchShowsItsNotice)
             EXPECT_EQ(shownTip(meet.get()), c.tip);
         else
             EXPECT_FALSE(shownTip(meet.get()).empty());
-        EXPECT_FALSE(meet->noContentView()->isHidden());
-        EXPECT_EQ(meet->noContentView()->text()->text(), kit::localized(c.notice));
-        EXPECT_FALSE(ticking());
+        auto notice = onScreen().findByType<EmptyContentView>();
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->text()->text(), kit::localized(c.notice));
+        advance(2);
+        EXPECT_EQ(badge(), "") << "no countdown without cards";
         leave();
     }
 }
@@ -289,8 +316,9 @@ TEST_F(MeetViewControllerTest, aMemberWithoutAvatarIsAskedFirstAndTheUploadResta
     replies["/photo/http_upload.php"] = kit::testing::FakeReply::json(R"({"retcode":1})");
     open();
     ASSERT_TRUE(driver.isAlertShown());
-    advance(3);
-    EXPECT_FALSE(ticking()) << "no countdown while the prompt is up";
+    advance(6);
+    EXPECT_EQ(badge(), "") << "no countdown while the prompt is up";
+    EXPECT_TRUE(frame->meetAnswers.empty());
     ASSERT_FALSE(driver.pressAlertButton(kit::localized("photo_empty_avatar_ok")).isError());
     run();
     ASSERT_EQ(picks.size(), 1u);
@@ -317,7 +345,6 @@ TEST_F(MeetViewControllerTest, laterOnThePromptStartsTheCountdown)
     open();
     ASSERT_FALSE(driver.pressAlertButton(kit::localized("photo_empty_avatar_cancel")).isError());
     run();
-    EXPECT_FALSE(meet->selectAvatarPhoto());
     advance(1);
     EXPECT_EQ(badge(), "4");
 }
@@ -331,7 +358,6 @@ TEST_F(MeetViewControllerTest, thePastMeetsStopTheCountdownUntilTheMemberComesBa
     ASSERT_FALSE(driver.tapText(kit::localized("more_meet_recodefate")).isError());
     run();
     ASSERT_TRUE(std::dynamic_pointer_cast<MeetListViewController>(navigation->topViewController()));
-    EXPECT_FALSE(ticking());
     advance(10);
     EXPECT_TRUE(frame->meetAnswers.empty());
     navigation->popViewControllerAnimated(false);
