@@ -31,8 +31,6 @@ public:
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
 
-    size_t mailsOnTheirWay() const { return m_actionQueue.allActions().size(); }
-
 private:
     HttpAsyncActionQueue m_actionQueue;
     uint32_t m_nextKey = 0;

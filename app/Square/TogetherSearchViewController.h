@@ -76,20 +76,6 @@ public:
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
 
-    int32_t state() const { return m_state; }
-    uint32_t totalCount() const { return m_totalCount; }
-    uint32_t curentIndex() const { return m_curentIndex; }
-    uint32_t loveNum() const { return m_loveNum; }
-    const std::vector<std::shared_ptr<UserInfo>>& togetherUsers() const { return m_togetherUsers; }
-    const std::map<uint32_t, std::shared_ptr<ImageDownloader>>& downloadPicDic() const { return m_downloadPicDic; }
-    const std::shared_ptr<UserInfo>& loveUser() const { return m_loveUser; }
-    const std::shared_ptr<kit::ui::Label>& searchHintLable() const { return m_searchHintLable; }
-    const std::shared_ptr<kit::ui::ImageView>& resultBGImageView() const { return m_resultBGImageView; }
-    const std::shared_ptr<kit::ui::ImageView>& resultImageView() const { return m_resultImageView; }
-    const std::shared_ptr<kit::ui::Button>& loveBtn() const { return m_loveBtn; }
-    const std::shared_ptr<kit::ui::Button>& unLoveBtn() const { return m_unLoveBtn; }
-    const std::shared_ptr<kit::ui::Button>& longBtn() const { return m_longBtn; }
-
 private:
     void buildViews();
     std::shared_ptr<kit::ui::Button> makeButton(kit::ui::Rect frame, const char* background, const char* titleKey,

@@ -1,6 +1,5 @@
 #include "Square/TogetherSearchViewController.h"
 
-#include "Square/LoveMailOutbox.h"
 #include "tests/Square/MeetTestSupport.h"
 
 #include "kit/foundation/Format.h"
@@ -11,8 +10,6 @@
 
 namespace zelmora::testing {
 namespace {
-
-using State = TogetherSearchViewController::State;
 
 // Members 200, 201, ... with pictures "/p/t<i>.png"; `special` marks the one the service pairs.
 kit::testing::FakeReply members(int count, int special = -1)
@@ -39,12 +36,19 @@ protected:
         push(together);
     }
 
-    void press(const std::shared_ptr<kit::ui::Button>& button)
+    void press(const char* titleKey)
     {
-        ASSERT_FALSE(button->isHidden());
-        button->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+        ASSERT_FALSE(driver.tapText(kit::localized(titleKey)).isError());
         run();
     }
+    void like() { press("square_togther_love"); }
+    void pass() { press("square_togther_unlove"); }
+
+    bool shows(const std::string& text) const { return driver.findByText(text) != nullptr; }
+    bool showsKey(const char* textKey) const { return shows(kit::localized(textKey)); }
+
+    // The pairing popup, by its title.
+    bool popupShown() const { return showsKey("square_togther_sucessheart"); }
 
     std::vector<std::string> loveMails() const
     {
@@ -59,11 +63,6 @@ protected:
         return "from=4242&to=" + std::to_string(uid) + "&withtype=1&token=t1&clientid=11&src=515&lang=en";
     }
 
-    std::shared_ptr<kit::ui::View> popup() const
-    {
-        return together->view()->viewWithTag(TogetherSearchViewController::kPopupTag);
-    }
-
     std::shared_ptr<TogetherSearchViewController> together;
 };
 
@@ -71,21 +70,20 @@ TEST_F(TogetherSearchViewControllerTest, likingEveryMemberSendsAMailToEachAndEnd
 {
     open();
     EXPECT_EQ(queryText(fake.requestsTo("/app.php").at(0)), "action=heartmeet&fun=getuidlist&uid=4242&token=t1");
-    EXPECT_EQ(together->state(), State::Showing);
+    EXPECT_TRUE(showsKey("square_togther_unlove"));
     EXPECT_EQ(picturesAsked(), (std::vector<std::string> { "/p/t0.png", "/p/t1.png" }));
     for (int i = 0; i < 3; ++i)
-        press(together->loveBtn());
+        like();
     EXPECT_EQ(loveMails(), (std::vector<std::string> { mailTo(200), mailTo(201), mailTo(202) }));
-    EXPECT_EQ(together->state(), State::Over);
-    EXPECT_TRUE(together->loveBtn()->isHidden());
-    EXPECT_FALSE(together->longBtn()->isHidden());
-    EXPECT_EQ(together->longBtn()->currentTitle(), kit::localized("square_together_gainAgain"));
-    EXPECT_EQ(together->searchHintLable()->text(), kit::localized("square_together_nolove"));
+    EXPECT_FALSE(showsKey("square_togther_love"));
+    EXPECT_FALSE(showsKey("square_togther_unlove"));
+    EXPECT_TRUE(showsKey("square_together_nolove"));
 
-    press(together->longBtn());
+    press("square_together_gainAgain");
     EXPECT_EQ(fake.requestsTo("/app.php").size(), 2u) << "another go";
-    EXPECT_EQ(together->state(), State::Showing);
-    EXPECT_EQ(together->curentIndex(), 0u);
+    EXPECT_FALSE(showsKey("square_together_gainAgain"));
+    like();
+    EXPECT_EQ(loveMails().back(), mailTo(200)) << "from the first member again";
 }
 
 TEST_F(TogetherSearchViewControllerTest, passMovesOnWithoutMailAndEndsTheGoOnTheLast)
@@ -93,24 +91,25 @@ TEST_F(TogetherSearchViewControllerTest, passMovesOnWithoutMailAndEndsTheGoOnThe
     struct Case {
         const char* name;
         std::vector<bool> likes; // In order; true is like.
-        size_t mails;
+        std::vector<int> mailed;
     };
     const Case cases[] = {
-        { "pass, pass, pass", { false, false, false }, 0 },
-        { "like, like, pass on the last", { true, true, false }, 2 },
-        { "pass on the second moves to the third", { true, false, true }, 2 },
+        { "pass, pass, pass", { false, false, false }, {} },
+        { "like, like, pass on the last", { true, true, false }, { 200, 201 } },
+        { "pass on the second moves to the third", { true, false, true }, { 200, 202 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake.clear();
         fake.respondWith([this](const kit::testing::FakeRequest& request) { return answer(request); });
         open();
-        for (size_t i = 0; i < c.likes.size(); ++i) {
-            EXPECT_EQ(together->curentIndex(), i);
-            press(c.likes[i] ? together->loveBtn() : together->unLoveBtn());
-        }
-        EXPECT_EQ(together->state(), State::Over);
-        EXPECT_EQ(loveMails().size(), c.mails);
+        for (bool liked : c.likes)
+            liked ? like() : pass();
+        EXPECT_TRUE(showsKey("square_together_gainAgain")) << "the go is over";
+        std::vector<std::string> expected;
+        for (int uid : c.mailed)
+            expected.push_back(mailTo(uid));
+        EXPECT_EQ(loveMails(), expected);
         navigation->popViewControllerAnimated(false);
         run();
     }
@@ -120,55 +119,54 @@ TEST_F(TogetherSearchViewControllerTest, aSpecialMemberOpensThePairingPopupWhich
 {
     replies["getuidlist"] = members(3, 1);
     open();
-    press(together->loveBtn());
-    EXPECT_FALSE(popup());
-    press(together->loveBtn());
-    ASSERT_TRUE(popup());
-    EXPECT_EQ(together->loveNum(), 1u);
-    EXPECT_EQ(together->loveUser()->uid, 201u);
-    EXPECT_EQ(together->curentIndex(), 2u) << "the game moved on behind the popup";
+    like();
+    EXPECT_FALSE(popupShown());
+    like();
+    ASSERT_TRUE(popupShown());
 
-    ASSERT_FALSE(driver.tapText(kit::localized("square_togther_sendlove")).isError());
-    run();
+    press("square_togther_sendlove");
     EXPECT_EQ(intercepts, std::vector<uint32_t> { 201 });
-    EXPECT_TRUE(popup()) << "the popup stays under the gift offer";
+    EXPECT_TRUE(popupShown()) << "the popup stays under the gift offer";
 
-    ASSERT_FALSE(driver.tapText(kit::localized("more_findfate_abandon")).isError());
-    run();
-    EXPECT_FALSE(popup());
-    EXPECT_FALSE(together->loveUser());
+    press("more_findfate_abandon");
+    EXPECT_FALSE(popupShown());
 
-    press(together->loveBtn());
-    EXPECT_EQ(together->state(), State::Over);
-    EXPECT_EQ(together->searchHintLable()->text(), kit::format(kit::localized("square_together_somelove").c_str(), 1));
+    like();
+    EXPECT_EQ(loveMails().back(), mailTo(202)) << "the game moved on behind the popup";
+    EXPECT_TRUE(showsKey("square_together_gainAgain"));
+    EXPECT_TRUE(shows(kit::format(kit::localized("square_together_somelove").c_str(), 1)));
 }
 
-TEST_F(TogetherSearchViewControllerTest, theSearchReplyDecidesTheState)
+TEST_F(TogetherSearchViewControllerTest, theSearchReplyDecidesWhatShows)
 {
     struct Case {
         kit::testing::FakeReply reply;
-        int32_t state;
         const char* hint;
+        bool offersUpload;
+        bool sexPicture;
     };
     const Case cases[] = {
-        { kit::testing::FakeReply::json(R"({"retcode":1,"uids":[]})"), State::NobodyFound, "square_togther_noruselt" },
-        { kit::testing::FakeReply::json(R"({"retcode":1})"), State::NobodyFound, "square_togther_noruselt" },
-        { kit::testing::FakeReply::json(R"({"retcode":-1})"), State::NobodyFound, "square_togther_noruselt" },
-        { kit::testing::FakeReply::json(R"({"retcode":0})"), State::Refused, "square_together_noresult" },
-        { kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet), State::Searching,
-            "square_Together_hint" },
+        { kit::testing::FakeReply::json(R"({"retcode":1,"uids":[]})"), "square_togther_noruselt", true, true },
+        { kit::testing::FakeReply::json(R"({"retcode":1})"), "square_togther_noruselt", true, true },
+        { kit::testing::FakeReply::json(R"({"retcode":-1})"), "square_togther_noruselt", true, true },
+        { kit::testing::FakeReply::json(R"({"retcode":0})"), "square_together_noresult", false, true },
+        { kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet), "square_Together_hint", false,
+            false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hint);
         replies["getuidlist"] = c.reply;
         open();
-        EXPECT_EQ(together->state(), c.state);
-        EXPECT_EQ(together->searchHintLable()->text(), kit::localized(c.hint));
-        EXPECT_TRUE(together->loveBtn()->isHidden());
-        EXPECT_EQ(together->longBtn()->isHidden(), c.state != State::NobodyFound);
-        if (c.state != State::Searching) {
-            EXPECT_EQ(together->resultBGImageView()->image()->name(), "sex_m");
-        }
+        EXPECT_TRUE(showsKey(c.hint));
+        EXPECT_FALSE(showsKey("square_togther_love"));
+        EXPECT_FALSE(showsKey("square_togther_unlove"));
+        EXPECT_EQ(showsKey("photo_empty_avatar_ok"), c.offersUpload);
+        EXPECT_FALSE(showsKey("square_together_gainAgain"));
+        EXPECT_EQ(driver.find([](const kit::ui::View& view) {
+            auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
+            return picture && picture->image() && picture->image()->name() == "sex_m";
+        }) != nullptr,
+            c.sexPicture);
         navigation->popViewControllerAnimated(false);
         run();
     }
@@ -179,7 +177,7 @@ TEST_F(TogetherSearchViewControllerTest, theLoveMailCarriesTheMembersOwnGreeting
     ShareData::sharedInstance().setSystemSetting(false);
     ShareData::sharedInstance().setMatchSettingContent("Hi & let's talk");
     open();
-    press(together->loveBtn());
+    like();
     ASSERT_EQ(fake.requestsTo("/msg/dosend.php").size(), 1u);
     EXPECT_EQ(fake.requestsTo("/msg/dosend.php")[0].query.value_or(""),
         "from=4242&to=200&subject=sent_from_iphone&content=Hi%20%26%20let%27s%20talk&token=t1&clientid=11&src=515&lang="
@@ -190,17 +188,17 @@ TEST_F(TogetherSearchViewControllerTest, loveMailsOnTheirWayOutliveTheScreenAndD
 {
     replies["/msg/dosend.php"] = kit::testing::FakeReply::json(R"({"retcode":1})").after(5);
     open();
-    press(together->loveBtn());
-    press(together->loveBtn());
-    EXPECT_EQ(LoveMailOutbox::shared()->mailsOnTheirWay(), 2u);
+    like();
+    like();
+    EXPECT_EQ(fake.pendingCount(), 2u);
     navigation->popViewControllerAnimated(false);
     run();
     together.reset();
     run();
-    EXPECT_EQ(LoveMailOutbox::shared()->mailsOnTheirWay(), 2u);
+    EXPECT_EQ(fake.pendingCount(), 2u) << "neither cancelled with the screen nor by the other";
     advance(5);
-    EXPECT_EQ(LoveMailOutbox::shared()->mailsOnTheirWay(), 0u);
     EXPECT_EQ(fake.pendingCount(), 0u);
+    EXPECT_EQ(loveMails(), (std::vector<std::string> { mailTo(200), mailTo(201) }));
 }
 
 TEST_F(TogetherSearchViewControllerTest, theUploadOutcomeDecidesWhetherTheScreenStays)
@@ -222,7 +220,7 @@ TEST_F(TogetherSearchViewControllerTest, theUploadOutcomeDecidesWhetherTheScreen
         picks.clear();
         replies["/photo/http_upload.php"] = c.reply;
         open();
-        press(together->longBtn());
+        press("photo_empty_avatar_ok");
         ASSERT_EQ(picks.size(), 1u);
         picks[0].finished(std::make_shared<kit::ui::Image>(320, 480, 1));
         run();
@@ -231,7 +229,7 @@ TEST_F(TogetherSearchViewControllerTest, theUploadOutcomeDecidesWhetherTheScreen
         ASSERT_FALSE(uploads.empty());
         EXPECT_NE(uploads.back().body.find("photo"), std::string::npos);
         EXPECT_EQ(shownTip(together.get()), kit::localized(c.tip));
-        advance(TogetherSearchViewController::kPopSeconds);
+        advance(2); // The tip's time on screen.
         EXPECT_EQ(navigation->topViewController() == together, c.stays);
         if (c.stays) {
             navigation->popViewControllerAnimated(false);
