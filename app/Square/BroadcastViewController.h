@@ -92,11 +92,6 @@ public:
     void appImageLoadFailedWithTag(const std::string& error, uint32_t tag) override;
     void cancelImageDownloadActions();
 
-    const std::vector<std::shared_ptr<BroadcaseUser>>& userInfos() const { return m_userInfos; }
-    bool showLoadMore() const { return m_showLoadMore; }
-    unsigned pageIndex() const { return m_pageIndex; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-
 private:
     using Broadcast = std::shared_ptr<BroadcaseUser>;
 

@@ -11,6 +11,7 @@
 #include "Square/BroadcastUsersReply.h"
 #include "tests/Parent/OverlayTestSupport.h"
 
+#include "kit/foundation/DateFormatter.h"
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
@@ -28,6 +29,7 @@
 #include "kit/ui/TableView.h"
 #include "kit/ui/Window.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -37,6 +39,8 @@ namespace {
 
 using kit::testing::FakeReply;
 using kit::testing::FakeRequest;
+using ::testing::Contains;
+using ::testing::IsSupersetOf;
 
 constexpr const char* kListPath = "/geo/geoSearchPhoto.php";
 constexpr const char* kUploadPath = "/photo/http_upload.php";
@@ -148,6 +152,11 @@ protected:
         return std::dynamic_pointer_cast<BroadcastCell>(screen->tableView()->cellForRowAtIndexPath({ 0, row }));
     }
 
+    int rows() const { return screen->tableView()->numberOfRowsInSection(0); }
+    std::vector<std::string> rowTexts(int row) { return kit::testing::UiDriver::textsOf(*cellAt(row)->customView()); }
+    std::shared_ptr<kit::ui::Image> rowPhoto(int row) { return cellAt(row)->customView()->uploadImageView()->image(); }
+    std::shared_ptr<EmptyContentView> notice() const { return driver.findByType<EmptyContentView>(); }
+
     kit::testing::UiPlatformReset platform;
     kit::testing::FakeTransport fake;
     std::shared_ptr<UserInfo> me = std::make_shared<UserInfo>();
@@ -187,14 +196,11 @@ TEST_F(BroadcastViewControllerTest, pagesFollowNextPAndTheLoadMoreRowAsksForTheN
     pages["1"] = FakeReply::json(page(1, { item(7, "Lin", "a.png"), "17", R"("text")", item(kMe, "Me", "") }));
     pages["2"] = FakeReply::json(R"({"retcode":1,"info":[)" + item(8, "Kai", "b.png") + "]}");
     open();
-    ASSERT_EQ(screen->userInfos().size(), 2u) << "items that are no dictionaries are skipped";
-    EXPECT_EQ(screen->userInfos()[0]->nickName, "Lin");
-    EXPECT_EQ(screen->userInfos()[0]->locationDesc, "Harbour Square");
-    EXPECT_EQ(screen->userInfos()[0]->timeDesc, "03-05 08:07");
-    EXPECT_EQ(screen->userInfos()[0]->uploadBigImageUrl, "http://img.test/a.png");
-    EXPECT_FALSE(screen->userInfos()[1]->uploadImageUrl) << "no url, no photo";
-    EXPECT_TRUE(screen->showLoadMore());
-    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
+    ASSERT_EQ(rows(), 3) << "items that are no dictionaries are skipped; the load-more row follows";
+    EXPECT_THAT(rowTexts(0), IsSupersetOf({ "Lin", "Harbour Square", "03-05 08:07" }));
+    EXPECT_THAT(rowTexts(1), Contains("Me"));
+    EXPECT_EQ(fake.requestsTo("/a.png").size(), 1u) << "Lin's photo";
+    EXPECT_EQ(fake.requests().size(), 2u) << "no url, no photo";
 
     // Chat with others only; the buttons carry the row.
     auto other = cellAt(0)->customView()->chatBtn();
@@ -208,9 +214,8 @@ TEST_F(BroadcastViewControllerTest, pagesFollowNextPAndTheLoadMoreRowAsksForTheN
     driver.wait(0.5);
     ASSERT_EQ(listQueries().size(), 2u);
     EXPECT_NE(listQueries()[1].find("&p=2&"), std::string::npos);
-    EXPECT_EQ(screen->userInfos().size(), 3u);
-    EXPECT_FALSE(screen->showLoadMore()) << "a missing next_p ends the list";
-    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(rows(), 3) << "a missing next_p ends the list";
+    EXPECT_THAT(rowTexts(2), Contains("Kai"));
 }
 
 TEST_F(BroadcastViewControllerTest, aRefusedOrFailedPageStepsBackAndAnEmptyListSaysWhy)
@@ -220,16 +225,22 @@ TEST_F(BroadcastViewControllerTest, aRefusedOrFailedPageStepsBackAndAnEmptyListS
     open();
     ASSERT_TRUE(driver.selectRow(screen->tableView(), { 0, 1 }));
     driver.wait(0.5);
-    EXPECT_EQ(screen->pageIndex(), 1u) << "a refused page steps back";
-    EXPECT_EQ(screen->userInfos().size(), 1u);
+    EXPECT_EQ(rows(), 2);
 
     pages["2"] = FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet);
     ASSERT_TRUE(driver.selectRow(screen->tableView(), { 0, 1 }));
     driver.wait(0.1);
-    EXPECT_EQ(screen->pageIndex(), 1u);
     EXPECT_FALSE(shownTip(screen.get()).empty()) << "the error text";
-    EXPECT_TRUE(screen->noContentView()->isHidden()) << "rows stay listed";
+    EXPECT_FALSE(notice()) << "rows stay listed";
+    EXPECT_EQ(rows(), 2);
     EXPECT_TRUE(screen->navigationItem()->rightBarButtonItem()->isEnabled());
+    driver.wait(3); // The tip goes.
+    ASSERT_TRUE(driver.selectRow(screen->tableView(), { 0, 1 }));
+    driver.wait(0.1);
+    std::vector<std::string> pagesAsked;
+    for (const auto& query : listQueries())
+        pagesAsked.push_back(query.substr(query.find("&p=") + 3, 1));
+    EXPECT_EQ(pagesAsked, (std::vector<std::string> { "1", "2", "2", "2" })) << "a refused or failed page steps back";
 
     struct Case {
         const char* name;
@@ -244,8 +255,8 @@ TEST_F(BroadcastViewControllerTest, aRefusedOrFailedPageStepsBackAndAnEmptyListS
         SCOPED_TRACE(c.name);
         pages["1"] = c.reply;
         open();
-        EXPECT_FALSE(screen->noContentView()->isHidden());
-        EXPECT_EQ(screen->noContentView()->text()->text(), kit::localized(c.text));
+        ASSERT_TRUE(notice());
+        EXPECT_EQ(notice()->text()->text(), kit::localized(c.text));
     }
 }
 
@@ -268,15 +279,13 @@ TEST_F(BroadcastViewControllerTest, anOwnPostHeadsTheListAtOnceWithTheTimeAndPla
     EXPECT_EQ(sent[0].method, "POST");
     EXPECT_NE(sent[0].body.find("upload_file"), std::string::npos);
     EXPECT_EQ(shownTip(screen.get()), kit::localized("photo_upload_ok"));
-    ASSERT_EQ(screen->userInfos().size(), 2u);
-    const auto& own = *screen->userInfos()[0];
-    EXPECT_EQ(own.uid, kMe);
-    EXPECT_EQ(own.nickName, "Me");
-    EXPECT_EQ(own.locationDesc, me->wholeLocationDescription());
-    EXPECT_FALSE(own.locationDesc.empty());
-    EXPECT_EQ(own.timeDesc, BroadcastUsersReply::timeText(kit::Date::now()));
-    EXPECT_EQ(own.uploadImage, picked);
-    EXPECT_FALSE(cellAt(0)->customView()->chatBtn()->isEnabled());
+    ASSERT_EQ(rows(), 2);
+    EXPECT_THAT(rowTexts(0),
+        IsSupersetOf({ std::string("Me"), std::string("Beijing Chaoyang"),
+            kit::DateFormatter("MM-dd HH:mm").stringFromDate(kit::Date::now()) }))
+        << "the place and time of posting";
+    EXPECT_EQ(rowPhoto(0), picked);
+    EXPECT_FALSE(cellAt(0)->customView()->chatBtn()->isEnabled()) << "no chat with oneself";
     EXPECT_EQ(listQueries().size(), 1u) << "no reload";
 }
 
@@ -300,7 +309,7 @@ TEST_F(BroadcastViewControllerTest, aRefusedOrFailedPostSaysWhyAndChangesNoRow)
         screen->uploadBroadcastPhoto(std::make_shared<kit::ui::Image>(10, 10, 1));
         driver.wait(0.5);
         EXPECT_EQ(shownTip(screen.get()), kit::localized(c.tip));
-        EXPECT_EQ(screen->userInfos().size(), 1u);
+        EXPECT_EQ(rows(), 1);
         driver.wait(3);
     }
 }
@@ -313,19 +322,23 @@ TEST_F(BroadcastViewControllerTest, aPhotoThatArrivesAfterAnOwnPostLandsOnItsOwn
     images["/b.png"] = FakeReply::bytes(pngBytes(32, 32), "image/png").after(5);
     open();
     ASSERT_EQ(fake.pendingCount(), 2u) << "both photos on their way";
-    auto lin = screen->userInfos()[0];
-    auto kai = screen->userInfos()[1];
     auto picked = std::make_shared<kit::ui::Image>(40, 30, 1);
     screen->uploadBroadcastPhoto(picked);
     driver.wait(0.5);
-    ASSERT_EQ(screen->userInfos().size(), 3u);
+    ASSERT_EQ(rows(), 3);
     driver.wait(5);
-    EXPECT_EQ(screen->userInfos()[0]->uploadImage, picked);
-    ASSERT_TRUE(lin->uploadImage);
-    EXPECT_EQ(lin->uploadImage->size().width, 64);
-    ASSERT_TRUE(kai->uploadImage);
-    EXPECT_EQ(kai->uploadImage->size().width, 32);
-    EXPECT_EQ(cellAt(1)->customView()->uploadImageView()->image(), lin->uploadImage);
+    EXPECT_EQ(rowPhoto(0), picked);
+    struct Row {
+        int row;
+        const char* nick;
+        double photoWidth;
+    };
+    for (auto [row, nick, photoWidth] : { Row { 1, "Lin", 64 }, Row { 2, "Kai", 32 } }) {
+        SCOPED_TRACE(nick);
+        EXPECT_THAT(rowTexts(row), Contains(nick));
+        ASSERT_TRUE(rowPhoto(row));
+        EXPECT_EQ(rowPhoto(row)->size().width, photoWidth);
+    }
     EXPECT_EQ(fake.requestsTo("/a.png").size(), 1u) << "loaded once";
 }
 
@@ -342,13 +355,14 @@ TEST_F(BroadcastViewControllerTest, thePhotoGrowsFromItsPlaceOnTheScreenAndLoads
     EXPECT_EQ(viewer->shown, 0) << "no photo, nothing to open";
 
     auto kai = cellAt(1);
-    ASSERT_TRUE(kai->user()->uploadImage);
+    auto photo = kai->customView()->uploadImageView()->image();
+    ASSERT_TRUE(photo);
     const double offset = screen->tableView()->contentOffset().y;
     ASSERT_TRUE(driver.tap(kai->customView()->uploadImageView()));
     EXPECT_EQ(viewer->shown, 1);
     EXPECT_FALSE(viewer->view->isHidden());
     EXPECT_EQ(viewer->start, (kit::ui::Rect { 100, 228 - offset + 62 + 64 - 64, 146, 146 }));
-    EXPECT_EQ(viewer->thumbnail, kai->user()->uploadImage);
+    EXPECT_EQ(viewer->thumbnail, photo);
     EXPECT_EQ(viewer->large, "http://img.test/b.png");
 
     std::weak_ptr<kit::ui::View> mask = viewer->view;
