@@ -45,8 +45,6 @@ public:
     void clickOnUserAvatarBtn(kit::ui::Control& sender);
     void clickOnSendMailBtn(kit::ui::Control& sender);
 
-    const std::shared_ptr<TimerManager>& timerManager1() const { return m_timerManager1; }
-
 private:
     void cancelRequestsKeepingTheWaitingBox();
     void stepBackAfterAFailedPage();

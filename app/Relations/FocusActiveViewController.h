@@ -90,15 +90,6 @@ public:
     void getSendMailPermissionsReturn(const kit::Value& value);
     void getSendMailPermissionsFailed(const std::string& error);
 
-    const std::vector<std::shared_ptr<FocusInfo>>& dataSource() const { return m_dataSource; }
-    const std::shared_ptr<FocusInfo>& whriteToUser() const { return m_whriteToUser; }
-    int pageIndex() const { return m_pageIndex; }
-    bool showLoadMore() const { return m_showLoadMore; }
-    bool listMode() const { return m_listMode; }
-    const std::shared_ptr<FocusViewController>& focusViewController() const { return m_focusViewController; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_placeholder.view(); }
-    const std::shared_ptr<LoadMoreCell>& moreCell() const { return m_moreCell; }
-    const MemberAvatarLoader& avatars() const { return m_avatars; }
     // The height of a row of this item.
     double heightOfItem(FocusInfo& item);
 

@@ -32,29 +32,26 @@ FocusInfoCell::FocusInfoCell(Private, kit::ui::TableViewCellStyle style, std::st
 void FocusInfoCell::addGiftButtons()
 {
     auto width = bounds().width();
-    auto make = [this](kit::ui::Rect frame, kit::ui::EdgeInsets insets, const char* image) {
+    auto add = [this](kit::ui::Rect frame, kit::ui::EdgeInsets insets, const char* image) {
         auto button = kit::ui::Button::buttonWithType(kit::ui::ButtonType::Custom);
         button->setFrame(frame);
         button->setAutoresizingMask(AutoresizingMask::FlexibleLeftMargin);
         button->setImageEdgeInsets(insets);
         button->setImage(kit::ui::Image::imageNamed(image));
         contentView()->addSubview(button);
-        return button;
     };
-    m_giftBtn = make({ width - 92, 28, 45, 55 }, { 15, 15, 15, 5 }, "more_gift_sendgift");
-    m_mailBtn = make({ width - 49, 28, 45, 55 }, { 15, 5, 15, 15 }, "more_gift_sendmail");
+    add({ width - 92, 28, 45, 55 }, { 15, 15, 15, 5 }, "more_gift_sendgift");
+    add({ width - 49, 28, 45, 55 }, { 15, 5, 15, 15 }, "more_gift_sendmail");
 }
 
 void FocusInfoCell::setFocusInfo(std::shared_ptr<FocusInfo> item)
 {
-    m_focusInfo = item;
     if (auto view = focusInfoView())
         view->setFocusInfo(std::move(item));
 }
 
 void FocusInfoCell::setIndexPath(kit::ui::IndexPath indexPath)
 {
-    m_indexPath = indexPath;
     if (auto view = focusInfoView())
         view->setIndexPath(indexPath);
 }

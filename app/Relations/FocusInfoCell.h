@@ -2,7 +2,8 @@
 
 // The table cell of one activity item: the drawn item view fills its content and follows its size.
 // The row kind is fixed when the cell is made; received-gift rows (kind 7) also carry a give-a-gift
-// and a write-mail button near the right edge, whose actions the list attaches.
+// and a write-mail button near the right edge. FIXME: those buttons do nothing yet; the activity
+// feed makes no gift rows.
 
 #include "kit/ui/IndexPath.h"
 #include "kit/ui/TableViewCell.h"
@@ -10,10 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace kit::ui {
-class Button;
-}
 
 namespace zelmora {
 
@@ -30,13 +27,9 @@ public:
         int32_t withType);
     FocusInfoCell(Private, kit::ui::TableViewCellStyle style, std::string reuseIdentifier);
 
-    const std::shared_ptr<FocusInfo>& focusInfo() const { return m_focusInfo; }
     void setFocusInfo(std::shared_ptr<FocusInfo> item);
-    kit::ui::IndexPath indexPath() const { return m_indexPath; }
     void setIndexPath(kit::ui::IndexPath indexPath);
     std::shared_ptr<FocusInfoView> focusInfoView() const { return m_focusInfoView.lock(); }
-    const std::shared_ptr<kit::ui::Button>& giftBtn() const { return m_giftBtn; }
-    const std::shared_ptr<kit::ui::Button>& mailBtn() const { return m_mailBtn; }
 
     void setNeedsDisplayGif();
     void setHighlighted(bool highlighted, bool animated = false) override;
@@ -46,11 +39,7 @@ public:
 private:
     void addGiftButtons();
 
-    std::shared_ptr<FocusInfo> m_focusInfo;
     std::weak_ptr<FocusInfoView> m_focusInfoView; // Owned by the content view.
-    kit::ui::IndexPath m_indexPath;
-    std::shared_ptr<kit::ui::Button> m_giftBtn;
-    std::shared_ptr<kit::ui::Button> m_mailBtn;
 };
 
 } // namespace zelmora

@@ -183,10 +183,10 @@ void FocusInfoView::buildKindViews()
 
 void FocusInfoView::setFocusInfo(std::shared_ptr<FocusInfo> item)
 {
-    m_isSameIndex = item == m_focusInfo;
+    const bool sameItem = item == m_focusInfo;
     m_focusInfo = std::move(item);
     m_avatarBtn->setTag(m_indexPath.row);
-    if (!m_isSameIndex)
+    if (!sameItem)
         itemChanged();
     setNeedsDisplay();
 }
@@ -367,9 +367,8 @@ void FocusInfoView::stateChangeDrawRect(Context& context)
     drawNameLine(context);
     m_discriptText = m_focusInfo->desc;
     auto name = stateImageName(m_focusInfo->subType);
-    m_userStateImage = name ? Image::imageNamed(name) : nullptr;
-    if (m_userStateImage)
-        context.drawImageAtPoint(m_userStateImage, kStateIconPoint);
+    if (name)
+        context.drawImageAtPoint(Image::imageNamed(name), kStateIconPoint);
 }
 
 void FocusInfoView::reciveGiftDrawRect(Context& context)

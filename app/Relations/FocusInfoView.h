@@ -48,30 +48,11 @@ public:
     static std::shared_ptr<FocusInfoView> initWithFrame(kit::ui::Rect frame, int32_t type);
     FocusInfoView(Private, kit::ui::Rect frame, int32_t type);
 
-    int32_t type() const { return m_type; }
-    const std::shared_ptr<FocusInfo>& focusInfo() const { return m_focusInfo; }
     void setFocusInfo(std::shared_ptr<FocusInfo> item);
-    kit::ui::IndexPath indexPath() const { return m_indexPath; }
     void setIndexPath(kit::ui::IndexPath indexPath) { m_indexPath = indexPath; }
-    bool isSameIndex() const { return m_isSameIndex; }
-    const std::string& discriptText() const { return m_discriptText; }
 
     const std::shared_ptr<kit::ui::Button>& avatarBtn() const { return m_avatarBtn; }
-    const std::shared_ptr<kit::ui::Button>& birthdayBtn() const { return m_birthdayBtn; }
-    const std::shared_ptr<kit::ui::Button>& serviceBtn() const { return m_serviceBtn; }
-    const std::shared_ptr<kit::ui::Button>& featureBtn() const { return m_featureBtn; }
-    const std::shared_ptr<PhotoThumbnailView>& photoThumbnailView() const { return m_photoThumbnailView; }
-    const std::shared_ptr<kit::ui::ImageView>& noPhotoListTipView() const { return m_noPhotoListTipView; }
-    const std::shared_ptr<kit::ui::ImageView>& updateAvatarView() const { return m_updateAvatarView; }
     const std::shared_ptr<kit::ui::ImageView>& gifImageView() const { return m_gifImageView; }
-    const std::shared_ptr<kit::ui::Image>& userStateImage() const { return m_userStateImage; }
-    const std::vector<std::shared_ptr<Photo>>& photosArray() const { return m_photosArray; }
-    const std::shared_ptr<Photo>& updateAvatarPhoto() const { return m_updateAvatarPhoto; }
-    const std::map<int32_t, std::shared_ptr<PhotoDownloader>>& imageDownloadsInProgress() const
-    {
-        return m_imageDownloadsInProgress;
-    }
-    const std::shared_ptr<PhotoViewer>& photoViewCtrl() const { return m_photoViewCtrl; }
 
     void draw(kit::ui::DrawingContext& context) override;
     // Puts the item's avatar on the avatar button.
@@ -118,8 +99,6 @@ private:
     int32_t m_type = 0;
     std::shared_ptr<FocusInfo> m_focusInfo;
     kit::ui::IndexPath m_indexPath;
-    bool m_isSameIndex = false;
-    std::shared_ptr<kit::ui::Image> m_userStateImage;
     std::shared_ptr<kit::ui::Button> m_avatarBtn;
     std::string m_discriptText;
     std::shared_ptr<kit::ui::Button> m_birthdayBtn;

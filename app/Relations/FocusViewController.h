@@ -44,10 +44,6 @@ public:
         kit::ui::IndexPath indexPath) override;
     void didSelectRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
 
-    int pageIndex() const { return m_pageIndex; }
-    bool showLoadMore() const { return m_showLoadMore; }
-    const std::shared_ptr<LoadMoreCell>& moreCell() const { return m_moreCell; }
-
 private:
     void loadList() override { getFocusData(); }
     void listReturn(const kit::Value& value) override { getFocusDataReturn(value); }

@@ -255,7 +255,6 @@ void RelationListViewController::askToRemove(kit::ui::Control& sender)
         return showLoginView();
     if (sender.tag() < 0 || size_t(sender.tag()) >= m_entriesList.size())
         return;
-    m_toSayHiCatalog = RelationRequests::CATALOG_REMOVE + uint32_t(sender.tag());
     m_toSayHiUid = m_entriesList[size_t(sender.tag())]->uid;
     auto sheet = kit::ui::ActionSheet::create(kit::localized(removal().sheetTitle),
         std::static_pointer_cast<kit::ui::ActionSheetDelegate>(sharedSelf<RelationListViewController>()),

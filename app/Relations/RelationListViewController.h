@@ -74,11 +74,6 @@ public:
     // The removal sheet: button 0 confirms, any other changes nothing.
     void clickedButtonAtIndex(kit::ui::ActionSheet& sheet, int buttonIndex) override;
 
-    std::vector<std::shared_ptr<UserInfo>>& entriesList() { return m_entriesList; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_placeholder.view(); }
-    const MemberAvatarLoader& avatars() const { return m_avatars; }
-    uint32_t toSayHiUid() const { return m_toSayHiUid; }
-    uint32_t toSayHiCatalog() const { return m_toSayHiCatalog; }
     void setNavagationContainer(std::weak_ptr<kit::ui::NavigationController> container)
     {
         m_navagationContainer = std::move(container);
@@ -132,7 +127,6 @@ protected:
     MemberAvatarLoader m_avatars;
     RelationPlaceholder m_placeholder;
     uint32_t m_toSayHiUid = 0;
-    uint32_t m_toSayHiCatalog = 0;
     std::weak_ptr<UserInfo> m_lookingMember;
     std::weak_ptr<kit::ui::NavigationController> m_navagationContainer;
 };

@@ -74,12 +74,7 @@ public:
     void scrollViewDidEndDecelerating(kit::ui::ScrollView& scrollView) override;
     void appImageDidLoad(kit::ui::IndexPath indexPath) override;
 
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::vector<std::shared_ptr<UserInfo>>& entriesList() const { return m_entriesList; }
     const std::shared_ptr<EmptyContentView>& noContentView() const { return m_placeholder.view(); }
-    const std::vector<std::string>& readyToSentLists() const { return m_readyToSentLists; }
-    const MemberAvatarLoader& avatars() const { return m_avatars; }
-    bool hasService() const { return m_hasService; }
 
 private:
     void setUpNoLookMeBg();

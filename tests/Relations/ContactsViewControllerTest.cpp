@@ -123,10 +123,10 @@ TEST_F(ContactsViewControllerTest, anEmptyOrUnreachableListShowsItsPlaceholder)
 {
     pages[1] = FakeReply::json(pageOf(1, 0));
     open();
-    EXPECT_EQ(placeholderText(*screen->noContentView()), text("chat_nocontent_contacts"));
+    EXPECT_EQ(placeholderText(*screen), text("chat_nocontent_contacts"));
     pages[1] = FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet);
     open();
-    EXPECT_EQ(placeholderText(*screen->noContentView()), text("connect_err_list"));
+    EXPECT_EQ(placeholderText(*screen), text("connect_err_list"));
 }
 
 TEST_F(ContactsViewControllerTest, aRowOpensTheChatItsAvatarTheProfileAndItsButtonTheMail)

@@ -9,6 +9,7 @@
 #include "tests/Relations/RelationTestSupport.h"
 
 #include "kit/foundation/Format.h"
+#include "kit/media/Image.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationItem.h"
@@ -95,12 +96,24 @@ protected:
         run();
     }
 
-    std::vector<uint32_t> listed() const
+    std::vector<uint32_t> listed() { return listedUids(screen->tableView()); }
+
+    // The table of followed members laid over the feed, while it shows.
+    std::vector<std::shared_ptr<kit::ui::View>> followedLists() const
     {
-        std::vector<uint32_t> uids;
-        for (const auto& item : screen->dataSource())
-            uids.push_back(item->uid);
-        return uids;
+        return kit::testing::UiDriver(screen->view()).findAll([](const kit::ui::View& view) {
+            auto table = dynamic_cast<const kit::ui::TableView*>(&view);
+            return table && std::dynamic_pointer_cast<FocusViewController>(table->dataSource());
+        });
+    }
+
+    bool endsInLoadMoreRow()
+    {
+        auto table = screen->tableView();
+        int rows = table->numberOfRowsInSection(0);
+        if (rows == 0 || driver.scrollToRow(table, { 0, rows - 1 }).isError())
+            return false;
+        return std::dynamic_pointer_cast<LoadMoreCell>(table->cellForRowAtIndexPath({ 0, rows - 1 })) != nullptr;
     }
 
     std::string barTitle() const { return screen->navigationItem()->rightBarButtonItem()->title(); }
@@ -125,21 +138,16 @@ TEST_F(FocusActiveViewControllerTest, opensOnTheFollowedListWithTheFeedAskedForB
     EXPECT_EQ(screen->adTag(), 407);
     EXPECT_EQ(screen->title(), text("more_focus"));
 
-    auto list = screen->focusViewController()->view();
-    EXPECT_EQ(list->superview(), screen->view());
-    EXPECT_FALSE(list->isHidden());
-    EXPECT_TRUE(screen->listMode());
+    EXPECT_EQ(followedLists().size(), 1u) << "the followed members in front";
     EXPECT_EQ(barTitle(), text("more_focus_activity_title"));
-    EXPECT_EQ(screen->dataSource().size(), 2u) << "the feed loaded behind the list";
 
     screen->changeToListMode();
-    EXPECT_TRUE(list->isHidden());
-    EXPECT_FALSE(screen->listMode());
+    EXPECT_TRUE(followedLists().empty());
     EXPECT_EQ(barTitle(), text("more_focus_List_title"));
+    EXPECT_EQ(listed(), (std::vector<uint32_t> { 1, 2 })) << "the feed loaded behind the list";
     screen->changeToListMode();
-    EXPECT_FALSE(list->isHidden());
+    EXPECT_EQ(followedLists().size(), 1u) << "laid in once";
     EXPECT_EQ(barTitle(), text("more_focus_activity_title"));
-    EXPECT_EQ(screen->focusViewController()->view()->superview(), screen->view()) << "laid in once";
 }
 
 TEST_F(FocusActiveViewControllerTest, aRefusedOrFailedLaterPageIsAskedForAgain)
@@ -150,26 +158,25 @@ TEST_F(FocusActiveViewControllerTest, aRefusedOrFailedLaterPageIsAskedForAgain)
     open();
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 14) << "with the load-more row";
     loadMore();
-    ASSERT_EQ(screen->dataSource().size(), 26u);
+    ASSERT_EQ(listed().size(), 26u);
     loadMore();
-    EXPECT_EQ(screen->pageIndex(), 2);
-    EXPECT_EQ(screen->dataSource().size(), 26u);
-    EXPECT_TRUE(screen->showLoadMore());
+    EXPECT_EQ(pageAsked(feedRequests().back()), 3);
+    EXPECT_EQ(listed().size(), 26u);
+    EXPECT_TRUE(endsInLoadMoreRow());
 
     pages[3] = FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet);
     loadMore();
-    EXPECT_EQ(pageAsked(feedRequests().back()), 3);
-    EXPECT_EQ(screen->pageIndex(), 2);
+    EXPECT_EQ(pageAsked(feedRequests().back()), 3) << "the refused page again";
     EXPECT_FALSE(shownTip(screen.get()).empty()) << "the failure is told";
-    EXPECT_TRUE(screen->noContentView()->isHidden()) << "the items stay";
-    EXPECT_EQ(screen->dataSource().size(), 26u);
+    EXPECT_EQ(placeholderText(*screen), "(hidden)") << "the items stay";
+    EXPECT_EQ(listed().size(), 26u);
 
     advance(3);
     pages[3] = FakeReply::json(signIns(27, 2, false));
     loadMore();
-    EXPECT_EQ(pageAsked(feedRequests().back()), 3);
-    EXPECT_EQ(screen->dataSource().size(), 28u);
-    EXPECT_FALSE(screen->showLoadMore());
+    EXPECT_EQ(pageAsked(feedRequests().back()), 3) << "the failed page again";
+    EXPECT_EQ(listed().size(), 28u);
+    EXPECT_FALSE(endsInLoadMoreRow());
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 28);
     size_t asked = feedRequests().size();
     loadMore();
@@ -180,18 +187,18 @@ TEST_F(FocusActiveViewControllerTest, anEmptyOrFailedFeedShowsWhy)
 {
     pages[1] = FakeReply::json(page({ activity(1, "802"), activity(2, "701", R"(,"subID":39)") }, false));
     open();
-    EXPECT_TRUE(screen->dataSource().empty());
-    EXPECT_EQ(placeholderText(*screen->noContentView()), text("focus_result_activity_empty"));
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(placeholderText(*screen), text("focus_result_activity_empty"));
 
     pages[1] = FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet);
     screen->reloadTableViewDataSource();
     run();
-    EXPECT_EQ(placeholderText(*screen->noContentView()), text("connect_err_list"));
+    EXPECT_EQ(placeholderText(*screen), text("connect_err_list"));
 
     pages[1] = FakeReply::json(R"({"retcode":0})");
     screen->reloadTableViewDataSource();
     run();
-    EXPECT_EQ(placeholderText(*screen->noContentView()), text("focus_result_activity_empty"));
+    EXPECT_EQ(placeholderText(*screen), text("focus_result_activity_empty"));
 }
 
 TEST_F(FocusActiveViewControllerTest, aRefreshLetsAMemberShowAPlaceChangeAgain)
@@ -226,7 +233,7 @@ TEST_F(FocusActiveViewControllerTest, rowHeightsAndWhatARowOpens)
     const Case cases[] = { { 145, false }, { 139, true }, { 78, true }, { 110, false }, { 134, false }, { 73, false },
         { 50, false } };
     auto& table = *screen->tableView();
-    ASSERT_EQ(screen->dataSource().size(), 8u);
+    ASSERT_EQ(listed(), (std::vector<uint32_t> { 10, 11, 12, 13, 14, 15, 16, 17 }));
     for (int row = 0; row < 7; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(screen->heightForRowAtIndexPath(table, { 0, row }), cases[row].height);
@@ -235,7 +242,7 @@ TEST_F(FocusActiveViewControllerTest, rowHeightsAndWhatARowOpens)
         run();
         EXPECT_EQ(opened.size() - before, cases[row].opensProfile ? 1u : 0u);
         if (cases[row].opensProfile) {
-            EXPECT_EQ(opened.back()->request.member, screen->dataSource()[size_t(row)]);
+            EXPECT_EQ(opened.back()->request.member->uid, uint32_t(10 + row));
             EXPECT_EQ(opened.back()->request.comeFrom, 407u);
             navigation->popViewControllerAnimated(false);
             run();
@@ -243,10 +250,10 @@ TEST_F(FocusActiveViewControllerTest, rowHeightsAndWhatARowOpens)
     }
     EXPECT_GT(screen->heightForRowAtIndexPath(table, { 0, 7 }), 50 + 3 * 16) << "a long state text wraps";
 
-    table.layoutIfNeeded();
+    ASSERT_TRUE(driver.scrollToRow(screen->tableView(), { 0, 3 }));
     auto cell = std::dynamic_pointer_cast<FocusInfoCell>(table.cellForRowAtIndexPath({ 0, 3 }));
     ASSERT_TRUE(cell);
-    cell->focusInfoView()->avatarBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver.tap(cell->focusInfoView()->avatarBtn()));
     run();
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.back()->request.member->uid, 13u) << "any row's avatar opens the profile";
@@ -258,8 +265,13 @@ TEST_F(FocusActiveViewControllerTest, aBirthdayButtonAsksForTheMailAndOpensTheCo
     open();
     auto cell = std::dynamic_pointer_cast<FocusInfoCell>(screen->tableView()->cellForRowAtIndexPath({ 0, 0 }));
     ASSERT_TRUE(cell);
+    auto birthday = kit::testing::UiDriver(cell).find([](const kit::ui::View& view) {
+        auto button = dynamic_cast<const kit::ui::Button*>(&view);
+        return button && button->currentImage() && button->currentImage()->name() == "more_birthday";
+    });
+    ASSERT_TRUE(birthday);
     auto press = [&] {
-        cell->focusInfoView()->birthdayBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+        ASSERT_TRUE(driver.tap(birthday));
         run();
     };
     permission = FakeReply::json(R"({"retcode":2})");

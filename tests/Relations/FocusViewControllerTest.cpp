@@ -72,7 +72,25 @@ protected:
         run();
     }
 
-    std::vector<uint32_t> listed() { return uidsOf(screen->entriesList()); }
+    std::vector<uint32_t> listed() { return listedUids(screen->tableView()); }
+
+    // Whether the table ends in the load-more row.
+    bool endsInLoadMoreRow()
+    {
+        auto table = screen->tableView();
+        int rows = table->numberOfRowsInSection(0);
+        if (rows == 0 || driver.scrollToRow(table, { 0, rows - 1 }).isError())
+            return false;
+        return std::dynamic_pointer_cast<LoadMoreCell>(table->cellForRowAtIndexPath({ 0, rows - 1 })) != nullptr;
+    }
+
+    std::vector<int> pagesAsked() const
+    {
+        std::vector<int> asked;
+        for (const auto& request : fake.requestsTo(kAppPath))
+            asked.push_back(pageAsked(request));
+        return asked;
+    }
 
     std::map<int, FakeReply> pages;
     std::shared_ptr<FocusViewController> screen;
@@ -102,9 +120,9 @@ TEST_F(FocusViewControllerTest, pagesOfThirteenEndWhenAllAreListed)
         for (size_t page = 0; page < c.moreAfterEachPage.size(); ++page) {
             if (page > 0)
                 loadMore();
-            EXPECT_EQ(screen->showLoadMore(), c.moreAfterEachPage[page]) << "after page " << page + 1;
+            EXPECT_EQ(endsInLoadMoreRow(), c.moreAfterEachPage[page]) << "after page " << page + 1;
         }
-        EXPECT_EQ(int(screen->entriesList().size()), c.total);
+        EXPECT_EQ(int(listed().size()), c.total);
         EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), c.total) << "no load-more row at the end";
         loadMore();
         EXPECT_EQ(fake.requestsTo(kAppPath).size() - before, c.moreAfterEachPage.size()) << "nothing more to ask for";
@@ -124,8 +142,12 @@ TEST_F(FocusViewControllerTest, serviceMembersGoToTheTopAcrossPagesAndOneLoadRun
     run();
     EXPECT_EQ(fake.requestsTo(kAppPath).size(), 2u);
     EXPECT_EQ(listed(), (std::vector<uint32_t> { 4, 2, 1, 3 }));
-    EXPECT_FALSE(screen->showLoadMore());
-    const auto& first = screen->entriesList().front();
+    EXPECT_FALSE(endsInLoadMoreRow());
+    ASSERT_TRUE(driver.selectRow(screen->tableView(), { 0, 0 }));
+    run();
+    ASSERT_EQ(opened.size(), 1u);
+    const auto& first = opened[0]->request.member;
+    EXPECT_EQ(first->uid, 4u);
     EXPECT_TRUE(first->isFriend);
     EXPECT_EQ(first->direction, "3");
     EXPECT_FLOAT_EQ(first->distance, 2.5f);
@@ -137,22 +159,20 @@ TEST_F(FocusViewControllerTest, aFailedOrRefusedLaterPageStepsBackAndEndsTheHead
     pages[2] = FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet);
     open();
     loadMore();
-    EXPECT_EQ(screen->pageIndex(), 1);
     EXPECT_FALSE(screen->reloading());
     EXPECT_FALSE(shownTip(screen.get()).empty());
-    EXPECT_EQ(screen->entriesList().size(), 13u);
-    EXPECT_TRUE(screen->showLoadMore());
+    EXPECT_EQ(listed().size(), 13u);
+    EXPECT_TRUE(endsInLoadMoreRow());
 
     advance(2);
     pages[2] = FakeReply::json(R"({"retcode":0})");
     loadMore();
-    EXPECT_EQ(screen->pageIndex(), 1);
     EXPECT_EQ(shownTip(screen.get()), "") << "a refusal is silent";
 
     pages[2] = FakeReply::json(pageOf(2, 40));
     loadMore();
-    EXPECT_EQ(screen->pageIndex(), 2);
-    EXPECT_EQ(screen->entriesList().size(), 26u);
+    EXPECT_EQ(pagesAsked(), (std::vector<int> { 1, 2, 2, 2 })) << "each time page 2 again";
+    EXPECT_EQ(listed().size(), 26u);
 }
 
 TEST_F(FocusViewControllerTest, aRefreshStartsAgainAndAnEmptyAnswerShowsThePlaceholder)
@@ -161,14 +181,14 @@ TEST_F(FocusViewControllerTest, aRefreshStartsAgainAndAnEmptyAnswerShowsThePlace
     pages[2] = FakeReply::json(pageOf(2, 20));
     open();
     loadMore();
-    ASSERT_EQ(screen->entriesList().size(), 20u);
+    ASSERT_EQ(listed().size(), 20u);
 
     pages[1] = FakeReply::json(R"({"retcode":0})");
     screen->reloadTableViewDataSource();
     run();
-    EXPECT_EQ(screen->pageIndex(), 1);
-    EXPECT_TRUE(screen->entriesList().empty());
-    EXPECT_EQ(placeholderText(*screen->noContentView()), text("focus_result_empty"));
+    EXPECT_EQ(pagesAsked().back(), 1);
+    EXPECT_TRUE(listed().empty());
+    EXPECT_EQ(placeholderText(*screen), text("focus_result_empty"));
     EXPECT_EQ(shownTip(screen.get()), "");
 
     pages[1] = FakeReply::json(R"({"retcode":1,"countnum":0})");
@@ -185,10 +205,10 @@ TEST_F(FocusViewControllerTest, comingBackFromAProfileDropsTheUnfollowedAndMarks
     screen->didSelectRowAtIndexPath(*screen->tableView(), { 0, 1 });
     run();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0]->request.member, screen->entriesList()[1]);
+    EXPECT_EQ(opened[0]->request.member->uid, 2u);
     EXPECT_EQ(opened[0]->request.comeFrom, 401u);
 
-    screen->entriesList()[1]->hasSendFate = true; // Greeted on the profile page.
+    opened[0]->request.member->hasSendFate = true; // Greeted on the profile page.
     navigation->popViewControllerAnimated(false);
     run();
     auto cell = std::dynamic_pointer_cast<UserInfoCell>(screen->tableView()->cellForRowAtIndexPath({ 0, 1 }));

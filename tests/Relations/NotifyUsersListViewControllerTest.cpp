@@ -119,11 +119,11 @@ TEST_F(NotifyUsersListViewControllerTest, aReplyWithoutUidsChangesNothingAndAFai
         [](const kit::testing::FakeRequest&) { return FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet); });
     open({ notice(7) });
     EXPECT_TRUE(screen->entries().empty());
-    EXPECT_EQ(placeholderText(*screen->noContentView()), text("connect_err_list"));
+    EXPECT_EQ(placeholderText(*screen), text("connect_err_list"));
 
     open({});
     EXPECT_EQ(fake.requestsTo(kDetailsPath).size(), 2u) << "no notices, no request";
-    EXPECT_EQ(placeholderText(*screen->noContentView()), text("focus_result_null")) << "rather than a blank page";
+    EXPECT_EQ(placeholderText(*screen), text("focus_result_null")) << "rather than a blank page";
 }
 
 TEST_F(NotifyUsersListViewControllerTest, lockedNoticesOfferTheProductsAndAPurchaseUnlocksThemAll)

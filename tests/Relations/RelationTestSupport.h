@@ -25,11 +25,16 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,17 +58,40 @@ protected:
         standIn({ "UserInfoViewController", "ChatViewController", "FocusMailReadController" }, opened);
     }
 
-    static std::string placeholderText(const EmptyContentView& placeholder)
+    // What the screen's placeholder says; "(hidden)" when none shows. Looked for among the
+    // screen's own views, so an alert up in its own window does not hide it.
+    static std::string placeholderText(kit::ui::ViewController& screen)
     {
-        return placeholder.isHidden() ? "(hidden)" : placeholder.text()->text();
+        auto placeholder = kit::testing::UiDriver(screen.view()).findByType<EmptyContentView>();
+        return placeholder ? placeholder->text()->text() : "(hidden)";
     }
 
-    static std::vector<uint32_t> uidsOf(const std::vector<std::shared_ptr<UserInfo>>& members)
+    // The members a table lists, top to bottom, by the nickname each row shows: these tests name
+    // member n "<capital letter>n". Rows without such a name (the load-more row) are left out.
+    std::vector<uint32_t> listedUids(const std::shared_ptr<kit::ui::TableView>& table)
     {
         std::vector<uint32_t> uids;
-        for (const auto& member : members)
-            uids.push_back(member->uid);
+        for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+            EXPECT_FALSE(driver.scrollToRow(table, { 0, row }).isError());
+            auto cell = table->cellForRowAtIndexPath({ 0, row });
+            if (auto uid = cell ? nicknameNumber(cell) : std::nullopt)
+                uids.push_back(*uid);
+        }
         return uids;
+    }
+
+    static std::optional<uint32_t> nicknameNumber(std::shared_ptr<kit::ui::View> cell)
+    {
+        auto all = kit::testing::UiDriver(std::move(cell)).findAll([](const kit::ui::View&) { return true; });
+        for (const auto& view : all) {
+            for (const auto& text : kit::testing::UiDriver::textsOf(*view)) {
+                if (text.size() > 1 && std::isupper(static_cast<unsigned char>(text[0]))
+                    && std::all_of(text.begin() + 1, text.end(),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+                    return uint32_t(std::stoul(text.substr(1)));
+            }
+        }
+        return std::nullopt;
     }
 
     std::vector<std::shared_ptr<OpenedScreen>> opened;

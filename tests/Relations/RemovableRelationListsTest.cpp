@@ -110,7 +110,7 @@ protected:
         return count;
     }
 
-    std::vector<uint32_t> listed() { return uidsOf(screen->entriesList()); }
+    std::vector<uint32_t> listed() { return listedUids(screen->tableView()); }
 
     FakeReply listReply = FakeReply::json("{}");
     FakeReply removeReply = FakeReply::json(R"({"retcode":1})");
@@ -146,7 +146,7 @@ TEST_F(RemovableRelationListsTest, aConfirmedRemovalTakesOutTheMembersRow)
         ASSERT_TRUE(driver.pressAlertButton(text("ok")));
         run();
         EXPECT_TRUE(listed().empty());
-        EXPECT_EQ(placeholderText(*screen->noContentView()), text(kind->emptyText));
+        EXPECT_EQ(placeholderText(*screen), text(kind->emptyText));
         advance(3);
     }
 }
@@ -216,13 +216,13 @@ TEST_F(RemovableRelationListsTest, anAnswerWithNoMembersClearsTheListAndAFailure
         run();
         EXPECT_TRUE(listed().empty()) << "members removed elsewhere do not stay listed";
         EXPECT_EQ(shownTip(screen.get()), text("focus_result_null"));
-        EXPECT_EQ(placeholderText(*screen->noContentView()), text(kind->emptyText));
+        EXPECT_EQ(placeholderText(*screen), text(kind->emptyText));
         advance(2);
 
         listReply = FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet);
         screen->reloadTableViewDataSource();
         run();
-        EXPECT_EQ(placeholderText(*screen->noContentView()), text("connect_err_list"));
+        EXPECT_EQ(placeholderText(*screen), text("connect_err_list"));
         advance(2);
     }
 }

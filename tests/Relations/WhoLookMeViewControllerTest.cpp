@@ -49,6 +49,11 @@ protected:
         return screen;
     }
 
+    std::shared_ptr<kit::ui::TableView> table() const
+    {
+        return kit::testing::UiDriver(screen->view()).findByType<kit::ui::TableView>();
+    }
+
     std::string alertMessage() const
     {
         auto alert = std::dynamic_pointer_cast<kit::ui::AlertView>(kit::ui::AlertPresenter::shared().topView());
@@ -82,10 +87,9 @@ TEST_F(WhoLookMeViewControllerTest, eachReplyCodeFillsTheListOrThePlaceholder)
         open();
         EXPECT_EQ(lastQuery(kVisitorsPath),
             "uid=4242&token=t1&userinfotypes=[2,3,5,6,104,105,100,101,114,112,221,232]&clientid=11");
-        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), int(c.rows));
-        EXPECT_EQ(placeholderText(*screen->noContentView()), c.placeholder ? text(c.placeholder) : "(hidden)");
+        EXPECT_EQ(table()->numberOfRowsInSection(0), int(c.rows));
+        EXPECT_EQ(placeholderText(*screen), c.placeholder ? text(c.placeholder) : "(hidden)");
         EXPECT_EQ(driver.isAlertShown(), c.offersProducts) << "the unlocking offer (here the buy-centre question)";
-        EXPECT_EQ(screen->hasService(), !c.offersProducts);
         if (driver.isAlertShown()) {
             ASSERT_TRUE(driver.pressAlertButton(text("cancel")));
         }
@@ -99,7 +103,7 @@ TEST_F(WhoLookMeViewControllerTest, aFailureShowsItsTextAndTheConnectionPlacehol
         [](const kit::testing::FakeRequest&) { return FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet); });
     open();
     EXPECT_FALSE(shownTip(screen.get()).empty());
-    EXPECT_EQ(placeholderText(*screen->noContentView()), text("connect_err_list"));
+    EXPECT_EQ(placeholderText(*screen), text("connect_err_list"));
     EXPECT_FALSE(driver.isAlertShown());
 }
 
@@ -113,9 +117,8 @@ TEST_F(WhoLookMeViewControllerTest, aPurchaseAfterTheLockLoadsTheListAgain)
     screen->purchaseSuccessed(engine, productOfType("wholookme"));
     run();
     EXPECT_EQ(fake.requestsTo(kVisitorsPath).size(), 2u);
-    EXPECT_EQ(uidsOf(screen->entriesList()), (std::vector<uint32_t> { 11 }));
-    EXPECT_EQ(placeholderText(*screen->noContentView()), "(hidden)");
-    EXPECT_TRUE(screen->hasService());
+    EXPECT_EQ(listedUids(table()), (std::vector<uint32_t> { 11 }));
+    EXPECT_EQ(placeholderText(*screen), "(hidden)");
 }
 
 TEST_F(WhoLookMeViewControllerTest, nobodySignedInAsksForNothing)
@@ -123,7 +126,7 @@ TEST_F(WhoLookMeViewControllerTest, nobodySignedInAsksForNothing)
     ShareData::resetSharedInstance();
     open();
     EXPECT_TRUE(fake.requests().empty());
-    EXPECT_EQ(placeholderText(*screen->noContentView()), "(hidden)");
+    EXPECT_EQ(placeholderText(*screen), "(hidden)");
 }
 
 TEST(WhoLookMeReply, visitTimeNeedsANumericReading)
@@ -213,7 +216,7 @@ TEST_F(WhoLookMeGroupGreetingTest, allGreetedThisWeekSendsNothingAndFiftyAtMost)
 
     listVisitors(60);
     screen->intimateAllClicked();
-    EXPECT_EQ(screen->readyToSentLists().size(), 50u);
+    EXPECT_EQ(alertMessage(), kit::format(text("mail_more_tip_f").c_str(), 50));
     ASSERT_TRUE(driver.pressAlertButton(text("cancel")));
     run();
     EXPECT_TRUE(fake.requestsTo(kGroupPath).empty()) << "the second button does nothing";
