@@ -31,9 +31,7 @@ public:
     // "Female，28，Bachelor": the known parts only.
     static std::string detailsText(const UserInfo& user);
 
-    const std::shared_ptr<UserInfo>& userInfo() const { return m_userInfo; }
     void setUserInfo(std::shared_ptr<UserInfo> userInfo);
-    bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);
 
     void draw(kit::ui::DrawingContext& context) override;

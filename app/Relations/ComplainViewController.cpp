@@ -738,10 +738,8 @@ void ComplainViewController::getUserInfoReturn(const kit::Value& value)
     if (getIntValueForKey(value, "retcode", 0) != 1 || !m_curUser)
         return;
     const kit::Value* info = kit::findValue(value, "userinfo");
-    if (info && info->is_object()) {
-        m_userInfoDic = *info;
+    if (info && info->is_object())
         applyMissingFields(*info);
-    }
     m_complainHeaderView->setNeedsDisplay();
 }
 

@@ -107,31 +107,14 @@ public:
     bool textFieldShouldReturn(kit::ui::TextField& field) override;
     void clickedButtonAtIndex(kit::ui::AlertView& alert, int buttonIndex) override;
 
-    const std::shared_ptr<UserInfo>& curUser() const { return m_curUser; }
     void setCurUser(std::shared_ptr<UserInfo> user) { m_curUser = std::move(user); }
-    uint32_t come_from() const { return m_come_from; }
     void setCome_from(uint32_t comeFrom) { m_come_from = comeFrom; }
-    const std::shared_ptr<IconDownloader>& iconDownloader() const { return m_iconDownloader; }
-    const kit::Value& userInfoDic() const { return m_userInfoDic; }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<ComplainHeaderView>& complainHeaderView() const { return m_complainHeaderView; }
-    const std::vector<std::string>& complainInfoAry() const { return m_complainInfoAry; }
-    const std::vector<std::string>& complainInfoAry_1() const { return m_complainInfoAry_1; }
-    const std::vector<std::string>& complainReasonAry() const { return m_complainReasonAry; }
-    bool isAgree() const { return m_isAgree; }
-    bool isSelectReason() const { return m_isSelectReason; }
-    int pickRow() const { return m_pickRow; }
-    bool isPickerShown() const;
-    const std::shared_ptr<kit::ui::PickerView>& pickerView() const { return m_pickerView; }
-    const std::shared_ptr<ZMPlaceHolderTextView>& placeHolderTextView() const { return m_placeHolderTextView; }
-    const std::shared_ptr<kit::ui::TextField>& yourPhoneTextField() const { return m_yourPhoneTextField; }
-    const std::shared_ptr<kit::ui::Button>& complainBtn() const { return m_complainBtn; }
-    const std::shared_ptr<kit::ui::Button>& agreeBtn() const { return m_agreeBtn; }
 
 private:
     void readBundleLists();
     void createFooter();
     void initCustomPickerView();
+    bool isPickerShown() const;
     void showPicker();
     void closePicker();
     void reloadReasonRow();
@@ -151,7 +134,6 @@ private:
     std::shared_ptr<kit::ui::TableView> m_tableView;
     uint32_t m_come_from = 0;
     std::shared_ptr<IconDownloader> m_iconDownloader;
-    kit::Value m_userInfoDic = kit::Value::object();
     std::shared_ptr<ComplainHeaderView> m_complainHeaderView;
     std::vector<std::string> m_complainInfoAry;
     std::vector<std::string> m_complainInfoAry_1;

@@ -56,47 +56,67 @@ protected:
         ASSERT_TRUE(screen);
         navigation->pushViewController(screen, false);
         run();
-        screen->tableView()->layoutIfNeeded();
+        table()->layoutIfNeeded();
+    }
+
+    std::shared_ptr<kit::ui::TableView> table() const
+    {
+        return kit::testing::UiDriver(screen->view()).findByType<kit::ui::TableView>();
+    }
+    std::shared_ptr<kit::ui::PickerView> picker() const
+    {
+        return kit::testing::UiDriver(screen->view()).findByType<kit::ui::PickerView>();
+    }
+    std::shared_ptr<ZMPlaceHolderTextView> statement() const
+    {
+        return kit::testing::UiDriver(screen->view()).findByType<ZMPlaceHolderTextView>();
+    }
+    // The foot of the form: the phone field, the agreement's check box and the send button.
+    kit::testing::UiDriver foot() const { return kit::testing::UiDriver(table()->tableFooterView()); }
+    std::shared_ptr<kit::ui::View> agreement() const
+    {
+        return foot().find([](const kit::ui::View& view) {
+            auto box = dynamic_cast<const kit::ui::Button*>(&view);
+            return box && box->currentImage() && box->currentImage()->name().ends_with("check_red");
+        });
     }
 
     void chooseReason(int row)
     {
-        ASSERT_TRUE(driver.selectRow(screen->tableView(), { 3, 0 }));
+        ASSERT_TRUE(driver.selectRow(table(), { 3, 0 }));
         run();
         if (row > 0)
-            screen->pickerView()->pickRowByUser(row, 0);
+            picker()->pickRowByUser(row, 0);
     }
 
-    void fillIn(const std::string& statement = "He asked me for money twice.", const std::string& phone = "13812345678")
+    void fillIn(const std::string& text = "He asked me for money twice.", const std::string& phone = "13812345678")
     {
-        screen->placeHolderTextView()->setText(statement);
-        screen->yourPhoneTextField()->setText(phone);
+        statement()->setText(text);
+        foot().findByType<kit::ui::TextField>()->setText(phone);
     }
 
     // As a person reaches the foot of the form: a drag, which also ends editing and closes the picker.
     void dragToTheFoot()
     {
-        auto table = screen->tableView();
-        table->layoutIfNeeded();
-        double bottom = std::max(0.0, table->contentSize().height - table->bounds().height());
-        ASSERT_TRUE(driver.drag(table, { { 0, bottom / 2 }, { 0, bottom } }));
+        auto form = table();
+        form->layoutIfNeeded();
+        double bottom = std::max(0.0, form->contentSize().height - form->bounds().height());
+        ASSERT_TRUE(driver.drag(form, { { 0, bottom / 2 }, { 0, bottom } }));
         run();
     }
 
     void send()
     {
         dragToTheFoot();
-        ASSERT_TRUE(driver.tap(screen->complainBtn()));
+        ASSERT_TRUE(driver.tapText(text("complain_btn")));
         run();
     }
 
     std::shared_ptr<kit::ui::TextField> detailField(int row)
     {
-        EXPECT_TRUE(driver.scrollToRow(screen->tableView(), { 1, row }));
-        auto cell = screen->tableView()->cellForRowAtIndexPath({ 1, row });
-        return cell ? std::dynamic_pointer_cast<kit::ui::TextField>(
-                   cell->contentView()->viewWithTag(ComplainViewController::kDetailFieldTag))
-                    : nullptr;
+        EXPECT_TRUE(driver.scrollToRow(table(), { 1, row }));
+        auto cell = table()->cellForRowAtIndexPath({ 1, row });
+        return cell ? kit::testing::UiDriver(cell).findByType<kit::ui::TextField>() : nullptr;
     }
 
     std::string alertMessage() const
@@ -161,7 +181,6 @@ TEST_F(ComplainViewControllerTest, theProfileReplyFillsOnlyWhatTheMemberLacks)
     EXPECT_EQ(member->sex, "f");
     EXPECT_GT(member->age, 0u);
     EXPECT_EQ(member->degree, "30");
-    EXPECT_EQ(screen->userInfoDic().value("3", ""), "Mei");
     EXPECT_EQ(ComplainHeaderView::memberNumberText(123), "（1000123）");
 }
 
@@ -169,7 +188,7 @@ TEST_F(ComplainViewControllerTest, theReportCarriesTheFormAndTheMemberNumber)
 {
     fake.respond("POST", kReportPath, R"({"retcode":1})");
     open(knownMember(123));
-    ASSERT_EQ(screen->complainInfoAry().size(), 6u);
+    ASSERT_EQ(table()->numberOfRowsInSection(1), 6) << "the details one may give";
     // A detail filled in and then emptied is neither checked nor sent.
     auto qq = detailField(3);
     ASSERT_TRUE(qq);
@@ -179,7 +198,7 @@ TEST_F(ComplainViewControllerTest, theReportCarriesTheFormAndTheMemberNumber)
     ASSERT_TRUE(email);
     ASSERT_TRUE(driver.replaceText(email, "he@example.com"));
     chooseReason(0);
-    EXPECT_TRUE(screen->isPickerShown());
+    EXPECT_TRUE(picker());
     fillIn();
     send();
 
@@ -223,7 +242,7 @@ TEST_F(ComplainViewControllerTest, aRefusedOrLostReportKeepsTheFormForAnotherTry
         send();
         EXPECT_EQ(shownTip(screen.get()), text("complain_failed"));
         EXPECT_EQ(navigation->topViewController(), screen);
-        EXPECT_EQ(screen->placeHolderTextView()->text(), "He asked me for money twice.");
+        EXPECT_EQ(statement()->text(), "He asked me for money twice.");
         advance(3);
     }
     EXPECT_EQ(fake.requestsTo(kReportPath).size(), 2u);
@@ -233,13 +252,12 @@ TEST_F(ComplainViewControllerTest, theAgreementIsCheckedBeforeAnythingElse)
 {
     open(knownMember(123));
     dragToTheFoot();
-    ASSERT_TRUE(driver.tap(screen->agreeBtn()));
-    EXPECT_FALSE(screen->isAgree());
+    ASSERT_TRUE(driver.tap(agreement()));
     send();
     EXPECT_EQ(alertMessage(), text("disclaimer_agree_tip"));
     ASSERT_TRUE(driver.pressAlertButton(text("ok")));
     run();
-    ASSERT_TRUE(driver.tap(screen->agreeBtn()));
+    ASSERT_TRUE(driver.tap(agreement()));
     fillIn("Too short.");
     send();
     EXPECT_EQ(shownTip(screen.get()), text("complain_error_reason"));
