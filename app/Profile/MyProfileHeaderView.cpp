@@ -10,7 +10,6 @@
 #include "kit/media/TextMeasurer.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DrawingContext.h"
-#include "kit/ui/ImageView.h"
 
 #include <algorithm>
 
@@ -63,7 +62,6 @@ MyProfileHeaderView::MyProfileHeaderView(Private, kit::ui::Rect frame)
     : View(frame)
     , m_photoBtn(kit::ui::Button::create({ 13, 10, 40, 40 }))
     , m_previewBtn(kit::ui::Button::create({ frame.width() - 80, 0, 80, 66 }))
-    , m_imageView(kit::ui::ImageView::create())
 {
     setBackgroundColor(Color::clear());
     addSubview(m_photoBtn);

@@ -13,7 +13,6 @@
 namespace kit::ui {
 class Button;
 class Image;
-class ImageView;
 } // namespace kit::ui
 
 namespace zelmora {
@@ -32,11 +31,6 @@ public:
     void setCurUser(std::shared_ptr<UserInfo> user); // Also takes the member's avatar image.
     void setAvatarImage(std::shared_ptr<kit::ui::Image> image);
 
-    const std::shared_ptr<kit::ui::Button>& photoBtn() const { return m_photoBtn; }
-    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
-    const std::shared_ptr<UserInfo>& curUser() const { return m_curUser; }
-    const std::shared_ptr<kit::ui::Image>& avatarImage() const { return m_avatarImage; }
-
     // The badge images of the member's services, in the order they are drawn.
     static std::vector<std::string> badgeImages(const UserInfo& user);
 
@@ -45,7 +39,6 @@ public:
 private:
     std::shared_ptr<kit::ui::Button> m_photoBtn;
     std::shared_ptr<kit::ui::Button> m_previewBtn;
-    std::shared_ptr<kit::ui::ImageView> m_imageView;
     std::shared_ptr<UserInfo> m_curUser;
     std::shared_ptr<kit::ui::Image> m_avatarImage;
 };

@@ -27,9 +27,6 @@ public:
     explicit NoteManagerViewController(Private);
     ~NoteManagerViewController() override;
 
-    const std::shared_ptr<kit::ui::TextView>& noteTextView() const { return m_noteTextView; }
-    bool isEdited() const { return m_isEdited; }
-
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;

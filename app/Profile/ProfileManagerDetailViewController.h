@@ -51,12 +51,8 @@ public:
     void setProfilesArray(std::vector<std::string> codes) { m_profilesArray = std::move(codes); }
     const std::vector<std::string>& profilesArray() const { return m_profilesArray; }
     void setIsMatch(bool isMatch) { m_isMatch = isMatch; }
-    bool isMatch() const { return m_isMatch; }
     void setIsFromRegister(bool isFromRegister) { m_isFromRegister = isFromRegister; }
-    bool isFromRegister() const { return m_isFromRegister; }
-    const kit::Value& tmpDic() const { return m_tmpDic; }
     const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<kit::ui::ViewController>& properPickerViewCtr() const { return m_properPickerViewCtr; }
     bool isPickerShown() const;
 
     void viewDidLoad() override;

@@ -37,9 +37,6 @@ public:
 
     const std::shared_ptr<kit::ui::Button>& photoBtn() const { return m_photoBtn; }
     const std::shared_ptr<UserInfo>& curUser() const { return m_curUser; }
-    const std::shared_ptr<kit::ui::ProgressView>& processView() const { return m_processView; }
-    const std::shared_ptr<kit::ui::Image>& avatarImage() const { return m_avatarImage; }
-    const std::shared_ptr<kit::ui::Label>& processLabel() const { return m_processLabel; }
 
     void draw(kit::ui::DrawingContext& context) override;
 

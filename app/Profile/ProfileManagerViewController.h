@@ -66,10 +66,6 @@ public:
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
 
-    const std::vector<std::vector<kit::Value>>& entries() const { return m_entries; }
-    const std::shared_ptr<ProfileManagerHeaderView>& profileHeaderView() const { return m_profileHeaderView; }
-    const std::optional<kit::ui::IndexPath>& editingIndexPath() const { return m_editingIndexPath; }
-    const std::shared_ptr<kit::ui::Label>& checkStateLabel() const { return m_checkStateLabel; }
     // Takes a picked photo as the new avatar (the photo picker's finish).
     void didPickAvatar(std::shared_ptr<kit::ui::Image> image);
 

@@ -34,9 +34,6 @@ public:
 
     // The first code is the status field.
     void setProfilesArray(std::vector<std::string> codes) { m_profilesArray = std::move(codes); }
-    const std::vector<std::string>& profilesArray() const { return m_profilesArray; }
-    const kit::Value& tmpDic() const { return m_tmpDic; }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
 
     void viewDidLoad() override;
     void initData();

@@ -184,7 +184,6 @@ TEST_F(OwnProfileEditorsTest, matchEditorKeepsChangesOnlyWhenTheServiceAccepts)
         "needucation=&work_location1=&work_sublocation1=&needphoto=&needcer=");
     EXPECT_EQ(shownTip(editor.get()), text("person_get_choose_condition_err"));
     EXPECT_EQ(me->infoDic["127"], "25");
-    EXPECT_EQ(editor->tmpDic()["127"], "30");
     EXPECT_TRUE(posted.empty());
 
     fake.respond("GET", kMatchPath, R"({"retcode":1})");
@@ -231,8 +230,6 @@ TEST_F(OwnProfileEditorsTest, aManPicksAppearanceFromTheMensTextsButKeepsItUnder
     editor->didSelectRowAtIndexPath(*editor->tableView(), { 0, 0 });
     EXPECT_EQ(picker->setups.back(), (PickerSetup { 2124, false, "2", std::nullopt }));
     editor->didSelectValue("3", "0", 2124);
-    EXPECT_EQ(editor->tmpDic()["124"], "3");
-    EXPECT_FALSE(editor->tmpDic().contains("2124"));
 
     fake.respond("POST", kUpdatePath, R"({"retcode":1})");
     editor->saveUserInfo();
@@ -255,7 +252,10 @@ TEST_F(OwnProfileEditorsTest, theSchoolFieldOpensTheSchoolList)
     EXPECT_EQ(school->selectedKey, "1203");
     EXPECT_TRUE(picker->setups.empty());
     school->delegate.lock()->didSelectValue("1207", "", 120);
-    EXPECT_EQ(editor->tmpDic()["120"], "1207");
+    fake.respond("POST", kUpdatePath, R"({"retcode":1})");
+    editor->saveUserInfo();
+    run();
+    EXPECT_EQ(sentUserInfo(), R"({"120":"1207"})");
 }
 
 TEST_F(OwnProfileEditorsTest, registrationModeFinishesTheSignInAfterEveryAnsweredSave)
@@ -338,22 +338,23 @@ TEST_F(OwnProfileEditorsTest, statusEditorMovesTheCheckmarkAndSavesTheChoice)
     status->setProfilesArray({ "206" });
     navigation->pushViewController(status, false);
     run();
-    auto checked = [&status] {
+    auto table = driver.findByType<kit::ui::TableView>();
+    ASSERT_TRUE(table);
+    auto checked = [&status, &table] {
         std::vector<bool> marks;
         for (int section = 0; section < 3; ++section) {
-            auto cell = status->cellForRowAtIndexPath(*status->tableView(), { section, 0 });
+            auto cell = status->cellForRowAtIndexPath(*table, { section, 0 });
             marks.push_back(cell->accessoryType() == kit::ui::TableViewCellAccessoryType::Checkmark);
         }
         return marks;
     };
     EXPECT_EQ(checked(), (std::vector<bool> { false, false, false })); // A number counts as no choice.
-    EXPECT_EQ(status->cellForRowAtIndexPath(*status->tableView(), { 2, 0 })->textLabel()->text(),
+    EXPECT_EQ(status->cellForRowAtIndexPath(*table, { 2, 0 })->textLabel()->text(),
         share().quickGetUserinfoDesFor(kit::Value("3"), "206", ""));
-    EXPECT_GT(status->heightForFooterInSection(*status->tableView(), 0), 0);
+    EXPECT_GT(status->heightForFooterInSection(*table, 0), 0);
 
-    status->didSelectRowAtIndexPath(*status->tableView(), { 1, 0 });
+    status->didSelectRowAtIndexPath(*table, { 1, 0 });
     EXPECT_EQ(checked(), (std::vector<bool> { false, true, false }));
-    EXPECT_EQ(status->tmpDic()["206"], "2");
 
     fake.respond("POST", kUpdatePath, R"({"retcode":0})");
     status->saveUserInfo();
@@ -376,9 +377,11 @@ TEST_F(OwnProfileEditorsTest, noteEditorSendsAnyTextButNothingEmpty)
     auto note = NoteManagerViewController::initWithNibName();
     navigation->pushViewController(note, false);
     run();
-    auto textView = note->noteTextView();
+    auto textView = driver.findByType<kit::ui::TextView>();
+    ASSERT_TRUE(textView);
     EXPECT_EQ(textView->text(), "old");
-    EXPECT_TRUE(note->isEdited());
+    EXPECT_TRUE(note->navigationItem()->rightBarButtonItem());
+    EXPECT_TRUE(textView->isEditable());
     EXPECT_TRUE(textView->isFirstResponder());
 
     auto first = textView->frame();

@@ -1,4 +1,5 @@
 #include "Profile/PersonalInfoController.h"
+#include "Profile/AuthenticateView.h"
 #include "Profile/AuthenticateViewController.h"
 #include "Profile/HonorView.h"
 #include "Profile/NoteManagerViewController.h"
@@ -10,7 +11,9 @@
 #include "tests/Profile/ProfilePageTestSupport.h"
 
 #include "kit/media/Image.h"
+#include "kit/ui/BarButtonItem.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/NavigationItem.h"
 #include "kit/ui/TableView.h"
 
 namespace zelmora::testing {
@@ -35,7 +38,8 @@ protected:
         frame->m_window->setRootViewController(tabNavigation);
         run();
         page->setTableStyle(PersonalViewController::kInfo);
-        return dynamic_cast<PersonalInfoController&>(*page->controllersAry()[1]);
+        // The page on show feeds the me page's table.
+        return dynamic_cast<PersonalInfoController&>(*page->tableView()->dataSource());
     }
 
     // What the info page pushed on the me page's navigation, taken off again.
@@ -73,16 +77,17 @@ TEST_F(PersonalInfoControllerTest, aLongSelfIntroductionFoldsToSixtyFourPoints)
     me->shortNote = std::string(600, 'x');
     auto& info = openInfoPage();
     auto& table = *page->tableView();
-    ASSERT_TRUE(info.hasMoreNote());
     EXPECT_DOUBLE_EQ(info.heightForRowAtIndexPath(table, { 1, 0 }), 64);
     EXPECT_DOUBLE_EQ(info.heightForFooterInSection(table, 1), 29);
-    EXPECT_EQ(info.noteFooterView()->showImageView()->image()->name(), "note_open");
+    auto footer = std::dynamic_pointer_cast<UserInfoNoteExpandView>(info.viewForFooterInSection(table, 1));
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->showImageView()->image()->name(), "note_open");
     info.clickNoteMore();
-    EXPECT_DOUBLE_EQ(info.heightForRowAtIndexPath(table, { 1, 0 }), info.noteHeight());
-    EXPECT_GT(info.noteHeight(), 64);
-    EXPECT_EQ(info.noteFooterView()->showImageView()->image()->name(), "note_close");
+    EXPECT_GT(info.heightForRowAtIndexPath(table, { 1, 0 }), 64);
+    EXPECT_EQ(footer->showImageView()->image()->name(), "note_close");
     info.clickNoteMore();
-    EXPECT_EQ(info.noteFooterView()->showImageView()->image()->name(), "note_open");
+    EXPECT_DOUBLE_EQ(info.heightForRowAtIndexPath(table, { 1, 0 }), 64);
+    EXPECT_EQ(footer->showImageView()->image()->name(), "note_open");
 }
 
 TEST_F(PersonalInfoControllerTest, fieldRowsShowTheValuesDescriptions)
@@ -121,9 +126,8 @@ TEST_F(PersonalInfoControllerTest, fieldRowsShowTheValuesDescriptions)
 TEST_F(PersonalInfoControllerTest, eachEditButtonOpensItsGroupsEditor)
 {
     auto& info = openInfoPage();
-    const auto& groups = info.showsAllKeys();
-    ASSERT_GE(groups.size(), 3u);
-    EXPECT_EQ(info.numberOfSectionsInTableView(*page->tableView()), int(groups.size()) + 2);
+    // The honour row, the self-introduction and six groups of fields.
+    EXPECT_EQ(info.numberOfSectionsInTableView(*page->tableView()), 8);
 
     info.sectionEditAction(1);
     EXPECT_FALSE(tabNavigation->isNavigationBarHidden());
@@ -142,12 +146,17 @@ TEST_F(PersonalInfoControllerTest, eachEditButtonOpensItsGroupsEditor)
     EXPECT_FALSE(std::dynamic_pointer_cast<ProfileManagerBasicInfoViewController>(detail));
     EXPECT_EQ(detail->title(), text("user_info_section_2"));
     EXPECT_EQ(detail->profilesArray(), (std::vector<std::string> { "121", "122", "123", "120", "185" }));
-    EXPECT_FALSE(detail->isMatch());
+    detail->navigationItem()->rightBarButtonItem()->performAction();
+    run();
+    EXPECT_EQ(fake.requestsTo("/uic/infoupdate.php").size(), 1u); // Saved as fields, not as match conditions.
+    EXPECT_TRUE(fake.requestsTo("/reg/register_match.php").empty());
 
-    info.sectionEditAction(int(groups.size()) + 1);
+    info.sectionEditAction(7);
     auto status = std::dynamic_pointer_cast<StatusManagerViewController>(pushed());
     ASSERT_TRUE(status);
-    EXPECT_EQ(status->profilesArray(), (std::vector<std::string> { "206" }));
+    // It edits the status field: its first choice is the first status.
+    EXPECT_TRUE(
+        kit::testing::UiDriver(status->view()).findByText(share().quickGetUserinfoDesFor(kit::Value("1"), "206", "")));
 }
 
 TEST_F(PersonalInfoControllerTest, honourBadgesOpenTheUploadOrTellTheState)
@@ -156,22 +165,25 @@ TEST_F(PersonalInfoControllerTest, honourBadgesOpenTheUploadOrTellTheState)
     auto honor = HonorView::initWithFrame({ 0, 0, 320, 91 }, kit::Value::object(), true);
     struct Case {
         int goCer;
-        int authType;
         const char* title;
+        const char* subtitle; // Tells the kind of proof asked for.
     };
     const Case cases[] = {
-        { 0, 1, "personal_auth_education_title" },
-        { 1, 2, "personal_auth_money_title" },
-        { 2, 0, "personal_auth_indentifier_title" },
+        { 0, "personal_auth_education_title", "more_authEdu_subTitle" },
+        { 1, "personal_auth_money_title", "more_authProperty_subTitle" },
+        { 2, "personal_auth_indentifier_title", "more_authIdentifty_subTitle2" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.goCer);
         info.honorView(*honor, c.goCer);
         auto upload = std::dynamic_pointer_cast<AuthenticateViewController>(pushed());
         ASSERT_TRUE(upload);
-        EXPECT_EQ(upload->authType(), c.authType);
-        EXPECT_EQ(info.currentAuthType(), c.authType);
-        EXPECT_EQ(upload->authTitle(), text(c.title));
+        EXPECT_EQ(upload->title(), text(c.title));
+        auto explanation = kit::testing::UiDriver(upload->view()).findByType<AuthenticateView>();
+        ASSERT_TRUE(explanation);
+        auto texts = kit::testing::UiDriver::textsOf(*explanation);
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[1], text(c.subtitle));
     }
 
     info.honorView(*honor, 1001);

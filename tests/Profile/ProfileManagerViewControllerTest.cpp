@@ -11,6 +11,7 @@
 
 #include "kit/media/Image.h"
 #include "kit/ui/BarButtonItem.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/ProgressView.h"
@@ -28,10 +29,24 @@ const char* const kCompletenessCodes[] = { "114", "121", "122", "124", "149", "1
     "145", "185", "102", "111", "116", "117", "118", "119", "163", "156", "150", "151", "153", "179", "184", "107",
     "180", "182", "120", "187", "154", "155", "106" };
 
-std::shared_ptr<kit::ui::Image> picture()
+// A flat picture of one grey, told apart from another by its shade.
+std::shared_ptr<kit::ui::Image> picture(std::uint8_t shade)
 {
-    std::vector<std::uint8_t> rgba(8 * 8 * 4, 200);
+    std::vector<std::uint8_t> rgba(8 * 8 * 4, shade);
     return std::make_shared<kit::ui::Image>(8, 8, 1, rgba);
+}
+
+// The shade of the avatar the header draws in its photo frame; -1 when it draws none there.
+int avatarShade(kit::ui::View& header)
+{
+    kit::ui::DrawingContext context(header.bounds());
+    header.draw(context);
+    for (const auto& command : context.commands()) {
+        auto* image = std::get_if<kit::ui::draw::DrawImage>(&command);
+        if (image && image->rect.origin == kit::ui::Point { 12, 8 })
+            return image->image->pixelAt(1, 1)[0];
+    }
+    return -1;
 }
 
 } // namespace
@@ -62,6 +77,9 @@ protected:
         const auto& box = screen.tipViewCtr();
         return box && !box->view()->isHidden() ? box->tip()->text() : std::string();
     }
+    std::shared_ptr<ProfileManagerHeaderView> header() const { return driver.findByType<ProfileManagerHeaderView>(); }
+    // The label that tells the avatar waits for review, when one is shown.
+    std::shared_ptr<kit::ui::View> inReview() const { return driver.findByText(text("more_avatar_checkState")); }
 };
 
 TEST_F(ProfileManagerViewControllerTest, completenessStartsAtSevenOfFiftyOneAndTruncates)
@@ -71,12 +89,13 @@ TEST_F(ProfileManagerViewControllerTest, completenessStartsAtSevenOfFiftyOneAndT
         int filled;
         bool avatar;
         std::string label;
+        double progress;
     };
     const Case cases[] = {
-        { "nothing", 0, false, "13%" },
-        { "everything", 34, true, "100%" },
-        { "everything but the avatar", 34, false, "80%" },
-        { "the avatar only", 0, true, "33%" },
+        { "nothing", 0, false, "13%", 7.0 / 51 },
+        { "everything", 34, true, "100%", 1 },
+        { "everything but the avatar", 34, false, "80%", 41.0 / 51 },
+        { "the avatar only", 0, true, "33%", 17.0 / 51 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,10 +103,14 @@ TEST_F(ProfileManagerViewControllerTest, completenessStartsAtSevenOfFiftyOneAndT
         for (int i = 0; i < c.filled; ++i)
             me->infoDic[kCompletenessCodes[i]] = "2";
         me->hasAvatar = c.avatar;
-        auto screen = openManager();
-        EXPECT_EQ(screen->profileHeaderView()->processLabel()->text(), c.label);
-        EXPECT_FLOAT_EQ(float(screen->profileHeaderView()->processView()->progress()),
-            float(ProfileManagerViewController::profileCompleteProcess(*me)));
+        openManager();
+        auto bar = driver.findByType<kit::ui::ProgressView>();
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->superview(), header());
+        EXPECT_FLOAT_EQ(float(bar->progress()), float(c.progress));
+        auto label = driver.findByText(c.label);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->superview(), header());
     }
     me->infoDic = { { "114", "0" }, { "121", "abc" }, { "122", 3 }, { "124", "12x" } };
     EXPECT_EQ(ProfileManagerViewController::getProfileCompleteProcessFor({ "114", "121", "122", "124", "999" }), 2u);
@@ -111,12 +134,10 @@ TEST_F(ProfileManagerViewControllerTest, marksFollowTheRowsFieldsAndComeBackRefr
 
     screen->didSelectRowAtIndexPath(table, { 1, 0 });
     run();
-    EXPECT_EQ(screen->editingIndexPath(), (kit::ui::IndexPath { 1, 0 }));
     me->infoDic = { { "231", "hi" }, { "206", "2" }, { "100", "11" }, { "114", "3" }, { "111", "2" }, { "124", "1" },
         { "113", "60" } };
     navigation->popViewControllerAnimated(false);
     run();
-    EXPECT_FALSE(screen->editingIndexPath());
     EXPECT_EQ(table.cellForRowAtIndexPath({ 1, 0 })->detailTextLabel()->text(), text("finished"));
 }
 
@@ -140,8 +161,11 @@ TEST_F(ProfileManagerViewControllerTest, eachRowOpensItsEditor)
     ASSERT_TRUE(match);
     EXPECT_EQ(match->title(), text("more_choosen_condition"));
     EXPECT_EQ(match->profilesArray(), (std::vector<std::string> { "127", "129", "132", "133", "136", "135", "131" }));
-    EXPECT_TRUE(match->isMatch());
-    EXPECT_FALSE(match->isFromRegister());
+    EXPECT_FALSE(match->navigationItem()->leftBarButtonItem()); // Not a sign-up step: nothing to skip.
+    match->navigationItem()->rightBarButtonItem()->performAction();
+    run();
+    EXPECT_EQ(fake.requestsTo("/reg/register_match.php").size(), 1u);
+    EXPECT_TRUE(fake.requestsTo("/uic/infoupdate.php").empty());
 
     auto basic = std::dynamic_pointer_cast<ProfileManagerBasicInfoViewController>(open({ 1, 0 }));
     ASSERT_TRUE(basic);
@@ -154,41 +178,51 @@ TEST_F(ProfileManagerViewControllerTest, eachRowOpensItsEditor)
 
     auto status = std::dynamic_pointer_cast<StatusManagerViewController>(open({ 3, 0 }));
     ASSERT_TRUE(status);
-    EXPECT_EQ(status->profilesArray(), std::vector<std::string> { "206" });
+    // It edits the status field: its first choice is the first status.
+    EXPECT_TRUE(
+        kit::testing::UiDriver(status->view()).findByText(share().quickGetUserinfoDesFor(kit::Value("1"), "206", "")));
     EXPECT_EQ(status->title(), text("user_info_section_9"));
 
     screen->previewProfile();
     run();
     auto preview = std::dynamic_pointer_cast<UserInfoViewController>(navigation->topViewController());
     ASSERT_TRUE(preview);
-    EXPECT_EQ(preview->come_from(), 405u);
     EXPECT_EQ(preview->curUser()->uid, kMe);
     EXPECT_NE(preview->curUser(), me);
+    // The preview carries the manager's entrance on to what it opens.
+    std::vector<PhotoViewer::Settings> viewed;
+    PhotoViewer::setFactory([&viewed](PhotoViewer::Settings settings) -> std::shared_ptr<PhotoViewer> {
+        viewed.push_back(std::move(settings));
+        return nullptr;
+    });
+    preview->thumbnailClicked(0);
+    ASSERT_EQ(viewed.size(), 1u);
+    EXPECT_EQ(viewed[0].comeFrom, 405u);
 }
 
 TEST_F(ProfileManagerViewControllerTest, aNewAvatarIsUploadedAndShownAsInReview)
 {
     me->avatarURL = "http://img/a.jpg";
     auto screen = openManager();
-    EXPECT_FALSE(screen->checkStateLabel());
-    auto old = picture();
+    EXPECT_FALSE(inReview());
+    auto old = picture(100);
     me->avatarImage = old;
 
     fake.respond("POST", kUploadPath, FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
-    auto photo = picture();
+    auto photo = picture(200);
     screen->didPickAvatar(photo);
-    EXPECT_EQ(screen->profileHeaderView()->avatarImage(), photo);
+    EXPECT_EQ(avatarShade(*header()), 200);
     run();
     auto upload = fake.requestsTo(kUploadPath).at(0);
     EXPECT_NE(upload.body.find("name=\"type\"\r\n\r\navatar\r\n"), std::string::npos);
-    EXPECT_EQ(screen->profileHeaderView()->avatarImage(), old);
-    EXPECT_FALSE(screen->checkStateLabel());
+    EXPECT_EQ(avatarShade(*header()), 100);
+    EXPECT_FALSE(inReview());
 
     fake.respond("POST", kUploadPath, R"({"retcode":-2})");
     screen->didPickAvatar(photo);
     run();
     EXPECT_EQ(tip(*screen), text("photo_upload_err"));
-    EXPECT_EQ(screen->profileHeaderView()->avatarImage(), photo);
+    EXPECT_EQ(avatarShade(*header()), 200);
     EXPECT_EQ(me->avatarImage, old);
 
     fake.respond("POST", kUploadPath, R"({"retcode":1})");
@@ -198,16 +232,17 @@ TEST_F(ProfileManagerViewControllerTest, aNewAvatarIsUploadedAndShownAsInReview)
     EXPECT_EQ(me->avatarImage, photo);
     EXPECT_TRUE(me->hasAvatar);
     EXPECT_EQ(me->avatarURL, "");
-    ASSERT_TRUE(screen->checkStateLabel());
-    EXPECT_EQ(screen->checkStateLabel()->text(), text("more_avatar_checkState"));
-    EXPECT_EQ(screen->checkStateLabel()->superview(), screen->profileHeaderView());
+    auto label = inReview();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->superview(), header());
 }
 
 TEST_F(ProfileManagerViewControllerTest, anAvatarInReviewOrMissingShowsTheLabelOnOpening)
 {
     for (const char* url : { "", "http://img/xxzgxz.jpg" }) {
         me->avatarURL = url;
-        EXPECT_TRUE(openManager()->checkStateLabel()) << url;
+        openManager();
+        EXPECT_TRUE(inReview()) << url;
     }
 }
 
