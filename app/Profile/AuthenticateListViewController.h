@@ -51,10 +51,6 @@ public:
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
 
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    const std::vector<kit::Value>& dataSource() const { return m_dataSource; }
-    int currentIndex() const { return m_currentIndex; }
-
 private:
     std::shared_ptr<EmptyContentView> m_noContentView;
     std::vector<kit::Value> m_dataSource;

@@ -104,14 +104,12 @@ void AuthenticateView::buildLayout()
 
 void AuthenticateView::setComfortString(std::optional<std::string> comfortString)
 {
-    m_comfortString = std::move(comfortString);
-    m_comforts = m_comfortString ? kit::text::split(*m_comfortString, "#") : std::vector<std::string>();
+    m_comforts = comfortString ? kit::text::split(*comfortString, "#") : std::vector<std::string>();
     setNeedsDisplay();
 }
 
 void AuthenticateView::setAuthType(int type)
 {
-    m_authType = type;
     const Look look = lookFor(type);
     m_authImage = kit::ui::Image::imageNamed(look.image);
     if (look.title)

@@ -42,12 +42,7 @@ public:
     void uploadAuthenticatePhoto();
     void draw(kit::ui::DrawingContext& context) override;
 
-    int authType() const { return m_authType; }
-    const std::optional<std::string>& authTitle() const { return m_authTitle; }
     void setAuthTitle(std::optional<std::string> title) { m_authTitle = std::move(title); }
-    const std::optional<std::string>& authSubtitle() const { return m_authSubtitle; }
-    const std::vector<std::string>& comforts() const { return m_comforts; }
-    const std::optional<std::string>& comfortString() const { return m_comfortString; }
     void setComfortString(std::optional<std::string> comfortString);
     const std::shared_ptr<kit::ui::ImageView>& uploadImageView() const { return m_uploadImageView; }
     const std::shared_ptr<kit::ui::Label>& uploadLable() const { return m_uploadLable; }
@@ -65,7 +60,6 @@ private:
     std::vector<std::string> m_comforts;
     kit::ui::Color m_titleColor;
     kit::ui::Color m_subtitleColor;
-    std::optional<std::string> m_comfortString;
     kit::ui::Color m_comfortBgColor;
     kit::ui::Color m_comfortTitColor;
     std::shared_ptr<kit::ui::Button> m_uploadBtn;
@@ -74,7 +68,6 @@ private:
     std::shared_ptr<kit::ui::ImageView> m_uploadImageView;
     std::shared_ptr<kit::ui::Label> m_uploadLable;
     std::shared_ptr<kit::ui::Label> m_uploadSubLable;
-    int m_authType = 0;
     std::weak_ptr<AuthenticateViewController> m_container;
 };
 

@@ -53,15 +53,9 @@ public:
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
 
     void setContainer(std::weak_ptr<kit::ui::ViewController> container) { m_container = std::move(container); }
-    const std::optional<std::string>& comfortString() const { return m_comfortString; }
     void setComfortString(std::optional<std::string> text) { m_comfortString = std::move(text); }
-    const std::optional<std::string>& authTitle() const { return m_authTitle; }
     void setAuthTitle(std::optional<std::string> title) { m_authTitle = std::move(title); }
-    int authState() const { return m_authState; }
-    const std::shared_ptr<AuthenticateView>& authView() const { return m_authView; }
-    int authType() const { return m_authType; }
     void setAuthType(int type) { m_authType = type; }
-    const std::shared_ptr<kit::ui::BarButtonItem>& okButton() const { return m_okButton; }
     // The opener's observation of `authState`: `onChange` hears every new state while both this
     // screen and `observeObj` live; it ends with this screen.
     void setObserveObj(std::weak_ptr<void> observeObj, std::function<void(int)> onChange);

@@ -36,8 +36,6 @@ public:
     HonorView(Private, kit::ui::Rect frame, kit::Value userInfoDic, bool isSelf);
 
     void setUserInfoDic(kit::Value userInfoDic);
-    const kit::Value& userInfoDic() const { return m_userInfoDic; }
-    const std::vector<std::string>& authAry() const { return m_authAry; }
     const std::shared_ptr<kit::ui::Button>& charmBtn() const { return m_charmBtn; }
     const std::shared_ptr<kit::ui::Button>& trustBtn() const { return m_trustBtn; }
     void setDelegate(std::weak_ptr<HonorViewDelegate> delegate) { m_delegate = std::move(delegate); }

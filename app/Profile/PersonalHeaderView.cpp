@@ -115,7 +115,6 @@ void PersonalHeaderView::createGoButtons()
                 self->goBtnAction(index);
         });
         addSubview(button);
-        m_goBtns[size_t(index)] = std::move(button);
     }
 }
 

@@ -65,11 +65,6 @@ public:
     void draw(kit::ui::DrawingContext& context) override;
 
     const std::shared_ptr<kit::ui::Button>& avatarBtn() const { return m_avatarBtn; }
-    const std::array<std::shared_ptr<kit::ui::Button>, 3>& goBtns() const { return m_goBtns; }
-    const std::array<std::shared_ptr<kit::ui::Button>, 3>& switchBtns() const { return m_switchBtns; }
-    const std::shared_ptr<kit::ui::ImageView>& notchImageView() const { return m_notchImageView; }
-    const std::shared_ptr<kit::ui::View>& maskView() const { return m_maskView; }
-    const std::shared_ptr<IconDownloader>& iconDownloader() const { return m_iconDownloader; }
 
     // Where go button `index` stands on a header `width` wide.
     static double goButtonX(int index, double width);
@@ -88,7 +83,6 @@ private:
     std::weak_ptr<PersonalHeaderViewDelegate> m_delegate;
     std::shared_ptr<kit::ui::Button> m_avatarBtn;
     std::shared_ptr<kit::ui::Button> m_setBtn;
-    std::array<std::shared_ptr<kit::ui::Button>, 3> m_goBtns;
     std::array<std::shared_ptr<kit::ui::Button>, 3> m_switchBtns;
     std::shared_ptr<kit::ui::ImageView> m_notchImageView;
     std::shared_ptr<kit::ui::View> m_maskView;

@@ -428,9 +428,8 @@ void PersonalInfoController::honorView(HonorView&, int goCer)
     if (goCer > 1000)
         return host->showFailedAlert(kit::localized(kit::format("personal_auth_%d", goCer)));
     const AuthBadge* badge = goCer >= 0 && goCer < 3 ? &kAuthBadges[goCer] : nullptr;
-    m_currentAuthType = badge ? badge->viewType : 0;
     auto screen = AuthenticateViewController::init();
-    screen->setAuthType(m_currentAuthType);
+    screen->setAuthType(badge ? badge->viewType : 0);
     if (badge) {
         screen->setComfortString(kit::localized(badge->desc));
         screen->setAuthTitle(kit::localized(badge->title));

@@ -74,13 +74,6 @@ public:
     std::shared_ptr<kit::ui::View> viewForHeaderInSection(kit::ui::TableView& table, int section) override;
     std::shared_ptr<kit::ui::View> viewForFooterInSection(kit::ui::TableView&, int section) override;
 
-    const std::vector<kit::Value>& showsAllKeys() const { return m_showsAllKeys; }
-    const std::shared_ptr<UserInfoNoteExpandView>& noteFooterView() const { return m_noteFooterView; }
-    bool hasShowAllNote() const { return m_hasShowAllNote; }
-    bool hasMoreNote() const { return m_hasMoreNote; }
-    double noteHeight() const { return m_noteHeight; }
-    int currentAuthType() const { return m_currentAuthType; }
-
 private:
     std::shared_ptr<PersonalViewController> meScreen() const;
     bool meScreenIsAlone() const;
@@ -97,7 +90,6 @@ private:
     bool m_hasShowAllNote = false;
     bool m_hasMoreNote = false;
     double m_noteHeight = 0;
-    int m_currentAuthType = 0;
 };
 
 } // namespace zelmora

@@ -88,13 +88,7 @@ public:
     void purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product,
         const std::string& error) override;
 
-    const std::array<std::shared_ptr<PersonalSwitchController>, 3>& controllersAry() const { return m_controllersAry; }
     const std::shared_ptr<PersonalHeaderView>& personalHeaderView() const { return m_personalHeaderView; }
-    const std::shared_ptr<kit::ui::ImageView>& imgProfile() const { return m_imgProfile; }
-    const std::shared_ptr<kit::ui::ActivityIndicatorView>& activityView() const { return m_activityView; }
-    const std::shared_ptr<kit::ui::Image>& uploadAvatarImage() const { return m_uploadAvatarImage; }
-    const std::shared_ptr<SingleAdBanner>& adViewCtr() const { return m_adViewCtr; }
-    double yOffset() const { return m_yOffset; }
 
 private:
     void createControllers();

@@ -11,6 +11,7 @@
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/NavigationItem.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 
@@ -58,6 +59,15 @@ protected:
         return texts;
     }
 
+    // What the upload screen's explanation draws: title, subtitle, then one text per box.
+    std::vector<std::string> explanation() const
+    {
+        auto view = driver.findByType<AuthenticateView>();
+        return view ? kit::testing::UiDriver::textsOf(*view) : std::vector<std::string> { "no explanation" };
+    }
+    // Whether the list shows its "nothing to show" view.
+    bool showsEmptyView() const { return driver.findByType<EmptyContentView>() != nullptr; }
+
     // The upload screen the row opens, or nothing.
     std::shared_ptr<AuthenticateViewController> select(AuthenticateListViewController& list, int row)
     {
@@ -81,48 +91,47 @@ TEST_F(AuthenticateTest, theListMarksEachKindAndOpensOnlyThoseWithoutProof)
 
     auto property = select(*list, 2);
     ASSERT_TRUE(property);
-    EXPECT_EQ(property->authType(), 2);
-    EXPECT_EQ(property->authView()->authTitle(), text("more_authProperty_title"));
-    EXPECT_EQ(property->authView()->comforts(), (std::vector<std::string> { "x", "y", "z" }));
+    EXPECT_EQ(explanation(),
+        (std::vector<std::string> { text("more_authProperty_title"), text("more_authProperty_subTitle"), "x", "y",
+            "z" }));
     navigation->popViewControllerAnimated(false);
     run();
 
     // A kind the client does not know keeps its own title and the general texts.
     auto other = select(*list, 3);
     ASSERT_TRUE(other);
-    EXPECT_EQ(other->authType(), 13);
     EXPECT_EQ(other->title(), "Driving licence");
-    EXPECT_EQ(other->authView()->authTitle(), "Driving licence");
-    EXPECT_EQ(other->authView()->authSubtitle(), text("more_authIdentifty_subTitle"));
-    EXPECT_EQ(other->authView()->uploadLable()->text(), text("more_authupload_cer"));
-    EXPECT_EQ(other->authView()->comforts(), (std::vector<std::string> { "" })); // One empty box.
+    // One empty box.
+    EXPECT_EQ(explanation(), (std::vector<std::string> { "Driving licence", text("more_authIdentifty_subTitle"), "" }));
+    EXPECT_TRUE(driver.findByText(text("more_authupload_cer")));
 }
 
 TEST_F(AuthenticateTest, aRefusedOrFailedListShowsTheErrorViewAndKeepsTheRows)
 {
     fake.respond("GET", kListPath, kList);
     auto list = openList();
-    ASSERT_EQ(list->dataSource().size(), 5u);
-    EXPECT_TRUE(list->noContentView()->isHidden());
+    auto& table = *list->tableView();
+    ASSERT_EQ(table.numberOfRowsInSection(0), 5);
+    EXPECT_FALSE(showsEmptyView());
 
     fake.respond("GET", kListPath, R"({"retcode":-4,"info":[]})");
     list->reloadTableViewDataSource();
     run();
-    EXPECT_EQ(list->dataSource().size(), 5u);
-    EXPECT_FALSE(list->noContentView()->isHidden());
-    EXPECT_EQ(list->noContentView()->text()->text(), text("connect_err_list"));
+    EXPECT_EQ(table.numberOfRowsInSection(0), 5);
+    EXPECT_TRUE(showsEmptyView());
+    EXPECT_TRUE(driver.findByText(text("connect_err_list")));
 
     fake.respond("GET", kListPath, FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     list->reloadTableViewDataSource();
     run();
-    EXPECT_FALSE(list->noContentView()->isHidden());
+    EXPECT_TRUE(showsEmptyView());
     EXPECT_NE(shownTip(list.get()), "");
 
     fake.respond("GET", kListPath, R"({"retcode":1,"info":[]})");
     list->reloadTableViewDataSource();
     run();
-    EXPECT_TRUE(list->dataSource().empty());
-    EXPECT_TRUE(list->noContentView()->isHidden());
+    EXPECT_EQ(table.numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(showsEmptyView());
 }
 
 TEST_F(AuthenticateTest, aSentProofIsReadBackIntoTheProfileAndTheList)
@@ -132,14 +141,17 @@ TEST_F(AuthenticateTest, aSentProofIsReadBackIntoTheProfileAndTheList)
     auto list = openList();
     auto upload = select(*list, 2);
     ASSERT_TRUE(upload);
-    EXPECT_FALSE(upload->okButton()->isEnabled());
+    auto ok = upload->navigationItem()->rightBarButtonItem();
+    EXPECT_EQ(ok->title(), text("ok"));
+    EXPECT_FALSE(ok->isEnabled());
     upload->uploadAuthenPhoto(); // Nothing picked yet.
     run();
     EXPECT_TRUE(fake.requestsTo(kUploadPath).empty());
 
+    EXPECT_TRUE(driver.findByText(text("more_authproperty_hint")));
     upload->didPickPhoto(picture());
-    EXPECT_TRUE(upload->okButton()->isEnabled());
-    EXPECT_TRUE(upload->authView()->uploadLable()->isHidden());
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_FALSE(driver.findByText(text("more_authproperty_hint")));
 
     // A refused upload keeps the photo, so "ok" sends it again.
     fake.respond("POST", kUploadPath, R"({"retcode":-1})");
@@ -159,7 +171,6 @@ TEST_F(AuthenticateTest, aSentProofIsReadBackIntoTheProfileAndTheList)
     EXPECT_EQ(queriesTo(kStatePath),
         (std::vector<std::string> { "q_uid=4242&userinfotypes=[238]&token=t1&uid=4242&ifself=1" }));
 
-    EXPECT_EQ(upload->authState(), 1);
     EXPECT_EQ(me->infoDic["238"], (kit::Value { { "2", "2" }, { "16", "1" } }));
     EXPECT_EQ(me->infoDic["3"], "Ann");
     EXPECT_EQ(shownTip(upload.get()), text("photo_upload_ok"));
@@ -184,6 +195,9 @@ TEST_F(AuthenticateTest, aStateThatCannotBeReadBackCountsAsUnderReview)
         me->infoDic = kit::Value::object();
         auto upload = AuthenticateViewController::init();
         upload->setAuthType(1);
+        auto opener = std::make_shared<int>();
+        std::vector<int> states;
+        upload->setObserveObj(opener, [&states](int state) { states.push_back(state); });
         navigation->pushViewController(upload, false);
         run();
         fake.clear();
@@ -193,7 +207,7 @@ TEST_F(AuthenticateTest, aStateThatCannotBeReadBackCountsAsUnderReview)
         upload->uploadAuthenPhoto();
         run();
         EXPECT_NE(fake.requestsTo(kUploadPath).at(0).body.find("name=\"type\"\r\n\r\n9\r\n"), std::string::npos);
-        EXPECT_EQ(upload->authState(), 1);
+        EXPECT_EQ(states, std::vector<int> { 1 });
         EXPECT_EQ(me->infoDic, kit::Value::object());
         advance(2.1);
         EXPECT_NE(navigation->topViewController(), upload);
@@ -203,12 +217,17 @@ TEST_F(AuthenticateTest, aStateThatCannotBeReadBackCountsAsUnderReview)
 TEST_F(AuthenticateTest, explanationsAndLanguage)
 {
     auto view = AuthenticateView::initWithFrame({ 0, 0, 320, 480 });
-    EXPECT_TRUE(view->comforts().empty());
+    auto texts = [&view] {
+        view->displayIfNeeded();
+        return view->drawnTexts();
+    };
+    EXPECT_TRUE(texts().empty());
     view->setComfortString("one#two#three");
-    EXPECT_EQ(view->comforts().size(), 3u);
+    EXPECT_EQ(texts(), (std::vector<std::string> { "one", "two", "three" }));
     view->setAuthType(0);
-    EXPECT_EQ(view->authTitle(), text("more_authIdentifty_title"));
-    EXPECT_EQ(view->authSubtitle(), text("more_authIdentifty_subTitle2"));
+    EXPECT_EQ(texts(),
+        (std::vector<std::string> { text("more_authIdentifty_title"), text("more_authIdentifty_subTitle2"), "one",
+            "two", "three" }));
 
     struct Case {
         const char* first;

@@ -145,7 +145,6 @@ protected:
 TEST_F(HonorViewTest, anotherMembersRowShowsOnlyCertifiedCertificates)
 {
     auto view = HonorView::initWithFrame({ 0, 0, 320, 80 }, dictionary(R"({"2":2,"9":1})"), false);
-    EXPECT_EQ(view->authAry(), (List { "2" }));
     EXPECT_EQ(icons(*view), (List { "userinfo_honor_value 25,10", "userinfo_honor_trust 86,10", "more_authIdentifty 147,10" }));
     auto lines = drawn(*view);
     EXPECT_NE(std::find(lines.begin(), lines.end(), label("user_info_honor_id", 147, 10, "#E35253")), lines.end());
@@ -157,7 +156,6 @@ TEST_F(HonorViewTest, anotherMembersRowShowsOnlyCertifiedCertificates)
 TEST_F(HonorViewTest, theOwnRowShowsEveryCertificateGreyUntilCertified)
 {
     auto view = HonorView::initWithFrame({ 0, 0, 320, 80 }, dictionary(R"({"2":2,"9":1})"), true);
-    EXPECT_EQ(view->authAry(), (List { "9", "16", "2" }));
     EXPECT_EQ(icons(*view), (List { "userinfo_honor_value 25,15", "userinfo_honor_trust 86,15", "more_authEdu 147,15",
                                 "more_auth_16_gray 208,15", "more_authIdentifty 269,15" }));
     auto lines = drawn(*view);

@@ -82,10 +82,38 @@ protected:
         table->endDragging();
     }
 
+    // The page on show, which feeds the me page's table.
+    static PersonalSwitchController& shownPage(PersonalViewController& page)
+    {
+        return dynamic_cast<PersonalSwitchController&>(*page.tableView()->dataSource());
+    }
     static PersonalInfoController& infoPage(PersonalViewController& page)
     {
-        return dynamic_cast<PersonalInfoController&>(*page.controllersAry()[1]);
+        return dynamic_cast<PersonalInfoController&>(shownPage(page));
     }
+
+    // The me page's own pull spinner, while it is shown.
+    std::shared_ptr<kit::ui::ActivityIndicatorView> spinner(PersonalViewController& page) const
+    {
+        auto root = page.view().get();
+        return std::static_pointer_cast<kit::ui::ActivityIndicatorView>(driver.find([root](const kit::ui::View& view) {
+            return dynamic_cast<const kit::ui::ActivityIndicatorView*>(&view) && view.superview().get() == root;
+        }));
+    }
+    // The picture `name` as an image view or a button shows it.
+    std::shared_ptr<kit::ui::View> showing(const char* name) const
+    {
+        return driver.find([name](const kit::ui::View& view) {
+            std::shared_ptr<kit::ui::Image> image;
+            if (auto* picture = dynamic_cast<const kit::ui::ImageView*>(&view))
+                image = picture->image();
+            else if (auto* button = dynamic_cast<const kit::ui::Button*>(&view))
+                image = button->imageForState(kit::ui::ControlState::Normal);
+            return image && image->name() == name;
+        });
+    }
+    // The strip over the avatar that tells it waits for review.
+    bool showsCheckStrip() const { return driver.findByText(text("more_avatar_checkState")) != nullptr; }
 
     std::shared_ptr<kit::ui::NavigationController> tabNavigation;
     std::vector<ScreenRequest> opened;
@@ -110,8 +138,9 @@ TEST_F(PersonalViewControllerTest, aPullOfSixtyPointsRefreshesThePageShownButNot
         auto page = openMePage();
         page->setTableStyle(c.style);
         pull(*page, c.pull);
-        EXPECT_EQ(page->controllersAry()[size_t(c.style - 1)]->isRefreshing(), c.refreshes);
-        EXPECT_EQ(page->activityView()->isAnimating(), c.refreshes);
+        EXPECT_EQ(shownPage(*page).isRefreshing(), c.refreshes);
+        auto shown = spinner(*page);
+        EXPECT_EQ(shown && shown->isAnimating(), c.refreshes);
         auto queries = queriesTo(kInfoQueryPath);
         if (c.refreshes)
             EXPECT_EQ(queries,
@@ -126,16 +155,15 @@ TEST_F(PersonalViewControllerTest, thePhotosPageListsTheAlbumAgainOnAPull)
 {
     replies["/photo/http_get.php"] = FakeReply::json(R"({"retcode":1,"msg":[]})").after(5);
     auto page = openMePage();
-    auto& photos = *page->controllersAry()[0];
-    EXPECT_EQ(page->tableView()->dataSource().get(),
-        static_cast<kit::ui::TableViewDataSource*>(dynamic_cast<PersonalPhotoController*>(&photos)));
+    auto& photos = shownPage(*page);
+    EXPECT_TRUE(dynamic_cast<PersonalPhotoController*>(&photos));
     advance(6);
     pull(*page, -60);
     EXPECT_TRUE(photos.isRefreshing());
     EXPECT_EQ(fake.requestsTo("/photo/http_get.php").size(), 2u);
     advance(6);
     EXPECT_FALSE(photos.isRefreshing());
-    EXPECT_FALSE(page->activityView()->isAnimating());
+    EXPECT_FALSE(spinner(*page)->isAnimating());
 }
 
 TEST_F(PersonalViewControllerTest, theBackgroundStretchesAndTheSpinnerFollowsThePull)
@@ -144,17 +172,19 @@ TEST_F(PersonalViewControllerTest, theBackgroundStretchesAndTheSpinnerFollowsThe
     const double width = page->view()->bounds().width();
     auto table = page->tableView();
     table->setContentOffset({ 0, -100 });
-    const auto stretched = page->imgProfile()->frame();
+    auto background = showing("personal_header_bg");
+    ASSERT_TRUE(background);
+    const auto stretched = background->frame();
     EXPECT_DOUBLE_EQ(stretched.height(), 319);
     EXPECT_DOUBLE_EQ(stretched.width(), width * 319 / 219);
     EXPECT_DOUBLE_EQ(stretched.midX(), width / 2);
     EXPECT_DOUBLE_EQ(stretched.minY(), 0);
-    EXPECT_DOUBLE_EQ(page->activityView()->frame().minY(), 35);
+    EXPECT_DOUBLE_EQ(spinner(*page)->frame().minY(), 35);
 
     table->setContentOffset({ 0, -30 });
-    EXPECT_DOUBLE_EQ(page->activityView()->frame().minY(), 5);
+    EXPECT_DOUBLE_EQ(spinner(*page)->frame().minY(), 5);
     table->setContentOffset({ 0, 50 });
-    EXPECT_EQ(page->imgProfile()->frame(), (kit::ui::Rect { 0, -50, width, 219 }));
+    EXPECT_EQ(background->frame(), (kit::ui::Rect { 0, -50, width, 219 }));
     EXPECT_TRUE(kit::ui::Application::sharedApplication().isStatusBarHidden());
 }
 
@@ -169,10 +199,10 @@ TEST_F(PersonalViewControllerTest, aRefreshEndsOnThePageThatStartedIt)
     page->setTableStyle(PersonalViewController::kPhotos);
     advance(6);
     EXPECT_FALSE(info.isRefreshing());
-    EXPECT_FALSE(page->activityView()->isAnimating());
+    EXPECT_FALSE(spinner(*page)->isAnimating());
     EXPECT_EQ(me->avatarURL, "http://x/xxzgxz.jpg");
-    EXPECT_TRUE(page->personalHeaderView()->maskView());
-    EXPECT_EQ(page->activityView()->frame(), PersonalViewController::activityRest());
+    EXPECT_TRUE(showsCheckStrip());
+    EXPECT_EQ(spinner(*page)->frame(), (kit::ui::Rect { 20, -25, 20, 20 }));
 }
 
 TEST_F(PersonalViewControllerTest, aRefreshReplacesTheCertificateStatesOnlyWhenTheReplyHasThem)
@@ -208,13 +238,17 @@ TEST_F(PersonalViewControllerTest, switchingPagesHandsTheTableOverAndLogsTheLabe
     auto table = page->tableView();
     EXPECT_EQ(page->tableStyle(), PersonalViewController::kPhotos);
     auto& header = *page->personalHeaderView();
-    header.switchBtnAction(1);
+    auto infoButton = driver.findByText(text("personal_info"));
+    ASSERT_TRUE(infoButton);
+    ASSERT_FALSE(driver.tap(infoButton).isError());
     EXPECT_EQ(page->tableStyle(), PersonalViewController::kInfo);
-    EXPECT_EQ(table->dataSource().get(), static_cast<kit::ui::TableViewDataSource*>(&infoPage(*page)));
-    EXPECT_DOUBLE_EQ(header.notchImageView()->frame().midX(), header.switchBtns()[1]->frame().midX());
+    EXPECT_TRUE(dynamic_cast<PersonalInfoController*>(table->dataSource().get()));
+    auto notch = showing("personal_switch_notch");
+    ASSERT_TRUE(notch);
+    EXPECT_DOUBLE_EQ(notch->frame().midX(), infoButton->frame().midX());
     header.switchBtnAction(1); // Logged again, nothing else.
     header.switchBtnAction(2);
-    EXPECT_TRUE(page->activityView()->isHidden());
+    EXPECT_FALSE(spinner(*page));
     EXPECT_EQ(events(), (std::vector<std::string> { "4", "4", "4" }));
     std::vector<std::string> labels;
     for (const auto& entry : kit::services::UsageStatistics::shared().log()) {
@@ -229,8 +263,10 @@ TEST_F(PersonalViewControllerTest, goButtonsActOnlyWhileTheMePageIsAlone)
     me->sex = "f";
     auto page = openMePage();
     auto& header = *page->personalHeaderView();
-    EXPECT_DOUBLE_EQ(header.goBtns()[2]->frame().minX(), PersonalHeaderView::goButtonX(2, 320));
-    header.goBtnAction(2);
+    auto activities = showing("personal_goBtn_activity");
+    ASSERT_TRUE(activities);
+    EXPECT_DOUBLE_EQ(activities->frame().minX(), 216);
+    ASSERT_FALSE(driver.tap(activities).isError());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].screen, "ZMAdMobWebViewController");
     EXPECT_EQ(opened[0].title, text("more_activity"));
@@ -270,9 +306,10 @@ TEST_F(PersonalViewControllerTest, theCheckStripFollowsTheAvatarAddress)
         me->avatarURL = c.url;
         me->hasAvatar = c.hasAvatar;
         me->avatarImage = picture(); // No download needed.
-        auto page = openMePage();
-        EXPECT_EQ(bool(page->personalHeaderView()->maskView()), c.strip);
-        EXPECT_FALSE(page->personalHeaderView()->iconDownloader());
+        openMePage();
+        EXPECT_EQ(showsCheckStrip(), c.strip);
+        for (const auto& request : fake.requests())
+            EXPECT_NE(request.url, c.url);
     }
 }
 
@@ -283,7 +320,7 @@ TEST_F(PersonalViewControllerTest, anUploadedAvatarShowsTheStripAtOnce)
     me->avatarImage = old;
     auto page = openMePage();
     auto& header = *page->personalHeaderView();
-    ASSERT_FALSE(header.maskView());
+    ASSERT_FALSE(showsCheckStrip());
 
     fake.respond("POST", kUploadPath, FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     auto photo = picture();
@@ -301,7 +338,7 @@ TEST_F(PersonalViewControllerTest, anUploadedAvatarShowsTheStripAtOnce)
     EXPECT_EQ(shownTip(page.get()), text("photo_upload_err"));
     EXPECT_EQ(header.avatarBtn()->imageForState(kit::ui::ControlState::Normal), photo);
     EXPECT_EQ(me->avatarImage, old);
-    EXPECT_FALSE(header.maskView());
+    EXPECT_FALSE(showsCheckStrip());
 
     fake.respond("POST", kUploadPath, R"({"retcode":1})");
     page->didPickAvatar(photo);
@@ -310,7 +347,7 @@ TEST_F(PersonalViewControllerTest, anUploadedAvatarShowsTheStripAtOnce)
     EXPECT_EQ(me->avatarImage, photo);
     EXPECT_TRUE(me->hasAvatar);
     EXPECT_EQ(me->avatarURL, "");
-    EXPECT_TRUE(header.maskView());
+    EXPECT_TRUE(showsCheckStrip());
     EXPECT_EQ(events(), (std::vector<std::string> { "PhotoUpload", "PhotoUpload", "PhotoUpload" }));
 }
 
