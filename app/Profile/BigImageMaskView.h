@@ -37,9 +37,6 @@ public:
     ~BigImageMaskView() override;
 
     void setOrginRect(kit::ui::Rect rect) override { m_orginRect = rect; }
-    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
-    const std::shared_ptr<kit::ui::View>& bgView() const { return m_bgView; }
-    const std::shared_ptr<ZMProgressView>& zmProgressView() const { return m_zmProgressView; }
 
     std::shared_ptr<kit::ui::View> maskView() override { return sharedSelf<BigImageMaskView>(); }
     void setThumbnail(std::shared_ptr<kit::ui::Image> image) override;

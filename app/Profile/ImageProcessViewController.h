@@ -53,7 +53,6 @@ public:
     static std::vector<std::string> filterArrays();
 
     void setProcessImage(std::shared_ptr<kit::ui::Image> image) { m_processImage = std::move(image); }
-    const std::shared_ptr<kit::ui::Image>& processImage() const { return m_processImage; }
     void addImageProcessControllerDidCancelHandler(CancelHandler handler) { m_cancelHander = std::move(handler); }
     void addImageProcessControllerdidFinishPickingImageHandler(FinishHandler handler) { m_finshHander = std::move(handler); }
 
@@ -75,13 +74,6 @@ public:
     // The picture zooms; the strip does not.
     std::shared_ptr<kit::ui::View> viewForZoomingInScrollView(kit::ui::ScrollView& scrollView) override;
 
-    const std::vector<std::string>& filtersArray() const { return m_filtersArray; }
-    // Filter name to finished thumbnail; touched on the main thread only.
-    const std::map<std::string, std::shared_ptr<kit::ui::Image>>& progressIconDic() const { return m_progressIconDic; }
-    const std::string& currentFilterName() const { return m_currentFilterName; }
-    const std::shared_ptr<kit::ui::ImageView>& filterImageView() const { return m_filterImageView; }
-    const std::shared_ptr<kit::ui::TableView>& filtersTableView() const { return m_filtersTableView; }
-    const std::shared_ptr<kit::ui::View>& filterImageViewContainerView() const { return m_filterImageViewContainerView; }
     // Full renders run so far with the screen's context.
     std::size_t fullRenderCount() const;
 
@@ -97,6 +89,7 @@ private:
     std::shared_ptr<kit::DispatchQueue> m_pictureQueue;
     std::shared_ptr<kit::media::FilterContext> m_gpuContext;
     std::shared_ptr<kit::ui::Image> m_processImage;
+    // Filter name to finished thumbnail; touched on the main thread only.
     std::map<std::string, std::shared_ptr<kit::ui::Image>> m_progressIconDic;
     std::vector<std::string> m_filtersArray;
     int m_currentType = 0;

@@ -24,10 +24,6 @@ public:
     void viewDidLoad() override;
 
     std::shared_ptr<kit::ui::TableView> tableView() const override { return m_tableView; }
-    const std::shared_ptr<PersonalPhotoController>& personalPhotoController() const
-    {
-        return m_personalPhotoController;
-    }
 
 private:
     std::shared_ptr<kit::ui::TableView> m_tableView;

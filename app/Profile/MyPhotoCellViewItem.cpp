@@ -6,7 +6,6 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/KeyframeAnimation.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/Layer.h"
 
 namespace zelmora {
@@ -54,9 +53,6 @@ void MyPhotoCellViewItem::buildSubviews()
     m_imageView->setContentMode(kit::ui::ContentMode::ScaleAspectFill);
     m_imageView->setClipsToBounds(true);
     addSubview(m_imageView);
-    m_tipLabel = kit::ui::Label::create({ kPictureInset, size.height - 20, picture.width(), 14 });
-    m_tipLabel->setHidden(true);
-    addSubview(m_tipLabel);
     m_contactButton = kit::ui::Button::create(picture);
     addSubview(m_contactButton);
     m_deleteButton = kit::ui::Button::create({ size.width - kDeleteSide, 0, kDeleteSide, kDeleteSide });

@@ -12,7 +12,6 @@
 namespace kit::ui {
 class Button;
 class ImageView;
-class Label;
 } // namespace kit::ui
 
 namespace zelmora {
@@ -43,14 +42,10 @@ public:
     static double rotationDuration(int32_t tileIndex) { return (tileIndex % 10) * 0.01 + 0.09; }
     static double translationDuration(int32_t tileIndex) { return (tileIndex % 10) * 0.01 + 0.07; }
 
-    bool isEdit() const { return m_isEdit; }
     void setIsEdit(bool edit) { m_isEdit = edit; }
     void setTileIndex(int32_t index) { m_tileIndex = index; }
     const std::shared_ptr<kit::ui::Button>& contactButton() const { return m_contactButton; }
     const std::shared_ptr<kit::ui::Button>& deleteButton() const { return m_deleteButton; }
-    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
-    const std::shared_ptr<kit::ui::ImageView>& bgImageView() const { return m_bgImageView; }
-    const std::shared_ptr<kit::ui::Label>& tipLabel() const { return m_tipLabel; }
 
 private:
     void buildSubviews();
@@ -61,7 +56,6 @@ private:
     std::shared_ptr<kit::ui::ImageView> m_imageView;
     std::shared_ptr<kit::ui::Button> m_contactButton;
     std::shared_ptr<kit::ui::Button> m_deleteButton;
-    std::shared_ptr<kit::ui::Label> m_tipLabel;
     std::shared_ptr<Photo> m_photoInfo;
     bool m_isEdit = false;
     int32_t m_tileIndex = 0;

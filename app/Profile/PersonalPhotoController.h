@@ -104,11 +104,6 @@ public:
     void clickedButtonAtIndex(kit::ui::ActionSheet& sheet, int buttonIndex) override;
     void currentPotoAtIndex(uint32_t index) override;
 
-    const std::vector<std::shared_ptr<Photo>>& lifePhotos() const { return m_lifePhotos; }
-    const std::shared_ptr<PersonalPhotoEmptyView>& emptyView() const { return m_emptyView; }
-    const std::shared_ptr<SlidePhotoViewController>& photoViewCtrl() const { return m_photoViewCtrl; }
-    bool hasPhotoService() const { return m_hasPhotoService; }
-    bool isAddingLifePhoto() const { return m_addLiftPhoto; }
     bool isDownloading(const Photo& photo) const;
 
 private:

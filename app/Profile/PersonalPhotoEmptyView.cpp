@@ -39,7 +39,6 @@ void PersonalPhotoEmptyView::buildLayout()
 
 void PersonalPhotoEmptyView::setEmptyState(int state)
 {
-    m_emptyState = state;
     if (state == kEmptyAlbum) {
         if (!m_addBtn) {
             const double k = m_scale;

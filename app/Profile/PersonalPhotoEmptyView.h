@@ -29,11 +29,9 @@ public:
     static std::shared_ptr<PersonalPhotoEmptyView> initWithFrame(kit::ui::Rect frame);
     PersonalPhotoEmptyView(Private, kit::ui::Rect frame);
 
-    int emptyState() const { return m_emptyState; }
     // State 0 creates the add button when missing; state 1 removes it.
     void setEmptyState(int state);
 
-    const std::shared_ptr<kit::ui::Label>& hintLable() const { return m_hintLable; }
     // Present in state 0 only.
     const std::shared_ptr<kit::ui::Button>& addBtn() const { return m_addBtn; }
 
@@ -41,7 +39,6 @@ private:
     void buildLayout();
 
     double m_scale = 1;
-    int m_emptyState = -1;
     std::shared_ptr<kit::ui::ImageView> m_hintImageView;
     std::shared_ptr<kit::ui::Label> m_hintLable;
     std::shared_ptr<kit::ui::Button> m_addBtn;

@@ -542,7 +542,6 @@ void PhotoMgrViewController::photoBtnClicked(std::size_t index)
 {
     if (index >= m_photosArray.size())
         return;
-    m_currentIndex = index;
     const int state = m_photosArray[index]->modeState;
     if (state == MyPhotoCellViewItem::kPhotoState)
         return openLargePhotoAt(index);
@@ -681,7 +680,6 @@ void PhotoMgrViewController::deleteBtnClicked(std::size_t index)
 {
     if (index >= m_photosArray.size())
         return;
-    m_currentIndex = index;
     m_askedDelete = m_photosArray[index];
     auto sheet = kit::ui::ActionSheet::create(kit::localized("photo_delete_ask"), weakSelf<PhotoMgrViewController>(),
         kit::localized("cancel"), "", { kit::localized("ok") });

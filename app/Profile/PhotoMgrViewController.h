@@ -113,21 +113,6 @@ public:
     void photoImageLoadFail(int32_t tag) override;
     void currentPotoAtIndex(uint32_t index) override;
 
-    const std::vector<std::shared_ptr<Photo>>& photosArray() const { return m_photosArray; }
-    const std::vector<std::string>& checkStateArray() const { return m_checkStateArray; }
-    const std::vector<std::shared_ptr<Photo>>& newPhotosArray() const { return m_newPhotosArray; }
-    bool isEdit() const { return m_isEdit; }
-    std::size_t currentIndex() const { return m_currentIndex; }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    const std::shared_ptr<kit::ui::View>& footerView() const { return m_footerView; }
-    const std::shared_ptr<kit::ui::Button>& editBtn() const { return m_editBtn; }
-    const std::shared_ptr<kit::services::ImagePickerController>& imagePicker() const { return m_imagePicker; }
-    const std::shared_ptr<kit::ui::PopoverController>& ipadImagePopController() const
-    {
-        return m_ipadImagePopController;
-    }
-    const std::shared_ptr<SlidePhotoViewController>& slidePhotoViewCtrl() const { return m_slidePhotoViewCtrl; }
     // The tile of `index` while its row is on screen.
     std::shared_ptr<MyPhotoCellViewItem> tileAt(std::size_t index) const;
     bool isDownloading(const Photo& photo) const;
@@ -167,7 +152,6 @@ private:
     std::vector<std::string> m_checkStateArray;
     std::vector<std::shared_ptr<Photo>> m_newPhotosArray;
     std::vector<std::string> m_newCheckStateArray;
-    std::size_t m_currentIndex = 0;
     std::shared_ptr<Photo> m_pickingFor;               // The add tile a picture is being picked for.
     std::shared_ptr<Photo> m_askedDelete;              // The photo the delete sheet asks about.
     std::map<uint32_t, std::shared_ptr<Photo>> m_sent; // The photo each upload or delete was sent for.

@@ -39,9 +39,6 @@ public:
     uint32_t currentPage() const { return m_currentPage; }
     const std::shared_ptr<kit::ui::Button>& slideBtn() const { return m_slideBtn; }
     const std::shared_ptr<kit::ui::Button>& deleteBtn() const { return m_deleteBtn; }
-    const std::vector<std::shared_ptr<Photo>>& photosArray() const { return m_photosArray; }
-    const std::vector<std::shared_ptr<SlidePhotoViewCell>>& pages() const { return m_arrayascrView; }
-    const std::shared_ptr<kit::ui::ScrollView>& mainScrView() const { return m_mainScrView; }
 
     void viewDidLoad() override;
     bool shouldAutorotateToInterfaceOrientation(kit::ui::InterfaceOrientation orientation) override;

@@ -60,7 +60,6 @@ void SlidePhotoView::appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image
 {
     m_activityView->stopAnimating();
     m_imageView->setImage(image);
-    m_loaded = 1;
     m_imageDownloader = nullptr;
 }
 

@@ -35,11 +35,7 @@ public:
     ~SlidePhotoView() override;
 
     void setLargeImageURL(std::string url) { m_largeImageURL = std::move(url); }
-    uint8_t loaded() const { return m_loaded; }
     void setParentViewCtr(std::weak_ptr<PhotoImageViewDelegate> parent) { m_parentViewCtr = std::move(parent); }
-    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
-    const std::shared_ptr<kit::ui::ActivityIndicatorView>& activityView() const { return m_activityView; }
-    bool isDownloading() const { return m_imageDownloader != nullptr; }
 
     // Starts the download of largeImageURL unless one runs.
     void loadLargePhoto();
@@ -57,7 +53,6 @@ private:
     std::shared_ptr<kit::ui::ActivityIndicatorView> m_activityView;
     std::shared_ptr<kit::ui::ImageView> m_imageView;
     std::string m_largeImageURL;
-    uint8_t m_loaded = 0;
     std::shared_ptr<ImageDownloader> m_imageDownloader;
     std::weak_ptr<PhotoImageViewDelegate> m_parentViewCtr;
 };

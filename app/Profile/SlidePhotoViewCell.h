@@ -46,11 +46,10 @@ public:
     // Back to zoom 1.0 with the image filling the page, after the page changed its frame.
     void rotateToOrientation();
 
-    void setPhotoImageViewDelegate(std::weak_ptr<PhotoImageViewDelegate> delegate) { m_photoImageViewDelegate = std::move(delegate); }
-    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
-    const std::shared_ptr<kit::ui::ActivityIndicatorView>& activityView() const { return m_activityView; }
-    const std::shared_ptr<ZMProgressView>& zmProgressView() const { return m_zmProgressView; }
-    bool isDownloading() const { return m_imageDownLoader != nullptr; }
+    void setPhotoImageViewDelegate(std::weak_ptr<PhotoImageViewDelegate> delegate)
+    {
+        m_photoImageViewDelegate = std::move(delegate);
+    }
 
     std::shared_ptr<kit::ui::View> viewForZoomingInScrollView(kit::ui::ScrollView&) override;
     void appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& image, uint32_t tag) override;

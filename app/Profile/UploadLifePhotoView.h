@@ -32,14 +32,11 @@ public:
     static std::shared_ptr<UploadLifePhotoView> create(kit::ui::Rect frame);
     UploadLifePhotoView(Private, kit::ui::Rect frame);
 
-    // The cells in display order.
-    const std::vector<std::shared_ptr<PhotoCell>>& photoCellArrays() const { return m_thumbnailsArray; }
     void addPhotoCellAtFirstIndex(std::shared_ptr<PhotoCell> cell);
     // Ignored past the cells.
     void removePhotoCellAtIndex(std::size_t index);
 
     void setCanRefresh(bool canRefresh);
-    const std::shared_ptr<LoadView>& refreshView() const { return m_refreshView; }
     void setContainer(std::weak_ptr<UploadLifePhotoViewContainer> container) { m_container = std::move(container); }
     void loadingDataFinish();
 

@@ -53,14 +53,12 @@ public:
     // The screen that presents the picker; held weakly, as it outlives the picking.
     void setRootViewController(std::weak_ptr<kit::ui::ViewController> screen) { m_rootViewController = std::move(screen); }
     std::shared_ptr<kit::ui::ViewController> rootViewController() const { return m_rootViewController.lock(); }
-    const std::shared_ptr<kit::ui::PopoverController>& ipadPopoverController() const { return m_ipadPopoverController; }
     void setFinishPickImage(FinishBlock block) { m_finishPickImage = std::move(block); }
     void setCancelPickImage(CancelBlock block) { m_cancelPickImage = std::move(block); }
     // Nothing means the localized "photo_selected".
     void setActionSheetTitle(std::optional<std::string> title) { m_actionSheetTitle = std::move(title); }
     void setIpadPresentRect(kit::ui::Rect rect) { m_ipadPresentRect = rect; }
     void setSourceType(int32_t source) { m_sourceType = source; }
-    int32_t sourceType() const { return m_sourceType; }
     void setIsUseFilter(bool use) { m_isUseFilter = use; }
     void setSupportIpadMode(bool support) { m_supportIpadMode = support; }
 
@@ -75,10 +73,6 @@ public:
     // the larger of the two ratios and cropping the middle, at scale 1. Smaller pictures come back as
     // they are.
     static std::shared_ptr<kit::ui::Image> reducedImage(const std::shared_ptr<kit::ui::Image>& image);
-
-    // The picker on screen while picking (tests and the console end it through its model).
-    const std::shared_ptr<kit::services::ImagePickerController>& imagePickerController() const { return m_picker; }
-    bool isPicking() const { return m_selfHold != nullptr; }
 
     void imagePickerControllerDidFinishPickingMediaWithInfo(kit::services::ImagePicker& picker,
         const kit::services::PickedMedia& info) override;

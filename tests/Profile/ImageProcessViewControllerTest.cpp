@@ -1,4 +1,5 @@
 #include "Profile/ImageProcessViewController.h"
+#include "tests/Profile/FilterScreenTestSupport.h"
 
 #include "Extends/UIImage+Filter.h"
 
@@ -6,11 +7,14 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/media/FilterContext.h"
 #include "kit/media/Image.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/Layer.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/Window.h"
 
@@ -54,16 +58,37 @@ protected:
         return screen;
     }
 
-    void select(int row) { screen->didSelectRowAtIndexPath(*screen->filtersTableView(), IndexPath::indexPathForRow(row, 0)); }
-    int rowOf(std::string_view name) const
+    // The strip of filters (a table turned on its side).
+    std::shared_ptr<kit::ui::TableView> strip() const { return driver.findByType<kit::ui::TableView>(); }
+    void select(int row) { screen->didSelectRowAtIndexPath(*strip(), IndexPath::indexPathForRow(row, 0)); }
+    static int rowOf(std::string_view name)
     {
-        const auto& names = screen->filtersArray();
+        const auto names = ImageProcessViewController::filterArrays();
         return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
     }
     static void run() { kit::RunLoop::main().runUntilIdle(); }
-    std::shared_ptr<kit::ui::Image> shown() const { return screen->filterImageView()->image(); }
+    std::shared_ptr<kit::ui::Image> shown() const { return testing::filteredPicture(screen->view())->image(); }
+    // The thumbnail on the strip's row of filter `name`, scrolled into view.
+    std::shared_ptr<kit::ui::Image> thumbnailOf(std::string_view name)
+    {
+        auto table = strip();
+        const auto row = IndexPath::indexPathForRow(rowOf(name), 0);
+        EXPECT_FALSE(driver.scrollToRow(table, row).isError());
+        auto cell = table->cellForRowAtIndexPath(row);
+        auto thumbnail = cell ? std::dynamic_pointer_cast<kit::ui::ImageView>(cell->viewWithTag(70)) : nullptr;
+        return thumbnail ? thumbnail->image() : nullptr;
+    }
+    // The frame that marks the chosen filter on the strip.
+    std::shared_ptr<kit::ui::View> selectionFrame() const
+    {
+        auto table = strip().get();
+        return driver.find([table](const kit::ui::View& view) {
+            return view.superview().get() == table && view.layer().borderWidth() == 2;
+        });
+    }
 
     kit::testing::UiPlatformReset platform;
+    kit::testing::UiDriver driver;
     std::shared_ptr<kit::ui::Image> picture = squarePicture();
     std::shared_ptr<kit::ui::NavigationController> navigation;
     std::shared_ptr<kit::ui::Window> window;
@@ -89,31 +114,38 @@ TEST_F(ImageProcessViewControllerTest, theStripListsTheFiltersOfTheSystemVersion
         SCOPED_TRACE(device.systemVersion);
         kit::ui::Device::configure(device);
         EXPECT_EQ(ImageProcessViewController::filterArrays(), names);
-        EXPECT_EQ(ImageProcessViewController::create()->filtersArray(), names);
+        show();
+        EXPECT_EQ(strip()->numberOfRowsInSection(0), int(names.size()));
     }
 }
 
 TEST_F(ImageProcessViewControllerTest, thumbnailsAreStoredFromTheMainLoopInListOrderSkippingEmptyResults)
 {
     show();
-    EXPECT_TRUE(screen->progressIconDic().empty()) << "the job's results wait for the main loop";
+    auto visible = strip()->visibleCells();
+    ASSERT_FALSE(visible.empty());
+    for (const auto& cell : visible) {
+        auto thumbnail = std::dynamic_pointer_cast<kit::ui::ImageView>(cell->viewWithTag(70));
+        ASSERT_TRUE(thumbnail);
+        EXPECT_FALSE(thumbnail->image()) << "the job's results wait for the main loop";
+    }
     run();
-    const auto& icons = screen->progressIconDic();
-    EXPECT_EQ(icons.size(), 10u);
-    EXPECT_FALSE(icons.contains("CIDissolveTransition"));
-    EXPECT_FALSE(icons.contains("CIExclusionBlendMode"));
-    ASSERT_TRUE(icons.contains("orginFilterWithCIContext:"));
-    EXPECT_EQ(icons.at("orginFilterWithCIContext:"), picture) << "a square crop needs no resizing";
-    EXPECT_NE(icons.at("CIFalseColor")->rgba(), icons.at("orginFilterWithCIContext:")->rgba());
+    const auto names = ImageProcessViewController::filterArrays();
+    std::vector<std::string> withThumbnail;
+    for (const auto& name : names) {
+        if (thumbnailOf(name))
+            withThumbnail.push_back(name);
+    }
+    EXPECT_EQ(withThumbnail.size(), 10u);
+    EXPECT_FALSE(thumbnailOf("CIDissolveTransition"));
+    EXPECT_FALSE(thumbnailOf("CIExclusionBlendMode"));
+    auto original = thumbnailOf("orginFilterWithCIContext:");
+    ASSERT_TRUE(original);
+    EXPECT_EQ(original, picture) << "a square crop needs no resizing";
+    auto falseColour = thumbnailOf("CIFalseColor");
+    ASSERT_TRUE(falseColour);
+    EXPECT_NE(falseColour->rgba(), original->rgba());
     EXPECT_EQ(screen->fullRenderCount(), 0u) << "thumbnails use a context of their own";
-
-    auto cell = screen->filtersTableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(rowOf("CIFalseColor"), 0));
-    ASSERT_TRUE(cell);
-    auto thumbnail = std::dynamic_pointer_cast<kit::ui::ImageView>(cell->viewWithTag(70));
-    EXPECT_EQ(thumbnail->image(), icons.at("CIFalseColor"));
-    auto empty = screen->filtersTableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(rowOf("CIDissolveTransition"), 0));
-    ASSERT_TRUE(empty);
-    EXPECT_EQ(std::dynamic_pointer_cast<kit::ui::ImageView>(empty->viewWithTag(70))->image(), nullptr);
 }
 
 TEST_F(ImageProcessViewControllerTest, onlyAChangeOfSelectionRendersAndOnlyTheLastOneIsShown)
@@ -131,9 +163,9 @@ TEST_F(ImageProcessViewControllerTest, onlyAChangeOfSelectionRendersAndOnlyTheLa
     run();
     kit::media::FilterContext context;
     EXPECT_EQ(shown()->rgba(), filterWithName(picture, "CIPhotoEffectChrome", context)->rgba());
-    EXPECT_EQ(screen->currentFilterName(), "CIPhotoEffectChrome");
-    EXPECT_EQ(screen->filterImageViewContainerView()->frame(),
-        (kit::ui::Rect { 13, 13 + 72.0 * rowOf("CIPhotoEffectChrome"), 59, 59 }));
+    auto frame = selectionFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->frame(), (kit::ui::Rect { 13, 13 + 72.0 * rowOf("CIPhotoEffectChrome"), 59, 59 }));
 
     select(rowOf("CIPhotoEffectChrome"));
     EXPECT_EQ(screen->fullRenderCount(), 3u);

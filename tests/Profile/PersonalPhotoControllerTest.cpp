@@ -12,6 +12,7 @@
 #include "kit/media/ImageEncoder.h"
 #include "kit/services/ImagePickerController.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 
@@ -25,7 +26,19 @@ protected:
     {
         return openAlbumScreen<LifephotosViewController>("LifephotosViewController", listReply);
     }
-    static PersonalPhotoController& page(LifephotosViewController& screen) { return *screen.personalPhotoController(); }
+    // The life-photo page, which feeds the screen's table.
+    static PersonalPhotoController& page(LifephotosViewController& screen)
+    {
+        return dynamic_cast<PersonalPhotoController&>(*screen.tableView()->dataSource());
+    }
+    // The view an empty or unreadable album shows, while it shows.
+    std::shared_ptr<PersonalPhotoEmptyView> emptyView() const { return driver.findByType<PersonalPhotoEmptyView>(); }
+    // Whether the empty view shows the hint `key`.
+    bool emptyViewSays(const char* key) const
+    {
+        auto empty = emptyView();
+        return empty && kit::testing::UiDriver(empty).findByText(text(key));
+    }
 
     // The button of grid position `position`, or null when its row has no cell.
     static std::shared_ptr<CategoryButton> slot(LifephotosViewController& screen, std::size_t position)
@@ -61,9 +74,11 @@ protected:
         filters->imagePickerFinish();
         advance(1); // The picker slides away.
     }
-    std::shared_ptr<SlidePhotoViewController> viewer(LifephotosViewController& screen)
+    // The photo viewer presented over the screen.
+    std::shared_ptr<SlidePhotoViewController> viewer(LifephotosViewController&) const
     {
-        return screen.personalPhotoController()->photoViewCtrl();
+        auto shown = std::dynamic_pointer_cast<kit::ui::NavigationController>(navigation->presentedViewController());
+        return shown ? std::dynamic_pointer_cast<SlidePhotoViewController>(shown->topViewController()) : nullptr;
     }
     // The viewer's delete button, then "ok" in the sheet that asks.
     void deleteShownPhoto(LifephotosViewController& screen)
@@ -106,7 +121,7 @@ TEST_F(PersonalPhotoControllerTest, theGridPutsTheAddCellFirstAndFourCellsToARow
             flag += std::string(index ? "," : "") + (index == 1 ? "1" : "0");
         auto screen = openLifePhotos(album(c.ids, flag));
         ASSERT_EQ(screen->tableView()->numberOfRowsInSection(0), c.rows);
-        EXPECT_FALSE(page(*screen).emptyView());
+        EXPECT_FALSE(emptyView());
         EXPECT_EQ(slot(*screen, 0)->currentBackgroundImage()->name(), "more_uploadAvatars_add");
         for (std::size_t position = 1; position < std::size_t(c.rows) * 4; ++position)
             EXPECT_EQ(slot(*screen, position)->isHidden(), position > c.ids.size()) << position;
@@ -127,24 +142,21 @@ TEST_F(PersonalPhotoControllerTest, aFailedListOffersARetryAndAnEmptyAlbumTheAdd
 {
     // A refused list is a failure, not an empty album.
     auto screen = openLifePhotos(R"({"retcode":-1,"msg":"[]"})");
-    auto& photos = page(*screen);
-    ASSERT_TRUE(photos.emptyView());
-    EXPECT_EQ(photos.emptyView()->emptyState(), PersonalPhotoEmptyView::kUnreadableAlbum);
-    EXPECT_EQ(photos.emptyView()->hintLable()->text(), text("photo_no_tip"));
-    EXPECT_FALSE(photos.emptyView()->addBtn());
+    ASSERT_TRUE(emptyView());
+    EXPECT_TRUE(emptyViewSays("photo_no_tip"));
+    EXPECT_FALSE(emptyView()->addBtn());
     EXPECT_EQ(shownTip(screen.get()), text("photo_get_list_err"));
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
 
     fake.respond("GET", kListPath, album({}, ""));
     advance(ATViewController::kAlertCloseTime); // The tip box covers the middle of the screen.
-    ASSERT_TRUE(driver.tap(photos.emptyView()));
+    ASSERT_TRUE(driver.tap(emptyView()));
     run();
     EXPECT_EQ(fake.requestsTo(kListPath).size(), 2u);
-    ASSERT_TRUE(photos.emptyView());
-    EXPECT_EQ(photos.emptyView()->emptyState(), PersonalPhotoEmptyView::kEmptyAlbum);
-    EXPECT_EQ(photos.emptyView()->hintLable()->text(), text("personal_nophotohint"));
-    ASSERT_TRUE(photos.emptyView()->addBtn());
-    ASSERT_TRUE(driver.tap(photos.emptyView()->addBtn()));
+    ASSERT_TRUE(emptyView());
+    EXPECT_TRUE(emptyViewSays("personal_nophotohint"));
+    ASSERT_TRUE(emptyView()->addBtn());
+    ASSERT_TRUE(driver.tap(emptyView()->addBtn()));
     run();
     EXPECT_EQ(fake.requestsTo(kListPath).size(), 2u); // The retry tap went with the failure.
     ASSERT_TRUE(picker());
@@ -158,8 +170,9 @@ TEST_F(PersonalPhotoControllerTest, aFailedListKeepsTheAlbumShown)
     fake.respond("GET", kListPath, FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     page(*screen).startRefreshData();
     run();
-    EXPECT_EQ(page(*screen).lifePhotos().size(), 2u);
-    EXPECT_FALSE(page(*screen).emptyView());
+    EXPECT_FALSE(slot(*screen, 2)->isHidden());
+    EXPECT_TRUE(slot(*screen, 3)->isHidden());
+    EXPECT_FALSE(emptyView());
     EXPECT_FALSE(shownTip(screen.get()).empty());
 }
 
@@ -167,22 +180,20 @@ TEST_F(PersonalPhotoControllerTest, anUploadedPhotoComesFirstUnderReviewAndCanBe
 {
     auto screen = openLifePhotos(album({}, ""));
     fake.respond("POST", kUploadPath, R"({"retcode":1,"pid":"555"})");
-    ASSERT_TRUE(page(*screen).emptyView());
-    addPhoto(page(*screen).emptyView()->addBtn(), picture());
+    ASSERT_TRUE(emptyView());
+    addPhoto(emptyView()->addBtn(), picture());
     ASSERT_EQ(fake.requestsTo(kUploadPath).size(), 1u);
     const auto body = fake.requestsTo(kUploadPath)[0].body;
     EXPECT_NE(body.find("name=\"type\"\r\n\r\nphoto"), std::string::npos);
     EXPECT_NE(body.find("name=\"upload_file\"; filename=\"image.jpg\""), std::string::npos);
 
-    auto& photos = page(*screen);
-    ASSERT_EQ(photos.lifePhotos().size(), 1u);
-    EXPECT_EQ(photos.lifePhotos()[0]->smallUrlStr, "/555t.jpg");
-    EXPECT_EQ(photos.lifePhotos()[0]->photoIdStr, "555");
-    EXPECT_TRUE(photos.lifePhotos()[0]->largeUrlStr.empty());
-    EXPECT_FALSE(photos.emptyView());
+    EXPECT_FALSE(emptyView());
     EXPECT_EQ(shownTip(screen.get()), text("photo_upload_ok"));
     EXPECT_TRUE(reviewLabelShown(*screen, 1));
-    EXPECT_EQ(slot(*screen, 1)->currentBackgroundImage(), photos.lifePhotos()[0]->photoImage);
+    auto shown = slot(*screen, 1)->currentBackgroundImage();
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown->name(), "more_uploadAvatars_add");
+    EXPECT_TRUE(slot(*screen, 2)->isHidden());
 
     fake.respond("GET", kDeletePath, R"({"retcode":1})");
     advance(ATViewController::kAlertCloseTime);
@@ -192,10 +203,11 @@ TEST_F(PersonalPhotoControllerTest, anUploadedPhotoComesFirstUnderReviewAndCanBe
     deleteShownPhoto(*screen);
     EXPECT_EQ(deletedPids(), std::vector<std::string> { "555" });
     // The last photo went: the viewer closes and the empty album shows its add button.
-    EXPECT_TRUE(photos.lifePhotos().empty());
+    advance(1);
     EXPECT_FALSE(viewer(*screen));
-    ASSERT_TRUE(photos.emptyView());
-    EXPECT_EQ(photos.emptyView()->emptyState(), PersonalPhotoEmptyView::kEmptyAlbum);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(emptyViewSays("personal_nophotohint"));
+    EXPECT_TRUE(emptyView()->addBtn());
 }
 
 TEST_F(PersonalPhotoControllerTest, aRefusedUploadRedrawsTheAddCellAndSaysWhy)
@@ -218,9 +230,9 @@ TEST_F(PersonalPhotoControllerTest, aRefusedUploadRedrawsTheAddCellAndSaysWhy)
         auto screen = openLifePhotos(album({ 1 }, "0"));
         fake.respond("POST", kUploadPath, c.reply);
         addPhoto(slot(*screen, 0), picture());
-        EXPECT_EQ(page(*screen).lifePhotos().size(), 1u);
+        EXPECT_FALSE(slot(*screen, 1)->isHidden());
+        EXPECT_TRUE(slot(*screen, 2)->isHidden());
         EXPECT_EQ(slot(*screen, 0)->currentBackgroundImage()->name(), "more_uploadAvatars_add");
-        EXPECT_EQ(page(*screen).hasPhotoService(), c.waitsForPurchase);
         if (c.waitsForPurchase) {
             // No message of its own: the offer (here the question whether to visit the buy centre).
             EXPECT_EQ(shownTip(screen.get()), "");
@@ -229,6 +241,14 @@ TEST_F(PersonalPhotoControllerTest, aRefusedUploadRedrawsTheAddCellAndSaysWhy)
         } else {
             EXPECT_EQ(shownTip(screen.get()), c.tip);
         }
+        // Only a refusal for the album limit waits for a purchase to send the picture again.
+        const auto sent = fake.requestsTo(kUploadPath).size();
+        if (c.waitsForPurchase)
+            fake.respond("POST", kUploadPath, R"({"retcode":1,"pid":"8"})");
+        page(*screen).purchaseingSucess();
+        run();
+        EXPECT_EQ(fake.requestsTo(kUploadPath).size(), sent + (c.waitsForPurchase ? 1 : 0));
+        advance(ATViewController::kAlertCloseTime);
         navigation->popToRootViewControllerAnimated(false);
         run();
     }
@@ -239,14 +259,12 @@ TEST_F(PersonalPhotoControllerTest, aPurchaseAfterTheAlbumLimitSendsTheSamePictu
     auto screen = openLifePhotos(album({ 1 }, "0"));
     fake.respond("POST", kUploadPath, R"({"retcode":-1026,"msg":"-3"})");
     addPhoto(slot(*screen, 0), picture(4));
-    ASSERT_TRUE(page(*screen).hasPhotoService());
     fake.respond("POST", kUploadPath, R"({"retcode":1,"pid":"77"})");
     page(*screen).purchaseingSucess();
     run();
     ASSERT_EQ(fake.requestsTo(kUploadPath).size(), 2u);
     EXPECT_EQ(uploadedFile(0), uploadedFile(1));
-    EXPECT_FALSE(page(*screen).hasPhotoService());
-    EXPECT_EQ(page(*screen).lifePhotos().size(), 2u);
+    EXPECT_FALSE(slot(*screen, 2)->isHidden());
 
     page(*screen).purchaseingSucess(); // Nothing waits any more.
     page(*screen).purchaseingFail();
@@ -259,10 +277,10 @@ TEST_F(PersonalPhotoControllerTest, cancellingThePickerUploadsNothing)
     auto screen = openLifePhotos(album({ 1 }, "0"));
     ASSERT_TRUE(driver.tap(slot(*screen, 0)));
     run();
-    ASSERT_TRUE(page(*screen).isAddingLifePhoto());
+    ASSERT_TRUE(picker());
     picker()->picker()->cancel();
-    run();
-    EXPECT_FALSE(page(*screen).isAddingLifePhoto());
+    advance(1);
+    EXPECT_FALSE(picker());
     EXPECT_TRUE(fake.requestsTo(kUploadPath).empty());
 }
 
@@ -276,16 +294,16 @@ TEST_F(PersonalPhotoControllerTest, deletingTheLastPhotoOfALongerAlbumLeavesTheV
     EXPECT_EQ(viewer(*screen)->currentPage(), 2u);
     deleteShownPhoto(*screen);
     EXPECT_EQ(deletedPids(), std::vector<std::string> { "3" });
-    ASSERT_EQ(page(*screen).lifePhotos().size(), 2u);
     ASSERT_TRUE(viewer(*screen));
     EXPECT_EQ(viewer(*screen)->currentPage(), 1u);
-    EXPECT_EQ(viewer(*screen)->photosArray().size(), 2u);
+    EXPECT_EQ(viewer(*screen)->title(), "2/2");
+    EXPECT_FALSE(slot(*screen, 2)->isHidden());
     EXPECT_TRUE(slot(*screen, 3)->isHidden());
 
     fake.respond("GET", kDeletePath, R"({"retcode":0})");
     deleteShownPhoto(*screen);
     EXPECT_EQ(shownTip(viewer(*screen).get()), text("photo_delete_err"));
-    EXPECT_EQ(page(*screen).lifePhotos().size(), 2u);
+    EXPECT_FALSE(slot(*screen, 2)->isHidden());
 }
 
 // The member uploads while a delete is under way: the upload shifts the album, and the reply still
@@ -304,33 +322,40 @@ TEST_F(PersonalPhotoControllerTest, aDeleteReplyRemovesTheRequestedPhotoAfterThe
     advance(1);
     fake.respond("POST", kUploadPath, R"({"retcode":1,"pid":"9"})");
     addPhoto(slot(*screen, 0), picture());
-    ASSERT_EQ(page(*screen).lifePhotos().size(), 3u);
+    ASSERT_FALSE(slot(*screen, 3)->isHidden());
     advance(5);
     run();
-    std::vector<std::string> left;
-    for (const auto& photo : page(*screen).lifePhotos())
-        left.push_back(photo->photoIdStr);
-    EXPECT_EQ(left, (std::vector<std::string> { "9", "2d.jpg" }));
+    // The new photo and the second one are left: the third slot shows the second photo.
+    EXPECT_FALSE(slot(*screen, 2)->isHidden());
+    EXPECT_TRUE(slot(*screen, 3)->isHidden());
+    fake.respond("GET", kDeletePath, R"({"retcode":1})");
+    advance(ATViewController::kAlertCloseTime);
+    ASSERT_TRUE(driver.tap(slot(*screen, 2)));
+    run();
+    deleteShownPhoto(*screen);
+    EXPECT_EQ(deletedPids(), (std::vector<std::string> { "1", "2" }));
 }
 
 TEST_F(PersonalPhotoControllerTest, aThumbnailLandsOnThePhotoItWasFetchedFor)
 {
     const auto png = kit::media::ImageEncoder::pngRepresentation(kit::ui::Image(30, 30, 1));
     fake.respond("GET", "/1t.jpg", FakeReply::bytes(png, "image/png").after(5));
-    auto screen = openLifePhotos(album({ 1 }, "0"));
-    auto& photos = page(*screen);
-    ASSERT_TRUE(photos.isDownloading(*photos.lifePhotos()[0]));
+    openLifePhotos(album({ 1 }, "0"));
+    auto screen = std::dynamic_pointer_cast<LifephotosViewController>(navigation->topViewController());
+    ASSERT_EQ(fake.requestsTo("/1t.jpg").size(), 1u);
+    EXPECT_EQ(fake.pendingCount(), 1u);
     fake.respond("POST", kUploadPath, R"({"retcode":1,"pid":"9"})");
-    auto uploaded = picture();
-    addPhoto(slot(*screen, 0), uploaded);
+    addPhoto(slot(*screen, 0), picture());
     advance(5);
     run();
-    ASSERT_EQ(photos.lifePhotos().size(), 2u);
-    ASSERT_TRUE(photos.lifePhotos()[1]->photoImage);
-    EXPECT_EQ(photos.lifePhotos()[1]->photoImage->size(), (kit::ui::Size { 60, 73 }));
-    EXPECT_EQ(slot(*screen, 2)->currentBackgroundImage(), photos.lifePhotos()[1]->photoImage);
-    EXPECT_EQ(slot(*screen, 1)->currentBackgroundImage(), photos.lifePhotos()[0]->photoImage);
-    EXPECT_NE(photos.lifePhotos()[0]->photoImage, photos.lifePhotos()[1]->photoImage);
+    // The thumbnail of photo 1 went to photo 1, which the upload moved to the third slot.
+    auto moved = slot(*screen, 2)->currentBackgroundImage();
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->size(), (kit::ui::Size { 60, 73 }));
+    auto uploaded = slot(*screen, 1)->currentBackgroundImage();
+    ASSERT_TRUE(uploaded);
+    EXPECT_NE(uploaded, moved);
+    EXPECT_TRUE(slot(*screen, 3)->isHidden());
 }
 
 } // namespace zelmora::testing

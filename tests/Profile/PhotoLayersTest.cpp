@@ -11,6 +11,7 @@
 #include "kit/media/Image.h"
 #include "kit/media/ImageEncoder.h"
 #include "kit/testing/FakeTransport.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Button.h"
@@ -33,6 +34,29 @@ protected:
                 "image/png"));
     }
     static void advance(double seconds) { kit::RunLoop::main().advance(seconds); }
+    // The progress box shown inside `view`, if any.
+    static std::shared_ptr<ZMProgressView> progressIn(const std::shared_ptr<kit::ui::View>& view)
+    {
+        return kit::testing::UiDriver(view).findByType<ZMProgressView>();
+    }
+    // The picture shown inside `view` (its first image view).
+    static std::shared_ptr<kit::ui::ImageView> pictureIn(const std::shared_ptr<kit::ui::View>& view)
+    {
+        return kit::testing::UiDriver(view).findByType<kit::ui::ImageView>();
+    }
+    // Whether the mask's black backdrop shows.
+    static bool backdropShown(const std::shared_ptr<BigImageMaskView>& mask)
+    {
+        return kit::testing::UiDriver(mask).find([&mask](const kit::ui::View& view) {
+            return view.superview() == mask && view.backgroundColor() == kit::ui::Color::black();
+        }) != nullptr;
+    }
+    // Whether a spinner turns inside `view`.
+    static bool spinsIn(const std::shared_ptr<kit::ui::View>& view)
+    {
+        auto spinner = kit::testing::UiDriver(view).findByType<kit::ui::ActivityIndicatorView>();
+        return spinner && spinner->isAnimating();
+    }
 
     kit::testing::UiPlatformReset platform;
     kit::testing::FakeTransport fake;
@@ -45,20 +69,21 @@ TEST_F(PhotoLayersTest, theMaskGrowsTheThumbnailAndShrinksItBackThenHides)
     const kit::ui::Rect thumbnail { 20, 100, 56, 69 };
     mask->setOrginRect(thumbnail);
     mask->showBigImageView();
-    EXPECT_EQ(mask->imageView()->frame(), mask->bounds()); // The target of the 0.3 s animation.
+    EXPECT_EQ(pictureIn(mask)->frame(), mask->bounds()); // The target of the 0.3 s animation.
     mask->setLargeImageUrl("http://img/large.png");
-    EXPECT_FALSE(mask->zmProgressView()->isHidden());
-    EXPECT_EQ(mask->zmProgressView()->zmPrgressStr(), "0%");
+    auto progress = progressIn(mask);
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->zmPrgressStr(), "0%");
     kit::RunLoop::main().runUntilIdle();
     advance(0.3); // The zoom takes 0.3 s.
-    ASSERT_TRUE(mask->imageView()->image());
-    EXPECT_EQ(mask->imageView()->image()->size().width, 48);
-    EXPECT_TRUE(mask->zmProgressView()->isHidden());
-    EXPECT_EQ(mask->bgView()->alpha(), 1);
+    ASSERT_TRUE(pictureIn(mask)->image());
+    EXPECT_EQ(pictureIn(mask)->image()->size().width, 48);
+    EXPECT_FALSE(progressIn(mask));
+    EXPECT_TRUE(backdropShown(mask));
 
     mask->endBigImageView();
-    EXPECT_EQ(mask->imageView()->frame(), thumbnail);
-    EXPECT_EQ(mask->bgView()->alpha(), 0);
+    EXPECT_EQ(pictureIn(mask)->frame(), thumbnail);
+    EXPECT_FALSE(backdropShown(mask));
     EXPECT_FALSE(mask->isHidden());
     advance(0.3); // The zoom takes 0.3 s.
     EXPECT_TRUE(mask->isHidden());
@@ -69,11 +94,12 @@ TEST_F(PhotoLayersTest, aFailedLargeImageOnlyHidesTheProgress)
     fake.respond("GET", "/large.png", kit::testing::FakeReply::bytes("gone", "text/plain", 404));
     auto mask = BigImageMaskView::create({ 0, 0, 320, 480 });
     auto thumbnail = std::make_shared<kit::ui::Image>(5, 5);
-    mask->imageView()->setImage(thumbnail);
+    mask->setThumbnail(thumbnail);
     mask->setLargeImageUrl("http://img/large.png");
+    EXPECT_TRUE(progressIn(mask));
     kit::RunLoop::main().runUntilIdle();
-    EXPECT_TRUE(mask->zmProgressView()->isHidden());
-    EXPECT_EQ(mask->imageView()->image(), thumbnail);
+    EXPECT_FALSE(progressIn(mask));
+    EXPECT_EQ(pictureIn(mask)->image(), thumbnail);
 }
 
 TEST_F(PhotoLayersTest, aSlidePhotoViewSettlesItsZoomAndLoadsOnce)
@@ -93,12 +119,12 @@ TEST_F(PhotoLayersTest, aSlidePhotoViewSettlesItsZoomAndLoadsOnce)
     page->setLargeImageURL("http://img/one.png");
     page->loadLargePhoto();
     page->loadLargePhoto();
-    EXPECT_TRUE(page->activityView()->isAnimating());
+    EXPECT_TRUE(spinsIn(page));
     kit::RunLoop::main().runUntilIdle();
     EXPECT_EQ(fake.requestsTo("/one.png").size(), 1u);
-    EXPECT_EQ(page->loaded(), 1);
-    EXPECT_FALSE(page->activityView()->isAnimating());
-    EXPECT_FALSE(page->isDownloading());
+    ASSERT_TRUE(pictureIn(page)->image());
+    EXPECT_EQ(pictureIn(page)->image()->size().width, 30);
+    EXPECT_FALSE(spinsIn(page));
 }
 
 TEST_F(PhotoLayersTest, theLifePhotoPagerLaysItsTwoButtonsAroundTheCentreAndPagesLoadThemselves)
@@ -114,10 +140,12 @@ TEST_F(PhotoLayersTest, theLifePhotoPagerLaysItsTwoButtonsAroundTheCentreAndPage
     EXPECT_LT(pager->slideBtn()->frame().maxX(), centre);
     EXPECT_GT(pager->deleteBtn()->frame().x(), centre);
     EXPECT_DOUBLE_EQ(pager->deleteBtn()->frame().maxY(), pager->view()->bounds().height() - 26);
-    EXPECT_TRUE(pager->pages()[0]->isDownloading());
+    EXPECT_EQ(fake.requestsTo("/a.png").size(), 1u);
     kit::RunLoop::main().runUntilIdle();
-    ASSERT_TRUE(pager->pages()[0]->imageView()->image());
-    EXPECT_EQ(pager->pages()[0]->imageView()->image()->size().width, 20);
+    auto page = kit::testing::UiDriver(pager->view()).findByType<SlidePhotoViewCell>();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(pictureIn(page)->image());
+    EXPECT_EQ(pictureIn(page)->image()->size().width, 20);
 
     auto plain = MoreSlidePhotoViewController::initWithPhotoList({ photo }, "", 0);
     plain->setBtnType(1);

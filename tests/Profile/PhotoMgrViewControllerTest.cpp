@@ -8,13 +8,16 @@
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/media/Image.h"
+#include "kit/media/ImageEncoder.h"
 #include "kit/services/ImagePickerController.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/KeyframeAnimation.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Layer.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/PopoverController.h"
 #include "kit/ui/TableView.h"
@@ -31,27 +34,76 @@ protected:
     {
         return openAlbumScreen<PhotoMgrViewController>("PhotoMgrViewController", listReply);
     }
-    static std::vector<int> states(const PhotoMgrViewController& screen)
+    // What the tiles on show hold, in order: "add" for the add tile, "photo" for the others, with
+    // " checking" when the tile is marked as waiting for the service's check.
+    static std::vector<std::string> tiles(const PhotoMgrViewController& screen)
     {
-        std::vector<int> modes;
-        for (const auto& photo : screen.photosArray())
-            modes.push_back(photo->modeState);
-        return modes;
+        std::vector<std::string> shown;
+        for (std::size_t index = 0; auto tile = screen.tileAt(index); ++index) {
+            if (tile->isHidden())
+                continue;
+            kit::testing::UiDriver inTile(tile);
+            auto showing = [&inTile](const char* name) {
+                return inTile.find([name](const kit::ui::View& view) {
+                    auto* picture = dynamic_cast<const kit::ui::ImageView*>(&view);
+                    return picture && picture->image() && picture->image()->name() == name;
+                }) != nullptr;
+            };
+            // While editing, the add tile shows not even its frame.
+            shown.push_back(showing("myPhoto_addBg") || !showing("myPhoto_Bg") ? "add" : "photo");
+            if (inTile.findByText(text("more_avatar_checkState")))
+                shown.back() += " checking";
+        }
+        return shown;
     }
-    static std::string editTitle(const PhotoMgrViewController& screen)
+    // The picture a tile shows (its photo, fitted to fill; the tile's frame is another image view).
+    static std::shared_ptr<kit::ui::Image> pictureOn(const std::shared_ptr<MyPhotoCellViewItem>& tile)
     {
-        auto label = std::dynamic_pointer_cast<kit::ui::Label>(
-            screen.editBtn()->viewWithTag(PhotoMgrViewController::kTitleLabelTag));
-        return label ? label->text() : "";
+        auto picture = kit::testing::UiDriver(tile).find([](const kit::ui::View& view) {
+            return dynamic_cast<const kit::ui::ImageView*>(&view)
+                && view.contentMode() == kit::ui::ContentMode::ScaleAspectFill;
+        });
+        return picture ? std::static_pointer_cast<kit::ui::ImageView>(picture)->image() : nullptr;
+    }
+    // The bar's edit button, found by its title, while it shows.
+    std::shared_ptr<kit::ui::Button> editButton(const char* titleKey = "myphoto_rightBarButtonItem") const
+    {
+        auto title = driver.findByText(text(titleKey));
+        return title ? std::dynamic_pointer_cast<kit::ui::Button>(title->superview()) : nullptr;
+    }
+    // The image picker on screen: presented over the manager, or in a popover on a tablet.
+    std::shared_ptr<kit::services::ImagePickerController> shownPicker() const
+    {
+        auto view = driver.find([](const kit::ui::View& candidate) {
+            return std::dynamic_pointer_cast<kit::services::ImagePickerController>(candidate.viewController())
+                != nullptr;
+        });
+        return view ? std::dynamic_pointer_cast<kit::services::ImagePickerController>(view->viewController()) : nullptr;
+    }
+    // The photo viewer presented over the manager's navigation.
+    std::shared_ptr<SlidePhotoViewController> shownViewer() const
+    {
+        auto shown = std::dynamic_pointer_cast<kit::ui::NavigationController>(navigation->presentedViewController());
+        return shown ? std::dynamic_pointer_cast<SlidePhotoViewController>(shown->topViewController()) : nullptr;
     }
     // A tap on the tile of `index`, then `image` picked in the library the tap opened.
     void pickFor(PhotoMgrViewController& screen, std::size_t index, std::shared_ptr<kit::ui::Image> image)
     {
         screen.photoBtnClicked(index);
         run();
-        ASSERT_TRUE(screen.imagePicker());
-        screen.imagePicker()->picker()->finishPickingImage(std::move(image));
+        auto picker = shownPicker();
+        ASSERT_TRUE(picker);
+        picker->picker()->finishPickingImage(std::move(image));
         advance(1);
+    }
+    // The `pid` the delete request for the tile of `index` names.
+    std::string deletedId(PhotoMgrViewController& screen, std::size_t index)
+    {
+        fake.respond("GET", kDeletePath, R"({"retcode":1})");
+        confirmDelete(screen, index);
+        const auto query = fake.requestsTo(kDeletePath).back().query.value_or("");
+        const auto at = query.find("pid=");
+        return at == std::string::npos ? "none" : query.substr(at + 4, query.find('&', at) - at - 4);
     }
     void confirmDelete(PhotoMgrViewController& screen, std::size_t index)
     {
@@ -69,31 +121,25 @@ TEST_F(PhotoMgrViewControllerTest, theGridEndsWithOneAddTileThreeToARow)
         std::vector<int> ids;
         std::string flag;
         int rows;
-        std::vector<std::string> checkStates;
+        std::vector<std::string> tiles;
     };
     const Case cases[] = {
-        { "empty", {}, "", 1, { "0" } },
-        { "two", { 1, 2 }, "1,0", 1, { "1", "0", "0" } },
-        { "three, flags not matching", { 1, 2, 3 }, "1,1", 2, { "0", "0", "0", "0" } },
+        { "empty", {}, "", 1, { "add" } },
+        { "two", { 1, 2 }, "1,0", 1, { "photo checking", "photo", "add" } },
+        { "three, flags not matching", { 1, 2, 3 }, "1,1", 2, { "photo", "photo", "photo", "add" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto screen = openManager(album(c.ids, c.flag));
-        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), c.rows);
-        EXPECT_EQ(screen->checkStateArray(), c.checkStates);
-        EXPECT_EQ(screen->photosArray().back()->modeState, MyPhotoCellViewItem::kAddState);
+        EXPECT_EQ(driver.findByType<kit::ui::TableView>()->numberOfRowsInSection(0), c.rows);
+        for (std::size_t index = 0; index < std::size_t(c.rows) * 3; ++index)
+            ASSERT_TRUE(screen->tileAt(index)) << index;
+        EXPECT_EQ(tiles(*screen), c.tiles);
         EXPECT_EQ(shownTip(screen.get()), c.ids.empty() ? text("photo_no_tip") : "");
-        EXPECT_FALSE(screen->editBtn()->isHidden());
-        EXPECT_TRUE(screen->editBtn()->isEnabled());
-        EXPECT_EQ(screen->footerView()->alpha(), 1);
-        for (std::size_t index = 0; index < std::size_t(c.rows) * 3; ++index) {
-            auto tile = screen->tileAt(index);
-            ASSERT_TRUE(tile) << index;
-            EXPECT_EQ(tile->isHidden(), index >= screen->photosArray().size()) << index;
-            EXPECT_EQ(bool(tile->viewWithTag(PhotoMgrViewController::kCheckMarkerTag)),
-                index < c.checkStates.size() && c.checkStates[index] == "1")
-                << index;
-        }
+        auto edit = editButton();
+        ASSERT_TRUE(edit);
+        EXPECT_TRUE(edit->isEnabled());
+        EXPECT_TRUE(driver.findByText(text("how_to_upload_image")));
         navigation->popToRootViewControllerAnimated(false);
         run();
     }
@@ -104,8 +150,8 @@ TEST_F(PhotoMgrViewControllerTest, theGridEndsWithOneAddTileThreeToARow)
 TEST_F(PhotoMgrViewControllerTest, anUnreadableListOffersTheRefreshButton)
 {
     auto screen = openManager(R"({"retcode":-3})");
-    EXPECT_TRUE(screen->editBtn()->isHidden());
-    EXPECT_FALSE(screen->noContentView()->isHidden());
+    EXPECT_FALSE(editButton());
+    EXPECT_TRUE(driver.findByText(text("photo_get_list_err")));
     auto refresh = screen->navigationItem()->rightBarButtonItem();
     ASSERT_TRUE(refresh);
     EXPECT_EQ(refresh->systemItem(), kit::ui::BarButtonSystemItem::Refresh);
@@ -114,9 +160,9 @@ TEST_F(PhotoMgrViewControllerTest, anUnreadableListOffersTheRefreshButton)
     refresh->performAction();
     run();
     EXPECT_EQ(fake.requestsTo(kListPath).size(), 2u);
-    EXPECT_TRUE(screen->noContentView()->isHidden());
+    EXPECT_FALSE(driver.findByText(text("photo_get_list_err")));
     EXPECT_FALSE(screen->navigationItem()->rightBarButtonItem());
-    EXPECT_EQ(states(*screen), (std::vector<int> { 3, 1 }));
+    EXPECT_EQ(tiles(*screen), (std::vector<std::string> { "photo", "add" }));
 }
 
 TEST_F(PhotoMgrViewControllerTest, anUploadTurnsTheAddTileIntoAPhotoBehindANewAddTile)
@@ -124,18 +170,19 @@ TEST_F(PhotoMgrViewControllerTest, anUploadTurnsTheAddTileIntoAPhotoBehindANewAd
     auto screen = openManager(album({ 1 }, "0"));
     fake.respond("POST", kUploadPath, FakeReply::json(R"({"retcode":1,"pid":"42"})").after(5));
     pickFor(*screen, 1, picture());
-    EXPECT_EQ(states(*screen), (std::vector<int> { 3, 2 }));
+    EXPECT_EQ(tiles(*screen), (std::vector<std::string> { "photo", "photo" })); // No add tile while it uploads.
+    EXPECT_TRUE(pictureOn(screen->tileAt(1)));
     ASSERT_EQ(fake.requestsTo(kUploadPath).size(), 1u);
     screen->photoBtnClicked(1); // An uploading tile takes no taps.
     run();
-    EXPECT_FALSE(screen->imagePicker());
+    EXPECT_FALSE(shownPicker());
+    EXPECT_FALSE(navigation->presentedViewController());
 
     advance(5);
-    EXPECT_EQ(states(*screen), (std::vector<int> { 3, 3, 1 }));
-    EXPECT_EQ(screen->checkStateArray(), (std::vector<std::string> { "0", "1", "0" }));
-    EXPECT_EQ(screen->photosArray()[1]->smallUrlStr, "/42t.jpg");
+    EXPECT_EQ(tiles(*screen), (std::vector<std::string> { "photo", "photo checking", "add" }));
     EXPECT_EQ(shownTip(screen.get()), text("photo_upload_ok"));
-    EXPECT_TRUE(screen->tileAt(1)->viewWithTag(PhotoMgrViewController::kCheckMarkerTag));
+    screen->editSelector();
+    EXPECT_EQ(deletedId(*screen, 1), "42");
 }
 
 TEST_F(PhotoMgrViewControllerTest, aFailedUploadTurnsTheTileBackIntoTheAddTile)
@@ -155,8 +202,8 @@ TEST_F(PhotoMgrViewControllerTest, aFailedUploadTurnsTheTileBackIntoTheAddTile)
         auto screen = openManager(album({ 1 }, "0"));
         fake.respond("POST", kUploadPath, c.reply);
         pickFor(*screen, 1, picture());
-        EXPECT_EQ(states(*screen), (std::vector<int> { 3, 1 }));
-        EXPECT_FALSE(screen->photosArray()[1]->photoImage);
+        EXPECT_EQ(tiles(*screen), (std::vector<std::string> { "photo", "add" }));
+        EXPECT_FALSE(pictureOn(screen->tileAt(1)));
         EXPECT_EQ(shownTip(screen.get()), text(c.tip));
         navigation->popToRootViewControllerAnimated(false);
         run();
@@ -173,12 +220,12 @@ TEST_F(PhotoMgrViewControllerTest, repliesFindTheirTileAfterTheGridShifted)
     fake.respond("GET", kDeletePath, R"({"retcode":1})");
     screen->editSelector();
     confirmDelete(*screen, 0);
-    ASSERT_EQ(states(*screen), (std::vector<int> { 3, 2 }));
+    ASSERT_EQ(tiles(*screen), (std::vector<std::string> { "photo", "photo" }));
     advance(5);
-    EXPECT_EQ(states(*screen), (std::vector<int> { 3, 3, 1 }));
-    EXPECT_EQ(screen->photosArray()[1]->smallUrlStr, "/42t.jpg");
+    EXPECT_EQ(tiles(*screen), (std::vector<std::string> { "photo", "photo checking", "add" }));
     const auto deleted = fake.requestsTo(kDeletePath).at(0).query.value_or("");
     EXPECT_NE(deleted.find("pid=1&"), std::string::npos) << deleted;
+    EXPECT_EQ(deletedId(*screen, 1), "42"); // The upload's reply named the tile it was sent for.
 }
 
 TEST_F(PhotoMgrViewControllerTest, deletingTheLastPhotoLeavesOnlyTheAddTile)
@@ -188,12 +235,11 @@ TEST_F(PhotoMgrViewControllerTest, deletingTheLastPhotoLeavesOnlyTheAddTile)
     fake.respond("GET", kDeletePath, R"({"retcode":0})");
     confirmDelete(*screen, 0);
     EXPECT_EQ(shownTip(screen.get()), text("photo_delete_err"));
-    EXPECT_EQ(states(*screen), (std::vector<int> { 3, 1 }));
+    EXPECT_EQ(tiles(*screen), (std::vector<std::string> { "photo", "add" }));
 
     fake.respond("GET", kDeletePath, R"({"retcode":1})");
     confirmDelete(*screen, 0);
-    EXPECT_EQ(states(*screen), (std::vector<int> { 1 }));
-    EXPECT_EQ(screen->checkStateArray(), std::vector<std::string> { "0" });
+    EXPECT_EQ(tiles(*screen), std::vector<std::string> { "add" });
     confirmDelete(*screen, 0); // The add tile has no id to delete by.
     EXPECT_EQ(fake.requestsTo(kDeletePath).size(), 2u);
 }
@@ -201,11 +247,11 @@ TEST_F(PhotoMgrViewControllerTest, deletingTheLastPhotoLeavesOnlyTheAddTile)
 TEST_F(PhotoMgrViewControllerTest, editModeWigglesTheTilesAndEndsInTheBackground)
 {
     auto screen = openManager(album({ 1, 2 }, "0,0"));
-    EXPECT_EQ(editTitle(*screen), text("myphoto_rightBarButtonItem"));
-    screen->editBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    auto edit = editButton();
+    ASSERT_TRUE(edit);
+    ASSERT_FALSE(driver.tap(edit).isError());
     run();
-    ASSERT_TRUE(screen->isEdit());
-    EXPECT_EQ(editTitle(*screen), text("myphoto_rightBarButtonItem_done"));
+    EXPECT_EQ(editButton("myphoto_rightBarButtonItem_done"), edit);
     auto tile = screen->tileAt(1);
     auto rotation = tile->layer().animationForKey(MyPhotoCellViewItem::kRotationKey);
     ASSERT_TRUE(rotation);
@@ -220,8 +266,7 @@ TEST_F(PhotoMgrViewControllerTest, editModeWigglesTheTilesAndEndsInTheBackground
         SCOPED_TRACE(wasEditing);
         kit::NotificationCenter::defaultCenter().post(kit::ui::ApplicationDidEnterBackgroundNotification);
         run();
-        EXPECT_FALSE(screen->isEdit());
-        EXPECT_EQ(editTitle(*screen), text("myphoto_rightBarButtonItem"));
+        EXPECT_EQ(editButton(), edit);
         EXPECT_FALSE(screen->tileAt(1)->layer().animationForKey(MyPhotoCellViewItem::kRotationKey));
         EXPECT_TRUE(screen->tileAt(1)->deleteButton()->isHidden());
     }
@@ -231,27 +276,32 @@ TEST_F(PhotoMgrViewControllerTest, aTabletPicksInAPopoverAndLaysTallerRows)
 {
     kit::ui::Device::configure(kit::ui::DeviceConfiguration::tablet());
     auto screen = openManager(album({ 1 }, "0"));
-    EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({ 0, 0 }).height(), 220);
+    EXPECT_EQ(driver.findByType<kit::ui::TableView>()->rectForRowAtIndexPath({ 0, 0 }).height(), 220);
     screen->photoBtnClicked(1);
     run();
-    ASSERT_TRUE(screen->ipadImagePopController());
-    EXPECT_EQ(screen->ipadImagePopController()->contentViewController(), screen->imagePicker());
-    screen->imagePicker()->picker()->cancel();
+    auto picker = shownPicker();
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(navigation->presentedViewController()); // In a popover over the window.
+    picker->picker()->cancel();
     run();
+    EXPECT_FALSE(shownPicker());
     EXPECT_TRUE(fake.requestsTo(kUploadPath).empty());
 }
 
 TEST_F(PhotoMgrViewControllerTest, theViewerShowsThePhotosThatHaveTheirPictures)
 {
+    const auto png = kit::media::ImageEncoder::pngRepresentation(*picture());
+    fake.respond("GET", "/1t.jpg", FakeReply::bytes(png, "image/png"));
+    fake.respond("GET", "/3t.jpg", FakeReply::bytes(png, "image/png"));
     auto screen = openManager(album({ 1, 2, 3 }, "0,1,0"));
-    screen->photosArray()[0]->photoImage = picture();
-    screen->photosArray()[2]->photoImage = picture();
+    ASSERT_TRUE(pictureOn(screen->tileAt(0)));
+    ASSERT_FALSE(pictureOn(screen->tileAt(1)));
     screen->photoBtnClicked(1); // Not loaded yet: the viewer starts on the photo before it.
     run();
-    ASSERT_TRUE(screen->slidePhotoViewCtrl());
-    EXPECT_EQ(screen->newPhotosArray().size(), 2u);
-    EXPECT_EQ(screen->slidePhotoViewCtrl()->currentPage(), 0u);
-    EXPECT_TRUE(screen->slidePhotoViewCtrl()->deleteBtn());
+    auto viewer = shownViewer();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->title(), "1/2");
+    EXPECT_TRUE(kit::testing::UiDriver(viewer->view()).findByText(text("Delete")));
 }
 
 } // namespace zelmora::testing

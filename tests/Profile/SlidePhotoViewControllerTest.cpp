@@ -12,10 +12,14 @@
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageEncoder.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/ModalAlertView.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/ScrollView.h"
+
+#include <algorithm>
 
 namespace zelmora::testing {
 namespace {
@@ -67,9 +71,32 @@ protected:
         return viewer;
     }
 
+    // The scroll view that pages through the photos.
+    static std::shared_ptr<kit::ui::ScrollView> pagerOf(SlidePhotoViewController& viewer)
+    {
+        return kit::testing::UiDriver(viewer.view()).findByType<kit::ui::ScrollView>();
+    }
+    // The viewer's pages, from left to right.
+    static std::vector<std::shared_ptr<SlidePhotoViewCell>> pagesOf(SlidePhotoViewController& viewer)
+    {
+        std::vector<std::shared_ptr<SlidePhotoViewCell>> pages;
+        for (const auto& view : kit::testing::UiDriver(viewer.view()).findAll([](const kit::ui::View& candidate) {
+                 return dynamic_cast<const SlidePhotoViewCell*>(&candidate);
+             }))
+            pages.push_back(std::static_pointer_cast<SlidePhotoViewCell>(view));
+        std::stable_sort(pages.begin(), pages.end(),
+            [](const auto& a, const auto& b) { return a->frame().x() < b->frame().x(); });
+        return pages;
+    }
+    // The large image's progress box on `page`, while it shows.
+    static std::shared_ptr<ZMProgressView> progressOn(const std::shared_ptr<SlidePhotoViewCell>& page)
+    {
+        return kit::testing::UiDriver(page).findByType<ZMProgressView>();
+    }
+
     static void swipeTo(SlidePhotoViewController& viewer, uint32_t page)
     {
-        auto pager = viewer.mainScrView();
+        auto pager = pagerOf(viewer);
         pager->beginDragging();
         pager->dragToContentOffset({ pager->bounds().width() * (page + 0.4), 0 });
         pager->endDragging(kit::ui::Point { pager->bounds().width() * page, 0 });
@@ -83,13 +110,14 @@ TEST_F(SlidePhotoViewControllerTest, titleAndPagesFollowTheSwipes)
 {
     auto single = open({ photos(1), 0, {}, {}, nullptr, false, {} });
     EXPECT_EQ(single->title(), "1/1");
-    EXPECT_EQ(single->mainScrView()->contentSize().width, single->mainScrView()->bounds().width());
+    EXPECT_EQ(pagerOf(*single)->contentSize().width, pagerOf(*single)->bounds().width());
     single->toggleReturn();
     advance(1);
 
     auto viewer = open({ photos(5), 4, {}, listener, nullptr, false, {} });
     EXPECT_EQ(viewer->title(), "5/5");
-    EXPECT_EQ(viewer->mainScrView()->contentOffset().x, 4 * viewer->mainScrView()->bounds().width());
+    auto pager = pagerOf(*viewer);
+    EXPECT_EQ(pager->contentOffset().x, 4 * pager->bounds().width());
     swipeTo(*viewer, 3);
     EXPECT_EQ(viewer->title(), "4/5");
     EXPECT_EQ(viewer->currentPage(), 3u);
@@ -107,16 +135,20 @@ TEST_F(SlidePhotoViewControllerTest, largeImagesReplaceTheThumbnailsWithProgress
     auto viewer = std::dynamic_pointer_cast<SlidePhotoViewController>(PhotoViewer::make(settings));
     viewer->view();
     EXPECT_TRUE(viewer->isDownloading(0));
-    EXPECT_EQ(viewer->pages()[0]->zmProgressView()->zmPrgressStr(), "0%");
+    auto progress = progressOn(pagesOf(*viewer)[0]);
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->zmPrgressStr(), "0%");
 
     viewer->photoImageReveiveData(0, 0.456f);
-    EXPECT_EQ(viewer->pages()[0]->zmProgressView()->zmPrgressStr(), "45%");
+    EXPECT_EQ(progress->zmPrgressStr(), "45%");
     run();
     EXPECT_EQ(list[0]->photoImage->size().width, 64); // Shared with the opener.
-    EXPECT_EQ(viewer->pages()[0]->imageView()->image(), list[0]->photoImage);
-    EXPECT_TRUE(viewer->pages()[0]->zmProgressView()->isHidden());
-    EXPECT_EQ(viewer->pages()[1]->imageView()->image(), thumbnail); // A failed load keeps the thumbnail.
-    EXPECT_TRUE(viewer->pages()[1]->zmProgressView()->isHidden());
+    EXPECT_EQ(kit::testing::UiDriver(pagesOf(*viewer)[0]).findByType<kit::ui::ImageView>()->image(),
+        list[0]->photoImage);
+    EXPECT_FALSE(progressOn(pagesOf(*viewer)[0]));
+    EXPECT_EQ(kit::testing::UiDriver(pagesOf(*viewer)[1]).findByType<kit::ui::ImageView>()->image(),
+        thumbnail); // A failed load keeps the thumbnail.
+    EXPECT_FALSE(progressOn(pagesOf(*viewer)[1]));
     EXPECT_FALSE(viewer->isDownloading(1));
 }
 
@@ -235,10 +267,10 @@ TEST_F(SlidePhotoViewControllerTest, tapsHideTheBarsUntilThePagerCloses)
 {
     auto viewer = open({ photos(2), 0, {}, {}, nullptr, false, {} });
     auto& application = kit::ui::Application::sharedApplication();
-    viewer->pages()[0]->handleSingleTap();
+    pagesOf(*viewer)[0]->handleSingleTap();
     EXPECT_TRUE(application.isStatusBarHidden());
     EXPECT_TRUE(viewer->navigationController()->isNavigationBarHidden());
-    viewer->pages()[0]->handleSingleTap();
+    pagesOf(*viewer)[0]->handleSingleTap();
     EXPECT_FALSE(application.isStatusBarHidden());
 
     viewer->toggleReturn();

@@ -1,11 +1,15 @@
 #include "Profile/UploadLifePhotoView.h"
+#include "Custom/LoadView.h"
 #include "Custom/PhotoCell.h"
 
 #include "kit/media/Image.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace zelmora {
 namespace {
@@ -24,10 +28,17 @@ std::vector<std::shared_ptr<PhotoCell>> cells(int count)
     return made;
 }
 
-std::size_t shownCells(const UploadLifePhotoView& strip)
+using Cells = std::set<std::shared_ptr<PhotoCell>>;
+
+// The cells on the strip (their places are the caller's to set).
+Cells shownCells(const UploadLifePhotoView& strip)
 {
-    return std::size_t(std::count_if(strip.subviews().begin(), strip.subviews().end(),
-        [](const auto& view) { return std::dynamic_pointer_cast<PhotoCell>(view) != nullptr; }));
+    Cells shown;
+    for (const auto& view : strip.subviews()) {
+        if (auto cell = std::dynamic_pointer_cast<PhotoCell>(view))
+            shown.insert(cell);
+    }
+    return shown;
 }
 
 TEST(UploadLifePhotoView, cellsComeAndGoWithTheirViews)
@@ -36,20 +47,23 @@ TEST(UploadLifePhotoView, cellsComeAndGoWithTheirViews)
     auto strip = UploadLifePhotoView::create({ 0, 0, 320, 80 });
     auto three = cells(3);
     strip->setThumbnailsArray(three);
-    EXPECT_EQ(shownCells(*strip), 3u);
+    EXPECT_EQ(shownCells(*strip), (Cells { three[0], three[1], three[2] }));
     auto front = PhotoCell::create({ 0, 0, 60, 73 });
     strip->addPhotoCellAtFirstIndex(front);
-    ASSERT_EQ(strip->photoCellArrays().size(), 4u);
-    EXPECT_EQ(strip->photoCellArrays()[0], front);
-    EXPECT_EQ(shownCells(*strip), 4u);
+    EXPECT_EQ(shownCells(*strip), (Cells { front, three[0], three[1], three[2] }));
     strip->removePhotoCellAtIndex(2);
     strip->removePhotoCellAtIndex(9);
-    EXPECT_EQ(strip->photoCellArrays(), (std::vector { front, three[0], three[2] }));
-    EXPECT_EQ(shownCells(*strip), 3u);
+    EXPECT_EQ(shownCells(*strip), (Cells { front, three[0], three[2] }));
     EXPECT_FALSE(three[1]->superview());
 
-    strip->setSubImage(std::make_shared<kit::ui::Image>(200, 100), 0);
+    // Pictures go to places: the new cell is first, and the third place is the former fourth.
+    auto picture = std::make_shared<kit::ui::Image>(200, 100);
+    strip->setSubImage(picture, 0);
+    ASSERT_TRUE(front->contactButton()->currentImage());
     EXPECT_EQ(front->contactButton()->currentImage()->size(), (kit::ui::Size { 56, 69 }));
+    strip->setSubImage(picture, 2);
+    EXPECT_TRUE(three[2]->contactButton()->currentImage());
+    EXPECT_FALSE(three[0]->contactButton()->currentImage());
 }
 
 TEST(UploadLifePhotoView, onlyAPullBeyondTheStartAsksTheContainerToListAgain)
@@ -60,9 +74,11 @@ TEST(UploadLifePhotoView, onlyAPullBeyondTheStartAsksTheContainerToListAgain)
     strip->setContainer(container);
     strip->setThumbnailsArray(cells(6));
     strip->scrollViewDidEndDragging(*strip, false); // No refresh asked for yet.
+    EXPECT_FALSE(kit::testing::UiDriver(strip).findByType<LoadView>());
     strip->setCanRefresh(true);
-    ASSERT_TRUE(strip->refreshView());
-    EXPECT_EQ(strip->refreshView()->frame(), (kit::ui::Rect { -77, 0, 77, 80 }));
+    auto refresh = kit::testing::UiDriver(strip).findByType<LoadView>();
+    ASSERT_TRUE(refresh);
+    EXPECT_EQ(refresh->frame(), (kit::ui::Rect { -77, 0, 77, 80 }));
 
     struct Case {
         double offset;

@@ -1,5 +1,6 @@
-#include "Profile/ImageProcessViewController.h"
 #include "Profile/ZMImageProcessController.h"
+#include "Profile/ImageProcessViewController.h"
+#include "tests/Profile/FilterScreenTestSupport.h"
 
 #include "Handoff/AppDelegateServices.h"
 
@@ -8,6 +9,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/media/Image.h"
 #include "kit/services/ImagePickerController.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/AlertPresenter.h"
@@ -21,6 +23,8 @@
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zelmora {
 namespace {
@@ -84,9 +88,21 @@ protected:
         if (configure)
             configure(*component);
         component->pickPhoto();
-        picker = component->imagePickerController();
         settle();
+        picker = shownPicker();
         return component;
+    }
+
+    // The picker on screen: presented over the navigation, or in a popover's box on a tablet.
+    std::shared_ptr<kit::services::ImagePickerController> shownPicker() const
+    {
+        using kit::services::ImagePickerController;
+        if (auto presented = std::dynamic_pointer_cast<ImagePickerController>(navigation->presentedViewController()))
+            return presented;
+        auto view = kit::testing::UiDriver(window).find([](const kit::ui::View& candidate) {
+            return std::dynamic_pointer_cast<ImagePickerController>(candidate.viewController()) != nullptr;
+        });
+        return view ? std::dynamic_pointer_cast<ImagePickerController>(view->viewController()) : nullptr;
     }
 
     static void settle()
@@ -156,7 +172,9 @@ TEST_F(ZMImageProcessControllerTest, withoutACameraTheLibraryOpensAtOnceAndAPick
     settle();
     auto filters = std::dynamic_pointer_cast<ImageProcessViewController>(picker->topViewController());
     ASSERT_TRUE(filters) << "the filter step is pushed inside the picker";
-    EXPECT_EQ(filters->processImage()->size(), (kit::ui::Size { 900, 900 }));
+    auto shown = testing::filteredPicture(filters->view());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->image()->size(), (kit::ui::Size { 900, 900 }));
 
     filters->imagePickerFinish();
     filters->imagePickerFinish();
@@ -257,17 +275,21 @@ TEST_F(ZMImageProcessControllerTest, onATabletThePickerPointsUpFromThePresentRec
     kit::ui::Device::configure(kit::ui::DeviceConfiguration::tablet());
     showRoot();
     auto component = start([](auto& c) { c.setIpadPresentRect({ 100, 40, 80, 80 }); });
-    auto popover = component.lock()->ipadPopoverController();
-    ASSERT_TRUE(popover);
-    EXPECT_TRUE(popover->isPopoverVisible());
-    EXPECT_EQ(popover->contentViewController(), picker);
+    ASSERT_TRUE(picker);
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
     // The box hangs below the anchor, its arrow pointing up at it.
-    auto box = popover->popoverView()->convertRectToView(popover->popoverView()->bounds(), nullptr);
-    EXPECT_GE(box.y(), 120);
+    auto box = picker->view()->superview();
+    ASSERT_TRUE(box);
+    EXPECT_GE(box->convertRectToView(box->bounds(), nullptr).y(), 120);
 
-    popover->tapOutside();
+    // The shield under the box takes a tap outside it.
+    const auto& layers = window->subviews();
+    auto at = std::find(layers.begin(), layers.end(), box);
+    ASSERT_NE(at, layers.end());
+    ASSERT_NE(at, layers.begin());
+    ASSERT_FALSE(kit::testing::UiDriver(window).tap(*(at - 1)).isError());
     settle();
+    EXPECT_FALSE(shownPicker());
     EXPECT_EQ(events, (std::vector<std::string> { "bar 2", "cancel" }));
     EXPECT_TRUE(component.expired());
 }
@@ -275,8 +297,11 @@ TEST_F(ZMImageProcessControllerTest, onATabletThePickerPointsUpFromThePresentRec
 TEST_F(ZMImageProcessControllerTest, withoutARootScreenOrWithAnUnknownSourceNothingHappens)
 {
     auto orphan = ZMImageProcessController::create();
+    std::weak_ptr<ZMImageProcessController> left = orphan;
     orphan->pickPhoto();
-    EXPECT_FALSE(orphan->isPicking());
+    EXPECT_EQ(sheet(), nullptr);
+    orphan.reset();
+    EXPECT_TRUE(left.expired()) << "a component that is not picking does not hold itself";
     showRoot();
     auto component = start([](auto& c) { c.setSourceType(7); });
     EXPECT_TRUE(component.expired());
