@@ -121,9 +121,9 @@ void TrustViewController::getTrustReturn(const TrustReply& reply)
         showFailedAlert(kit::localized("get_trust_err"));
         return freshViewWithConnectError(false);
     }
-    m_headerView = TrustHeaderView::initWithFrame({ 0, 0, m_tableView->bounds().width(), TrustHeaderView::kHeight },
-        reply.score, reply.beat, reply.trustAry);
-    m_tableView->setTableHeaderView(m_headerView);
+    m_tableView->setTableHeaderView(
+        TrustHeaderView::initWithFrame({ 0, 0, m_tableView->bounds().width(), TrustHeaderView::kHeight }, reply.score,
+            reply.beat, reply.trustAry));
     m_entries = isOwnPage() ? reply.improvableEntries() : std::vector<TrustReply::Entry> {};
     m_noContentView->setHidden(true);
     m_tableView->reloadData();

@@ -21,7 +21,6 @@ class TableView;
 namespace zelmora {
 
 class EmptyContentView;
-class TrustHeaderView;
 
 class TrustViewController final : public ATViewController, public kit::ui::TableViewDataSource,
                                   public kit::ui::TableViewDelegate {
@@ -38,7 +37,6 @@ public:
     ~TrustViewController() override;
 
     void setTheUser(std::shared_ptr<UserInfo> user) { m_theUser = std::move(user); }
-    const std::shared_ptr<UserInfo>& theUser() const { return m_theUser; }
 
     // The jump code of a row's partial score.
     static int jumpCodeFor(const std::string& entry);
@@ -52,11 +50,6 @@ public:
     double heightForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath) override { return kRowHeight; }
     void didSelectRowAtIndexPath(kit::ui::TableView& table, kit::ui::IndexPath indexPath) override;
 
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::vector<TrustReply::Entry>& entries() const { return m_entries; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    const std::shared_ptr<TrustHeaderView>& headerView() const { return m_headerView; }
-
 private:
     bool isOwnPage() const;
     void createTrustTable();
@@ -69,7 +62,6 @@ private:
     std::shared_ptr<kit::ui::TableView> m_tableView;
     std::vector<TrustReply::Entry> m_entries;
     std::shared_ptr<EmptyContentView> m_noContentView;
-    std::shared_ptr<TrustHeaderView> m_headerView;
 };
 
 } // namespace zelmora

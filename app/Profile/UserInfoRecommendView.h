@@ -40,10 +40,6 @@ public:
     {
         m_userSelectHander = std::move(handler);
     }
-    const std::map<kit::ui::IndexPath, std::shared_ptr<IconDownloader>>& downLoadAvatarProgress() const
-    {
-        return m_downLoadAvatarProgress;
-    }
 
     int numberOfRowsInSection(kit::ui::TableView&, int) override { return int(m_recomendUsers.size()); }
     std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView& tableView,

@@ -583,10 +583,8 @@ void UserInfoViewController::getUserDistanceReturn(const kit::Value& value)
 void UserInfoViewController::getRecommendUsersReturn(const kit::Value& value)
 {
     auto reply = RecommendReply::read(value);
-    if (!reply.members.empty()) {
-        m_recommendUsers = reply.members;
+    if (!reply.members.empty())
         fillFootRecommendUsers(std::move(reply.members));
-    }
     stopWaitingProcessWithRefresh(false);
 }
 
@@ -612,17 +610,17 @@ void UserInfoViewController::fillFootRecommendUsers(std::vector<std::shared_ptr<
     const double scale =
         kit::ui::Device::currentDevice().userInterfaceIdiom() == kit::ui::UserInterfaceIdiom::Pad ? width / 320 : 1;
     const double depth = kStripDepth * scale;
-    m_recommendView = UserInfoRecommendView::initWithFrame({ 0, 0, depth, width }, kit::ui::TableViewStyle::Plain);
-    m_recommendView->setTransform(kit::ui::AffineTransform::makeRotation(3 * std::numbers::pi / 2));
-    m_recommendView->setCenter({ width / 2, kTitleTop + kTitleHeight + depth / 2 });
-    m_recommendView->setUserSelectHander([weak = weakSelf<UserInfoViewController>()](std::shared_ptr<UserInfo> user) {
+    auto strip = UserInfoRecommendView::initWithFrame({ 0, 0, depth, width }, kit::ui::TableViewStyle::Plain);
+    strip->setTransform(kit::ui::AffineTransform::makeRotation(3 * std::numbers::pi / 2));
+    strip->setCenter({ width / 2, kTitleTop + kTitleHeight + depth / 2 });
+    strip->setUserSelectHander([weak = weakSelf<UserInfoViewController>()](std::shared_ptr<UserInfo> user) {
         if (auto self = weak.lock())
             self->openRecommendedUser(std::move(user));
     });
-    m_recommendView->setRecomendUsers(std::move(users));
-    footer->addSubview(m_recommendView);
+    strip->setRecomendUsers(std::move(users));
+    footer->addSubview(strip);
     m_tableView->setTableFooterView(footer);
-    m_recommendView->reloadData();
+    strip->reloadData();
 }
 
 void UserInfoViewController::openRecommendedUser(std::shared_ptr<UserInfo> user)

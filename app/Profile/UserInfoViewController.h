@@ -81,7 +81,6 @@ public:
     // The opening contract: both before the page is pushed.
     void setCome_from(uint32_t comeFrom) { m_come_from = comeFrom; }
     void setCurUser(std::shared_ptr<UserInfo> user) { m_curUser = std::move(user); }
-    uint32_t come_from() const { return m_come_from; }
     const std::shared_ptr<UserInfo>& curUser() const override { return m_curUser; }
 
     void viewDidLoad() override;
@@ -136,23 +135,8 @@ public:
     std::shared_ptr<kit::ui::View> viewForHeaderInSection(kit::ui::TableView&, int section) override;
     std::shared_ptr<kit::ui::View> viewForFooterInSection(kit::ui::TableView&, int section) override;
 
-    // State the tests and the openers read.
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<UserInfoActionBar>& actionView() const { return m_actionView; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    const std::shared_ptr<PhotoViewer>& photoViewCtrl() const { return m_photoViewCtrl; }
-    const std::vector<std::shared_ptr<Photo>>& photosArray() const { return m_photosArray; }
-    const std::vector<std::shared_ptr<UserInfo>>& recommendUsers() const { return m_recommendUsers; }
-    const std::shared_ptr<class UserInfoRecommendView>& recommendView() const { return m_recommendView; }
-    const std::optional<kit::Value>& userInfoDic() const { return m_userInfoDic; }
-    const std::vector<std::vector<std::string>>& showsAllKeys() const { return m_showsAllKeys; }
-    bool hasPhotos() const { return m_hasPhotos; }
-    bool hasMoreNote() const { return m_hasMoreNote; }
-    bool hasShowAllNote() const { return m_hasShowAllNote; }
-    double noteHeight() const { return m_noteHeight; }
-    bool isSelfPage() const;
-
 private:
+    bool isSelfPage() const;
     void buildViews();
     void send(const ProfileRequest& request);
     void startWaitingProcessIfIdle();
@@ -219,8 +203,6 @@ private:
     std::shared_ptr<kit::ui::Image> m_uploadTempImage;
     std::shared_ptr<HonorView> m_honorView;
     std::shared_ptr<kit::ui::Label> m_avatarCheckLabel;
-    std::vector<std::shared_ptr<UserInfo>> m_recommendUsers;
-    std::shared_ptr<class UserInfoRecommendView> m_recommendView;
     std::shared_ptr<class MessengerShareSheet> m_shareSheet;
     std::shared_ptr<kit::ui::ViewController> m_ownCompose;
     std::shared_ptr<class ComposeCloser> m_composeCloser;

@@ -29,11 +29,12 @@ std::string trustReply(double reply, double certify, double read, double complet
         reply, read, certify, complete, photo);
 }
 
-std::vector<std::string> names(const std::vector<TrustReply::Entry>& entries)
+// The row titles of the score groups `names`, as the page writes them before each score.
+std::vector<std::string> titles(const std::vector<std::string>& names)
 {
     std::vector<std::string> list;
-    for (const auto& entry : entries)
-        list.push_back(entry.name);
+    for (const auto& name : names)
+        list.push_back(kit::localized("trust_" + name));
     return list;
 }
 
@@ -53,9 +54,24 @@ protected:
         run();
         return page;
     }
-    static std::string tip(const TrustViewController& page)
+    // The text of the page's "nothing to show" view, while it shows.
+    std::string tip() const
     {
-        return page.noContentView()->isHidden() ? std::string() : page.noContentView()->text()->text();
+        auto empty = driver.findByType<EmptyContentView>();
+        return empty ? empty->text()->text() : std::string();
+    }
+    std::shared_ptr<kit::ui::TableView> table() const { return driver.findByType<kit::ui::TableView>(); }
+    // The title of each row, without its score.
+    std::vector<std::string> rowTitles() const
+    {
+        std::vector<std::string> list;
+        auto shown = table();
+        for (int row = 0; shown && row < shown->numberOfRowsInSection(0); ++row) {
+            auto cell = shown->cellForRowAtIndexPath({ 0, row });
+            const auto label = cell ? cell->textLabel()->text() : std::string("no cell");
+            list.push_back(label.substr(0, label.rfind(' ')));
+        }
+        return list;
     }
 };
 
@@ -71,19 +87,21 @@ TEST_F(TrustViewControllerTest, theReplyGivesSevenScoresAndRowsOnTheOwnPageOnly)
     auto own = openTrust(kMe);
     EXPECT_EQ(queriesTo(kTrustPath), std::vector<std::string> { "uid=4242&token=t1&toid=4242" });
     EXPECT_EQ(own->title(), text("trust_title_me"));
-    EXPECT_EQ(names(own->entries()), (std::vector<std::string> { "reply", "read", "complete", "photo" }));
-    EXPECT_EQ(tip(*own), "");
-    ASSERT_TRUE(own->headerView());
-    EXPECT_EQ(own->headerView()->frame().size.height, 345);
-    auto cell = own->cellForRowAtIndexPath(*own->tableView(), { 0, 0 });
+    EXPECT_EQ(rowTitles(), titles({ "reply", "read", "complete", "photo" }));
+    EXPECT_EQ(tip(), "");
+    auto chart = driver.findByType<TrustHeaderView>();
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->frame().size.height, 345);
+    auto cell = table()->cellForRowAtIndexPath({ 0, 0 });
+    ASSERT_TRUE(cell);
     EXPECT_EQ(cell->textLabel()->text(), text("trust_reply") + " 80%");
     EXPECT_EQ(cell->detailTextLabel()->text(), text("trust_reply_go"));
 
-    auto other = openTrust(kThem);
+    openTrust(kThem);
     EXPECT_EQ(queriesTo(kTrustPath), std::vector<std::string> { "uid=4242&token=t1&toid=77" });
-    EXPECT_TRUE(other->entries().empty());
-    EXPECT_TRUE(other->headerView()) << "another member's page shows the chart";
-    EXPECT_EQ(tip(*other), "");
+    EXPECT_TRUE(rowTitles().empty());
+    EXPECT_TRUE(driver.findByType<TrustHeaderView>()) << "another member's page shows the chart";
+    EXPECT_EQ(tip(), "");
 }
 
 TEST_F(TrustViewControllerTest, fullScoresFailuresAndMissingGroups)
@@ -106,8 +124,8 @@ TEST_F(TrustViewControllerTest, fullScoresFailuresAndMissingGroups)
         SCOPED_TRACE(c.name);
         replies[kTrustPath] = c.reply;
         auto page = openTrust(kMe);
-        EXPECT_EQ(names(page->entries()), c.rows);
-        EXPECT_EQ(tip(*page), c.tip);
+        EXPECT_EQ(rowTitles(), titles(c.rows));
+        EXPECT_EQ(tip(), c.tip);
         if (c.alert == "*")
             EXPECT_FALSE(shownTip(page.get()).empty());
         else
@@ -124,9 +142,9 @@ TEST_F(TrustViewControllerTest, rowsJumpToWhereTheScoreGrows)
         EXPECT_EQ(TrustViewController::jumpCodeFor(entry), code) << entry;
 
     replies[kTrustPath] = FakeReply::json(trustReply(100, 50, 100, 100, 10));
-    auto page = openTrust(kMe);
-    ASSERT_EQ(names(page->entries()), (std::vector<std::string> { "certify", "photo" }));
-    ASSERT_FALSE(driver.selectRow(page->tableView(), { 0, 1 }).isError());
+    openTrust(kMe);
+    ASSERT_EQ(rowTitles(), titles({ "certify", "photo" }));
+    ASSERT_FALSE(driver.selectRow(table(), { 0, 1 }).isError());
     EXPECT_EQ(frame->jumpCodes(), std::vector<int> { 602 });
 }
 

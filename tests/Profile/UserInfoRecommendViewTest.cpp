@@ -55,15 +55,14 @@ TEST_F(UserInfoRecommendViewTest, aStripComingToRestOnAnEndMovesOnePointAway)
 
 TEST_F(UserInfoRecommendViewTest, eachRowOnScreenIsFetchedOnceAndATapHandsOverItsMember)
 {
-    const auto fetched = strip->downLoadAvatarProgress().size();
+    const auto fetched = fake.requests().size();
     EXPECT_GT(fetched, 0u);
     EXPECT_LT(fetched, users.size()) << "rows off screen wait";
-    auto requests = fake.requests().size();
     strip->reloadData();
     strip->layoutIfNeeded();
     strip->loadImagesForOnscreenRows();
     kit::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(fake.requests().size(), requests);
+    EXPECT_EQ(fake.requests().size(), fetched);
 
     std::shared_ptr<UserInfo> chosen;
     strip->setUserSelectHander([&chosen](std::shared_ptr<UserInfo> user) { chosen = std::move(user); });

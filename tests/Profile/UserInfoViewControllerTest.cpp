@@ -13,10 +13,14 @@
 #include "tests/Parent/FakePurchaseEngine.h"
 #include "tests/Profile/ProfilePageTestSupport.h"
 
+#include "kit/foundation/DispatchQueue.h"
+#include "kit/foundation/Format.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/media/Image.h"
+#include "kit/media/ImageEncoder.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/TableView.h"
@@ -67,18 +71,31 @@ protected:
     {
         return std::dynamic_pointer_cast<UserInfoViewController>(open(them, comeFrom));
     }
-    std::shared_ptr<kit::ui::Button> actionButton(const UserInfoViewController& page, int tag)
+    // The button of the action bar tagged `tag` (301 gift, 302 mail, 303 greeting, 304 more).
+    std::shared_ptr<kit::ui::Button> actionButton(int tag) const
     {
-        return page.actionView()->button(tag);
+        return std::dynamic_pointer_cast<kit::ui::Button>(driver.findByTag(tag));
     }
     static bool refreshShown(const UserInfoViewController& page)
     {
         auto item = const_cast<UserInfoViewController&>(page).navigationItem()->rightBarButtonItem();
         return item && item->systemItem() == kit::ui::BarButtonSystemItem::Refresh;
     }
-    static std::string tip(const UserInfoViewController& page)
+    // The text of the page's "nothing to show" view, while it shows.
+    std::string tip() const
     {
-        return page.noContentView()->isHidden() ? std::string() : page.noContentView()->text()->text();
+        auto empty = driver.findByType<EmptyContentView>();
+        return empty ? empty->text()->text() : std::string();
+    }
+    // The page's table (the recommendation strip in its footer is a table too, found after it).
+    std::shared_ptr<kit::ui::TableView> table() const { return driver.findByType<kit::ui::TableView>(); }
+    // Whether the photo strip says the member has no photos.
+    bool showsNoPhotos() const
+    {
+        return driver.find([](const kit::ui::View& view) {
+            auto* picture = dynamic_cast<const kit::ui::ImageView*>(&view);
+            return picture && picture->image() && picture->image()->name() == "no_photo_list";
+        }) != nullptr;
     }
 
     std::shared_ptr<UserInfo> them = [] {
@@ -178,8 +195,9 @@ TEST_F(UserInfoViewControllerTest, theReplyIsWrittenIntoTheOpenersMember)
     ASSERT_EQ(them->arrayPhotos.size(), 1u);
     EXPECT_EQ(them->arrayPhotos[0]->smallUrlStr, "http://p/1/abt.jpg");
     EXPECT_EQ(them->arrayPhotos[0]->largeUrlStr, "http://p/1/abd.jpg");
-    ASSERT_EQ(page->recommendUsers().size(), 1u);
-    EXPECT_EQ(page->recommendUsers()[0]->trackInfoForServer, "p91");
+    auto strip = driver.findByType<UserInfoRecommendView>();
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(static_cast<kit::ui::TableView&>(*strip).numberOfRowsInSection(0), 1);
     EXPECT_FALSE(refreshShown(*page));
 }
 
@@ -216,8 +234,8 @@ TEST_F(UserInfoViewControllerTest, tipsForMissingBlockedAndClosedMembers)
         SCOPED_TRACE(c.name);
         replies[kProfilePath]
             = c.reply ? FakeReply::json(*c.reply) : FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet);
-        auto page = openThem(c.comeFrom);
-        EXPECT_EQ(tip(*page), c.tip);
+        openThem(c.comeFrom);
+        EXPECT_EQ(tip(), c.tip);
         navigation->popToRootViewControllerAnimated(false);
     }
 }
@@ -229,7 +247,7 @@ TEST_F(UserInfoViewControllerTest, theRequestThatFinishesLastDecidesTheRefreshBu
         FakeReply profile;
         FakeReply photos;
         bool refresh;
-        bool hasPhotos;
+        bool hasPhotos; // The strip does not say there are none.
     };
     const Case cases[] = {
         { "profile fails last", FakeReply::json(R"({"retcode":-5})").after(2), FakeReply::json(R"({"retcode":1,"msg":""})"),
@@ -250,7 +268,7 @@ TEST_F(UserInfoViewControllerTest, theRequestThatFinishesLastDecidesTheRefreshBu
         EXPECT_FALSE(refreshShown(*page));
         advance(2.5);
         EXPECT_EQ(refreshShown(*page), c.refresh);
-        EXPECT_EQ(page->hasPhotos(), c.hasPhotos) << "kept over a network failure";
+        EXPECT_EQ(!showsNoPhotos(), c.hasPhotos) << "kept over a network failure";
         navigation->popToRootViewControllerAnimated(false);
     }
 }
@@ -265,7 +283,9 @@ TEST_F(UserInfoViewControllerTest, theRefreshButtonRunsTheQueryAgainWithoutThePh
     run();
     EXPECT_EQ(queriesTo(kProfilePath).size(), 2u);
     EXPECT_EQ(queriesTo(kPhotoPath).size(), 1u) << "the photos known from the first reply are laid out again";
-    EXPECT_EQ(page->photosArray().size(), 1u);
+    auto photos = driver.findByType<PhotoThumbnailView>();
+    ASSERT_TRUE(photos);
+    EXPECT_EQ(photos->thumbnailsArray().size(), 1u);
 }
 
 TEST_F(UserInfoViewControllerTest, theNoteFoldsAbove54Points)
@@ -275,23 +295,21 @@ TEST_F(UserInfoViewControllerTest, theNoteFoldsAbove54Points)
 
     replies[kProfilePath] = asReply(profileReply(R"(,"231":")" + std::string(600, 'x') + "\""));
     auto page = openThem();
-    ASSERT_TRUE(page->hasMoreNote());
-    auto& table = *page->tableView();
+    auto& table = *this->table();
     EXPECT_EQ(page->heightForRowAtIndexPath(table, { 3, 0 }), 64);
     EXPECT_EQ(page->heightForFooterInSection(table, 3), 29);
     page->clickNoteMore();
-    EXPECT_TRUE(page->hasShowAllNote());
-    EXPECT_EQ(page->heightForRowAtIndexPath(table, { 3, 0 }), page->noteHeight());
-    EXPECT_GT(page->noteHeight(), 64);
+    EXPECT_GT(page->heightForRowAtIndexPath(table, { 3, 0 }), 64);
+    page->clickNoteMore();
+    EXPECT_EQ(page->heightForRowAtIndexPath(table, { 3, 0 }), 64);
 }
 
 TEST_F(UserInfoViewControllerTest, fieldRowsShowTheMemberNumberAndTheSectionsOfTheLayoutFile)
 {
     auto page = openThem();
-    auto& table = *page->tableView();
-    ASSERT_FALSE(page->showsAllKeys().empty());
-    EXPECT_EQ(page->numberOfSectionsInTableView(table), 4 + int(page->showsAllKeys().size()));
-    ASSERT_EQ(page->showsAllKeys()[0][0], "1");
+    auto& table = *this->table();
+    // Header, photos, honour and self-introduction, then the four groups of fields.
+    EXPECT_EQ(page->numberOfSectionsInTableView(table), 8);
     auto cell = page->cellForRowAtIndexPath(table, { 4, 0 });
     EXPECT_EQ(cell->detailTextLabel()->text(), "1000077     ");
     EXPECT_EQ(cell->textLabel()->text().rfind("      ", 0), 0u);
@@ -322,11 +340,11 @@ TEST_F(UserInfoViewControllerTest, actionBarLayoutAndEnabling)
         SCOPED_TRACE(c.name);
         me->sex = c.mySex;
         them->hasSendFate = c.greeted;
-        auto page = openThem();
-        EXPECT_TRUE(actionButton(*page, 301)->isEnabled());
-        EXPECT_EQ(actionButton(*page, 302)->isEnabled(), c.mail);
-        EXPECT_EQ(actionButton(*page, 303)->isEnabled(), c.fate);
-        EXPECT_EQ(actionButton(*page, 304)->isEnabled(), c.more);
+        openThem();
+        EXPECT_TRUE(actionButton(301)->isEnabled());
+        EXPECT_EQ(actionButton(302)->isEnabled(), c.mail);
+        EXPECT_EQ(actionButton(303)->isEnabled(), c.fate);
+        EXPECT_EQ(actionButton(304)->isEnabled(), c.more);
         navigation->popToRootViewControllerAnimated(false);
     }
 }
@@ -483,14 +501,14 @@ TEST_F(UserInfoViewControllerTest, aTwoSecondPressOnMailOpensTheChat)
         return kit::ui::ViewController::create();
     });
     replies[kMailPath] = asReply(R"({"retcode":-1,"msg":"no"})");
-    auto page = openThem();
-    ASSERT_FALSE(driver.longPress(actionButton(*page, 302), 1.9).isError());
+    openThem();
+    ASSERT_FALSE(driver.longPress(actionButton(302), 1.9).isError());
     run();
     EXPECT_TRUE(chats.empty());
     EXPECT_EQ(queriesTo(kMailPath).size(), 1u) << "a shorter press is a tap";
     advance(2);
 
-    ASSERT_FALSE(driver.longPress(actionButton(*page, 302), 2.0).isError());
+    ASSERT_FALSE(driver.longPress(actionButton(302), 2.0).isError());
     run();
     EXPECT_EQ(chats, std::vector<uint32_t> { kThem });
     EXPECT_EQ(navigation->viewControllers().size(), 3u);
@@ -560,9 +578,10 @@ TEST_F(UserInfoViewControllerTest, aSuccessfulGreetingClosesTheButtonsAndRefuses
     auto page = openThem(2);
     page->thumbnailClicked(0);
     run();
-    ASSERT_TRUE(page->photoViewCtrl());
+    auto viewer = std::dynamic_pointer_cast<kit::ui::NavigationController>(navigation->presentedViewController());
+    ASSERT_TRUE(viewer);
     auto viewerButton = std::dynamic_pointer_cast<kit::ui::Button>(
-        page->photoViewCtrl()->viewController()->view()->viewWithTag(UserInfoViewController::kViewerFateTag));
+        viewer->topViewController()->view()->viewWithTag(10));
     ASSERT_TRUE(viewerButton);
     EXPECT_EQ(viewerButton->titleForState(kit::ui::ControlState::Normal), text("match_send_fate"));
     EXPECT_TRUE(viewerButton->isEnabled());
@@ -570,7 +589,9 @@ TEST_F(UserInfoViewControllerTest, aSuccessfulGreetingClosesTheButtonsAndRefuses
     ASSERT_EQ(senders.size(), 1u);
     page->sendFateSuccessed(*senders[0], kThem, 0);
     EXPECT_TRUE(them->hasSendFate);
-    EXPECT_FALSE(actionButton(*page, 303)->isEnabled());
+    auto fate = std::dynamic_pointer_cast<kit::ui::Button>(kit::testing::UiDriver(page->view()).findByTag(303));
+    ASSERT_TRUE(fate);
+    EXPECT_FALSE(fate->isEnabled());
     EXPECT_FALSE(viewerButton->isEnabled());
     page->clickSendFateBtn();
     EXPECT_EQ(senders.size(), 1u);
@@ -607,7 +628,7 @@ TEST_F(UserInfoViewControllerTest, theViewersGreetingButtonShowsOnlyForAnotherSe
         run();
         auto viewer = std::dynamic_pointer_cast<kit::ui::NavigationController>(navigation->presentedViewController());
         ASSERT_TRUE(viewer) << "the viewer is presented in every case";
-        auto button = viewer->topViewController()->view()->viewWithTag(UserInfoViewController::kViewerFateTag);
+        auto button = viewer->topViewController()->view()->viewWithTag(10);
         EXPECT_EQ(button != nullptr, c.button);
         if (button) {
             auto fate = std::static_pointer_cast<kit::ui::Button>(button);
@@ -628,11 +649,16 @@ TEST_F(UserInfoViewControllerTest, aPhotoBecomesTheAvatar)
             EXPECT_FALSE(notification.userInfo.is_object() && !notification.userInfo.empty());
             ++posted;
         });
+    // The viewer loads the large picture of the one photo and decodes it at once.
+    struct InlineWork {
+        InlineWork() { kit::DispatchQueue::setInlineMode(true); }
+        ~InlineWork() { kit::DispatchQueue::setInlineMode(false); }
+    } inlineWork;
+    replies["/1/abd.jpg"] =
+        FakeReply::bytes(kit::media::ImageEncoder::pngRepresentation(kit::ui::Image(1280, 800, 1)), "image/png");
     auto own = std::make_shared<UserInfo>();
     own->uid = kMe;
     auto page = std::dynamic_pointer_cast<UserInfoViewController>(open(own, 6));
-    ASSERT_EQ(page->photosArray().size(), 1u);
-    page->photosArray()[0]->photoImage = std::make_shared<kit::ui::Image>(1280, 800);
     page->thumbnailClicked(0);
     run();
     fake.respond("POST", "/photo/http_upload.php", R"({"retcode":1})");
@@ -672,28 +698,36 @@ TEST_F(UserInfoViewControllerTest, theHonourRowsTrustButtonAndARecommendedMember
         auto trust = std::dynamic_pointer_cast<TrustViewController>(navigation->topViewController());
         EXPECT_EQ(trust != nullptr, c.opens);
         if (trust) {
-            EXPECT_EQ(trust->theUser(), them);
+            EXPECT_EQ(trust->title(), kit::format(text("trust_title").c_str(), "Lina"));
+        } else {
+            EXPECT_TRUE(driver.isAlertShown()) << "the score is offered for sale instead";
+            ASSERT_FALSE(driver.pressAlertButton(1).isError());
         }
         navigation->popToRootViewControllerAnimated(false);
         advance(3);
     }
 
     auto page = openThem(512);
-    ASSERT_EQ(page->recommendUsers().size(), 1u);
-    auto strip = page->recommendView();
+    auto strip = driver.findByType<UserInfoRecommendView>();
     ASSERT_TRUE(strip);
-    ASSERT_TRUE(page->tableView()->tableFooterView());
-    EXPECT_EQ(strip->superview(), page->tableView()->tableFooterView());
-    EXPECT_EQ(strip->frame().width(), page->tableView()->bounds().width()) << "turned to run left to right";
+    EXPECT_EQ(static_cast<kit::ui::TableView&>(*strip).numberOfRowsInSection(0), 1);
+    auto pageTable = table();
+    ASSERT_TRUE(pageTable->tableFooterView());
+    EXPECT_EQ(strip->superview(), pageTable->tableFooterView());
+    EXPECT_EQ(strip->frame().width(), pageTable->bounds().width()) << "turned to run left to right";
     EXPECT_EQ(strip->frame().height(), 80);
     strip->didSelectRowAtIndexPath(*strip, kit::ui::IndexPath { 0, 0 });
     run();
     auto next = std::dynamic_pointer_cast<UserInfoViewController>(navigation->topViewController());
     ASSERT_TRUE(next);
     EXPECT_NE(next, page);
-    EXPECT_EQ(next->come_from(), 512u);
     EXPECT_EQ(queriesTo(kProfilePath).back().find("q_uid=91&"), 0u);
     EXPECT_NE(queriesTo(kProfilePath).back().find("&posid=p91"), std::string::npos);
+    // The further page keeps the entrance: its greeting names it.
+    advance(1); // The push slides in.
+    ASSERT_FALSE(driver.tapTag(303).isError());
+    ASSERT_FALSE(senders.empty());
+    EXPECT_EQ(senders.back()->settings.src, 5u) << "the source of entrances 512 to 514";
 }
 
 } // namespace zelmora::testing
