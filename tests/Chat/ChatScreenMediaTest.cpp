@@ -156,7 +156,8 @@ TEST_F(ChatScreenMediaTest, aClipOfAtLeastASecondStaysAndAShorterOneIsRemovedWit
     EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusSending);
     EXPECT_EQ(last()->content, "   ");
     EXPECT_EQ(last()->attachmentData, "1000");
-    EXPECT_EQ(newlySent(), frame(R"({"cmd":164,"uid":9001})") + frame(R"({"cmd":165,"uid":9001})"));
+    auto typing = frame(R"({"cmd":164,"uid":9001})") + frame(R"({"cmd":165,"uid":9001})");
+    EXPECT_EQ(newlySent(typing.size()), typing);
     EXPECT_EQ(transport.requestsTo(kVoicePath).size(), 1u);
 
     auto tooShort = record(0.5);
