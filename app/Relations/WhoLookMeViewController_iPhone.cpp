@@ -81,7 +81,7 @@ void WhoLookMeViewController_iPhone::viewDidLoad()
     m_entriesList.clear();
     getWhoLookMeData();
     setUpNoLookMeBg();
-    noContentView()->setHidden(true);
+    m_placeholder.view()->setHidden(true);
 }
 
 void WhoLookMeViewController_iPhone::setUpNoLookMeBg()

@@ -29,7 +29,6 @@ class TableView;
 
 namespace zelmora {
 
-class EmptyContentView;
 class UserInfo;
 
 class WhoLookMeViewController_iPhone final : public ATViewController,
@@ -73,8 +72,6 @@ public:
     void scrollViewDidEndDragging(kit::ui::ScrollView& scrollView, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(kit::ui::ScrollView& scrollView) override;
     void appImageDidLoad(kit::ui::IndexPath indexPath) override;
-
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_placeholder.view(); }
 
 private:
     void setUpNoLookMeBg();
