@@ -121,12 +121,6 @@ void ProfileManagerDetailViewController::cancelBtnClicked()
         kit::NotificationCenter::defaultCenter().post(ZelmoraSignState, nullptr, { { "SignStatus", 1 } });
 }
 
-bool ProfileManagerDetailViewController::isPickerShown() const
-{
-    return m_properPickerViewCtr && m_properPickerViewCtr->isViewLoaded()
-        && m_properPickerViewCtr->view()->superview() != nullptr;
-}
-
 void ProfileManagerDetailViewController::showPropertyPicker()
 {
     if (!m_properPickerViewCtr)

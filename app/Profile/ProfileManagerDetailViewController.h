@@ -53,7 +53,6 @@ public:
     void setIsMatch(bool isMatch) { m_isMatch = isMatch; }
     void setIsFromRegister(bool isFromRegister) { m_isFromRegister = isFromRegister; }
     const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    bool isPickerShown() const;
 
     void viewDidLoad() override;
     void initData();

@@ -109,6 +109,13 @@ protected:
         return screen.cellForRowAtIndexPath(*screen.tableView(), indexPath)->detailTextLabel()->text();
     }
 
+    // Whether the field picker is up on the editor.
+    bool pickerShown() const
+    {
+        auto shown = picker && picker->isViewLoaded() ? picker->view().get() : nullptr;
+        return shown && driver.find([shown](const kit::ui::View& view) { return &view == shown; });
+    }
+
     std::string sentUserInfo() const
     {
         auto requests = fake.requestsTo(kUpdatePath);
@@ -168,7 +175,7 @@ TEST_F(OwnProfileEditorsTest, matchEditorKeepsChangesOnlyWhenTheServiceAccepts)
     editor->didSelectRowAtIndexPath(*editor->tableView(), { 0, 0 });
     ASSERT_EQ(picker->setups.size(), 1u);
     EXPECT_EQ(picker->setups[0], (PickerSetup { 127, true, "25", "35" }));
-    EXPECT_TRUE(editor->isPickerShown());
+    EXPECT_TRUE(pickerShown());
     EXPECT_EQ(editor->tableView()->frame().size.height, editor->view()->bounds().height() - 260);
     editor->didSelectValue("30", "40", 127);
     editor->didSelectValue("2", "0", 132);
@@ -176,7 +183,7 @@ TEST_F(OwnProfileEditorsTest, matchEditorKeepsChangesOnlyWhenTheServiceAccepts)
 
     fake.respond("GET", kMatchPath, R"({"retcode":-5})");
     editor->saveUserInfo();
-    EXPECT_FALSE(editor->isPickerShown());
+    EXPECT_FALSE(pickerShown());
     run();
     auto query = fake.requestsTo(kMatchPath).at(0).query.value_or("");
     EXPECT_EQ(query,
@@ -207,7 +214,7 @@ TEST_F(OwnProfileEditorsTest, profileGroupSavesThroughTheUpdateRequest)
     EXPECT_EQ(picker->setups.back(), (PickerSetup { 114, false, "", std::nullopt }));
     editor->didSelectValue("40", "0", 114);
     editor->didCloseByUser();
-    EXPECT_FALSE(editor->isPickerShown());
+    EXPECT_FALSE(pickerShown());
 
     fake.respond("POST", kUpdatePath, R"({"retcode":1})");
     editor->saveUserInfo();
@@ -315,11 +322,11 @@ TEST_F(OwnProfileEditorsTest, basicInfoReadOnlyRowsOfferCustomerService)
     EXPECT_EQ(editor->cellForRowAtIndexPath(table, { 1, 0 })->reuseIdentifier(), "ModifyCellIdentifier");
 
     editor->didSelectRowAtIndexPath(table, { 1, 1 });
-    EXPECT_TRUE(editor->isPickerShown());
+    EXPECT_TRUE(pickerShown());
     EXPECT_EQ(picker->setups.back().code, 114);
     editor->didSelectRowAtIndexPath(table, { 0, 3 });
     run();
-    EXPECT_FALSE(editor->isPickerShown());
+    EXPECT_FALSE(pickerShown());
     EXPECT_EQ(picker->setups.size(), 1u);
     auto sheet = driver.findByType<kit::ui::ActionSheet>();
     ASSERT_TRUE(sheet);
