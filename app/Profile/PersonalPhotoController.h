@@ -104,14 +104,13 @@ public:
     void clickedButtonAtIndex(kit::ui::ActionSheet& sheet, int buttonIndex) override;
     void currentPotoAtIndex(uint32_t index) override;
 
-    bool isDownloading(const Photo& photo) const;
-
 private:
     struct Download {
         std::shared_ptr<ImageDownloader> downloader;
         std::shared_ptr<Photo> photo;
     };
 
+    bool isDownloading(const Photo& photo) const;
     void reloadTable();
     void reloadAddCell();
     std::shared_ptr<kit::ui::TableViewCell> makeCell();

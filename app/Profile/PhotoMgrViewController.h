@@ -115,9 +115,9 @@ public:
 
     // The tile of `index` while its row is on screen.
     std::shared_ptr<MyPhotoCellViewItem> tileAt(std::size_t index) const;
-    bool isDownloading(const Photo& photo) const;
 
 private:
+    bool isDownloading(const Photo& photo) const;
     void buildFooter();
     std::shared_ptr<kit::ui::Button> customButtonWithTitle(const std::string& title, std::function<void()> action,
         const char* backgroundImage);
