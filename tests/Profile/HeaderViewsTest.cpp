@@ -205,7 +205,7 @@ TEST_F(HeaderViewsTest, theStripPutsImagesOnlyIntoExistingCells)
     strip->setSubImage(image, 1);
     auto shown = cells[1]->contactButton()->imageForState(kit::ui::ControlState::Normal);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->size(), PhotoThumbnailView::kThumbnailSize);
+    EXPECT_EQ(shown->size(), (kit::ui::Size { 56, 69 }));
 
     strip->setThumbnailsArray({ cells[1] });
     EXPECT_EQ(strip->subviews().size(), 1u);

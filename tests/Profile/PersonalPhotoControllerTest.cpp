@@ -40,20 +40,20 @@ protected:
         return empty && kit::testing::UiDriver(empty).findByText(text(key));
     }
 
-    // The button of grid position `position`, or null when its row has no cell.
+    // The button of grid position `position` (four to a row, tagged from 1000), or null when its row
+    // has no cell.
     static std::shared_ptr<CategoryButton> slot(LifephotosViewController& screen, std::size_t position)
     {
         screen.tableView()->layoutIfNeeded();
         auto cell = screen.tableView()->cellForRowAtIndexPath(
-            kit::ui::IndexPath::indexPathForRow(int(position / PersonalPhotoController::kSlots), 0));
+            kit::ui::IndexPath::indexPathForRow(int(position / 4), 0));
         if (!cell)
             return nullptr;
-        return std::dynamic_pointer_cast<CategoryButton>(cell->contentView()->viewWithTag(
-            PersonalPhotoController::kSlotTagBase + int(position % PersonalPhotoController::kSlots)));
+        return std::dynamic_pointer_cast<CategoryButton>(cell->contentView()->viewWithTag(1000 + int(position % 4)));
     }
     static bool reviewLabelShown(LifephotosViewController& screen, std::size_t position)
     {
-        return !slot(screen, position)->viewWithTag(PersonalPhotoController::kReviewLabelTag)->isHidden();
+        return !slot(screen, position)->viewWithTag(100)->isHidden();
     }
     std::shared_ptr<kit::services::ImagePickerController> picker() const
     {

@@ -253,11 +253,11 @@ TEST_F(PhotoMgrViewControllerTest, editModeWigglesTheTilesAndEndsInTheBackground
     run();
     EXPECT_EQ(editButton("myphoto_rightBarButtonItem_done"), edit);
     auto tile = screen->tileAt(1);
-    auto rotation = tile->layer().animationForKey(MyPhotoCellViewItem::kRotationKey);
+    auto rotation = tile->layer().animationForKey("wiggleRotation");
     ASSERT_TRUE(rotation);
     EXPECT_DOUBLE_EQ(rotation->duration(), 0.1);
-    ASSERT_TRUE(tile->layer().animationForKey(MyPhotoCellViewItem::kTranslationKey));
-    EXPECT_DOUBLE_EQ(tile->layer().animationForKey(MyPhotoCellViewItem::kTranslationKey)->duration(), 0.08);
+    ASSERT_TRUE(tile->layer().animationForKey("wiggleTranslationY"));
+    EXPECT_DOUBLE_EQ(tile->layer().animationForKey("wiggleTranslationY")->duration(), 0.08);
     EXPECT_FALSE(tile->deleteButton()->isHidden());
     EXPECT_TRUE(screen->tileAt(2)->deleteButton()->isHidden()); // The add tile.
     EXPECT_FALSE(tile->contactButton()->isUserInteractionEnabled());
@@ -267,7 +267,7 @@ TEST_F(PhotoMgrViewControllerTest, editModeWigglesTheTilesAndEndsInTheBackground
         kit::NotificationCenter::defaultCenter().post(kit::ui::ApplicationDidEnterBackgroundNotification);
         run();
         EXPECT_EQ(editButton(), edit);
-        EXPECT_FALSE(screen->tileAt(1)->layer().animationForKey(MyPhotoCellViewItem::kRotationKey));
+        EXPECT_FALSE(screen->tileAt(1)->layer().animationForKey("wiggleRotation"));
         EXPECT_TRUE(screen->tileAt(1)->deleteButton()->isHidden());
     }
 }

@@ -39,7 +39,7 @@ protected:
 TEST_F(UserInfoRecommendViewTest, aStripComingToRestOnAnEndMovesOnePointAway)
 {
     ASSERT_EQ(strip->frame().width(), 320);
-    const double last = 9 * UserInfoRecommendView::kRowHeight - 320;
+    const double last = 9 * 73.0 - 320;
     struct Case {
         double restsAt;
         double shownAt;
