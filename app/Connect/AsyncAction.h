@@ -46,12 +46,8 @@ public:
     // A JSON object or array; anything else (scalars, text that is no JSON) gives nothing.
     virtual std::optional<kit::Value> JSONObjectWithData(std::string_view data) const;
 
-    // The running connection (held by the network backend while it runs); nothing while idle.
-    std::shared_ptr<kit::UrlConnection> urlConnection() const { return m_urlConnection.lock(); }
+    // The running connection, which the network backend holds while it runs.
     void setUrlConnection(std::shared_ptr<kit::UrlConnection> connection);
-    const std::shared_ptr<RefreshTokenAsyncAction>& refreshTokenAction() const { return m_refreshTokenAction; }
-    bool isWatingForRefreshToken() const { return m_isWatingForRefreshToken; }
-    uint32_t tryTimes() const { return m_tryTimes; }
 
 protected:
     AsyncAction() = default;

@@ -25,8 +25,6 @@ public:
     // Drops the bytes of a stopped or failed load.
     void discardBody() { m_body.clear(); }
 
-    int64_t expectedLength() const { return m_expectedLength; }
-
 private:
     int64_t m_expectedLength = 0;
     int m_statusCode = 0;

@@ -21,7 +21,6 @@ public:
     FileDownload(Private, std::string url, kit::Value dicParameters, std::weak_ptr<TFHttpAsyncActionDelegate> delegate);
 
     // 0 JSON, 1 image, 2 voice clip, 3 video, 4 zip archive.
-    int32_t downloadType() const { return m_downloadType; }
     void setDownloadType(int32_t type) { m_downloadType = type; }
 
     // Where the file of the current type goes; nothing for JSON or a key that is no file name.

@@ -39,8 +39,6 @@ public:
     void cancel() { m_cancelled = true; }
     bool isFinished() const { return m_finished; }
 
-    const std::filesystem::path& filePath() const { return m_filePath; }
-    int32_t indexTag() const { return m_indexTag; }
     // Main thread only.
     void setDelegate(std::weak_ptr<FileOperationDelegate> delegate) { m_delegate = std::move(delegate); }
 

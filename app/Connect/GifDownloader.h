@@ -28,7 +28,6 @@ public:
     // Forgets the gif delegate and stops the load.
     void cancelDownload() override;
 
-    std::shared_ptr<GifDownloaderDelegate> gifDelegate() const { return m_gifDelegate.lock(); }
     void setGifDelegate(std::weak_ptr<GifDownloaderDelegate> delegate) { m_gifDelegate = std::move(delegate); }
     void setFileName(std::string fileName) { keepFileName(std::move(fileName)); }
     const std::string& gifUrl() const { return m_gifUrl; }

@@ -30,7 +30,6 @@ public:
     // Forgets the gif delegate and stops the load.
     void cancelDownload() override;
 
-    std::shared_ptr<GifImageDownloaderDelegate> gifDelegate() const { return m_gifDelegate.lock(); }
     void setGifDelegate(std::weak_ptr<GifImageDownloaderDelegate> delegate) { m_gifDelegate = std::move(delegate); }
 
 protected:

@@ -72,11 +72,8 @@ public:
     void setUserInfo(std::shared_ptr<UserInfo> userInfo) { m_userInfo = std::move(userInfo); }
     kit::ui::IndexPath indexPathInTableView() const { return m_indexPathInTableView; }
     void setIndexPathInTableView(kit::ui::IndexPath indexPath) { m_indexPathInTableView = indexPath; }
-    std::shared_ptr<IconDownloaderDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<IconDownloaderDelegate> delegate) { m_delegate = std::move(delegate); }
-    const std::filesystem::path& dataPath() const { return m_dataPath; }
     void setDataPath(std::filesystem::path dataPath) { m_dataPath = std::move(dataPath); }
-    const std::filesystem::path& filePath() const { return m_filePath; }
 
     void connectionDidReceiveResponse(kit::UrlConnection&, const kit::UrlResponse& response) override;
     void connectionDidReceiveData(kit::UrlConnection&, std::string_view data) override;

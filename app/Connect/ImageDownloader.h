@@ -71,15 +71,10 @@ public:
 
     uint32_t tag() const { return m_tag; }
     void setTag(uint32_t tag) { m_tag = tag; }
-    kit::ui::IndexPath indexPath() const { return m_indexPath; }
     void setIndexPath(kit::ui::IndexPath indexPath) { m_indexPath = indexPath; }
-    std::shared_ptr<ImageDownloaderDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<ImageDownloaderDelegate> delegate) { m_delegate = std::move(delegate); }
-    const std::filesystem::path& dataPath() const { return m_dataPath; }
     void setDataPath(std::filesystem::path dataPath) { m_dataPath = std::move(dataPath); }
-    const std::filesystem::path& filePath() const { return m_filePath; }
     void setFilePath(std::filesystem::path filePath) { m_filePath = std::move(filePath); }
-    int64_t fileSize() const { return m_reply.expectedLength(); }
 
     void connectionDidReceiveResponse(kit::UrlConnection&, const kit::UrlResponse& response) override;
     void connectionDidReceiveData(kit::UrlConnection&, std::string_view data) override;

@@ -50,19 +50,11 @@ public:
     void startAction() override { start(); }
     void stopAction() override { stop(); }
 
-    std::shared_ptr<McDownloadDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<McDownloadDelegate> delegate) { m_delegate = std::move(delegate); }
-    bool overwrite() const { return m_overwrite; }
     void setOverwrite(bool overwrite) { m_overwrite = overwrite; }
-    const std::optional<kit::Url>& url() const { return m_url; }
     void setUrl(std::optional<kit::Url> url) { m_url = std::move(url); }
-    const std::string& fileName() const { return m_fileName; }
     void setFileName(std::string name) { m_fileName = std::move(name); }
-    const std::filesystem::path& filePath() const { return m_filePath; }
     void setFilePath(std::filesystem::path folder) { m_filePath = std::move(folder); }
-    uint64_t fileSize() const { return m_fileSize; }
-    const std::filesystem::path& destinationPath() const { return m_destinationPath; }
-    const std::filesystem::path& temporaryPath() const { return m_temporaryPath; }
 
 private:
     bool preparePaths();

@@ -56,18 +56,12 @@ public:
 
     const std::shared_ptr<Photo>& userPhoto() const { return m_userPhoto; }
     void setUserPhoto(std::shared_ptr<Photo> photo) { m_userPhoto = std::move(photo); }
-    bool isDownLoadLarge() const { return m_isDownLoadLarge; }
     void setIsDownLoadLarge(bool large) { m_isDownLoadLarge = large; }
     // Kept for callers: the cache file is written in any case.
-    bool isNeedToSave() const { return m_isNeedToSave; }
     void setIsNeedToSave(bool save) { m_isNeedToSave = save; }
-    std::shared_ptr<PhotoDownloaderDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<PhotoDownloaderDelegate> delegate) { m_delegate = std::move(delegate); }
     int32_t tag() const { return m_tag; }
     void setTag(int32_t tag) { m_tag = tag; }
-    const std::optional<kit::Url>& imagUrl() const { return m_imagUrl; }
-    const std::filesystem::path& filePath() const { return m_filePath; }
-    int64_t fileSize() const { return m_reply.expectedLength(); }
 
     void connectionDidReceiveResponse(kit::UrlConnection&, const kit::UrlResponse& response) override;
     void connectionDidReceiveData(kit::UrlConnection&, std::string_view data) override;

@@ -39,7 +39,6 @@ public:
 
     void setDelegate(std::weak_ptr<PhotosCacheDelegate> delegate) { m_delegate = std::move(delegate); }
     void setDatasource(std::weak_ptr<PhotosCacheDataSource> datasource) { m_datasource = std::move(datasource); }
-    kit::ui::Size finalSize() const { return m_finalSize; }
     void setFinalSize(kit::ui::Size size) { m_finalSize = size; }
     void setCachePhotoSize(kit::ui::Size size) { setFinalSize(size); }
 

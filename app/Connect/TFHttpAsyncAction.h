@@ -37,13 +37,9 @@ public:
     void startAction() override;
     void stopAction() override;
 
-    const std::string& baseUrlStr() const { return m_baseUrlStr; }
     void setBaseUrlStr(std::string url) { m_baseUrlStr = std::move(url); }
-    const kit::Value& dicParameters() const { return m_dicParameters; }
     void setDicParameters(kit::Value parameters);
-    const kit::Value& dicFileInfos() const { return m_dicFileInfos; }
     void setDicFileInfos(kit::Value files) { m_dicFileInfos = std::move(files); }
-    bool mustGet() const { return m_mustGet; }
     void setMustGet(bool mustGet) { m_mustGet = mustGet; }
     const kit::Value& dataObject() const { return m_dataObject; }
     void setDataObject(kit::Value dataObject) { m_dataObject = std::move(dataObject); }
@@ -51,7 +47,6 @@ public:
     void setTag(uint32_t tag) { m_tag = tag; }
     std::shared_ptr<TFHttpAsyncActionDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<TFHttpAsyncActionDelegate> delegate) { m_delegate = std::move(delegate); }
-    const std::string& receivedData() const { return m_receivedData; }
 
     void dealWithReturnedJsonData(std::string_view data);
 

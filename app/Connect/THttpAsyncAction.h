@@ -43,18 +43,14 @@ public:
 
     uint32_t catalog() const { return m_catalog; }
     void setCatalog(uint32_t catalog) { m_catalog = catalog; }
-    std::shared_ptr<THttpAsyncActionDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<THttpAsyncActionDelegate> delegate) { m_delegate = std::move(delegate); }
     const std::string& valueData() const { return m_receivedData; }
     const std::string& baseUrlStr() const { return m_baseUrlStr; }
     void setBaseUrlStr(std::string url) { m_baseUrlStr = std::move(url); }
-    const std::string& httpMethod() const { return m_httpMethod; }
     void setHttpMethod(std::string method) { m_httpMethod = std::move(method); }
     const std::optional<std::string>& parameters() const { return m_parameters; }
     void setParameters(std::optional<std::string> parameters) { m_parameters = std::move(parameters); }
-    const kit::Value& dicParameters() const { return m_dicParameters; }
     void setDicParameters(kit::Value parameters) { m_dicParameters = std::move(parameters); }
-    bool isDicMode() const { return m_isDicMode; }
 
 protected:
     void reStartAction() override;

@@ -22,7 +22,6 @@ public:
 
     void startAction() override;
 
-    const std::shared_ptr<const kit::ui::Image>& localImage() const { return m_localImage; }
     void setLocalImage(std::shared_ptr<const kit::ui::Image> image) { m_localImage = std::move(image); }
 
 private:

@@ -18,7 +18,6 @@ public:
 
     void startAction() override;
 
-    const kit::Value& fileDictionary() const { return m_fileDictionary; }
     void setFileDictionary(kit::Value files) { m_fileDictionary = std::move(files); }
 
 private:

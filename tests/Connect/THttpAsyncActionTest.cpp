@@ -104,7 +104,6 @@ TEST_F(THttpAsyncActionTest, aStoppedActionDeliversNothing)
     owner->queue.stopAllActions();
     kit::RunLoop::main().advance(10);
     EXPECT_TRUE(owner->lines.empty());
-    EXPECT_FALSE(action->urlConnection());
     EXPECT_EQ(fake.pendingCount(), 0u);
 }
 
