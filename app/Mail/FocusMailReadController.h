@@ -53,12 +53,6 @@ public:
     void speechUploadSuccessed(SpeechController&, const std::string& msgId, const std::string& newMsgId) override;
     void speechUploadFailed(SpeechController&, const std::string& msgId, const SpeechError& error) override;
 
-    bool noContract() const { return m_noContract; }
-    bool noStamp() const { return m_noStamp; }
-    const std::string& currentMesId() const { return m_currentMesId; }
-    int sendStampRetCode() const { return m_sendStampRetCode; }
-    bool useStamp() const { return m_useStamp; }
-
 protected:
     void loadMailHistoryReturn(const kit::Value& value) override;
     void replyMailReturn(const kit::Value& value) override;

@@ -59,9 +59,8 @@ public:
     bool webViewShouldStartLoadWithRequest(kit::ui::WebView& webView, const kit::UrlRequest& request,
         kit::ui::WebViewNavigationType type) override;
 
+    // The mail shown; its body goes into a web view, whose page the platform does not let one read.
     const std::shared_ptr<Mail>& curMail() const { return m_curMail; }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<kit::ui::WebView>& webView() const { return m_webView; }
 
 private:
     void showMail(const kit::Value& value, bool textContent);

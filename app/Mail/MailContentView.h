@@ -23,9 +23,7 @@ public:
     void setHighlighted(bool highlighted);
     // Stored only: the owner sets them before the view is drawn.
     void setShowNickname(bool show) { m_showNickname = show; }
-    bool noStamp() const { return m_noStamp; }
     void setNoStamp(bool noStamp) { m_noStamp = noStamp; }
-    bool noContract() const { return m_noContract; }
     void setNoContract(bool noContract) { m_noContract = noContract; }
 
     void draw(kit::ui::DrawingContext& context) override;

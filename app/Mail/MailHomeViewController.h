@@ -54,18 +54,6 @@ public:
     void processNewMailEvent(const kit::Notification& note);
     void processNewChatMsgsCountChangedEvent(const kit::Notification& note);
 
-    unsigned gotoIndex() const { return m_gotoIndex; }
-    bool isNeedFreshMail() const { return m_isNeedFreshMail; }
-    const std::shared_ptr<MySegmentedControl>& segmentedControl() const { return m_segmentedControl; }
-    const std::shared_ptr<kit::ui::ViewController>& activeViewController() const { return m_activeViewController; }
-    const std::vector<std::shared_ptr<kit::ui::ViewController>>& segmentedViewControllers() const
-    {
-        return m_segmentedViewControllers;
-    }
-    const std::shared_ptr<kit::ui::View>& contentView() const { return m_contentView; }
-    const std::shared_ptr<UIBadgeView>& badgeView() const { return m_badgeView; }
-    const std::shared_ptr<UIBadgeView>& msgBadgeView() const { return m_msgBadgeView; }
-
 private:
     void createChildren();
     void buildHeader();

@@ -99,16 +99,7 @@ public:
     void commitEditingStyle(kit::ui::TableView& tableView, kit::ui::TableViewCellEditingStyle style,
         kit::ui::IndexPath indexPath) override;
 
-    const std::vector<std::shared_ptr<Mail>>& mailsList() const { return m_mailsList; }
-    const std::vector<std::shared_ptr<Mail>>& dirtyMailsList() const { return m_dirtyMailsList; }
-    uint32_t pageIndex() const { return m_pageIndex; }
-    uint32_t pageCount() const { return m_pageCount; }
-    bool showLoadMore() const { return m_showLoadMore; }
     void setParentHomeViewCtr(std::weak_ptr<MailHomeViewController> home) { m_parentHomeViewCtr = std::move(home); }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    const std::shared_ptr<kit::ui::ImageView>& deleteBtnBg() const { return m_deleteBtnBg; }
-    const std::shared_ptr<kit::ui::ImageView>& selectImageView() const { return m_selectImageView; }
-    const std::shared_ptr<kit::ui::Button>& deleteMailsBtn() const { return m_deleteMailsBtn; }
 
 private:
     bool isLoading() const;

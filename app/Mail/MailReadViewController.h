@@ -189,19 +189,8 @@ public:
     const std::shared_ptr<Mail>& curMail() const { return m_curMail; }
     const std::shared_ptr<UserInfo>& theUser() const { return m_theUser; }
     const std::vector<std::shared_ptr<Mail>>& arrayMails() const { return m_arrayMails; }
-    const std::shared_ptr<Mail>& sentMail() const { return m_sentMail; }
-    bool showAll() const { return m_showAll; }
-    bool isBlock() const { return m_isBlock; }
-    const std::shared_ptr<kit::ui::TableView>& mailInfoTable() const { return m_mailInfoTable; }
-    const std::shared_ptr<MailReplyBar>& footView() const { return m_footView; }
     std::shared_ptr<kit::ui::TextView> replyField() const;
-    const std::shared_ptr<kit::ui::Button>& playBackgroundButton() const { return m_playBackgroundButton; }
-    const std::shared_ptr<kit::ui::View>& actionStrip() const { return m_actionStrip; }
     const std::shared_ptr<SpeechController>& speechController() const { return m_speechController; }
-    const std::shared_ptr<SingleAdBanner>& adViewCtr() const { return m_adViewCtr; }
-    const std::string& currentPlayingMsgId() const { return m_currentPlayingMsgId; }
-    const std::string& speechMsgId() const { return m_speechMsgId; }
-    double textFieldHeight() const { return m_textFieldHeight; }
 
 protected:
     // This screen as one of the delegates it hands out.
@@ -215,7 +204,6 @@ protected:
     void setTheUser(std::shared_ptr<UserInfo> user) { m_theUser = std::move(user); }
     void setCurMail(std::shared_ptr<Mail> mail) { m_curMail = std::move(mail); }
     void setArrayMails(std::vector<std::shared_ptr<Mail>> mails) { m_arrayMails = std::move(mails); }
-    std::vector<std::shared_ptr<Mail>>& mutableArrayMails() { return m_arrayMails; }
     void setShowAll(bool showAll) { m_showAll = showAll; }
     void setSentMail(std::shared_ptr<Mail> mail) { m_sentMail = std::move(mail); }
     // The nicknames of a loaded exchange.

@@ -93,16 +93,7 @@ public:
     void showWaitingView(const std::optional<std::string>& text);
 
     bool isClipAttached() const;
-    uint32_t come_from() const { return m_come_from; }
-    bool useStamp() const { return m_useStamp; }
-    const std::shared_ptr<UserInfo>& userinfo() const { return m_userinfo; }
-    const std::vector<std::string>& templateArray() const { return m_templateArray; }
     const std::shared_ptr<SpeechController>& speechController() const { return m_speechController; }
-    const std::shared_ptr<kit::ui::TextView>& textView() const { return m_textView; }
-    const std::shared_ptr<kit::ui::Button>& stampButton() const { return m_stampButton; }
-    const std::shared_ptr<kit::ui::Button>& voiceInfoButton() const { return m_voiceInfoButton; }
-    const std::shared_ptr<MailWriteFootBar>& footBar() const { return m_footBar; }
-    const std::shared_ptr<MailClipView>& clipView() const { return m_clipView; }
 
     // Requests and purchases.
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;

@@ -44,15 +44,10 @@ public:
     ~RecommendUsersViewController() override;
 
     void setCome_from(uint32_t comeFrom) { m_come_from = comeFrom; }
-    uint32_t come_from() const { return m_come_from; }
     void setExitAndBack(std::function<void()> exitAndBack) { m_exitAndBack = std::move(exitAndBack); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-
-    const std::vector<std::shared_ptr<UserInfo>>& recommendUsers() const { return m_recommendUsers; }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    int lookIndex() const { return m_lookIndex; }
 
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;

@@ -44,13 +44,10 @@ public:
 
     void viewDidLoad() override;
 
-    const std::vector<std::string>& list() const { return m_list; }
-    std::shared_ptr<SelectListViewControllerDelegate_iphone> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<SelectListViewControllerDelegate_iphone> delegate)
     {
         m_delegate = std::move(delegate);
     }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
 
     int numberOfRowsInSection(kit::ui::TableView&, int section) override;
     std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView& tableView,

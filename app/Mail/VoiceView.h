@@ -42,8 +42,6 @@ public:
     const std::shared_ptr<Mail>& mail() const { return m_mail; }
     const std::shared_ptr<kit::ui::Button>& actionBtn() const { return m_actionBtn; }
     const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
-    const std::shared_ptr<kit::ui::Label>& label() const { return m_label; }
-    const std::shared_ptr<kit::ui::ActivityIndicatorView>& activeView() const { return m_activeView; }
 
 private:
     void build();

@@ -4,7 +4,6 @@
 #include "Common/ZMActionSheet.h"
 #include "Handoff/PurchaseEngine.h"
 #include "Mail/FocusMailReadController.h"
-#include "Mail/MailContentView.h"
 
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
@@ -68,6 +67,9 @@ protected:
         focus->actionSendMail();
         run();
     }
+    // The row that says there is no exchange yet.
+    bool noContactRowShown() const { return driver.findByText(text("more_mail_nocontract_mailcontent")) != nullptr; }
+    bool buyButtonShown() const { return driver.findByText(text("more_mail_nostamp_btnhint")) != nullptr; }
     static bool productsOffered()
     {
         return bool(std::dynamic_pointer_cast<ZMActionSheet>(kit::ui::ModalAlertView::visibleAlert()));
@@ -94,29 +96,34 @@ TEST_F(FocusMailRead, theExchangeStateFollowsItsCode)
         size_t before = fake.requestsTo("/relation/http_blacklist.php").size();
         openFocus(exchange(c.retcode, { entry("a", kAnna, kMe, 1767225000), entry("b", kMe, kAnna, 1767226000) }));
         EXPECT_EQ(lastQuery("/app.php"), "action=chat&fun=chat_list&uid=4242&another_uid=500&token=t1");
-        EXPECT_EQ(focus->noContract(), c.noContract);
-        EXPECT_EQ(focus->noStamp(), c.noStamp);
+        EXPECT_EQ(noContactRowShown(), c.noContract);
         EXPECT_EQ(focus->arrayMails().size(), c.mails);
         EXPECT_EQ(fake.requestsTo("/relation/http_blacklist.php").size() - before, c.blockStateRequests);
-        EXPECT_EQ(focus->mailInfoTable()->numberOfSections(), 2);
+        EXPECT_EQ(table()->numberOfSections(), 2);
         if (c.mails > 0) {
             EXPECT_EQ(focus->curMail()->msg_id, "b") << "the newest mail is shown";
         }
+        focus->expandBtnClick();
+        run();
+        EXPECT_EQ(buyButtonShown(), c.noStamp) << "Anna's mail is locked";
     }
 }
 
 TEST_F(FocusMailRead, noExchangeShowsTheNoContactRowAndTheHeaderStaysClosed)
 {
     openFocus(noExchange());
-    EXPECT_TRUE(driver
-                    .findAll([](const kit::ui::View& view) {
-                        auto mailView = dynamic_cast<const MailContentView*>(&view);
-                        return mailView && mailView->noContract();
-                    })
-                    .size()
-        == 1);
+    EXPECT_EQ(driver
+                  .findAll([this](const kit::ui::View& view) {
+                      auto texts = kit::testing::UiDriver::textsOf(view);
+                      return std::find(texts.begin(), texts.end(), text("more_mail_nocontract_mailcontent"))
+                          != texts.end();
+                  })
+                  .size(),
+        1u);
+    int rows = mailRows();
     focus->expandBtnClick();
-    EXPECT_FALSE(focus->showAll());
+    run();
+    EXPECT_EQ(mailRows(), rows);
     EXPECT_EQ(fake.requestsTo("/app.php").size(), 1u);
 }
 
@@ -125,7 +132,6 @@ TEST_F(FocusMailRead, lockedMailOfTheMemberOffersTheStampAndTheFirstOneIsOpened)
     openFocus(exchange(-1,
         { entry("m2", kAnna, kMe, 1767225200), entry("m1", kAnna, kMe, 1767225100),
             entry("mine", kMe, kAnna, 1767225300), entry("m3", kAnna, kMe, 1767225400) }));
-    EXPECT_EQ(focus->currentMesId(), "m2");
     int locked = 0;
     for (const auto& mail : focus->arrayMails()) {
         bool fromAnna = mail->from_uid == kAnna;
@@ -141,7 +147,7 @@ TEST_F(FocusMailRead, lockedMailOfTheMemberOffersTheStampAndTheFirstOneIsOpened)
     };
     size_t buttons = 0;
     for (int row = 1; row <= 4; ++row) {
-        auto cell = focus->cellForRowAtIndexPath(*focus->mailInfoTable(), { 1, row });
+        auto cell = focus->cellForRowAtIndexPath(*table(), { 1, row });
         buttons += kit::testing::UiDriver(cell).findAll(isBuyButton).size();
     }
     EXPECT_EQ(buttons, 3u);
@@ -164,7 +170,11 @@ TEST_F(FocusMailRead, lockedMailOfTheMemberOffersTheStampAndTheFirstOneIsOpened)
     EXPECT_EQ(queries("/msg/showmsg.php").size(), 2u);
     EXPECT_EQ(lastQuery("/msg/showmsg.php"), "uid=4242&msg_id=m2&token=t1&boxtype=inbox&clientid=11");
     EXPECT_EQ(fake.requestsTo("/app.php").size(), 2u) << "any other answer reloads the exchange";
-    EXPECT_EQ(focus->currentMesId(), "m2") << "kept across reloads";
+    // The mail first asked for stays the one asked for across reloads.
+    focus->purchaseSuccessed(stamps, productOfType("stamp"));
+    run();
+    EXPECT_EQ(queries("/msg/showmsg.php").size(), 3u);
+    EXPECT_EQ(lastQuery("/msg/showmsg.php"), "uid=4242&msg_id=m2&token=t1&boxtype=inbox&clientid=11");
 }
 
 TEST_F(FocusMailRead, aFirstMailAsksThePermissionAndTheStampQuestion)
@@ -224,7 +234,7 @@ TEST_F(FocusMailRead, sendCodesOfAFirstMail)
     run();
     EXPECT_EQ(fake.requestsTo("/app.php").size(), 2u) << "a sent first mail reloads the exchange";
     EXPECT_EQ(focus->replyField()->text(), "");
-    EXPECT_FALSE(focus->noContract());
+    EXPECT_FALSE(noContactRowShown());
     EXPECT_EQ(focus->curMail()->msg_id, "new");
 }
 
@@ -238,10 +248,12 @@ TEST_F(FocusMailRead, purchasesSetTheStampTermsAndMinusNinetyOneResendsWithDelay
     FakePurchaseEngine offer(0);
     focus->purchaseSuccessed(offer, productOfType("golden"));
     run();
-    EXPECT_EQ(focus->sendStampRetCode(), 2);
     EXPECT_EQ(sentBodies().back(), kit::format(kFirstMail, "")) << "the stamp was never chosen";
-
     focus->stampBtnClicked();
+    focus->actionSendMail();
+    run();
+    EXPECT_EQ(sentBodies().back(), kit::format(kFirstMail, "&self_pay=1&fxbc=1")) << "on the terms bought";
+
     focus->purchaseFailed(offer, productOfType("golden"), "-91");
     run();
     EXPECT_EQ(sentBodies().back(), kit::format(kFirstMail, "&self_pay=1&fxbc=1&delay=1"));

@@ -20,6 +20,8 @@ protected:
         run();
         return reader;
     }
+    std::shared_ptr<kit::ui::TableView> table() const { return driver.findByType<kit::ui::TableView>(); }
+    std::shared_ptr<kit::ui::WebView> page() const { return driver.findByType<kit::ui::WebView>(); }
 };
 
 TEST_F(MailAdmin, bothReadersAskForTheMailAndShowSubjectAndBody)
@@ -31,10 +33,10 @@ TEST_F(MailAdmin, bothReadersAskForTheMailAndShowSubjectAndBody)
     run();
     EXPECT_EQ(lastQuery("/msg/showmsg.php"), "adm=1&uid=4242&msg_id=7&x&token=t1&boxtype=inbox&clientid=11");
     EXPECT_NE(fake.requestsTo("/msg/showmsg.php")[0].query->find("msg_id=7%26x&"), std::string::npos);
-    EXPECT_EQ(reader->curMail()->subject, kit::format(text("mail_subject_format").c_str(), "Welcome"));
-    EXPECT_EQ(reader->tableView()->numberOfRowsInSection(0), 1);
-    ASSERT_TRUE(reader->webView());
-    EXPECT_EQ(reader->tableView()->rectForRowAtIndexPath({ 0, 0 }).height(), reader->view()->bounds().height() - 42);
+    EXPECT_NE(driver.findByText(kit::format(text("mail_subject_format").c_str(), "Welcome")), nullptr);
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 1);
+    ASSERT_TRUE(page());
+    EXPECT_EQ(table()->rectForRowAtIndexPath({ 0, 0 }).height(), reader->view()->bounds().height() - 42);
 
     fake.respond("GET", "/msg/showmsg.php", R"({"retcode":1,"subject":"Notice","content":"Body"})");
     reader->showMailInfoEx("8");
@@ -52,8 +54,8 @@ TEST_F(MailAdmin, aRefusedOrSubjectlessMailLeavesTheScreenBlank)
         fake.respond("GET", "/msg/showmsg.php", reply);
         reader->showMailInfoEx("8");
         run();
-        EXPECT_EQ(reader->tableView()->numberOfRowsInSection(0), 0);
-        EXPECT_EQ(reader->tableView()->rectForHeaderInSection(0).height(), 0);
+        EXPECT_EQ(table()->numberOfRowsInSection(0), 0);
+        EXPECT_EQ(table()->rectForHeaderInSection(0).height(), 0);
     }
 }
 
@@ -66,9 +68,9 @@ TEST_F(MailAdmin, theHeaderGrowsWithTheSubject)
     fake.respond("GET", "/msg/showmsg.php", R"({"subject":")" + subject + R"(","content":"C"})");
     reader->showMailInfo("1");
     run();
-    double lines = MailAdminViewController::subjectHeight(reader->curMail()->subject);
+    double lines = MailAdminViewController::subjectHeight(kit::format(text("mail_subject_format").c_str(), subject));
     EXPECT_GT(lines, kit::ui::TextMeasurer::lineHeight(kit::ui::Font::systemFont(17)) * 2);
-    EXPECT_EQ(reader->tableView()->rectForHeaderInSection(0).height(), lines + 20);
+    EXPECT_EQ(table()->rectForHeaderInSection(0).height(), lines + 20);
 }
 
 TEST_F(MailAdmin, onlyWebLinksLeaveTheApplication)
@@ -77,12 +79,13 @@ TEST_F(MailAdmin, onlyWebLinksLeaveTheApplication)
     fake.respond("GET", "/msg/showmsg.php", R"({"subject":"S","content":"<a href='https://x.local/a'>a</a>"})");
     reader->showMailInfo("1");
     run();
-    ASSERT_TRUE(reader->webView());
+    auto shown = page();
+    ASSERT_TRUE(shown);
     auto& app = kit::ui::Application::sharedApplication();
     auto before = app.openedURLs().size();
-    reader->webView()->clickLink("https://x.local/a");
-    reader->webView()->clickLink("tel:12345");
-    reader->webView()->clickLink("javascript:alert(1)");
+    shown->clickLink("https://x.local/a");
+    shown->clickLink("tel:12345");
+    shown->clickLink("javascript:alert(1)");
     run();
     ASSERT_EQ(app.openedURLs().size(), before + 1);
     EXPECT_EQ(app.openedURLs().back(), "https://x.local/a");

@@ -1,10 +1,13 @@
 #include "tests/Mail/MailTestSupport.h"
 
+#include "kit/foundation/Format.h"
+#include "kit/media/Image.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
 
 namespace zelmora::testing {
 namespace {
@@ -25,6 +28,33 @@ protected:
         box->tableView()->userSelectRowAtIndexPath({ 0, row });
         run();
     }
+    // The rows ticked for deletion, by the names they show.
+    std::vector<std::string> tickedRows(MailListViewController& box) const
+    {
+        std::vector<std::string> ticked;
+        auto names = shownRows(box);
+        for (int row = 0; row < int(names.size()); ++row) {
+            auto cell = box.tableView()->cellForRowAtIndexPath({ 0, row });
+            if (cell && cell->accessoryType() == kit::ui::TableViewCellAccessoryType::Checkmark)
+                ticked.push_back(names[size_t(row)]);
+        }
+        return ticked;
+    }
+    // The delete button of the bar under the list, found by what it reads: "Delete" with nothing
+    // chosen, the count otherwise.
+    std::shared_ptr<kit::ui::Button> deleteButton(int chosen) const
+    {
+        auto title = chosen == 0 ? text("Delete") : kit::format(text("mail_delete_format").c_str(), chosen);
+        return std::dynamic_pointer_cast<kit::ui::Button>(driver.findByText(title));
+    }
+    bool deleteBarShown() const { return driver.findByText(text("mail_delete_tip")) != nullptr; }
+    bool allTicked() const
+    {
+        return driver.find([](const kit::ui::View& view) {
+            auto image = dynamic_cast<const kit::ui::ImageView*>(&view);
+            return image && image->image() && image->image()->name() == "mail_delete_tick";
+        }) != nullptr;
+    }
     std::string rightButtonTitle() const
     {
         auto item = home->navigationItem()->rightBarButtonItem();
@@ -37,33 +67,37 @@ protected:
 TEST_F(MailDeletion, selectAllSkipsUnreadFreeMailAndCountsOnTheButton)
 {
     auto inbox = showInbox();
+    EXPECT_FALSE(deleteBarShown());
     home->actionEdit();
+    run();
     EXPECT_TRUE(inbox->isEditing());
-    EXPECT_FALSE(inbox->deleteBtnBg()->isHidden());
+    EXPECT_TRUE(deleteBarShown());
     EXPECT_EQ(rightButtonTitle(), text("cancel"));
-    EXPECT_FALSE(inbox->deleteMailsBtn()->isEnabled());
-    EXPECT_EQ(inbox->deleteMailsBtn()->titleForState(kit::ui::ControlState::Normal), text("Delete"));
+    ASSERT_NE(deleteButton(0), nullptr);
+    EXPECT_FALSE(deleteButton(0)->isEnabled());
 
     inbox->selectAllMail();
+    run();
     // The unopened ad counts as unread free mail too.
-    EXPECT_EQ(idsOf(inbox->dirtyMailsList()), (std::vector<std::string> { "a", "c" }));
-    EXPECT_FALSE(inbox->selectImageView()->isHidden());
-    EXPECT_TRUE(inbox->deleteMailsBtn()->isEnabled());
-    EXPECT_EQ(inbox->deleteMailsBtn()->titleForState(kit::ui::ControlState::Normal),
-        kit::format(text("mail_delete_format").c_str(), 2));
+    EXPECT_EQ(tickedRows(*inbox), (std::vector<std::string> { "a", "c" }));
+    EXPECT_TRUE(allTicked());
+    ASSERT_NE(deleteButton(2), nullptr);
+    EXPECT_TRUE(deleteButton(2)->isEnabled());
     inbox->selectAllMail();
-    EXPECT_TRUE(inbox->dirtyMailsList().empty());
-    EXPECT_TRUE(inbox->selectImageView()->isHidden());
+    run();
+    EXPECT_TRUE(tickedRows(*inbox).empty());
+    EXPECT_FALSE(allTicked());
+    EXPECT_NE(deleteButton(0), nullptr);
 
     // A tap selects and deselects; the unread free mail cannot be chosen.
     tapRow(inbox, 0);
-    EXPECT_EQ(idsOf(inbox->dirtyMailsList()), std::vector<std::string> { "a" });
+    EXPECT_EQ(tickedRows(*inbox), std::vector<std::string> { "a" });
     tapRow(inbox, 1);
     EXPECT_TRUE(driver.isAlertShown());
-    EXPECT_EQ(idsOf(inbox->dirtyMailsList()), std::vector<std::string> { "a" });
+    EXPECT_EQ(tickedRows(*inbox), std::vector<std::string> { "a" });
     ASSERT_TRUE(driver.pressAlertButton(text("photo_empty_avatar_cancel")));
     tapRow(inbox, 0);
-    EXPECT_TRUE(inbox->dirtyMailsList().empty());
+    EXPECT_TRUE(tickedRows(*inbox).empty());
 }
 
 TEST_F(MailDeletion, theIdsGoAsOneTextAndAdsOnlyLeaveTheList)
@@ -84,8 +118,7 @@ TEST_F(MailDeletion, theIdsGoAsOneTextAndAdsOnlyLeaveTheList)
     // The text goes escaped as one value.
     EXPECT_NE(fake.requestsTo("/msg/deletemsgs.php")[0].query->find("msgid=%7B0%3A%27a%27%2C1%3A%27c%27%7D"),
         std::string::npos);
-    EXPECT_EQ(idsOf(inbox->mailsList()), std::vector<std::string> { "b" });
-    EXPECT_TRUE(home->isNeedFreshMail());
+    EXPECT_EQ(shownRows(*inbox), std::vector<std::string> { "b" });
     EXPECT_FALSE(inbox->isEditing());
     EXPECT_EQ(rightButtonTitle(), text("Edit"));
 
@@ -99,7 +132,9 @@ TEST_F(MailDeletion, theIdsGoAsOneTextAndAdsOnlyLeaveTheList)
     inbox->deleteMsgs();
     run();
     EXPECT_EQ(fake.requestsTo("/msg/deletemsgs.php").size(), 1u);
-    EXPECT_EQ(idsOf(inbox->mailsList()), std::vector<std::string> { "b" });
+    EXPECT_EQ(shownRows(*inbox), std::vector<std::string> { "b" });
+    // After a deletion the unread box and the inbox are marked to load again.
+    EXPECT_TRUE(nextInboxShowingReloads(*home));
 }
 
 TEST_F(MailDeletion, eachBoxSendsItsOwnBoxType)
@@ -117,7 +152,8 @@ TEST_F(MailDeletion, eachBoxSendsItsOwnBoxType)
         box->tableView()->swipeToDeleteRowAtIndexPath({ 0, 0 });
         run();
         EXPECT_EQ(lastQuery("/msg/deletemsgs.php"), c.query);
-        EXPECT_EQ(box->mailsList().size(), 4u) << "a refused delete keeps the rows";
+        EXPECT_EQ(shownRows(*box), (std::vector<std::string> { "a", "b", "c", "Offer" }))
+            << "a refused delete keeps the rows";
         EXPECT_EQ(shownTip(box.get()), text("mail_delete_failed"));
     }
 }
@@ -129,7 +165,7 @@ TEST_F(MailDeletion, aSwipeOnUnreadFreeMailIsRefused)
     run();
     EXPECT_TRUE(driver.isAlertShown());
     EXPECT_TRUE(fake.requestsTo("/msg/deletemsgs.php").empty());
-    EXPECT_EQ(inbox->mailsList().size(), 4u);
+    EXPECT_EQ(shownRows(*inbox), (std::vector<std::string> { "a", "b", "c", "Offer" }));
 }
 
 TEST_F(MailDeletion, deletingTheLastRowsReloadsTheListAfterTwoSeconds)
@@ -141,7 +177,7 @@ TEST_F(MailDeletion, deletingTheLastRowsReloadsTheListAfterTwoSeconds)
     fake.respond("GET", "/msg/deletemsgs.php", R"({"retcode":1})");
     outbox->tableView()->swipeToDeleteRowAtIndexPath({ 0, 0 });
     run();
-    EXPECT_TRUE(outbox->mailsList().empty());
+    EXPECT_EQ(outbox->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_EQ(shownTip(outbox.get()), text("mail_delete_successful"));
     auto counts = fake.requestsTo("/msg/listcount.php").size();
     advance(2.1);
@@ -161,7 +197,7 @@ TEST_F(MailDeletion, cancellingTheQuestionLeavesEditMode)
     ASSERT_TRUE(driver.pressAlertButton(text("cancel")));
     run();
     EXPECT_FALSE(inbox->isEditing());
-    EXPECT_TRUE(inbox->deleteBtnBg()->isHidden());
+    EXPECT_FALSE(deleteBarShown());
     EXPECT_EQ(rightButtonTitle(), text("Edit"));
     EXPECT_TRUE(fake.requestsTo("/msg/deletemsgs.php").empty());
 }

@@ -15,9 +15,18 @@ protected:
         fake.respond("GET", "/msg/listcount.php", countReply(1));
         fake.respond("GET", "/msg/list.php", page({ mailRow("m1", 500, 1, 1) }));
     }
-    static std::string badge(const UIBadgeView& view)
+    // The badge over segment 0 (chats) or 1 (unread mail) on a 320-point screen, as it reads.
+    std::string badgeOver(int segment) const
     {
-        return view.isHidden() ? "(hidden)" : view.badgeString().value_or("");
+        run();
+        double x = 5 + (segment + 1) * 76 - 15;
+        auto badge = driver.find([x](const kit::ui::View& view) {
+            return dynamic_cast<const UIBadgeView*>(&view) && view.frame().x() == x;
+        });
+        if (!badge)
+            return "(hidden)";
+        auto texts = kit::testing::UiDriver::textsOf(*badge);
+        return texts.empty() ? "" : texts[0];
     }
     static std::string rightTitle(MailHomeViewController& home)
     {
@@ -32,21 +41,28 @@ TEST_F(MailHome, segmentsAreLaidOutFromTheViewWidth)
     EXPECT_EQ(MailHomeViewController::segmentWidth(320, 5, 4), 76);
     EXPECT_EQ(MailHomeViewController::segmentWidth(768, 25, 4), 178);
     auto home = showHome();
-    auto placed = home->segmentedControl()->frame();
-    EXPECT_EQ(placed, (kit::ui::Rect { 5, 5, 4 * 76 + 3, 30 }));
-    EXPECT_EQ(home->badgeView()->frame(), (kit::ui::Rect { 5 + 2 * 76 - 15, 3, 30, 20 }));
-    EXPECT_EQ(home->msgBadgeView()->frame(), (kit::ui::Rect { 5 + 76 - 15, 3, 30, 20 }));
-    EXPECT_EQ(home->contentView()->frame().y(), 40);
-    EXPECT_EQ(home->segmentedControl()->segmentTitleArrays(),
+    kit::NotificationCenter::defaultCenter().post(ZelmoraNewMsgCountChanged, nullptr, kit::Value { { "Number", 7 } });
+    run();
+    auto segments = driver.findByType<MySegmentedControl>();
+    ASSERT_NE(segments, nullptr);
+    EXPECT_EQ(segments->frame(), (kit::ui::Rect { 5, 5, 4 * 76 + 3, 30 }));
+    auto mailBadge = driver.findByText("1"); // The unread box's count.
+    auto chatBadge = driver.findByText("7");
+    ASSERT_NE(mailBadge, nullptr);
+    ASSERT_NE(chatBadge, nullptr);
+    EXPECT_EQ(mailBadge->frame(), (kit::ui::Rect { 5 + 2 * 76 - 15, 3, 30, 20 }));
+    EXPECT_EQ(chatBadge->frame(), (kit::ui::Rect { 5 + 76 - 15, 3, 30, 20 }));
+    EXPECT_EQ(list(*home, 1)->view()->convertPointToView({ 0, 0 }, home->view().get()).y, 40);
+    EXPECT_EQ(segments->segmentTitleArrays(),
         (std::vector<std::string> { "Msgs", text("mail_unreadbox"), text("mail_inbox"), text("mail_outbox") }));
 }
 
 TEST_F(MailHome, badgesFollowTheCountsAndStopAtNinetyNine)
 {
     ShareData::sharedInstance().deviceInfo()->bangeNumber = 4;
-    auto home = showHome(3); // The outbox announces no count.
-    EXPECT_EQ(badge(*home->badgeView()), "4");
-    EXPECT_EQ(badge(*home->msgBadgeView()), "(hidden)");
+    showHome(3); // The outbox announces no count.
+    EXPECT_EQ(badgeOver(1), "4");
+    EXPECT_EQ(badgeOver(0), "(hidden)");
     struct Case {
         int count;
         const char* shown;
@@ -57,8 +73,8 @@ TEST_F(MailHome, badgesFollowTheCountsAndStopAtNinetyNine)
         kit::NotificationCenter::defaultCenter().post(ZelmoraNewMail, nullptr, kit::Value { { "Number", c.count } });
         kit::NotificationCenter::defaultCenter().post(ZelmoraNewMsgCountChanged, nullptr,
             kit::Value { { "Number", c.count } });
-        EXPECT_EQ(badge(*home->badgeView()), c.shown);
-        EXPECT_EQ(badge(*home->msgBadgeView()), c.shown);
+        EXPECT_EQ(badgeOver(1), c.shown);
+        EXPECT_EQ(badgeOver(0), c.shown);
     }
 }
 
@@ -69,12 +85,12 @@ TEST_F(MailHome, gotoIndexBeforeAndAfterTheViewLoads)
     navigation = kit::ui::NavigationController::create(early);
     frame->m_window->setRootViewController(navigation);
     run();
-    EXPECT_EQ(early->activeViewController(), early->segmentedViewControllers()[2]);
-    EXPECT_EQ(early->segmentedControl()->selectedSegmentIndex(), 2);
+    EXPECT_EQ(shownSegment(*early), 2);
+    EXPECT_EQ(driver.findByType<MySegmentedControl>()->selectedSegmentIndex(), 2);
 
     early->setGotoIndex(3);
     run();
-    EXPECT_EQ(early->activeViewController(), early->segmentedViewControllers()[3]);
+    EXPECT_EQ(shownSegment(*early), 3);
     auto requests = countRequests();
     early->setGotoIndex(3);
     run();
@@ -85,8 +101,8 @@ TEST_F(MailHome, gotoIndexBeforeAndAfterTheViewLoads)
     navigation = kit::ui::NavigationController::create(beyond);
     frame->m_window->setRootViewController(navigation);
     run();
-    EXPECT_EQ(beyond->gotoIndex(), 1u);
-    EXPECT_EQ(beyond->activeViewController(), beyond->segmentedViewControllers()[1]);
+    EXPECT_EQ(shownSegment(*beyond), 1);
+    EXPECT_EQ(driver.findByType<MySegmentedControl>()->selectedSegmentIndex(), 1);
 }
 
 TEST_F(MailHome, theFreshFlagIsTakenOnlyByTheUnreadBoxAndTheInbox)
@@ -97,18 +113,16 @@ TEST_F(MailHome, theFreshFlagIsTakenOnlyByTheUnreadBoxAndTheInbox)
     home->setIsNeedFreshMail(true);
     home->setGotoIndex(3);
     run();
-    EXPECT_TRUE(home->isNeedFreshMail());
     home->setGotoIndex(0);
     run();
-    EXPECT_TRUE(home->isNeedFreshMail());
     EXPECT_EQ(rightTitle(*home), "(none)");
     auto requests = countRequests();
     home->setGotoIndex(2);
     run();
-    EXPECT_FALSE(home->isNeedFreshMail());
     EXPECT_EQ(countRequests(), requests + 1);
     EXPECT_EQ(lastQuery("/msg/listcount.php"), "uid=4242&token=t1&boxtype=inbox&clientid=11");
     EXPECT_EQ(home->navigationItem()->backBarButtonItem()->title(), text("mail_inbox"));
+    EXPECT_FALSE(nextInboxShowingReloads(*home)) << "the flag is taken once";
 }
 
 TEST_F(MailHome, editModeFollowsTheButtonAndEndsOnASwitch)

@@ -1,4 +1,6 @@
 #include "Mail/MailAdminViewController.h"
+#include "Mail/MailListReply.h"
+#include "Mail/MailRequests.h"
 #include "Modal/ProductInfo.h"
 #include "tests/Mail/MailTestSupport.h"
 #include "tests/Parent/FakePurchaseEngine.h"
@@ -46,9 +48,7 @@ TEST_F(MailList, pagesFollowTheCountAndTheUnreadBoxAnnouncesItsRows)
     fake.respond("GET", "/msg/list.php", page(fifteenRows(0)));
     auto home = showHome(1);
     auto unread = list(*home, 1);
-    EXPECT_EQ(unread->pageCount(), 3u);
-    EXPECT_TRUE(unread->showLoadMore());
-    EXPECT_EQ(unread->tableView()->numberOfRowsInSection(0), 16);
+    EXPECT_EQ(unread->tableView()->numberOfRowsInSection(0), 16) << "fifteen rows and the load-more row";
 
     fake.respond("GET", "/msg/list.php", page(fifteenRows(15)));
     unread->loadMoreTableViewDataSource();
@@ -56,9 +56,7 @@ TEST_F(MailList, pagesFollowTheCountAndTheUnreadBoxAnnouncesItsRows)
     fake.respond("GET", "/msg/list.php", page({ mailRow("m30", 500) }));
     unread->loadMoreTableViewDataSource();
     run();
-    EXPECT_EQ(unread->pageIndex(), 3u);
-    EXPECT_FALSE(unread->showLoadMore());
-    EXPECT_EQ(unread->tableView()->numberOfRowsInSection(0), 31);
+    EXPECT_EQ(unread->tableView()->numberOfRowsInSection(0), 31) << "no load-more row after the last page";
     EXPECT_EQ(lastQuery("/msg/list.php").find("&p=3&") != std::string::npos, true);
     EXPECT_EQ(posted, (std::vector<int> { 31, 31 }));
     // No fourth page.
@@ -82,8 +80,7 @@ TEST_F(MailList, anEmptyOrRefusedCountShowsItsNotice)
         auto inbox = list(*home, 2);
         EXPECT_EQ(shownTip(inbox.get()), text(c.notice));
         EXPECT_TRUE(fake.requestsTo("/msg/list.php").empty());
-        EXPECT_FALSE(inbox->noContentView()->isHidden());
-        EXPECT_EQ(inbox->noContentView()->text()->text(), text("mail_list_result_none"));
+        EXPECT_NE(driver.findByText(text("mail_list_result_none")), nullptr);
         advance(1.6);
         EXPECT_EQ(shownTip(inbox.get()), "");
     }
@@ -91,14 +88,13 @@ TEST_F(MailList, anEmptyOrRefusedCountShowsItsNotice)
 
 TEST_F(MailList, rowsAreReadAsMailOrAdvertising)
 {
-    fake.respond("GET", "/msg/listcount.php", countReply(2));
-    fake.respond("GET", "/msg/list.php",
-        page({ R"({"msg_id":"m1","from_uid":77,"to_uid":4242,"subject":"Hi","user_info_detail":"28, Beijing",)"
-               R"("to_status":2,"send_time":1767225000,"ext2":"sum","user_info_nickname":"A&lt;B&lt;",)"
-               R"("read_free":1,"rude_type":3})",
-            R"({"msg_type":9,"ad_id":"ad1","go":502,"link":"x=1","send_time":1767225000})" }));
-    auto home = showHome(2);
-    const auto& rows = list(*home, 2)->mailsList();
+    auto reply = kit::Value::parse(
+        R"({"retcode":1,"msg_list":[)"
+        R"({"msg_id":"m1","from_uid":77,"to_uid":4242,"subject":"Hi","user_info_detail":"28, Beijing",)"
+        R"("to_status":2,"send_time":1767225000,"ext2":"sum","user_info_nickname":"A&lt;B&lt;",)"
+        R"("read_free":1,"rude_type":3},)"
+        R"({"msg_type":9,"ad_id":"ad1","go":502,"link":"x=1","send_time":1767225000}]})");
+    const auto rows = MailPageReply::read(reply, MailRequests::BOX_INBOX).mails;
     ASSERT_EQ(rows.size(), 2u);
     const Mail& mail = *rows[0];
     EXPECT_EQ(mail.user_info_nickname, "A<B<");
@@ -118,6 +114,13 @@ TEST_F(MailList, rowsAreReadAsMailOrAdvertising)
     EXPECT_EQ(ad.rude_type, 9u);
     EXPECT_EQ(ad.read_free, 1u);
     EXPECT_EQ(ad.to_status, 0u);
+
+    // The inbox shows the same rows.
+    fake.respond("GET", "/msg/listcount.php", countReply(2));
+    fake.respond("GET", "/msg/list.php", kit::toJsonText(reply));
+    auto home = showHome(2);
+    EXPECT_EQ(shownRows(*list(*home, 2)), (std::vector<std::string> { "A<B<", " " }));
+    EXPECT_NE(driver.findByText("信息摘要: ... sum ..."), nullptr);
 }
 
 TEST_F(MailList, anOpenedAdJumpsReportsAndLeavesTheUnreadBoxForGood)
@@ -129,21 +132,28 @@ TEST_F(MailList, anOpenedAdJumpsReportsAndLeavesTheUnreadBoxForGood)
     unread->openMailAtIndex(1);
     EXPECT_EQ(frame->jumps, (std::vector<std::pair<int, std::optional<std::string>>> { { 502, "x=1" } }));
     EXPECT_EQ(frame->adClicks, (std::vector<std::pair<std::string, int>> { { "ad1", 101 } }));
-    EXPECT_EQ(idsOf(unread->mailsList()), std::vector<std::string> { "m1" });
-    EXPECT_TRUE(home->isNeedFreshMail());
+    EXPECT_EQ(shownRows(*unread), std::vector<std::string> { "m1" });
     unread->reloadTableViewDataSource();
     run();
-    EXPECT_EQ(idsOf(unread->mailsList()), std::vector<std::string> { "m1" });
+    EXPECT_EQ(shownRows(*unread), std::vector<std::string> { "m1" });
 
     // In the inbox it stays, marked read, also after a reload.
     home->setGotoIndex(2);
     run();
     auto inbox = list(*home, 2);
+    auto unreadMark = [&] {
+        run();
+        auto info =
+            kit::testing::UiDriver(inbox->tableView()->cellForRowAtIndexPath({ 0, 1 })).findByType<MailInfoView>();
+        auto images = info ? drawnImages(*info) : std::vector<std::string> {};
+        return std::find(images.begin(), images.end(), "mail_unread") != images.end();
+    };
+    EXPECT_TRUE(unreadMark());
     inbox->openMailAtIndex(1);
     inbox->reloadTableViewDataSource();
     run();
-    ASSERT_EQ(inbox->mailsList().size(), 2u);
-    EXPECT_EQ(inbox->mailsList()[1]->to_status, 1u);
+    EXPECT_EQ(shownRows(*inbox), (std::vector<std::string> { "m1", "Offer" }));
+    EXPECT_FALSE(unreadMark()) << "shown as read";
 }
 
 TEST_F(MailList, systemAccountMailOpensTheAdministratorReaderWithoutAStamp)
@@ -160,8 +170,9 @@ TEST_F(MailList, systemAccountMailOpensTheAdministratorReaderWithoutAStamp)
     EXPECT_EQ(lastQuery("/msg/showmsg.php"), "uid=4242&msg_id=s1&token=t1&boxtype=inbox&clientid=11");
     EXPECT_FALSE(driver.isAlertShown());
     EXPECT_EQ(posted, std::vector<int> { 2 });
-    EXPECT_EQ(idsOf(list(*home, 1)->mailsList()), std::vector<std::string> { "m2" });
-    EXPECT_TRUE(home->isNeedFreshMail());
+    EXPECT_EQ(shownRows(*list(*home, 1)), std::vector<std::string> { "m2" });
+    navigation->popViewControllerAnimated(false);
+    EXPECT_TRUE(nextInboxShowingReloads(*home));
 }
 
 TEST_F(MailList, readingAnUnreadMailOpensItLowersTheCounterAndFreesItsSender)
@@ -174,21 +185,28 @@ TEST_F(MailList, readingAnUnreadMailOpensItLowersTheCounterAndFreesItsSender)
     fake.respond("GET", "/msg/showmsg.php",
         R"({"retcode":1,"from_uid":500,"content":"Hello<br />there","to_status":1,"voicemsg":1,"voicelength":7})");
     auto unread = list(*home, 1);
-    auto opened = unread->mailsList()[0];
     unread->openMailAtIndex(0);
     run();
     EXPECT_EQ(lastQuery("/msg/showmsg.php"),
         "uid=4242&msg_id=m1&token=t1&boxtype=inbox&clientid=11&page=1&pagenum=15&num=0&order=20");
     ASSERT_EQ(readers.size(), 1u);
-    EXPECT_EQ(readers[0]->shown, opened);
+    const auto& opened = readers[0]->shown;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->msg_id, "m1");
     EXPECT_EQ(navigation->topViewController(), readers[0]);
     EXPECT_EQ(opened->content, "Hello\nthere");
     EXPECT_EQ(opened->msgType, 1u);
     EXPECT_EQ(opened->voicelength, 7u);
     EXPECT_EQ(posted, std::vector<int> { 1 });
-    EXPECT_EQ(idsOf(unread->mailsList()), (std::vector<std::string> { "m2", "m3" }));
-    EXPECT_EQ(unread->mailsList()[1]->read_free, 1u);
-    EXPECT_TRUE(home->isNeedFreshMail());
+    navigation->popViewControllerAnimated(false);
+    EXPECT_EQ(shownRows(*unread), (std::vector<std::string> { "m2", "m3" }));
+    // The sender's other mail is free now: opening it asks no stamp.
+    unread->openMailAtIndex(1);
+    run();
+    EXPECT_FALSE(driver.isAlertShown());
+    EXPECT_NE(lastQuery("/msg/showmsg.php").find("msg_id=m3&"), std::string::npos);
+    navigation->popViewControllerAnimated(false);
+    EXPECT_TRUE(nextInboxShowingReloads(*home));
 }
 
 TEST_F(MailList, aStampMailAsksAndAPurchaseReadsTheSameMailWhereverItMoved)
@@ -232,9 +250,7 @@ TEST_F(MailList, failuresStepBackAndKeepTheRows)
     fake.respond("GET", "/msg/list.php", kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     inbox->loadMoreTableViewDataSource();
     run();
-    EXPECT_EQ(inbox->pageIndex(), 1u);
-    EXPECT_FALSE(inbox->showLoadMore());
-    EXPECT_EQ(inbox->mailsList().size(), 15u);
+    EXPECT_EQ(inbox->tableView()->numberOfRowsInSection(0), 15) << "the rows stay, without the load-more row";
     EXPECT_FALSE(shownTip(inbox.get()).empty());
 
     // A refused read changes nothing, and a read that fails leaves the row as it was.
@@ -243,7 +259,10 @@ TEST_F(MailList, failuresStepBackAndKeepTheRows)
     inbox->openMailAtIndex(0);
     run();
     EXPECT_TRUE(readers.empty());
-    EXPECT_EQ(inbox->mailsList()[0]->to_status, 0u);
+    auto first = kit::testing::UiDriver(inbox->tableView()->cellForRowAtIndexPath({ 0, 0 })).findByType<MailInfoView>();
+    ASSERT_NE(first, nullptr);
+    auto images = drawnImages(*first);
+    EXPECT_NE(std::find(images.begin(), images.end(), "mail_unread"), images.end()) << "still unread";
     // A row that is not there opens nothing.
     inbox->openMailAtIndex(99);
     run();

@@ -66,7 +66,16 @@ protected:
         run();
     }
 
-    int mailRows() const { return reader->mailInfoTable()->numberOfRowsInSection(1); }
+    // The reading screen's list and reply bar.
+    std::shared_ptr<kit::ui::TableView> table() const
+    {
+        return kit::testing::UiDriver(reader->view()).findByType<kit::ui::TableView>();
+    }
+    std::shared_ptr<MailReplyBar> replyBar() const
+    {
+        return kit::testing::UiDriver(reader->view()).findByType<MailReplyBar>();
+    }
+    int mailRows() const { return table()->numberOfRowsInSection(1); }
     std::string tip() const { return shownTip(reader.get()); }
     void type(const std::string& text) const { reader->replyField()->setText(text); }
 
@@ -112,11 +121,11 @@ protected:
     // The finger leaves the record button on it, or away from it.
     void liftOnButton()
     {
-        reader->footView()->recordButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+        replyBar()->recordButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
     }
     void liftOffButton()
     {
-        reader->footView()->recordButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpOutside);
+        replyBar()->recordButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpOutside);
     }
 
     std::shared_ptr<MailReadViewController> reader;

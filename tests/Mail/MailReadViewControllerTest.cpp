@@ -13,9 +13,9 @@ namespace {
 
 using MailRead = MailReadTest;
 
-std::string headerText(MailReadViewController& reader)
+std::string headerText(kit::ui::TableView& table)
 {
-    auto cell = reader.mailInfoTable()->cellForRowAtIndexPath({ 1, 0 });
+    auto cell = table.cellForRowAtIndexPath({ 1, 0 });
     auto label = cell ? std::dynamic_pointer_cast<kit::ui::Label>(cell->contentView()->viewWithTag(3)) : nullptr;
     return label ? label->text() : "(no header)";
 }
@@ -35,9 +35,9 @@ TEST_F(MailRead, openingAsksForTheCorrespondentAndShowsTheSendersNickname)
         EXPECT_EQ(lastQuery("/relation/http_blacklist.php"), "uid=4242&type=isblack&black_uid=500&mod=0&token=t1");
         EXPECT_EQ(reader->theUser()->nickName, "Anna");
         EXPECT_EQ(reader->theUser()->height, 168u);
-        EXPECT_EQ(reader->mailInfoTable()->numberOfSections(), 2) << "no ad section without an ad";
+        EXPECT_EQ(table()->numberOfSections(), 2) << "no ad section without an ad";
         EXPECT_EQ(mailRows(), 3);
-        EXPECT_EQ(headerText(*reader), c.header);
+        EXPECT_EQ(headerText(*table()), c.header);
         EXPECT_TRUE(driver.findByText("Hello there"));
     }
 }
@@ -78,7 +78,7 @@ TEST_F(MailRead, theHistoryIsAskedOnceThenKeptAndSortedWithoutSenderlessEntries)
     EXPECT_EQ(own.voicelength, 1u);
     EXPECT_EQ(reader->arrayMails()[1]->user_info_nickname, "Anna");
     EXPECT_EQ(mailRows(), 4);
-    EXPECT_EQ(headerText(*reader), " ");
+    EXPECT_EQ(headerText(*table()), " ");
 
     reader->expandBtnClick();
     EXPECT_EQ(mailRows(), 3);
@@ -93,7 +93,6 @@ TEST_F(MailRead, aFailedHistoryRequestFlipsTheExpansionBackSilently)
     fake.respond("GET", "/msg/chat.php", kit::testing::FakeReply::failure(kit::UrlErrorCode::CannotConnectToHost));
     reader->expandBtnClick();
     run();
-    EXPECT_FALSE(reader->showAll());
     EXPECT_EQ(tip(), "");
     EXPECT_EQ(mailRows(), 3);
 }
@@ -101,7 +100,7 @@ TEST_F(MailRead, aFailedHistoryRequestFlipsTheExpansionBackSilently)
 TEST_F(MailRead, rowHeightsFollowTheMailAndTheCollapsedState)
 {
     open(fromAnna());
-    auto& table = *reader->mailInfoTable();
+    auto& table = *this->table();
     EXPECT_EQ(reader->heightForRowAtIndexPath(table, { 0, 0 }), 88);
     EXPECT_EQ(reader->heightForRowAtIndexPath(table, { 1, 0 }), 53);
     EXPECT_EQ(reader->heightForRowAtIndexPath(table, { 1, 1 }), reader->curMail()->height());
@@ -130,7 +129,7 @@ TEST_F(MailRead, playReportsDriveTheBubbleAndATapOnThePlayingClipOnlyStopsIt)
     auto bubble = driver.findByType<VoiceView>();
     ASSERT_TRUE(bubble);
     EXPECT_EQ(bubble->actionBtn()->frame().width(), 100);
-    EXPECT_EQ(bubble->label()->text(), "10s");
+    EXPECT_NE(kit::testing::UiDriver(bubble).findByText("10s"), nullptr);
 
     auto& speech = *reader->speechController();
     reader->speechDownloadBegan(speech, "7001");
@@ -138,7 +137,6 @@ TEST_F(MailRead, playReportsDriveTheBubbleAndATapOnThePlayingClipOnlyStopsIt)
     reader->speechPlayBegan(speech, "7001");
     EXPECT_EQ(voice->status, 2);
     EXPECT_TRUE(driver.findByType<VoiceView>()->imageView()->isAnimating());
-    EXPECT_EQ(reader->currentPlayingMsgId(), "7001");
 
     reader->voicePlayBtnClicked(*driver.findByType<VoiceView>());
     run();
@@ -146,7 +144,7 @@ TEST_F(MailRead, playReportsDriveTheBubbleAndATapOnThePlayingClipOnlyStopsIt)
 
     reader->speechPlayFinished(speech, "7001");
     EXPECT_EQ(voice->status, 0);
-    EXPECT_EQ(reader->currentPlayingMsgId(), "");
+    EXPECT_FALSE(driver.findByType<VoiceView>()->imageView()->isAnimating());
     fake.respond("POST", "/soundmsg/download.php", R"({"retcode":-1,"error":"gone"})");
     reader->voicePlayBtnClicked(*driver.findByType<VoiceView>());
     run();
@@ -187,7 +185,7 @@ TEST_F(MailRead, pullingMoreThanFiftyPointsKeepsTheActionStripInView)
         double insetAfter;
     };
     open(fromAnna());
-    auto& table = *reader->mailInfoTable();
+    auto& table = *this->table();
     double resting = 64; // The list's own top inset on the platform of the tests.
     for (const auto& c : { Case { -resting - 51, resting + 50 }, Case { -resting - 49, resting },
              Case { -resting - 51, resting + 50 }, Case { -resting - 50, resting + 50 } }) {
@@ -198,7 +196,9 @@ TEST_F(MailRead, pullingMoreThanFiftyPointsKeepsTheActionStripInView)
         run();
         EXPECT_EQ(table.contentInset().top, c.insetAfter);
     }
-    EXPECT_EQ(reader->actionStrip()->frame().y(), -50);
+    auto complain = driver.findByText(text("complain_btn"));
+    ASSERT_NE(complain, nullptr);
+    EXPECT_EQ(complain->convertPointToView({ 0, 0 }, &table).y, -50 + 10) << "the strip above the list's top";
 }
 
 TEST_F(MailRead, theReplyBoxGrowsWithItsTextUpToSixtyPoints)
@@ -207,7 +207,7 @@ TEST_F(MailRead, theReplyBoxGrowsWithItsTextUpToSixtyPoints)
     auto grow = [&](const std::string& text) {
         type(text);
         reader->textViewDidChange(*reader->replyField());
-        return reader->textFieldHeight();
+        return reader->replyField()->frame().height();
     };
     EXPECT_EQ(grow("one line"), 38);
     double two = grow("a\nb");
@@ -216,9 +216,9 @@ TEST_F(MailRead, theReplyBoxGrowsWithItsTextUpToSixtyPoints)
     EXPECT_EQ(grow("a\nb\nc\nd\ne\nf"), two) << "past 60 points the box keeps its height and scrolls";
     EXPECT_TRUE(reader->replyField()->isScrollEnabled());
     EXPECT_EQ(grow(""), 38);
-    auto list = reader->mailInfoTable()->frame();
-    EXPECT_EQ(list.height() + reader->footView()->frame().height(), reader->view()->bounds().height());
-    EXPECT_EQ(reader->footView()->frame().height(), 38 + 13);
+    auto list = table()->frame();
+    EXPECT_EQ(list.height() + replyBar()->frame().height(), reader->view()->bounds().height());
+    EXPECT_EQ(replyBar()->frame().height(), 38 + 13);
 }
 
 } // namespace

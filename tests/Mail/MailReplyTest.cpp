@@ -126,8 +126,7 @@ TEST_F(MailReply, aClipOfASecondOrMoreIsSentAtOnceWithTheTypedTextOrABlank)
 
     record("222", 1000);
     run();
-    EXPECT_EQ(reader->playBackgroundButton()->titleForState(kit::ui::ControlState::Normal), "   1s");
-    EXPECT_FALSE(reader->playBackgroundButton()->isHidden());
+    EXPECT_NE(driver.findByText("   1s"), nullptr) << "the clip waits in its bar";
     ASSERT_EQ(fake.requestsTo("/soundmsg/send.php").size(), 1u);
     auto fields = formFields(fake.requestsTo("/soundmsg/send.php")[0].body);
     EXPECT_EQ(field(fields, "to"), "500");
@@ -136,18 +135,23 @@ TEST_F(MailReply, aClipOfASecondOrMoreIsSentAtOnceWithTheTypedTextOrABlank)
     EXPECT_EQ(field(fields, "self_pay"), "0");
     EXPECT_EQ(field(fields, "reply_msg_id"), "m1");
     EXPECT_EQ(tip(), text("send_mail_-120"));
-    EXPECT_EQ(reader->speechMsgId(), "222") << "a refused clip waits for the next send";
+    EXPECT_NE(driver.findByText("   1s"), nullptr) << "a refused clip waits for the next send";
 
+    // With the exchange shown, the sent clip joins it under the service's id.
+    fake.respond("GET", "/msg/chat.php", R"({"msg_list":[{"msg_id":"m1","from_uid":500,"send_time":1767225000}]})");
+    reader->expandBtnClick();
+    run();
     fake.respond("POST", "/soundmsg/send.php", R"({"retcode":1,"msgid":{"outbox_id":"9001"}})");
     type("with words");
     reader->actionSendMail();
     run();
     fields = formFields(fake.requestsTo("/soundmsg/send.php").back().body);
     EXPECT_EQ(field(fields, "content"), "with words");
+    EXPECT_EQ(field(fields, "length"), "1000") << "the same clip";
     EXPECT_EQ(tip(), text("mail_sent_sucessful"));
-    EXPECT_EQ(reader->sentMail()->msg_id, "9001");
-    EXPECT_EQ(reader->speechMsgId(), "");
-    EXPECT_TRUE(reader->playBackgroundButton()->isHidden());
+    ASSERT_EQ(reader->arrayMails().size(), 2u);
+    EXPECT_EQ(reader->arrayMails().back()->msg_id, "9001");
+    EXPECT_EQ(driver.findByText("   1s"), nullptr);
 }
 
 TEST_F(MailReply, uploadRefusalsByCode)
@@ -213,7 +217,7 @@ TEST_F(MailReply, anAbandonedRecordingIsDeletedWithoutATip)
     reader->speechRecordFinished(speech, "444", 4000);
     EXPECT_FALSE(speech.speechFileExistsAtPath("444"));
     EXPECT_EQ(tip(), "");
-    EXPECT_TRUE(reader->playBackgroundButton()->isHidden());
+    EXPECT_EQ(driver.findByText("   4s"), nullptr);
 }
 
 TEST_F(MailReply, anUnsentClipIsDeletedWithTheScreen)
@@ -222,7 +226,7 @@ TEST_F(MailReply, anUnsentClipIsDeletedWithTheScreen)
     fake.respond("POST", "/soundmsg/send.php", R"({"retcode":-120})");
     record("555", 2000);
     run();
-    ASSERT_EQ(reader->speechMsgId(), "555");
+    ASSERT_NE(driver.findByText("   2s"), nullptr);
     auto speech = reader->speechController();
     navigation->popViewControllerAnimated(false);
     reader.reset();
@@ -267,10 +271,8 @@ TEST_F(MailReply, blockStateBlockAndUnblockByCode)
         run();
         EXPECT_EQ(lastQuery("/relation/http_blacklist.php"),
             std::string("uid=4242&type=") + c.type + "&black_uid=500&mod=0&token=t1");
-        EXPECT_EQ(reader->isBlock(), c.blockedAfter);
-        auto button = std::dynamic_pointer_cast<kit::ui::Button>(reader->actionStrip()->viewWithTag(1005));
-        EXPECT_EQ(button->titleForState(kit::ui::ControlState::Normal),
-            text(c.blockedAfter ? "mail_sender_unblock" : "mail_sender_block"));
+        EXPECT_NE(driver.findByText(text(c.blockedAfter ? "mail_sender_unblock" : "mail_sender_block")), nullptr);
+        EXPECT_EQ(driver.findByText(text(c.blockedAfter ? "mail_sender_block" : "mail_sender_unblock")), nullptr);
         EXPECT_EQ(tip(), *c.tip ? text(c.tip) : "");
     }
 }

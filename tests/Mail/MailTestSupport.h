@@ -11,6 +11,7 @@
 #include "Handoff/NamedEvents.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Mail/MailHomeViewController.h"
+#include "Mail/MailInfoView.h"
 #include "Mail/MailListViewController.h"
 #include "Mail/MailScreens.h"
 #include "Modal/DeviceInfo.h"
@@ -29,12 +30,16 @@
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/ApplicationDelegate.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -77,9 +82,37 @@ protected:
         show(home);
         return home;
     }
+    // The screen of segment `index`, whether shown or not.
     std::shared_ptr<MailListViewController> list(const MailHomeViewController& home, unsigned index) const
     {
-        return std::dynamic_pointer_cast<MailListViewController>(home.segmentedViewControllers().at(index));
+        return std::dynamic_pointer_cast<MailListViewController>(home.childViewControllers().at(index));
+    }
+
+    // The segment whose screen is in the window; -1 for none.
+    static int shownSegment(const MailHomeViewController& home)
+    {
+        const auto& children = home.childViewControllers();
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (children[i]->isViewLoaded() && children[i]->view()->window())
+                return int(i);
+        }
+        return -1;
+    }
+    // Whether the next showing of the inbox asks for its mail again, as a list asks of the home
+    // after a change that the unread box and the inbox may not show yet. Leaves the inbox shown.
+    bool nextInboxShowingReloads(MailHomeViewController& home)
+    {
+        (void)list(home, 2)->view(); // A first showing would load it anyway.
+        home.setGotoIndex(0);
+        run();
+        auto inboxCounts = [this] {
+            auto all = queries("/msg/listcount.php");
+            return std::count(all.begin(), all.end(), "uid=4242&token=t1&boxtype=inbox&clientid=11");
+        };
+        auto before = inboxCounts();
+        home.setGotoIndex(2);
+        run();
+        return inboxCounts() > before;
     }
 
     // The decoded queries sent to `path`, in order.
@@ -89,6 +122,40 @@ protected:
         for (const auto& request : fake.requestsTo(path))
             all.push_back(kit::url::unescape(request.query.value_or("")).value_or("(undecodable)"));
         return all;
+    }
+
+    // The names drawn on the rows of `box`, top to bottom: a mail row shows its correspondent (the
+    // mail's id, with mailRow()), an ad row its title. The load-more row is left out.
+    std::vector<std::string> shownRows(MailListViewController& box) const
+    {
+        run();
+        auto table = box.tableView();
+        std::vector<std::string> names;
+        for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+            auto cell = table->cellForRowAtIndexPath({ 0, row });
+            if (!cell) {
+                names.push_back("(out of sight)");
+                continue;
+            }
+            if (auto info = kit::testing::UiDriver(cell).findByType<MailInfoView>()) {
+                auto texts = info->drawnTexts();
+                names.push_back(texts.empty() ? "(blank)" : texts.back());
+            }
+        }
+        return names;
+    }
+
+    // The names of the images `view` drew last.
+    static std::vector<std::string> drawnImages(const kit::ui::View& view)
+    {
+        std::vector<std::string> names;
+        if (!view.lastDrawing())
+            return names;
+        for (const auto& command : view.lastDrawing()->drawingCommands()) {
+            if (auto* image = std::get_if<kit::ui::draw::DrawImage>(&command))
+                names.push_back(image->image->name());
+        }
+        return names;
     }
 
     static std::vector<std::string> idsOf(const std::vector<std::shared_ptr<Mail>>& mails)
@@ -104,13 +171,13 @@ protected:
     kit::ObserverToken newMail;
 };
 
-// A mail row of a page reply.
+// A mail row of a page reply; the correspondent's nickname is the mail's id unless given.
 inline std::string mailRow(const std::string& id, uint32_t from, int toStatus = 0, int readFree = 1,
-    const std::string& nickname = "Anna")
+    const std::string& nickname = "")
 {
     return "{\"msg_id\":\"" + id + "\",\"from_uid\":" + std::to_string(from)
         + ",\"to_status\":" + std::to_string(toStatus) + ",\"read_free\":" + std::to_string(readFree)
-        + ",\"user_info_nickname\":\"" + nickname + "\",\"send_time\":1767225000}";
+        + ",\"user_info_nickname\":\"" + (nickname.empty() ? id : nickname) + "\",\"send_time\":1767225000}";
 }
 
 inline std::string adRow(const std::string& id)

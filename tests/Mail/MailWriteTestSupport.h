@@ -9,6 +9,8 @@
 #include "Handoff/AppDelegateServices.h"
 #include "Handoff/PurchaseEngine.h"
 #include "Mail/MailClipView.h"
+#include "Mail/MailTemplates.h"
+#include "Mail/MailWriteFootBar.h"
 #include "Mail/MailWriteViewController3.h"
 #include "Modal/DeviceInfo.h"
 #include "Modal/ProductInfo.h"
@@ -19,6 +21,7 @@
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/media/Image.h"
 #include "kit/net/UrlEscaping.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/testing/FakeTransport.h"
@@ -27,6 +30,7 @@
 #include "kit/ui/Application.h"
 #include "kit/ui/ApplicationDelegate.h"
 #include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/Screen.h"
@@ -35,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,8 +98,65 @@ protected:
     }
     void write(const std::string& text)
     {
-        screen->textView()->setText(text);
-        screen->textViewDidChange(*screen->textView());
+        input()->setText(text);
+        screen->textViewDidChange(*input());
+    }
+
+    // What the member sees on the screen.
+    std::shared_ptr<kit::ui::TextView> input() const
+    {
+        return kit::testing::UiDriver(screen->view()).findByType<kit::ui::TextView>();
+    }
+    std::shared_ptr<MailWriteFootBar> footBar() const
+    {
+        return kit::testing::UiDriver(screen->view()).findByType<MailWriteFootBar>();
+    }
+    // The attached clip's bar; nothing while no clip is attached.
+    std::shared_ptr<MailClipView> clip() const
+    {
+        return kit::testing::UiDriver(screen->view()).findByType<MailClipView>();
+    }
+    // The visible button showing one of the pictures `names`.
+    std::shared_ptr<kit::ui::Button> buttonShowing(std::initializer_list<const char*> names) const
+    {
+        return std::dynamic_pointer_cast<kit::ui::Button>(
+            kit::testing::UiDriver(screen->view()).find([names](const kit::ui::View& view) {
+                auto button = dynamic_cast<const kit::ui::Button*>(&view);
+                auto image = button ? button->currentImage() : nullptr;
+                return image && std::find(names.begin(), names.end(), image->name()) != names.end();
+            }));
+    }
+    // The stamp toggle in the header; nothing while hidden.
+    std::shared_ptr<kit::ui::Button> stampToggle() const
+    {
+        return buttonShowing({ "mail_write_2_stamp", "mail_write_3_stamp_checked" });
+    }
+    bool stampChosen() const { return buttonShowing({ "mail_write_3_stamp_checked" }) != nullptr; }
+    // A tip lies over the screen for its two seconds: the member waits for it to go first.
+    void waitForTheTip()
+    {
+        if (!tip().empty())
+            advance(2.1);
+    }
+    void tapStamp()
+    {
+        waitForTheTip();
+        ASSERT_FALSE(driver.tap(stampToggle()).isError()) << driver.printTree();
+        run();
+    }
+    // A button of the foot bar, by its title.
+    void tapFoot(const char* titleKey)
+    {
+        waitForTheTip();
+        ASSERT_FALSE(driver.tapText(text(titleKey)).isError()) << driver.printTree();
+        run();
+    }
+    // The marker over the clip's spaces at the start of the text.
+    bool clipMarkerShown() const { return buttonShowing({ "mail_write_3_voice_info" }) != nullptr; }
+    static std::vector<std::string> savedTemplates()
+    {
+        return MailTemplates::read(ZelmoraLocalData::getCurrentUserStoreagePath("mailTempt.dat"))
+            .value_or(std::vector<std::string> {});
     }
     void tapSend()
     {

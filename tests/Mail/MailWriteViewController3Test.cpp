@@ -11,6 +11,7 @@
 #include "kit/media/AudioSession.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
 
 namespace zelmora::testing {
 namespace {
@@ -23,8 +24,8 @@ TEST_F(MailWriteTest, openingForASecondRecipientStartsClean)
 {
     open(1);
     write("first");
-    screen->stampButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
-    ASSERT_TRUE(screen->useStamp());
+    tapStamp();
+    ASSERT_TRUE(stampChosen());
     putClip("111");
     screen->speechRecordFinished(*screen->speechController(), "111", 2000);
     run();
@@ -34,15 +35,14 @@ TEST_F(MailWriteTest, openingForASecondRecipientStartsClean)
     bob->nickName = "Bob";
     open(0, 0, bob);
     EXPECT_NE(driver.findByText("To: Bob"), nullptr);
-    EXPECT_EQ(screen->textView()->text(), "");
-    EXPECT_FALSE(screen->isClipAttached());
-    EXPECT_FALSE(screen->useStamp());
-    EXPECT_TRUE(screen->stampButton()->isHidden());
+    EXPECT_EQ(input()->text(), "");
+    EXPECT_EQ(clip(), nullptr);
+    EXPECT_EQ(stampToggle(), nullptr);
     EXPECT_FALSE(sendEnabled());
 
     open(1, 0, bob);
-    EXPECT_FALSE(screen->stampButton()->isHidden());
-    EXPECT_FALSE(screen->useStamp());
+    EXPECT_NE(stampToggle(), nullptr);
+    EXPECT_FALSE(stampChosen());
 }
 
 TEST_F(MailWriteTest, aTextMailGoesOutAsTypedAndThenTheRecommendedPageShows)
@@ -59,7 +59,8 @@ TEST_F(MailWriteTest, aTextMailGoesOutAsTypedAndThenTheRecommendedPageShows)
         kBodyStart + "Hi%26to%3D9%26self_pay%3D1&token=t1&clientid=11&src=0&lang=en&posid=rec%207");
     auto page = std::dynamic_pointer_cast<RecommendUsersViewController>(navigation->topViewController());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->come_from(), 107u);
+    EXPECT_NE(lastQuery("/geo/MemberRecommendation.php").find("&location=3&"), std::string::npos)
+        << "asked as from the compose screen";
     EXPECT_NE(events(), std::vector<std::string> {});
     EXPECT_EQ(events().back(), "MailSend");
 
@@ -93,7 +94,7 @@ TEST_F(MailWriteTest, modeOneAsksForTheStampUnlessChosen)
     fake.clear();
     open(1);
     write("Hello");
-    screen->stampButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    tapStamp();
     tapSend();
     EXPECT_FALSE(driver.isAlertShown());
     ASSERT_EQ(bodies(kSendPath).size(), 1u);
@@ -125,7 +126,7 @@ TEST_F(MailWriteTest, replyCodesAndTheButtonsWhileSending)
     EXPECT_TRUE(screen->navigationItem()->leftBarButtonItem()->isEnabled());
     EXPECT_TRUE(sendEnabled());
     EXPECT_EQ(tip(), "Blocked");
-    EXPECT_EQ(screen->textView()->text(), "Hi");
+    EXPECT_EQ(input()->text(), "Hi");
 
     fake.respond("POST", kSendPath, R"({"retcode":0})");
     tapSend();
@@ -142,7 +143,7 @@ TEST_F(MailWriteTest, purchasesSetTheModeAndResendOnlyWhenTheyShould)
 {
     open(1);
     write("Hi");
-    screen->stampButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    tapStamp();
     fake.respond("POST", kSendPath, R"({"retcode":-8})");
     tapSend();
 
@@ -163,16 +164,19 @@ TEST_F(MailWriteTest, purchasesSetTheModeAndResendOnlyWhenTheyShould)
     run();
     ASSERT_EQ(bodies(kSendPath).size(), 3u);
     EXPECT_EQ(bodies(kSendPath)[2], kBodyStart + "Hi&token=t1&clientid=11&src=1&lang=en");
-    EXPECT_TRUE(screen->stampButton()->isHidden());
+    EXPECT_EQ(stampToggle(), nullptr);
 }
 
 TEST_F(MailWriteTest, aReleasedRecordingIsAttachedAndSentAsAVoiceMail)
 {
     open(0);
     putClip("1000");
-    fake.respond("POST", kVoicePath, R"({"retcode":1,"msgid":{"outbox_id":"9001"}})");
+    fake.respond("POST", kVoicePath,
+        kit::testing::FakeReply::json(R"({"retcode":1,"msgid":{"outbox_id":"9001"}})").after(1));
     finishRecording("1000", 1000);
-    EXPECT_EQ(screen->clipView()->currentTitle(), "   1s");
+    EXPECT_NE(driver.findByText("   1s"), nullptr) << "the clip while it goes out";
+    advance(1.5);
+    run();
     auto uploads = fake.requestsTo(kVoicePath);
     ASSERT_EQ(uploads.size(), 1u);
     const auto& body = uploads[0].body;
@@ -194,7 +198,7 @@ TEST_F(MailWriteTest, tooShortOrAbandonedRecordingsAreDeletedAndNotAttached)
     EXPECT_FALSE(std::filesystem::exists(shortClip));
 
     auto dragged = putClip("5000");
-    screen->footBar()->recordButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpOutside);
+    footBar()->recordButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpOutside);
     finishRecording("5000", 5000);
     EXPECT_FALSE(screen->isClipAttached());
     EXPECT_FALSE(std::filesystem::exists(dragged));
@@ -205,9 +209,9 @@ TEST_F(MailWriteTest, aRefusedMicrophoneRecordsNothing)
 {
     kit::media::AudioSession::shared().setRecordPermission(false);
     open(0);
-    screen->footBar()->voiceButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
-    EXPECT_FALSE(screen->footBar()->isActionBarShown());
-    screen->footBar()->recordButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchDown);
+    tapFoot("mail_write_voice");
+    EXPECT_FALSE(footBar()->isActionBarShown());
+    footBar()->recordButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchDown);
     EXPECT_EQ(tip(), text("chat_prepare"));
     EXPECT_TRUE(kit::RunLoop::main().runUntil([this] { return driver.isAlertShown(); }, 10));
     EXPECT_NE(driver.findByText(text("chat_record_permission_title")), nullptr);
@@ -223,11 +227,11 @@ TEST_F(MailWriteTest, theSixtySecondLimitStopsTheRecordingAndIgnoresTheRelease)
     screen->speechRecord(speech, "6000", 59999, 100);
     screen->speechRecord(speech, "6000", 60000, 100);
     // Too late: the limit has lifted as on the button.
-    screen->footBar()->recordButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpOutside);
+    footBar()->recordButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpOutside);
     putClip("6000");
     finishRecording("6000", 60000);
     EXPECT_TRUE(screen->isClipAttached());
-    EXPECT_EQ(screen->clipView()->currentTitle(), "   60s");
+    EXPECT_NE(driver.findByText("   60s"), nullptr);
 }
 
 TEST_F(MailWriteTest, aResendAfterMinus91UploadsTheAttachedClipWithoutDelay)
@@ -284,23 +288,26 @@ TEST_F(MailWriteTest, theClipMarkerComesAndGoesWithTheKeyboard)
     fake.respond("POST", kVoicePath, R"({"retcode":-3,"error":"x"})");
     finishRecording("3000", 3000);
     ASSERT_TRUE(screen->isClipAttached());
-    (void)screen->textView()->becomeFirstResponder();
+    const std::string spaces(22, ' ');
+    (void)input()->becomeFirstResponder();
     run();
-    EXPECT_EQ(screen->textView()->text(), MailWriteViewController3::kVoicePrefix);
-    EXPECT_FALSE(screen->voiceInfoButton()->isHidden());
+    EXPECT_EQ(input()->text(), spaces);
+    EXPECT_TRUE(clipMarkerShown());
     EXPECT_TRUE(sendEnabled());
-    screen->textView()->setText(std::string(MailWriteViewController3::kVoicePrefix) + "Listen");
+    input()->setText(spaces + "Listen");
     EXPECT_EQ(screen->getUserInputContent(), "Listen");
-    screen->footBar()->addTemplateButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
-    EXPECT_EQ(screen->templateArray(), std::vector<std::string> { "Listen" });
+    tapFoot("mail_write_addTemplate");
+    EXPECT_EQ(savedTemplates(), std::vector<std::string> { "Listen" });
 
-    (void)screen->textView()->resignFirstResponder();
+    (void)input()->resignFirstResponder();
     run();
-    EXPECT_EQ(screen->textView()->text(), "Listen");
-    EXPECT_TRUE(screen->voiceInfoButton()->isHidden());
+    EXPECT_EQ(input()->text(), "Listen");
+    EXPECT_FALSE(clipMarkerShown());
 
-    screen->clipView()->deleteButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    waitForTheTip();
+    ASSERT_FALSE(driver.tap(clip()->deleteButton()).isError()) << driver.printTree();
     EXPECT_FALSE(screen->isClipAttached());
+    EXPECT_EQ(clip(), nullptr);
 }
 
 TEST_F(MailWriteTest, templatesKeepElevenDistinctNewestFirstAndAPickFillsTheText)
@@ -308,32 +315,33 @@ TEST_F(MailWriteTest, templatesKeepElevenDistinctNewestFirstAndAPickFillsTheText
     open(0);
     auto save = [&](const std::string& typed) {
         write(typed);
-        screen->footBar()->addTemplateButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+        tapFoot("mail_write_addTemplate");
     };
     save(" \n ");
     EXPECT_EQ(tip(), text("mail_conent_empty"));
     save("same");
     save("same");
     EXPECT_EQ(tip(), text("mail_save_templete_ok"));
-    EXPECT_EQ(screen->templateArray().size(), 1u);
+    EXPECT_EQ(savedTemplates(), std::vector<std::string> { "same" });
     for (int i = 1; i <= 11; ++i)
         save("text " + std::to_string(i));
-    ASSERT_EQ(screen->templateArray().size(), 11u);
-    EXPECT_EQ(screen->templateArray().front(), "text 11");
-    EXPECT_EQ(screen->templateArray().back(), "text 1");
-    auto stored = MailTemplates::read(ZelmoraLocalData::getCurrentUserStoreagePath("mailTempt.dat"));
-    EXPECT_EQ(stored, screen->templateArray());
+    auto stored = savedTemplates();
+    ASSERT_EQ(stored.size(), 11u);
+    EXPECT_EQ(stored.front(), "text 11");
+    EXPECT_EQ(stored.back(), "text 1");
 
-    screen->footBar()->templatesButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
-    run();
+    tapFoot("mail_write_templates");
     auto list = std::dynamic_pointer_cast<SelectListViewController_iphone>(navigation->topViewController());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->title(), text("mail_template"));
-    ASSERT_FALSE(driver.selectRow(list->tableView(), { 0, 2 }).isError());
+    auto table = kit::testing::UiDriver(list->view()).findByType<kit::ui::TableView>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 11);
+    ASSERT_FALSE(driver.selectRow(table, { 0, 2 }).isError());
     run();
     EXPECT_EQ(navigation->topViewController(), screen);
-    EXPECT_EQ(screen->textView()->text(), "text 9");
-    EXPECT_TRUE(screen->textView()->isFirstResponder());
+    EXPECT_EQ(input()->text(), "text 9");
+    EXPECT_TRUE(input()->isFirstResponder());
 }
 
 } // namespace

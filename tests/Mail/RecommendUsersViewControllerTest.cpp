@@ -34,9 +34,13 @@ protected:
         run();
         return page;
     }
+    static std::shared_ptr<kit::ui::TableView> table(RecommendUsersViewController& page)
+    {
+        return kit::testing::UiDriver(page.view()).findByType<kit::ui::TableView>();
+    }
     std::shared_ptr<RecommendItemView> tile(RecommendUsersViewController& page, int row, int position)
     {
-        auto cell = page.tableView()->cellForRowAtIndexPath({ 0, row });
+        auto cell = table(page)->cellForRowAtIndexPath({ 0, row });
         return cell ? std::dynamic_pointer_cast<RecommendItemView>(cell->contentView()->viewWithTag(10 + position))
                     : nullptr;
     }
@@ -53,14 +57,13 @@ TEST_F(RecommendUsersTest, asksWithTheComposersLocationAndLaysFourMembersOnTwoRo
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(kit::url::unescape(asked[0].query.value_or("")).value_or(""),
         "uid=4242&clientid=11&channelid=1&ver=2.1&infos=[2,3,5,6,104,105,100,101,221,232]&location=3&count=6&token=t1");
-    ASSERT_EQ(page->tableView()->numberOfRowsInSection(0), 2);
+    ASSERT_EQ(table(*page)->numberOfRowsInSection(0), 2);
     auto last = tile(*page, 1, 0);
     ASSERT_NE(last, nullptr);
     EXPECT_FALSE(last->isHidden());
     EXPECT_EQ(last->fateBtn()->tag(), 3);
     EXPECT_TRUE(tile(*page, 1, 1)->isHidden());
     EXPECT_TRUE(tile(*page, 1, 2)->isHidden());
-    EXPECT_EQ(page->recommendUsers()[0]->trackInfoForServer, "p1");
 
     showPage(2, R"({"retcode":1,"data":[]})");
     EXPECT_NE(kit::url::unescape(fake.requestsTo(kPath).back().query.value_or("")).value_or("").find("&location=2&"),
@@ -70,7 +73,7 @@ TEST_F(RecommendUsersTest, asksWithTheComposersLocationAndLaysFourMembersOnTwoRo
 TEST_F(RecommendUsersTest, anotherCodeShowsTheHeaderOverAnEmptyListWithoutAlert)
 {
     auto page = showPage(107, R"({"retcode":-4,"data":[{"uid":1}]})");
-    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(table(*page)->numberOfRowsInSection(0), 0);
     EXPECT_NE(driver.findByText(text("recommend_sendmail_sucess")), nullptr);
     EXPECT_EQ(shownTip(page.get()), "");
 }
@@ -137,17 +140,28 @@ TEST_F(RecommendUsersTest, aGreetingCarriesThePosidAndIsRetriedAfterAPurchase)
 
     page->sendFateSuccessed(sender, 1, 0);
     EXPECT_FALSE(first->fateBtn()->isEnabled());
-    EXPECT_TRUE(page->recommendUsers()[0]->hasSendFate);
+    first->fateBtn()->setEnabled(true);
+    first->fateBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(shownTip(page.get()), text("match_send_fate_has_before"));
+    EXPECT_EQ(greetings.size(), 2u) << "greeted once is enough";
     FateSender::setFactory(nullptr);
 }
 
 TEST_F(RecommendUsersTest, aMemberGreetedOnTheProfilePageIsDisabledOnReturn)
 {
+    std::vector<ScreenRequest> profiles;
+    ScreenRegistry::shared().registerScreen("UserInfoViewController", [&profiles](const ScreenRequest& request) {
+        profiles.push_back(request);
+        return kit::ui::ViewController::create();
+    });
     auto page = showPage(107, "{\"retcode\":1,\"data\":[" + memberJson(1, "") + "," + memberJson(2, "") + "]}");
     auto second = tile(*page, 0, 1);
     ASSERT_NE(second, nullptr);
     second->touchesEnded({}, nullptr);
-    EXPECT_EQ(page->lookIndex(), 1);
+    ASSERT_EQ(profiles.size(), 1u);
+    ASSERT_NE(profiles[0].member, nullptr);
+    EXPECT_EQ(profiles[0].member->uid, 2u);
+    EXPECT_EQ(profiles[0].comeFrom, 107u);
     ShareData::sharedInstance().addFateUser(2);
     page->viewWillAppear(false);
     EXPECT_FALSE(second->fateBtn()->isEnabled());
