@@ -17,9 +17,7 @@ public:
     static std::shared_ptr<MailContentView> initWithFrame(kit::ui::Rect frame, bool showNick);
     MailContentView(kit::ui::Rect frame, bool showNick);
 
-    const std::shared_ptr<Mail>& mail() const { return m_mail; }
     void setMail(std::shared_ptr<Mail> mail);
-    bool highlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);
     // Stored only: the owner sets them before the view is drawn.
     void setShowNickname(bool show) { m_showNickname = show; }

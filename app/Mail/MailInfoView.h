@@ -18,9 +18,7 @@ public:
     static std::shared_ptr<MailInfoView> initWithFrame(kit::ui::Rect frame);
     explicit MailInfoView(kit::ui::Rect frame);
 
-    const std::shared_ptr<Mail>& mail() const { return m_mail; }
     void setMail(std::shared_ptr<Mail> mail);
-    bool highlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);
 
     // "刚才" under a minute (and for a time still to come), "%d分钟前" under an hour, "今天HH:mm"

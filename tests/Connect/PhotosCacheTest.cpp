@@ -80,7 +80,7 @@ TEST_F(PhotosCacheTest, theThreeLookupsFetchNeverLaterOrAtOnce)
     EXPECT_FALSE(cache->cachedImageForPageIndex(1));
     loop.runUntilIdle();
     EXPECT_EQ(fake.requestCount(), 0u); // Not before 0.1 s.
-    loop.advance(PhotosCache::kDelayedDownload);
+    loop.advance(0.1);
     EXPECT_EQ(fake.requestCount(), 1u);
     loop.runUntilIdle();
     EXPECT_EQ(pages->lines, (std::vector<std::string> { "cached 1", "image 1 40x40" }));

@@ -177,7 +177,7 @@ TEST_F(MailReply, theVoiceServiceOfferBuysThePackageAndThenSendsAgain)
     reader->speechUploadFailed(*reader->speechController(), "c", { "-98", "" });
     auto shown = sheet();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->tag(), MailReadViewController::kVoiceServiceSheetTag);
+    EXPECT_EQ(shown->tag(), 5);
     EXPECT_EQ(shown->title(), text("chat_buy_voice_sevice"));
 
     fake.respond("POST", "/msg/dosend.php", kSent);
