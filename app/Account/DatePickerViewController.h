@@ -45,9 +45,6 @@ public:
     void setEditedPropertyDisplayName(std::string name) { m_editedPropertyDisplayName = std::move(name); }
     void setSourceController(std::weak_ptr<DatePropertyEditing> source) { m_sourceController = std::move(source); }
 
-    const std::shared_ptr<kit::ui::TextField>& textField() const { return m_textField; }
-    const std::shared_ptr<kit::ui::DatePicker>& datePicker() const { return m_datePicker; }
-
 private:
     void buildControls();
     void goBack();

@@ -50,12 +50,12 @@ void DisclaimerViewController::viewDidLoad()
     ViewController::viewDidLoad();
     setTitle(kit::localized("disclaimer_title"));
     auto file = kit::Bundle::main().pathForResource("disclaimer", "txt");
-    m_textView = kit::ui::TextView::create(view()->bounds());
-    m_textView->setEditable(false);
-    m_textView->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleHeight);
-    m_textView->setFont(kit::ui::Font::systemFont(17));
-    m_textView->setText(file ? disclaimerText(*file) : std::string());
-    view()->addSubview(m_textView);
+    auto textView = kit::ui::TextView::create(view()->bounds());
+    textView->setEditable(false);
+    textView->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleHeight);
+    textView->setFont(kit::ui::Font::systemFont(17));
+    textView->setText(file ? disclaimerText(*file) : std::string());
+    view()->addSubview(textView);
 }
 
 std::string DisclaimerViewController::disclaimerText(const std::filesystem::path& file)

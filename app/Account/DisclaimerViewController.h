@@ -9,10 +9,6 @@
 #include <memory>
 #include <string>
 
-namespace kit::ui {
-class TextView;
-}
-
 namespace zelmora {
 
 class DisclaimerViewController final : public kit::ui::ViewController {
@@ -24,11 +20,6 @@ public:
 
     // The file's text as UTF-8; the empty text when it cannot be read or decoded.
     static std::string disclaimerText(const std::filesystem::path& file);
-
-    const std::shared_ptr<kit::ui::TextView>& textView() const { return m_textView; }
-
-private:
-    std::shared_ptr<kit::ui::TextView> m_textView;
 };
 
 } // namespace zelmora

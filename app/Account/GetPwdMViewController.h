@@ -39,7 +39,6 @@ public:
     bool textFieldShouldReturn(kit::ui::TextField& textField) override;
     void clickedButtonAtIndex(kit::ui::AlertView& alertView, int buttonIndex) override;
 
-    const std::shared_ptr<kit::ui::TextField>& mailTextField() const { return m_mailTextField; }
 
 private:
     void submitReturn(const AccountReply& reply);

@@ -43,12 +43,7 @@ public:
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
 
-    const std::shared_ptr<kit::ui::TextField>& phoneTextField() const { return m_phoneTextField; }
-    const std::shared_ptr<kit::ui::TextField>& codeTextField() const { return m_codeTextField; }
-    const std::shared_ptr<kit::ui::Button>& codeButton() const { return m_codeButton; }
     std::shared_ptr<kit::ui::BarButtonItem> nextItem();
-    const std::string& phoneNumber() const { return m_phoneNumber; }
-    int timeNum() const { return m_timeNum; }
 
 private:
     void getPhoneCodeReturn(const AccountReply& reply);

@@ -63,14 +63,13 @@ std::string textAfterEdit(const std::string& text, kit::ui::Range range, const s
 
 } // namespace
 
-std::shared_ptr<LoginViewController> LoginViewController::create(std::string nibName)
+std::shared_ptr<LoginViewController> LoginViewController::create()
 {
-    return std::make_shared<LoginViewController>(std::move(nibName));
+    return std::make_shared<LoginViewController>();
 }
 
-LoginViewController::LoginViewController(std::string nibName)
+LoginViewController::LoginViewController()
     : SigningViewController(SignOnScreen::Login)
-    , m_nibName(std::move(nibName))
 {
     setAdTag(kAdTag);
     setTitle(kit::localized("login_button_title"));
@@ -268,7 +267,6 @@ void LoginViewController::doRegister()
     statTrackerEvent(std::string("LoginRegister"), std::nullopt);
     setLoginType(LoginType::Account);
     auto choice = RegisterTypeViewController::create();
-    choice->setCome_from(m_come_from);
     choice->setLoginType(LoginType::Account);
     if (auto navigation = navigationController())
         navigation->pushViewController(choice, true);

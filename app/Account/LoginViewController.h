@@ -46,9 +46,8 @@ public:
     static constexpr int kQQButtonTag = 100;
     static constexpr int kSinaWeiboButtonTag = 101;
 
-    // initWithNibName:bundle:
-    static std::shared_ptr<LoginViewController> create(std::string nibName = "LoginViewController");
-    explicit LoginViewController(std::string nibName);
+    static std::shared_ptr<LoginViewController> create();
+    LoginViewController();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -85,20 +84,7 @@ public:
     void clickedButtonAtIndex(kit::ui::ActionSheet& actionSheet, int buttonIndex) override;
     void touchesBegan(const kit::ui::TouchSet& touches, const kit::ui::Event* event) override;
 
-    const std::string& nibName() const { return m_nibName; }
-    uint32_t come_from() const { return m_come_from; }
     void setCome_from(uint32_t comeFrom) { m_come_from = comeFrom; }
-    const std::string& account() const { return m_account; }
-    bool isRememberPwd() const { return m_isRememberPwd; }
-    bool isAutoLogin() const { return m_isAutoLogin; }
-    const std::vector<std::string>& tempMailArray() const { return m_tempMailArray; }
-    const std::shared_ptr<kit::ui::TableView>& loginTable() const { return m_loginTable; }
-    const std::shared_ptr<kit::ui::TableView>& tipTableView() const { return m_tipTableView; }
-    const std::shared_ptr<kit::ui::ImageView>& tipTableViewBg() const { return m_tipTableViewBg; }
-    const std::shared_ptr<CheckboxButton>& rememberPwd() const { return m_rememberPwd; }
-    const std::shared_ptr<CheckboxButton>& autoLogin() const { return m_autoLogin; }
-    const std::shared_ptr<kit::ui::TextField>& accountTextField() const { return m_accountTextField; }
-    const std::shared_ptr<kit::ui::TextField>& passwordTextField() const { return m_passwordTextField; }
 
 private:
     void buildButtons();
@@ -114,7 +100,6 @@ private:
     void closeTipTable();
     void buildTipTable();
 
-    std::string m_nibName;
     std::string m_account;
     std::string m_password;
     bool m_isRememberPwd = true;

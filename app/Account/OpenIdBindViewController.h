@@ -45,11 +45,7 @@ public:
     bool textFieldShouldReturn(kit::ui::TextField& textField) override;
     void touchesBegan(const kit::ui::TouchSet& touches, const kit::ui::Event* event) override;
 
-    const kit::Value& openIdMesDict() const { return m_openIdMesDict; }
     void setOpenIdMesDict(kit::Value dictionary) { m_openIdMesDict = std::move(dictionary); }
-    const std::shared_ptr<kit::ui::View>& rootView() const { return m_rootView; }
-    const std::shared_ptr<kit::ui::TextField>& accountTextField() const { return m_accountTextField; }
-    const std::shared_ptr<kit::ui::TextField>& passwordTextField() const { return m_passwordTextField; }
 
 private:
     void setUpRootView();

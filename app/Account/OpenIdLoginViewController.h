@@ -53,11 +53,6 @@ public:
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
 
-    const kit::Value& openIdMesDict() const { return m_openIdMesDict; }
-    const std::shared_ptr<kit::ui::WebView>& webView() const { return m_webView; }
-    const std::shared_ptr<kit::ui::ActivityIndicatorView>& activityView() const { return m_activityView; }
-    const std::string& account() const { return m_account; }
-
 private:
     void openIdCheckReturn(const AccountReply& reply);
     void openIdCheckFailed(const std::string& err);

@@ -38,12 +38,8 @@ public:
     bool textFieldShouldReturn(kit::ui::TextField& textField) override;
     void clickedButtonAtIndex(kit::ui::AlertView& alertView, int buttonIndex) override;
 
-    const std::string& uid() const { return m_uid; }
     void setUid(std::string uid) { m_uid = std::move(uid); }
-    const std::string& hash() const { return m_hash; }
     void setHash(std::string hash) { m_hash = std::move(hash); }
-    const std::shared_ptr<kit::ui::TextField>& pwdTextField() const { return m_pwdTextField; }
-    const std::shared_ptr<kit::ui::TextField>& rePwdTextField() const { return m_rePwdTextField; }
 
 private:
     void reSetReturn(const AccountReply& reply);

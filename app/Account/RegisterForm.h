@@ -86,7 +86,6 @@ public:
     std::shared_ptr<UserInfo> curUser;
     std::string tempNote;
     std::shared_ptr<kit::ui::Image> imageAvatar;
-    uint32_t come_from = 0;
     bool isMobileRegister = false;
     std::string phoneNumber;
     std::string activateCode;

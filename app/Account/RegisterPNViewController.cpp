@@ -202,7 +202,6 @@ void RegisterPNViewController::nextBtnPressed()
     if (kit::text::utf16Length(code) != kCodeLength)
         return showFailedAlert(kit::localized("Please enter the valid activation code"));
     auto form = RegisterViewController::create();
-    form->setCome_from(m_come_from);
     form->setOpenIdMesDict(m_openIdMesDict);
     form->setLoginType(m_loginType);
     form->setIsMobileRegister(true);

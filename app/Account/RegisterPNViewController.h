@@ -4,7 +4,7 @@
 // code by SMS (/reg/send_phone_code.php); a sent code holds for a 300-second countdown on the code
 // button, during which Next is enabled and no second code can be asked for. A 5-character code
 // opens the registration form for the number the code was sent to, whatever the field shows now.
-// The entrance code, the open-identity record and the login type pass on to the form unchanged.
+// The open-identity record and the login type pass on to the form unchanged.
 
 #include "Parent/ATViewController.h"
 
@@ -51,18 +51,7 @@ public:
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
 
-    const std::shared_ptr<kit::ui::TextField>& userField() const { return m_userField; }
-    const std::shared_ptr<kit::ui::TextField>& passField() const { return m_passField; }
-    const std::shared_ptr<kit::ui::Button>& codeButton() const { return m_codeButton; }
-    const std::string& phoneNumber() const { return m_phoneNumber; }
-    int timeNum() const { return m_timeNum; }
-    bool iPhoneDevice() const { return m_iPhoneDevice; }
-
-    uint32_t come_from() const { return m_come_from; }
-    void setCome_from(uint32_t comeFrom) { m_come_from = comeFrom; }
-    const kit::Value& openIdMesDict() const { return m_openIdMesDict; }
     void setOpenIdMesDict(kit::Value record) { m_openIdMesDict = std::move(record); }
-    int32_t loginType() const { return m_loginType; }
     void setLoginType(int32_t loginType) { m_loginType = loginType; }
 
 private:
@@ -79,7 +68,6 @@ private:
     std::shared_ptr<TimerManager> m_timerManager1;
     std::string m_phoneNumber; // The number the last code was asked for.
     int m_timeNum = 0;
-    uint32_t m_come_from = 0;
     kit::Value m_openIdMesDict = kit::Value::object();
     int32_t m_loginType = 0;
     bool m_iPhoneDevice = true;

@@ -164,7 +164,6 @@ void RegisterTypeViewController::phoneBtnPressed()
         return;
     statTrackerEvent("RegisterMobile", std::nullopt);
     auto next = RegisterPNViewController::create();
-    next->setCome_from(m_come_from);
     next->setOpenIdMesDict(m_openIdMesDict);
     next->setLoginType(m_loginType);
     push(std::move(next));
@@ -176,7 +175,6 @@ void RegisterTypeViewController::mailBtnPressed()
         return;
     statTrackerEvent("RegisterMail", std::nullopt);
     auto next = RegisterViewController::create();
-    next->setCome_from(m_come_from);
     next->setOpenIdMesDict(m_openIdMesDict);
     next->setLoginType(m_loginType);
     push(std::move(next));

@@ -3,7 +3,7 @@
 // Where a registration starts: the visitor accepts the terms (a check box, checked at first) and
 // chooses registration by mobile number or by e-mail. Once one kind's button was tapped, the other
 // does nothing until the screen is shown again, so a second screen is never pushed on the way of
-// the first. The entrance code, the open-identity record and the login type pass on unchanged.
+// the first. The open-identity record and the login type pass on unchanged.
 
 #include "kit/foundation/Value.h"
 #include "kit/ui/ViewController.h"
@@ -38,18 +38,8 @@ public:
     // This screen has no base screen, so it reports to the statistics package itself.
     static void statTrackerEvent(const std::optional<std::string>& eventId, const std::optional<std::string>& eventLabel);
 
-    const std::shared_ptr<kit::ui::Button>& phoneTypeBtn() const { return m_phoneTypeBtn; }
-    const std::shared_ptr<kit::ui::Button>& mailTypeBtn() const { return m_mailTypeBtn; }
-    const std::shared_ptr<CheckboxButton>& agreeBtn() const { return m_agreeBtn; }
-    const std::shared_ptr<kit::ui::Button>& readBtn() const { return m_readBtn; }
-    bool iPhoneDevice() const { return m_iPhoneDevice; }
-
-    uint32_t come_from() const { return m_come_from; }
-    void setCome_from(uint32_t comeFrom) { m_come_from = comeFrom; }
     void setNeedAddBackEntry(bool needed) { m_needAddBackEntry = needed; }
-    const kit::Value& openIdMesDict() const { return m_openIdMesDict; }
     void setOpenIdMesDict(kit::Value record) { m_openIdMesDict = std::move(record); }
-    int32_t loginType() const { return m_loginType; }
     void setLoginType(int32_t loginType) { m_loginType = loginType; }
 
 private:
@@ -73,7 +63,6 @@ private:
     std::shared_ptr<kit::ui::Button> m_mailTypeBtn;
     std::shared_ptr<CheckboxButton> m_agreeBtn;
     std::shared_ptr<kit::ui::Button> m_readBtn;
-    uint32_t m_come_from = 0;
     bool m_needAddBackEntry = false;
     kit::Value m_openIdMesDict = kit::Value::object();
     int32_t m_loginType = 0;

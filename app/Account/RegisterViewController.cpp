@@ -7,6 +7,7 @@
 #include "Extends/NSDictionary+Additions.h"
 #include "Extends/UIImage+Resize.h"
 #include "Handoff/AppDelegateServices.h"
+#include "Handoff/PhotoPicker.h"
 #include "Handoff/PropertyPicker.h"
 #include "Handoff/ScreenRegistry.h"
 
@@ -384,12 +385,23 @@ void RegisterViewController::doRegister()
     m_completion.dealRegister2(account, password, nickname);
 }
 
+// The camera or the library, then the filter step; the view may be rebuilt meanwhile, so the
+// fields' texts are kept and put back with the photo.
 void RegisterViewController::selectAvatar()
 {
-    m_imagePicker = kit::services::ImagePicker::create();
-    m_imagePicker->setDelegate(weakSelf<RegisterViewController>());
-    pickPhotoFrom(int(kit::services::ImagePickerSourceType::PhotoLibrary));
     keepFieldTexts();
+    PhotoPicker::Settings settings;
+    settings.rootViewController = weakSelf<kit::ui::ViewController>();
+    settings.sourceType = PhotoPicker::kSourceAsk;
+    settings.ipadPresentRect = m_avatarBtn->frame();
+    settings.useFilter = true;
+    settings.actionSheetTitle = kit::localized("upload_avatar_title");
+    settings.finished = [weak = weakSelf<RegisterViewController>()](std::shared_ptr<Image> image) {
+        auto self = weak.lock();
+        if (self && image)
+            self->setAvatar(fittedAvatar(image));
+    };
+    (void)PhotoPicker::pick(std::move(settings));
 }
 
 void RegisterViewController::keepFieldTexts()
@@ -411,21 +423,6 @@ void RegisterViewController::restoreFieldTexts()
     restore(*m_accountText, m_tempEmail);
     restore(*m_passwordText, m_tempPassword);
     restore(*m_nickNameText, m_tempNickname);
-}
-
-void RegisterViewController::imagePickerControllerDidFinishPickingMediaWithInfo(kit::services::ImagePicker&,
-    const kit::services::PickedMedia& info)
-{
-    auto keepAlive = m_imagePicker; // The picker is the caller.
-    m_imagePicker.reset();
-    auto image = info.editedImage ? info.editedImage : info.originalImage;
-    if (image)
-        setAvatar(fittedAvatar(image));
-}
-
-void RegisterViewController::imagePickerControllerDidCancel(kit::services::ImagePicker&)
-{
-    auto keepAlive = std::exchange(m_imagePicker, nullptr);
 }
 
 void RegisterViewController::setAvatar(std::shared_ptr<kit::ui::Image> image)

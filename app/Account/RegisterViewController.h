@@ -8,8 +8,8 @@
 // An open-identity registration hides the password field (it holds the identity's password
 // digest) and starts from the identity's nickname and sex.
 //
-// Ownership: the screen owns its form values, the completion, the picker and the image picker
-// while one runs; the pickers report back through weak links.
+// Ownership: the screen owns its form values, the completion and the picker; the pickers, the
+// photo picker among them, report back through weak links.
 
 #include "Account/DatePropertyEditing.h"
 #include "Account/RegisterCompletion.h"
@@ -20,7 +20,6 @@
 #include "Parent/ATViewController.h"
 
 #include "kit/foundation/NotificationCenter.h"
-#include "kit/services/ImagePicker.h"
 #include "kit/ui/TableViewDataSource.h"
 #include "kit/ui/TableViewDelegate.h"
 #include "kit/ui/TextFieldDelegate.h"
@@ -48,7 +47,6 @@ class RegisterViewController final : public ATViewController,
                                      public kit::ui::TableViewDataSource,
                                      public kit::ui::TableViewDelegate,
                                      public kit::ui::TextFieldDelegate,
-                                     public kit::services::ImagePickerDelegate,
                                      public PropertyPickerDelegate,
                                      public DatePropertyEditing,
                                      public TextViewCellDelegate {
@@ -68,7 +66,6 @@ public:
     void viewDidLoad() override;
 
     // Set by the opening screen before the form is shown.
-    void setCome_from(uint32_t comeFrom) { m_form.come_from = comeFrom; }
     void setOpenIdMesDict(kit::Value record) { m_form.openIdMesDict = std::move(record); }
     void setLoginType(int32_t loginType) { m_form.loginType = loginType; }
     void setIsMobileRegister(bool isMobile) { m_form.isMobileRegister = isMobile; }
@@ -93,16 +90,13 @@ public:
     double heightForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath indexPath) override;
     void didSelectRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
 
-    // Text fields, pickers, the self-introduction and the photo.
+    // Text fields, pickers and the self-introduction.
     bool textFieldShouldReturn(kit::ui::TextField& textField) override;
     void didSelectValue(const std::string& value, const std::string& secondValue, int propertyTag) override;
     void didCloseByUser() override;
     void setValue(kit::Date date, const std::optional<std::string>& editedPropertyKey) override;
     void textContentBegin(const std::string& text, const std::string& cellID) override;
     void textContentChange(const std::string& text, const std::string& cellID) override;
-    void imagePickerControllerDidFinishPickingMediaWithInfo(kit::services::ImagePicker& picker,
-        const kit::services::PickedMedia& info) override;
-    void imagePickerControllerDidCancel(kit::services::ImagePicker& picker) override;
 
     // Requests.
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
@@ -119,19 +113,6 @@ public:
     void registerTrackEvent(const std::string& eventId, const std::string& label) override { statTrackerEvent(eventId, label); }
     void registerUploadProgress(std::optional<float> progress) override;
     void registerReplaceScreens(std::shared_ptr<kit::ui::ViewController> next) override;
-
-    const RegisterForm& form() const { return m_form; }
-    RegisterForm& form() { return m_form; }
-    const std::shared_ptr<kit::ui::ScrollView>& scrollView() const { return m_scrollView; }
-    const std::shared_ptr<kit::ui::TextField>& accountText() const { return m_accountText; }
-    const std::shared_ptr<kit::ui::TextField>& passwordText() const { return m_passwordText; }
-    const std::shared_ptr<kit::ui::TextField>& nickNameText() const { return m_nickNameText; }
-    const std::shared_ptr<kit::ui::Button>& avatarBtn() const { return m_avatarBtn; }
-    const std::shared_ptr<kit::ui::ProgressView>& uploadProgress() const { return m_uploadProgress; }
-    const std::shared_ptr<kit::ui::TableView>& detailTable() const { return m_detailTable; }
-    const std::shared_ptr<kit::ui::ViewController>& properPickerViewCtr() const { return m_properPickerViewCtr; }
-    const std::shared_ptr<kit::services::ImagePicker>& imagePicker() const { return m_imagePicker; }
-    const std::vector<std::string>& profilesArray() const { return m_profilesArray; }
 
 private:
     void buildAvatar(kit::ui::View& content);
@@ -160,7 +141,6 @@ private:
     std::shared_ptr<kit::ui::TableView> m_detailTable;
     std::shared_ptr<kit::ui::ViewController> m_properPickerViewCtr; // None until the search feature is built.
     std::shared_ptr<PropertyPicker> m_properPicker;                // The same object.
-    std::shared_ptr<kit::services::ImagePicker> m_imagePicker;
     std::vector<std::string> m_profilesArray;
     std::string m_tempEmail;
     std::string m_tempPassword;

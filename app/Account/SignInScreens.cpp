@@ -16,7 +16,7 @@ namespace zelmora {
 void registerSignInScreens(ScreenRegistry& registry)
 {
     registry.registerScreen("LoginViewController", [](const ScreenRequest& request) {
-        auto screen = LoginViewController::create("LoginViewController");
+        auto screen = LoginViewController::create();
         screen->setCome_from(request.comeFrom.value_or(0));
         return screen;
     });
@@ -24,7 +24,6 @@ void registerSignInScreens(ScreenRegistry& registry)
     // console can open each.
     registry.registerScreen("RegisterTypeViewController", [](const ScreenRequest& request) {
         auto screen = RegisterTypeViewController::create();
-        screen->setCome_from(request.comeFrom.value_or(0));
         screen->setNeedAddBackEntry(request.needAddBackEntry);
         return screen;
     });

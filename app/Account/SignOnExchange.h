@@ -46,7 +46,6 @@ public:
     // The host owns the exchange, so the reference never outlives it.
     SignOnExchange(SignOnScreen screen, SignOnExchangeHost& host);
 
-    uint32_t catalog() const { return m_rules.catalog; }
     int32_t loginType() const { return m_loginType; }
     void setLoginType(int32_t loginType) { m_loginType = loginType; }
 

@@ -112,17 +112,6 @@ protected:
         return screen;
     }
 
-    // The value of one field of a multipart form body; none when the body has no such field.
-    static std::optional<std::string> formField(const std::string& body, const std::string& name)
-    {
-        std::string head = "name=\"" + name + "\"\r\n\r\n";
-        auto at = body.find(head);
-        if (at == std::string::npos)
-            return std::nullopt;
-        at += head.size();
-        return body.substr(at, body.find("\r\n", at) - at);
-    }
-
     std::shared_ptr<kit::ui::ViewController> root = kit::ui::ViewController::create();
     std::shared_ptr<kit::ui::NavigationController> navigation;
     std::shared_ptr<kit::ui::Window> window;

@@ -50,6 +50,23 @@ protected:
         return std::dynamic_pointer_cast<kit::ui::Button>(
             kit::testing::UiDriver(screen.view()).findByText(kit::localized(key)));
     }
+    // The mail-domain completion list while it is open under the account row.
+    static std::shared_ptr<kit::ui::TableView> completionList(LoginViewController& screen)
+    {
+        return std::dynamic_pointer_cast<kit::ui::TableView>(kit::testing::UiDriver(screen.view()).find([](const kit::ui::View& view) {
+            return dynamic_cast<const kit::ui::TableView*>(&view) && dynamic_cast<const kit::ui::ImageView*>(view.superview().get());
+        }));
+    }
+    // The check box captioned by `key`, shown or not.
+    static std::shared_ptr<CheckboxButton> checkBox(LoginViewController& screen, const char* key)
+    {
+        for (const auto& view : screen.view()->subviews()) {
+            auto box = std::dynamic_pointer_cast<CheckboxButton>(view);
+            if (box && box->caption == kit::localized(key))
+                return box;
+        }
+        return nullptr;
+    }
     // The sign-in screen as the application delegate shows it: the only screen of a navigation.
     std::shared_ptr<LoginViewController> show(uint32_t comeFrom = 9)
     {
@@ -136,47 +153,50 @@ TEST_F(LoginScreenTest, restoredFieldsAndHiddenBoxes)
     auto screen = show();
     EXPECT_EQ(screen->adTag(), 9);
     EXPECT_EQ(screen->title(), kit::localized("login_button_title"));
-    EXPECT_FALSE(screen->isRememberPwd());
-    EXPECT_TRUE(screen->isAutoLogin());
-    ASSERT_TRUE(screen->accountTextField());
-    EXPECT_EQ(screen->accountTextField()->text(), "ann@example.com");
-    EXPECT_EQ(screen->passwordTextField()->text(), "");
-    EXPECT_TRUE(screen->passwordTextField()->isSecureTextEntry());
-    EXPECT_EQ(screen->accountTextField()->returnKeyType(), kit::ui::ReturnKeyType::Next);
-    EXPECT_EQ(screen->passwordTextField()->returnKeyType(), kit::ui::ReturnKeyType::Go);
-    EXPECT_TRUE(screen->rememberPwd()->isHidden());
-    EXPECT_TRUE(screen->autoLogin()->isHidden());
+    auto account = input(*screen, "login_account");
+    auto password = input(*screen, "login_password");
+    ASSERT_TRUE(account && password);
+    EXPECT_EQ(account->text(), "ann@example.com");
+    EXPECT_EQ(password->text(), ""); // The password is not remembered.
+    EXPECT_TRUE(password->isSecureTextEntry());
+    EXPECT_EQ(account->returnKeyType(), kit::ui::ReturnKeyType::Next);
+    EXPECT_EQ(password->returnKeyType(), kit::ui::ReturnKeyType::Go);
+    kit::testing::UiDriver driver(screen->view());
+    EXPECT_FALSE(driver.findByType<CheckboxButton>());
+    EXPECT_FALSE(driver.findByText(kit::localized("login_remember_pwd")));
+    EXPECT_FALSE(driver.findByText(kit::localized("login_autologin")));
 }
 
 TEST_F(LoginScreenTest, startLoginChecksTrimsAndLowerCasesTheAccount)
 {
     auto screen = show();
+    kit::testing::UiDriver driver;
+    auto account = input(*screen, "login_account");
+    auto password = input(*screen, "login_password");
     struct Case {
         const char* account;
         const char* password;
     };
     for (const auto& c : { Case { "", "pw" }, Case { "   ", "pw" }, Case { "ann", "" } }) {
         SCOPED_TRACE(c.account);
-        screen->accountTextField()->setText(c.account);
-        screen->valueChangeAction(c.account, "account");
-        screen->valueChangeAction(c.password, "pwd");
-        buttonTitled(*screen, "login_button_title")->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+        ASSERT_TRUE(done(driver.replaceText(account, c.account)));
+        ASSERT_TRUE(done(driver.replaceText(password, c.password)));
+        ASSERT_TRUE(done(driver.tap(buttonTitled(*screen, "login_button_title"))));
         EXPECT_EQ(notice(*screen), kit::localized("account_password_empty"));
     }
     EXPECT_EQ(fake.requestCount(), 0u);
 
+    ASSERT_FALSE(LoginOptions::write({ false, false }).isError());
     fake.respond("POST", kSignOn, R"({"retcode":1,"token":"t","uid":5})");
-    screen->valueChangeAction(" Ann@Example.COM ", "account");
-    screen->valueChangeAction(" Pass Word ", "pwd");
-    screen->passwordTextField()->becomeFirstResponder();
-    screen->passwordTextField()->setText("x");
-    screen->passwordTextField()->pressReturnKey(); // Go signs in.
+    ASSERT_TRUE(done(driver.replaceText(account, " Ann@Example.COM ")));
+    ASSERT_TRUE(done(driver.replaceText(password, " Pass Word ")));
+    ASSERT_TRUE(done(driver.pressReturn())); // Go signs in.
     run();
     EXPECT_EQ(fake.lastRequest().body.rfind("name=ann%40example.com&password=" + ZelmoraEncrypt::sha1Hash(" Pass Word ") + "&", 0), 0u);
     EXPECT_EQ(SignOnCredentials::savedAccount().account, " Ann@Example.COM ");
-    EXPECT_TRUE(screen->isRememberPwd());
-    EXPECT_TRUE(screen->isAutoLogin());
-    EXPECT_TRUE(screen->rememberPwd()->checked);
+    auto options = LoginOptions::read(); // Remembered and automatic from now on.
+    EXPECT_TRUE(options.rempwd);
+    EXPECT_TRUE(options.autologin);
     EXPECT_EQ(posted.size(), 1u);
 }
 
@@ -200,51 +220,53 @@ TEST_F(LoginScreenTest, refusedAccountSignInKeepsAutoLoginAndForgetsAnyIdentityT
 TEST_F(LoginScreenTest, mailDomainCompletionWhileTheAccountHoldsOneAt)
 {
     auto screen = show();
-    auto field = screen->accountTextField();
-    ASSERT_TRUE(field->becomeFirstResponder());
-    field->insertText("ann@");
-    std::vector<std::string> all;
-    for (const auto& domain : LoginViewController::mailDomains())
-        all.push_back("ann@" + domain);
-    EXPECT_EQ(all.size(), 8u);
-    EXPECT_EQ(screen->tempMailArray(), all);
-    ASSERT_TRUE(screen->tipTableViewBg());
-    EXPECT_TRUE(screen->tipTableViewBg()->superview());
-    EXPECT_EQ(screen->tipTableViewBg()->frame(),
-        kit::ui::Rect(screen->loginTable()->frame().minX(), screen->loginTable()->frame().minY() + 42,
-            screen->loginTable()->frame().width(), 155));
-    EXPECT_EQ(screen->tipTableView()->numberOfRowsInSection(0), 8);
+    kit::testing::UiDriver driver;
+    auto field = input(*screen, "login_account");
+    ASSERT_TRUE(done(driver.typeText(field, "ann@")));
+    auto list = completionList(*screen);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->superview()->frame(), kit::ui::Rect(10, 57, 300, 155)); // Under the account row.
+    EXPECT_EQ(rowTexts(*list), std::vector<std::string>({ "ann@qq.com", "ann@163.com", "ann@126.com", "ann@sina.com",
+                                   "ann@sohu.com", "ann@gmail.com", "ann@hotmail.com", "ann@yahoo.com" }));
 
-    field->insertText("s");
-    EXPECT_EQ(screen->tempMailArray(), std::vector<std::string>({ "ann@sina.com", "ann@sohu.com" }));
-    field->insertText("@");
-    EXPECT_FALSE(screen->tipTableViewBg()->superview());
+    ASSERT_TRUE(done(driver.typeText(field, "s")));
+    EXPECT_EQ(rowTexts(*list), std::vector<std::string>({ "ann@sina.com", "ann@sohu.com" }));
+    ASSERT_TRUE(done(driver.typeText(field, "@")));
+    EXPECT_FALSE(completionList(*screen));
     field->deleteBackward();
-    EXPECT_TRUE(screen->tipTableViewBg()->superview());
-    field->insertText("x");
-    EXPECT_FALSE(screen->tipTableViewBg()->superview()); // No domain begins with "sx".
+    EXPECT_TRUE(completionList(*screen));
+    ASSERT_TRUE(done(driver.typeText(field, "x")));
+    EXPECT_FALSE(completionList(*screen)); // No domain begins with "sx".
     field->deleteBackward();
 
-    screen->tipTableView()->userSelectRowAtIndexPath({ 0, 1 });
+    ASSERT_TRUE(done(driver.selectRow(list, { 0, 1 })));
     EXPECT_EQ(field->text(), "ann@sohu.com");
-    EXPECT_EQ(screen->account(), "ann@sohu.com");
-    EXPECT_TRUE(screen->passwordTextField()->isFirstResponder());
-    EXPECT_FALSE(screen->tipTableViewBg()->superview()); // Closed as the account field stopped editing.
+    auto password = input(*screen, "login_password");
+    EXPECT_TRUE(password->isFirstResponder());
+    EXPECT_FALSE(completionList(*screen)); // Closed as the account field stopped editing.
+    ASSERT_TRUE(done(driver.typeText(password, "pw")));
+    ASSERT_TRUE(done(driver.pressReturn()));
+    EXPECT_EQ(fake.lastRequest().body.rfind("name=ann%40sohu.com&", 0), 0u); // The chosen account signs in.
 }
 
 TEST_F(LoginScreenTest, completionListIsShorterOnOtherScreens)
 {
     kit::ui::Device::configure(kit::ui::DeviceConfiguration::phone35Inch());
     auto screen = show();
-    ASSERT_TRUE(screen->accountTextField()->becomeFirstResponder());
-    screen->accountTextField()->insertText("a@");
-    EXPECT_EQ(screen->tipTableViewBg()->frame().height(), 110);
+    ASSERT_TRUE(done(kit::testing::UiDriver().typeText(input(*screen, "login_account"), "a@")));
+    auto list = completionList(*screen);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->superview()->frame().height(), 110);
 }
 
+// The boxes are hidden whenever the screen shows, but their actions are kept.
 TEST_F(LoginScreenTest, checkBoxesKeepAutomaticSignInWithinRememberedPasswords)
 {
     ASSERT_FALSE(LoginOptions::write({ true, false }).isError());
     auto screen = show();
+    auto remember = checkBox(*screen, "login_remember_pwd");
+    auto automatic = checkBox(*screen, "login_autologin");
+    ASSERT_TRUE(remember && automatic);
     struct Step {
         bool tapsRemember;
         bool rempwd;
@@ -258,11 +280,9 @@ TEST_F(LoginScreenTest, checkBoxesKeepAutomaticSignInWithinRememberedPasswords)
         { true, false, false },
     };
     for (const auto& step : steps) {
-        screen->checkBtnClicked(step.tapsRemember ? *screen->rememberPwd() : *screen->autoLogin());
-        EXPECT_EQ(screen->isRememberPwd(), step.rempwd);
-        EXPECT_EQ(screen->isAutoLogin(), step.autologin);
-        EXPECT_EQ(screen->rememberPwd()->checked, step.rempwd);
-        EXPECT_EQ(screen->autoLogin()->checked, step.autologin);
+        (step.tapsRemember ? remember : automatic)->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+        EXPECT_EQ(remember->checked, step.rempwd);
+        EXPECT_EQ(automatic->checked, step.autologin);
     }
 }
 
@@ -319,29 +339,34 @@ TEST_F(LoginScreenTest, identityButtonsSignOnWithStoredItemsOrOpenTheWebSignIn)
     EXPECT_EQ(posted.size(), 1u);
 }
 
-TEST_F(LoginScreenTest, registrationGetsTheEntranceCode)
+TEST_F(LoginScreenTest, registrationStartsAnAccountRegistration)
 {
     auto screen = show(2);
     kit::services::UsageStatistics::reset();
-    buttonTitled(*screen, "reg_title")->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(done(kit::testing::UiDriver().tap(buttonTitled(*screen, "reg_title"))));
     kit::RunLoop::main().advance(1);
     auto choice = std::dynamic_pointer_cast<RegisterTypeViewController>(loginNavigation->topViewController());
     ASSERT_TRUE(choice);
-    EXPECT_EQ(choice->come_from(), 2u);
-    EXPECT_EQ(choice->loginType(), 0);
     EXPECT_EQ(events(), std::vector<std::string>({ "LoginRegister/LoginRegister" }));
+    ASSERT_TRUE(done(kit::testing::UiDriver().tapText("By e-mail")));
+    kit::RunLoop::main().advance(1);
+    auto form = loginNavigation->topViewController();
+    EXPECT_EQ(form->title(), kit::localized("reg_title")); // Not an open-identity registration.
+    EXPECT_TRUE(input(*form, "reg_password_placeholder"));
 }
 
 TEST_F(LoginScreenTest, theFrameMakesTheSignInScreenByName)
 {
+    auto delegate = std::make_shared<RecordingAppDelegate>();
+    kit::ui::Application::sharedApplication().setDelegate(delegate);
     ScreenRegistry::resetShared();
     registerSignInScreens(ScreenRegistry::shared());
     ScreenRequest request("LoginViewController");
-    request.comeFrom = 7;
+    request.comeFrom = 9;
     auto screen = std::dynamic_pointer_cast<LoginViewController>(ScreenRegistry::shared().makeScreen(request));
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->come_from(), 7u);
-    EXPECT_EQ(screen->nibName(), "LoginViewController");
+    screen->cancelLogin(); // Opened by the jump: cancel leads to the welcome page.
+    EXPECT_EQ(delegate->calls, std::vector<std::string>({ "welcome" }));
     ScreenRegistry::resetShared();
 }
 

@@ -2,6 +2,8 @@
 
 #include "Account/RegisterPNViewController.h"
 #include "Account/RegisterViewController.h"
+#include "Handoff/ScreenRegistry.h"
+#include "Search/SearchScreens.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/testing/UiDriver.h"
@@ -11,30 +13,43 @@
 namespace zelmora::testing {
 namespace {
 
-using kit::ui::ControlEvent;
-
 constexpr const char* kPhoneCode = "/reg/send_phone_code.php";
 
 class MobileNumberTest : public RegisterScreenTest {
 protected:
+    MobileNumberTest() { registerSearchScreens(ScreenRegistry::shared()); }
+    ~MobileNumberTest() override { ScreenRegistry::resetShared(); }
+
     static std::shared_ptr<kit::ui::Button> nextButton(RegisterPNViewController& screen)
     {
-        return std::dynamic_pointer_cast<kit::ui::Button>(
-            kit::testing::UiDriver(screen.view()).findByText(kit::localized("Next")));
+        return button(screen, kit::localized("Next"));
+    }
+    // The number, then the code, as the two fields of the form.
+    static std::shared_ptr<kit::ui::TextField> field(RegisterPNViewController& screen, size_t index)
+    {
+        return kit::testing::UiDriver(screen.view()).findByType<kit::ui::TextField>(index);
+    }
+    // The button beside the code field: "Get code", or the seconds left.
+    static std::shared_ptr<kit::ui::Button> codeButton(RegisterPNViewController& screen)
+    {
+        auto found = kit::testing::UiDriver(screen.view()).find([](const kit::ui::View& view) {
+            return dynamic_cast<const kit::ui::Button*>(&view) && view.frame() == kit::ui::Rect(190, 104, 110, 38);
+        });
+        return std::dynamic_pointer_cast<kit::ui::Button>(found);
     }
     std::shared_ptr<RegisterPNViewController> open()
     {
         auto screen = RegisterPNViewController::create();
-        screen->setCome_from(10);
         screen->setLoginType(1);
-        screen->setOpenIdMesDict({ { "openid", "OID" } });
+        screen->setOpenIdMesDict({ { "openid", "OID" }, { "mpass", "MD5P1234" }, { "nickname", "Ann" }, { "sex", "f" } });
         return push(screen);
     }
 
     void askForCode(RegisterPNViewController& screen, const char* number)
     {
-        screen.userField()->setText(number);
-        screen.codeButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        kit::testing::UiDriver driver;
+        ASSERT_TRUE(done(driver.replaceText(field(screen, 0), number)));
+        ASSERT_TRUE(done(driver.tap(codeButton(screen))));
         run();
     }
 
@@ -59,7 +74,7 @@ TEST_F(MobileNumberTest, onlyElevenCharactersAskForACode)
         fake.clear();
         fake.respond("GET", kPhoneCode, R"({"retcode":1})");
         auto screen = open();
-        EXPECT_TRUE(screen->userField()->isFirstResponder());
+        EXPECT_TRUE(field(*screen, 0)->isFirstResponder());
         askForCode(*screen, c.number);
         if (!c.sent) {
             EXPECT_EQ(fake.requestCount(), 0u);
@@ -68,8 +83,7 @@ TEST_F(MobileNumberTest, onlyElevenCharactersAskForACode)
             ASSERT_EQ(fake.requestCount(), 1u);
             EXPECT_EQ(fake.lastRequest().method, "GET");
             EXPECT_EQ(fake.lastRequest().query, "phoneid=" + std::string(c.number) + "&clientid=11&channelid=7");
-            EXPECT_TRUE(screen->passField()->isFirstResponder());
-            EXPECT_EQ(screen->phoneNumber(), c.number);
+            EXPECT_TRUE(field(*screen, 1)->isFirstResponder());
         }
         navigation->popToRootViewControllerAnimated(false);
         settle();
@@ -80,8 +94,9 @@ TEST_F(MobileNumberTest, aSentCodeHoldsForAThreeHundredSecondCountdown)
 {
     fake.respond("GET", kPhoneCode, R"({"retcode":1})");
     auto screen = open();
-    const auto& code = screen->codeButton();
-    const auto& next = nextButton(*screen);
+    auto code = codeButton(*screen);
+    auto next = nextButton(*screen);
+    ASSERT_TRUE(code && next);
     EXPECT_FALSE(next->isEnabled());
     EXPECT_EQ(code->currentTitle(), "Get code");
 
@@ -118,7 +133,7 @@ TEST_F(MobileNumberTest, aRefusedCodeRequestShowsItsTextAndLetsTheVisitorTryAgai
     auto screen = open();
     askForCode(*screen, "13800138000");
     EXPECT_EQ(notice(*screen), "This number is registered already.");
-    EXPECT_TRUE(screen->codeButton()->isEnabled());
+    EXPECT_TRUE(codeButton(*screen)->isEnabled());
     EXPECT_FALSE(nextButton(*screen)->isEnabled());
     EXPECT_FALSE(kit::ui::Application::sharedApplication().isNetworkActivityIndicatorVisible());
 
@@ -126,7 +141,7 @@ TEST_F(MobileNumberTest, aRefusedCodeRequestShowsItsTextAndLetsTheVisitorTryAgai
     fake.respond("GET", kPhoneCode, kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     askForCode(*screen, "13800138000");
     EXPECT_FALSE(notice(*screen).empty());
-    EXPECT_TRUE(screen->codeButton()->isEnabled());
+    EXPECT_TRUE(codeButton(*screen)->isEnabled());
 }
 
 TEST_F(MobileNumberTest, fiveCharactersOpenTheFormForTheNumberTheCodeWentTo)
@@ -134,27 +149,37 @@ TEST_F(MobileNumberTest, fiveCharactersOpenTheFormForTheNumberTheCodeWentTo)
     fake.respond("GET", kPhoneCode, R"({"retcode":1})");
     auto screen = open();
     askForCode(*screen, "13800138000");
-    screen->userField()->setText("13900000000"); // Edited after the code was sent.
+    kit::testing::UiDriver driver;
+    ASSERT_TRUE(done(driver.replaceText(field(*screen, 0), "13900000000"))); // Edited after the code was sent.
     for (const char* wrong : { "1234", "123456", "" }) {
-        screen->passField()->setText(wrong);
-        nextButton(*screen)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        ASSERT_TRUE(done(driver.replaceText(field(*screen, 1), wrong)));
+        ASSERT_TRUE(done(driver.tap(nextButton(*screen))));
         settle();
         EXPECT_EQ(notice(*screen), "Please enter the 5-character code.") << wrong;
         EXPECT_EQ(navigation->topViewController(), screen);
     }
-    screen->passField()->setText("a1b2c");
-    nextButton(*screen)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    ASSERT_TRUE(done(driver.replaceText(field(*screen, 1), "a1b2c")));
+    ASSERT_TRUE(done(driver.tap(nextButton(*screen))));
     settle();
     auto form = top<RegisterViewController>();
     ASSERT_TRUE(form);
-    EXPECT_TRUE(form->form().isMobileRegister);
-    EXPECT_EQ(form->form().phoneNumber, "13800138000");
-    EXPECT_EQ(form->form().activateCode, "a1b2c");
-    EXPECT_EQ(form->form().come_from, 10u);
-    EXPECT_EQ(form->form().loginType, 1);
-    EXPECT_EQ(form->form().openIdMesDict, kit::Value({ { "openid", "OID" } }));
-    EXPECT_EQ(form->accountText()->text(), "13800138000");
-    EXPECT_FALSE(form->accountText()->isEnabled());
+    auto account = input(*form, "reg_account_placeholder");
+    EXPECT_EQ(account->text(), "13800138000");
+    EXPECT_FALSE(account->isEnabled());
+
+    // The number, the code and the open identity go with the registration.
+    fake.respond("POST", "/reg/register_basic.php", R"({"retcode":-1})");
+    chooseBirthday(*form, "1990-03-05");
+    chooseRow(*form, 2);
+    pick(*form, 0, "165 cm");
+    tapDone(*form);
+    auto sent = fake.requestsTo("/reg/register_basic.php");
+    ASSERT_EQ(sent.size(), 1u);
+    const std::pair<const char*, const char*> fields[] = { { "rtype", "1" }, { "mobile", "13800138000" },
+        { "mobile_vali", "a1b2c" }, { "regtype", "openid" }, { "openid", "OID" }, { "password", "MD5P1234" } };
+    for (const auto& [name, value] : fields)
+        EXPECT_EQ(formField(sent[0].body, name), value) << name;
+    EXPECT_FALSE(formField(sent[0].body, "email"));
 }
 
 TEST_F(MobileNumberTest, leavingTheScreenEndsItsCountdown)

@@ -7,7 +7,10 @@
 #include "Connect/ZelmoraEncrypt.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/Keyboard.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
 #include "kit/ui/TextField.h"
 
 namespace zelmora::testing {
@@ -26,6 +29,27 @@ protected:
             R"({"mpass":"m1","nickname":"Ann","sex":"f","openid":"o1","openplat":"sinaweibo","serverkey":"k+1"})"));
         return push(screen);
     }
+    static std::shared_ptr<kit::ui::TextField> account(OpenIdBindViewController& screen)
+    {
+        return input(screen, "login_account");
+    }
+    static std::shared_ptr<kit::ui::TextField> password(OpenIdBindViewController& screen)
+    {
+        return input(screen, "login_password");
+    }
+    // Where the account row is on the screen now.
+    static double accountTop(OpenIdBindViewController& screen)
+    {
+        auto field = account(screen);
+        return field->convertRectToView(field->bounds(), screen.view().get()).minY();
+    }
+    void tapLink(OpenIdBindViewController& screen)
+    {
+        ASSERT_TRUE(done(driver.tap(button(screen, kit::localized("openId_bind")))));
+        run();
+    }
+
+    kit::testing::UiDriver driver;
 };
 
 TEST_F(OpenIdBindTest, bindsTheAccountAsTypedThenSignsOnWithWhatTheBindingReturned)
@@ -33,10 +57,9 @@ TEST_F(OpenIdBindTest, bindsTheAccountAsTypedThenSignsOnWithWhatTheBindingReturn
     fake.respond("POST", kApp, R"({"retcode":1,"uid":"4242","md5pass":"d1"})");
     fake.respond("POST", kSignOn, R"({"retcode":1,"token":"t","uid":4242,"rh":"RH","ch":"CH"})");
     auto screen = show();
-    screen->accountTextField()->setText(" Ann@Example.com ");
-    screen->passwordTextField()->setText("Secret 1");
-    screen->bindBtnAction();
-    run();
+    ASSERT_TRUE(done(driver.typeText(account(*screen), " Ann@Example.com ")));
+    ASSERT_TRUE(done(driver.typeText(password(*screen), "Secret 1")));
+    tapLink(*screen);
 
     auto bind = fake.requestsTo(kApp).at(0).body;
     const std::pair<const char*, std::string> fields[] = {
@@ -59,23 +82,21 @@ TEST_F(OpenIdBindTest, bindsTheAccountAsTypedThenSignsOnWithWhatTheBindingReturn
 TEST_F(OpenIdBindTest, refusalsAndEmptyFields)
 {
     auto screen = show();
-    screen->accountTextField()->setText("ann");
-    screen->bindBtnAction();
+    ASSERT_TRUE(done(driver.typeText(account(*screen), "ann")));
+    tapLink(*screen);
     EXPECT_EQ(notice(*screen), kit::localized("account_password_empty"));
     EXPECT_EQ(fake.requestCount(), 0u);
 
     fake.respond("POST", kApp, R"({"retcode":-1})");
-    screen->passwordTextField()->setText("pw");
-    screen->passwordTextField()->becomeFirstResponder();
-    screen->passwordTextField()->pressReturnKey(); // Go binds.
+    ASSERT_TRUE(done(driver.typeText(password(*screen), "pw")));
+    ASSERT_TRUE(done(driver.pressReturn())); // Go binds.
     run();
     EXPECT_EQ(notice(*screen), kit::localized("openId_bind_failed"));
     EXPECT_TRUE(fake.requestsTo(kSignOn).empty());
 
     fake.respond("POST", kApp, R"({"retcode":1})"); // No uid or digest: a sign-on with empty ones all the same.
     fake.respond("POST", kSignOn, R"({"retcode":-1,"errmsg":"no such identity"})");
-    screen->startBind();
-    run();
+    tapLink(*screen);
     EXPECT_EQ(fake.requestsTo(kSignOn).at(0).body.rfind("uid=&md5pass=&logmod=1", 0), 0u);
     EXPECT_EQ(notice(*screen), "no such identity");
     EXPECT_FALSE(SignOnCredentials::openIdentity(2).isComplete());
@@ -85,30 +106,34 @@ TEST_F(OpenIdBindTest, refusalsAndEmptyFields)
 TEST_F(OpenIdBindTest, registeringInsteadHandsTheIdentityToTheForm)
 {
     auto screen = show();
-    screen->nextBtnAction();
+    ASSERT_TRUE(done(driver.tap(button(*screen, kit::localized("openId_bind_fill_information")))));
     kit::RunLoop::main().advance(1);
     auto form = std::dynamic_pointer_cast<RegisterViewController>(navigation->topViewController());
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->form().loginType, 2);
-    EXPECT_EQ(form->form().openIdMesDict, screen->openIdMesDict());
+    EXPECT_EQ(form->title(), kit::localized("reg_title_openId"));
+    EXPECT_EQ(input(*form, "reg_nickname_placeholder")->text(), "Ann");
+    EXPECT_FALSE(input(*form, "reg_password_placeholder")); // The identity's digest stands in for it.
+    auto sex = kit::testing::UiDriver(form->view()).findByType<kit::ui::TableView>()->cellForRowAtIndexPath({ 0, 0 });
+    ASSERT_TRUE(sex);
+    EXPECT_EQ(sex->detailTextLabel()->text(), "Female");
 }
 
 TEST_F(OpenIdBindTest, theFormRisesBy170PointsWhileTheKeyboardIsUp)
 {
     auto screen = show();
-    screen->accountTextField()->becomeFirstResponder();
-    EXPECT_EQ(screen->rootView()->frame().minY(), -170);
-    screen->accountTextField()->setText("ann");
-    screen->accountTextField()->pressReturnKey(); // Next moves to the password.
-    EXPECT_TRUE(screen->passwordTextField()->isFirstResponder());
-    EXPECT_EQ(screen->rootView()->frame().minY(), -170);
+    double resting = accountTop(*screen);
+    ASSERT_TRUE(done(driver.typeText(account(*screen), "ann")));
+    EXPECT_EQ(accountTop(*screen), resting - 170);
+    ASSERT_TRUE(done(driver.pressReturn())); // Next moves to the password.
+    EXPECT_TRUE(password(*screen)->isFirstResponder());
+    EXPECT_EQ(accountTop(*screen), resting - 170);
     screen->view()->endEditing(true);
-    EXPECT_EQ(screen->rootView()->frame().minY(), 0);
+    EXPECT_EQ(accountTop(*screen), resting);
 
     navigation->pushViewController(kit::ui::ViewController::create(), false); // Off screen: no longer moved.
     run();
     kit::NotificationCenter::defaultCenter().post(kit::ui::KeyboardWillShowNotification);
-    EXPECT_EQ(screen->rootView()->frame().minY(), 0);
+    EXPECT_EQ(accountTop(*screen), resting);
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 #include "AccountTestSupport.h"
+#include "RegisterFormSteps.h"
 
 #include "Account/AccountRequests.h"
 #include "Account/OpenIdBindViewController.h"
 #include "Account/OpenIdLoginViewController.h"
 #include "Common/SignOnCredentials.h"
+#include "Handoff/ScreenRegistry.h"
+#include "Search/SearchScreens.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/ui/ActivityIndicatorView.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/WebView.h"
 
 namespace zelmora::testing {
 namespace {
@@ -17,8 +22,16 @@ constexpr const char* kSignOn = "/sign/signoninfo.php";
 
 class OpenIdLoginTest : public AccountScreenTest {
 protected:
-    OpenIdLoginTest() { kit::ui::WebView::removeAllPages(); }
-    ~OpenIdLoginTest() override { kit::ui::WebView::removeAllPages(); }
+    OpenIdLoginTest()
+    {
+        kit::ui::WebView::removeAllPages();
+        registerSearchScreens(ScreenRegistry::shared());
+    }
+    ~OpenIdLoginTest() override
+    {
+        kit::ui::WebView::removeAllPages();
+        ScreenRegistry::resetShared();
+    }
 
     static std::string mobileWeb(const std::string& path) { return ServiceHosts::shared().mobileWebHost + path; }
     static std::string answer(const std::string& query)
@@ -32,12 +45,39 @@ protected:
         run();
         return screen;
     }
-    std::vector<std::string> startedAddresses(const OpenIdLoginViewController& screen) const
+    static std::shared_ptr<kit::ui::WebView> page(OpenIdLoginViewController& screen)
+    {
+        return kit::testing::UiDriver(screen.view()).findByType<kit::ui::WebView>();
+    }
+    static std::vector<std::string> startedAddresses(OpenIdLoginViewController& screen)
     {
         std::vector<std::string> addresses;
-        for (const auto& request : screen.webView()->startedRequests())
+        for (const auto& request : page(screen)->startedRequests())
             addresses.push_back(request.url ? request.url->absoluteString() : "-");
         return addresses;
+    }
+    static bool spinning(OpenIdLoginViewController& screen)
+    {
+        auto indicator = kit::testing::UiDriver(screen.view()).findByType<kit::ui::ActivityIndicatorView>();
+        return indicator && indicator->isAnimating();
+    }
+    // Goes from the binding screen to the registration form and registers there with an e-mail
+    // address; answers the registration's body, or the notice that refused it.
+    std::string registerInstead(kit::ui::ViewController& bind)
+    {
+        kit::testing::UiDriver driver;
+        EXPECT_TRUE(done(driver.tap(button(bind, kit::localized("openId_bind_fill_information")))));
+        RegisterFormSteps steps { *navigation };
+        steps.settle();
+        auto form = std::dynamic_pointer_cast<ATViewController>(navigation->topViewController());
+        EXPECT_TRUE(done(driver.typeText(input(*form, "reg_account_placeholder"), "ann@example.com")));
+        steps.chooseBirthday(*form, "1990-03-05");
+        steps.chooseRow(*form, 2);
+        steps.pick(*form, 0, "165 cm");
+        fake.respond("POST", "/reg/register_basic.php", R"({"retcode":-1})");
+        steps.tapDone(*form);
+        auto sent = fake.requestsTo("/reg/register_basic.php");
+        return sent.empty() ? notice(*form) : sent[0].body;
     }
 };
 
@@ -82,7 +122,7 @@ TEST_F(OpenIdLoginTest, answersCountOnlyFromTheMobileWebHost)
         fake.clear();
         fake.respond("POST", kApp, kit::testing::FakeReply::json(R"({"retcode":-2})").after(100)); // Still running.
         auto screen = show(1);
-        screen->webView()->clickLink(c.address);
+        page(*screen)->clickLink(c.address);
         run();
         auto checks = fake.requestsTo(kApp);
         ASSERT_EQ(checks.size(), c.checkedOpenId ? 1u : 0u);
@@ -121,14 +161,13 @@ TEST_F(OpenIdLoginTest, scriptedPageFlowOfAMemberSignsOnWithTheIdentity)
     EXPECT_EQ(fake.requestsTo(kSignOn).at(0).body,
         "uid=4242&md5pass=d%2B1&logmod=1&channel=7&ver=4.2&clientid=11&deviceid=DEV-1&reallogin=1&userinfotypes="
             + std::string(AccountRequests::kOpenIdCodeList) + "&logtype=openid");
-    EXPECT_EQ(screen->openIdMesDict()["nickname"], "Ann");
     auto identity = SignOnCredentials::openIdentity(1);
     EXPECT_EQ(identity.uid, "4242");
     EXPECT_EQ(identity.md5pass, "d+1");
     EXPECT_EQ(SignOnCredentials::autoLoginOpenId(), 1);
     EXPECT_EQ(device().rh, "RH");
     EXPECT_EQ(posted.size(), 1u);
-    EXPECT_FALSE(screen->activityView()->isAnimating());
+    EXPECT_FALSE(spinning(*screen));
 }
 
 TEST_F(OpenIdLoginTest, checkRepliesOpenBindingOrRefuseAndReloadThePage)
@@ -147,15 +186,23 @@ TEST_F(OpenIdLoginTest, checkRepliesOpenBindingOrRefuseAndReloadThePage)
         fake.clear();
         fake.respond("POST", kApp, c.reply);
         auto screen = show(2);
-        screen->webView()->clickLink(answer("openid=o1&from_type=sinaweibo&make_openid=k1&nickname=Ann&sex=f"));
+        page(*screen)->clickLink(answer("openid=o1&from_type=sinaweibo&make_openid=k1&nickname=Ann&sex=f"));
         run();
         kit::RunLoop::main().advance(1);
         auto bind = std::dynamic_pointer_cast<OpenIdBindViewController>(navigation->topViewController());
         if (c.mpass) {
             ASSERT_TRUE(bind);
             EXPECT_EQ(bind->loginType(), 2);
-            EXPECT_EQ(bind->openIdMesDict(), kit::Value::parse(std::string(R"({"mpass":")") + c.mpass
-                + R"(","nickname":"Ann","sex":"f","openid":"o1","openplat":"sinaweibo","serverkey":"k1"})"));
+            // The page's identity and the check's digest reach the registration.
+            auto sent = registerInstead(*bind);
+            if (*c.mpass) {
+                const std::pair<const char*, const char*> fields[] = { { "password", c.mpass }, { "nickname", "Ann" },
+                    { "sex", "f" }, { "openid", "o1" }, { "openplat", "sinaweibo" }, { "serverkey", "k1" } };
+                for (const auto& [name, value] : fields)
+                    EXPECT_EQ(formField(sent, name), value) << name;
+            } else {
+                EXPECT_EQ(sent, kit::localized("reg_pass_error")); // No digest to register with.
+            }
         } else {
             EXPECT_FALSE(bind);
             EXPECT_EQ(notice(*screen), kit::localized("openId_illegal_request"));
@@ -171,14 +218,14 @@ TEST_F(OpenIdLoginTest, failuresOfTheCheckAndTheSignOnKeepThePageAndStoreNothing
 {
     fake.respond("POST", kApp, kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     auto screen = show(1);
-    screen->webView()->clickLink(answer("openid=o1&from_type=qq&make_openid=k1"));
+    page(*screen)->clickLink(answer("openid=o1&from_type=qq&make_openid=k1"));
     run();
     EXPECT_NE(notice(*screen), "");
     EXPECT_EQ(startedAddresses(*screen).size(), 1u);
 
     fake.respond("POST", kApp, R"({"retcode":1,"uid":"4242","md5pass":"d1"})");
     fake.respond("POST", kSignOn, R"({"retcode":-1,"msg":"not this","errmsg":"identity refused"})");
-    screen->webView()->clickLink(answer("openid=o1&from_type=qq&make_openid=k1"));
+    page(*screen)->clickLink(answer("openid=o1&from_type=qq&make_openid=k1"));
     run();
     EXPECT_EQ(notice(*screen), "identity refused");
     EXPECT_FALSE(SignOnCredentials::openIdentity(1).isComplete());
@@ -206,7 +253,7 @@ TEST_F(OpenIdLoginTest, loadFailuresAlertUnlessCancelledOrInterrupted)
         if (alert) {
             EXPECT_EQ(alert->message(), "offline");
         }
-        EXPECT_FALSE(screen->activityView()->isAnimating());
+        EXPECT_FALSE(spinning(*screen));
         navigation->popToRootViewControllerAnimated(false);
     }
 }
@@ -218,7 +265,7 @@ TEST_F(OpenIdLoginTest, aRedirectToTheAnswerIsCaughtWithoutAnAlert)
     kit::ui::WebView::setPage("http://platform.example/authorize", outside);
     fake.respond("POST", kApp, R"({"retcode":-2,"mpass":"m9"})");
     auto screen = show(1);
-    screen->webView()->clickLink("http://platform.example/authorize");
+    page(*screen)->clickLink("http://platform.example/authorize");
     run();
     EXPECT_FALSE(shownAlert());
     EXPECT_EQ(formField(fake.requestsTo(kApp).at(0).body, "openid"), "o9");

@@ -5,20 +5,35 @@
 #include "Account/ReSetPwdViewController.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/BarButtonItem.h"
+#include "kit/ui/NavigationItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/TextField.h"
 
 namespace zelmora::testing {
 namespace {
 
-using kit::ui::ControlEvent;
-
 constexpr const char* kApp = "/app.php";
 constexpr const char* kPhoneCode = "/mobile/send_phone_code_findpass.php";
 
 class PasswordRecoveryTest : public AccountScreenTest {
 protected:
+    static std::shared_ptr<kit::ui::TextField> mailField(GetPwdMViewController& screen)
+    {
+        return input(screen, "login_get_pwd_mail_placeholder");
+    }
+    void submitMail(GetPwdMViewController& screen)
+    {
+        ASSERT_TRUE(done(driver.tap(button(screen, kit::localized("login_get_pwd_submit")))));
+    }
+    // The screen's text fields in order: the number and the code, or the new password twice.
+    static std::shared_ptr<kit::ui::TextField> field(kit::ui::ViewController& screen, size_t index)
+    {
+        return kit::testing::UiDriver(screen.view()).findByType<kit::ui::TextField>(index);
+    }
+
+    kit::testing::UiDriver driver;
     std::vector<std::string> bodiesTo(const char* path) const
     {
         std::vector<std::string> bodies;
@@ -53,9 +68,11 @@ TEST_F(PasswordRecoveryTest, mailRecoverySendsTheWholeFieldOnlyWhenAnAddressIsIn
         SCOPED_TRACE(std::string(c.field).substr(0, 40));
         fake.clear();
         auto screen = push(GetPwdMViewController::create());
-        EXPECT_TRUE(screen->mailTextField()->isFirstResponder());
-        screen->mailTextField()->setText(c.field);
-        screen->submitAction();
+        auto typed = mailField(*screen);
+        ASSERT_TRUE(typed);
+        EXPECT_TRUE(typed->isFirstResponder());
+        typed->setText(c.field); // Pasted.
+        submitMail(*screen);
         run();
         if (c.body) {
             EXPECT_EQ(bodiesTo(kApp), std::vector<std::string>({ c.body }));
@@ -83,8 +100,8 @@ TEST_F(PasswordRecoveryTest, mailRecoveryRepliesAndTheAlertThatLeadsBack)
         fake.clear();
         fake.respond("POST", kApp, c.reply);
         auto screen = push(GetPwdMViewController::create());
-        screen->mailTextField()->setText("ann@example.com");
-        screen->submitAction();
+        ASSERT_TRUE(done(driver.typeText(mailField(*screen), "ann@example.com")));
+        submitMail(*screen);
         EXPECT_EQ(notice(*screen), kit::localized("connect_loading"));
         run();
         if (c.noticeKey) {
@@ -108,29 +125,34 @@ protected:
     {
         fake.respond("POST", kPhoneCode, R"({"retcode":1})");
         auto screen = push(GetPwdPViewController::create());
-        screen->phoneTextField()->setText(phone);
-        screen->codeButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        EXPECT_TRUE(done(driver.typeText(field(*screen, 0), phone)));
+        EXPECT_TRUE(done(driver.tap(codeButton(*screen))));
         run();
         return screen;
+    }
+    // "Get code" beside the code field, or the seconds left.
+    static std::shared_ptr<kit::ui::Button> codeButton(GetPwdPViewController& screen)
+    {
+        return kit::testing::UiDriver(screen.view()).findByType<kit::ui::Button>();
     }
 };
 
 TEST_F(MobileRecoveryTest, codeRequestChecksTheLengthOnly)
 {
     auto screen = push(GetPwdPViewController::create());
-    EXPECT_TRUE(screen->phoneTextField()->isFirstResponder());
+    EXPECT_TRUE(field(*screen, 0)->isFirstResponder());
     EXPECT_FALSE(screen->nextItem()->isEnabled());
-    screen->phoneTextField()->setText("1380013800");
-    screen->acessCode();
+    ASSERT_TRUE(done(driver.typeText(field(*screen, 0), "1380013800")));
+    ASSERT_TRUE(done(driver.tap(codeButton(*screen))));
     EXPECT_EQ(notice(*screen), kit::localized("login_get_pwd_mobile_error1"));
     EXPECT_EQ(fake.requestCount(), 0u);
 
     navigation->popToRootViewControllerAnimated(false);
     screen = screenWithCodeSent("1380013800a"); // Eleven characters, not all digits: sent.
     EXPECT_EQ(bodiesTo(kPhoneCode), std::vector<std::string>({ "phoneid=1380013800a" }));
-    EXPECT_TRUE(screen->codeTextField()->isFirstResponder());
+    EXPECT_TRUE(field(*screen, 1)->isFirstResponder());
     EXPECT_EQ(notice(*screen), kit::localized("login_get_pwd_mobile_succ"));
-    EXPECT_FALSE(screen->codeButton()->isEnabled());
+    EXPECT_FALSE(codeButton(*screen)->isEnabled());
     EXPECT_TRUE(screen->nextItem()->isEnabled());
 }
 
@@ -150,11 +172,11 @@ TEST_F(MobileRecoveryTest, codeRequestRefusals)
         fake.clear();
         fake.respond("POST", kPhoneCode, c.reply);
         auto screen = push(GetPwdPViewController::create());
-        screen->phoneTextField()->setText("13800138000");
-        screen->acessCode();
+        ASSERT_TRUE(done(driver.typeText(field(*screen, 0), "13800138000")));
+        ASSERT_TRUE(done(driver.tap(codeButton(*screen))));
         run();
         EXPECT_EQ(notice(*screen), kit::localized(c.noticeKey));
-        EXPECT_TRUE(screen->codeButton()->isEnabled());
+        EXPECT_TRUE(codeButton(*screen)->isEnabled());
         EXPECT_FALSE(screen->nextItem()->isEnabled());
         navigation->popToRootViewControllerAnimated(false);
     }
@@ -165,47 +187,52 @@ TEST_F(MobileRecoveryTest, countdownOf300SecondsThenANewCodeIsNeeded)
     auto screen = screenWithCodeSent();
     const std::string action = kit::localized("account_get_stamp_tip_action");
     kit::RunLoop::main().advance(1);
-    EXPECT_EQ(screen->codeButton()->currentTitle(), "300");
+    EXPECT_EQ(codeButton(*screen)->currentTitle(), "300");
     kit::RunLoop::main().advance(298);
-    EXPECT_EQ(screen->codeButton()->currentTitle(), "2");
+    EXPECT_EQ(codeButton(*screen)->currentTitle(), "2");
     kit::RunLoop::main().advance(1);
-    EXPECT_EQ(screen->codeButton()->currentTitle(), "1");
-    EXPECT_FALSE(screen->codeButton()->isEnabled());
+    EXPECT_EQ(codeButton(*screen)->currentTitle(), "1");
+    EXPECT_FALSE(codeButton(*screen)->isEnabled());
     EXPECT_TRUE(screen->nextItem()->isEnabled());
     kit::RunLoop::main().advance(1); // The 301st tick.
-    EXPECT_EQ(screen->codeButton()->titleForState(kit::ui::ControlState::Normal), action);
-    EXPECT_TRUE(screen->codeButton()->isEnabled());
+    EXPECT_EQ(codeButton(*screen)->titleForState(kit::ui::ControlState::Normal), action);
+    EXPECT_TRUE(codeButton(*screen)->isEnabled());
     EXPECT_FALSE(screen->nextItem()->isEnabled());
     kit::RunLoop::main().advance(10);
-    EXPECT_EQ(screen->codeButton()->currentTitle(), action); // The timer is stopped.
+    EXPECT_EQ(codeButton(*screen)->currentTitle(), action); // The timer is stopped.
 
-    screen->acessCode(); // A new code starts a new countdown.
+    ASSERT_TRUE(done(driver.tap(codeButton(*screen)))); // A new code starts a new countdown.
     run();
     kit::RunLoop::main().advance(1);
-    EXPECT_EQ(screen->codeButton()->currentTitle(), "300");
+    EXPECT_EQ(codeButton(*screen)->currentTitle(), "300");
 }
 
 TEST_F(MobileRecoveryTest, codeCheckUsesTheNumberTheCodeWentToAndOpensTheNewPassword)
 {
     auto screen = screenWithCodeSent();
-    screen->codeTextField()->setText("1234");
+    ASSERT_TRUE(done(driver.typeText(field(*screen, 1), "1234")));
     screen->nextItem()->performAction();
     EXPECT_EQ(notice(*screen), kit::localized("Please enter the valid verification code"));
     EXPECT_TRUE(bodiesTo(kApp).empty());
 
     fake.respond("POST", kApp, R"({"retcode":1,"uid":4242,"hash":"h+1"})");
-    screen->phoneTextField()->setText("13900000000");
-    screen->codeTextField()->setText("a1b2c");
+    ASSERT_TRUE(done(driver.replaceText(field(*screen, 0), "13900000000")));
+    ASSERT_TRUE(done(driver.replaceText(field(*screen, 1), "a1b2c")));
     screen->nextItem()->performAction();
     run();
     EXPECT_EQ(bodiesTo(kApp),
         std::vector<std::string>({ "action=passwordForget&fun=dovalidate&validatetype=2&mobile=13800138000&m_code=a1b2c" }));
     auto reset = std::dynamic_pointer_cast<ReSetPwdViewController>(navigation->topViewController());
     ASSERT_TRUE(reset);
-    EXPECT_EQ(reset->uid(), "4242");
-    EXPECT_EQ(reset->hash(), "h+1");
-    EXPECT_TRUE(screen->codeButton()->isEnabled());
+    EXPECT_TRUE(codeButton(*screen)->isEnabled());
     EXPECT_FALSE(screen->nextItem()->isEnabled());
+    kit::RunLoop::main().advance(1);
+    ASSERT_TRUE(done(driver.typeText(field(*reset, 0), "Abc1234")));
+    ASSERT_TRUE(done(driver.typeText(field(*reset, 1), "Abc1234")));
+    ASSERT_TRUE(done(driver.pressReturn()));
+    run();
+    EXPECT_EQ(bodiesTo(kApp).back(), "action=passwordForget&fun=newpassword&uid=4242&hash=h%2B1" // What the check returned.
+                                     "&newPassword=Abc1234&newRePassword=Abc1234");
 }
 
 TEST_F(MobileRecoveryTest, codeCheckRefusals)
@@ -223,8 +250,8 @@ TEST_F(MobileRecoveryTest, codeCheckRefusals)
         fake.clear();
         auto screen = screenWithCodeSent();
         fake.respond("POST", kApp, c.reply);
-        screen->codeTextField()->setText("12345");
-        screen->next();
+        ASSERT_TRUE(done(driver.typeText(field(*screen, 1), "12345")));
+        screen->nextItem()->performAction();
         run();
         EXPECT_EQ(notice(*screen), kit::localized(c.noticeKey));
         EXPECT_EQ(navigation->topViewController(), screen);
@@ -254,12 +281,14 @@ TEST_F(PasswordRecoveryTest, newPasswordChecksThenSendsBothEntriesInPlain)
         screen->setUid("4242");
         screen->setHash("h+1");
         push(screen);
-        EXPECT_TRUE(screen->pwdTextField()->isFirstResponder());
-        screen->pwdTextField()->setText(c.first);
-        screen->rePwdTextField()->setText(c.second);
-        screen->pwdTextField()->pressReturnKey();
-        EXPECT_TRUE(screen->rePwdTextField()->isFirstResponder());
-        screen->rePwdTextField()->pressReturnKey();
+        auto first = field(*screen, 0);
+        auto second = field(*screen, 1);
+        EXPECT_TRUE(first->isFirstResponder());
+        ASSERT_TRUE(done(driver.typeText(first, c.first)));
+        ASSERT_TRUE(done(driver.pressReturn()));
+        EXPECT_TRUE(second->isFirstResponder());
+        ASSERT_TRUE(done(driver.typeText(second, c.second)));
+        ASSERT_TRUE(done(driver.pressReturn()));
         run();
         if (c.noticeKey) {
             EXPECT_EQ(notice(*screen), kit::localized(c.noticeKey));
@@ -277,14 +306,14 @@ TEST_F(PasswordRecoveryTest, newPasswordRepliesAndTheWayBackToTheSignInScreen)
     fake.respond("POST", kApp, R"({"retcode":0})");
     auto middle = push(GetPwdPViewController::create());
     auto screen = push(ReSetPwdViewController::create());
-    screen->pwdTextField()->setText("abc123");
-    screen->rePwdTextField()->setText("abc123");
-    screen->reSetPwd();
+    ASSERT_TRUE(done(driver.typeText(field(*screen, 0), "abc123")));
+    ASSERT_TRUE(done(driver.typeText(field(*screen, 1), "abc123")));
+    screen->navigationItem()->rightBarButtonItem()->performAction();
     run();
     EXPECT_EQ(notice(*screen), kit::localized("login_get_pwd_reset_fail"));
 
     fake.respond("POST", kApp, R"({"retcode":1})");
-    screen->reSetPwd();
+    screen->navigationItem()->rightBarButtonItem()->performAction();
     run();
     auto alert = shownAlert();
     ASSERT_TRUE(alert);
@@ -298,8 +327,8 @@ TEST_F(PasswordRecoveryTest, transportFailuresShowTheRequestLayersText)
 {
     fake.respond("POST", "*", kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     auto mail = push(GetPwdMViewController::create());
-    mail->mailTextField()->setText("ann@example.com");
-    mail->submit();
+    ASSERT_TRUE(done(driver.typeText(mailField(*mail), "ann@example.com")));
+    submitMail(*mail);
     run();
     EXPECT_NE(notice(*mail), "");
     EXPECT_NE(notice(*mail), kit::localized("connect_loading"));

@@ -1,10 +1,9 @@
 #include "RegisterTestSupport.h"
 
-#include "Account/DatePickerViewController.h"
 #include "Account/RegisterViewController.h"
 #include "Common/TextViewCell.h"
+#include "Handoff/PhotoPicker.h"
 #include "Handoff/ScreenRegistry.h"
-#include "Search/PropertyPickerViewController.h"
 #include "Search/SearchScreens.h"
 
 #include "kit/foundation/DateFormatter.h"
@@ -27,16 +26,19 @@
 namespace zelmora::testing {
 namespace {
 
-using kit::ui::IndexPath;
+constexpr const char* kRegister = "/reg/register_basic.php";
 
 class RegisterFormScreenTest : public RegisterScreenTest {
 protected:
-    RegisterFormScreenTest() { registerSearchScreens(ScreenRegistry::shared()); }
-    ~RegisterFormScreenTest() override { ScreenRegistry::resetShared(); }
-
-    static std::shared_ptr<PropertyPickerViewController> picker(RegisterViewController& screen)
+    RegisterFormScreenTest()
     {
-        return std::dynamic_pointer_cast<PropertyPickerViewController>(screen.properPickerViewCtr());
+        registerSearchScreens(ScreenRegistry::shared());
+        PhotoPicker::setFactory([this](PhotoPicker::Settings settings) { picks.push_back(std::move(settings)); });
+    }
+    ~RegisterFormScreenTest() override
+    {
+        PhotoPicker::setFactory({});
+        ScreenRegistry::resetShared();
     }
 
     std::shared_ptr<RegisterViewController> open(int32_t loginType = 0, kit::Value record = kit::Value::object())
@@ -47,64 +49,68 @@ protected:
         return push(screen);
     }
 
+    static std::shared_ptr<kit::ui::TextField> account(RegisterViewController& screen)
+    {
+        return input(screen, "reg_account_placeholder");
+    }
+    static std::shared_ptr<kit::ui::TextField> password(RegisterViewController& screen)
+    {
+        return input(screen, "reg_password_placeholder");
+    }
+    static std::shared_ptr<kit::ui::TextField> nickname(RegisterViewController& screen)
+    {
+        return input(screen, "reg_nickname_placeholder");
+    }
+    static std::shared_ptr<kit::ui::ScrollView> content(RegisterViewController& screen)
+    {
+        return kit::testing::UiDriver(screen.view()).findByType<kit::ui::ScrollView>();
+    }
+    // The photo button at the top left of the form.
+    static std::shared_ptr<kit::ui::Button> avatarButton(RegisterViewController& screen)
+    {
+        auto button = kit::testing::UiDriver(screen.view()).findByType<kit::ui::Button>();
+        EXPECT_EQ(button ? button->frame() : kit::ui::Rect(), kit::ui::Rect(10, 10, 80, 80));
+        return button;
+    }
+    // The upload bar under the photo; none while it is hidden.
+    static std::shared_ptr<kit::ui::ProgressView> uploadBar(RegisterViewController& screen)
+    {
+        return kit::testing::UiDriver(screen.view()).findByType<kit::ui::ProgressView>();
+    }
+
     static std::string detail(RegisterViewController& screen, int row)
     {
-        auto cell = screen.detailTable()->cellForRowAtIndexPath({ 0, row });
+        auto table = profileTable(screen);
+        table->scrollToRowAtIndexPath({ 0, row }, kit::ui::TableViewScrollPosition::None, false);
+        auto cell = table->cellForRowAtIndexPath({ 0, row });
         return cell ? cell->detailTextLabel()->text() : "no cell";
     }
 
-    void selectRow(RegisterViewController& screen, int row)
+    // Types into the fields shown, scrolled back to the top as a finger would.
+    void fill(RegisterViewController& screen, const char* accountText, const char* passwordText,
+        const char* nicknameText)
     {
-        screen.detailTable()->userSelectRowAtIndexPath({ 0, row });
-        settle();
-    }
-
-    // Turns the wheel of the open picker to the row showing `title`, then OK.
-    void pick(RegisterViewController& screen, int component, const std::string& title)
-    {
-        auto& wheels = *picker(screen)->pickerView();
-        for (int row = 0; row < wheels.numberOfRowsInComponent(component); ++row) {
-            if (wheels.titleForRow(row, component) == title)
-                return wheels.pickRowByUser(row, component);
+        kit::testing::UiDriver driver;
+        auto scroll = content(screen);
+        if (scroll->contentOffset().y != 0) {
+            ASSERT_TRUE(done(driver.drag(scroll, { scroll->contentOffset(), { 0, 0 } })));
+            settle();
         }
-        ADD_FAILURE() << "no row " << title;
+        ASSERT_TRUE(done(driver.replaceText(account(screen), accountText)));
+        if (auto shown = password(screen)) {
+            ASSERT_TRUE(done(driver.replaceText(shown, passwordText)));
+        }
+        ASSERT_TRUE(done(driver.replaceText(nickname(screen), nicknameText)));
     }
 
-    void ok(RegisterViewController& screen)
+    static std::shared_ptr<TextViewCell> noteCell(RegisterViewController& screen)
     {
-        picker(screen)->doneItem()->performAction();
-        settle();
+        auto table = profileTable(screen);
+        table->scrollToRowAtIndexPath({ 0, 7 }, kit::ui::TableViewScrollPosition::None, false);
+        return std::dynamic_pointer_cast<TextViewCell>(table->cellForRowAtIndexPath({ 0, 7 }));
     }
 
-    static bool pickerShown(RegisterViewController& screen)
-    {
-        auto shown = picker(screen);
-        return shown->isViewLoaded() && shown->view()->superview() == screen.view();
-    }
-
-    void fill(RegisterViewController& screen, const char* account, const char* password, const char* nickname)
-    {
-        screen.accountText()->setText(account);
-        screen.passwordText()->setText(password);
-        screen.nickNameText()->setText(nickname);
-    }
-
-    void chooseRows(RegisterViewController& screen)
-    {
-        selectRow(screen, 0);
-        pick(screen, 0, "Female");
-        ok(screen);
-        selectRow(screen, 2);
-        pick(screen, 0, "165 cm");
-        ok(screen);
-        screen.setValue(*RegisterForm::dateFromString("1990-03-05"), std::nullopt);
-    }
-
-    void tapDone(RegisterViewController& screen)
-    {
-        screen.navigationItem()->rightBarButtonItem()->performAction();
-        settle();
-    }
+    std::vector<PhotoPicker::Settings> picks; // What the form asked of the photo picker, in order.
 };
 
 TEST_F(RegisterFormScreenTest, theFormOpensWithItsRowsAndPlaceholders)
@@ -112,29 +118,29 @@ TEST_F(RegisterFormScreenTest, theFormOpensWithItsRowsAndPlaceholders)
     auto screen = open();
     EXPECT_EQ(screen->title(), "Register");
     EXPECT_EQ(screen->navigationItem()->rightBarButtonItem()->title(), "Done");
-    EXPECT_EQ(screen->accountText()->placeholder(), "E-mail address");
-    EXPECT_EQ(screen->passwordText()->placeholder(), "Password, 6 to 20 letters or digits");
-    EXPECT_EQ(screen->nickNameText()->placeholder(), "Nickname");
-    EXPECT_EQ(screen->accountText()->returnKeyType(), kit::ui::ReturnKeyType::Next);
-    EXPECT_EQ(screen->passwordText()->returnKeyType(), kit::ui::ReturnKeyType::Next);
-    EXPECT_EQ(screen->nickNameText()->returnKeyType(), kit::ui::ReturnKeyType::Done);
-    EXPECT_TRUE(screen->nickNameText()->enablesReturnKeyAutomatically());
+    ASSERT_TRUE(account(*screen) && password(*screen) && nickname(*screen));
+    EXPECT_EQ(account(*screen)->placeholder(), "E-mail address");
+    EXPECT_EQ(password(*screen)->placeholder(), "Password, 6 to 20 letters or digits");
+    EXPECT_EQ(nickname(*screen)->placeholder(), "Nickname");
+    EXPECT_EQ(account(*screen)->returnKeyType(), kit::ui::ReturnKeyType::Next);
+    EXPECT_EQ(password(*screen)->returnKeyType(), kit::ui::ReturnKeyType::Next);
+    EXPECT_EQ(nickname(*screen)->returnKeyType(), kit::ui::ReturnKeyType::Done);
+    EXPECT_TRUE(nickname(*screen)->enablesReturnKeyAutomatically());
     EXPECT_TRUE(kit::testing::UiDriver(screen->view()).findByText("Add a photo"));
-    EXPECT_TRUE(screen->uploadProgress()->isHidden());
-    EXPECT_EQ(screen->scrollView()->contentSize(), kit::ui::Size(320, 763));
-    EXPECT_EQ(screen->profilesArray(), std::vector<std::string>({ "Sex", "Birthday", "Height", "Place", "Education",
-                                           "Marital status", "Income" }));
+    EXPECT_FALSE(uploadBar(*screen));
+    EXPECT_EQ(content(*screen)->contentSize(), kit::ui::Size(320, 763));
 
-    auto& table = *screen->detailTable();
+    auto& table = *profileTable(*screen);
     ASSERT_EQ(table.numberOfRowsInSection(0), 8);
+    EXPECT_EQ(rowTexts(table), std::vector<std::string>({ "Sex", "Birthday", "Height", "Place", "Education",
+                                   "Marital status", "Income", "" }));
     EXPECT_EQ(screen->titleForHeaderInSection(table, 0), "About you");
     EXPECT_EQ(table.rectForRowAtIndexPath({ 0, 0 }).height(), 44);
     EXPECT_EQ(table.rectForRowAtIndexPath({ 0, 7 }).height(), 210);
-    EXPECT_EQ(table.cellForRowAtIndexPath({ 0, 0 })->textLabel()->text(), "Sex");
     for (int row : { 0, 1, 2 })
         EXPECT_EQ(detail(*screen, row), "Not chosen") << row;
     EXPECT_EQ(detail(*screen, 3), "Beijing Chaoyang");
-    auto note = std::dynamic_pointer_cast<TextViewCell>(table.cellForRowAtIndexPath({ 0, 7 }));
+    auto note = noteCell(*screen);
     ASSERT_TRUE(note);
     EXPECT_EQ(note->cellID(), "noteCell");
     EXPECT_EQ(note->theTextView()->text(), "Say something about yourself");
@@ -148,56 +154,70 @@ TEST_F(RegisterFormScreenTest, theFormOpensWithItsRowsAndPlaceholders)
 TEST_F(RegisterFormScreenTest, anOpenIdentityHidesThePasswordAndTakesNicknameAndSex)
 {
     auto plain = open();
-    auto accountFrame = plain->accountText()->frame();
-    auto nicknameFrame = plain->nickNameText()->frame();
-    auto screen = open(1, { { "mpass", "MD5P" }, { "nickname", "Ann" }, { "sex", "f" } });
+    auto accountFrame = account(*plain)->frame();
+    auto nicknameFrame = nickname(*plain)->frame();
+    fake.respond("POST", kRegister, R"({"retcode":-1})");
+    auto screen = open(1, { { "mpass", "MD5P1234" }, { "nickname", "Ann" }, { "sex", "f" }, { "openid", "OID" } });
     EXPECT_EQ(screen->title(), "Complete your profile");
-    EXPECT_TRUE(screen->passwordText()->isHidden());
-    EXPECT_EQ(screen->passwordText()->text(), "MD5P");
-    EXPECT_EQ(screen->nickNameText()->text(), "Ann");
-    EXPECT_EQ(screen->accountText()->frame().y(), accountFrame.y() + 13);
-    EXPECT_EQ(screen->nickNameText()->frame().y(), nicknameFrame.y() - 13);
+    EXPECT_FALSE(password(*screen)); // Hidden.
+    EXPECT_EQ(nickname(*screen)->text(), "Ann");
+    EXPECT_EQ(account(*screen)->frame().y(), accountFrame.y() + 13);
+    EXPECT_EQ(nickname(*screen)->frame().y(), nicknameFrame.y() - 13);
     EXPECT_EQ(detail(*screen, 0), "Female");
 
-    screen->accountText()->becomeFirstResponder();
-    screen->textFieldShouldReturn(*screen->accountText());
-    EXPECT_TRUE(screen->nickNameText()->isFirstResponder()); // Past the hidden password.
-    screen->textFieldShouldReturn(*screen->nickNameText());
-    EXPECT_FALSE(screen->nickNameText()->isFirstResponder());
+    kit::testing::UiDriver driver;
+    ASSERT_TRUE(done(driver.typeText(account(*screen), "ann@example.com")));
+    ASSERT_TRUE(done(driver.pressReturn()));
+    EXPECT_TRUE(nickname(*screen)->isFirstResponder()); // Past the hidden password.
+    ASSERT_TRUE(done(driver.pressReturn()));
+    EXPECT_FALSE(nickname(*screen)->isFirstResponder());
+
+    chooseBirthday(*screen, "1990-03-05");
+    chooseRow(*screen, 2);
+    pick(*screen, 0, "165 cm");
+    tapDone(*screen); // Sex came with the identity; the password is its digest.
+    auto sent = fake.requestsTo(kRegister);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(formField(sent[0].body, "sex"), "f");
+    EXPECT_EQ(formField(sent[0].body, "password"), "MD5P1234");
+    EXPECT_EQ(formField(sent[0].body, "nickname"), "Ann");
+    EXPECT_EQ(formField(sent[0].body, "regtype"), "openid");
+    EXPECT_EQ(formField(sent[0].body, "openid"), "OID");
 }
 
 TEST_F(RegisterFormScreenTest, rowsOpenTheirPickerAndTakeTheChoice)
 {
     auto screen = open();
-    screen->accountText()->becomeFirstResponder();
+    kit::testing::UiDriver driver;
+    ASSERT_TRUE(done(driver.typeText(account(*screen), "a")));
     settle();
-    selectRow(*screen, 2);
-    EXPECT_FALSE(screen->accountText()->isFirstResponder());
-    EXPECT_TRUE(pickerShown(*screen));
-    EXPECT_EQ(picker(*screen)->view()->frame(),
-        kit::ui::Rect(0, screen->view()->bounds().height() - 260, screen->view()->bounds().width(), 260));
-    EXPECT_EQ(screen->scrollView()->contentOffset(), kit::ui::Point(0, 44 * 2 + 90));
-    auto& wheels = *picker(*screen)->pickerView();
-    EXPECT_EQ(wheels.titleForRow(wheels.selectedRowInComponent(0), 0), "170 cm"); // Starts at the current value.
+    chooseRow(*screen, 2);
+    EXPECT_FALSE(account(*screen)->isFirstResponder());
+    auto shown = wheels(*screen);
+    ASSERT_TRUE(shown);
+    auto bounds = screen->view()->bounds();
+    EXPECT_EQ(shown->superview()->frame(), kit::ui::Rect(0, bounds.height() - 260, bounds.width(), 260));
+    EXPECT_EQ(content(*screen)->contentOffset(), kit::ui::Point(0, 44 * 2 + 90));
+    EXPECT_EQ(shown->titleForRow(shown->selectedRowInComponent(0), 0), "170 cm"); // Starts at the current value.
     pick(*screen, 0, "182 cm");
-    ok(*screen);
-    EXPECT_FALSE(pickerShown(*screen));
-    EXPECT_EQ(screen->form().curUser->height, 182u);
+    EXPECT_FALSE(wheels(*screen));
     EXPECT_EQ(detail(*screen, 2), "182 cm");
 
-    selectRow(*screen, 3);
-    EXPECT_EQ(wheels.numberOfComponents(), 2);
-    pick(*screen, 0, "Tianjin");
-    EXPECT_EQ(wheels.titleForRow(wheels.selectedRowInComponent(1), 1).empty(), false);
-    ok(*screen);
-    EXPECT_EQ(screen->form().curUser->location, "12");
-    EXPECT_EQ(screen->form().curUser->subLocation.substr(0, 2), "12");
+    chooseRow(*screen, 3);
+    shown = wheels(*screen);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->numberOfComponents(), 2);
+    pick(*screen, 0, "Tianjin", false);
+    auto district = shown->titleForRow(shown->selectedRowInComponent(1), 1);
+    EXPECT_FALSE(district.empty());
+    ASSERT_TRUE(done(kit::testing::UiDriver(screen->view()).tapText("Done")));
+    settle();
+    EXPECT_EQ(detail(*screen, 3), "Tianjin " + district);
 
-    selectRow(*screen, 0);
-    picker(*screen)->toggleCancel(); // Cancel leaves the picker up.
-    EXPECT_TRUE(pickerShown(*screen));
-    selectRow(*screen, 7);
-    EXPECT_FALSE(pickerShown(*screen));
+    chooseRow(*screen, 0);
+    EXPECT_TRUE(wheels(*screen));
+    chooseRow(*screen, 7);
+    EXPECT_FALSE(wheels(*screen));
     EXPECT_EQ(detail(*screen, 0), "Not chosen");
 }
 
@@ -205,44 +225,58 @@ TEST_F(RegisterFormScreenTest, theBirthdayPickerShowsAndSavesDaysOfTheDeviceZone
 {
     ProcessZoneGuard zone("America/Los_Angeles");
     auto screen = open();
-    selectRow(*screen, 1);
-    auto picker = top<DatePickerViewController>();
-    ASSERT_TRUE(picker);
+    chooseRow(*screen, 1);
+    auto picker = navigation->topViewController();
+    ASSERT_NE(picker, screen);
     EXPECT_EQ(picker->title(), "Your birthday");
-    EXPECT_EQ(picker->textField()->text(), "1984-01-01");
+    kit::testing::UiDriver driver(picker->view());
+    auto shownDay = driver.findByType<kit::ui::TextField>();
+    auto wheels = driver.findByType<kit::ui::DatePicker>();
+    ASSERT_TRUE(shownDay && wheels);
+    EXPECT_EQ(shownDay->text(), "1984-01-01");
     kit::DateFormatter day("yyyy-MM-dd");
-    EXPECT_EQ(day.stringFromDate(*picker->datePicker()->minimumDate()), "1925-12-31"); // Now is 31 December 2025 here.
-    EXPECT_EQ(day.stringFromDate(*picker->datePicker()->maximumDate()), "2007-12-31");
+    EXPECT_EQ(day.stringFromDate(*wheels->minimumDate()), "1925-12-31"); // Now is 31 December 2025 here.
+    EXPECT_EQ(day.stringFromDate(*wheels->maximumDate()), "2007-12-31");
 
-    picker->datePicker()->pickDateByUser(*kit::TimeZone::process().date({ 2010, 6, 1 })); // Too young: held at the limit.
-    EXPECT_EQ(picker->textField()->text(), "2007-12-31");
-    picker->datePicker()->pickDateByUser(*kit::TimeZone::process().date({ 1990, 12, 31, 23, 30 }));
-    EXPECT_EQ(picker->textField()->text(), "1990-12-31");
+    wheels->pickDateByUser(*kit::TimeZone::process().date({ 2010, 6, 1 })); // Too young: held at the limit.
+    EXPECT_EQ(shownDay->text(), "2007-12-31");
+    wheels->pickDateByUser(*kit::TimeZone::process().date({ 1990, 12, 31, 23, 30 }));
+    EXPECT_EQ(shownDay->text(), "1990-12-31");
     picker->navigationItem()->rightBarButtonItem()->performAction();
     settle();
     EXPECT_EQ(navigation->topViewController(), screen);
-    EXPECT_TRUE(screen->form().isSelectBirthday);
-    EXPECT_EQ(screen->form().curUser->birthday_year, "1990");
-    EXPECT_EQ(screen->form().curUser->birthday, "1231");
-    EXPECT_EQ(detail(*screen, 1), screen->form().curUser->bornDescription());
+    EXPECT_EQ(detail(*screen, 1), "1990-12-31");
 
-    selectRow(*screen, 1);
-    picker = top<DatePickerViewController>();
-    EXPECT_EQ(picker->textField()->text(), "1990-12-31"); // Opens on the chosen day.
-    picker->cancel();
+    chooseRow(*screen, 1);
+    picker = navigation->topViewController();
+    EXPECT_EQ(kit::testing::UiDriver(picker->view()).findByType<kit::ui::TextField>()->text(), "1990-12-31"); // Opens on the chosen day.
+    ASSERT_TRUE(done(kit::testing::UiDriver().goBack()));
     settle();
     EXPECT_EQ(navigation->topViewController(), screen);
+
+    fake.respond("POST", kRegister, R"({"retcode":-1})");
+    fill(*screen, "ann@example.com", "Secret12", "Ann");
+    chooseRow(*screen, 0);
+    pick(*screen, 0, "Female");
+    chooseRow(*screen, 2);
+    pick(*screen, 0, "165 cm");
+    tapDone(*screen);
+    auto sent = fake.requestsTo(kRegister);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(formField(sent[0].body, "year"), "1990");
+    EXPECT_EQ(formField(sent[0].body, "month"), "22"); // December, shifted by 10.
+    EXPECT_EQ(formField(sent[0].body, "day"), "2231");
 }
 
 TEST_F(RegisterFormScreenTest, doneShowsTheFirstFailedCheckThenRegistersAndHandsOver)
 {
-    fake.respond("POST", "/reg/register_basic.php", R"({"retcode":1,"uid":4242,"token":"t"})");
+    fake.respond("POST", kRegister, R"({"retcode":1,"uid":4242,"token":"t"})");
     fake.respond("GET", "/uic/infoquery.php", R"({"retcode":1,"uid":4242,"userinfo":{"3":"Ann"}})");
     auto screen = open();
+    fill(*screen, "ann", "Secret12", "Ann");
     tapDone(*screen);
     EXPECT_EQ(notice(*screen), "Please choose your sex.");
-    chooseRows(*screen);
-    fill(*screen, "ann", "Secret12", "Ann");
+    chooseRequiredRows(*screen);
     tapDone(*screen);
     EXPECT_EQ(notice(*screen), "Please enter a valid e-mail address.");
     EXPECT_EQ(fake.requestCount(), 0u);
@@ -257,64 +291,89 @@ TEST_F(RegisterFormScreenTest, doneShowsTheFirstFailedCheckThenRegistersAndHands
     screen->navigationItem()->rightBarButtonItem()->performAction();
     screen.reset();
     settle();
-    ASSERT_EQ(fake.requestsTo("/reg/register_basic.php").size(), 1u);
-    EXPECT_NE(fake.requestsTo("/reg/register_basic.php")[0].body.find("name=\"note\"\r\n\r\n\r\n"), std::string::npos);
+    auto sent = fake.requestsTo(kRegister);
+    ASSERT_EQ(sent.size(), 1u);
+    const std::pair<const char*, const char*> fields[] = { { "email", "ann@example.com" }, { "password", "Secret12" },
+        { "nickname", "Ann" }, { "sex", "f" }, { "year", "1990" }, { "month", "13" }, { "day", "1305" },
+        { "height", "165" }, { "note", "" } };
+    for (const auto& [name, value] : fields)
+        EXPECT_EQ(formField(sent[0].body, name), value) << name;
     ASSERT_EQ(navigation->viewControllers().size(), 1u);
     EXPECT_EQ(navigation->topViewController()->title(), "Whom you are looking for");
     EXPECT_TRUE(weak.expired()); // The registration screens are released.
     EXPECT_EQ(ShareData::sharedInstance().currentUid(), 4242u);
 }
 
-TEST_F(RegisterFormScreenTest, theAvatarIsKeptWithTheFieldTextsAndUploadedWithProgress)
+TEST_F(RegisterFormScreenTest, theAvatarIsPickedThroughThePhotoPickerAndKeepsTheFieldTexts)
 {
     auto screen = open();
     fill(*screen, "ann@example.com", "", "Ann");
-    screen->avatarBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
-    auto picker = screen->imagePicker();
-    ASSERT_TRUE(picker);
-    screen->accountText()->setText("");    // The view was rebuilt while the picker was up.
-    screen->passwordText()->setText("pw1234");
-    auto photo = std::make_shared<kit::ui::Image>(1280, 960);
-    picker->finishPickingImage(photo);
+    ASSERT_TRUE(done(kit::testing::UiDriver().tap(avatarButton(*screen))));
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].rootViewController.lock(), screen);
+    EXPECT_EQ(picks[0].sourceType, PhotoPicker::kSourceAsk); // The camera or the library.
+    EXPECT_TRUE(picks[0].useFilter);
+    EXPECT_EQ(picks[0].actionSheetTitle, kit::localized("upload_avatar_title"));
+    account(*screen)->setText(""); // The view was rebuilt while the picker was up.
+    password(*screen)->setText("pw1234");
+    picks[0].finished(std::make_shared<kit::ui::Image>(1280, 960));
     settle();
-    EXPECT_EQ(screen->accountText()->text(), "ann@example.com");
-    EXPECT_EQ(screen->passwordText()->text(), "pw1234"); // No copy: the field keeps its text.
-    EXPECT_EQ(screen->nickNameText()->text(), "Ann");
+    EXPECT_EQ(account(*screen)->text(), "ann@example.com");
+    EXPECT_EQ(password(*screen)->text(), "pw1234"); // No copy: the field keeps its text.
+    EXPECT_EQ(nickname(*screen)->text(), "Ann");
     EXPECT_FALSE(kit::testing::UiDriver(screen->view()).findByText("Add a photo"));
-    ASSERT_TRUE(screen->form().imageAvatar);
-    EXPECT_LE(screen->form().imageAvatar->size().width, 640);
-    EXPECT_EQ(screen->avatarBtn()->imageForState(kit::ui::ControlState::Normal), screen->form().imageAvatar);
-    EXPECT_FALSE(screen->imagePicker());
+    auto shown = avatarButton(*screen)->imageForState(kit::ui::ControlState::Normal);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->size(), kit::ui::Size(640, 480)); // Fitted for the upload.
 
     screen->registerUploadProgress(0.0f);
-    EXPECT_FALSE(screen->uploadProgress()->isHidden());
+    ASSERT_TRUE(uploadBar(*screen));
     screen->tHttpAsyncActionSent(1, 30, 120);
-    EXPECT_EQ(screen->uploadProgress()->progress(), 0.25);
+    EXPECT_EQ(uploadBar(*screen)->progress(), 0.25);
     screen->tHttpAsyncActionSent(1, 60, 0);
-    EXPECT_EQ(screen->uploadProgress()->progress(), 0.25);
+    EXPECT_EQ(uploadBar(*screen)->progress(), 0.25);
     screen->registerUploadProgress(std::nullopt);
-    EXPECT_TRUE(screen->uploadProgress()->isHidden());
+    EXPECT_FALSE(uploadBar(*screen));
+}
+
+TEST_F(RegisterFormScreenTest, aPickerThatGivesNoPhotoLeavesTheFormAsItWas)
+{
+    auto screen = open();
+    ASSERT_TRUE(done(kit::testing::UiDriver().tap(avatarButton(*screen))));
+    ASSERT_EQ(picks.size(), 1u);
+    picks[0].finished(nullptr);
+    settle();
+    EXPECT_TRUE(kit::testing::UiDriver(screen->view()).findByText("Add a photo"));
+    screen.reset();
+    picks[0].finished(std::make_shared<kit::ui::Image>(10, 10)); // The form is gone: nothing to do.
 }
 
 TEST_F(RegisterFormScreenTest, keyboardAndSelfIntroduction)
 {
     auto screen = open();
-    screen->accountText()->becomeFirstResponder();
+    kit::testing::UiDriver driver;
+    ASSERT_TRUE(done(driver.typeText(account(*screen), "a")));
     settle();
-    EXPECT_EQ(screen->scrollView()->contentSize(), kit::ui::Size(320, 730 + kit::ui::Keyboard::phoneHeight));
-    screen->accountText()->resignFirstResponder();
+    EXPECT_EQ(content(*screen)->contentSize(), kit::ui::Size(320, 730 + kit::ui::Keyboard::phoneHeight));
+    account(*screen)->resignFirstResponder();
     settle();
-    EXPECT_EQ(screen->scrollView()->contentSize(), kit::ui::Size(320, 730));
+    EXPECT_EQ(content(*screen)->contentSize(), kit::ui::Size(320, 730));
 
-    auto note = std::dynamic_pointer_cast<TextViewCell>(screen->detailTable()->cellForRowAtIndexPath({ 0, 7 }));
+    auto note = noteCell(*screen);
     ASSERT_TRUE(note);
     note->theTextView()->becomeFirstResponder();
     settle();
     EXPECT_EQ(note->theTextView()->text(), ""); // The prompt goes when editing begins.
-    EXPECT_EQ(screen->form().tempNote, "");
-    EXPECT_EQ(screen->scrollView()->contentOffset(), kit::ui::Point(0, 420));
+    EXPECT_EQ(content(*screen)->contentOffset(), kit::ui::Point(0, 420));
     note->theTextView()->insertText("I like hiking");
-    EXPECT_EQ(screen->form().tempNote, "I like hiking");
+
+    fake.respond("POST", kRegister, R"({"retcode":-1})");
+    fill(*screen, "ann@example.com", "Secret12", "Ann");
+    chooseRequiredRows(*screen);
+    tapDone(*screen);
+    auto sent = fake.requestsTo(kRegister);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(formField(sent[0].body, "note"), "I like hiking");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Connect/THttpAsyncActionDelegate.h"
 #include "Handoff/NamedEvents.h"
 
+#include "RegisterFormSteps.h"
 #include "ScreenChecks.h"
 
 #include "kit/foundation/Format.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,24 @@ protected:
     {
         return std::dynamic_pointer_cast<Screen>(navigation->topViewController());
     }
+
+    static std::shared_ptr<kit::ui::TableView> profileTable(kit::ui::ViewController& form)
+    {
+        return RegisterFormSteps::profileTable(form);
+    }
+    static std::shared_ptr<kit::ui::PickerView> wheels(kit::ui::ViewController& form)
+    {
+        return RegisterFormSteps::wheels(form);
+    }
+    void chooseRow(kit::ui::ViewController& form, int row) { steps().chooseRow(form, row); }
+    void pick(kit::ui::ViewController& form, int component, const std::string& title, bool done = true)
+    {
+        steps().pick(form, component, title, done);
+    }
+    void chooseBirthday(kit::ui::ViewController& form, const char* day) { steps().chooseBirthday(form, day); }
+    void chooseRequiredRows(kit::ui::ViewController& form) { steps().chooseRequiredRows(form); }
+    void tapDone(kit::ui::ViewController& form) { steps().tapDone(form); }
+    RegisterFormSteps steps() const { return RegisterFormSteps { *navigation }; }
 
     std::shared_ptr<kit::ui::ViewController> root = kit::ui::ViewController::create();
     std::shared_ptr<kit::ui::NavigationController> navigation;

@@ -10,6 +10,7 @@
 
 #include "kit/foundation/FileManager.h"
 #include "kit/services/UsageStatistics.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/ApplicationDelegate.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
@@ -26,17 +27,22 @@ protected:
     std::shared_ptr<RegisterTypeViewController> open(bool backEntry = false)
     {
         auto screen = RegisterTypeViewController::create();
-        screen->setCome_from(10);
         screen->setNeedAddBackEntry(backEntry);
         screen->setLoginType(2);
-        screen->setOpenIdMesDict({ { "openid", "OID" } });
+        screen->setOpenIdMesDict({ { "openid", "OID" }, { "nickname", "Ann" }, { "mpass", "MD5P1234" } });
         return push(screen);
     }
 
-    void tap(const std::shared_ptr<kit::ui::Button>& button)
+    // Taps the screen's view that shows `text`.
+    void tap(RegisterTypeViewController& screen, const char* text)
     {
-        button->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        ASSERT_TRUE(done(kit::testing::UiDriver().tap(kit::testing::UiDriver(screen.view()).findByText(text))));
         settle();
+    }
+
+    static std::shared_ptr<CheckboxButton> agreement(RegisterTypeViewController& screen)
+    {
+        return kit::testing::UiDriver(screen.view()).findByType<CheckboxButton>();
     }
 };
 
@@ -44,39 +50,39 @@ TEST_F(RegisterTypeTest, theFirstKindTappedBlocksTheOtherUntilTheScreenIsShownAg
 {
     auto screen = open();
     EXPECT_EQ(screen->title(), "Register");
-    EXPECT_TRUE(screen->agreeBtn()->checked);
-    tap(screen->agreeBtn());
-    EXPECT_FALSE(screen->agreeBtn()->checked);
+    auto agree = agreement(*screen);
+    ASSERT_TRUE(agree);
+    EXPECT_TRUE(agree->checked);
+    ASSERT_TRUE(done(kit::testing::UiDriver().tap(agree)));
+    EXPECT_FALSE(agree->checked);
 
-    tap(screen->mailTypeBtn());
+    tap(*screen, "By e-mail");
     auto alert = shownAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "Notice");
     EXPECT_EQ(alert->message(), "Please accept the terms of use first.");
-    alert->dismissWithClickedButtonIndex(0, false);
+    ASSERT_TRUE(done(kit::testing::UiDriver().pressAlertButton(0)));
     settle();
 
-    tap(screen->agreeBtn());
-    tap(screen->phoneTypeBtn()); // The e-mail button was tapped first.
+    ASSERT_TRUE(done(kit::testing::UiDriver().tap(agree)));
+    tap(*screen, "By mobile number"); // The e-mail button was tapped first.
     EXPECT_EQ(navigation->topViewController(), screen);
     EXPECT_TRUE(events().empty());
 
-    tap(screen->mailTypeBtn());
+    tap(*screen, "By e-mail");
     auto form = top<RegisterViewController>();
     ASSERT_TRUE(form);
-    EXPECT_FALSE(form->form().isMobileRegister);
-    EXPECT_EQ(form->form().come_from, 10u);
-    EXPECT_EQ(form->form().loginType, 2);
-    EXPECT_EQ(form->form().openIdMesDict, kit::Value({ { "openid", "OID" } }));
+    // The open identity came along: its title, its nickname, no password to type.
+    EXPECT_EQ(form->title(), "Complete your profile");
+    EXPECT_EQ(input(*form, "reg_nickname_placeholder")->text(), "Ann");
+    EXPECT_FALSE(input(*form, "reg_password_placeholder"));
+    EXPECT_TRUE(input(*form, "reg_account_placeholder")->isEnabled()); // An e-mail registration.
     EXPECT_EQ(events(), std::vector<std::string>({ "RegisterMail/RegisterMail", "RegisterBegin/RegisterBegin" }));
 
     navigation->popViewControllerAnimated(false); // Shown again: both kinds may open.
     settle();
-    tap(screen->phoneTypeBtn());
-    auto mobile = top<RegisterPNViewController>();
-    ASSERT_TRUE(mobile);
-    EXPECT_EQ(mobile->come_from(), 10u);
-    EXPECT_EQ(mobile->loginType(), 2);
+    tap(*screen, "By mobile number");
+    ASSERT_TRUE(top<RegisterPNViewController>());
     EXPECT_EQ(events().back(), "RegisterMobile/RegisterMobile");
 }
 
@@ -97,13 +103,15 @@ TEST_F(RegisterTypeTest, aCancelButtonOnlyWhenOpenedWithABackEntry)
 TEST_F(RegisterTypeTest, theTermsOpenFromTheAgreementRow)
 {
     auto screen = open();
-    tap(screen->readBtn());
+    tap(*screen, "the terms of use");
     auto terms = top<DisclaimerViewController>();
     ASSERT_TRUE(terms);
     EXPECT_EQ(terms->title(), "Terms of use");
-    EXPECT_EQ(terms->textView()->text().rfind("Terms of use\n\nZelmora is a service for adults", 0), 0u);
-    EXPECT_FALSE(terms->textView()->isEditable());
-    EXPECT_EQ(terms->textView()->frame(), terms->view()->bounds());
+    auto text = kit::testing::UiDriver(terms->view()).findByType<kit::ui::TextView>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text().rfind("Terms of use\n\nZelmora is a service for adults", 0), 0u);
+    EXPECT_FALSE(text->isEditable());
+    EXPECT_EQ(text->frame(), terms->view()->bounds());
 }
 
 TEST_F(RegisterTypeTest, theTermsFileIsReadInEitherByteOrderAndOtherwiseShowsNothing)

@@ -5,12 +5,22 @@
 #include "Common/WaitingAlertViewController.h"
 #include "Parent/ATViewController.h"
 
+#include "kit/foundation/Localized.h"
+#include "kit/foundation/Result.h"
 #include "kit/services/UsageStatistics.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/AlertView.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
+#include "kit/ui/TextField.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +31,51 @@ inline std::string notice(const ATViewController& screen)
 {
     const auto& tip = screen.tipViewCtr();
     return tip && !tip->view()->isHidden() ? tip->tip()->text() : std::string();
+}
+
+// The input on the screen whose placeholder reads the text of `key`; none while it is hidden.
+inline std::shared_ptr<kit::ui::TextField> input(kit::ui::ViewController& screen, const char* key)
+{
+    return std::dynamic_pointer_cast<kit::ui::TextField>(
+        kit::testing::UiDriver(screen.view()).findByText(kit::localized(key)));
+}
+
+// The button on the screen (not on its bars) titled `title`.
+inline std::shared_ptr<kit::ui::Button> button(kit::ui::ViewController& screen, const std::string& title)
+{
+    return std::dynamic_pointer_cast<kit::ui::Button>(kit::testing::UiDriver(screen.view()).findByText(title));
+}
+
+// The texts of a table's rows, each row scrolled into sight and read off its cell.
+inline std::vector<std::string> rowTexts(kit::ui::TableView& table, int section = 0)
+{
+    std::vector<std::string> texts;
+    for (int row = 0; row < table.numberOfRowsInSection(section); ++row) {
+        table.scrollToRowAtIndexPath({ section, row }, kit::ui::TableViewScrollPosition::None, false);
+        table.layoutIfNeeded();
+        auto cell = table.cellForRowAtIndexPath({ section, row });
+        texts.push_back(cell ? cell->textLabel()->text() : "(no cell)");
+    }
+    return texts;
+}
+
+// The value of one field of a multipart form body; none when the body has no such field.
+inline std::optional<std::string> formField(const std::string& body, const std::string& name)
+{
+    std::string head = "name=\"" + name + "\"\r\n\r\n";
+    auto at = body.find(head);
+    if (at == std::string::npos)
+        return std::nullopt;
+    at += head.size();
+    return body.substr(at, body.find("\r\n", at) - at);
+}
+
+// A driver's step as a check, failing with the driver's reason.
+inline ::testing::AssertionResult done(const kit::Status& status)
+{
+    if (!status.isError())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << status.error().message;
 }
 
 // The alert on top of the alert window, if any.
