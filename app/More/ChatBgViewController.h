@@ -32,9 +32,6 @@ public:
     void layoutButtons();
     void buttonAction(kit::ui::Button& tile);
 
-    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
-    const std::shared_ptr<kit::ui::ScrollView>& scrollView() const { return m_scrollView; }
-
 private:
     void addTile(int number, double x, double y);
 

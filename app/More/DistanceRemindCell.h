@@ -29,7 +29,6 @@ public:
     // Texts of the tip and the choices; show type 1 leaves out the third choice.
     void setShowType(int showType);
 
-    const std::shared_ptr<kit::ui::Label>& tipLabel() const { return m_tipLabel; }
     const std::shared_ptr<kit::ui::SegmentedControl>& segmentedCtl() const { return m_segmentedCtl; }
 
 private:

@@ -59,9 +59,6 @@ public:
     void signOut();
     void clearUserInfo();
 
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<ZMProgressView>& zmProgressView() const { return m_zmProgressView; }
-
 private:
     using RowAction = void (MoreSetViewController::*)();
     struct Row {

@@ -67,7 +67,6 @@ public:
     // The ad banner re-lays the header: a line under the profile header while its ad shows.
     void adRequestFinished() override;
     void adViewCanceled() override;
-    const std::shared_ptr<SingleAdBanner>& adViewCtr() const { return m_adViewCtr; }
 
     // The avatar and life-photo picks.
     void selectAvatar();
@@ -84,9 +83,6 @@ public:
 
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
-
-    const MoreLifePhotos& lifePhotos() const { return m_photos; }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
 
 private:
     struct Row {

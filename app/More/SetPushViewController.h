@@ -61,8 +61,6 @@ public:
     std::string titleForFooterInSection(kit::ui::TableView&, int section) override;
     double heightForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath) override { return 50; }
 
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const PushSetting& setting() const { return m_setting; }
 
 private:
     struct Row {

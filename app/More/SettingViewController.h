@@ -58,8 +58,6 @@ public:
     std::string titleForHeaderInSection(kit::ui::TableView&, int section) override;
     double heightForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath indexPath) override;
 
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const LocationSetting& setting() const { return m_setting; }
 
 private:
     std::shared_ptr<kit::ui::TableViewCell> switchCell(kit::ui::TableView& tableView, const char* identifier,

@@ -4,6 +4,7 @@
 
 #include "kit/foundation/UserDefaults.h"
 #include "kit/media/Image.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/ScrollView.h"
@@ -27,24 +28,36 @@ protected:
         navigation->pushViewController(chooser, false);
         settle();
     }
+    std::shared_ptr<kit::ui::ScrollView> grid() const
+    {
+        return kit::testing::UiDriver(chooser->view()).findByType<kit::ui::ScrollView>();
+    }
     std::vector<std::shared_ptr<kit::ui::Button>> tiles() const
     {
         std::vector<std::shared_ptr<kit::ui::Button>> buttons;
-        for (const auto& view : chooser->scrollView()->subviews()) {
+        for (const auto& view : grid()->subviews()) {
             if (auto button = std::dynamic_pointer_cast<kit::ui::Button>(view))
                 buttons.push_back(button);
         }
         return buttons;
     }
+    // The check mark on the chosen tile; none when no tile shows it.
+    std::shared_ptr<kit::ui::View> checkMark() const
+    {
+        return kit::testing::UiDriver(chooser->view()).find([](const kit::ui::View& view) {
+            auto image = dynamic_cast<const kit::ui::ImageView*>(&view);
+            return image && image->image() == kit::ui::Image::imageNamed("chat_bg_s");
+        });
+    }
     int checkedTile() const
     {
-        auto mark = chooser->imageView()->superview();
-        auto tile = std::dynamic_pointer_cast<kit::ui::Button>(mark);
+        auto mark = checkMark();
+        auto tile = std::dynamic_pointer_cast<kit::ui::Button>(mark ? mark->superview() : nullptr);
         return tile ? tile->tag() : -1;
     }
     void tapTile(int number)
     {
-        tiles().at(number)->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+        ASSERT_TRUE(kit::testing::UiDriver().tap(tiles().at(number)));
         settle();
     }
 
@@ -66,9 +79,9 @@ TEST_F(ChatBgViewControllerTest, nineTilesSpreadOverTheWidthAndTheFirstIsChecked
         EXPECT_EQ(buttons[number]->backgroundImageForState(kit::ui::ControlState::Normal),
             kit::ui::Image::imageNamed("chat_bg_" + std::to_string(number)));
     }
-    EXPECT_EQ(chooser->scrollView()->contentSize().height, 504);
+    EXPECT_EQ(grid()->contentSize().height, 504);
     EXPECT_EQ(checkedTile(), 0);
-    EXPECT_EQ(chooser->imageView()->frame(), kit::ui::Rect(53, 68, 20, 20));
+    EXPECT_EQ(checkMark()->frame(), kit::ui::Rect(53, 68, 20, 20));
 }
 
 TEST_F(ChatBgViewControllerTest, aTapStoresTheChoiceUpdatesTheChatScreenAndCloses)

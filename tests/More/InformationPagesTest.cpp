@@ -21,7 +21,7 @@ protected:
     }
     std::shared_ptr<kit::ui::TableViewCell> row(int index)
     {
-        return about->tableView()->cellForRowAtIndexPath({ 0, index });
+        return tableOf(*about)->cellForRowAtIndexPath({ 0, index });
     }
     // The texts of the labels inside a view, depth first.
     static std::vector<std::string> labelTexts(const std::shared_ptr<kit::ui::View>& view)
@@ -42,12 +42,12 @@ TEST_F(InformationPagesTest, withoutANewerVersionTheVersionRowShowsTheVersionAnd
 {
     open();
     EXPECT_EQ(about->title(), text("service_btn_about_text"));
-    EXPECT_EQ(about->tableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(tableOf(*about)->numberOfRowsInSection(0), 2);
     EXPECT_EQ(row(0)->textLabel()->text(), text("more_about_version"));
     EXPECT_EQ(labelTexts(row(0)->accessoryView()), std::vector<std::string>({ "4.2" }));
     EXPECT_EQ(row(1)->textLabel()->text(), text("more_about_newfunction"));
     EXPECT_EQ(row(1)->accessoryType(), kit::ui::TableViewCellAccessoryType::DisclosureIndicator);
-    tapRow(*about->tableView(), 0, 0);
+    tapRow(*tableOf(*about), 0, 0);
     EXPECT_TRUE(kit::ui::Application::sharedApplication().openedURLs().empty());
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
@@ -57,7 +57,7 @@ TEST_F(InformationPagesTest, aNewerVersionIsOfferedFromTheStore)
     device().hasNewVersion = true;
     open();
     EXPECT_EQ(labelTexts(row(0)->accessoryView()), std::vector<std::string>({ text("more_about_update") }));
-    tapRow(*about->tableView(), 0, 0);
+    tapRow(*tableOf(*about), 0, 0);
     EXPECT_EQ(kit::ui::Application::sharedApplication().openedURLs(),
         std::vector<std::string>({ StoreAddress::applicationPage() }));
 }
@@ -65,7 +65,7 @@ TEST_F(InformationPagesTest, aNewerVersionIsOfferedFromTheStore)
 TEST_F(InformationPagesTest, theSecondRowOpensTheUpdateLog)
 {
     open();
-    tapRow(*about->tableView(), 0, 1);
+    tapRow(*tableOf(*about), 0, 1);
     EXPECT_TRUE(std::dynamic_pointer_cast<SetUpdataLogViewContrller>(topScreen()));
 }
 

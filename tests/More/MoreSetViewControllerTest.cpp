@@ -45,7 +45,7 @@ protected:
         kit::services::UsageStatistics::reset();
     }
 
-    kit::ui::TableView& table() { return *screen->tableView(); }
+    kit::ui::TableView& table() { return *tableOf(*screen); }
     std::string rowText(int section, int row)
     {
         auto cell = table().cellForRowAtIndexPath({ section, row });
@@ -64,7 +64,12 @@ protected:
     // Runs a cache clearing started by the list to its end.
     void finishClearing()
     {
-        ASSERT_TRUE(kit::RunLoop::main().runUntil([this] { return screen->zmProgressView() == nullptr; }, 10));
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([this] { return progressBox() == nullptr; }, 10));
+    }
+    // The clearing's progress box while it is over the list.
+    std::shared_ptr<ZMProgressView> progressBox() const
+    {
+        return kit::testing::UiDriver(screen->view()).findByType<ZMProgressView>();
     }
 
     std::shared_ptr<MoreSetViewController> screen;
@@ -188,7 +193,7 @@ TEST_F(MoreSetViewControllerTest, clearingShowsProgressUpToNOfNThenTheFinishNoti
     ASSERT_FALSE(kit::FileManager::writeFileAtomically(clip, "#!AMR\n").isError());
 
     table().userSelectRowAtIndexPath({ 3, 0 }); // The loop does not turn before the box is looked at.
-    auto box = screen->zmProgressView();
+    auto box = progressBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->frame().size, kit::ui::Size(110, 110));
     EXPECT_EQ(box->center(), screen->view()->bounds().center());
@@ -209,7 +214,7 @@ TEST_F(MoreSetViewControllerTest, clearingShowsProgressUpToNOfNThenTheFinishNoti
 TEST_F(MoreSetViewControllerTest, clearingNothingStillEndsWithTheFinishNotice)
 {
     table().userSelectRowAtIndexPath({ 3, 0 }); // The loop does not turn before the box is looked at.
-    auto box = screen->zmProgressView();
+    auto box = progressBox();
     ASSERT_TRUE(box);
     finishClearing();
     EXPECT_EQ(box->prgressLable()->text(), "");

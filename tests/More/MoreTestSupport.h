@@ -12,6 +12,7 @@
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/FakeTransport.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/ButtonPopupView.h"
@@ -101,6 +102,12 @@ protected:
         for (int index = 0; index < popup.numberOfButtons(); ++index)
             titles.push_back(popup.buttonTitleAtIndex(index));
         return titles;
+    }
+
+    // The screen's table, as shown.
+    static std::shared_ptr<kit::ui::TableView> tableOf(kit::ui::ViewController& screen)
+    {
+        return kit::testing::UiDriver(screen.view()).findByType<kit::ui::TableView>();
     }
 
     static void tapRow(kit::ui::TableView& table, int section, int row)

@@ -47,18 +47,21 @@ protected:
         fake.respond("GET", "/photo/http_get.php", listReply);
         hub = show(MoreViewController::create());
     }
-    // Each strip cell as "<state> <small address>[ review]".
+    // Each strip cell as the member sees it: "add", "loading" (no picture yet) or "photo", with
+    // " review" when the review mark is on it.
     std::vector<std::string> strip() const
     {
         std::vector<std::string> cells;
-        const auto& photos = hub->lifePhotos();
-        for (std::size_t i = 0; i < photos.photosArray.size(); ++i) {
-            const auto& photo = *photos.photosArray[i];
-            cells.push_back(std::to_string(photo.modeState) + " " + photo.smallUrlStr
-                + (photos.isUnderReview(i) ? " review" : ""));
+        auto shown = photoStrip();
+        for (std::size_t i = 0; auto button = shown->cellButton(i); ++i) {
+            auto image = button->imageForState(kit::ui::ControlState::Normal);
+            std::string cell = image == kit::ui::Image::imageNamed("more_uploadAvatars_add") ? "add"
+                : image == kit::ui::Image::imageNamed("image_loading_m")                     ? "loading"
+                                                                                             : "photo";
+            if (kit::testing::UiDriver(button->superview()).findByText(text("more_avatar_checkState")))
+                cell += " review";
+            cells.push_back(cell);
         }
-        EXPECT_TRUE(photoStrip()->cellButton(cells.size() - 1));
-        EXPECT_FALSE(photoStrip()->cellButton(cells.size()));
         return cells;
     }
     std::shared_ptr<MorePhotoStrip> photoStrip() const
@@ -130,14 +133,13 @@ TEST_F(MoreViewControllerTest, opensWithTheLifePhotoListAndItsRows)
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0].query,
         "looked_uid=4242&type=photo&access=1&uid=4242&token=t1&clientid=11&screenwidth=640&ifself=1&flag=5");
-    EXPECT_EQ(strip(), std::vector<std::string>({ "1 ", "3 http://i.x/p/1t.jpg", "3 http://i.x/p/2t.jpg review",
-                           "3 http://i.x/p/3t.jpg" }));
+    EXPECT_EQ(strip(), std::vector<std::string>({ "add", "loading", "loading review", "loading" }));
     EXPECT_EQ(noPhotoNote(), "");
     EXPECT_EQ(photoStrip()->contentSize().width, 322); // Always a little to pull.
     EXPECT_EQ(notice(*hub), "");
     EXPECT_EQ(shownPopup(), nullptr); // The member has an avatar: nobody asks for one.
 
-    auto& table = *hub->tableView();
+    auto& table = *tableOf(*hub);
     ASSERT_EQ(table.numberOfSections(), 3);
     EXPECT_EQ(table.numberOfRowsInSection(0), 4);
     EXPECT_EQ(table.numberOfRowsInSection(1), 6);
@@ -162,9 +164,9 @@ TEST_F(MoreViewControllerTest, rowsOpenTheScreensOtherFeaturesRegister)
     device().appVer = "4.2";
     device().appLang = "zh-Hans";
     open();
-    tapRow(*hub->tableView(), 1, 1);
-    tapRow(*hub->tableView(), 0, 3);
-    tapRow(*hub->tableView(), 1, 2); // Not built yet: nothing opens.
+    tapRow(*tableOf(*hub), 1, 1);
+    tapRow(*tableOf(*hub), 0, 3);
+    tapRow(*tableOf(*hub), 1, 2); // Not built yet: nothing opens.
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].screen, "FocusViewController");
     EXPECT_EQ(asked[1].title, text("more_activity"));
@@ -182,7 +184,7 @@ TEST_F(MoreViewControllerTest, theGiftStoreAndBothPickersOpenFromTheHub)
     });
     open();
 
-    tapRow(*hub->tableView(), 0, 1);
+    tapRow(*tableOf(*hub), 0, 1);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].memberId.value_or(0), 0u);
 
@@ -217,7 +219,7 @@ TEST_F(MoreViewControllerTest, aMemberWithoutPhotosOrAvatarIsAskedForThem)
 {
     member->hasAvatar = false;
     open(R"({"retcode":1,"msg":"[]","flag":""})");
-    EXPECT_EQ(strip(), std::vector<std::string>({ "1 " }));
+    EXPECT_EQ(strip(), std::vector<std::string>({ "add" }));
     EXPECT_EQ(notice(*hub), text("photo_no_tip"));
     EXPECT_EQ(noPhotoNote(), text("more_upload_lifePhoto"));
     auto alert = std::dynamic_pointer_cast<kit::ui::AlertView>(shownPopup());
@@ -238,7 +240,7 @@ TEST_F(MoreViewControllerTest, aFailedListLoadSaysSoInTheEmptyStrip)
     fake.respond("GET", "/photo/http_get.php", kThreePhotos);
     hub->reloadLifePhotos();
     run();
-    EXPECT_EQ(hub->lifePhotos().photoCount(), 3u);
+    EXPECT_EQ(strip(), std::vector<std::string>({ "add", "loading", "loading review", "loading" }));
     EXPECT_EQ(noPhotoNote(), "");
 }
 
@@ -257,8 +259,7 @@ TEST_F(MoreViewControllerTest, anUploadedLifePhotoJoinsTheStripUnderReview)
     EXPECT_EQ(field(upload, "uid"), "4242");
     EXPECT_EQ(field(upload, "type"), "photo");
     EXPECT_EQ(field(upload, "token"), "t1");
-    EXPECT_EQ(strip(), std::vector<std::string>({ "1 ", "3 /88t.jpg review", "3 http://i.x/p/1t.jpg",
-                           "3 http://i.x/p/2t.jpg review", "3 http://i.x/p/3t.jpg" }));
+    EXPECT_EQ(strip(), std::vector<std::string>({ "add", "photo review", "loading", "loading review", "loading" }));
     EXPECT_EQ(notice(*hub), text("photo_upload_ok"));
 }
 
@@ -277,9 +278,7 @@ TEST_F(MoreViewControllerTest, aRefusedOrFailedLifePhotoUploadEmptiesTheAddSlot)
         pickLifePhoto(std::make_shared<kit::ui::Image>(8, 8));
         run();
         EXPECT_EQ(notice(*hub), text(c.shown));
-        EXPECT_EQ(hub->lifePhotos().photosArray.front()->modeState, 1);
-        EXPECT_EQ(hub->lifePhotos().photosArray.front()->photoImage, nullptr);
-        EXPECT_EQ(hub->lifePhotos().photoCount(), 3u);
+        EXPECT_EQ(strip(), std::vector<std::string>({ "add", "loading", "loading review", "loading" }));
     }
 }
 
@@ -362,7 +361,7 @@ TEST_F(MoreViewControllerTest, deletingPhotosOneByOneUntilTheViewerCloses)
     run();
     EXPECT_EQ(fake.lastRequest().query, "uid=4242&type=photo&pid=3&token=t1");
     EXPECT_EQ(notice(*hub), text("photo_delete_err"));
-    EXPECT_EQ(hub->lifePhotos().photoCount(), 3u);
+    EXPECT_EQ(strip(), std::vector<std::string>({ "add", "loading", "loading review", "loading" }));
 
     fake.respond("GET", "/photo/http_delete.php", R"({"retcode":1})");
     hub->deletePhotoAtPage(2); // The last page: the viewer goes one page back.
@@ -372,7 +371,7 @@ TEST_F(MoreViewControllerTest, deletingPhotosOneByOneUntilTheViewerCloses)
     run();
     EXPECT_EQ(fake.lastRequest().query, "uid=4242&type=photo&pid=1&token=t1");
     EXPECT_EQ(viewer->calls.back(), "reload 1 at 0");
-    EXPECT_EQ(strip(), std::vector<std::string>({ "1 ", "3 http://i.x/p/2t.jpg review" }));
+    EXPECT_EQ(strip(), std::vector<std::string>({ "add", "loading review" }));
     hub->deletePhotoAtPage(0);
     run();
     EXPECT_EQ(viewer->calls.back(), "close"); // Only the add slot is left.

@@ -16,7 +16,7 @@ namespace {
 class SettingViewControllerTest : public MoreScreenTest {
 protected:
     void open() { screen = show(SettingViewController::create()); }
-    kit::ui::TableView& table() { return *screen->tableView(); }
+    kit::ui::TableView& table() { return *tableOf(*screen); }
     std::shared_ptr<kit::ui::Switch> switchAt(int section, int row)
     {
         auto cell = std::dynamic_pointer_cast<SwitchViewCell>(table().cellForRowAtIndexPath({ section, row }));
@@ -115,7 +115,6 @@ TEST_F(SettingViewControllerTest, onlyACodeOfZeroStoresTheSettings)
         const auto stored = storedConfig();
         EXPECT_EQ(stored.contains("disalert"), c.stored);
         EXPECT_EQ(notice(*screen) == text("update_data_ok"), c.stored);
-        EXPECT_FALSE(screen->setting().disAlert); // The change stays for another try.
     }
     EXPECT_EQ(storedConfig()["disalert"], "0");
 }

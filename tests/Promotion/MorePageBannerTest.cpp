@@ -19,9 +19,10 @@ TEST_F(AdTest, theMorePageLaysItsHeaderOutAroundTheAd)
     auto hub = MoreViewController::create();
     appDelegate->m_window->setRootViewController(kit::ui::NavigationController::create(hub));
     run();
-    ASSERT_TRUE(hub->adViewCtr());
     EXPECT_NE(fake.requestsTo("/mkt/appyxwz").front().query->find("location=iPhone_4&"), std::string::npos);
-    auto banner = hub->adViewCtr()->bannerView();
+    auto text = kit::testing::UiDriver(hub->view()).findByText("A gift says more");
+    ASSERT_TRUE(text);
+    auto banner = text->superview();
     EXPECT_EQ(banner->frame(), kit::ui::Rect(0, 65, 320, 22));
     EXPECT_EQ(banner->superview()->frame().height(), MoreViewController::kAdHeaderHeight);
     EXPECT_EQ(kit::testing::UiDriver(hub->view()).findByType<MorePhotoStrip>()->frame().y(), 88);
@@ -30,7 +31,7 @@ TEST_F(AdTest, theMorePageLaysItsHeaderOutAroundTheAd)
     EXPECT_EQ(appDelegate->jumps, (std::vector<Jump> { { 301, "" } }));
 
     fake.respond("GET", "/mkt/appyxwz", R"({"retcode":1,"status":"hidden"})");
-    hub->adViewCtr()->startRequest();
+    std::dynamic_pointer_cast<SingleAdBanner>(banner->viewController())->startRequest(); // The banner asks again.
     run();
     EXPECT_EQ(banner->frame(), kit::ui::Rect());
     EXPECT_EQ(banner->superview()->frame().height(), MoreViewController::kClosedAdHeaderHeight);
