@@ -231,7 +231,6 @@ void AppDelegate::setNavigationBarStyle(int style)
 {
     if (!MainTabs::isVersion7OrLater())
         return;
-    m_navigationBarStyle = style;
     Application::sharedApplication().setStatusBarStyle(style == 2 ? StatusBarStyle::Default : StatusBarStyle::LightContent, true);
 }
 

@@ -148,23 +148,13 @@ public:
     std::shared_ptr<WelcomeViewController> welcomeViewCtr() const { return m_router.welcomeViewCtr(); }
     std::shared_ptr<kit::ui::ViewController> mailHomeViewCtr() const { return m_mailHomeViewCtr; }
     std::shared_ptr<kit::ui::ViewController> writeMsgViewCtl2() const { return m_writeMsgViewCtl2; }
-    std::shared_ptr<SplashScreenViewController> splashScreenViewCtr() const { return m_splashScreenViewCtr; }
-    std::shared_ptr<kit::ui::ViewController> helpViewCtr() const { return m_helpViewCtr; }
     // Lays the help pages over the window until they report state 4.
     void showHelp(std::shared_ptr<kit::ui::ViewController> help);
-    std::shared_ptr<AssistManager> assistManager() const { return m_assistManager; }
     void startLocationManager() override;
-    std::shared_ptr<StoreObserver> storeObserver() const { return m_storeObserver; }
     std::shared_ptr<ShareService> shareManager() const override { return m_shareManager; }
-    std::shared_ptr<ShareWindowStatusBar> shareWindowStatusBar() const { return m_shareWindowStatusBar; }
     void setShareWindowStatusBar(std::shared_ptr<ShareWindowStatusBar> bar) { m_shareWindowStatusBar = std::move(bar); }
     std::shared_ptr<kit::Reachability> hostReach() const { return m_hostReach; }
     const PendingJump& pendingJump() const { return m_router.pendingJump(); }
-    uint32_t toDoIndex() const { return pendingJump().toDoIndex; }
-    const std::optional<std::string>& jumpParaInfo() const { return pendingJump().jumpParaInfo; }
-    bool isLaunchFromBackground() const { return m_isLaunchFromBackground; }
-    Application::BackgroundTaskIdentifier bgTask() const { return m_bgTask; }
-    int navigationBarStyle() const { return m_navigationBarStyle; }
 
 private:
     void observe(const char* name, void (AppDelegate::*handler)(const kit::Notification&));
@@ -187,7 +177,6 @@ private:
     std::shared_ptr<kit::ui::ViewController> m_mailHomeViewCtr;
     std::shared_ptr<SplashScreenViewController> m_splashScreenViewCtr;
     Application::BackgroundTaskIdentifier m_bgTask = Application::BackgroundTaskInvalid;
-    int m_navigationBarStyle = 0;
     bool m_isLaunchFromBackground = false;
     std::vector<kit::ObserverToken> m_observers; // Last, so they go first.
 };

@@ -547,7 +547,6 @@ void AssistManager::getEmPackListReturn(const kit::Value& reply)
     if (read.retcode != 1 || read.packs.empty())
         return;
     kit::Value newest = std::move(read.packs);
-    m_eminfoAry = newest;
     m_packList = EmoticonPackList(kit::UserDefaults::standard().objectForKey("eminfo"), std::move(newest));
     for (const auto& pack : m_packList.packsToDownload())
         downEmPackZip(pack.url, pack.id);

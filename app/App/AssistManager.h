@@ -130,15 +130,10 @@ public:
     void appImageLoadFailedWithTag(const std::string&, uint32_t) override { }
 
     HttpAsyncActionQueue& actionQueue() { return m_actionQueue; }
-    const std::string& appUpdateURL() const { return m_appUpdateURL; }
-    bool mustUpdate() const { return m_mustUpdate; }
-    const std::shared_ptr<kit::Timer>& timer() const { return m_timer; }
     const std::map<uint32_t, std::shared_ptr<ImageDownloader>>& imageDownloadsInProgress() const
     {
         return m_imageDownloadsInProgress;
     }
-    const kit::Value& eminfoAry() const { return m_eminfoAry; }
-    const std::shared_ptr<LocationUpdater>& locationUpdater() const { return m_locationUpdater; }
 
 private:
     void wire();
@@ -158,7 +153,6 @@ private:
     bool m_mustUpdate = false;
     uint32_t m_meetAnswerKey = 0; // The next key of the meet answers' range.
     std::map<uint32_t, std::shared_ptr<ImageDownloader>> m_imageDownloadsInProgress;
-    kit::Value m_eminfoAry = kit::Value::array();
     EmoticonPackList m_packList;
     std::thread m_reportThread;
     kit::ObserverToken m_transactionObserver; // Last: removed first when the assistant goes away.

@@ -39,12 +39,9 @@ public:
     void changePage();
     void exitHelp();
 
-    const std::vector<std::string>& contentList() const { return m_contentList; }
     const std::vector<std::shared_ptr<HelpPageViewController>>& viewControllers() const { return m_viewControllers; }
-    std::shared_ptr<kit::ui::ScrollView> scrollView() const { return m_scrollView; }
     // The guide makes no page control of its own; one set here follows the pages.
     void setPageControl(std::shared_ptr<kit::ui::PageControl> pageControl) { m_pageControl = std::move(pageControl); }
-    bool isExited() const { return m_exited; }
 
 private:
     std::vector<std::string> m_contentList;

@@ -45,8 +45,6 @@ public:
     // The locality, or the address dictionary's "State" when that is empty, and the sub-locality.
     static PlaceNames placeNames(const kit::services::Placemark& placemark);
 
-    const std::shared_ptr<kit::services::LocationManager>& locationManager() const { return m_locationManager; }
-    const std::shared_ptr<kit::services::Geocoder>& igeocoder() const { return m_igeocoder; }
 
 private:
     static void storeFix(const kit::services::Location& fix);

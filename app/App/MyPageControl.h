@@ -21,14 +21,10 @@ public:
     static std::shared_ptr<MyPageControl> create(kit::ui::Rect frame = {});
     explicit MyPageControl(kit::ui::Rect frame = {});
 
-    const std::shared_ptr<kit::ui::Image>& imagePageStateNormal() const { return m_imagePageStateNormal; }
     void setImagePageStateNormal(std::shared_ptr<kit::ui::Image> image);
-    const std::shared_ptr<kit::ui::Image>& imagePageStateHighlighted() const { return m_imagePageStateHighlighted; }
     void setImagePageStateHighlighted(std::shared_ptr<kit::ui::Image> image);
 
     void updateDots();
-    // The dot views, one per page, while images are set.
-    const std::vector<std::shared_ptr<kit::ui::ImageView>>& dots() const { return m_dots; }
 
 protected:
     void endTrackingWithTouch(kit::ui::Touch* touch) override;

@@ -34,9 +34,6 @@ public:
     void hideActionBtn();
     void hideStatus();
 
-    std::shared_ptr<kit::ui::Label> showLabel() const { return m_showLabel; }
-    std::shared_ptr<kit::ui::Button> actionBtn() const { return m_actionBtn; }
-
 private:
     void cancelFade();
 

@@ -62,9 +62,6 @@ public:
     void fadeAnimations();
     void animationDidStop(kit::ui::Animation& animation, bool finished) override;
 
-    const std::optional<kit::Value>& splashDic() const { return m_splashDic; }
-    const std::vector<std::shared_ptr<kit::ui::Image>>& imagesToShow() const { return m_imagesToShow; }
-    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
     double animationDuration() const;
 
 private:

@@ -36,7 +36,6 @@ public:
     void reloadUsers();
 
     std::shared_ptr<kit::ui::TabBar> tabBar() const { return m_tabBar; }
-    std::shared_ptr<kit::ui::NavigationController> recommendNavCtr() const { return m_recommendNavCtr; }
 
 private:
     std::shared_ptr<kit::ui::ViewController> featuredPage() const;

@@ -25,9 +25,6 @@ public:
     void setItemsWithTabBarImagesArray(Names tabBarImagesArray, Names tabBarTitlesArray);
     void customizeTabBarItems();
 
-    int tabItemsCount() const { return m_tabItemsCount; }
-    // The item views laid over the bar, in item order.
-    const std::vector<std::shared_ptr<kit::ui::View>>& itemViews() const { return m_itemViews; }
 
 private:
     Names m_tabBarImagesArray;

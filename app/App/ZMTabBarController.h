@@ -37,10 +37,7 @@ public:
     void allview(kit::ui::View& view, int indent);
     void tabBarControllerDidSelectViewController(kit::ui::ViewController& controller);
 
-    int zmselectedIndex() const { return m_zmselectedIndex; }
     void setZmselectedIndex(int index) { m_zmselectedIndex = index; }
-    int itemWidth() const { return m_itemWidth; }
-    const std::vector<std::shared_ptr<kit::ui::View>>& tabBarItemViewsArray() const { return m_tabBarItemViewsArray; }
 
     static int itemWidthForCount(size_t count);
 

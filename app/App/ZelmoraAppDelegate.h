@@ -15,8 +15,6 @@ public:
 
     bool doAnotherThingAndReturn() override;
 
-    std::shared_ptr<AlertPadViewController> alertPadViewController() const { return m_alertPadViewController; }
-
 private:
     std::shared_ptr<AlertPadViewController> m_alertPadViewController;
 };

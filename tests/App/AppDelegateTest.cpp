@@ -3,6 +3,7 @@
 #include "Account/LoginViewController.h"
 #include "App/AlertPadViewController.h"
 #include "App/BuiltScreens.h"
+#include "App/MainTabs.h"
 #include "App/ShareWindowStatusBar.h"
 #include "App/ZMTabBarController.h"
 #include "Common/KeychainItemWrapper.h"
@@ -17,6 +18,8 @@
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
+#include "kit/testing/UiDriver.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
@@ -86,7 +89,6 @@ TEST_F(AppDelegateTest, plainLaunchShowsTheWelcomePageOverTheFiveTabs)
     EXPECT_EQ(delegate->window()->backgroundColor(), kit::ui::Color::whiteColor());
     EXPECT_TRUE(frame.welcomeShown());
     EXPECT_EQ(frame.presented(), nullptr);
-    EXPECT_EQ(delegate->toDoIndex(), 10u);
 
     const char* roots[] = { "MatchViewController2", "MailHomeViewController", "SearchTableViewController",
         "SquareFreeViewController", "PersonalViewController" };
@@ -137,9 +139,9 @@ TEST_F(AppDelegateTest, automaticSignInPresentsTheSignInScreenInsteadOfTheWelcom
         EXPECT_EQ(login->navigationItem()->leftBarButtonItem(), nullptr);
         EXPECT_EQ(launched.delegate->addtionNavCtr()->presentingViewController(), launched.delegate->mainTabBarController());
         EXPECT_FALSE(launched.welcomeShown());
-        auto splash = launched.delegate->splashScreenViewCtr();
+        auto splash = launched.splashView();
         ASSERT_NE(splash, nullptr); // The splash still lies over everything.
-        EXPECT_EQ(launched.delegate->window()->subviews().back(), splash->view());
+        EXPECT_EQ(launched.delegate->window()->subviews().back(), splash);
 
         LaunchedFrame::signIn(2001);
         EXPECT_EQ(launched.presented(), nullptr);
@@ -176,7 +178,6 @@ TEST_F(AppDelegateTest, signOutRebuildsTheWindowAndForgetsTheMember)
     EXPECT_EQ(application().applicationIconBadgeNumber(), 0);
     EXPECT_NE(frame.delegate->mainTabBarController(), oldTabs);
     EXPECT_EQ(frame.delegate->window()->rootViewController(), frame.delegate->mainTabBarController());
-    EXPECT_EQ(frame.delegate->toDoIndex(), 10u);
     EXPECT_TRUE(frame.welcomeShown());
 }
 
@@ -263,11 +264,8 @@ TEST_F(AppDelegateTest, backgroundTaskEndsAtOnceWithTheChatSocketClosed)
     EXPECT_EQ(application().backgroundTaskCount(), 1u);
     LaunchedFrame::settle();
     EXPECT_EQ(application().backgroundTaskCount(), 0u);
-    EXPECT_EQ(frame.delegate->bgTask(), Application::BackgroundTaskInvalid);
-    EXPECT_FALSE(frame.delegate->isLaunchFromBackground());
     application().setStatusBarHidden(true);
-    application().enterForeground();
-    EXPECT_TRUE(frame.delegate->isLaunchFromBackground());
+    application().enterForeground(); // Back from the background: the status bar shows again.
     EXPECT_FALSE(application().isStatusBarHidden());
 }
 
@@ -275,13 +273,12 @@ TEST_F(AppDelegateTest, backgroundRemovesTheSplash)
 {
     LaunchedFrame::storeSplash();
     frame.launch();
-    auto splash = frame.delegate->splashScreenViewCtr();
+    auto splash = frame.splashView();
     ASSERT_NE(splash, nullptr);
-    EXPECT_EQ(splash->view()->superview(), frame.delegate->window());
     application().enterBackground();
     LaunchedFrame::settle();
-    EXPECT_EQ(frame.delegate->splashScreenViewCtr(), nullptr);
-    EXPECT_EQ(splash->view()->superview(), nullptr);
+    EXPECT_EQ(frame.splashView(), nullptr);
+    EXPECT_EQ(splash->superview(), nullptr);
 }
 
 TEST_F(AppDelegateTest, finishedHelpPagesRecordTheVersion)
@@ -292,7 +289,6 @@ TEST_F(AppDelegateTest, finishedHelpPagesRecordTheVersion)
     EXPECT_EQ(help->view()->superview(), frame.delegate->window());
     frame.delegate->applicationChangedState(AppDelegate::kStateHelpFinished);
     EXPECT_EQ(help->view()->superview(), nullptr);
-    EXPECT_EQ(frame.delegate->helpViewCtr(), nullptr);
     EXPECT_EQ(defaults().stringForKey("kUDLastVersion"), "3.2.0");
 }
 
@@ -300,18 +296,20 @@ TEST_F(AppDelegateTest, tabletPromptReplacesTheMessengerRegistration)
 {
     kit::ui::Device::configure(kit::ui::DeviceConfiguration::tablet());
     frame.launch();
-    auto delegate = std::static_pointer_cast<ZelmoraAppDelegate>(frame.delegate);
-    auto prompt = delegate->alertPadViewController();
+    std::shared_ptr<kit::ui::View> prompt; // The prompt's view, laid over the window.
+    for (const auto& view : frame.delegate->window()->subviews()) {
+        if (std::dynamic_pointer_cast<AlertPadViewController>(view->viewController()))
+            prompt = view;
+    }
     ASSERT_NE(prompt, nullptr);
-    EXPECT_EQ(prompt->view()->superview(), delegate->window());
     EXPECT_EQ(kit::services::MessengerApi::registeredAppId(), "");
 
-    auto store = std::static_pointer_cast<kit::ui::Button>(prompt->view()->viewWithTag(AlertPadViewController::kStoreButtonTag));
+    auto store = std::static_pointer_cast<kit::ui::Button>(prompt->viewWithTag(AlertPadViewController::kStoreButtonTag));
     store->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(application().openedURLs(), std::vector<std::string> { jumpCaseHosts().storeHost + "/app/zelmora-hd" });
-    auto close = std::static_pointer_cast<kit::ui::Button>(prompt->view()->subviews()[1]);
+    auto close = std::static_pointer_cast<kit::ui::Button>(prompt->subviews()[1]);
     close->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
-    EXPECT_EQ(prompt->view()->superview(), nullptr);
+    EXPECT_EQ(prompt->superview(), nullptr);
 }
 
 TEST_F(AppDelegateTest, olderSystemsGetTheCustomTabBar)
@@ -323,8 +321,11 @@ TEST_F(AppDelegateTest, olderSystemsGetTheCustomTabBar)
     EXPECT_EQ(application().statusBarStyle(), kit::ui::StatusBarStyle::BlackOpaque);
     LaunchedFrame::signIn(2001);
     frame.delegate->gotoView(5, std::nullopt);
-    EXPECT_EQ(tabs->zmselectedIndex(), 3);
-    EXPECT_EQ(tabs->tabBarItemViewsArray()[3]->superview()->frame().x(), 194);
+    EXPECT_EQ(tabs->selectedIndex(), 3);
+    auto picture = kit::testing::UiDriver(tabs->tabBar()).findByTag(103); // The square's item shows selected.
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->superview()->superview()->frame().x(), 194);
+    EXPECT_EQ(std::static_pointer_cast<kit::ui::ImageView>(picture)->image()->name(), MainTabs::oldSelectedImages()[3]);
 
     // The bars draw their picture 2 points taller than themselves, so its dark bottom line falls
     // below the edge; bar buttons and back buttons wear the older system's backgrounds.
@@ -364,8 +365,12 @@ TEST_F(AppDelegateTest, theWindowShowsTheTabBarAndTheWelcomePage)
 TEST_F(AppDelegateTest, chatNoticeTexts)
 {
     frame.launch();
-    frame.delegate->setShareWindowStatusBar(ShareWindowStatusBar::create());
-    auto shown = [&] { return frame.delegate->shareWindowStatusBar()->showLabel()->text(); };
+    auto bar = ShareWindowStatusBar::create();
+    frame.delegate->setShareWindowStatusBar(bar);
+    auto shown = [&] {
+        auto label = kit::testing::UiDriver(bar).findByType<kit::ui::Label>();
+        return label ? label->text() : std::string("(hidden)");
+    };
     auto notice = [&](kit::Value cmd) {
         frame.delegate->processIMEvent({ "chat", nullptr, kit::Value { { "cmd", cmd }, { "data", { { "nick", "Amy" } } } } });
     };
@@ -399,12 +404,12 @@ TEST_F(AppDelegateTest, splashEndsByItselfOverThePlainLaunch)
 {
     LaunchedFrame::storeSplash();
     frame.launch();
-    auto splash = frame.delegate->splashScreenViewCtr();
+    auto splash = frame.splashView();
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(frame.welcomeShown());
     kit::RunLoop::main().advance(10);
-    EXPECT_EQ(frame.delegate->splashScreenViewCtr(), nullptr);
-    EXPECT_EQ(splash->view()->superview(), nullptr);
+    EXPECT_EQ(frame.splashView(), nullptr);
+    EXPECT_EQ(splash->superview(), nullptr);
 }
 
 TEST_F(AppDelegateTest, receivedChatMessageVibratesThenSoundsWhenEnabled)
@@ -436,6 +441,8 @@ TEST_F(AppDelegateTest, automaticSignInPresentsTheBuiltSignInScreen)
     ASSERT_EQ(carrier->viewControllers().size(), 1u);
     auto login = std::dynamic_pointer_cast<LoginViewController>(carrier->viewControllers().front());
     ASSERT_NE(login, nullptr);
-    EXPECT_EQ(login->come_from(), 9u);
     EXPECT_EQ(carrier->presentingViewController(), frame.delegate->mainTabBarController());
+    login->navigationItem()->leftBarButtonItem()->performAction(); // Opened at launch: cancel leads to the welcome page.
+    LaunchedFrame::settle();
+    EXPECT_TRUE(frame.welcomeShown());
 }

@@ -105,7 +105,6 @@ TEST_F(AssistDownloadsTest, atTheFirstStartEveryPackIsFetchedAndUnpackedAndNothi
     advance(2);
     EXPECT_EQ(kit::FileManager::readFile(emoticons() / "faces" / "laugh.png").valueOr(""), "laugh");
     EXPECT_EQ(installed(), kit::Value::array({ pack("1", "1"), pack("2", "1") }));
-    EXPECT_EQ(assistant->eminfoAry(), kit::Value::array({ pack("1", "1"), pack("2", "1") }));
     EXPECT_TRUE(assistant->actionQueue().dicActions().empty());
 }
 

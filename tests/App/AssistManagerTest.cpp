@@ -37,9 +37,6 @@ TEST_F(AssistManagerTest, startUpAsksForSplashVersionAndPacksAndReportsTheInstal
             std::string("version=3.2.0&deviceid=DEV-1&channelid=1&token=") + kVersionCheckToken + "&clientid=11&lang=en" });
     ASSERT_EQ(fake.requestsTo("/photo/http_empack_list.php").size(), 1u);
     EXPECT_FALSE(fake.requestsTo("/photo/http_empack_list.php")[0].query);
-    ASSERT_TRUE(assistant->timer());
-    EXPECT_TRUE(assistant->timer()->repeats());
-    EXPECT_EQ(assistant->timer()->interval(), 600.0);
 
     finishInstallReport();
     ASSERT_EQ(fake.requestsTo("/f0").size(), 1u);
@@ -112,16 +109,15 @@ TEST_F(AssistManagerTest, versionRepliesMarkANewVersionAndOfferIt)
     struct Case {
         const char* reply;
         bool hasNewVersion;
-        bool mustUpdate;
         const char* alert;
     };
     const Case cases[] = {
-        { R"({"retcode":3})", true, false, "(none)" },
-        { R"({"retcode":2,"url":"http://store.example/app","msg":"Please update"})", true, true,
+        { R"({"retcode":3})", true, "(none)" },
+        { R"({"retcode":2,"url":"http://store.example/app","msg":"Please update"})", true,
             "This version is no longer supported | Please update | Quit, Update" },
-        { R"({"retcode":1,"url":"http://store.example/app"})", true, false, "A new version is available |  | Later, Update now" },
-        { R"({"retcode":0})", false, false, "(none)" },
-        { R"({})", false, false, "(none)" },
+        { R"({"retcode":1,"url":"http://store.example/app"})", true, "A new version is available |  | Later, Update now" },
+        { R"({"retcode":0})", false, "(none)" },
+        { R"({})", false, "(none)" },
     };
     makeAssistant();
     for (const auto& c : cases) {
@@ -130,7 +126,6 @@ TEST_F(AssistManagerTest, versionRepliesMarkANewVersionAndOfferIt)
         device().hasNewVersion = !c.hasNewVersion;
         assistant->checkNewVersionReturn(*kit::parseJson(c.reply));
         EXPECT_EQ(device().hasNewVersion, c.hasNewVersion);
-        EXPECT_EQ(assistant->mustUpdate(), c.mustUpdate);
         EXPECT_EQ(shownAlert(), c.alert);
     }
 }
@@ -329,7 +324,6 @@ TEST_F(AssistManagerTest, aMeetDecisionNeitherCollidesWithNorIsAnsweredAsThePack
             "action=meet&uid=5&muid=10&like=2" }));
     EXPECT_EQ(fake.requestsTo("/photo/http_empack_list.php").size(), 1u);
     EXPECT_TRUE(fake.requestsTo("/files/9.zip").empty());
-    EXPECT_TRUE(assistant->eminfoAry().empty());
     EXPECT_TRUE(assistant->actionQueue().dicActions().empty());
 }
 
@@ -375,7 +369,16 @@ TEST_F(AssistManagerTest, signOutCancelsRequestsAndDownloadsButKeepsTheTimer)
     EXPECT_TRUE(assistant->actionQueue().dicActions().empty());
     EXPECT_TRUE(assistant->imageDownloadsInProgress().empty());
     EXPECT_EQ(fake.pendingCount(), 0u);
-    EXPECT_TRUE(assistant->timer()->isActive());
+
+    signIn(5); // Every ten minutes the unread mail is counted again.
+    fake.clear();
+    fake.respond("*", "*", FakeReply::json(R"({"retcode":1,"count":2})"));
+    advance(599);
+    EXPECT_TRUE(fake.requestsTo("/msg/listcount.php").empty());
+    advance(1);
+    EXPECT_EQ(fake.requestsTo("/msg/listcount.php").size(), 1u);
+    advance(600);
+    EXPECT_EQ(fake.requestsTo("/msg/listcount.php").size(), 2u);
 }
 
 TEST_F(AssistManagerTest, theNewFeatureBadgeMarksTheOwnPageTab)

@@ -9,6 +9,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/SplashInfo.h"
+#include "App/SplashScreenViewController.h"
 #include "App/WelcomeViewController.h"
 #include "App/ZelmoraAppDelegate.h"
 #include "Common/AppSettings.h"
@@ -184,6 +185,15 @@ struct LaunchedFrame {
     {
         auto welcome = delegate->welcomeViewCtr();
         return welcome && welcome->presentingViewController() && welcome->view()->window();
+    }
+    // The splash screen's view while it lies over the window.
+    std::shared_ptr<kit::ui::View> splashView() const
+    {
+        for (const auto& view : delegate->window()->subviews()) {
+            if (std::dynamic_pointer_cast<SplashScreenViewController>(view->viewController()))
+                return view;
+        }
+        return nullptr;
     }
     int selectedTab() const { return delegate->mainTabBarController()->selectedIndex(); }
     std::shared_ptr<FakeScreen> tabRoot(size_t tab) const

@@ -87,8 +87,6 @@ void runAsVisitor(const JumpCase& c)
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->request.screen, "LoginViewController");
     EXPECT_EQ(login->request.comeFrom, 9u);
-    EXPECT_EQ(frame.delegate->toDoIndex(), uint32_t(c.code)); // Pending until sign-in.
-    EXPECT_EQ(frame.delegate->jumpParaInfo(), c.parameter);
     LaunchedFrame::signIn(2001);
     EXPECT_FALSE(frame.welcomeShown());
     EXPECT_EQ(frame.delegate->welcomeViewCtr(), nullptr);
@@ -168,7 +166,6 @@ TEST(JumpRouting, switchToLoginViewKeepsTabCodesAndSendsScreensToTheMatchTab)
         ASSERT_NE(login, nullptr);
         EXPECT_EQ(login->request.comeFrom, c.pending);
         EXPECT_EQ(frame.delegate->addtionNavCtr()->presentingViewController(), frame.delegate->welcomeViewCtr());
-        EXPECT_EQ(frame.delegate->toDoIndex(), c.pending);
         LaunchedFrame::signIn(2001);
         EXPECT_EQ(frame.selectedTab(), c.tabAfterSignIn);
         EXPECT_EQ(frame.presented(), nullptr);

@@ -5,6 +5,7 @@
 #include "App/ShareWindowStatusBar.h"
 #include "kit/foundation/Paths.h"
 #include "kit/services/LocationService.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
@@ -183,7 +184,8 @@ TEST_F(PushAndURLTest, pushesWhileRunning)
 {
     frame.launch();
     LaunchedFrame::signIn(2001);
-    frame.delegate->setShareWindowStatusBar(ShareWindowStatusBar::create());
+    auto bar = ShareWindowStatusBar::create();
+    frame.delegate->setShareWindowStatusBar(bar);
     kit::UserDefaults::standard().setBool("PushSoundActivate", true);
     kit::UserDefaults::standard().setBool("PushShakeActivate", true);
 
@@ -192,7 +194,7 @@ TEST_F(PushAndURLTest, pushesWhileRunning)
     EXPECT_EQ(frame.presented(), nullptr); // Active: no jump.
     EXPECT_EQ(pushReports(), std::vector<std::string> { "pushId=&type=1" });
     EXPECT_EQ(application().applicationIconBadgeNumber(), 0);
-    EXPECT_EQ(frame.delegate->shareWindowStatusBar()->showLabel()->text(), "New mail");
+    EXPECT_TRUE(kit::testing::UiDriver(bar).findByText("New mail"));
     EXPECT_EQ(kit::ui::SystemSound::playedSounds(), (std::vector<unsigned> { 1000, kit::ui::SystemSoundIdVibrate }));
 
     application().resignActive();
@@ -222,18 +224,23 @@ TEST_F(PushAndURLTest, statusBarNoticeFadesAfterTwoSeconds)
     EXPECT_TRUE(bar->isHidden());
     bar->showStatusWithMessage("Amy is online");
     EXPECT_FALSE(bar->isHidden());
-    EXPECT_EQ(bar->showLabel()->alpha(), 1);
+    kit::testing::UiDriver driver(bar);
+    auto label = driver.findByText("Amy is online");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->alpha(), 1);
     kit::RunLoop::main().advance(1.5);
     bar->showStatusWithMessage("Bo is online"); // A new notice gets its own two seconds.
     kit::RunLoop::main().advance(1.9);
-    EXPECT_EQ(bar->showLabel()->alpha(), 1);
+    EXPECT_TRUE(driver.findByText("Bo is online"));
+    EXPECT_EQ(label->alpha(), 1);
     kit::RunLoop::main().advance(0.2);
-    EXPECT_EQ(bar->showLabel()->alpha(), 0);
+    EXPECT_EQ(label->alpha(), 0);
+    EXPECT_FALSE(driver.findByText("Bo is online"));
     EXPECT_FALSE(bar->isHidden()); // The window stays.
     bar->showActionBtnWithMessage("Open");
-    EXPECT_FALSE(bar->actionBtn()->isHidden());
+    EXPECT_TRUE(driver.findByText("Open"));
     bar->hideActionBtn();
-    EXPECT_TRUE(bar->actionBtn()->isHidden());
+    EXPECT_FALSE(driver.findByText("Open"));
     bar->hideStatus();
     EXPECT_TRUE(bar->isHidden());
 }

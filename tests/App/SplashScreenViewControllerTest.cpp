@@ -5,6 +5,7 @@
 
 #include "kit/foundation/FileManager.h"
 #include "kit/net/Url.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/BasicAnimation.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Layer.h"
@@ -45,6 +46,12 @@ protected:
         return splash;
     }
 
+    // The splash's picture.
+    static std::shared_ptr<kit::ui::ImageView> picture(SplashScreenViewController& splash)
+    {
+        return kit::testing::UiDriver(splash.view()).findByType<kit::ui::ImageView>();
+    }
+
     std::shared_ptr<RecordingOwner> owner = std::make_shared<RecordingOwner>();
     std::shared_ptr<kit::ui::Window> window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
 };
@@ -56,10 +63,10 @@ TEST_F(SplashScreenTest, showsOnlyCachedImagesInsideItsDateWindow)
         { "http://cdn.example/s1.png", "http://cdn.example/s2.png", "http://cdn.example/s3.png" });
 
     auto splash = SplashScreenViewController::create(owner);
-    ASSERT_EQ(splash->imagesToShow().size(), 1u);
-    EXPECT_EQ(splash->imagesToShow()[0]->pixelAt(0, 0)[0], 22);
     EXPECT_TRUE(splash->isNeedSplash());
     EXPECT_EQ(splash->view()->frame(), kit::ui::Screen::mainScreen().bounds());
+    ASSERT_TRUE(picture(*splash) && picture(*splash)->image());
+    EXPECT_EQ(picture(*splash)->image()->pixelAt(0, 0)[0], 22); // The one cached image of the three.
 
     setNow(2026, 3, 3, 0, 0);
     auto closed = SplashScreenViewController::create(owner);
@@ -87,8 +94,8 @@ TEST_F(SplashScreenTest, animatesForItsDurationAtMostFiveSecondsThenZoomsAndFade
 
         auto splash = showSplash();
         auto& layer = splash->view()->layer();
-        EXPECT_DOUBLE_EQ(splash->imageView()->animationDuration(), c.seconds);
-        EXPECT_TRUE(splash->imageView()->isAnimating());
+        EXPECT_DOUBLE_EQ(picture(*splash)->animationDuration(), c.seconds);
+        EXPECT_TRUE(picture(*splash)->isAnimating());
         advance(c.seconds - 0.01);
         EXPECT_TRUE(layer.animationKeys().empty());
         advance(0.01);
@@ -111,11 +118,14 @@ TEST_F(SplashScreenTest, severalImagesPlayWithoutAStillImageBehindThem)
     storeSplash({ { "duration", 2 } }, { "http://cdn.example/a.png", "http://cdn.example/b.png" });
     auto splash = SplashScreenViewController::create(owner);
     splash->view();
-    EXPECT_EQ(splash->imageView()->image(), splash->imagesToShow()[0]); // Loading shows the first one.
+    auto shown = picture(*splash);
+    ASSERT_TRUE(shown && shown->image());
+    EXPECT_EQ(shown->image()->pixelAt(0, 0)[0], 10); // Loading shows the first one.
     splash->viewDidAppear(false);
-    EXPECT_FALSE(splash->imageView()->image());
-    EXPECT_EQ(splash->imageView()->animationImages().size(), 2u);
-    EXPECT_EQ(splash->imageView()->animationRepeatCount(), 1);
+    EXPECT_FALSE(shown->image());
+    ASSERT_EQ(shown->animationImages().size(), 2u);
+    EXPECT_EQ(shown->animationImages()[1]->pixelAt(0, 0)[0], 20);
+    EXPECT_EQ(shown->animationRepeatCount(), 1);
 }
 
 TEST_F(SplashScreenTest, withoutAnOwnerTheSplashRemovesItselfAndAReleasedSplashNeverFires)

@@ -2,6 +2,7 @@
 #include "App/ZMTabBar.h"
 #include "App/ZMTabBarController.h"
 #include "kit/media/Image.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/ImageView.h"
@@ -24,6 +25,12 @@ struct TabBarTest : ::testing::Test {
         for (size_t i = 0; i < count; ++i)
             list.push_back(ViewController::create());
         return list;
+    }
+    // The item view of tab `index`: the view holding the picture tagged 100 + index.
+    static std::shared_ptr<View> itemView(const std::shared_ptr<View>& bar, int index)
+    {
+        auto picture = kit::testing::UiDriver(bar).findByTag(100 + index);
+        return picture ? picture->superview() : nullptr;
     }
     static std::vector<std::string> names(const char* stem, size_t count)
     {
@@ -61,7 +68,9 @@ TEST_F(TabBarTest, customTabBarNeedsOneToFiveMatchingLists)
     EXPECT_EQ(ZMTabBarController::initWithViewControllers(screens(6), names("i", 6), names("s", 6), names("t", 6)), nullptr);
     auto two = ZMTabBarController::initWithViewControllers(screens(2), names("i", 2), names("s", 2), names("t", 2));
     ASSERT_NE(two, nullptr);
-    EXPECT_EQ(two->itemWidth(), 156);
+    auto first = itemView(two->tabBar(), 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->frame().width(), 156);
 }
 
 TEST_F(TabBarTest, selectedTabShowsItsSelectedImageAndColourOnly)
@@ -69,13 +78,16 @@ TEST_F(TabBarTest, selectedTabShowsItsSelectedImageAndColourOnly)
     Device::configure(DeviceConfiguration::phone4Inch().onVersion6());
     auto tabs = ZMTabBarController::initWithViewControllers(screens(5), names("img", 5), names("sel", 5), names("title", 5));
     ASSERT_NE(tabs, nullptr);
-    EXPECT_EQ(tabs->itemWidth(), 60);
     tabs->setSelectedIndex(3u);
     EXPECT_EQ(tabs->selectedIndex(), 3);
-    const auto& items = tabs->tabBarItemViewsArray();
-    ASSERT_EQ(items.size(), 5u);
+    std::vector<std::shared_ptr<View>> items;
+    for (int i = 0; i < 5; ++i)
+        items.push_back(itemView(tabs->tabBar(), i));
+    EXPECT_FALSE(itemView(tabs->tabBar(), 5));
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
+        ASSERT_NE(items[size_t(i)], nullptr);
+        EXPECT_EQ(items[size_t(i)]->frame().width(), 60);
         auto button = items[size_t(i)]->superview();
         ASSERT_NE(button, nullptr); // Laid into the system button of its tab.
         EXPECT_EQ(button->frame().x(), 2 + 64 * i);
@@ -94,14 +106,14 @@ TEST_F(TabBarTest, welcomeTabBarItemsSpreadOverTheBar)
 {
     auto bar = ZMTabBar::create({ 0, 519, 320, 49 });
     bar->setItemsWithTabBarImagesArray(names("img", 5), names("title", 5));
-    EXPECT_EQ(bar->tabItemsCount(), 5);
     ASSERT_EQ(bar->items().size(), 5u);
     EXPECT_EQ(bar->items()[4]->tag(), 4);
     EXPECT_TRUE(bar->items()[4]->title().empty());
-    ASSERT_EQ(bar->itemViews().size(), 5u);
-    EXPECT_EQ(bar->itemViews()[2]->frame(), Rect(128, 0, 64, 49));
-    EXPECT_FALSE(bar->itemViews()[2]->isUserInteractionEnabled());
-    auto label = std::static_pointer_cast<Label>(bar->itemViews()[2]->viewWithTag(202));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(itemView(bar, i)->frame(), Rect(64 * i, 0, 64, 49)) << i;
+    auto item = itemView(bar, 2);
+    EXPECT_FALSE(item->isUserInteractionEnabled());
+    auto label = std::static_pointer_cast<Label>(item->viewWithTag(202));
     EXPECT_EQ(label->text(), "title2");
     EXPECT_EQ(label->center().y, 40);
 }

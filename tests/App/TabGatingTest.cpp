@@ -1,5 +1,6 @@
 #include "FrameFixture.h"
 
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/TabBar.h"
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/TabBarItem.h"
@@ -20,6 +21,15 @@ struct TabGatingTest : ::testing::Test {
         bar->userSelectedItem(bar->items().at(index));
         LaunchedFrame::settle();
     }
+    // The navigation of the featured page, whose view fills the welcome page above its bar.
+    static std::shared_ptr<kit::ui::NavigationController> featuredNavigation(kit::ui::ViewController& welcome)
+    {
+        for (const auto& view : welcome.view()->subviews()) {
+            if (auto navigation = std::dynamic_pointer_cast<kit::ui::NavigationController>(view->viewController()))
+                return navigation;
+        }
+        return nullptr;
+    }
 };
 
 } // namespace
@@ -33,8 +43,10 @@ TEST_F(TabGatingTest, welcomePageHasItsOwnTabBar)
     EXPECT_EQ(bar->frame(), kit::ui::Rect(0, 568 - 49, 320, 49));
     EXPECT_EQ(bar->items()[3]->title(), "Square");
     EXPECT_EQ(bar->items()[3]->tag(), 3);
-    EXPECT_EQ(welcome->recommendNavCtr()->view()->frame(), kit::ui::Rect(0, 0, 320, 568 - 49));
-    auto featured = std::dynamic_pointer_cast<FakeScreen>(welcome->recommendNavCtr()->viewControllers().front());
+    auto navigation = featuredNavigation(*welcome);
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(navigation->view()->frame(), kit::ui::Rect(0, 0, 320, 568 - 49));
+    auto featured = std::dynamic_pointer_cast<FakeScreen>(navigation->viewControllers().front());
     ASSERT_NE(featured, nullptr);
     EXPECT_EQ(featured->request.screen, "RecommendViewController");
     EXPECT_EQ(welcome->view()->backgroundColor(), kit::ui::Color::black());
@@ -91,7 +103,7 @@ TEST_F(TabGatingTest, welcomePageRefreshesItsBarsOnSignIn)
 {
     frame.launch();
     auto welcome = frame.delegate->welcomeViewCtr();
-    auto featured = std::dynamic_pointer_cast<FakeScreen>(welcome->recommendNavCtr()->viewControllers().front());
+    auto featured = std::dynamic_pointer_cast<FakeScreen>(featuredNavigation(*welcome)->viewControllers().front());
     kit::NotificationCenter::defaultCenter().post(ZelmoraSignState, nullptr, kit::Value { { "SignStatus", 1 } });
     EXPECT_EQ(featured->calls, std::vector<std::string> { "setNavigationBar" });
     welcome->reloadUsers();
