@@ -85,7 +85,6 @@ public:
     unsigned pageCount() const { return m_pageCount; }
     void setPageCount(unsigned pageCount) { m_pageCount = pageCount; }
     void setUserInfoType(unsigned type) { m_userInfoType = type; }
-    bool showLoadMore() const { return m_showLoadMore; }
     void setShowLoadMore(bool show) { m_showLoadMore = show; }
     const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
     void setNoConentTip(std::string tip) { m_noConentTip = std::move(tip); }

@@ -145,7 +145,6 @@ public:
     void dropOverlay(OverlayKind kind);
     const std::shared_ptr<ScreenOverlay>& overlay(OverlayKind kind) const { return m_overlays[index(kind)]; }
     const std::shared_ptr<ScreenOverlay>& purchaseingViewController() const { return overlay(OverlayKind::Purchase); }
-    const std::shared_ptr<ScreenOverlay>& fateViewController() const { return overlay(OverlayKind::Fate); }
     const std::shared_ptr<ScreenOverlay>& giftShowNavController() const { return overlay(OverlayKind::GiftShow); }
     const std::shared_ptr<ScreenOverlay>& giftInterceptViewController() const
     {

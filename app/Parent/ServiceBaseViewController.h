@@ -66,7 +66,6 @@ public:
     void webViewDidFailLoadWithError(kit::ui::WebView& webView, const kit::Error& error) override;
 
     const std::shared_ptr<kit::ui::WebView>& serviceWeb() const { return m_serviceWeb; }
-    const std::shared_ptr<kit::ui::ActivityIndicatorView>& activityView() const { return m_activityView; }
     const std::optional<std::string>& fileModal() const { return m_fileModal; }
     void setFileModal(std::optional<std::string> fileModal) { m_fileModal = std::move(fileModal); }
     bool isNoback() const { return m_isNoback; }

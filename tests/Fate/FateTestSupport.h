@@ -136,23 +136,25 @@ protected:
         return queries;
     }
 
-    std::shared_ptr<kit::ui::View> senderView() const
-    {
-        auto sender = std::dynamic_pointer_cast<FateSender>(screen->fateViewController());
-        return sender ? sender->senderView() : nullptr;
-    }
-    bool senderOnWindow() const
+    // The greeting whose view lies over the window, while one runs.
+    std::shared_ptr<FateSender> shownSender() const
     {
         for (const auto& view : appDelegate->m_window->subviews()) {
-            if (view == senderView())
-                return true;
+            if (auto sender = std::dynamic_pointer_cast<FateSender>(view->viewController()))
+                return sender;
         }
-        return false;
+        return nullptr;
     }
+    std::shared_ptr<kit::ui::View> senderView() const
+    {
+        auto sender = shownSender();
+        return sender ? sender->senderView() : nullptr;
+    }
+    bool senderOnWindow() const { return senderView() != nullptr; }
     // The sender's tip while it is shown, else the empty text.
     std::string senderTip() const
     {
-        return shownTip(std::dynamic_pointer_cast<ATViewController>(screen->fateViewController()).get());
+        return shownTip(std::dynamic_pointer_cast<ATViewController>(shownSender()).get());
     }
     static std::vector<std::string> events()
     {

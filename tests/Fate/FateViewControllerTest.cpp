@@ -84,7 +84,7 @@ TEST_F(FateViewControllerTest, requestTextsForEachTextStampAnswerAndMode)
         EXPECT_EQ(queriesTo(kCheckPath), c.expectedCheck ? std::vector<std::string> { c.expectedCheck } : std::vector<std::string> {});
         EXPECT_EQ(queriesTo(kSendPath), c.expectedSend.empty() ? std::vector<std::string> {} : std::vector<std::string> { c.expectedSend });
         finishGreeting();
-        EXPECT_EQ(screen->fateViewController(), nullptr) << "every greeting reports and lets go";
+        EXPECT_EQ(shownSender(), nullptr) << "every greeting reports and lets go";
     }
 }
 
@@ -322,7 +322,7 @@ TEST_F(FateViewControllerTest, aDisappearingScreenCancelsTheGreeting)
         auto view = senderView();
         screen->viewWillDisappear(false);
         EXPECT_EQ(screen->reports, (std::vector<FateReport> { { false, kThem, 105, "cancel.", 0 } }));
-        EXPECT_EQ(screen->fateViewController(), nullptr);
+        EXPECT_EQ(shownSender(), nullptr);
         EXPECT_EQ(view->superview(), nullptr);
         EXPECT_EQ(fake.pendingCount(), 0u);
         advance(6);
@@ -335,15 +335,16 @@ TEST_F(FateViewControllerTest, oneGreetingAtATimeOnAScreen)
 {
     fake.respond("GET", kSendPath, json(1));
     screen->beginSendFate(kThem, 105, std::string("ProfileFate"), true, {}, 2);
-    auto first = screen->fateViewController();
+    auto first = shownSender();
+    ASSERT_NE(first, nullptr);
     screen->beginSendFate(kThem + 1, 106, std::nullopt, true, {}, 2);
-    EXPECT_EQ(screen->fateViewController(), first);
+    EXPECT_EQ(shownSender(), first);
     run();
     EXPECT_EQ(fake.requestsTo(kSendPath).size(), 1u);
     EXPECT_EQ(events(), std::vector<std::string> { "ProfileFate" });
     finishGreeting();
     screen->beginSendFate(kThem + 1, 106, std::nullopt, true, {}, 2);
-    EXPECT_NE(screen->fateViewController(), nullptr) << "free again once the first reported";
+    EXPECT_NE(shownSender(), nullptr) << "free again once the first reported";
 }
 
 // A screen released while its greeting runs takes the sender's view off the window with it.

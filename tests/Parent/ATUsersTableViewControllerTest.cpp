@@ -145,7 +145,6 @@ TEST_F(ATUsersTableViewControllerTest, theLoadMoreRowAsksForTheNextPageOnlyWhenO
     table().userSelectRowAtIndexPath({ 0, 10 });
     EXPECT_EQ(screen->pageLoads, 1);
     EXPECT_EQ(screen->pageIndex(), 2u);
-    EXPECT_FALSE(screen->showLoadMore());
     EXPECT_TRUE(spinner->isAnimating());
     EXPECT_EQ(row->textLabel()->text(), kit::localized("connect_loading"));
     EXPECT_FALSE(row->isUserInteractionEnabled());

@@ -12,6 +12,7 @@
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Device.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 
 #include <gtest/gtest.h>
@@ -131,8 +132,9 @@ TEST_F(ServiceBaseTest, loadsTheAddressOnceWithoutThePagesOldCookies)
     kit::RunLoop::main().runUntilIdle();
     screen->showHomePage(); // A load is running: ignored.
     EXPECT_TRUE(kit::ui::Application::sharedApplication().isNetworkActivityIndicatorVisible());
-    EXPECT_TRUE(screen->activityView()->isAnimating());
-    EXPECT_FALSE(screen->activityView()->isHidden());
+    auto spinner = kit::testing::UiDriver(screen->view()).findByType<kit::ui::ActivityIndicatorView>();
+    ASSERT_TRUE(spinner); // Shown.
+    EXPECT_TRUE(spinner->isAnimating());
     kit::RunLoop::main().advance(1);
 
     const auto& started = screen->serviceWeb()->startedRequests();
@@ -142,7 +144,7 @@ TEST_F(ServiceBaseTest, loadsTheAddressOnceWithoutThePagesOldCookies)
     ASSERT_EQ(cookies.allCookies().size(), 1u);
     EXPECT_EQ(cookies.allCookies()[0].name, "other");
     EXPECT_EQ(screen->serviceWeb()->pageTitle(), "Service");
-    EXPECT_TRUE(screen->activityView()->isHidden());
+    EXPECT_FALSE(kit::testing::UiDriver(screen->view()).findByType<kit::ui::ActivityIndicatorView>());
     EXPECT_FALSE(kit::ui::Application::sharedApplication().isNetworkActivityIndicatorVisible());
 }
 

@@ -187,7 +187,7 @@ TEST_F(SlidePhotoViewControllerTest, theGreetingButtonGreetsTheOwnerOnce)
     ASSERT_EQ(fake.requestsTo(kSendPath).size(), 1u);
     EXPECT_FALSE(viewer->slideBtn()->isEnabled());
     EXPECT_TRUE(owner->hasSendFate);
-    EXPECT_FALSE(viewer->fateViewController()); // The sender was let go.
+    EXPECT_FALSE(shownSender()); // The sender was let go.
 
     viewer->sendFate(); // Already greeted: a tip, no request.
     run();
@@ -204,7 +204,7 @@ TEST_F(SlidePhotoViewControllerTest, aVisitorIsNotGreeting)
     viewer->sendFate();
     run();
     EXPECT_EQ(fake.requestCount(), 0u);
-    EXPECT_FALSE(viewer->fateViewController());
+    EXPECT_FALSE(shownSender());
 }
 
 TEST_F(SlidePhotoViewControllerTest, aGreetingShortOfStampsOffersProductsThenGreetsAgainAfterBuying)

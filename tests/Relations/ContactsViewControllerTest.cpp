@@ -9,6 +9,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/TableView.h"
 
+#include <algorithm>
 #include <map>
 
 namespace zelmora::testing {
@@ -88,7 +89,9 @@ TEST_F(ContactsViewControllerTest, pagesOfThirteenUntilTheTotalIsListed)
         for (size_t page = 0; page < c.moreAfterEachPage.size(); ++page) {
             if (page > 0)
                 loadMore();
-            EXPECT_EQ(screen->showLoadMore(), c.moreAfterEachPage[page]) << "after page " << page + 1;
+            int listed = std::min(13 * int(page + 1), c.total);
+            EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), listed + (c.moreAfterEachPage[page] ? 1 : 0))
+                << "a load-more row after page " << page + 1;
         }
         EXPECT_EQ(int(screen->entries().size()), c.total);
         EXPECT_EQ(screen->pageCount(), c.moreAfterEachPage.size());
@@ -107,7 +110,7 @@ TEST_F(ContactsViewControllerTest, aFailedOrRefusedLaterPageCanBeAskedForAgain)
         open();
         loadMore();
         EXPECT_EQ(screen->pageIndex(), 1u);
-        EXPECT_TRUE(screen->showLoadMore()) << "the remaining pages stay reachable";
+        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 14) << "the load-more row keeps the remaining pages reachable";
         EXPECT_EQ(screen->entries().size(), 13u) << "the list is kept";
         EXPECT_FALSE(shownTip(screen.get()).empty());
         pages[2] = FakeReply::json(pageOf(2, 27));

@@ -307,9 +307,9 @@ TEST_F(SearchTableViewControllerTest, aRowGreetsWithItsCatalogAndOnlyItsOwnMembe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         tab->clickOnSendFateBtn(*button);
-        ASSERT_TRUE(tab->fateViewController());
+        ASSERT_GT(senders.back().use_count(), 1) << "the tab holds its sender";
         tab->sendFateSuccessed(*senders.back(), c.uid, c.catalog);
-        EXPECT_FALSE(tab->fateViewController()) << "the sender is let go";
+        EXPECT_EQ(senders.back().use_count(), 1) << "the sender is let go";
         for (size_t row = 0; row < 3; ++row)
             EXPECT_EQ(tab->entries()[row]->hasSendFate, c.greeted[row]) << row;
     }
