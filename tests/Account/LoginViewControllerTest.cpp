@@ -183,6 +183,7 @@ TEST_F(LoginScreenTest, startLoginChecksTrimsAndLowerCasesTheAccount)
         ASSERT_TRUE(done(driver.replaceText(password, c.password)));
         ASSERT_TRUE(done(driver.tap(buttonTitled(*screen, "login_button_title"))));
         EXPECT_EQ(notice(*screen), kit::localized("account_password_empty"));
+        letNoticeClose();
     }
     EXPECT_EQ(fake.requestCount(), 0u);
 

@@ -47,6 +47,7 @@ protected:
 
     void askForCode(RegisterPNViewController& screen, const char* number)
     {
+        letNoticeClose();
         kit::testing::UiDriver driver;
         ASSERT_TRUE(done(driver.replaceText(field(screen, 0), number)));
         ASSERT_TRUE(done(driver.tap(codeButton(screen))));
@@ -150,14 +151,17 @@ TEST_F(MobileNumberTest, fiveCharactersOpenTheFormForTheNumberTheCodeWentTo)
     auto screen = open();
     askForCode(*screen, "13800138000");
     kit::testing::UiDriver driver;
+    letNoticeClose();
     ASSERT_TRUE(done(driver.replaceText(field(*screen, 0), "13900000000"))); // Edited after the code was sent.
     for (const char* wrong : { "1234", "123456", "" }) {
+        letNoticeClose();
         ASSERT_TRUE(done(driver.replaceText(field(*screen, 1), wrong)));
         ASSERT_TRUE(done(driver.tap(nextButton(*screen))));
         settle();
         EXPECT_EQ(notice(*screen), "Please enter the 5-character code.") << wrong;
         EXPECT_EQ(navigation->topViewController(), screen);
     }
+    letNoticeClose();
     ASSERT_TRUE(done(driver.replaceText(field(*screen, 1), "a1b2c")));
     ASSERT_TRUE(done(driver.tap(nextButton(*screen))));
     settle();

@@ -43,8 +43,11 @@ protected:
         auto field = account(screen);
         return field->convertRectToView(field->bounds(), screen.view().get()).minY();
     }
+    // With the keyboard put away, as a tap beside the fields does.
     void tapLink(OpenIdBindViewController& screen)
     {
+        screen.view()->endEditing(true);
+        letNoticeClose();
         ASSERT_TRUE(done(driver.tap(button(screen, kit::localized("openId_bind")))));
         run();
     }
@@ -58,6 +61,7 @@ TEST_F(OpenIdBindTest, bindsTheAccountAsTypedThenSignsOnWithWhatTheBindingReturn
     fake.respond("POST", kSignOn, R"({"retcode":1,"token":"t","uid":4242,"rh":"RH","ch":"CH"})");
     auto screen = show();
     ASSERT_TRUE(done(driver.typeText(account(*screen), " Ann@Example.com ")));
+    ASSERT_TRUE(done(driver.pressReturn())); // Next moves to the password.
     ASSERT_TRUE(done(driver.typeText(password(*screen), "Secret 1")));
     tapLink(*screen);
 
@@ -88,6 +92,7 @@ TEST_F(OpenIdBindTest, refusalsAndEmptyFields)
     EXPECT_EQ(fake.requestCount(), 0u);
 
     fake.respond("POST", kApp, R"({"retcode":-1})");
+    letNoticeClose();
     ASSERT_TRUE(done(driver.typeText(password(*screen), "pw")));
     ASSERT_TRUE(done(driver.pressReturn())); // Go binds.
     run();

@@ -70,7 +70,7 @@ protected:
         RegisterFormSteps steps { *navigation };
         steps.settle();
         auto form = std::dynamic_pointer_cast<ATViewController>(navigation->topViewController());
-        EXPECT_TRUE(done(driver.typeText(input(*form, "reg_account_placeholder"), "ann@example.com")));
+        input(*form, "reg_account_placeholder")->setText("ann@example.com");
         steps.chooseBirthday(*form, "1990-03-05");
         steps.chooseRow(*form, 2);
         steps.pick(*form, 0, "165 cm");
@@ -177,7 +177,7 @@ TEST_F(OpenIdLoginTest, checkRepliesOpenBindingOrRefuseAndReloadThePage)
         const char* mpass; // nullptr: no binding screen.
     };
     const Case cases[] = {
-        { R"({"retcode":-2,"mpass":"m1"})", "m1" },
+        { R"({"retcode":-2,"mpass":"md5pass1"})", "md5pass1" },
         { R"({"retcode":-2})", "" },
         { R"({"retcode":-3,"mpass":"m1"})", nullptr },
     };

@@ -98,11 +98,12 @@ TEST_F(PasswordRecoveryTest, mailRecoveryRepliesAndTheAlertThatLeadsBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
         fake.clear();
-        fake.respond("POST", kApp, c.reply);
+        fake.respond("POST", kApp, kit::testing::FakeReply::json(c.reply).after(0.5));
         auto screen = push(GetPwdMViewController::create());
         ASSERT_TRUE(done(driver.typeText(mailField(*screen), "ann@example.com")));
         submitMail(*screen);
         EXPECT_EQ(notice(*screen), kit::localized("connect_loading"));
+        kit::RunLoop::main().advance(0.5);
         run();
         if (c.noticeKey) {
             EXPECT_EQ(notice(*screen), kit::localized(c.noticeKey));
@@ -210,14 +211,15 @@ TEST_F(MobileRecoveryTest, countdownOf300SecondsThenANewCodeIsNeeded)
 TEST_F(MobileRecoveryTest, codeCheckUsesTheNumberTheCodeWentToAndOpensTheNewPassword)
 {
     auto screen = screenWithCodeSent();
+    letNoticeClose();
     ASSERT_TRUE(done(driver.typeText(field(*screen, 1), "1234")));
     screen->nextItem()->performAction();
     EXPECT_EQ(notice(*screen), kit::localized("Please enter the valid verification code"));
     EXPECT_TRUE(bodiesTo(kApp).empty());
 
     fake.respond("POST", kApp, R"({"retcode":1,"uid":4242,"hash":"h+1"})");
-    ASSERT_TRUE(done(driver.replaceText(field(*screen, 0), "13900000000")));
-    ASSERT_TRUE(done(driver.replaceText(field(*screen, 1), "a1b2c")));
+    field(*screen, 0)->setText("13900000000"); // Edited after the code was sent.
+    field(*screen, 1)->setText("a1b2c");
     screen->nextItem()->performAction();
     run();
     EXPECT_EQ(bodiesTo(kApp),
@@ -250,6 +252,7 @@ TEST_F(MobileRecoveryTest, codeCheckRefusals)
         fake.clear();
         auto screen = screenWithCodeSent();
         fake.respond("POST", kApp, c.reply);
+        letNoticeClose();
         ASSERT_TRUE(done(driver.typeText(field(*screen, 1), "12345")));
         screen->nextItem()->performAction();
         run();

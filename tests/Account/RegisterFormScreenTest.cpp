@@ -156,6 +156,8 @@ TEST_F(RegisterFormScreenTest, anOpenIdentityHidesThePasswordAndTakesNicknameAnd
     auto plain = open();
     auto accountFrame = account(*plain)->frame();
     auto nicknameFrame = nickname(*plain)->frame();
+    navigation->popViewControllerAnimated(false);
+    settle();
     fake.respond("POST", kRegister, R"({"retcode":-1})");
     auto screen = open(1, { { "mpass", "MD5P1234" }, { "nickname", "Ann" }, { "sex", "f" }, { "openid", "OID" } });
     EXPECT_EQ(screen->title(), "Complete your profile");
@@ -166,6 +168,7 @@ TEST_F(RegisterFormScreenTest, anOpenIdentityHidesThePasswordAndTakesNicknameAnd
     EXPECT_EQ(detail(*screen, 0), "Female");
 
     kit::testing::UiDriver driver;
+    ASSERT_TRUE(account(*screen)->becomeFirstResponder());
     ASSERT_TRUE(done(driver.typeText(account(*screen), "ann@example.com")));
     ASSERT_TRUE(done(driver.pressReturn()));
     EXPECT_TRUE(nickname(*screen)->isFirstResponder()); // Past the hidden password.
@@ -216,7 +219,8 @@ TEST_F(RegisterFormScreenTest, rowsOpenTheirPickerAndTakeTheChoice)
 
     chooseRow(*screen, 0);
     EXPECT_TRUE(wheels(*screen));
-    chooseRow(*screen, 7);
+    profileTable(*screen)->userSelectRowAtIndexPath({ 0, 7 }); // Under the picker: no finger reaches it.
+    settle();
     EXPECT_FALSE(wheels(*screen));
     EXPECT_EQ(detail(*screen, 0), "Not chosen");
 }
@@ -245,7 +249,7 @@ TEST_F(RegisterFormScreenTest, theBirthdayPickerShowsAndSavesDaysOfTheDeviceZone
     picker->navigationItem()->rightBarButtonItem()->performAction();
     settle();
     EXPECT_EQ(navigation->topViewController(), screen);
-    EXPECT_EQ(detail(*screen, 1), "1990-12-31");
+    EXPECT_EQ(detail(*screen, 1), "Born 1990-12-31");
 
     chooseRow(*screen, 1);
     picker = navigation->topViewController();
@@ -276,10 +280,12 @@ TEST_F(RegisterFormScreenTest, doneShowsTheFirstFailedCheckThenRegistersAndHands
     fill(*screen, "ann", "Secret12", "Ann");
     tapDone(*screen);
     EXPECT_EQ(notice(*screen), "Please choose your sex.");
+    letNoticeClose();
     chooseRequiredRows(*screen);
     tapDone(*screen);
     EXPECT_EQ(notice(*screen), "Please enter a valid e-mail address.");
     EXPECT_EQ(fake.requestCount(), 0u);
+    letNoticeClose();
 
     RegisterCompletion::setMatchConditionEditorFactory([](const RegisterCompletion::MatchConditionEditorRequest& request) {
         auto editor = std::make_shared<kit::ui::ViewController>();

@@ -47,7 +47,7 @@ struct RegisterFormSteps {
         settle();
     }
     // Turns the open picker's wheel to the row showing `title`, then taps the picker's Done.
-    void pick(kit::ui::ViewController& form, int component, const std::string& title, bool done = true) const
+    void pick(kit::ui::ViewController& form, int component, const std::string& title, bool thenDone = true) const
     {
         auto shown = wheels(form);
         ASSERT_TRUE(shown);
@@ -56,7 +56,7 @@ struct RegisterFormSteps {
             ++row;
         ASSERT_LT(row, shown->numberOfRowsInComponent(component)) << "no row " << title;
         shown->pickRowByUser(row, component);
-        if (done) {
+        if (thenDone) {
             ASSERT_TRUE(done(kit::testing::UiDriver(form.view()).tapText("Done")));
             settle();
         }

@@ -205,9 +205,9 @@ protected:
         return RegisterFormSteps::wheels(form);
     }
     void chooseRow(kit::ui::ViewController& form, int row) { steps().chooseRow(form, row); }
-    void pick(kit::ui::ViewController& form, int component, const std::string& title, bool done = true)
+    void pick(kit::ui::ViewController& form, int component, const std::string& title, bool thenDone = true)
     {
-        steps().pick(form, component, title, done);
+        steps().pick(form, component, title, thenDone);
     }
     void chooseBirthday(kit::ui::ViewController& form, const char* day) { steps().chooseBirthday(form, day); }
     void chooseRequiredRows(kit::ui::ViewController& form) { steps().chooseRequiredRows(form); }

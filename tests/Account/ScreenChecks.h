@@ -7,6 +7,7 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Result.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/ui/AlertPresenter.h"
@@ -33,17 +34,29 @@ inline std::string notice(const ATViewController& screen)
     return tip && !tip->view()->isHidden() ? tip->tip()->text() : std::string();
 }
 
+// A notice covers the screen until it closes by itself; the member waits for that to go on.
+inline void letNoticeClose()
+{
+    kit::RunLoop::main().advance(3.0);
+}
+
 // The input on the screen whose placeholder reads the text of `key`; none while it is hidden.
 inline std::shared_ptr<kit::ui::TextField> input(kit::ui::ViewController& screen, const char* key)
 {
-    return std::dynamic_pointer_cast<kit::ui::TextField>(
-        kit::testing::UiDriver(screen.view()).findByText(kit::localized(key)));
+    auto found = kit::testing::UiDriver(screen.view()).find([placeholder = kit::localized(key)](const kit::ui::View& view) {
+        auto field = dynamic_cast<const kit::ui::TextField*>(&view);
+        return field && field->placeholder() == placeholder;
+    });
+    return std::static_pointer_cast<kit::ui::TextField>(found);
 }
 
-// The button on the screen (not on its bars) titled `title`.
+// The button on the screen (not on its bars) that shows `title`, on itself or on a label of its own.
 inline std::shared_ptr<kit::ui::Button> button(kit::ui::ViewController& screen, const std::string& title)
 {
-    return std::dynamic_pointer_cast<kit::ui::Button>(kit::testing::UiDriver(screen.view()).findByText(title));
+    auto view = kit::testing::UiDriver(screen.view()).findByText(title);
+    while (view && !dynamic_cast<kit::ui::Button*>(view.get()))
+        view = view->superview();
+    return std::static_pointer_cast<kit::ui::Button>(view);
 }
 
 // The texts of a table's rows, each row scrolled into sight and read off its cell.

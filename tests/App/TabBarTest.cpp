@@ -68,6 +68,7 @@ TEST_F(TabBarTest, customTabBarNeedsOneToFiveMatchingLists)
     EXPECT_EQ(ZMTabBarController::initWithViewControllers(screens(6), names("i", 6), names("s", 6), names("t", 6)), nullptr);
     auto two = ZMTabBarController::initWithViewControllers(screens(2), names("i", 2), names("s", 2), names("t", 2));
     ASSERT_NE(two, nullptr);
+    two->setSelectedIndex(0u);
     auto first = itemView(two->tabBar(), 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->frame().width(), 156);
