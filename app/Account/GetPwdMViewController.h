@@ -39,7 +39,6 @@ public:
     bool textFieldShouldReturn(kit::ui::TextField& textField) override;
     void clickedButtonAtIndex(kit::ui::AlertView& alertView, int buttonIndex) override;
 
-
 private:
     void submitReturn(const AccountReply& reply);
     void checkReturn(const AccountReply& reply);

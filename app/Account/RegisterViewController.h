@@ -140,7 +140,7 @@ private:
     std::shared_ptr<kit::ui::ProgressView> m_uploadProgress;
     std::shared_ptr<kit::ui::TableView> m_detailTable;
     std::shared_ptr<kit::ui::ViewController> m_properPickerViewCtr; // None until the search feature is built.
-    std::shared_ptr<PropertyPicker> m_properPicker;                // The same object.
+    std::shared_ptr<PropertyPicker> m_properPicker;                 // The same object.
     std::vector<std::string> m_profilesArray;
     std::string m_tempEmail;
     std::string m_tempPassword;

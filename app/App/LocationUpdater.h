@@ -45,7 +45,6 @@ public:
     // The locality, or the address dictionary's "State" when that is empty, and the sub-locality.
     static PlaceNames placeNames(const kit::services::Placemark& placemark);
 
-
 private:
     static void storeFix(const kit::services::Location& fix);
     void reverseGeocode(const kit::services::Location& fix);

@@ -25,7 +25,6 @@ public:
     void setItemsWithTabBarImagesArray(Names tabBarImagesArray, Names tabBarTitlesArray);
     void customizeTabBarItems();
 
-
 private:
     Names m_tabBarImagesArray;
     Names m_tabBarTitlesArray;

@@ -20,7 +20,6 @@ public:
     // Until "quit", the end of the input or a stop of the main run loop.
     void run(std::istream& in, std::ostream& out);
 
-
     // Shows the registered screen: pushed over the tab bar, as most screens are; a visitor has no
     // tab bar, so there it comes up modally in a navigation of its own, which `back` dismisses.
     static kit::Status show(const ScreenRequest& request, kit::testing::UiDriver& driver);

@@ -29,7 +29,6 @@ public:
         kit::ui::IndexPath indexPath) override;
     void didSelectRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
 
-
 private:
     static std::shared_ptr<kit::ui::Label> textLabel(kit::ui::Rect frame, const char* key);
     static std::shared_ptr<kit::ui::View> versionAccessory();

@@ -61,7 +61,6 @@ public:
     std::string titleForFooterInSection(kit::ui::TableView&, int section) override;
     double heightForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath) override { return 50; }
 
-
 private:
     struct Row {
         const char* captionKey;

@@ -58,7 +58,6 @@ public:
     std::string titleForHeaderInSection(kit::ui::TableView&, int section) override;
     double heightForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath indexPath) override;
 
-
 private:
     std::shared_ptr<kit::ui::TableViewCell> switchCell(kit::ui::TableView& tableView, const char* identifier,
         const char* captionKey, int tag, bool isOn);

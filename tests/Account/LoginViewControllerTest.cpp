@@ -53,9 +53,11 @@ protected:
     // The mail-domain completion list while it is open under the account row.
     static std::shared_ptr<kit::ui::TableView> completionList(LoginViewController& screen)
     {
-        return std::dynamic_pointer_cast<kit::ui::TableView>(kit::testing::UiDriver(screen.view()).find([](const kit::ui::View& view) {
-            return dynamic_cast<const kit::ui::TableView*>(&view) && dynamic_cast<const kit::ui::ImageView*>(view.superview().get());
-        }));
+        return std::dynamic_pointer_cast<kit::ui::TableView>(
+            kit::testing::UiDriver(screen.view()).find([](const kit::ui::View& view) {
+                return dynamic_cast<const kit::ui::TableView*>(&view)
+                    && dynamic_cast<const kit::ui::ImageView*>(view.superview().get());
+            }));
     }
     // The check box captioned by `key`, shown or not.
     static std::shared_ptr<CheckboxButton> checkBox(LoginViewController& screen, const char* key)
@@ -227,8 +229,9 @@ TEST_F(LoginScreenTest, mailDomainCompletionWhileTheAccountHoldsOneAt)
     auto list = completionList(*screen);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->superview()->frame(), kit::ui::Rect(10, 57, 300, 155)); // Under the account row.
-    EXPECT_EQ(rowTexts(*list), std::vector<std::string>({ "ann@qq.com", "ann@163.com", "ann@126.com", "ann@sina.com",
-                                   "ann@sohu.com", "ann@gmail.com", "ann@hotmail.com", "ann@yahoo.com" }));
+    EXPECT_EQ(rowTexts(*list),
+        std::vector<std::string>({ "ann@qq.com", "ann@163.com", "ann@126.com", "ann@sina.com", "ann@sohu.com",
+            "ann@gmail.com", "ann@hotmail.com", "ann@yahoo.com" }));
 
     ASSERT_TRUE(done(driver.typeText(field, "s")));
     EXPECT_EQ(rowTexts(*list), std::vector<std::string>({ "ann@sina.com", "ann@sohu.com" }));

@@ -41,7 +41,8 @@ protected:
     {
         auto screen = RegisterPNViewController::create();
         screen->setLoginType(1);
-        screen->setOpenIdMesDict({ { "openid", "OID" }, { "mpass", "MD5P1234" }, { "nickname", "Ann" }, { "sex", "f" } });
+        screen->setOpenIdMesDict(
+            { { "openid", "OID" }, { "mpass", "MD5P1234" }, { "nickname", "Ann" }, { "sex", "f" } });
         return push(screen);
     }
 

@@ -9,8 +9,8 @@
 #include "Search/SearchScreens.h"
 
 #include "kit/foundation/Localized.h"
-#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/testing/UiDriver.h"
+#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/WebView.h"
 

@@ -7,8 +7,8 @@
 #include "kit/foundation/Localized.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/ui/BarButtonItem.h"
-#include "kit/ui/NavigationItem.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/NavigationItem.h"
 #include "kit/ui/TextField.h"
 
 namespace zelmora::testing {
@@ -233,8 +233,9 @@ TEST_F(MobileRecoveryTest, codeCheckUsesTheNumberTheCodeWentToAndOpensTheNewPass
     ASSERT_TRUE(done(driver.typeText(field(*reset, 1), "Abc1234")));
     ASSERT_TRUE(done(driver.pressReturn()));
     run();
-    EXPECT_EQ(bodiesTo(kApp).back(), "action=passwordForget&fun=newpassword&uid=4242&hash=h%2B1" // What the check returned.
-                                     "&newPassword=Abc1234&newRePassword=Abc1234");
+    EXPECT_EQ(bodiesTo(kApp).back(),
+        "action=passwordForget&fun=newpassword&uid=4242&hash=h%2B1" // What the check returned.
+        "&newPassword=Abc1234&newRePassword=Abc1234");
 }
 
 TEST_F(MobileRecoveryTest, codeCheckRefusals)

@@ -132,8 +132,9 @@ TEST_F(RegisterFormScreenTest, theFormOpensWithItsRowsAndPlaceholders)
 
     auto& table = *profileTable(*screen);
     ASSERT_EQ(table.numberOfRowsInSection(0), 8);
-    EXPECT_EQ(rowTexts(table), std::vector<std::string>({ "Sex", "Birthday", "Height", "Place", "Education",
-                                   "Marital status", "Income", "" }));
+    EXPECT_EQ(rowTexts(table),
+        std::vector<std::string>(
+            { "Sex", "Birthday", "Height", "Place", "Education", "Marital status", "Income", "" }));
     EXPECT_EQ(screen->titleForHeaderInSection(table, 0), "About you");
     EXPECT_EQ(table.rectForRowAtIndexPath({ 0, 0 }).height(), 44);
     EXPECT_EQ(table.rectForRowAtIndexPath({ 0, 7 }).height(), 210);
@@ -253,7 +254,8 @@ TEST_F(RegisterFormScreenTest, theBirthdayPickerShowsAndSavesDaysOfTheDeviceZone
 
     chooseRow(*screen, 1);
     picker = navigation->topViewController();
-    EXPECT_EQ(kit::testing::UiDriver(picker->view()).findByType<kit::ui::TextField>()->text(), "1990-12-31"); // Opens on the chosen day.
+    EXPECT_EQ(kit::testing::UiDriver(picker->view()).findByType<kit::ui::TextField>()->text(),
+        "1990-12-31"); // Opens on the chosen day.
     ASSERT_TRUE(done(kit::testing::UiDriver().goBack()));
     settle();
     EXPECT_EQ(navigation->topViewController(), screen);

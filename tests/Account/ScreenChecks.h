@@ -43,10 +43,11 @@ inline void letNoticeClose()
 // The input on the screen whose placeholder reads the text of `key`; none while it is hidden.
 inline std::shared_ptr<kit::ui::TextField> input(kit::ui::ViewController& screen, const char* key)
 {
-    auto found = kit::testing::UiDriver(screen.view()).find([placeholder = kit::localized(key)](const kit::ui::View& view) {
-        auto field = dynamic_cast<const kit::ui::TextField*>(&view);
-        return field && field->placeholder() == placeholder;
-    });
+    auto found =
+        kit::testing::UiDriver(screen.view()).find([placeholder = kit::localized(key)](const kit::ui::View& view) {
+            auto field = dynamic_cast<const kit::ui::TextField*>(&view);
+            return field && field->placeholder() == placeholder;
+        });
     return std::static_pointer_cast<kit::ui::TextField>(found);
 }
 

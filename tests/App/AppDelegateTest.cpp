@@ -10,15 +10,15 @@
 #include "Common/ZelmoraLocalData.h"
 #include "Handoff/ChatHub.h"
 #include "Modal/ChatMessage.h"
-#include "kit/foundation/Boxed.h"
 #include "kit/foundation/Archive.h"
-#include "kit/testing/ViewTreePrinter.h"
+#include "kit/foundation/Boxed.h"
 #include "kit/media/Image.h"
+#include "kit/testing/UiDriver.h"
+#include "kit/testing/ViewTreePrinter.h"
 #include "kit/ui/BarButtonAppearance.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
-#include "kit/testing/UiDriver.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
@@ -304,7 +304,8 @@ TEST_F(AppDelegateTest, tabletPromptReplacesTheMessengerRegistration)
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(kit::services::MessengerApi::registeredAppId(), "");
 
-    auto store = std::static_pointer_cast<kit::ui::Button>(prompt->viewWithTag(AlertPadViewController::kStoreButtonTag));
+    auto store = std::static_pointer_cast<kit::ui::Button>(
+        prompt->viewWithTag(AlertPadViewController::kStoreButtonTag));
     store->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(application().openedURLs(), std::vector<std::string> { jumpCaseHosts().storeHost + "/app/zelmora-hd" });
     auto close = std::static_pointer_cast<kit::ui::Button>(prompt->subviews()[1]);
@@ -442,7 +443,9 @@ TEST_F(AppDelegateTest, automaticSignInPresentsTheBuiltSignInScreen)
     auto login = std::dynamic_pointer_cast<LoginViewController>(carrier->viewControllers().front());
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(carrier->presentingViewController(), frame.delegate->mainTabBarController());
-    login->navigationItem()->leftBarButtonItem()->performAction(); // Opened at launch: cancel leads to the welcome page.
+    login->navigationItem()
+        ->leftBarButtonItem()
+        ->performAction(); // Opened at launch: cancel leads to the welcome page.
     LaunchedFrame::settle();
     EXPECT_TRUE(frame.welcomeShown());
 }

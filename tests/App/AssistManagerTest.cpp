@@ -115,7 +115,8 @@ TEST_F(AssistManagerTest, versionRepliesMarkANewVersionAndOfferIt)
         { R"({"retcode":3})", true, "(none)" },
         { R"({"retcode":2,"url":"http://store.example/app","msg":"Please update"})", true,
             "This version is no longer supported | Please update | Quit, Update" },
-        { R"({"retcode":1,"url":"http://store.example/app"})", true, "A new version is available |  | Later, Update now" },
+        { R"({"retcode":1,"url":"http://store.example/app"})", true,
+            "A new version is available |  | Later, Update now" },
         { R"({"retcode":0})", false, "(none)" },
         { R"({})", false, "(none)" },
     };

@@ -6,8 +6,8 @@
 #include "kit/foundation/Paths.h"
 #include "kit/services/LocationService.h"
 #include "kit/testing/UiDriver.h"
-#include "kit/ui/Device.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/Device.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/SystemSound.h"
 

@@ -152,10 +152,7 @@ protected:
     }
     bool senderOnWindow() const { return senderView() != nullptr; }
     // The sender's tip while it is shown, else the empty text.
-    std::string senderTip() const
-    {
-        return shownTip(std::dynamic_pointer_cast<ATViewController>(shownSender()).get());
-    }
+    std::string senderTip() const { return shownTip(std::dynamic_pointer_cast<ATViewController>(shownSender()).get()); }
     static std::vector<std::string> events()
     {
         std::vector<std::string> names;

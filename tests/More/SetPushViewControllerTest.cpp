@@ -23,7 +23,8 @@ protected:
     void open() { screen = show(SetPushViewController::create()); }
     std::shared_ptr<kit::ui::Switch> switchAt(int section, int row)
     {
-        auto cell = std::dynamic_pointer_cast<SwitchViewCell>(tableOf(*screen)->cellForRowAtIndexPath({ section, row }));
+        auto cell = std::dynamic_pointer_cast<SwitchViewCell>(
+            tableOf(*screen)->cellForRowAtIndexPath({ section, row }));
         return cell ? cell->switchView() : nullptr;
     }
     // What a member's tap on the switch does.
@@ -60,7 +61,8 @@ TEST_F(SetPushViewControllerTest, withoutAnArchiveTheServiceSwitchesAreOnAndTheD
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
-        auto cell = std::dynamic_pointer_cast<SwitchViewCell>(tableOf(*screen)->cellForRowAtIndexPath({ c.section, c.row }));
+        auto cell = std::dynamic_pointer_cast<SwitchViewCell>(
+            tableOf(*screen)->cellForRowAtIndexPath({ c.section, c.row }));
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->caption()->text(), text(c.caption));
         EXPECT_EQ(cell->switchView()->tag(), c.tag);

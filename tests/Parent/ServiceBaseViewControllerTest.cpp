@@ -8,12 +8,12 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/CookieStore.h"
+#include "kit/testing/UiDriver.h"
+#include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Device.h"
-#include "kit/testing/UiDriver.h"
-#include "kit/testing/UiPlatformReset.h"
 
 #include <gtest/gtest.h>
 

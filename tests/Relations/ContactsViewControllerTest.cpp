@@ -110,7 +110,8 @@ TEST_F(ContactsViewControllerTest, aFailedOrRefusedLaterPageCanBeAskedForAgain)
         open();
         loadMore();
         EXPECT_EQ(screen->pageIndex(), 1u);
-        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 14) << "the load-more row keeps the remaining pages reachable";
+        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 14)
+            << "the load-more row keeps the remaining pages reachable";
         EXPECT_EQ(screen->entries().size(), 13u) << "the list is kept";
         EXPECT_FALSE(shownTip(screen.get()).empty());
         pages[2] = FakeReply::json(pageOf(2, 27));
