@@ -22,7 +22,10 @@ TEST_F(AdTest, theMorePageLaysItsHeaderOutAroundTheAd)
     EXPECT_NE(fake.requestsTo("/mkt/appyxwz").front().query->find("location=iPhone_4&"), std::string::npos);
     auto text = kit::testing::UiDriver(hub->view()).findByText("A gift says more");
     ASSERT_TRUE(text);
-    auto banner = text->superview();
+    auto banner = text; // The view of the banner that shows the text.
+    while (banner && !std::dynamic_pointer_cast<SingleAdBanner>(banner->viewController()))
+        banner = banner->superview();
+    ASSERT_TRUE(banner);
     EXPECT_EQ(banner->frame(), kit::ui::Rect(0, 65, 320, 22));
     EXPECT_EQ(banner->superview()->frame().height(), MoreViewController::kAdHeaderHeight);
     EXPECT_EQ(kit::testing::UiDriver(hub->view()).findByType<MorePhotoStrip>()->frame().y(), 88);
