@@ -306,12 +306,12 @@ TEST_F(SearchTableViewControllerTest, aRowGreetsWithItsCatalogAndOnlyItsOwnMembe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        tab->clickOnSendFateBtn(*button);
-        ASSERT_GT(senders.back().use_count(), 1) << "the tab holds its sender";
+        ASSERT_EQ(senders.back().use_count(), 2) << "the tab holds the greeting it started";
         tab->sendFateSuccessed(*senders.back(), c.uid, c.catalog);
-        EXPECT_EQ(senders.back().use_count(), 1) << "the sender is let go";
+        EXPECT_EQ(senders.back().use_count(), 1) << "and lets it go once it reports";
         for (size_t row = 0; row < 3; ++row)
             EXPECT_EQ(tab->entries()[row]->hasSendFate, c.greeted[row]) << row;
+        tab->clickOnSendFateBtn(*button);
     }
     auto cell = std::dynamic_pointer_cast<UserInfoCell>(tab->tableView()->cellForRowAtIndexPath({ 0, 1 }));
     ASSERT_TRUE(cell);
