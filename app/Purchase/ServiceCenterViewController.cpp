@@ -10,6 +10,7 @@
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
 #include "kit/net/UrlEscaping.h"
+#include "kit/services/ComposeViewController.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
@@ -99,17 +100,19 @@ void ServiceCenterViewController::processSendSmsInfo(const kit::Value& query)
 {
     if (!kit::services::MessageComposer::canSendText())
         return;
-    m_messageComposer = kit::services::MessageComposer::create();
-    m_messageComposer->setMessageComposeDelegate(
+    auto composer = kit::services::MessageComposeViewController::create();
+    auto& message = *composer->composer();
+    message.setMessageComposeDelegate(
         std::static_pointer_cast<kit::services::MessageComposeDelegate>(sharedSelf<ServiceCenterViewController>()));
-    m_messageComposer->setRecipients({ getStringValueForKey(query, "number", "") });
-    m_messageComposer->setBody(getStringValueForKey(query, "text", ""));
+    message.setRecipients({ getStringValueForKey(query, "number", "") });
+    message.setBody(getStringValueForKey(query, "text", ""));
+    presentViewController(std::move(composer), true);
 }
 
 void ServiceCenterViewController::messageComposeViewControllerDidFinishWithResult(kit::services::MessageComposer&,
     kit::services::MessageComposeResult)
 {
-    m_messageComposer.reset();
+    dismissModalViewControllerAnimated(true);
 }
 
 } // namespace zelmora

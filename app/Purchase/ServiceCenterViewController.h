@@ -2,8 +2,8 @@
 
 // The web payment centre for the channels that do not sell through the store: the service's
 // payment page, signed with the member's web-page credentials. The page talks back through the
-// bridge (PageBridge): "jump" follows a jump code and leaves the page, "sendsms" opens the text
-// message composer with the page's text and number.
+// bridge (PageBridge): "jump" follows a jump code and leaves the page, "sendsms" presents the text
+// message composer over the page with the page's text and number, until the member ends it.
 
 #include "Common/JumpCodes.h"
 #include "Parent/ServiceBaseViewController.h"
@@ -35,12 +35,6 @@ public:
     void processSendSmsInfo(const kit::Value& query);
     void messageComposeViewControllerDidFinishWithResult(kit::services::MessageComposer& composer,
         kit::services::MessageComposeResult result) override;
-
-    // The composer open over the page, if any.
-    const std::shared_ptr<kit::services::MessageComposer>& messageComposer() const { return m_messageComposer; }
-
-private:
-    std::shared_ptr<kit::services::MessageComposer> m_messageComposer;
 };
 
 } // namespace zelmora

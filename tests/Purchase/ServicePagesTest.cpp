@@ -9,6 +9,7 @@
 
 #include "kit/foundation/Digest.h"
 #include "kit/net/UrlEscaping.h"
+#include "kit/services/ComposeViewController.h"
 #include "kit/services/MessageComposer.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/WebView.h"
@@ -98,13 +99,23 @@ TEST_F(ServicePagesTest, jumpAndTextMessageCommandsOfThePaymentPage)
     follow(*page, "http://127.0.0.1:18082/payment/index.php");
     size_t loads = page->serviceWeb()->startedRequests().size();
     follow(*page, "http://127.0.0.1:18084/?cmd=sendsms&text=hi&number=555");
-    EXPECT_FALSE(page->messageComposer());
+    EXPECT_FALSE(navigation->presentedViewController());
     EXPECT_EQ(page->serviceWeb()->startedRequests().size(), loads) << "the page does not navigate";
 
+    // The composer comes up over the page with its text, and each way out of it takes it away.
     kit::services::MessageComposer::setCanSendText(true);
-    follow(*page, "http://127.0.0.1:18084/?cmd=sendsms&text=Join%20me&number=555");
-    ASSERT_TRUE(page->messageComposer());
-    EXPECT_EQ(page->messageComposer()->message(), (kit::services::ComposedMessage { { "555" }, "Join me" }));
+    for (const char* end : { "Cancel", "Send" }) {
+        SCOPED_TRACE(end);
+        follow(*page, "http://127.0.0.1:18084/?cmd=sendsms&text=Join%20me&number=555");
+        ASSERT_TRUE(std::dynamic_pointer_cast<kit::services::MessageComposeViewController>(
+            navigation->presentedViewController()));
+        EXPECT_TRUE(driver.findByText("Join me"));
+        ASSERT_TRUE(driver.tapText(end));
+        advance(1); // It slides away.
+        EXPECT_FALSE(navigation->presentedViewController());
+    }
+    EXPECT_EQ(kit::services::MessageComposer::outbox(),
+        (std::vector<kit::services::ComposedMessage> { { { "555" }, "Join me" } }));
 
     follow(*page, "http://127.0.0.1:18084/?cmd=jump&go=301");
     ASSERT_EQ(appDelegate->jumps.size(), 1u);
