@@ -40,10 +40,6 @@ public:
 
     std::shared_ptr<GifDownloaderQueueDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<GifDownloaderQueueDelegate> delegate) { m_delegate = std::move(delegate); }
-    const std::map<std::string, ImageList>& imagesAryDict() const { return m_imagesAryDict; }
-    // Durations as "%f" texts, six decimals.
-    const std::map<std::string, std::string>& durDict() const { return m_durDict; }
-    const std::map<std::string, std::shared_ptr<GifDownloader>>& downloaderDict() const { return m_downloaderDict; }
 
     // The cache file name of a picture address: the MD5 of its path, or of the whole text for emoticons.
     static std::string fileNameFor(const std::string& urlString, bool wholeAddress);
@@ -56,7 +52,7 @@ private:
 
     std::weak_ptr<GifDownloaderQueueDelegate> m_delegate;
     std::map<std::string, ImageList> m_imagesAryDict;
-    std::map<std::string, std::string> m_durDict;
+    std::map<std::string, std::string> m_durDict; // "%f" texts, six decimals.
     std::map<std::string, std::shared_ptr<GifDownloader>> m_downloaderDict;
 };
 

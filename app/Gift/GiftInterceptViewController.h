@@ -57,8 +57,6 @@ public:
     void cancelForDisappearingScreen() override;
     void clearScreenDelegate() override { m_delegate.reset(); }
 
-    const std::shared_ptr<GiftInterceptView>& giftInterceptView() const { return m_giftInterceptView; }
-    const std::shared_ptr<kit::ui::View>& maskView() const { return m_maskView; }
     void setDelegate(std::weak_ptr<GiftInterceptViewControllerDelegate> delegate) { m_delegate = std::move(delegate); }
 
 private:

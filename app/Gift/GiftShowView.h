@@ -38,12 +38,6 @@ public:
     void sendAction();
     void draw(kit::ui::DrawingContext& context) override;
 
-    const std::shared_ptr<Gift>& gift() const { return m_gift; }
-    int giftShowViewType() const { return m_giftShowViewType; }
-    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
-    const std::shared_ptr<kit::ui::ActivityIndicatorView>& activity() const { return m_activity; }
-    // None on cards of type 2.
-
 private:
     void build();
 

@@ -34,11 +34,11 @@ void MyGiftViewController::viewDidLoad()
     auto bounds = view()->bounds();
     const int segments = 2;
     double segment = std::floor((bounds.width() - 10 - (segments - 1)) / segments);
-    m_segmentedControl = MySegmentedControl::create({ 5, 15, segment * segments + (segments - 1), 30 },
+    auto segmentedControl = MySegmentedControl::create({ 5, 15, segment * segments + (segments - 1), 30 },
         { kit::localized("more_gift_receive"), kit::localized("more_gift_send") }, 0);
-    m_segmentedControl->setDelegate(
+    segmentedControl->setDelegate(
         std::static_pointer_cast<MySegmentedControlDelegate>(sharedSelf<MyGiftViewController>()));
-    view()->addSubview(m_segmentedControl);
+    view()->addSubview(segmentedControl);
     m_contentView = kit::ui::View::create({ 0, kContentTop, bounds.width(), bounds.height() - kContentTop });
     m_contentView->setBackgroundColor(
         kit::ui::Color::colorWithPatternImage(kit::ui::Image::imageNamed("home_background")));
@@ -49,7 +49,7 @@ void MyGiftViewController::viewDidLoad()
     auto self = weakSelf<MyGiftViewController>();
     m_segmentedViewControllers = { PersonGiftListViewController::create(true, self),
         PersonGiftListViewController::create(false, self) };
-    m_segmentedControl->setSelectedSegmentIndex(int(m_gotoIndex));
+    segmentedControl->setSelectedSegmentIndex(int(m_gotoIndex));
 }
 
 void MyGiftViewController::mySegmentedValueChanged(int index)

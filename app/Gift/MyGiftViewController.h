@@ -12,7 +12,6 @@
 
 namespace zelmora {
 
-class MySegmentedControl;
 class PersonGiftListViewController;
 
 class MyGiftViewController final : public ATViewController, public MySegmentedControlDelegate {
@@ -28,21 +27,12 @@ public:
 
     void viewDidLoad() override;
     void setGotoIndex(unsigned index) { m_gotoIndex = index > 1 ? 0 : index; }
-    unsigned gotoIndex() const { return m_gotoIndex; }
     void goToGiftAccount();
     void mySegmentedValueChanged(int index) override;
     // Pushes a screen the lists ask for onto this screen's navigation.
     void pushScreen(ScreenRequest request) { pushRegisteredScreen(std::move(request)); }
 
-    const std::shared_ptr<MySegmentedControl>& segmentedControl() const { return m_segmentedControl; }
-    const std::shared_ptr<PersonGiftListViewController>& activeViewController() const { return m_activeViewController; }
-    const std::array<std::shared_ptr<PersonGiftListViewController>, 2>& segmentedViewControllers() const
-    {
-        return m_segmentedViewControllers;
-    }
-
 private:
-    std::shared_ptr<MySegmentedControl> m_segmentedControl;
     std::array<std::shared_ptr<PersonGiftListViewController>, 2> m_segmentedViewControllers;
     std::shared_ptr<PersonGiftListViewController> m_activeViewController;
     std::shared_ptr<kit::ui::View> m_contentView;

@@ -73,12 +73,6 @@ public:
     void scrollViewDidEndDecelerating(kit::ui::ScrollView&) override { loadImagesForOnscreenRows(); }
     void scrollViewDidEndDragging(kit::ui::ScrollView& scrollView, bool willDecelerate) override;
 
-    bool received() const { return m_received; }
-    const std::vector<std::shared_ptr<UserGiftInfo>>& dataSource() const { return m_dataSource; }
-    int pageIndex() const { return m_pageIndex; }
-    bool showLoadMore() const { return m_showLoadMore; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-
 private:
     void getReceiveGiftsReturn(const kit::Value& reply);
     void getReceiveGiftsFailed(const std::string& error);

@@ -58,13 +58,13 @@ TEST_F(GifDownloaderQueueTest, addsWhileLoadingGiveOneAnswerAndLaterAddsAnswerFr
     EXPECT_EQ(recorder->reports[0].frames, 2u);
     EXPECT_DOUBLE_EQ(recorder->reports[0].duration, 0.25);
     EXPECT_EQ(fake.requestCount(), 1u);
-    EXPECT_EQ(queue->durDict().begin()->second, "0.250000");
 
     // Another host and a query: the same path, so the same picture, answered before add returns.
     add("http://b.test/gifts/rose.gif?v=2");
     ASSERT_EQ(recorder->reports.size(), 2u);
     EXPECT_EQ(recorder->reports[1].url, "http://b.test/gifts/rose.gif?v=2");
     EXPECT_EQ(recorder->reports[1].frames, 2u);
+    EXPECT_DOUBLE_EQ(recorder->reports[1].duration, 0.25); // Kept as "%f" text, read back unchanged.
     EXPECT_EQ(fake.requestCount(), 1u);
     EXPECT_EQ(GifDownloaderQueue::fileNameFor(kRose, false),
         GifDownloaderQueue::fileNameFor("http://b.test/gifts/rose.gif?v=2", false));
@@ -96,7 +96,6 @@ TEST_F(GifDownloaderQueueTest, anEmptyOrFailedDownloadIsReportedAndTheNextAddLoa
     run();
     ASSERT_EQ(recorder->reports.size(), 2u);
     EXPECT_EQ(recorder->reports[1].kind, "failed");
-    EXPECT_TRUE(queue->downloaderDict().empty());
 
     fake.respond("GET", "/gifts/rose.gif", kit::testing::FakeReply::bytes(gifBytes({ 10 }), "image/gif"));
     add(kRose);
@@ -118,7 +117,6 @@ TEST_F(GifDownloaderQueueTest, afterStoppingNothingIsReportedAndTheSameAddressLo
     kit::RunLoop::main().advance(2);
     run();
     EXPECT_EQ(recorder->reports.size(), 1u);
-    EXPECT_TRUE(queue->imagesAryDict().empty());
 
     queue->setDelegate(recorder);
     add(kRose); // The memory is gone: the picture comes from the file cache, not inside the call.

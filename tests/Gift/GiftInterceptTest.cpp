@@ -58,7 +58,7 @@ TEST_F(GiftInterceptTest, withoutOwnedGiftsThePanelOffersTheProductsAndItsHeight
     offer({ offered("301", "giftsingle"), offered("302", "giftsingle"), offered("303", "giftpackn") });
     open(R"({"retcode":0})");
     ASSERT_TRUE(intercept());
-    auto panel = intercept()->giftInterceptView();
+    auto panel = shownOn<GiftInterceptView>(intercept());
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->frame().height(), 286);
     EXPECT_EQ(panel->giftsAry().size(), 3u);
@@ -95,7 +95,7 @@ TEST_F(GiftInterceptTest, theMembersChoiceEndsTheOfferWithItsOutcome)
         ASSERT_TRUE(shown);
         advance(0.3);
         run();
-        c.choose(*shown->giftInterceptView());
+        c.choose(*shownOn<GiftInterceptView>(shown));
         EXPECT_TRUE(screen->giftInterceptViewController()); // Still sliding away.
         advance(0.3);
         run();
@@ -120,7 +120,7 @@ TEST_F(GiftInterceptTest, aFailedRequestEndsAtTheStoreAndADisappearingScreenCanc
     open(R"({"data":[]})");
     auto cancelled = intercept();
     ASSERT_TRUE(cancelled);
-    EXPECT_EQ(cancelled->giftInterceptView()->frame().height(), 180);
+    EXPECT_EQ(shownOn<GiftInterceptView>(cancelled)->frame().height(), 180);
     screen->viewWillDisappear(false);
     EXPECT_EQ(cancelled->giftInterceptType(), GiftIntercept::kCancelled);
     EXPECT_FALSE(screen->giftInterceptViewController());

@@ -7,6 +7,7 @@
 #include "tests/Gift/GiftTestSupport.h"
 
 #include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 
@@ -48,6 +49,12 @@ protected:
         run();
         return gifts;
     }
+    // The list the member sees under the segments.
+    static std::shared_ptr<PersonGiftListViewController> shownList(const std::shared_ptr<MyGiftViewController>& gifts)
+    {
+        auto table = shownOn<kit::ui::TableView>(gifts);
+        return table ? std::dynamic_pointer_cast<PersonGiftListViewController>(table->dataSource()) : nullptr;
+    }
     size_t listRequests(const char* fun) const
     {
         size_t count = 0;
@@ -56,15 +63,27 @@ protected:
         return count;
     }
 
+    // Whether the list shows `message` to the member (on its empty-list placeholder).
+    static bool shownText(const std::shared_ptr<PersonGiftListViewController>& list, const std::string& message)
+    {
+        return kit::testing::UiDriver(list->view()).findByText(message) != nullptr;
+    }
+
     std::vector<std::pair<uint32_t, uint32_t>> opened; // Entrance code and member.
 };
 
 TEST_F(MyGiftsTest, theSegmentToOpenLoadsItsListOnceAndSwitchingBackKeepsIt)
 {
-    fake.respond("GET", "/app.php", page(0, 2, 1));
-    EXPECT_EQ(open(1)->activeViewController()->received(), false);
-    EXPECT_EQ(open(2)->activeViewController()->received(), true);
-    navigation->popToRootViewControllerAnimated(false);
+    const std::pair<unsigned, const char*> cases[] = { { 1, "listsendgift" }, { 2, "listreceivegift" } };
+    for (const auto& [gotoIndex, fun] : cases) {
+        SCOPED_TRACE(gotoIndex);
+        fake.clear();
+        fake.respond("GET", "/app.php", page(0, 2, 1));
+        open(gotoIndex);
+        EXPECT_EQ(listRequests(fun), 1u);
+        EXPECT_EQ(fake.requestsTo("/app.php").size(), 1u);
+        navigation->popToRootViewControllerAnimated(false);
+    }
     fake.clear();
     fake.respond("GET", "/app.php", page(0, 2, 1));
     auto gifts = open(0);
@@ -76,46 +95,45 @@ TEST_F(MyGiftsTest, theSegmentToOpenLoadsItsListOnceAndSwitchingBackKeepsIt)
     run();
     EXPECT_EQ(listRequests("listreceivegift"), 1u);
     EXPECT_EQ(listRequests("listsendgift"), 1u);
-    EXPECT_EQ(gifts->segmentedViewControllers()[0]->dataSource().size(), 2u);
+    gifts->mySegmentedValueChanged(0);
+    run();
+    EXPECT_EQ(shownOn<kit::ui::TableView>(gifts)->numberOfRowsInSection(0), 2);
 }
 
 TEST_F(MyGiftsTest, pagesFollowTheServiceAndAFailedPageIsAskedAgain)
 {
     fake.respond("GET", "/app.php", page(0, 10, 0));
-    auto list = open(0)->activeViewController();
-    ASSERT_EQ(list->dataSource().size(), 10u); // The element that is no dictionary is skipped.
-    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 11);
+    auto list = shownList(open(0));
+    // The element that is no dictionary is skipped; the eleventh row loads more.
+    ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 11);
     EXPECT_EQ(list->heightForRowAtIndexPath(*list->tableView(), { 0, 10 }), 44);
     list->cellForRowAtIndexPath(*list->tableView(), { 0, 10 }); // The load-more row, as it scrolls in.
 
     fake.respond("GET", "/app.php", R"({"retcode":0})");
     list->loadMoreTableViewDataSource();
     run();
-    EXPECT_EQ(list->pageIndex(), 1);
     fake.respond("GET", "/app.php", page(10, 3, 1));
     list->loadMoreTableViewDataSource();
     run();
     EXPECT_NE(lastQuery("listreceivegift").find("page=2&pagenum=10"), std::string::npos);
-    EXPECT_EQ(list->dataSource().size(), 13u);
-    EXPECT_FALSE(list->showLoadMore());
-    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 13);
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 13); // No load-more row after the last page.
 }
 
 TEST_F(MyGiftsTest, emptyAndFailedListsSayWhy)
 {
     fake.respond("GET", "/app.php", R"({"retcode":1,"datafinish":1,"data":[]})");
-    auto list = open(0)->activeViewController();
-    EXPECT_EQ(list->noContentView()->text()->text(), text("more_gift_receive_empty"));
+    auto list = shownList(open(0));
+    EXPECT_TRUE(shownText(list, text("more_gift_receive_empty")));
     fake.respond("GET", "/app.php", kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     list->reloadTableViewDataSource();
     run();
-    EXPECT_EQ(list->noContentView()->text()->text(), text("connect_err_list"));
+    EXPECT_TRUE(shownText(list, text("connect_err_list")));
 }
 
 TEST_F(MyGiftsTest, aRowOpensTheGiverAndItsAvatarTheMemberItNames)
 {
     fake.respond("GET", "/app.php", page(0, 1, 1));
-    auto list = open(0)->activeViewController();
+    auto list = shownList(open(0));
     auto cell = std::dynamic_pointer_cast<GiftRecordCell>(list->tableView()->cellForRowAtIndexPath({ 0, 0 }));
     ASSERT_TRUE(cell);
     list->avatarBtnDown(*cell->avatarButton());
@@ -129,7 +147,7 @@ TEST_F(MyGiftsTest, aReceivedGiftIsAnsweredWithAGiftOrAMail)
 {
     fake.respond("GET", "/app.php", page(0, 1, 1));
     auto gifts = open(0);
-    auto list = gifts->activeViewController();
+    auto list = shownList(gifts);
     auto cell = std::dynamic_pointer_cast<GiftRecordCell>(list->tableView()->cellForRowAtIndexPath({ 0, 0 }));
     ASSERT_TRUE(cell);
     fake.respond("GET", "/app.php", kit::testing::FakeReply::json("{}").after(10));
@@ -158,14 +176,24 @@ TEST_F(MyGiftsTest, aReceivedGiftIsAnsweredWithAGiftOrAMail)
 TEST_F(MyGiftsTest, aMemoryWarningDropsThePicturesUntilTheRowsShowAgain)
 {
     fake.respond("GET", "/app.php", page(0, 2, 1));
-    auto list = open(0)->activeViewController();
-    ASSERT_FALSE(list->dataSource()[0]->gifFrames.empty());
+    auto list = shownList(open(0));
+    // Whether each row's gift picture plays, as the member sees the list.
+    auto playing = [&list] {
+        std::vector<bool> rows;
+        for (int row = 0; row < 2; ++row) {
+            auto cell = list->tableView()->cellForRowAtIndexPath({ 0, row });
+            rows.push_back(cell && kit::testing::UiDriver(cell).find([](const kit::ui::View& view) {
+                auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
+                return picture && picture->isAnimating();
+            }));
+        }
+        return rows;
+    };
+    EXPECT_EQ(playing(), (std::vector<bool> { true, true }));
     list->didReceiveMemoryWarning();
-    for (const auto& record : list->dataSource())
-        EXPECT_TRUE(record->gifFrames.empty());
+    EXPECT_EQ(playing(), (std::vector<bool> { false, false }));
     run(); // The rows on screen load them again.
-    for (const auto& record : list->dataSource())
-        EXPECT_EQ(record->gifFrames.size(), 1u);
+    EXPECT_EQ(playing(), (std::vector<bool> { true, true }));
     EXPECT_EQ(UserGiftInfo::initWithMyGiftDictionary(kit::Value::object())->gift->name, "name");
 }
 
