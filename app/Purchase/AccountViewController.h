@@ -52,7 +52,6 @@ public:
     const std::vector<AccountSectionModel>& entries() const { return m_entries; }
     const std::shared_ptr<kit::ui::FolderTableView>& tableView() const { return m_tableView; }
     const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    const std::shared_ptr<ServiceDetailView>& serviceDetailView() const { return m_serviceDetailView; }
 
     void getAccountData();
     void getReadMailStamp();

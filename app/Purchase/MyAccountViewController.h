@@ -48,7 +48,6 @@ public:
     // None until the first answer.
     const std::optional<std::vector<MyAccountService>>& entries() const { return m_entries; }
     const std::shared_ptr<kit::ui::FolderTableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<ServiceDetailView>& serviceDetailView() const { return m_serviceDetailView; }
 
     void getAllService();
     void getStampInfo();

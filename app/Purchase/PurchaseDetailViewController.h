@@ -50,7 +50,6 @@ public:
 
     const std::string& type() const { return m_type; }
     const std::vector<std::shared_ptr<ProductInfo>>& entries() const { return m_entries; }
-    const std::shared_ptr<PurchaseHeaderView>& headerView() const { return m_headerView; }
     const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
 
     void cancelAllActions() override;

@@ -56,7 +56,6 @@ public:
     void setDetailType(std::string detailType) { m_detailType = std::move(detailType); }
     const std::vector<std::shared_ptr<PurchaseInfo>>& entries() const { return m_entries; }
     const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<PurchaseHeaderView>& headerView() const { return m_headerView; }
 
     // The banner's reports: a banner that has an ad takes its row, one that has none gives it up.
     void adViewIsReadyToShow() override;

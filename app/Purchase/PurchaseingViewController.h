@@ -60,7 +60,6 @@ public:
     using ATViewController::purchaseSended;
     using ATViewController::purchaseSuccessed;
 
-    const std::shared_ptr<ProductInfo>& productInfo() const { return m_settings.productInfo; }
     // The store transaction this engine's payment became; none before the payment.
     const std::string& transactionIdentifier() const { return m_transactionIdentifier; }
 

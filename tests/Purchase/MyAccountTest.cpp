@@ -195,7 +195,7 @@ TEST_F(MyAccountTest, aRowFoldsOutWhatItIsAbout)
         screen->didSelectRowAtIndexPath(*screen->tableView(), c.row);
         EXPECT_EQ(screen->tableView()->openFolderIndexPath(), c.row);
         run();
-        EXPECT_EQ(kit::testing::UiDriver::textsOf(*screen->serviceDetailView()),
+        EXPECT_EQ(kit::testing::UiDriver::textsOf(*shownOn<ServiceDetailView>(*screen)),
             std::vector<std::string> { c.summary });
         screen->tableView()->closeCurrentFolder();
     }

@@ -103,12 +103,18 @@ TEST_F(PurchaseHandoffsTest, offersBoughtByNameAreStoreProductsOnlyInStoreChanne
     EXPECT_FALSE(buyer->purchaseingViewController());
 
     ShareData::sharedInstance().deviceInfo()->channelID = 1;
+    fake.respond("GET", kBuyPath, R"({"retcode":1,"tmpvalide":"v1"})");
     buyer->purchaseDiamond("dia1");
+    run();
     auto engine = this->engine();
     ASSERT_TRUE(engine);
     EXPECT_EQ(engine->purchaseingTag(), PurchaseEngine::kDiamondTag);
-    EXPECT_EQ(engine->productInfo()->productid, "com.zelmora.client.diamond.30");
-    EXPECT_EQ(engine->productInfo()->type, "diamond");
+    ASSERT_EQ(fake.requestsTo(kBuyPath).size(), 1u);
+    auto preOrder = fake.requestsTo(kBuyPath)[0].query.value_or("");
+    EXPECT_NE(preOrder.find("&productid=com.zelmora.client.diamond.30&"), std::string::npos);
+    EXPECT_NE(preOrder.find("&statisticsid=dia1&"), std::string::npos);
+    ASSERT_EQ(store().pendingPayments().size(), 1u);
+    EXPECT_EQ(store().pendingPayments()[0]->payment().productIdentifier, "com.zelmora.client.diamond.30");
 }
 
 TEST_F(PurchaseHandoffsTest, productSheetGroupsStampsAndServicesUnderTheirTitles)
