@@ -51,8 +51,6 @@ public:
     // Null for bytes that are no JSON.
     static kit::Value JSONObjectWithData(const std::string& data);
 
-    const std::shared_ptr<QWeiboSendView>& qSendView() const { return m_qSendView; }
-
 private:
     void openSendView();
     void didGetRequestToken(const kit::Result<std::string>& reply);

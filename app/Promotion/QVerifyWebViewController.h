@@ -41,8 +41,6 @@ public:
     void webViewDidFinishLoad(kit::ui::WebView&) override;
     void webViewDidFailLoadWithError(kit::ui::WebView&, const kit::Error&) override;
 
-    const std::shared_ptr<kit::ui::WebView>& webView() const { return m_webView; }
-
 private:
     // The verifier of an address on the callback host; none for any other address.
     std::optional<std::string> verifierOf(const kit::UrlRequest& request) const;

@@ -58,11 +58,6 @@ public:
     void clearImageBtnTouched();
     void textLengthCount();
 
-    const std::shared_ptr<kit::ui::TextView>& weiboContentTextView() const { return m_weiboContentTextView; }
-    const std::shared_ptr<kit::ui::Button>& sendWeiboButton() const { return m_sendWeiboButton; }
-    const std::shared_ptr<kit::ui::Label>& wordCountLabel() const { return m_wordCountLabel; }
-    const std::shared_ptr<kit::ui::View>& panelView() const { return m_panelView; }
-    const std::shared_ptr<kit::ui::ImageView>& weiboImageView() const { return m_weiboImageView; }
     bool isSending() const { return m_connection != nullptr; }
 
     void textViewDidChange(kit::ui::TextView&) override;

@@ -40,8 +40,6 @@ public:
     void dismiss();
     void dismissWithBlock(Block block);
 
-    const std::shared_ptr<kit::ui::View>& shareView() const { return m_shareView; }
-
 private:
     void fillShareView();
     void addShareButton(int index, const char* imageName, const char* titleKey, void (ShareActionSheet::*action)());

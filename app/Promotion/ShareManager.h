@@ -50,8 +50,6 @@ public:
 
     static void alert(const std::string& text);
 
-    const std::shared_ptr<SinaWeiBo>& sina() const { return m_sina; }
-
 private:
     void shareBySms();
     void shareByMail();

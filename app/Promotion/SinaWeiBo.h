@@ -44,9 +44,6 @@ public:
     std::string shareText() const;
     std::shared_ptr<kit::ui::Image> shareImage() const;
 
-    const std::shared_ptr<kit::services::OAuth2Engine>& weiBoEngine() const { return m_weiBoEngine; }
-    const std::shared_ptr<kit::services::OAuth2SendView>& sendView() const { return m_sendView; }
-
     void engineAlreadyLoggedIn(kit::services::OAuth2Engine& engine) override;
     void engineDidLogIn(kit::services::OAuth2Engine& engine) override;
     void engineDidFailToLogInWithError(kit::services::OAuth2Engine&, const kit::Error&) override;

@@ -58,8 +58,6 @@ public:
 
     void setDelegate(std::weak_ptr<ZMAdManagerDelegate> delegate) { m_delegate = std::move(delegate); }
     const std::vector<std::shared_ptr<ZMAd>>& adInfoList() const { return m_adInfoList; }
-    const HttpAsyncActionQueue& actionQueue() const { return m_actionQueue; }
-    const std::shared_ptr<TimerManager>& timer() const { return m_timer; }
 
 private:
     void tellDelegate(void (ZMAdManagerDelegate::*event)());

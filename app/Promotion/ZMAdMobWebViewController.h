@@ -44,9 +44,6 @@ public:
     void setToUid(uint32_t toUid) { m_toUid = toUid; }
     uint32_t toUid() const { return m_toUid; }
     const std::shared_ptr<kit::ui::WebView>& serviceWeb() const { return m_serviceWeb; }
-    const std::shared_ptr<kit::ui::ActivityIndicatorView>& activityView() const { return m_activityView; }
-    // The purchase waiting for the member's word, if any.
-    const std::shared_ptr<ProductInfo>& pendingPurchase() const { return m_pendingPurchase; }
 
     // Routes a product bought on the page: gift packs, further pages and the buy centre open at
     // once, the purchase engine only after the member confirmed.
@@ -70,7 +67,7 @@ private:
     std::shared_ptr<kit::ui::ActivityIndicatorView> m_activityView;
     kit::UrlRequest m_request;
     uint32_t m_toUid = 0;
-    std::shared_ptr<ProductInfo> m_pendingPurchase;
+    std::shared_ptr<ProductInfo> m_pendingPurchase; // Waiting for the member's word.
     int m_pendingTag = 0;
     uint32_t m_pendingToUid = 0;
 };

@@ -44,16 +44,9 @@ public:
     void startRequest() override;
     void stopRequest() override;
     void setIsCanClosed(bool isCanClosed) override { m_isCanClosed = isCanClosed; }
-    bool isCanClosed() const { return m_isCanClosed; }
     uint32_t suggestHeight() const override { return m_suggestHeight; }
     void setDelegate(std::weak_ptr<ZMAdViewDelegate> delegate) { m_delegate = std::move(delegate); }
     int32_t adTag() const { return m_adTag; }
-    bool isSupportMoreAds() const { return m_isSupportMoreAds; }
-    uint32_t currentPage() const { return m_currentPage; }
-    const std::shared_ptr<ZMAdManager>& adManager() const { return m_adManager; }
-    const std::shared_ptr<kit::ui::ScrollView>& containView() const { return m_containView; }
-    const std::vector<std::shared_ptr<ZMAdCell>>& cellViews() const { return m_cellViews; }
-    const std::shared_ptr<TimerManager>& timer() const { return m_timer; }
 
     void layoutSubviews() override;
     void closeBtnClicked();

@@ -132,7 +132,6 @@ void ZMAdmobViewController::adPullReturned(const kit::Value& value)
     const auto reply = SingleAdReply::read(value);
     if (!reply.succeeded()) {
         m_adStatus = "hidden";
-        m_adImageReadyDone = false;
         return;
     }
     m_adStatus = reply.status;
@@ -148,12 +147,10 @@ void ZMAdmobViewController::adPullReturned(const kit::Value& value)
             m_imageDownloader = ImageDownloader::create();
             m_imageDownloader->setDelegate(weakSelf<ZMAdmobViewController>());
         }
-        m_adImageReadyDone = false;
         return m_imageDownloader->startDownload(m_imageUrl);
     }
     if (m_label)
         m_label->setText(reply.content);
-    m_adUserControlStatus = 0;
     tellHost(&ZMAdMobDelegate::adRequestFinished);
 }
 
@@ -173,8 +170,6 @@ void ZMAdmobViewController::appImageDidLoadWithTag(const std::shared_ptr<kit::ui
 {
     if (!image)
         return;
-    m_adImageReadyDone = true;
-    m_adUserControlStatus = 0;
     if (!m_delegate.lock())
         return;
     if (m_imageView)
@@ -197,7 +192,6 @@ void ZMAdmobViewController::handleSingleTap(kit::ui::GestureRecognizer& recogniz
 
 void ZMAdmobViewController::closeAdView()
 {
-    m_adUserControlStatus = 1;
     tellHost(&ZMAdMobDelegate::adViewCanceled);
 }
 

@@ -55,12 +55,6 @@ public:
     bool isAdShown() const override { return m_isAdShown; }
     void setIsAdShown(bool isAdShown) override { m_isAdShown = isAdShown; }
 
-    const std::string& adStatus() const { return m_adStatus; }
-    uint32_t adUserControlStatus() const { return m_adUserControlStatus; }
-    bool adImageReadyDone() const { return m_adImageReadyDone; }
-    const std::shared_ptr<kit::ui::Label>& label() const { return m_label; }
-    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
-
     void pullAd();
     void adPullReturned(const kit::Value& value);
     void closeAdView();
@@ -82,12 +76,10 @@ private:
     void tellHost(void (ZMAdMobDelegate::*event)());
 
     std::string m_adStatus;
-    uint32_t m_adUserControlStatus = 0;
     std::string m_actionType;
     std::string m_target;
     std::string m_imageUrl;
     std::shared_ptr<ImageDownloader> m_imageDownloader;
-    bool m_adImageReadyDone = false;
     std::weak_ptr<ZMAdMobDelegate> m_delegate;
     std::weak_ptr<kit::ui::ViewController> m_rootViewController;
     uint32_t m_adID = 0;

@@ -5,6 +5,8 @@
 
 #include "tests/Purchase/PurchaseTestSupport.h"
 
+#include "Promotion/ZMAdCell.h"
+
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/media/Image.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +31,18 @@
 namespace zelmora::testing {
 
 using Jump = std::pair<int, std::optional<std::string>>;
+
+// The pages of an ad banner as the member swipes through them, left to right.
+inline std::vector<std::shared_ptr<ZMAdCell>> adPages(const std::shared_ptr<kit::ui::View>& banner)
+{
+    std::vector<std::shared_ptr<ZMAdCell>> pages;
+    for (const auto& view : kit::testing::UiDriver(banner).findAll(
+             [](const kit::ui::View& view) { return dynamic_cast<const ZMAdCell*>(&view) != nullptr; }))
+        pages.push_back(std::static_pointer_cast<ZMAdCell>(view));
+    std::stable_sort(pages.begin(), pages.end(),
+        [](const auto& a, const auto& b) { return a->frame().minX() < b->frame().minX(); });
+    return pages;
+}
 
 // The application's window and its delegate's record of the jumps asked for.
 using JumpRecorder = RecordingFrame;

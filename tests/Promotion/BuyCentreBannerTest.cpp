@@ -1,4 +1,4 @@
-#include "tests/Purchase/PurchaseTestSupport.h"
+#include "tests/Promotion/AdTestSupport.h"
 
 #include "Handoff/AdBanner.h"
 #include "Promotion/AdScreens.h"
@@ -41,19 +41,18 @@ TEST_F(BuyCentreBannerTest, phonesShowTheBannerInTheFirstRow)
     auto banner = std::dynamic_pointer_cast<ZMAdView>(buyCentre->bannerView());
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->frame(), kit::ui::Rect(0, 0, 320, 83));
-    EXPECT_FALSE(banner->isCanClosed());
     EXPECT_NE(fake.requestsTo("/mkt/appyxwz").front().query->find("location=iPhone_3&"), std::string::npos);
     ASSERT_EQ(buyCentre->tableView()->numberOfRowsInSection(0), 1);
     auto row = buyCentre->tableView()->cellForRowAtIndexPath({ 0, 0 });
     ASSERT_TRUE(row);
     EXPECT_EQ(banner->superview().get(), row->contentView().get());
 
-    ASSERT_TRUE(driver.tap(banner->subviews().back())); // The close area.
+    ASSERT_TRUE(driver.tap(banner->subviews().back())); // The close area does nothing here.
     EXPECT_EQ(buyCentre->tableView()->numberOfRowsInSection(0), 1);
 
-    ASSERT_TRUE(driver.tap(banner->cellViews()[1]->viewWithTag(ZMAdCell::kTapButtonTag)));
+    ASSERT_TRUE(driver.tap(adPages(banner)[1]->viewWithTag(ZMAdCell::kTapButtonTag)));
     advance(5);
-    ASSERT_TRUE(driver.tap(banner->cellViews()[2]->viewWithTag(ZMAdCell::kTapButtonTag)));
+    ASSERT_TRUE(driver.tap(adPages(banner)[2]->viewWithTag(ZMAdCell::kTapButtonTag)));
     run();
     EXPECT_EQ(fake.requestsTo("/mkt/adviewclk").size(), 2u);
     EXPECT_EQ(appDelegate->jumps, (std::vector<std::pair<int, std::optional<std::string>>> { { 606, "31&" } }));

@@ -41,6 +41,9 @@ protected:
         return std::dynamic_pointer_cast<QVerifyWebViewController>(navigation->topViewController());
     }
 
+    // The post dialog over the window, while it shows.
+    std::shared_ptr<QWeiboSendView> dialog() const { return driver.findByType<QWeiboSendView>(); }
+
     std::shared_ptr<QQWeiBo> route = QQWeiBo::create();
     std::shared_ptr<Publisher> publisher = std::make_shared<Publisher>();
 };
@@ -49,9 +52,8 @@ TEST_F(QQWeiBoTest, storedTokenOpensTheDialogWithoutAnyPage)
 {
     authorize();
     share();
-    ASSERT_TRUE(route->qSendView());
-    EXPECT_TRUE(route->qSendView()->superview());
-    EXPECT_EQ(route->qSendView()->weiboContentTextView()->text(), "Zelmora!");
+    ASSERT_TRUE(dialog());
+    EXPECT_EQ(kit::testing::UiDriver(dialog()).findByType<kit::ui::TextView>()->text(), "Zelmora!");
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     EXPECT_TRUE(fake.requests().empty());
 }
@@ -66,7 +68,7 @@ TEST_F(QQWeiBoTest, threeLeggedFlowStoresTheAccessTokenInTheKeychain)
     EXPECT_NE(requestToken.headers.value("Authorization").value_or("").find("oauth_callback=\"http%3A%2F%2Fzelmora.test%2Fshare%2Foauth1\""),
         std::string::npos);
     advance(1);
-    auto& web = *page()->webView();
+    auto& web = *kit::testing::UiDriver(page()->view()).findByType<kit::ui::WebView>();
     EXPECT_EQ(web.startedRequests().at(0).url->absoluteString(), ServiceHosts::shared().oauth1OpenHost + "/cgi-bin/authorize?oauth_token=rt1");
 
     const auto callback = AppSettings::shared().oauth1CallbackUrl;
@@ -87,7 +89,7 @@ TEST_F(QQWeiBoTest, threeLeggedFlowStoresTheAccessTokenInTheKeychain)
     }
     EXPECT_FALSE(page()->webViewShouldStartLoadWithRequest(web,
         kit::UrlRequest(kit::Url::parse(callback + "?oauth_token=rt1&oauth_verifier=v%2B1")), kit::ui::WebViewNavigationType::LinkClicked));
-    ASSERT_TRUE(waitFor([this] { return route->qSendView() != nullptr; }));
+    ASSERT_TRUE(waitFor([this] { return dialog() != nullptr; }));
     auto accessToken = fake.lastRequest();
     EXPECT_EQ(accessToken.path, "/cgi-bin/access_token");
     EXPECT_NE(accessToken.headers.value("Authorization").value_or("").find("oauth_verifier=\"v%252B1\""), std::string::npos);
@@ -126,7 +128,7 @@ TEST_F(QQWeiBoTest, onlyErrcodeZeroIsASuccess)
         EXPECT_EQ(device().QQTokenKey.empty(), c.tokenCleared);
         EXPECT_EQ(DeviceInfo().QQTokenKey.empty(), c.tokenCleared);
         advance(1);
-        EXPECT_EQ(route->qSendView()->superview() == nullptr, std::string(c.event ? c.event : "") == "ok 3");
+        EXPECT_EQ(dialog() == nullptr, std::string(c.event ? c.event : "") == "ok 3");
     }
 }
 

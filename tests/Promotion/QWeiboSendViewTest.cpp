@@ -71,6 +71,16 @@ protected:
         return image;
     }
 
+    static std::shared_ptr<kit::ui::TextView> textArea(const std::shared_ptr<QWeiboSendView>& dialog)
+    {
+        return kit::testing::UiDriver(dialog).findByType<kit::ui::TextView>();
+    }
+    // The panel the dialog's controls sit on.
+    static std::shared_ptr<kit::ui::View> panel(const std::shared_ptr<QWeiboSendView>& dialog)
+    {
+        return textArea(dialog)->superview();
+    }
+
     std::shared_ptr<Listener> listener = std::make_shared<Listener>();
 };
 
@@ -88,13 +98,16 @@ TEST_F(QWeiboSendViewTest, countLabelAndSendButtonFollowTheText)
         { repeated("\xE4\xBD\xA0", 141), "-1", false, true },
     };
     auto dialog = open("");
+    kit::testing::UiDriver onDialog(dialog);
+    auto send = std::dynamic_pointer_cast<kit::ui::Button>(onDialog.findByText(text("send")));
+    ASSERT_TRUE(send);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        dialog->weiboContentTextView()->setText(c.text);
-        dialog->textViewDidChange(*dialog->weiboContentTextView());
-        EXPECT_EQ(dialog->wordCountLabel()->text(), c.label);
-        EXPECT_EQ(dialog->sendWeiboButton()->isEnabled(), c.enabled);
-        EXPECT_EQ(dialog->wordCountLabel()->textColor() == kit::ui::Color::redColor(), c.red);
+        ASSERT_TRUE(driver.replaceText(textArea(dialog), c.text));
+        auto count = std::dynamic_pointer_cast<kit::ui::Label>(onDialog.findByText(c.label));
+        ASSERT_TRUE(count);
+        EXPECT_EQ(send->isEnabled(), c.enabled);
+        EXPECT_EQ(count->textColor() == kit::ui::Color::redColor(), c.red);
     }
 }
 
@@ -114,9 +127,15 @@ TEST_F(QWeiboSendViewTest, textAndImageGoToTheirOwnPathsSigned)
     fake.respond("POST", "/api/t/add", R"({"errcode":0})");
     fake.respond("POST", "/api/t/add_pic", R"({"errcode":0})");
 
-    auto withImage = open("Look", photo(300, 200));
-    EXPECT_EQ(withImage->weiboImageView()->frame().size.width, 120);
-    EXPECT_EQ(withImage->weiboImageView()->frame().size.height, 80);
+    auto image = photo(300, 200);
+    auto withImage = open("Look", image);
+    auto shown = kit::testing::UiDriver(withImage).find([&](const kit::ui::View& view) {
+        auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
+        return picture && picture->image() == image;
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->frame().size.width, 120);
+    EXPECT_EQ(shown->frame().size.height, 80);
     withImage->sendBtnTouched();
     run();
     auto picture = fake.lastRequest();
@@ -154,13 +173,13 @@ TEST_F(QWeiboSendViewTest, connectionFailureIsToldWithItsText)
 TEST_F(QWeiboSendViewTest, keyboardLiftsThePanelOnPhonesOnly)
 {
     auto dialog = open("Hello");
-    ASSERT_EQ(dialog->panelView()->frame(), kit::ui::Rect(16, 63, 288, 335));
-    dialog->weiboContentTextView()->becomeFirstResponder();
+    ASSERT_EQ(panel(dialog)->frame(), kit::ui::Rect(16, 63, 288, 335));
+    textArea(dialog)->becomeFirstResponder();
     advance(0.5);
-    EXPECT_EQ(dialog->panelView()->frame(), kit::ui::Rect(16, 12, 288, 437));
-    dialog->weiboContentTextView()->resignFirstResponder();
+    EXPECT_EQ(panel(dialog)->frame(), kit::ui::Rect(16, 12, 288, 437));
+    textArea(dialog)->resignFirstResponder();
     advance(0.5);
-    EXPECT_EQ(dialog->panelView()->frame(), kit::ui::Rect(16, 63, 288, 335));
+    EXPECT_EQ(panel(dialog)->frame(), kit::ui::Rect(16, 63, 288, 335));
 }
 
 } // namespace zelmora::testing

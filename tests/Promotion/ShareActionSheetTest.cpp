@@ -21,6 +21,12 @@ protected:
         sheet->setSendWeiXinFriend([this] { events.push_back("timeline"); });
         return sheet;
     }
+    // The white panel that holds the sheet's buttons.
+    static std::shared_ptr<kit::ui::View> panelOf(const std::shared_ptr<ShareActionSheet>& sheet)
+    {
+        return kit::testing::UiDriver(sheet).findByType<kit::ui::Button>()->superview();
+    }
+
     std::vector<std::string> events;
 };
 
@@ -29,7 +35,7 @@ TEST_F(ShareActionSheetTest, panelSitsAtTheBottomWithTwoEvenlySpacedButtons)
     auto sheet = openSheet();
     const double width = sheet->bounds().width();
     advance(ShareActionSheet::kSlideDuration);
-    EXPECT_EQ(sheet->shareView()->frame(), kit::ui::Rect(0, sheet->bounds().height() - 147, width, 147));
+    EXPECT_EQ(panelOf(sheet)->frame(), kit::ui::Rect(0, sheet->bounds().height() - 147, width, 147));
     auto buttons = kit::testing::UiDriver(sheet).findAll([](const kit::ui::View& view) { return dynamic_cast<const kit::ui::Button*>(&view); });
     ASSERT_EQ(buttons.size(), 2u);
     const double gap = (width - 114) / 3;
@@ -43,7 +49,7 @@ TEST_F(ShareActionSheetTest, withoutDismissBlockTheDimmedAreaKeepsTheSheet)
     advance(1);
     ASSERT_TRUE(driver.tap(sheet));
     advance(1);
-    EXPECT_EQ(sheet->shareView()->frame().minY(), sheet->bounds().height() - 147);
+    EXPECT_EQ(panelOf(sheet)->frame().minY(), sheet->bounds().height() - 147);
     sheet->sendWeiXinFriend();
     EXPECT_EQ(events, std::vector<std::string> { "timeline" });
 

@@ -134,14 +134,17 @@ protected:
     void signIn(const std::string& tokenReply)
     {
         fake.respond("POST", "/oauth2/access_token", tokenReply);
-        auto panel = manager->sina()->weiBoEngine()->logInView();
-        ASSERT_TRUE(panel);
+        ASSERT_TRUE(driver.findByType<kit::services::OAuth2LogInView>());
         ASSERT_TRUE(driver.typeText(driver.findByText("User name"), "demo@zelmora.local"));
         ASSERT_TRUE(driver.typeText(driver.findByText("Password"), "demo1234"));
         ASSERT_TRUE(driver.tapText("Sign in"));
         run();
     }
-    std::shared_ptr<kit::services::OAuth2SendView> dialog() const { return manager->sina()->sendView(); }
+    // The post dialog over the window, while it shows.
+    std::shared_ptr<kit::services::OAuth2SendView> dialog() const
+    {
+        return driver.findByType<kit::services::OAuth2SendView>();
+    }
 };
 
 TEST_F(SinaRouteTest, settingsShareSignsInThenOpensTheApplicationPost)
@@ -212,7 +215,10 @@ TEST_F(SinaRouteTest, cancelledSingleSignOnEndsSilently)
     kit::NotificationCenter::defaultCenter().post(Notification_HandleOpenUrl, nullptr,
         kit::Value { { "url", "zelmora://sso?access_token=forged&expires_in=3600" } });
     run();
-    EXPECT_FALSE(manager->sina()->weiBoEngine()->isLoggedIn());
+    size_t asked = kit::ui::Application::sharedApplication().openedURLs().size();
+    share(ShareService::kByOAuth2Microblog); // Still signed out: the sign-in is asked for again.
+    EXPECT_FALSE(dialog());
+    EXPECT_EQ(kit::ui::Application::sharedApplication().openedURLs().size(), asked + 1);
 }
 
 } // namespace zelmora::testing

@@ -142,8 +142,7 @@ TEST_F(ZMAdManagerTest, clicksAreReportedOncePerAdWhileTheirReportRuns)
     auto clicks = fake.requestsTo(kClick);
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_EQ(clicks[0].query, "location=iPhone_3&uid=4242&product=1&token=t1&ad_id=7");
-    EXPECT_TRUE(manager->actionQueue().dicActions().contains(kit::Value(1007)));
-    EXPECT_TRUE(manager->actionQueue().dicActions().contains(kit::Value(1008)));
+    EXPECT_EQ(clicks[1].query, "location=iPhone_3&uid=4242&product=1&token=t1&ad_id=8");
 
     fake.respond("GET", kClick, R"({"retcode":1,"status":"show","adlist":[{"ad_id":1}]})");
     manager->didClickedAd(9);

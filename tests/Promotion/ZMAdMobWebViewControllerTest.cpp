@@ -65,7 +65,8 @@ TEST_F(ZMAdMobWebViewControllerTest, thePageLoadsAndItsTitleBecomesTheScreens)
     auto page = openPage();
     EXPECT_EQ(shownAddress(*page), kPage);
     EXPECT_EQ(page->title(), "Summer party");
-    EXPECT_FALSE(page->activityView()->isAnimating());
+    EXPECT_FALSE(kit::testing::UiDriver(page->view()).findByType<kit::ui::ActivityIndicatorView>())
+        << "the spinner is gone once the page loaded";
 
     kit::ui::WebView::setPage(kPage + "?untitled", {});
     page->serviceWeb()->clickLink(kPage + "?untitled");
@@ -117,7 +118,7 @@ TEST_F(ZMAdMobWebViewControllerTest, onlyTheServicesPagesCommandTheApplication)
     command(*foreign, "cmd=jump&go=301");
     command(*foreign, "cmd=buy&productid=x&flag=0");
     EXPECT_TRUE(appDelegate->jumps.empty());
-    EXPECT_FALSE(foreign->pendingPurchase());
+    EXPECT_FALSE(driver.isAlertShown()) << "no purchase to confirm";
     EXPECT_EQ(shownAddress(*foreign), kMarker + "?cmd=buy&productid=x&flag=0");
 }
 
@@ -149,14 +150,13 @@ TEST_F(ZMAdMobWebViewControllerTest, buyCommandsOpenTheirPagesAtOnce)
 TEST_F(ZMAdMobWebViewControllerTest, aPurchaseWaitsForTheMembersConfirmation)
 {
     auto page = openPage(kPage, 77);
-    command(*page, kit::format("cmd=buy&productid=%@&name=10%%20stamps&price=%%240.99&flag=0&statid=ad_summer", kStamps));
-    ASSERT_TRUE(page->pendingPurchase());
+    command(*page,
+        kit::format("cmd=buy&productid=%@&name=10%%20stamps&price=%%240.99&flag=0&statid=ad_summer", kStamps));
     EXPECT_FALSE(page->purchaseingViewController()) << "nothing is charged before the member says so";
     EXPECT_EQ(alertTitle(), text("admob_buy_confirm_title"));
     command(*page, "cmd=buy&productid=other&flag=2");
     ASSERT_TRUE(driver.pressAlertButton(text("cancel")));
     run();
-    EXPECT_FALSE(page->pendingPurchase());
     EXPECT_FALSE(page->purchaseingViewController());
     EXPECT_TRUE(fake.requestsTo(kBuyPath).empty());
 

@@ -7,6 +7,8 @@
 #include "Promotion/ZMAdView.h"
 
 #include "kit/foundation/Format.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/ScrollView.h"
 
 namespace zelmora::testing {
 
@@ -51,17 +53,24 @@ protected:
         return banner;
     }
     // The content of each page, left to right.
-    static std::vector<std::string> pages(const ZMAdView& banner)
+    static std::vector<std::string> pages(const std::shared_ptr<ZMAdView>& banner)
     {
         std::vector<std::string> contents;
-        for (const auto& cell : banner.cellViews())
+        for (const auto& cell : adPages(banner))
             contents.push_back(cell->adInfo()->content);
         return contents;
     }
-    void tapAd(const ZMAdView& banner, size_t page)
+    void tapAd(const std::shared_ptr<ZMAdView>& banner, size_t page)
     {
-        ASSERT_TRUE(driver.tap(banner.cellViews().at(page)->viewWithTag(ZMAdCell::kTapButtonTag)));
+        ASSERT_TRUE(driver.tap(adPages(banner).at(page)->viewWithTag(ZMAdCell::kTapButtonTag)));
         run();
+    }
+
+    // The page the banner shows, counted from the leftmost.
+    static int shownPage(const std::shared_ptr<ZMAdView>& banner)
+    {
+        auto scroll = kit::testing::UiDriver(banner).findByType<kit::ui::ScrollView>();
+        return int(scroll->contentOffset().x / scroll->bounds().width());
     }
 
     std::shared_ptr<Host> host = std::make_shared<Host>();
@@ -70,50 +79,48 @@ protected:
 TEST_F(ZMAdViewTest, twoAdsPageWithCopiesAndSlideEveryFiveSeconds)
 {
     auto banner = bannerFor(0, reply({ textAd(1, "A"), textAd(2, "B") }));
-    EXPECT_EQ(pages(*banner), (std::vector<std::string> { "B", "A", "B", "A" }));
-    EXPECT_EQ(banner->containView()->contentSize().width, 4 * 320.0);
-    EXPECT_EQ(banner->cellViews()[2]->frame(), kit::ui::Rect(640, 0, 320, 83));
-    EXPECT_EQ(banner->currentPage(), 1u);
-    EXPECT_TRUE(banner->isSupportMoreAds());
+    EXPECT_EQ(pages(banner), (std::vector<std::string> { "B", "A", "B", "A" }));
+    EXPECT_EQ(kit::testing::UiDriver(banner).findByType<kit::ui::ScrollView>()->contentSize().width, 4 * 320.0);
+    EXPECT_EQ(adPages(banner)[2]->frame(), kit::ui::Rect(640, 0, 320, 83));
+    EXPECT_EQ(shownPage(banner), 1);
     EXPECT_FALSE(host->events.empty());
     EXPECT_EQ(host->events.back(), "show");
 
     advance(4.9);
-    EXPECT_EQ(banner->currentPage(), 1u);
+    EXPECT_EQ(shownPage(banner), 1);
     advance(0.1);
-    EXPECT_EQ(banner->currentPage(), 2u);
+    EXPECT_EQ(shownPage(banner), 2);
     advance(5);
-    EXPECT_EQ(banner->currentPage(), 1u) << "from the last ad back to the first";
+    EXPECT_EQ(shownPage(banner), 1) << "from the last ad back to the first";
 }
 
 TEST_F(ZMAdViewTest, aSwipePastEitherEndLandsOnTheAdItCopies)
 {
     auto banner = bannerFor(0, reply({ textAd(1, "A"), textAd(2, "B"), textAd(3, "C") }));
-    auto scroll = banner->containView();
+    auto scroll = kit::testing::UiDriver(banner).findByType<kit::ui::ScrollView>();
     ASSERT_TRUE(driver.drag(scroll, { { 250, 0 }, { 150, 0 } }, 0.05, kit::ui::Point { 0, 0 }));
     advance(1);
-    EXPECT_EQ(banner->currentPage(), 3u) << "the copy of C gave way to C";
+    EXPECT_EQ(shownPage(banner), 3) << "the copy of C gave way to C";
     EXPECT_EQ(scroll->contentOffset().x, 960);
 
     ASSERT_TRUE(driver.drag(scroll, { { 1050, 0 }, { 1150, 0 } }, 0.05, kit::ui::Point { 1280, 0 }));
     advance(1);
-    EXPECT_EQ(banner->currentPage(), 1u) << "the copy of A gave way to A";
+    EXPECT_EQ(shownPage(banner), 1) << "the copy of A gave way to A";
 
     advance(3.5);
-    EXPECT_EQ(banner->currentPage(), 1u) << "the slide waits 5 s after the last movement";
+    EXPECT_EQ(shownPage(banner), 1) << "the slide waits 5 s after the last movement";
     advance(1);
-    EXPECT_EQ(banner->currentPage(), 2u);
+    EXPECT_EQ(shownPage(banner), 2);
 }
 
 TEST_F(ZMAdViewTest, oneAdIsOnePageThatStaysPut)
 {
     auto banner = bannerFor(0, reply({ textAd(1, "A") }));
-    EXPECT_EQ(pages(*banner), (std::vector<std::string> { "A" }));
-    EXPECT_FALSE(banner->isSupportMoreAds());
+    EXPECT_EQ(pages(banner), (std::vector<std::string> { "A" }));
     EXPECT_EQ(host->events, (std::vector<std::string> { "show" }));
     advance(30);
-    EXPECT_EQ(banner->currentPage(), 0u);
-    tapAd(*banner, 0);
+    EXPECT_EQ(shownPage(banner), 0);
+    tapAd(banner, 0);
     EXPECT_EQ(appDelegate->jumps, (std::vector<Jump> { { 301, "f1&" } }));
 }
 
@@ -139,7 +146,7 @@ TEST_F(ZMAdViewTest, tapsAreReportedAndFollowedExceptToTheHostItself)
         appDelegate->jumps.clear();
         fake.clear();
         auto banner = bannerFor(c.adTag, reply({ textAd(5, "A", c.go) }));
-        tapAd(*banner, 0);
+        tapAd(banner, 0);
         EXPECT_EQ(fake.requestsTo(kClick).size(), 1u);
         EXPECT_EQ(appDelegate->jumps.size(), c.follows ? 1u : 0u);
         banner->removeFromSuperview();
@@ -170,7 +177,7 @@ TEST_F(ZMAdViewTest, aNewListQuitsThenShowsAgain)
     ASSERT_FALSE(host->events.empty());
     EXPECT_EQ(host->events.front(), "quit");
     EXPECT_EQ(host->events.back(), "show");
-    EXPECT_EQ(pages(*banner), (std::vector<std::string> { "C" }));
+    EXPECT_EQ(pages(banner), (std::vector<std::string> { "C" }));
 
     host->events.clear();
     fake.respond("GET", kPull, R"({"retcode":1,"status":"hidden"})");
@@ -187,7 +194,10 @@ TEST_F(ZMAdViewTest, imageAdsAreReadyOnceTheirPictureArrives)
     };
     auto banner = bannerFor(0, reply({ image(1, "/a.png") }));
     EXPECT_EQ(host->events, (std::vector<std::string> { "show" }));
-    EXPECT_TRUE(banner->adManager()->adInfoList()[0]->adImage);
+    EXPECT_TRUE(kit::testing::UiDriver(banner).find([](const kit::ui::View& view) {
+        auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
+        return picture && picture->image();
+    })) << "the page shows the picture";
 
     const std::vector<std::string> unreadyLists = { reply({ image(1, "/a.png"), image(2, "/missing.png") }),
         reply({ textAd(1, "A"), R"({"ad_id":9,"showType":3})" }) };

@@ -57,6 +57,12 @@ protected:
         run();
     }
 
+    // The ad's text as the banner shows it.
+    static std::shared_ptr<kit::ui::Label> label(ZMAdmobViewController& shown)
+    {
+        return kit::testing::UiDriver(shown.view()).findByType<kit::ui::Label>();
+    }
+
     std::shared_ptr<Host> host = std::make_shared<Host>();
     std::shared_ptr<kit::ui::NavigationController> navigation = kit::ui::NavigationController::create(host);
 };
@@ -68,9 +74,8 @@ TEST_F(ZMAdmobViewControllerTest, oneAdIsPulledForThePositionAndShownAsText)
     EXPECT_EQ(fake.lastRequest().query, "location=iPhone_4&clientVer=4.2&clientID=11&channelID=1&uid=4242&product=1"
                                         "&token=t1&platform=0&screenWidth=320&screenHeight=568");
     EXPECT_EQ(host->events, (std::vector<std::string> { "finished" }));
-    EXPECT_EQ(shown->label()->text(), "Send a gift");
-    EXPECT_EQ(shown->label()->textColor(), kit::ui::Color::rgb255(0, 0, 255));
-    EXPECT_EQ(shown->adStatus(), "show");
+    EXPECT_EQ(label(*shown)->text(), "Send a gift");
+    EXPECT_EQ(label(*shown)->textColor(), kit::ui::Color::rgb255(0, 0, 255));
 
     fake.clear();
     signOut();
@@ -86,25 +91,23 @@ TEST_F(ZMAdmobViewControllerTest, repliesSetTheStateAndTellTheHost)
     struct Case {
         const char* reply;
         std::vector<std::string> events;
-        const char* status;
         const char* text;
     };
     const Case cases[] = {
-        { R"({"status":"show","showType":2,"content":"x"})", {}, "hidden", "" }, // retcode defaults to -1.
-        { R"({"retcode":1,"status":"hide"})", { "canceled" }, "hide", "" },
-        { R"({"retcode":1,"showType":2,"content":"x"})", { "canceled" }, "default", "" },
-        { R"({"retcode":1,"status":"show","showType":2,"content":"Hi","link_color":"blue"})", { "finished" }, "show", "Hi" },
-        { R"({"retcode":1,"status":"show","showType":7})", { "finished" }, "show", "" }, // The mode stays text.
+        { R"({"status":"show","showType":2,"content":"x"})", {}, "" }, // retcode defaults to -1.
+        { R"({"retcode":1,"status":"hide"})", { "canceled" }, "" },
+        { R"({"retcode":1,"showType":2,"content":"x"})", { "canceled" }, "" }, // No status: not shown.
+        { R"({"retcode":1,"status":"show","showType":2,"content":"Hi","link_color":"blue"})", { "finished" }, "Hi" },
+        { R"({"retcode":1,"status":"show","showType":7})", { "finished" }, "" }, // The mode stays text.
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
         host->events.clear();
         auto shown = banner(SingleAdBanner::kTextMode, c.reply);
         EXPECT_EQ(host->events, c.events);
-        EXPECT_EQ(shown->adStatus(), c.status);
-        EXPECT_EQ(shown->label()->text(), c.text);
-        EXPECT_EQ(shown->label()->textColor(), kit::ui::Color::rgb255(168, 141, 72)) << "an unparseable colour keeps the label's";
-        EXPECT_EQ(shown->adUserControlStatus(), c.events == std::vector<std::string> { "canceled" } ? 1u : 0u);
+        EXPECT_EQ(label(*shown)->text(), c.text);
+        EXPECT_EQ(label(*shown)->textColor(), kit::ui::Color::rgb255(168, 141, 72))
+            << "an unparseable colour keeps the label's";
     }
 }
 
@@ -115,8 +118,9 @@ TEST_F(ZMAdmobViewControllerTest, imageAdsShowOnceTheirImageArrivesAndCloseAtThe
         R"({"retcode":1,"status":"show","showType":1,"link_img":")" + ServiceHosts::shared().webHost
             + R"(/ad.png","actionType":"view","target":"action=iPhone_301"})");
     EXPECT_EQ(host->events, (std::vector<std::string> { "finished" }));
-    EXPECT_TRUE(shown->adImageReadyDone());
-    EXPECT_TRUE(shown->imageView()->image());
+    auto picture = kit::testing::UiDriver(shown->view()).findByType<kit::ui::ImageView>();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->image());
 
     tapAt(*shown, 300);
     EXPECT_EQ(host->events.back(), "canceled");
