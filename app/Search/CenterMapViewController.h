@@ -20,7 +20,6 @@ public:
 
     void setCenterLocation(kit::ui::MapCoordinate centerLocation) { m_centerLocation = centerLocation; }
     void setCurrentUser(std::shared_ptr<UserInfo> currentUser) { m_currentUser = std::move(currentUser); }
-    bool inMap() const { return m_inMap; }
 
 protected:
     void willShowResult(std::vector<std::shared_ptr<kit::ui::MapAnnotation>>& annotations,

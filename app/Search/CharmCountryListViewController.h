@@ -41,8 +41,6 @@ public:
     double heightForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath) override { return kRowHeight; }
     void didSelectRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
 
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-
 private:
     static constexpr double kRowHeight = 44;
     static constexpr double kRowFontSize = 14;

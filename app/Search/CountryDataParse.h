@@ -29,9 +29,6 @@ public:
 
     const std::vector<std::string>& keysArray() const { return m_keysArray; }
     const std::vector<std::vector<std::string>>& valuesArray() const { return m_valuesArray; }
-    const std::string& foreignCountry() const { return m_foreignCountry; }
-    const std::optional<std::string>& gprsCountryKey() const { return m_gprsCountryKey; }
-    const std::string& gprsCountryValue() const { return m_gprsCountryValue; }
 
     // The first province code bearing the name, if any.
     std::optional<std::string> getUserinfoIndexFor(const std::string& name) const;

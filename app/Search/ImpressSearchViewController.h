@@ -44,11 +44,6 @@ public:
     std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView& tableView,
         kit::ui::IndexPath indexPath) override;
 
-    int impressId() const { return m_impressId; }
-    const std::string& titleStr() const { return m_titleStr; }
-    const std::string& searchCondition() const { return m_search_condition; }
-    int page() const { return m_page; }
-
 protected:
     int memberRowStyle() const override { return kMemberRowStyle; }
 

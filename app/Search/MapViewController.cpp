@@ -135,8 +135,7 @@ void MapViewController::viewDidLoad()
     auto device = ShareData::sharedInstance().deviceInfo();
     if (device->locationed)
         return startAt({ device->latitude, device->longitude }, kNearSpan, true);
-    m_selfSpan = { kFarSpan, kFarSpan };
-    m_selfRegion.span = m_selfSpan;
+    m_selfRegion.span = { kFarSpan, kFarSpan };
     geocoderByUserInfo();
 }
 
@@ -148,8 +147,7 @@ void MapViewController::viewWillAppear(bool animated)
 
 void MapViewController::startAt(MapCoordinate centre, double span, bool animated)
 {
-    m_selfSpan = { span, span };
-    m_selfRegion = { centre, m_selfSpan };
+    m_selfRegion = { centre, { span, span } };
     m_selfMapView->setRegion(m_selfRegion, animated);
     loadMapFriends();
 }
@@ -224,11 +222,11 @@ void MapViewController::createToolBar()
         if (auto self = weak.lock())
             self->backUserLocation();
     });
-    m_backUserLocationItem = kit::ui::BarButtonItem::create(back);
+    auto backUserLocationItem = kit::ui::BarButtonItem::create(back);
     // Decided once: services turned on later do not bring the button back.
-    m_backUserLocationItem->setEnabled(locationServicesOn());
+    backUserLocationItem->setEnabled(locationServicesOn());
     toolBar->setItems(
-        { m_backUserLocationItem, kit::ui::BarButtonItem::create(kit::ui::BarButtonSystemItem::FlexibleSpace),
+        { backUserLocationItem, kit::ui::BarButtonItem::create(kit::ui::BarButtonSystemItem::FlexibleSpace),
             kit::ui::BarButtonItem::create(
                 makeToolButton({ 60, 7, 76, 26 }, "say_hi", &MapViewController::salutationPressed)),
             kit::ui::BarButtonItem::create(

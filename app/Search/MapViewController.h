@@ -31,7 +31,6 @@ class Geocoder;
 }
 
 namespace kit::ui {
-class BarButtonItem;
 class GestureRecognizer;
 class Image;
 class MapAnnotation;
@@ -111,17 +110,7 @@ public:
     // Draws the avatar, trimmed to a rounded square, into the pin picture.
     static std::shared_ptr<kit::ui::Image> pinImageWithAvatar(const kit::ui::Image& pin, const kit::ui::Image& avatar);
 
-    const std::shared_ptr<kit::ui::MapView>& selfMapView() const { return m_selfMapView; }
-    const std::map<std::string, std::shared_ptr<kit::ui::MapAnnotationView>>& mapAnnotationDictionary() const
-    {
-        return m_mapAnnotationDictionary;
-    }
-    const std::vector<std::string>& readyToSendLists() const { return m_readyToSendLists; }
-    kit::ui::MapRegion selfRegion() const { return m_selfRegion; }
-    kit::ui::MapSpan selfSpan() const { return m_selfSpan; }
-    kit::ui::MapRect lastMapRect() const { return m_lastMapRect; }
     void setToolBarLeftMode(bool leftMode) { m_isToolBarLeftMode = leftMode; }
-    const std::shared_ptr<kit::ui::BarButtonItem>& backUserLocationItem() const { return m_backUserLocationItem; }
 
 protected:
     void createMapView();
@@ -151,7 +140,6 @@ protected:
     std::vector<std::string> m_readyToSendLists;
     std::shared_ptr<MapPhotoCache> m_mapPhotoCache;
     kit::ui::MapRegion m_selfRegion;
-    kit::ui::MapSpan m_selfSpan;
     bool m_isListModel = false;
     kit::ui::MapRect m_lastMapRect;
     bool m_isCenter = false;
@@ -166,7 +154,6 @@ private:
     void centreOnHomeCity(kit::ui::MapCoordinate centre);
     void labelDroppedPin(const std::shared_ptr<kit::ui::MapAnnotation>& pin, const std::string& line);
 
-    std::shared_ptr<kit::ui::BarButtonItem> m_backUserLocationItem;
     std::shared_ptr<kit::services::Geocoder> m_pinGeocoder;
     std::shared_ptr<kit::services::Geocoder> m_homeGeocoder;
 };

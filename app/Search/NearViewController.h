@@ -27,13 +27,10 @@ public:
     void doSearch() override;
     void clickedButtonAtIndex(kit::ui::AlertView& alertView, int buttonIndex) override;
 
-    // {"lng":..,"lat":..} of the position searched from, or empty without one.
-    const std::string& searchLoc() const { return m_searchLoc; }
-
 private:
     void showLocationAlert(const char* messageKey, int tag);
 
-    std::string m_searchLoc;
+    std::string m_searchLoc; // {"lng":..,"lat":..} of the position searched from, or empty without one.
 };
 
 } // namespace zelmora

@@ -70,13 +70,13 @@ std::shared_ptr<kit::ui::Toolbar> PropertyPickerViewController::makeToolbar()
     m_titleLabel->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth);
     auto space = kit::ui::BarButtonItem::create(kit::ui::BarButtonSystemItem::FixedSpace);
     space->setWidth(kLeadingSpace);
-    m_doneItem = kit::ui::BarButtonItem::create(kit::localized("myphoto_rightBarButtonItem_done"),
+    auto doneItem = kit::ui::BarButtonItem::create(kit::localized("myphoto_rightBarButtonItem_done"),
         kit::ui::BarButtonItemStyle::Done, [weak = weakSelf<PropertyPickerViewController>()](kit::ui::BarButtonItem&) {
             if (auto self = weak.lock())
                 self->toggleOK();
         });
     auto flexible = [] { return kit::ui::BarButtonItem::create(kit::ui::BarButtonSystemItem::FlexibleSpace); };
-    bar->setItems({ space, flexible(), kit::ui::BarButtonItem::create(m_titleLabel), flexible(), m_doneItem });
+    bar->setItems({ space, flexible(), kit::ui::BarButtonItem::create(m_titleLabel), flexible(), doneItem });
     return bar;
 }
 

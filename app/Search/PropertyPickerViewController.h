@@ -32,10 +32,9 @@
 #include <vector>
 
 namespace kit::ui {
-class BarButtonItem;
 class Label;
 class Toolbar;
-}
+} // namespace kit::ui
 
 namespace zelmora {
 
@@ -80,12 +79,9 @@ public:
     std::string titleForRow(kit::ui::PickerView&, int row, int component) override;
     void didSelectRow(kit::ui::PickerView&, int row, int component) override;
 
-    int propertyTag() const { return m_propertyTag; }
+    // The value codes behind the wheels' rows, which show only their texts.
     const std::vector<std::string>& firstArray() const { return m_firstArray; }
     const std::vector<std::string>& secondArray() const { return m_secondArray; }
-    const std::shared_ptr<kit::ui::Label>& titleLabel() const { return m_titleLabel; }
-    const std::shared_ptr<kit::ui::PickerView>& pickerView() const { return m_pickerView; }
-    const std::shared_ptr<kit::ui::BarButtonItem>& doneItem() const { return m_doneItem; }
 
 private:
     std::shared_ptr<kit::ui::Toolbar> makeToolbar();
@@ -102,7 +98,6 @@ private:
     std::weak_ptr<PropertyPickerDelegate> m_delegate;
     std::shared_ptr<kit::ui::Label> m_titleLabel;
     std::shared_ptr<kit::ui::PickerView> m_pickerView;
-    std::shared_ptr<kit::ui::BarButtonItem> m_doneItem;
     std::vector<std::string> m_firstArray;
     std::vector<std::string> m_secondArray;
     Codes m_firstDic;

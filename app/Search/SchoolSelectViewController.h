@@ -49,10 +49,6 @@ public:
     void searchBarSearchButtonClicked(kit::ui::SearchBar& searchBar) override;
     void searchBarCancelButtonClicked(kit::ui::SearchBar& searchBar) override;
 
-    const std::shared_ptr<kit::ui::SearchBar>& searchBar() const { return m_searchBar; }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::vector<std::string>& keys() const { return m_keys; }
-
 private:
     void makeSearchBar();
     void makeTableView();

@@ -74,12 +74,6 @@ public:
     double heightForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath) override;
     void didSelectRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
 
-    const SearchConditionSet& searchConditionDic() const { return m_searchConditionDic; }
-    bool showMore() const { return m_showMore; }
-    bool lock() const { return m_lock; }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<PropertyPickerViewController>& properPickerViewCtr() const { return m_properPickerViewCtr; }
-
 private:
     // The property code of a row; empty for the sex and toggle rows.
     std::optional<std::string> codeAt(kit::ui::IndexPath indexPath) const;

@@ -55,10 +55,6 @@ public:
     double heightForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath) override;
     void didSelectRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
 
-    unsigned sex() const { return m_sex; }
-    const std::shared_ptr<kit::ui::TextField>& nicknameField() const { return m_nicknameField; }
-    const std::shared_ptr<PropertyPickerViewController>& properPickerViewCtr() const { return m_properPickerViewCtr; }
-
 private:
     void textChanged();
     void openPicker(int tag, unsigned first, unsigned second);

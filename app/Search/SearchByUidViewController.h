@@ -41,8 +41,6 @@ public:
         kit::ui::IndexPath indexPath) override;
     double heightForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath) override;
 
-    const std::shared_ptr<kit::ui::TextField>& uidField() const { return m_uidField; }
-
 private:
     void textChanged();
 

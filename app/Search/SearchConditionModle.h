@@ -51,10 +51,6 @@ public:
     const std::string& hotWord() const { return m_hotWord; }
     void setHotWord(std::string hotWord) { m_hotWord = std::move(hotWord); }
     void setSearchText(std::string searchText) { m_searchText = std::move(searchText); }
-    const std::string& search_user() const { return m_parts.user; }
-    const std::string& search_status() const { return m_parts.status; }
-    const std::string& search_condition() const { return m_parts.condition; }
-    const std::string& search_loc() const { return m_parts.loc; }
     const kit::Value& refrenceDic() const { return getSearchConditionByPlist(); }
 
     // Prepares the texts of a condition search for the current type; false (after telling the

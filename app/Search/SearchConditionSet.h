@@ -50,7 +50,6 @@ public:
     // The value under the code, empty when absent.
     std::string valueFor(std::string_view code) const;
     bool holdsAnyOf(const std::vector<std::string>& codes) const;
-    const kit::Value& dictionary() const { return m_set; }
 
     std::string generateSearchCondition(const kit::Value& reference) const;
     // Writes the set into the archive, keeping its other entries.

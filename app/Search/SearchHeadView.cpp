@@ -49,10 +49,10 @@ SearchHeadView::~SearchHeadView()
 void SearchHeadView::setSearchInfos(std::vector<std::shared_ptr<SearchLableObject>> searchInfos)
 {
     m_searchInfos = std::move(searchInfos);
-    m_contentHeight = float(rowCount() * kRowHeight * m_scale);
+    float contentHeight = float(rowCount() * kRowHeight * m_scale);
     cancelImageLoads();
     if (onContentHeightChanged)
-        onContentHeightChanged(m_contentHeight);
+        onContentHeightChanged(contentHeight);
 }
 
 void SearchHeadView::cancelImageLoads()

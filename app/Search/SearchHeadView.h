@@ -39,9 +39,6 @@ public:
     ~SearchHeadView() override;
 
     void setSearchInfos(std::vector<std::shared_ptr<SearchLableObject>> searchInfos);
-    const std::vector<std::shared_ptr<SearchLableObject>>& searchInfos() const { return m_searchInfos; }
-    float scale() const { return m_scale; }
-    float contentHeight() const { return m_contentHeight; }
     // Told every new content height (the head's owner lays itself out by it).
     std::function<void(float)> onContentHeightChanged;
 
@@ -62,7 +59,6 @@ private:
     void cancelImageLoads();
 
     float m_scale = 1;
-    float m_contentHeight = 0;
     std::vector<std::shared_ptr<SearchLableObject>> m_searchInfos;
     std::map<uint32_t, std::shared_ptr<ImageDownloader>> m_searchImageLoader;
 };

@@ -30,7 +30,6 @@ public:
     void refurbish();
     void touchesEnded(const kit::ui::TouchSet& touches, const kit::ui::Event* event) override;
 
-    const std::shared_ptr<kit::ui::Label>& lable() const { return m_lable; }
     const std::string& title() const { return m_title; }
     void setTitle(std::string title) { m_title = std::move(title); }
     int32_t index() const { return m_index; }

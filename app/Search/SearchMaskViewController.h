@@ -67,10 +67,6 @@ public:
     double heightForRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
     void didSelectRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath) override;
 
-    const std::shared_ptr<kit::ui::TableView>& searchTableView() const { return m_searchTableView; }
-    const std::shared_ptr<SearchNameView>& searchNameView() const { return m_searchNameView; }
-    const std::shared_ptr<kit::ui::SearchBar>& searchBar() const { return m_searchBar; }
-    const std::vector<std::string>& dataSource() const { return m_dataSource; }
     std::shared_ptr<SearchKeywordDelegate> delegate() const { return m_delegate.lock(); }
 
 private:

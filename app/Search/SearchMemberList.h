@@ -68,11 +68,8 @@ public:
     }
     int32_t pageIndex() const { return m_pageIndex; }
     void setPageIndex(int32_t pageIndex) { m_pageIndex = pageIndex; }
-    bool showLoadMore() const { return m_showLoadMore; }
     void setShowLoadMore(bool showLoadMore) { m_showLoadMore = showLoadMore; }
     const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    uint32_t toSayHiUid() const { return m_toSayHiUid; }
-    uint32_t toSayHiCatalog() const { return m_toSayHiCatalog; }
 
 protected:
     SearchMemberList() = default;

@@ -47,10 +47,6 @@ public:
     void purchaseFailed(PurchaseEngine& engine, std::shared_ptr<ProductInfo> product,
         const std::string& error) override;
 
-    int searchType() const { return m_searchType; }
-    int batchReturnTag() const { return m_batchReturnTag; }
-    const std::shared_ptr<SearchConditionModle>& searchConditionModle() const { return m_searchConditionModle; }
-
 protected:
     std::shared_ptr<kit::ui::TableViewCell> loadMoreCell(kit::ui::TableView& tableView) override;
     void loadMoreStarted() override;

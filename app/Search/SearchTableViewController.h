@@ -101,14 +101,6 @@ public:
     void removeMaskView();
 
     const std::shared_ptr<LoadMoreCell>& moreCell() const { return m_moreCell; }
-    const std::shared_ptr<kit::ui::SearchBar>& searchView() const { return m_searchView; }
-    const kit::Value& hotWordsArray() const { return m_hotWordsArray; }
-    const std::shared_ptr<SearchConditionModle>& searchConditionModle() const { return m_searchConditionModle; }
-    const std::shared_ptr<SearchHeadView>& searchHeadView() const { return m_searchHeadView; }
-    const std::shared_ptr<kit::ui::ViewController>& searchMaskViewController() const
-    {
-        return m_searchMaskViewController;
-    }
 
 private:
     void init();

@@ -56,8 +56,6 @@ public:
         const std::string& error) override;
     using SearchMemberList::sendFateFailed;
 
-    const std::vector<std::string>& readyToSentLists() const { return m_readyToSentLists; }
-    uint32_t numberOfFirstPage() const { return m_numberOfFirstPage; }
     void setSearchListShowType(uint32_t type) { m_searchListShowType = type; }
 
 protected:

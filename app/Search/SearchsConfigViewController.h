@@ -45,8 +45,6 @@ public:
     // The member id a typed member number stands for; none for no member.
     static std::optional<uint32_t> memberIdForNumber(const std::string& text);
 
-    const std::shared_ptr<kit::ui::BarButtonItem>& searchButtonItem() const { return m_searchButtonItem; }
-
 private:
     std::shared_ptr<SearchConfigForm> shownForm() const;
     void openProfile(const std::string& memberNumber);

@@ -146,12 +146,11 @@ TEST_F(ImpressSearchViewControllerTest, pagesFollowTheServicesPositionUntilNoneF
         return kit::testing::FakeReply::json(R"({"retcode":1,"num":0,"list":[]})");
     });
     open();
-    ASSERT_TRUE(list->showLoadMore());
+    ASSERT_TRUE(endsInLoadMore(*list->tableView()));
     list->tableView()->scrollToRowAtIndexPath({ 0, 13 }, kit::ui::TableViewScrollPosition::Bottom, false);
     run();
     list->loadMoreTableViewDataSource();
     run();
-    EXPECT_EQ(list->page(), 26);
     EXPECT_EQ(listed().size(), 26u);
 
     list->tableView()->scrollToRowAtIndexPath({ 0, 26 }, kit::ui::TableViewScrollPosition::Bottom, false);
@@ -160,12 +159,12 @@ TEST_F(ImpressSearchViewControllerTest, pagesFollowTheServicesPositionUntilNoneF
     run();
     EXPECT_NE(queries().back().find("&p=26&"), std::string::npos);
     EXPECT_EQ(listed().size(), 26u) << "both pages stay";
-    EXPECT_FALSE(list->showLoadMore());
+    EXPECT_FALSE(endsInLoadMore(*list->tableView()));
 
     list->reloadTableViewDataSource();
     run();
     EXPECT_EQ(listed(), (std::vector<uint32_t> { 100, 101 })) << "the refresh replaces the list";
-    EXPECT_TRUE(list->showLoadMore());
+    EXPECT_TRUE(endsInLoadMore(*list->tableView()));
 }
 
 TEST_F(ImpressSearchViewControllerTest, anEmptyListIsToldTwiceAndAFailureKeepsTheMembers)

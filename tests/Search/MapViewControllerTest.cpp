@@ -25,6 +25,7 @@
 #include "kit/ui/MapView.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/TableView.h"
+#include "kit/ui/Toolbar.h"
 
 #include <cmath>
 
@@ -106,22 +107,34 @@ protected:
             .value_or(kit::Value());
     }
 
-    static std::vector<std::shared_ptr<kit::ui::MapAnnotation>> annotations(const MapViewController& map,
+    static std::shared_ptr<kit::ui::MapView> mapOf(MapViewController& map)
+    {
+        return kit::testing::UiDriver(map.view()).findByType<kit::ui::MapView>();
+    }
+
+    // The tool bar's button that brings the map back to the member's own position.
+    static std::shared_ptr<kit::ui::BarButtonItem> ownPositionItem(MapViewController& map)
+    {
+        auto toolbar = kit::testing::UiDriver(map.view()).findByType<kit::ui::Toolbar>();
+        return toolbar && !toolbar->items().empty() ? toolbar->items().front() : nullptr;
+    }
+
+    static std::vector<std::shared_ptr<kit::ui::MapAnnotation>> annotations(MapViewController& map,
         MapAnnotationKind kind)
     {
         std::vector<std::shared_ptr<kit::ui::MapAnnotation>> found;
-        for (const auto& annotation : map.selfMapView()->annotations()) {
+        for (const auto& annotation : mapOf(map)->annotations()) {
             if (annotation->kind() == kind)
                 found.push_back(annotation);
         }
         return found;
     }
 
-    static std::shared_ptr<kit::ui::MapAnnotationView> pin(const MapViewController& map, const std::string& uid)
+    static std::shared_ptr<kit::ui::MapAnnotationView> pin(MapViewController& map, const std::string& uid)
     {
         for (const auto& annotation : annotations(map, MapAnnotationKind::Custom)) {
             if (annotation->title() == uid)
-                return map.selfMapView()->viewForAnnotation(annotation);
+                return mapOf(map)->viewForAnnotation(annotation);
         }
         return nullptr;
     }
@@ -161,8 +174,8 @@ TEST_F(MapViewControllerTest, theVisibleAreaIsSearchedAndItsMembersBecomePinsAnd
     auto map = open();
     EXPECT_EQ(map->title(), text("square_map_title"));
     EXPECT_EQ(map->adTag(), 501);
-    EXPECT_EQ(map->selfRegion().center, (kit::ui::MapCoordinate { 39.9, 116.4 }));
-    EXPECT_EQ(map->selfMapView()->region().span, (kit::ui::MapSpan { 0.05, 0.05 }));
+    EXPECT_EQ(mapOf(*map)->region().center, (kit::ui::MapCoordinate { 39.9, 116.4 }));
+    EXPECT_EQ(mapOf(*map)->region().span, (kit::ui::MapSpan { 0.05, 0.05 }));
 
     auto sent = queries(kAreaPath);
     ASSERT_EQ(sent.size(), 1u);
@@ -172,12 +185,11 @@ TEST_F(MapViewControllerTest, theVisibleAreaIsSearchedAndItsMembersBecomePinsAnd
     auto topRight = corner(sent[0], "topRight"), bottomLeft = corner(sent[0], "bottomLeft");
     ASSERT_TRUE(topRight.is_object() && bottomLeft.is_object()) << sent[0];
     EXPECT_EQ(topRight.begin().key(), "lng");
-    auto visible = map->selfMapView()->visibleMapRect();
+    auto visible = mapOf(*map)->visibleMapRect();
     EXPECT_NEAR(topRight["lat"].get<double>(), visible.north(), 1e-6);
     EXPECT_NEAR(topRight["lng"].get<double>(), visible.east(), 1e-6);
     EXPECT_NEAR(bottomLeft["lat"].get<double>(), visible.south, 1e-6);
     EXPECT_NEAR(bottomLeft["lng"].get<double>(), visible.west, 1e-6);
-    EXPECT_EQ(map->lastMapRect(), visible);
 
     ASSERT_EQ(map->entries().size(), 2u);
     const auto& ann = map->entries()[0];
@@ -226,20 +238,23 @@ TEST_F(MapViewControllerTest, theMapSearchesAgainOnlyOnceItHasLeftTheSearchedAre
     locate(39.9, 116.4);
     auto map = open();
     ASSERT_EQ(queries(kAreaPath).size(), 1u);
-    const auto size = map->selfMapView()->bounds().size;
+    auto shownMap = mapOf(*map);
+    const auto size = shownMap->bounds().size;
 
-    map->selfMapView()->panBy({ size.width / 3, 0 });
+    shownMap->panBy({ size.width / 3, 0 });
     advance(2);
     EXPECT_EQ(queries(kAreaPath).size(), 1u) << "still overlapping";
 
-    map->selfMapView()->panBy({ size.width * 2, 0 });
+    shownMap->panBy({ size.width * 2, 0 });
     advance(0.6);
-    map->selfMapView()->panBy({ 0, size.height * 2 });
+    shownMap->panBy({ 0, size.height * 2 });
     advance(0.9);
     EXPECT_EQ(queries(kAreaPath).size(), 1u) << "the second move restarted the wait";
     advance(0.2);
-    EXPECT_EQ(queries(kAreaPath).size(), 2u);
-    EXPECT_EQ(map->lastMapRect(), map->selfMapView()->visibleMapRect());
+    ASSERT_EQ(queries(kAreaPath).size(), 2u);
+    auto topRight = corner(queries(kAreaPath)[1], "topRight");
+    EXPECT_NEAR(topRight["lat"].get<double>(), shownMap->visibleMapRect().north(), 1e-6) << "the area now shown";
+    EXPECT_NEAR(topRight["lng"].get<double>(), shownMap->visibleMapRect().east(), 1e-6);
     EXPECT_NE(std::find(events().begin(), events().end(), "MapNext"), events().end());
     EXPECT_EQ(annotations(*map, MapAnnotationKind::Custom).size(), 2u) << "the old pins made way for the new";
 }
@@ -291,15 +306,16 @@ TEST_F(MapViewControllerTest, aDroppedPinIsLabelledWithItsAddressAndTheMapSearch
     ASSERT_EQ(dropped.size(), 1u);
     EXPECT_EQ(dropped[0]->title(), MapViewController::kDroppedPinTitle);
     EXPECT_EQ(dropped[0]->subtitle(), "Dongcheng, Beijing, China");
-    EXPECT_EQ(map->selfMapView()->centerCoordinate(), (kit::ui::MapCoordinate { 39.9289, 116.416 }));
-    EXPECT_EQ(map->selfRegion().center, (kit::ui::MapCoordinate { 39.9, 116.4 })) << "distances keep their origin";
+    EXPECT_EQ(mapOf(*map)->centerCoordinate(), (kit::ui::MapCoordinate { 39.9289, 116.416 }));
 
     advance(1.0);
     EXPECT_GE(queries(kAreaPath).size(), 2u) << "the area around the pin is searched";
+    ASSERT_FALSE(map->entries().empty());
+    EXPECT_NEAR(map->entries()[0]->distance, 1.41, 0.05) << "distances keep their origin";
     EXPECT_EQ(annotations(*map, MapAnnotationKind::Point).size(), 1u) << "a new search keeps the pin";
 
     // Tapping the pin opens nothing; tapping a member opens the profile.
-    ASSERT_TRUE(driver.tap(map->selfMapView()->viewForAnnotation(dropped[0])));
+    ASSERT_TRUE(driver.tap(mapOf(*map)->viewForAnnotation(dropped[0])));
     run();
     EXPECT_TRUE(opened.empty());
     ASSERT_TRUE(driver.tap(pin(*map, "31")));
@@ -314,7 +330,7 @@ TEST_F(MapViewControllerTest, aLongPressDropsOnePin)
 {
     locate(39.9, 116.4);
     auto map = open();
-    ASSERT_TRUE(driver.longPress(map->selfMapView(), 2));
+    ASSERT_TRUE(driver.longPress(mapOf(*map), 2));
     run();
     EXPECT_EQ(annotations(*map, MapAnnotationKind::Point).size(), 1u);
 }
@@ -357,7 +373,10 @@ TEST_F(MapViewControllerTest, theGroupGreetingSkipsRecentOnesCapsAtFiftyAndRemem
     EXPECT_EQ(alert()->message(), kit::format(text("mail_more_tip_f").c_str(), 28));
     ASSERT_TRUE(driver.pressAlertButton(text("cancel")));
     EXPECT_EQ(queries(kGroupPath).size(), 2u) << "cancel sends nothing";
-    ZelmoraLocalData::saveSentUsers(map->readyToSendLists(), "4242");
+    std::vector<std::string> rest;
+    for (int uid = 1053; uid <= 1080; ++uid)
+        rest.push_back(std::to_string(uid));
+    ZelmoraLocalData::saveSentUsers(rest, "4242");
     map->salutationPressed();
     EXPECT_EQ(alert()->message(), text("mail_more_send_none"));
 }
@@ -430,11 +449,10 @@ TEST_F(MapViewControllerTest, withoutAPositionTheMapStartsAtTheHomeCity)
     me->subLocation = "4401";
     ShareData::sharedInstance().deviceInfo()->appLang = "en";
     auto map = open();
-    EXPECT_EQ(map->selfSpan(), (kit::ui::MapSpan { 10, 10 }));
     auto sent = queries(kAreaPath);
     ASSERT_EQ(sent.size(), 1u) << "searched once the city is found";
-    EXPECT_NEAR(map->selfRegion().center.latitude, 23.1, 0.3);
-    EXPECT_EQ(map->selfMapView()->region().span, (kit::ui::MapSpan { 10, 10 }));
+    EXPECT_NEAR(mapOf(*map)->region().center.latitude, 23.1, 0.3);
+    EXPECT_EQ(mapOf(*map)->region().span, (kit::ui::MapSpan { 10, 10 }));
 }
 
 TEST_F(MapViewControllerTest, withLocationServicesOffTheOwnPositionButtonStaysOff)
@@ -444,12 +462,12 @@ TEST_F(MapViewControllerTest, withLocationServicesOffTheOwnPositionButtonStaysOf
     auto map = open();
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->message(), text("open_location"));
-    ASSERT_TRUE(map->backUserLocationItem());
-    EXPECT_FALSE(map->backUserLocationItem()->isEnabled());
+    ASSERT_TRUE(ownPositionItem(*map));
+    EXPECT_FALSE(ownPositionItem(*map)->isEnabled());
     kit::services::LocationService::shared().setServicesEnabled(true);
     dismissAlerts();
     run();
-    EXPECT_FALSE(map->backUserLocationItem()->isEnabled());
+    EXPECT_FALSE(ownPositionItem(*map)->isEnabled());
 }
 
 TEST_F(MapViewControllerTest, theCentredMapShowsItsMemberOnceAtTheCentre)
@@ -475,9 +493,8 @@ TEST_F(MapViewControllerTest, theCentredMapShowsItsMemberOnceAtTheCentre)
         centred->setCurrentUser(member);
         centred->setCenterLocation({ 31.2, 121.5 });
         open(centred);
-        EXPECT_EQ(centred->selfRegion().center, (kit::ui::MapCoordinate { 31.2, 121.5 }));
+        EXPECT_EQ(mapOf(*centred)->region().center, (kit::ui::MapCoordinate { 31.2, 121.5 }));
         EXPECT_EQ(queries(kAreaPath).size(), 1u);
-        EXPECT_EQ(centred->inMap(), c.inMap);
         EXPECT_EQ(annotations(*centred, MapAnnotationKind::Custom).size(), c.pins);
         EXPECT_EQ(centred->entries().size(), c.pins);
         if (!c.inMap) {

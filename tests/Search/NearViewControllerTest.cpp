@@ -80,7 +80,7 @@ TEST_F(NearViewControllerTest, aKnownPositionIsSearchedNearestFirstAndPaged)
     run();
     ASSERT_EQ(queries().size(), 2u);
     EXPECT_EQ(queries()[1], R"(uid=4242&token=t1&p=2&loc={"lng":116.400000,"lat":39.900000})");
-    EXPECT_FALSE(near->showLoadMore()) << "an empty page ends the list";
+    EXPECT_FALSE(endsInLoadMore(*near->tableView())) << "an empty page ends the list";
     EXPECT_EQ(near->entries().size(), 2u);
 }
 
@@ -110,7 +110,6 @@ TEST_F(NearViewControllerTest, withoutAPositionOrLocationServicesTheScreenExplai
         EXPECT_EQ(alert()->title(), text("notice"));
         EXPECT_EQ(alert()->message(), text(c.message));
         EXPECT_EQ(alert()->tag(), c.tag);
-        EXPECT_TRUE(near->searchLoc().empty());
         EXPECT_EQ(navigation->topViewController(), near) << "the screen waits for the alert";
 
         ASSERT_TRUE(driver.pressAlertButton(text("ok")));

@@ -4,9 +4,12 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/TimeZone.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/PickerView.h"
+#include "kit/ui/Toolbar.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +48,24 @@ protected:
         picker->quickSetupDataSource(tag, unlimited, first, second);
     }
 
+    std::shared_ptr<kit::ui::PickerView> wheels() const
+    {
+        return kit::testing::UiDriver(picker->view()).findByType<kit::ui::PickerView>();
+    }
+    std::shared_ptr<kit::ui::Toolbar> toolbar() const
+    {
+        return kit::testing::UiDriver(picker->view()).findByType<kit::ui::Toolbar>();
+    }
+    // The title over the wheels.
+    std::string title() const { return kit::testing::UiDriver(toolbar()).findByType<kit::ui::Label>()->text(); }
+
     std::vector<std::string> column(int component) const
     {
         return component == 0 ? picker->firstArray() : picker->secondArray();
     }
     std::string selected(int component) const
     {
-        auto& wheels = *picker->pickerView();
-        int row = wheels.selectedRowInComponent(component);
+        int row = wheels()->selectedRowInComponent(component);
         const auto& codes = column(component);
         return row >= 0 && size_t(row) < codes.size() ? codes[size_t(row)] : "(none)";
     }
@@ -62,7 +75,7 @@ protected:
         const auto codes = column(component);
         auto found = std::find(codes.begin(), codes.end(), code);
         ASSERT_NE(found, codes.end()) << code;
-        picker->pickerView()->pickRowByUser(int(found - codes.begin()), component);
+        wheels()->pickRowByUser(int(found - codes.begin()), component);
     }
     // 1 January 2027, a Friday: its week still belongs to 2026.
     void setNowToNewYear()
@@ -114,8 +127,8 @@ TEST_F(PropertyPickerTest, valueListsByTag)
         ASSERT_EQ(codes.size(), c.size);
         EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.begin() + long(c.head.size())), c.head);
         EXPECT_EQ(codes.back(), c.last);
-        EXPECT_EQ(picker->pickerView()->numberOfComponents(), 1);
-        EXPECT_EQ(picker->pickerView()->titleForRow(0, 0), c.firstTitle);
+        EXPECT_EQ(wheels()->numberOfComponents(), 1);
+        EXPECT_EQ(wheels()->titleForRow(0, 0), c.firstTitle);
     }
     EXPECT_TRUE(owner->heard.empty()); // Setting up tells the owner nothing.
 }
@@ -123,12 +136,12 @@ TEST_F(PropertyPickerTest, valueListsByTag)
 TEST_F(PropertyPickerTest, titleNamesTheProperty)
 {
     setup(104, false, "40");
-    EXPECT_EQ(picker->titleLabel()->text(), kit::localized("picker") + "Education");
+    EXPECT_EQ(title(), kit::localized("picker") + "Education");
     EXPECT_EQ(selected(0), "40");
     setup(999, false);
-    EXPECT_EQ(picker->titleLabel()->text(), kit::localized("picker"));
+    EXPECT_EQ(title(), kit::localized("picker"));
     EXPECT_TRUE(picker->firstArray().empty());
-    EXPECT_EQ(picker->pickerView()->numberOfRowsInComponent(0), 0); // Not the education rows any more.
+    EXPECT_EQ(wheels()->numberOfRowsInComponent(0), 0); // Not the education rows any more.
 }
 
 TEST_F(PropertyPickerTest, rangesKeepTheHighestAboveTheLowest)
@@ -169,7 +182,7 @@ TEST_F(PropertyPickerTest, highestBelowLowestTurnsTheLowestWheel)
     for (int height = 130; height <= 260; ++height)
         heights.emplace(std::to_string(height), std::to_string(height));
     picker->setupPickerDatasource(heights, heights, false, 129);
-    picker->pickerView()->reloadAllComponents();
+    wheels()->reloadAllComponents();
     picker->setCurrentSelect("170", "180");
     picker->pickerValueChanged();
     EXPECT_EQ(lastReport(), "170/180@129");
@@ -216,7 +229,7 @@ TEST_F(PropertyPickerTest, aForeignCityIsNeverReported)
     PropertyPickerViewController::Codes provinces { { "11", "A" }, { "12", "B" } };
     PropertyPickerViewController::Codes cities { { "1101", "a" }, { "1201", "b" }, { "1202", "c" } };
     picker->setupPickerDatasource(provinces, cities, true, 100); // Every city in the second column.
-    picker->pickerView()->reloadAllComponents();
+    wheels()->reloadAllComponents();
     picker->setCurrentSelect("11", "1202");
     picker->pickerValueChanged();
     EXPECT_EQ(lastReport(), "11/1101@100");
@@ -226,7 +239,7 @@ TEST_F(PropertyPickerTest, aForeignCityIsNeverReported)
     EXPECT_EQ(lastReport(), "12/1201@100");
 
     picker->setupPickerDatasource(provinces, PropertyPickerViewController::Codes(), true, 100);
-    picker->pickerView()->reloadAllComponents();
+    wheels()->reloadAllComponents();
     picker->setCurrentSelect("12", "0");
     turn(1, "0"); // Only the unlimited row: the province wheel goes back to its first row.
     EXPECT_EQ(selected(0), "0");
@@ -237,7 +250,9 @@ TEST_F(PropertyPickerTest, doneReportsThenCloses)
 {
     setup(104, true, "30");
     ASSERT_TRUE(owner->heard.empty());
-    picker->doneItem()->performAction();
+    auto done = toolbar()->items().back();
+    ASSERT_EQ(done->title(), kit::localized("myphoto_rightBarButtonItem_done"));
+    done->performAction();
     EXPECT_EQ(owner->heard, (std::vector<std::string> { "30/0@104", "closed" }));
     picker->toggleCancel();
     EXPECT_EQ(owner->heard.size(), 2u);

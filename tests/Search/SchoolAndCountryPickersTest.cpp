@@ -18,6 +18,8 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/SearchBar.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/Window.h"
 
@@ -110,10 +112,19 @@ protected:
         return schools;
     }
 
+    static std::shared_ptr<kit::ui::TableView> tableOf(kit::ui::ViewController& screen)
+    {
+        return kit::testing::UiDriver(screen.view()).findByType<kit::ui::TableView>();
+    }
+    static std::shared_ptr<kit::ui::SearchBar> searchBarOf(SchoolSelectViewController& schools)
+    {
+        return kit::testing::UiDriver(schools.view()).findByType<kit::ui::SearchBar>();
+    }
+
     std::vector<std::string> schoolNames(SchoolSelectViewController& schools) const
     {
         std::vector<std::string> names;
-        auto& table = *schools.tableView();
+        auto& table = *tableOf(schools);
         for (int row = 0; row < table.numberOfRowsInSection(0); ++row)
             names.push_back(table.dataSource()->cellForRowAtIndexPath(table, { 0, row })->textLabel()->text());
         return names;
@@ -136,21 +147,23 @@ TEST_F(PickerScreensTest, schoolSearchNarrowsAndRestoresTheList)
     EXPECT_EQ(schools->title(), kit::localized("picker") + "School");
     EXPECT_EQ(schoolNames(*schools), kAllSchools);
 
-    ASSERT_FALSE(driver.typeText(schools->searchBar(), "ZHE").isError()); // Any case, anywhere in the name.
+    auto searchBar = searchBarOf(*schools);
+    ASSERT_TRUE(searchBar);
+    ASSERT_FALSE(driver.typeText(searchBar, "ZHE").isError()); // Any case, anywhere in the name.
     EXPECT_EQ(schoolNames(*schools), (std::vector<std::string> { "Zhejiang University" }));
-    schools->searchBar()->setText("");
-    schools->textDidChange(*schools->searchBar(), "   "); // Only spaces: everything again.
+    searchBar->setText("");
+    schools->textDidChange(*searchBar, "   "); // Only spaces: everything again.
     EXPECT_EQ(schoolNames(*schools), kAllSchools);
 
-    schools->searchBar()->setText("sen u");
-    schools->searchBarSearchButtonClicked(*schools->searchBar());
-    EXPECT_EQ(schools->keys(), (std::vector<std::string> { "7" }));
-    EXPECT_FALSE(schools->searchBar()->isFirstResponder());
+    searchBar->setText("sen u");
+    schools->searchBarSearchButtonClicked(*searchBar);
+    EXPECT_EQ(schoolNames(*schools), (std::vector<std::string> { "Sun Yat-sen University" }));
+    EXPECT_FALSE(searchBar->isFirstResponder());
 
     schools->handleSearchForTerm("nowhere");
-    EXPECT_TRUE(schools->keys().empty());
-    schools->searchBarCancelButtonClicked(*schools->searchBar());
-    EXPECT_EQ(schools->searchBar()->text(), "");
+    EXPECT_TRUE(schoolNames(*schools).empty());
+    schools->searchBarCancelButtonClicked(*searchBar);
+    EXPECT_EQ(searchBar->text(), "");
     EXPECT_EQ(schoolNames(*schools), kAllSchools);
 }
 
@@ -158,13 +171,13 @@ TEST_F(PickerScreensTest, schoolChosenBeforeIsCheckedAndOnTopAndAChoicePops)
 {
     ResourcesWithSchools resources(40); // Codes "10" to "49": "30" is the 21st row.
     auto schools = openSchools("30");
-    auto& table = *schools->tableView();
+    auto& table = *tableOf(*schools);
     EXPECT_EQ(table.cellForRowAtIndexPath({ 0, 20 })->accessoryType(), kit::ui::TableViewCellAccessoryType::Checkmark);
     EXPECT_EQ(table.cellForRowAtIndexPath({ 0, 20 })->frame().y(), table.contentOffset().y); // Scrolled to the top.
     EXPECT_EQ(table.dataSource()->cellForRowAtIndexPath(table, { 0, 21 })->accessoryType(),
         kit::ui::TableViewCellAccessoryType::None);
 
-    ASSERT_FALSE(driver.selectRow(schools->tableView(), { 0, 21 }).isError());
+    ASSERT_FALSE(driver.selectRow(tableOf(*schools), { 0, 21 }).isError());
     settle();
     EXPECT_EQ(recorder->heard, (std::vector<std::string> { "31/@120" }));
     EXPECT_EQ(navigation->topViewController(), home);
@@ -175,9 +188,7 @@ TEST(CountryDataParse, sectionsRunFromCurrentProvinceThroughLettersToAbroad)
     kit::Value provinces = { { "11", "Beijing" }, { "50", "\u91cd\u5e86\u5e02" }, { "44", "\u5e7f\u4e1c" },
         { "12", "tianjin" }, { "31", "Shanghai" }, { "13", "7 Rivers" }, { "99", "Abroad" } };
     CountryDataParse parse(provinces, "1105");
-    EXPECT_EQ(parse.gprsCountryKey(), "11");
-    EXPECT_EQ(parse.gprsCountryValue(), "Beijing");
-    EXPECT_EQ(parse.foreignCountry(), "Abroad");
+    // Beijing first as the current province, Abroad last;
     // Chongqing under "C" although its first character reads with "z"; lower-case names upper-cased.
     EXPECT_EQ(parse.keysArray(), (std::vector<std::string> { "#", "7", "B", "C", "G", "S", "T", "*" }));
     EXPECT_EQ(parse.valuesArray(), (std::vector<std::vector<std::string>> { { "Beijing" }, { "7 Rivers" },
@@ -206,7 +217,7 @@ TEST_F(PickerScreensTest, provinceListHandsTheChoiceToTheContainer)
     auto modal = kit::ui::NavigationController::create(list);
     home->presentViewController(modal, false);
     settle();
-    auto& table = *list->tableView();
+    auto& table = *tableOf(*list);
     auto& source = *table.dataSource();
     EXPECT_EQ(list->title(), kit::localized("more_charm_country"));
     EXPECT_EQ(source.titleForHeaderInSection(table, 0), kit::localized("more_gprs_country"));
@@ -217,7 +228,7 @@ TEST_F(PickerScreensTest, provinceListHandsTheChoiceToTheContainer)
     EXPECT_EQ(index.back(), "*");
     EXPECT_EQ(source.cellForRowAtIndexPath(table, { 0, 0 })->textLabel()->text(), "Beijing");
 
-    ASSERT_FALSE(driver.selectRow(list->tableView(), { int(index.size()) - 1, 0 }).isError());
+    ASSERT_FALSE(driver.selectRow(tableOf(*list), { int(index.size()) - 1, 0 }).isError());
     settle();
     EXPECT_EQ(recorder->heard, (std::vector<std::string> { "99 Overseas" }));
     EXPECT_FALSE(navigation->presentedViewController());
@@ -226,7 +237,7 @@ TEST_F(PickerScreensTest, provinceListHandsTheChoiceToTheContainer)
     list->setContainer(recorder);
     home->presentViewController(kit::ui::NavigationController::create(list), false);
     settle();
-    auto chosen = driver.selectRow(list->tableView(), { 0, 0 });
+    auto chosen = driver.selectRow(tableOf(*list), { 0, 0 });
     ASSERT_FALSE(chosen.isError()) << chosen.error().message;
     settle();
     EXPECT_EQ(recorder->heard.back(), "11 Beijing");

@@ -8,6 +8,7 @@
 
 #include "kit/foundation/Archive.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/PickerView.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 
@@ -50,17 +51,32 @@ protected:
         ASSERT_FALSE(kit::Archive::write(archivePath(), { { "search_type", 0 }, { "search_condition", set } }).isError());
     }
 
-    Set workingSet() const
+    // The set the form searches with, as its search stores it; the search leaves the form.
+    Set searchedSet()
     {
+        form->doSearch();
+        run();
         Set set;
-        for (const auto& [code, value] : form->searchConditionDic().dictionary().items())
+        auto archive = kit::Archive::read(archivePath());
+        if (!archive)
+            return set;
+        for (const auto& [code, value] : archive->at("search_condition").items())
             set[code] = value.get<std::string>();
         return set;
     }
 
+    std::shared_ptr<kit::ui::TableView> table() const
+    {
+        return kit::testing::UiDriver(form->view()).findByType<kit::ui::TableView>();
+    }
+    std::shared_ptr<kit::ui::PickerView> shownPicker() const
+    {
+        return kit::testing::UiDriver(form->view()).findByType<kit::ui::PickerView>();
+    }
+
     std::string valueShown(int section, int row)
     {
-        auto cell = form->cellForRowAtIndexPath(*form->tableView(), { section, row });
+        auto cell = form->cellForRowAtIndexPath(*table(), { section, row });
         return cell->detailTextLabel()->text();
     }
 
@@ -110,12 +126,12 @@ TEST_F(SearchByConditionViewControllerTest, opensOnTheStoredSetElseTheMatchSetti
         if (c.stored)
             store(*c.stored);
         openForm();
-        EXPECT_EQ(workingSet(), c.expected);
-        EXPECT_EQ(form->showMore(), c.showMore);
+        EXPECT_EQ(table()->numberOfRowsInSection(1) > 1, c.showMore) << "the more rows beside their toggle";
         if (c.stored) {
             auto archive = kit::Archive::read(archivePath());
             EXPECT_EQ(archive->at("search_condition"), *c.stored) << "the file keeps them until a search";
         }
+        EXPECT_EQ(searchedSet(), c.expected);
     }
 }
 
@@ -145,9 +161,10 @@ TEST_F(SearchByConditionViewControllerTest, pickerResultsStoreRemoveAndShowTheir
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
         form->didSelectValue(c.value, c.second, c.tag);
-        auto set = workingSet();
+        auto set = searchedSet();
         for (const auto& [code, value] : c.changed)
             EXPECT_EQ(set.contains(code) ? set[code] : "(absent)", value) << code;
+        openForm(); // On the set just stored.
     }
     EXPECT_EQ(valueShown(0, 2), text("unlimited_desc"));
 }
@@ -159,21 +176,19 @@ TEST_F(SearchByConditionViewControllerTest, houseAndCarAreLockedBehindTheOfferUn
     offer->type = "stamp";
     ShareData::sharedInstance().setInterceptProDict({ { "searchc", { offer } } });
     openForm();
-    ASSERT_TRUE(form->lock());
-    EXPECT_EQ(valueShown(0, 7), "");
-    form->didSelectRowAtIndexPath(*form->tableView(), { 0, 7 });
+    EXPECT_EQ(valueShown(0, 7), "") << "locked";
+    form->didSelectRowAtIndexPath(*table(), { 0, 7 });
     run();
-    EXPECT_FALSE(form->properPickerViewCtr()->isViewLoaded() && form->properPickerViewCtr()->view()->superview())
-        << "a locked row opens no picker";
+    EXPECT_FALSE(shownPicker()) << "a locked row opens no picker";
 
     FakePurchaseEngine engine(0);
     form->purchaseFailed(engine, offer, "no");
-    EXPECT_TRUE(form->lock());
+    EXPECT_EQ(valueShown(0, 7), "") << "still locked";
     form->purchaseSuccessed(engine, offer);
-    EXPECT_FALSE(form->lock());
     EXPECT_EQ(valueShown(0, 7), text("unlimited_desc"));
-    form->didSelectRowAtIndexPath(*form->tableView(), { 0, 8 });
-    EXPECT_EQ(form->properPickerViewCtr()->propertyTag(), 122);
+    form->didSelectRowAtIndexPath(*table(), { 0, 8 });
+    ASSERT_TRUE(shownPicker());
+    EXPECT_TRUE(kit::testing::UiDriver(form->view()).findByText(text("picker") + "Car"));
     EXPECT_EQ(events(), (std::vector<std::string> { "SearchFilterCar" }));
 }
 

@@ -102,6 +102,24 @@ protected:
         return body.substr(start, body.find("\r\n--", start) - start);
     }
 
+    // The parts of the search request the model sends now.
+    struct Sent {
+        std::string user;
+        std::string status;
+        std::string condition;
+        std::string loc;
+    };
+    Sent sent(SearchConditionModle& search)
+    {
+        auto action = search.getHttpAsyncActionByType(0, 1, SearchRequests::CATALOG_RESULT_BY_TYPE);
+        if (!action)
+            return { "(none)", "(none)", "(none)", "(none)" };
+        action->startAction();
+        kit::RunLoop::main().runUntilIdle();
+        auto body = fake.lastRequest().body;
+        return { formPart(body, "user"), formPart(body, "status"), formPart(body, "condition"), formPart(body, "loc") };
+    }
+
     kit::testing::UiPlatformReset platform;
     kit::testing::FakeTransport fake;
     std::shared_ptr<SearchScreen> screen = std::make_shared<SearchScreen>();
@@ -112,33 +130,32 @@ TEST_F(SearchConditionModleTest, conditionFallsBackFromStoredSetToMatchSettingsT
 {
     auto search = model(SearchType::Condition);
 
-    ASSERT_TRUE(search->loadSearchInfo()); // A visitor: women 18 to 22 where the device is.
-    EXPECT_EQ(search->search_user(), R"({"uid":0,"sex":0})");
-    EXPECT_EQ(search->search_status(), R"({"t":0,"m":0})");
-    EXPECT_EQ(search->search_loc(), "");
-    EXPECT_EQ(search->search_condition(),
+    auto visitor = sent(*search); // A visitor: women 18 to 22 where the device is.
+    EXPECT_EQ(visitor.user, R"({"uid":0,"sex":0})");
+    EXPECT_EQ(visitor.status, R"({"t":0,"m":0})");
+    EXPECT_EQ(visitor.loc, "");
+    EXPECT_EQ(visitor.condition,
         R"({"work_location":11,"work_sublocation":1105,"sex":"f","min_age":18,"max_age":22,"avatar":1})");
 
     signIn(501, "f"); // A woman without match fields: zeros, and men.
-    ASSERT_TRUE(search->loadSearchInfo());
-    EXPECT_EQ(search->search_user(), R"({"uid":501,"sex":"f"})");
-    EXPECT_EQ(search->search_condition(), R"({"sex":"m","min_age":0,"max_age":0,"min_height":0,"max_height":0,)"
-                                          R"("marriage":0,"education":0,"work_location":0,"avatar":1})");
+    auto woman = sent(*search);
+    EXPECT_EQ(woman.user, R"({"uid":501,"sex":"f"})");
+    EXPECT_EQ(woman.condition,
+        R"({"sex":"m","min_age":0,"max_age":0,"min_height":0,"max_height":0,)"
+        R"("marriage":0,"education":0,"work_location":0,"avatar":1})");
 
     signIn(502, "m", { { "127", "20" }, { "128", "28" }, { "129", "155" }, { "130", "170" }, { "132", "1" },
                          { "133", "40" }, { "136", "31" }, { "100", "44" } });
-    ASSERT_TRUE(search->loadSearchInfo());
-    EXPECT_EQ(search->search_condition(), R"({"sex":"f","min_age":20,"max_age":28,"min_height":155,"max_height":170,)"
-                                          R"("marriage":1,"education":40,"work_location":31,"avatar":1})");
+    EXPECT_EQ(sent(*search).condition,
+        R"({"sex":"f","min_age":20,"max_age":28,"min_height":155,"max_height":170,)"
+        R"("marriage":1,"education":40,"work_location":31,"avatar":1})");
 
     storeConditionSet({ { "127", "18" }, { "100", "11" } }); // The stored set wins over the match settings.
-    ASSERT_TRUE(search->loadSearchInfo());
-    EXPECT_EQ(search->search_condition(),
+    EXPECT_EQ(sent(*search).condition,
         R"({"min_age":"18","work_location":"11","income_more_than":1,"edu_more_than":1,"avatar":1})");
 
     storeConditionSet(kit::Value::object()); // Even an empty one.
-    ASSERT_TRUE(search->loadSearchInfo());
-    EXPECT_EQ(search->search_condition(), R"({"income_more_than":1,"edu_more_than":1,"avatar":1})");
+    EXPECT_EQ(sent(*search).condition, R"({"income_more_than":1,"edu_more_than":1,"avatar":1})");
 }
 
 TEST_F(SearchConditionModleTest, defaultBySexAndStoredSetOfAVisitor)
@@ -147,13 +164,11 @@ TEST_F(SearchConditionModleTest, defaultBySexAndStoredSetOfAVisitor)
     signIn(7, "f");
     ShareData::sharedInstance().setCurUserInfo(nullptr); // Signed out again: a visitor's folder is Documents/0.
     auto search = model(SearchType::Condition);
-    ASSERT_TRUE(search->loadSearchInfo());
-    EXPECT_EQ(search->search_condition(),
+    EXPECT_EQ(sent(*search).condition,
         R"({"work_location":11,"work_sublocation":0,"sex":"f","min_age":18,"max_age":22,"avatar":1})");
 
     storeConditionSet({ { "104", "40" } });
-    ASSERT_TRUE(search->loadSearchInfo());
-    EXPECT_EQ(search->search_condition(), R"({"education":"40","income_more_than":1,"edu_more_than":1,"avatar":1})");
+    EXPECT_EQ(sent(*search).condition, R"({"education":"40","income_more_than":1,"edu_more_than":1,"avatar":1})");
 }
 
 TEST_F(SearchConditionModleTest, womenWithoutStoredSetOrMatchSettingsLookForMenAged22To35)
@@ -206,10 +221,9 @@ TEST_F(SearchConditionModleTest, statusAndLocationByType)
     device().latitude = 39.9;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        auto search = model(c.type);
-        ASSERT_TRUE(search->loadSearchInfo());
-        EXPECT_EQ(search->search_status(), c.status);
-        EXPECT_EQ(search->search_loc(), R"({"lng":116.400000,"lat":39.900000})");
+        auto asked = sent(*model(c.type));
+        EXPECT_EQ(asked.status, c.status);
+        EXPECT_EQ(asked.loc, R"({"lng":116.400000,"lat":39.900000})");
     }
 }
 
@@ -218,9 +232,10 @@ TEST_F(SearchConditionModleTest, keywordTypesNeedNothingPrepared)
     for (int type : { SearchType::HotWord, SearchType::Text }) {
         auto search = model(type);
         EXPECT_TRUE(search->loadSearchInfo());
-        EXPECT_EQ(search->search_user(), "");
-        EXPECT_EQ(search->search_condition(), "");
-        EXPECT_EQ(search->search_status(), "");
+        auto asked = sent(*search);
+        EXPECT_EQ(asked.user, "");
+        EXPECT_EQ(asked.condition, "");
+        EXPECT_EQ(asked.status, "");
     }
     EXPECT_FALSE(shownAlert());
 }
@@ -265,7 +280,9 @@ TEST_F(SearchConditionModleTest, conditionSearchIsAMultipartPostOfTheModelsType)
     EXPECT_EQ(request.url, "http://127.0.0.1:18081/geo/geoSearchMainNew.php");
     EXPECT_EQ(formPart(request.body, "user"), R"({"uid":501,"sex":"m"})");
     EXPECT_EQ(formPart(request.body, "status"), R"({"t":0,"m":0})");
-    EXPECT_EQ(formPart(request.body, "condition"), search->search_condition());
+    EXPECT_EQ(formPart(request.body, "condition"),
+        R"({"sex":"f","min_age":0,"max_age":0,"min_height":0,"max_height":0,)"
+        R"("marriage":0,"education":0,"work_location":0,"avatar":1})");
     EXPECT_EQ(formPart(request.body, "loc"), "");
     EXPECT_EQ(formPart(request.body, "clientid"), "11");
     EXPECT_EQ(formPart(request.body, "p"), "3");

@@ -12,6 +12,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/SearchBar.h"
 #include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
 
 namespace zelmora::testing {
 namespace {
@@ -88,10 +89,29 @@ protected:
         return typed;
     }
 
+    std::shared_ptr<SearchNameView> panel() const
+    {
+        return kit::testing::UiDriver(overlay->view()).findByType<SearchNameView>();
+    }
+    std::shared_ptr<kit::ui::TableView> suggestionTable() const
+    {
+        return kit::testing::UiDriver(overlay->view()).findByType<kit::ui::TableView>();
+    }
+    // Whether the keyword panel shows rather than the suggestions.
     bool panelShown() const
     {
-        EXPECT_NE(overlay->searchNameView()->isHidden(), overlay->searchTableView()->isHidden());
-        return !overlay->searchNameView()->isHidden();
+        bool shown = panel() != nullptr;
+        EXPECT_NE(shown, suggestionTable() != nullptr);
+        return shown;
+    }
+    // The suggestions in the order the rows list them.
+    std::vector<std::string> suggestionsShown() const
+    {
+        auto table = suggestionTable();
+        std::vector<std::string> rows;
+        for (int row = 0; table && row < table->numberOfRowsInSection(0); ++row)
+            rows.push_back(table->dataSource()->cellForRowAtIndexPath(*table, { 0, row })->textLabel()->text());
+        return rows;
     }
 
     std::map<std::string, FakeReply> suggestions;
@@ -157,7 +177,8 @@ TEST_F(SearchMaskViewControllerTest, labelsLandOnSeededSpotsInsideTheirTag)
         auto item = SearchItem::create({ 0, 0, 100, 35 });
         item->setTitle(title);
         item->refurbish();
-        return std::pair(item->lable()->frame(), item->lable()->font());
+        auto label = kit::testing::UiDriver(item).findByType<kit::ui::Label>();
+        return std::pair(label->frame(), label->font());
     };
     auto [first, font] = place("Tea", 7);
     EXPECT_EQ(place("Tea", 7).first, first) << "the same seed, the same spot";
@@ -188,7 +209,7 @@ TEST_F(SearchMaskViewControllerTest, blanksKeepThePanelAndTypedTextAsksForSugges
     EXPECT_EQ(asked(), (std::vector<std::string> { " ab" }));
     auto query = kit::url::unescape(fake.requestsTo(kSuggestPath).at(0).query.value_or("")).value_or("");
     EXPECT_EQ(query.rfind("fun=keywordlenovo&keyword= ab&uid=4242&token=t1&clientid=11&deviceid=", 0), 0u) << query;
-    EXPECT_EQ(overlay->dataSource(), (std::vector<std::string> { "any" }));
+    EXPECT_EQ(suggestionsShown(), (std::vector<std::string> { "any" }));
     overlay->searchBarSearchButtonClicked(*bar);
     EXPECT_EQ(keywords->calls, (std::vector<std::string> { "keyword ab" }));
 
@@ -204,16 +225,15 @@ TEST_F(SearchMaskViewControllerTest, aLateReplyForEarlierTextIsDroppedAndAReplyW
     type("a");
     type("ab");
     advance(2);
-    EXPECT_EQ(overlay->dataSource(), (std::vector<std::string> { "abba", "abbey" }));
-    EXPECT_EQ(overlay->searchTableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(suggestionsShown(), (std::vector<std::string> { "abba", "abbey" }));
 
-    overlay->didSelectRowAtIndexPath(*overlay->searchTableView(), { 0, 1 });
+    overlay->didSelectRowAtIndexPath(*suggestionTable(), { 0, 1 });
     EXPECT_EQ(bar->text(), "abbey");
     EXPECT_EQ(keywords->calls, (std::vector<std::string> { "keyword abbey" }));
 
     suggestions["abc"] = FakeReply::json(R"({})");
     type("abc");
-    EXPECT_TRUE(overlay->dataSource().empty());
+    EXPECT_TRUE(suggestionsShown().empty());
     suggestions["abcd"] = FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet);
     type("abcd");
     EXPECT_FALSE(shownTip(overlay.get()).empty()) << "the failure is told";
@@ -252,19 +272,21 @@ TEST_F(SearchMaskViewControllerTest, theTabLaysTheOverlayOverItselfAndOpensTheCh
         R"({"retcode":1,"data":[{"rid":"31","name":"Nearby","pic":"","jump":true}]})");
     auto tab = SearchTableViewController::create();
     show(tab);
-    tab->searchBarShouldBeginEditing(*tab->searchView());
-    auto shown = std::dynamic_pointer_cast<SearchMaskViewController>(tab->searchMaskViewController());
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->view()->superview(), tab->view());
-    ASSERT_EQ(shown->searchNameView()->searchItems().size(), 1u);
-    shown->searchNameView()->searchItems()[0]->touchesEnded({}, nullptr);
+    auto searchBar = driver.findByType<kit::ui::SearchBar>();
+    ASSERT_TRUE(searchBar);
+    tab->searchBarShouldBeginEditing(*searchBar);
+    auto shownPanel = kit::testing::UiDriver(tab->view()).findByType<SearchNameView>(); // Over the tab.
+    ASSERT_TRUE(shownPanel);
+    auto items = shownPanel->searchItems();
+    ASSERT_EQ(items.size(), 1u);
+    items[0]->touchesEnded({}, nullptr);
     run();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0]->request.screen, "SearchResultViewController");
     EXPECT_EQ(opened[0]->calls, (std::vector<std::string> { "type 2" }));
 
-    tab->searchBarCancelButtonClicked(*tab->searchView());
-    EXPECT_FALSE(tab->searchMaskViewController());
+    tab->searchBarCancelButtonClicked(*searchBar);
+    EXPECT_FALSE(kit::testing::UiDriver(tab->view()).findByType<SearchNameView>());
     EXPECT_FALSE(ScreenRegistry::shared().makeScreen(ScreenRequest("SearchMaskViewController")))
         << "the overlay is no screen of its own";
 }

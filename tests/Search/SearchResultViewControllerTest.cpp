@@ -113,7 +113,7 @@ TEST_F(SearchResultViewControllerTest, keywordSearchesPageByTenAndOnlyHotWordsCa
         open(screen);
         EXPECT_EQ(lastQuery(kKeywordPath).substr(0, std::string(c.query).size()), c.query);
         ASSERT_EQ(results->entries().size(), size_t(c.count));
-        EXPECT_EQ(results->showLoadMore(), c.loadMore);
+        EXPECT_EQ(endsInLoadMore(*results->tableView()), c.loadMore);
         EXPECT_EQ(results->tableView()->numberOfRowsInSection(0), c.count + (c.loadMore ? 1 : 0));
         const auto& first = *results->entries().front();
         EXPECT_EQ(first.searchLable, c.label);
@@ -141,7 +141,7 @@ TEST_F(SearchResultViewControllerTest, aNextKeywordPageAppendsAndAnEmptyOneEndsT
     run();
     EXPECT_EQ(results->pageIndex(), 3);
     EXPECT_EQ(listed().size(), 20u) << "a later page keeps the list";
-    EXPECT_FALSE(results->showLoadMore());
+    EXPECT_FALSE(endsInLoadMore(*results->tableView()));
 }
 
 TEST_F(SearchResultViewControllerTest, typeSearchesReadTheirResultCodeAndListServiceMembersFirst)
@@ -213,7 +213,6 @@ TEST_F(SearchResultViewControllerTest, aCombinedSearchRefusedForPaymentOffersThe
     screen->searchWithSearchType(3);
     open(screen);
     EXPECT_EQ(emptyViewText(), text("search_result_null"));
-    EXPECT_EQ(screen->batchReturnTag(), 0) << "the refusal is answered";
     auto& alerts = kit::ui::AlertPresenter::shared();
     EXPECT_TRUE(alerts.topView()) << "the offer (here the buy-centre question)";
     dismissAlerts();

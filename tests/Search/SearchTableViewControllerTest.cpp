@@ -112,6 +112,25 @@ protected:
         return tab->noContentView()->isHidden() ? "(hidden)" : tab->noContentView()->text()->text();
     }
 
+    std::shared_ptr<SearchHeadView> head() const
+    {
+        return kit::testing::UiDriver(tab->view()).findByType<SearchHeadView>();
+    }
+    // The keywords the head shows, row by row, four to a row.
+    size_t shownKeywordCount() const
+    {
+        auto shown = head();
+        size_t count = 0;
+        for (int row = 0; shown && row < shown->kit::ui::TableView::numberOfRowsInSection(0); ++row) {
+            auto cell = shown->cellForRowAtIndexPath(*shown, { 0, row });
+            for (int column = 0; column < 4; ++column) {
+                auto button = cell->contentView()->viewWithTag(100 + column);
+                count += button && !button->isHidden();
+            }
+        }
+        return count;
+    }
+
     std::map<int, FakeReply> pages;
     std::string hotReply = keywords(0);
     std::shared_ptr<SearchTableViewController> tab;
@@ -130,9 +149,10 @@ TEST_F(SearchTableViewControllerTest, pagesFromOneWithServiceMembersOnTopOfTheWh
     ASSERT_EQ(hot.size(), 1u);
     EXPECT_EQ(hot[0].query.value_or(""), "fun=listkeyword&uid=4242&token=t1&clientid=11");
     EXPECT_EQ(listed(), (std::vector<uint32_t> { 2, 1, 3 }));
-    EXPECT_TRUE(tab->showLoadMore());
     EXPECT_EQ(emptyViewText(), "(hidden)");
-    ASSERT_TRUE(tab->moreCell()) << "the load-more row is laid out";
+    ASSERT_TRUE(
+        kit::testing::UiDriver(tab->tableView()->cellForRowAtIndexPath({ 0, 3 })).findByText(text("more_value")))
+        << "the load-more row is laid out";
 
     tab->loadMoreTableViewDataSource();
     tab->loadMoreTableViewDataSource(); // Still in flight: nothing more.
@@ -141,7 +161,7 @@ TEST_F(SearchTableViewControllerTest, pagesFromOneWithServiceMembersOnTopOfTheWh
     EXPECT_EQ(listed(), (std::vector<uint32_t> { 12, 2, 1, 3, 11 })) << "the later service member first";
 
     loadMore(); // Page 3 is empty: the list has ended.
-    EXPECT_FALSE(tab->showLoadMore());
+    EXPECT_FALSE(endsInLoadMore(*tab->tableView()));
     EXPECT_EQ(tab->tableView()->numberOfRowsInSection(0), 5);
     loadMore();
     EXPECT_EQ(pagesAsked().size(), 3u) << "no load-more without more pages";
@@ -214,10 +234,10 @@ TEST_F(SearchTableViewControllerTest, theHeadShowsAtMostEightKeywordsFourToARow)
         SCOPED_TRACE(c.count);
         hotReply = keywords(c.count);
         openTab();
-        auto head = tab->searchHeadView();
-        ASSERT_EQ(head->searchInfos().size(), size_t(std::min(c.count, 8)));
-        EXPECT_FLOAT_EQ(head->contentHeight(), float(c.rows * 65 * head->scale()));
-        EXPECT_EQ(head->frame().height(), head->contentHeight());
+        auto head = this->head();
+        ASSERT_TRUE(head);
+        EXPECT_EQ(shownKeywordCount(), size_t(std::min(c.count, 8)));
+        EXPECT_EQ(head->frame().height(), c.rows * 65.0); // Rows of 65 points on the 320-point screen.
         ASSERT_EQ(head->kit::ui::TableView::numberOfRowsInSection(0), c.rows);
         auto cell = head->cellForRowAtIndexPath(*head, { 0, c.rows - 1 });
         for (int column = 0; column < 4; ++column) {
@@ -238,7 +258,7 @@ TEST_F(SearchTableViewControllerTest, aRefusedKeywordListIsToldAndAskedAgainWith
     tab->researchUsers();
     run();
     EXPECT_EQ(fake.requestsTo(kHotPath).size(), 2u);
-    EXPECT_EQ(tab->searchHeadView()->searchInfos().size(), 3u);
+    EXPECT_EQ(shownKeywordCount(), 3u);
     tab->researchUsers();
     run();
     EXPECT_EQ(fake.requestsTo(kHotPath).size(), 2u) << "known keywords are not asked again";
@@ -264,7 +284,7 @@ TEST_F(SearchTableViewControllerTest, keywordsOpenResultListsAndJumpIdsOpenTyped
         hotReply = keywords(2, c.jumpId);
         openTab();
         opened.clear();
-        tab->searchHeadView()->searchInfos().at(0)->searchObjectSelected();
+        ASSERT_TRUE(driver.tap(kit::testing::UiDriver(head()).findByType<CategoryButton>()));
         run();
         if (!c.screen) {
             EXPECT_TRUE(opened.empty());
@@ -401,7 +421,6 @@ TEST_F(SearchTableViewControllerTest, everySignStateRestartsTheListAndTheKeyword
         auto hotAsked = fake.requestsTo(kHotPath).size();
         kit::NotificationCenter::defaultCenter().post(ZelmoraSignState, nullptr, { { "SignStatus", status } });
         EXPECT_TRUE(listed().empty());
-        EXPECT_TRUE(tab->hotWordsArray().empty());
         run();
         EXPECT_EQ(pagesAsked().back(), "1");
         EXPECT_EQ(fake.requestsTo(kHotPath).size(), hotAsked + 1);
@@ -435,7 +454,7 @@ TEST_F(SearchTableViewControllerTest, theConditionFormsSearchRestartsTheListWith
     tab->didFinishSearchConfig("{}", 0);
     run();
     EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1", "1" }));
-    EXPECT_EQ(tab->searchConditionModle()->searchType(), 0);
+    EXPECT_EQ(formPart(fake.requestsTo(kSearchPath).back().body, "status"), R"({"t":0,"m":0})");
 }
 
 } // namespace

@@ -27,6 +27,8 @@
 #include "kit/ui/ApplicationDelegate.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +66,16 @@ public:
 private:
     std::shared_ptr<kit::ui::View> m_view = kit::ui::View::create();
 };
+
+// Whether a member list ends in the row offering more members, as the member would find it on
+// scrolling to the bottom.
+inline bool endsInLoadMore(kit::ui::TableView& table)
+{
+    int rows = table.numberOfRowsInSection(0);
+    auto source = table.dataSource();
+    auto last = rows > 0 && source ? source->cellForRowAtIndexPath(table, { 0, rows - 1 }) : nullptr;
+    return last && kit::testing::UiDriver(last).findByText(kit::localized("more_value"));
+}
 
 class SearchScreensTest : public SignedInScreensTest {
 protected:

@@ -115,8 +115,7 @@ TEST_F(SearchViewControllerTest, membersComeNearestFirstOnlyWhileTheDeviceIsLoca
         ShareData::sharedInstance().deviceInfo()->locationed = located;
         open();
         EXPECT_EQ(listed(), located ? (std::vector<uint32_t> { 30, 7, 12 }) : (std::vector<uint32_t> { 30, 12, 7 }));
-        EXPECT_EQ(list->numberOfFirstPage(), 3u);
-        EXPECT_TRUE(list->showLoadMore());
+        EXPECT_TRUE(endsInLoadMore(*list->tableView()));
         const auto& twelve = *list->entries()[located ? 2 : 1];
         EXPECT_EQ(twelve.height, 170u);
         EXPECT_FLOAT_EQ(twelve.distance, 3.5f);
@@ -140,7 +139,7 @@ TEST_F(SearchViewControllerTest, aRefusalKeepsTheListAndAnEmptyFirstPageIsTold)
     list->researchUsers();
     run();
     EXPECT_TRUE(listed().empty());
-    EXPECT_FALSE(list->showLoadMore());
+    EXPECT_FALSE(endsInLoadMore(*list->tableView()));
     EXPECT_EQ(shownTip(list.get()), text("search_result_null"));
 }
 
@@ -181,8 +180,7 @@ TEST_F(SearchViewControllerTest, theGroupGreetingGoesToFiftyAtMost)
     confirmGroupGreeting();
     auto query = lastGroupQuery();
     EXPECT_NE(query.find("49:'"), std::string::npos);
-    EXPECT_EQ(query.find("50:'"), std::string::npos);
-    EXPECT_EQ(list->readyToSentLists().size(), 50u);
+    EXPECT_EQ(query.find("50:'"), std::string::npos) << "fifty: 0 to 49";
 }
 
 TEST_F(SearchViewControllerTest, noGroupGreetingToTheSameSexOrFromAVisitor)
@@ -191,7 +189,6 @@ TEST_F(SearchViewControllerTest, noGroupGreetingToTheSameSexOrFromAVisitor)
     open();
     list->intimateAllClicked();
     EXPECT_EQ(alertMessage(), text("mail_more_err_same_sex"));
-    EXPECT_TRUE(list->readyToSentLists().empty());
     ASSERT_TRUE(driver.pressAlertButton(text("ok")));
 
     signOut();

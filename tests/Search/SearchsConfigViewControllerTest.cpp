@@ -8,6 +8,7 @@
 
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/NavigationItem.h"
 #include "kit/ui/TextField.h"
 
 namespace zelmora::testing {
@@ -30,7 +31,17 @@ protected:
         run();
     }
 
-    bool searchEnabled() const { return container->searchButtonItem()->isEnabled(); }
+    // The search button on the bar.
+    std::shared_ptr<kit::ui::BarButtonItem> searchItem() const
+    {
+        return container->navigationItem()->rightBarButtonItem();
+    }
+    bool searchEnabled() const { return searchItem()->isEnabled(); }
+    // The text field of the form shown.
+    std::shared_ptr<kit::ui::TextField> shownField() const
+    {
+        return kit::testing::UiDriver(container->view()).findByType<kit::ui::TextField>();
+    }
 
     std::shared_ptr<SearchsConfigViewController> container;
 };
@@ -64,14 +75,14 @@ TEST_F(SearchsConfigViewControllerTest, theSearchButtonNeedsTextOnTheNumberAndNi
         SCOPED_TRACE(segment);
         showSegment(segment);
         EXPECT_FALSE(searchEnabled());
-        auto field = segment == 1 ? std::static_pointer_cast<SearchByUidViewController>(container->activeViewController())->uidField()
-                                  : std::static_pointer_cast<SearchByNicknameViewController>(container->activeViewController())->nicknameField();
+        auto field = shownField();
+        ASSERT_TRUE(field);
         field->becomeFirstResponder();
         field->insertText("  ");
         EXPECT_FALSE(searchEnabled()) << "blanks are no text";
         field->insertText("12");
         EXPECT_TRUE(searchEnabled());
-        EXPECT_EQ(container->searchButtonItem()->style(), kit::ui::BarButtonItemStyle::Done);
+        EXPECT_EQ(searchItem()->style(), kit::ui::BarButtonItemStyle::Done);
         field->pressClearButton();
         EXPECT_FALSE(searchEnabled());
     }
@@ -83,8 +94,7 @@ TEST_F(SearchsConfigViewControllerTest, aMemberNumberOpensThatMembersProfile)
 {
     openContainer();
     showSegment(1);
-    auto form = std::static_pointer_cast<SearchByUidViewController>(container->activeViewController());
-    form->uidField()->setText("1000005");
+    shownField()->setText("1000005");
     container->doSearch();
     run();
     ASSERT_EQ(opened.size(), 1u);
@@ -100,14 +110,13 @@ TEST_F(SearchsConfigViewControllerTest, aNicknameOpensTheKeywordResultList)
     openContainer();
     showSegment(2);
     auto form = std::static_pointer_cast<SearchByNicknameViewController>(container->activeViewController());
-    EXPECT_EQ(form->sex(), 1u) << "a man looks for women";
-    form->nicknameField()->setText("Li\"na");
+    shownField()->setText("Li\"na");
     form->didSelectValue("25", "30", 127);
     form->didSelectValue("11", "1105", 100);
-    EXPECT_EQ(form->getSearchConditionsResult(),
+    EXPECT_EQ(form->getSearchConditionsResult(), // A man looks for women.
         R"({"sex":"f","nickname":"Li\"na","min_age":"25","max_age":"30","work_location":"11","work_sublocation":"1105"})");
-    form->nicknameField()->becomeFirstResponder();
-    form->nicknameField()->pressReturnKey();
+    shownField()->becomeFirstResponder();
+    shownField()->pressReturnKey();
     run();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0]->request.screen, "SearchResultViewController");
