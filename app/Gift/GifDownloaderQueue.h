@@ -37,8 +37,6 @@ public:
     void gifDownloaderDidLoadImagesAry(GifDownloader& downloader, const ImageList& images,
         double withDuration) override;
     void gifDownloaderLoadFailed(GifDownloader& downloader, const std::string& error) override;
-
-    std::shared_ptr<GifDownloaderQueueDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<GifDownloaderQueueDelegate> delegate) { m_delegate = std::move(delegate); }
 
     // The cache file name of a picture address: the MD5 of its path, or of the whole text for emoticons.

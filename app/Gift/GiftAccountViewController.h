@@ -50,9 +50,6 @@ public:
     void viewDidLoad() override;
 
     void setDataSource(std::vector<std::shared_ptr<GiftType>> types) { m_dataSource = std::move(types); }
-    const std::vector<std::shared_ptr<GiftType>>& dataSource() const { return m_dataSource; }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
 
     void getGiftAccountDataRequest();
     void freshViewWithConnectError(bool connectError);

@@ -30,8 +30,6 @@ public:
     void buttonAction();
     void draw(kit::ui::DrawingContext& context) override;
 
-    double height() const { return m_height; }
-
 private:
     void build();
 

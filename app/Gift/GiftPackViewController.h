@@ -68,10 +68,6 @@ public:
         kit::ui::IndexPath indexPath) override;
     double heightForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath) override { return kRowHeight; }
 
-    const std::vector<std::shared_ptr<Gift>>& entries() const { return m_entries; }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-
 protected:
     void purchaseGiftProduct(std::shared_ptr<ProductInfo> product) override;
 

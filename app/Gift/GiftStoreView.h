@@ -34,9 +34,6 @@ public:
     void tapAction();
 
     const std::shared_ptr<Gift>& gift() const { return m_gift; }
-    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
-    const std::shared_ptr<kit::ui::ImageView>& selectImageView() const { return m_selectImageView; }
-    const std::shared_ptr<kit::ui::Label>& label() const { return m_label; }
     void setDelegate(std::weak_ptr<GiftStoreViewDelegate> delegate) { m_delegate = std::move(delegate); }
 
 private:

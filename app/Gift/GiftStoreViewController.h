@@ -69,11 +69,6 @@ public:
         kit::ui::IndexPath indexPath) override;
     double heightForRowAtIndexPath(kit::ui::TableView&, kit::ui::IndexPath) override { return kRowHeight; }
 
-    const std::vector<std::shared_ptr<GiftType>>& entries() const { return m_entries; }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-    const std::map<std::string, std::shared_ptr<ImageDownloader>>& imageDownQueue() const { return m_imageDownQueue; }
-
 private:
     void listReturn(const kit::Value& reply) override { getAllGiftsReturn(reply); }
     void listFailed(const std::string& error) override { getAllGiftsFailed(error); }

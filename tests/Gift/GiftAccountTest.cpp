@@ -34,9 +34,13 @@ protected:
         made->giftsArray = std::move(gifts);
         return made;
     }
+    static std::shared_ptr<kit::ui::TableView> table(GiftAccountViewController& box)
+    {
+        return kit::testing::UiDriver(box.view()).findByType<kit::ui::TableView>();
+    }
     static std::shared_ptr<GiftAccountTableView> stripOf(GiftAccountViewController& box, int section)
     {
-        auto cell = box.tableView()->cellForRowAtIndexPath({ section, 0 });
+        auto cell = table(box)->cellForRowAtIndexPath({ section, 0 });
         return cell ? std::dynamic_pointer_cast<GiftAccountTableView>(cell->contentView()->viewWithTag(100)) : nullptr;
     }
     std::shared_ptr<GiftShowViewController> show() const
@@ -50,15 +54,17 @@ TEST_F(GiftAccountTest, groupsHandedOverShowAtOnceAndOtherwiseTheBoxAsksWithItsO
 {
     auto given = open(kLina, { group("Roses", GiftType::kSingle, { gift("101", 1, 2) }) });
     EXPECT_TRUE(fake.requestsTo("/app.php").empty());
-    EXPECT_EQ(given->tableView()->numberOfSections(), 1);
+    EXPECT_EQ(table(*given)->numberOfSections(), 1);
 
     navigation->popViewControllerAnimated(false);
     fake.respond("GET", "/app.php",
         R"({"retcode":1,"data":[{"name":"Bomb","protype":3,"bid":"b2","pro_child":[{"pid":"102"}]}]})");
     auto asked = open(kLina);
     EXPECT_NE(lastQuery("listowngift").find("uid=4242&clientid=11&token=t1"), std::string::npos);
-    ASSERT_EQ(asked->dataSource().size(), 1u);
-    EXPECT_EQ(asked->dataSource()[0]->isSend, 1); // A packet without "is_send" counts as given.
+    ASSERT_EQ(table(*asked)->numberOfSections(), 1);
+    ASSERT_TRUE(bombButton(asked));
+    EXPECT_EQ(bombButton(asked)->titleForState(kit::ui::ControlState::Normal), text("more_hadSendBomb"))
+        << "a packet without \"is_send\" counts as given";
 }
 
 TEST_F(GiftAccountTest, theBombPacketButtonFollowsWhetherItWasGivenAndTheReceiver)
@@ -91,8 +97,7 @@ TEST_F(GiftAccountTest, aBombPacketGoesOutWithOneRequestAndItsButtonStaysDone)
     packet->giftsArray[0]->bid = "b2";
     packet->giftsArray[1]->bid = "b2";
     auto box = open(kLina, { packet });
-    auto header = box->viewForHeaderInSection(*box->tableView(), 0);
-    auto button = std::dynamic_pointer_cast<kit::ui::Button>(header->viewWithTag(0)->subviews().back());
+    auto button = bombButton(box);
     ASSERT_TRUE(button);
     EXPECT_EQ(button->titleForState(kit::ui::ControlState::Normal), text("more_sendbomb"));
 
@@ -132,8 +137,8 @@ TEST_F(GiftAccountTest, eachGiftGivenLowersItsCountAndAnEmptyGroupLeavesTheBox)
         advance(2.1);
         EXPECT_EQ(roses->amount, 2 - given);
     }
-    EXPECT_TRUE(box->dataSource().empty());
-    EXPECT_FALSE(box->noContentView()->isHidden());
+    EXPECT_EQ(table(*box)->numberOfSections(), 0);
+    EXPECT_TRUE(kit::testing::UiDriver(box->view()).findByType<EmptyContentView>()) << "the empty box says so";
 }
 
 TEST_F(GiftAccountTest, withoutAReceiverATileOnlyShowsTheGift)

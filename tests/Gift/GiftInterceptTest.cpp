@@ -5,6 +5,8 @@
 #include "Modal/InterceptProducts.h"
 #include "tests/Gift/GiftTestSupport.h"
 
+#include "kit/ui/TableView.h"
+
 #include <gtest/gtest.h>
 
 namespace zelmora::testing {
@@ -38,17 +40,25 @@ protected:
 
 TEST_F(GiftInterceptTest, ownedGiftsOpenTheGiftBoxWithThemAndNoPanel)
 {
-    open(R"({"data":[{"name":"Roses","bid":"b7","pro_child":[{"pid":"101","amount":2}]}]})");
+    open(R"({"data":[{"name":"Roses","bid":"b7","protype":3,"pro_child":[{"pid":"101","amount":2}]}]})");
     EXPECT_NE(lastQuery("listowngift").find("canuse=1"), std::string::npos);
     EXPECT_FALSE(screen->giftInterceptViewController());
     auto box = topScreen<GiftAccountViewController>();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->sendUid(), kLina);
-    ASSERT_EQ(box->dataSource().size(), 1u);
-    EXPECT_EQ(box->dataSource()[0]->giftsArray.at(0)->bid, "b7");
-    EXPECT_EQ(box->dataSource()[0]->isSend, 0);
+    kit::testing::UiDriver onBox(box->view());
+    EXPECT_EQ(onBox.findByType<kit::ui::TableView>()->numberOfSections(), 1);
     EXPECT_EQ(fake.requestsTo("/app.php").size(), 1u); // The box asked for nothing more.
     EXPECT_EQ(appDelegate->m_window->subviews().size(), 1u);
+
+    // Handed over without "is_send": the packet is not given yet, and goes out under its own id.
+    auto bomb = bombButton(box);
+    ASSERT_TRUE(bomb);
+    EXPECT_EQ(bomb->titleForState(kit::ui::ControlState::Normal), text("more_sendbomb"));
+    fake.respond("GET", "/app.php", R"({"retcode":1})");
+    box->sendBombPackets(*bomb);
+    run();
+    EXPECT_NE(lastQuery("singlesendgift").find("bid=b7&pid=101&"), std::string::npos);
 }
 
 TEST_F(GiftInterceptTest, withoutOwnedGiftsThePanelOffersTheProductsAndItsHeightFollowsThem)

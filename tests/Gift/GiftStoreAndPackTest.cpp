@@ -13,11 +13,15 @@
 #include "Common/EmptyContentView.h"
 #include "kit/foundation/Boxed.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <variant>
 
 namespace zelmora::testing {
 
@@ -61,6 +65,25 @@ protected:
         fake.respond("GET", "/app.php", packReply(protype, gifts, description));
         return push<GiftPackViewController>("GiftPackViewController", receiver, gift("201", protype));
     }
+    static std::shared_ptr<kit::ui::TableView> table(const std::shared_ptr<kit::ui::ViewController>& screen)
+    {
+        return kit::testing::UiDriver(screen->view()).findByType<kit::ui::TableView>();
+    }
+    // The row of pack gifts on the pack page's first line.
+    static std::shared_ptr<GiftPackView> firstRow(const std::shared_ptr<GiftPackViewController>& pack)
+    {
+        return std::dynamic_pointer_cast<GiftPackView>(
+            table(pack)->cellForRowAtIndexPath({ 0, 0 })->contentView()->viewWithTag(
+                GiftPackViewController::kRowViewTag));
+    }
+    // Whether a pack tile shows the mark of the chosen gift.
+    static bool markedChosen(const std::shared_ptr<GiftStoreView>& tile)
+    {
+        return kit::testing::UiDriver(tile).find([](const kit::ui::View& view) {
+            auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
+            return picture && picture->image() && picture->image()->name() == "newGift_pack_s";
+        }) != nullptr;
+    }
     // The shop's cell of the group named `name`, as the member sees it.
     static std::shared_ptr<GiftStoreCellView> groupCell(const std::shared_ptr<GiftStoreViewController>& shop,
         const std::string& name)
@@ -80,15 +103,14 @@ TEST_F(GiftStoreAndPackTest, theShopShowsTheFirstHotGroupAndItsCategories)
     EXPECT_NE(lastQuery("listtypeandhot").find("findall=1"), std::string::npos);
     EXPECT_TRUE(groupCell(shop, "Hot"));
     EXPECT_FALSE(groupCell(shop, "Second")) << "only the first hot group shows";
-    ASSERT_EQ(shop->entries().size(), 2u);
-    EXPECT_EQ(shop->tableView()->numberOfRowsInSection(0), 2);
-    EXPECT_TRUE(shop->noContentView()->isHidden());
+    EXPECT_EQ(table(shop)->numberOfRowsInSection(0), 2);
+    EXPECT_FALSE(kit::testing::UiDriver(shop->view()).findByType<EmptyContentView>());
     // Pictures: the hot group's and the first category's; an empty address starts nothing.
     EXPECT_FALSE(fake.requestsTo("/gifts/hot.png").empty());
     EXPECT_FALSE(fake.requestsTo("/gifts/c1.png").empty());
-    EXPECT_TRUE(shop->entries()[0]->typeImage);
-    EXPECT_FALSE(shop->entries()[1]->typeImage);
-    EXPECT_TRUE(shop->imageDownQueue().empty());
+    auto picture = [&](const char* group) { return groupCell(shop, group)->headerImageView()->image()->name(); };
+    EXPECT_NE(picture("Romance"), "newGift_type_default");
+    EXPECT_EQ(picture("Fun"), "newGift_type_default");
 }
 
 TEST_F(GiftStoreAndPackTest, aSingleGiftOpensTheShowToBuyAndAPackOpensItsPage)
@@ -96,8 +118,10 @@ TEST_F(GiftStoreAndPackTest, aSingleGiftOpensTheShowToBuyAndAPackOpensItsPage)
     for (uint32_t receiver : { kLina, 0u }) {
         fake.respond("GET", "/app.php", kStore);
         auto shop = push<GiftStoreViewController>("GiftStoreViewController", receiver);
-        auto ring = shop->entries()[0]->giftsArray[0];
-        shop->giftStoreCellViewTaped(*groupCell(shop, "Hot"), ring);
+        auto romance = groupCell(shop, "Romance");
+        ASSERT_TRUE(romance);
+        auto ring = romance->giftType()->giftsArray[0];
+        shop->giftStoreCellViewTaped(*romance, ring);
         run();
         auto show = std::dynamic_pointer_cast<GiftShowViewController>(shop->giftShowNavController());
         ASSERT_TRUE(show);
@@ -105,7 +129,7 @@ TEST_F(GiftStoreAndPackTest, aSingleGiftOpensTheShowToBuyAndAPackOpensItsPage)
         EXPECT_EQ(sendTitle(show), text(receiver ? "gift_send" : "tabbar_title_buy"));
         show->dealGiftFailed();
 
-        shop->giftStoreCellViewTaped(*groupCell(shop, "Hot"), shop->entries()[0]->giftsArray[1]);
+        shop->giftStoreCellViewTaped(*romance, romance->giftType()->giftsArray[1]);
         run();
         auto pack = topScreen<GiftPackViewController>();
         ASSERT_TRUE(pack);
@@ -120,14 +144,23 @@ TEST_F(GiftStoreAndPackTest, packRowsComeFourToARowWithTheirKinds)
 {
     EXPECT_EQ(GiftPackViewController::headerHeight(0), 147);
     auto pack = openPack(3, 9, kLina);
-    EXPECT_EQ(pack->tableView()->tableHeaderView()->frame().height(), 147);
-    EXPECT_EQ(shownOn<GiftPackHeaderView>(pack)->height(), 16);
-    ASSERT_EQ(pack->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(table(pack)->tableHeaderView()->frame().height(), 147);
+    // The "what is inside" line, 16 points under the empty description.
+    kit::ui::DrawingContext drawn;
+    shownOn<GiftPackHeaderView>(pack)->draw(drawn);
+    std::optional<double> previewTop;
+    for (const auto& command : drawn.commands()) {
+        if (const auto* text = std::get_if<kit::ui::draw::DrawText>(&command);
+            text && text->text == this->text("gift_pack_preview"))
+            previewTop = text->rect.y();
+    }
+    EXPECT_EQ(previewTop, 16 + 102.0);
+    ASSERT_EQ(table(pack)->numberOfRowsInSection(0), 3);
     EXPECT_EQ(GiftPackViewController::rowKind(0, 3), 1);
     EXPECT_EQ(GiftPackViewController::rowKind(1, 3), 0);
     EXPECT_EQ(GiftPackViewController::rowKind(2, 3), 2);
     EXPECT_EQ(GiftPackViewController::rowKind(0, 1), 1);
-    auto last = pack->tableView()->cellForRowAtIndexPath({ 0, 2 });
+    auto last = table(pack)->cellForRowAtIndexPath({ 0, 2 });
     ASSERT_TRUE(last);
     auto row = std::dynamic_pointer_cast<GiftPackView>(
         last->contentView()->viewWithTag(GiftPackViewController::kRowViewTag));
@@ -149,15 +182,13 @@ TEST_F(GiftStoreAndPackTest, onlyChoosingPacksForAReceiverSelectAGift)
         { Case { 2, kLina, true }, Case { 4, kLina, true }, Case { 3, kLina, false }, Case { 2, 0, false } }) {
         SCOPED_TRACE(std::to_string(c.protype) + "/" + std::to_string(c.receiver));
         auto pack = openPack(c.protype, 3, c.receiver);
-        EXPECT_EQ(pack->entries()[0]->selected, c.chooses);
-        auto row = std::dynamic_pointer_cast<GiftPackView>(
-            pack->tableView()->cellForRowAtIndexPath({ 0, 0 })->contentView()->viewWithTag(
-                GiftPackViewController::kRowViewTag));
-        pack->giftPackViewTaped(*row, pack->entries()[2], *row->tileAt(2));
-        EXPECT_EQ(pack->entries()[2]->selected, c.chooses);
-        EXPECT_FALSE(pack->entries()[0]->selected);
+        auto row = firstRow(pack);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(markedChosen(row->tileAt(0)), c.chooses) << "the first gift starts chosen";
+        ASSERT_TRUE(driver.tap(row->tileAt(2)));
+        EXPECT_EQ(markedChosen(row->tileAt(2)), c.chooses);
+        EXPECT_FALSE(markedChosen(row->tileAt(0)));
         EXPECT_EQ(pack->gift()->cid, c.chooses ? "302" : "");
-        EXPECT_EQ(row->tileAt(2)->selectImageView()->isHidden(), !c.chooses);
         navigation->popToRootViewControllerAnimated(false);
         run();
     }

@@ -16,6 +16,7 @@
 
 #include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/Button.h"
 
 #include <memory>
 #include <string>
@@ -87,6 +88,22 @@ protected:
                 return text(key);
         }
         return {};
+    }
+    // The button of a bomb packet's header in the gift box, found by the titles it can have.
+    static std::shared_ptr<kit::ui::Button> bombButton(const std::shared_ptr<kit::ui::ViewController>& box)
+    {
+        return std::static_pointer_cast<kit::ui::Button>(
+            kit::testing::UiDriver(box->view()).find([](const kit::ui::View& view) {
+                auto button = dynamic_cast<const kit::ui::Button*>(&view);
+                if (!button)
+                    return false;
+                auto title = button->titleForState(kit::ui::ControlState::Normal);
+                for (const char* key : { "more_sendbomb", "more_hadSendBomb", "more_notSendBomb" }) {
+                    if (title == text(key))
+                        return true;
+                }
+                return false;
+            }));
     }
     // The query of the last request to `path` with `fun`, or the empty text.
     std::string lastQuery(const std::string& fun) const
