@@ -32,7 +32,6 @@ public:
     // Keeps the model, refreshes the button and redraws.
     void setRowModel(std::shared_ptr<AccountRowModel> rowModel);
     const std::shared_ptr<AccountRowModel>& rowModel() const { return m_rowModel; }
-    const std::shared_ptr<kit::ui::Button>& actionBtn() const { return m_actionBtn; }
     void setDelegate(std::weak_ptr<AccountCellViewDelegate> delegate) { m_delegate = std::move(delegate); }
     // Enabled; hidden without a title.
     void setBtnTitle();

@@ -49,10 +49,6 @@ public:
 
     void viewDidLoad() override;
 
-    const std::vector<AccountSectionModel>& entries() const { return m_entries; }
-    const std::shared_ptr<kit::ui::FolderTableView>& tableView() const { return m_tableView; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
-
     void getAccountData();
     void getReadMailStamp();
     void accountCellViewGo(AccountCellView& cellView) override;

@@ -46,8 +46,6 @@ public:
     void viewDidLoad() override;
 
     // None until the first answer.
-    const std::optional<std::vector<MyAccountService>>& entries() const { return m_entries; }
-    const std::shared_ptr<kit::ui::FolderTableView>& tableView() const { return m_tableView; }
 
     void getAllService();
     void getStampInfo();

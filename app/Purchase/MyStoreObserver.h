@@ -62,8 +62,6 @@ public:
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
     void clickedButtonAtIndex(kit::ui::AlertView& alertView, int buttonIndex) override;
-
-    const std::shared_ptr<HttpAsyncActionQueue>& actionQueue() const { return m_actionQueue; }
     // Success-alert tag -> the product identifier its dismissal announces.
     std::map<int, std::string> productIdDict() const;
 

@@ -48,10 +48,6 @@ public:
     void loadView() override;
     void viewDidLoad() override;
 
-    const std::string& type() const { return m_type; }
-    const std::vector<std::shared_ptr<ProductInfo>>& entries() const { return m_entries; }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-
     void cancelAllActions() override;
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;

@@ -27,7 +27,6 @@ public:
     // The stamps text for `num` stamps left, with the member's services.
     void setStampNum(int num);
     void setExpiry_time(std::string expiryTime);
-    int type() const { return m_type; }
     bool hasService(int serviceId) const;
 
     void draw(kit::ui::DrawingContext& context) override;

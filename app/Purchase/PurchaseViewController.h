@@ -54,14 +54,11 @@ public:
 
     void setAdType(int adType) { m_adType = adType; }
     void setDetailType(std::string detailType) { m_detailType = std::move(detailType); }
-    const std::vector<std::shared_ptr<PurchaseInfo>>& entries() const { return m_entries; }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
 
     // The banner's reports: a banner that has an ad takes its row, one that has none gives it up.
     void adViewIsReadyToShow() override;
     void adViewIsReadyToQuit() override;
     // The banner's row, on phones once the advertising feature provides banners.
-    const std::shared_ptr<AdBanner>& bannerView() const { return m_bannerView; }
 
     // The file the member's last list is kept in, for the member's sex, language and channel.
     static std::optional<std::filesystem::path> cachedListPath();

@@ -61,7 +61,6 @@ public:
     using ATViewController::purchaseSuccessed;
 
     // The store transaction this engine's payment became; none before the payment.
-    const std::string& transactionIdentifier() const { return m_transactionIdentifier; }
 
     void cancelAllActions() override;
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;

@@ -19,6 +19,9 @@
 #include "kit/ui/FolderTableView.h"
 #include "kit/ui/NavigationItem.h"
 
+#include <algorithm>
+#include <variant>
+
 using kit::testing::FakeReply;
 
 namespace zelmora::testing {
@@ -86,19 +89,56 @@ protected:
         run();
         return screen;
     }
+    static std::shared_ptr<kit::ui::FolderTableView> table(AccountViewController& screen)
+    {
+        return kit::testing::UiDriver(screen.view()).findByType<kit::ui::FolderTableView>();
+    }
     // Scrolled into sight first.
     std::shared_ptr<AccountCellView> rowView(AccountViewController& screen, kit::ui::IndexPath indexPath)
     {
-        if (driver.scrollToRow(screen.tableView(), indexPath).isError())
+        if (driver.scrollToRow(table(screen), indexPath).isError())
             return nullptr;
-        auto cell = std::dynamic_pointer_cast<AccountCell>(screen.tableView()->cellForRowAtIndexPath(indexPath));
+        auto cell = std::dynamic_pointer_cast<AccountCell>(table(screen)->cellForRowAtIndexPath(indexPath));
         return cell ? cell->cellView() : nullptr;
+    }
+    // The row's button, while it shows one.
+    std::shared_ptr<kit::ui::Button> rowButton(AccountViewController& screen, kit::ui::IndexPath indexPath)
+    {
+        auto row = rowView(screen, indexPath);
+        return row ? kit::testing::UiDriver(row).findByType<kit::ui::Button>() : nullptr;
+    }
+    // What a row draws: its texts, and its pictures by name in brackets.
+    std::vector<std::string> drawnOn(AccountViewController& screen, kit::ui::IndexPath indexPath)
+    {
+        std::vector<std::string> drawn;
+        auto row = rowView(screen, indexPath);
+        if (!row)
+            return drawn;
+        kit::ui::DrawingContext context(row->bounds());
+        row->draw(context);
+        for (const auto& command : context.commands()) {
+            if (const auto* text = std::get_if<kit::ui::draw::DrawText>(&command))
+                drawn.push_back(text->text);
+            if (const auto* image = std::get_if<kit::ui::draw::DrawImage>(&command); image && image->image)
+                drawn.push_back("[" + image->image->name() + "]");
+        }
+        return drawn;
+    }
+    static bool contains(const std::vector<std::string>& drawn, const std::string& piece)
+    {
+        return std::find(drawn.begin(), drawn.end(), piece) != drawn.end();
+    }
+    // The text of the placeholder shown in place of the list, or "(hidden)".
+    static std::string placeholderText(AccountViewController& screen)
+    {
+        auto empty = kit::testing::UiDriver(screen.view()).findByType<EmptyContentView>();
+        return empty ? empty->text()->text() : "(hidden)";
     }
     void press(AccountViewController& screen, kit::ui::IndexPath indexPath)
     {
-        auto row = rowView(screen, indexPath);
-        ASSERT_TRUE(row);
-        ASSERT_FALSE(driver.tap(row->actionBtn()).isError());
+        auto button = rowButton(screen, indexPath);
+        ASSERT_TRUE(button);
+        ASSERT_FALSE(driver.tap(button).isError());
         run();
     }
     static std::string rightBarTitle(AccountViewController& screen)
@@ -159,14 +199,13 @@ TEST(AccountMarkup, runsAreDrawnInOrderEachWhereTheLastEnded)
 TEST_F(AccountCentreTest, sectionsAndRowsComeFromTheReply)
 {
     auto screen = openAccountCentre();
-    ASSERT_EQ(screen->entries().size(), 2u);
-    EXPECT_EQ(screen->entries()[0].name, "Stamps");
-    ASSERT_EQ(screen->entries()[0].list.size(), 3u);
-    const auto& bought = *screen->entries()[0].list[2];
-    EXPECT_EQ(bought.textAdd, "$0.99");
-    EXPECT_EQ(bought.product->productid, "com.zelmora.client.stamp.10");
-    EXPECT_EQ(bought.product->flag, 0) << "a missing flag reads 0";
-    EXPECT_TRUE(screen->noContentView()->isHidden());
+    ASSERT_EQ(table(*screen)->numberOfSections(), 2);
+    EXPECT_TRUE(kit::testing::UiDriver(screen->view()).findByText("Stamps"));
+    ASSERT_EQ(table(*screen)->numberOfRowsInSection(0), 3);
+    auto bought = drawnOn(*screen, { 0, 2 });
+    EXPECT_TRUE(contains(bought, "10 stamps"));
+    EXPECT_TRUE(contains(bought, "$0.99"));
+    EXPECT_EQ(placeholderText(*screen), "(hidden)");
     EXPECT_EQ(rightBarTitle(*screen), text("service_for"));
     EXPECT_EQ(screen->title(), text("more_account"));
 
@@ -174,8 +213,8 @@ TEST_F(AccountCentreTest, sectionsAndRowsComeFromTheReply)
     EXPECT_EQ(request.query.value_or(""),
         "action=serviceNew&func=has_service&uid=4242&token=t1&channelid=1&clientid=11&lang=en&ver=4.2");
 
-    EXPECT_TRUE(rowView(*screen, { 1, 0 })->actionBtn()->isHidden()) << "no title, no button";
-    EXPECT_FALSE(rowView(*screen, { 1, 1 })->actionBtn()->isHidden());
+    EXPECT_FALSE(rowButton(*screen, { 1, 0 })) << "no title, no button";
+    EXPECT_TRUE(rowButton(*screen, { 1, 1 }));
 
     screen->navigationItem()->rightBarButtonItem()->performAction();
     run();
@@ -190,22 +229,21 @@ TEST_F(AccountCentreTest, anEmptyFailedLoadTurnsTheExchangeButtonIntoRefresh)
     navigation->pushViewController(screen, false);
     run();
     EXPECT_EQ(rightBarTitle(*screen), "refresh");
-    EXPECT_FALSE(screen->noContentView()->isHidden());
-    EXPECT_EQ(screen->noContentView()->text()->text(), text("connect_err_list"));
+    EXPECT_EQ(placeholderText(*screen), text("connect_err_list"));
     EXPECT_FALSE(shownTip(screen.get()).empty()) << "the error shows";
 
     fake.respond("GET", "/app.php", kAccount);
     screen->navigationItem()->rightBarButtonItem()->performAction();
     run();
-    EXPECT_EQ(screen->entries().size(), 2u);
+    EXPECT_EQ(table(*screen)->numberOfSections(), 2);
     EXPECT_EQ(rightBarTitle(*screen), text("service_for"));
-    EXPECT_TRUE(screen->noContentView()->isHidden());
+    EXPECT_EQ(placeholderText(*screen), "(hidden)");
 
     fake.respond("GET", "/app.php", FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     screen->getAccountData();
     run();
     EXPECT_EQ(rightBarTitle(*screen), text("service_for")) << "with a list shown, the list stays";
-    EXPECT_EQ(screen->entries().size(), 2u);
+    EXPECT_EQ(table(*screen)->numberOfSections(), 2);
 }
 
 TEST_F(AccountCentreTest, otherRetcodesKeepTheListAndAnEmptyListShowsTheTip)
@@ -214,23 +252,26 @@ TEST_F(AccountCentreTest, otherRetcodesKeepTheListAndAnEmptyListShowsTheTip)
     fake.respond("GET", "/app.php", R"({"retcode":-3})");
     screen->getAccountData();
     run();
-    EXPECT_EQ(screen->entries().size(), 2u);
+    EXPECT_EQ(table(*screen)->numberOfSections(), 2);
     EXPECT_EQ(shownTip(screen.get()), text("account_stamp_get_error"));
     navigation->popToRootViewControllerAnimated(false);
     advance(3);
 
     auto empty = openAccountCentre(R"({"retcode":1,"msg_list":[]})");
     EXPECT_TRUE(shownTip(empty.get()).empty()) << "no failure alert";
-    EXPECT_FALSE(empty->noContentView()->isHidden());
-    EXPECT_EQ(empty->noContentView()->text()->text(), text("account_stamp_get_error"));
+    EXPECT_EQ(placeholderText(*empty), text("account_stamp_get_error"));
     EXPECT_EQ(rightBarTitle(*empty), text("service_for"));
 }
 
 TEST_F(AccountCentreTest, buttonsBuyOrRunTheSpecialActionOfTheirType)
 {
     auto screen = openAccountCentre();
+    fake.respond("GET", kBuyPath, R"({"retcode":1,"tmpvalide":"v1"})");
     press(*screen, { 0, 2 });
-    EXPECT_TRUE(screen->purchaseingViewController()) << "flag 0 buys through the purchase hand-off";
+    EXPECT_TRUE(screen->purchaseingViewController()) << "a missing flag reads 0: bought through the purchase hand-off";
+    ASSERT_EQ(fake.requestsTo(kBuyPath).size(), 1u);
+    EXPECT_NE(fake.requestsTo(kBuyPath)[0].query.value_or("").find("&productid=com.zelmora.client.stamp.10&"),
+        std::string::npos);
     screen->dropOverlay(ATViewController::OverlayKind::Purchase);
 
     press(*screen, { 1, 1 });
@@ -297,15 +338,15 @@ TEST_F(AccountCentreTest, noStampIsAskedForWhileTheListLoads)
     advance(6);
     EXPECT_TRUE(fake.requestsTo("/mobile/iphone_pad.php").empty());
     EXPECT_EQ(fake.requestsTo("/app.php").size(), 1u);
-    EXPECT_EQ(screen->entries().size(), 2u);
+    EXPECT_EQ(table(*screen)->numberOfSections(), 2);
 }
 
 TEST_F(AccountCentreTest, aRowFoldsOutItsDescriptionAndTheTableKeepsStillMeanwhile)
 {
     auto screen = openAccountCentre();
-    ASSERT_FALSE(driver.selectRow(screen->tableView(), { 0, 0 }).isError());
+    ASSERT_FALSE(driver.selectRow(this->table(*screen), { 0, 0 }).isError());
     run();
-    auto table = screen->tableView();
+    auto table = this->table(*screen);
     ASSERT_TRUE(table->isFolderOpen());
     EXPECT_EQ(table->openFolderIndexPath(), (kit::ui::IndexPath { 0, 0 }));
     EXPECT_EQ(kit::testing::UiDriver::textsOf(*shownOn<ServiceDetailView>(*screen)),
@@ -326,13 +367,14 @@ TEST_F(AccountCentreTest, picturesStillOnTheirWayAreDroppedWhenTheListIsReplaced
     screen->getAccountData();
     run();
     advance(3);
-    EXPECT_FALSE(screen->entries()[0].list[0]->product->image) << "the old row's picture stays off the new row";
+    EXPECT_TRUE(contains(drawnOn(*screen, { 0, 0 }), "[product_logo]"))
+        << "the old row's picture stays off the new row";
 
     fake.respond("GET", "/app.php", kWithPicture);
     screen->getAccountData();
     run();
     advance(3);
-    EXPECT_TRUE(screen->entries()[0].list[0]->product->image);
+    EXPECT_FALSE(contains(drawnOn(*screen, { 0, 0 }), "[product_logo]")) << "its own picture";
     kit::DispatchQueue::setInlineMode(false);
 }
 

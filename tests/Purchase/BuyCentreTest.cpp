@@ -1,6 +1,7 @@
 #include "tests/Purchase/PurchaseTestSupport.h"
 
 #include "Purchase/ProductCellView.h"
+#include "Purchase/PurchaseCellView.h"
 #include "Purchase/PurchaseDetailViewController.h"
 #include "Purchase/PurchaseHeaderView.h"
 #include "Purchase/PurchaseInfo.h"
@@ -8,6 +9,7 @@
 
 #include "kit/foundation/Format.h"
 #include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
 
 using kit::testing::FakeReply;
 
@@ -19,11 +21,16 @@ constexpr const char* kTwoGroups = R"({"retcode":1,"info":[
     {"type":"stamp","name":"Stamps","list":[{"productid":"com.zelmora.client.stamp.10","name":"10 stamps","price":"$0.99"}]},
     {"type":"diamond","name":"Diamond","descs":"First in every list","list":[]}]})";
 
-std::vector<std::string> groupNames(const PurchaseViewController& screen)
+// The groups' names as their rows show them, under the banner's section.
+std::vector<std::string> groupNames(PurchaseViewController& screen)
 {
     std::vector<std::string> names;
-    for (const auto& group : screen.entries())
-        names.push_back(group->name);
+    auto table = kit::testing::UiDriver(screen.view()).findByType<kit::ui::TableView>();
+    for (int row = 0; table && row < table->numberOfRowsInSection(1); ++row) {
+        auto group = kit::testing::UiDriver(table->cellForRowAtIndexPath({ 1, row })).findByType<PurchaseCellView>();
+        auto texts = group ? kit::testing::UiDriver::textsOf(*group) : std::vector<std::string> {};
+        names.push_back(texts.empty() ? "(no row)" : texts.front());
+    }
     return names;
 }
 
@@ -86,8 +93,8 @@ TEST_F(BuyCentreTest, jumpCodesOfAGroupOpenItOnceTheListHasCome)
     openBuyCentre(306, "stamp");
     auto detail = topScreen<PurchaseDetailViewController>();
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->type(), "diamond");
     EXPECT_EQ(detail->title(), "Diamond");
+    EXPECT_TRUE(drawn(*shownOn<PurchaseHeaderView>(*detail), text("buy_detail_header"))) << "a service page";
 
     navigation->popToRootViewControllerAnimated(false);
     auto stays = openBuyCentre(3, "golden");

@@ -48,22 +48,26 @@ protected:
         run();
         return screen;
     }
+    static std::shared_ptr<kit::ui::FolderTableView> table(MyAccountViewController& screen)
+    {
+        return kit::testing::UiDriver(screen.view()).findByType<kit::ui::FolderTableView>();
+    }
     // Scrolled into sight first.
     std::shared_ptr<MyAccountCellView> rowView(MyAccountViewController& screen, kit::ui::IndexPath indexPath)
     {
-        if (driver.scrollToRow(screen.tableView(), indexPath).isError())
+        if (driver.scrollToRow(table(screen), indexPath).isError())
             return nullptr;
-        auto cell = screen.tableView()->cellForRowAtIndexPath(indexPath);
+        auto cell = table(screen)->cellForRowAtIndexPath(indexPath);
         return cell ? std::dynamic_pointer_cast<MyAccountCellView>(cell->contentView()->viewWithTag(11)) : nullptr;
     }
     // Every row's kind, section by section.
     std::vector<std::vector<int>> rowTypes(MyAccountViewController& screen)
     {
         std::vector<std::vector<int>> types;
-        auto& table = *screen.tableView();
-        for (int section = 0; section < table.numberOfSections(); ++section) {
+        auto shown = table(screen);
+        for (int section = 0; section < shown->numberOfSections(); ++section) {
             types.emplace_back();
-            for (int row = 0; row < table.numberOfRowsInSection(section); ++row) {
+            for (int row = 0; row < shown->numberOfRowsInSection(section); ++row) {
                 auto view = rowView(screen, { section, row });
                 types.back().push_back(view ? view->type() : -1);
             }
@@ -192,12 +196,12 @@ TEST_F(MyAccountTest, aRowFoldsOutWhatItIsAbout)
         { { 2, 1 }, text("account_type_1_summary") },
     };
     for (const auto& c : cases) {
-        screen->didSelectRowAtIndexPath(*screen->tableView(), c.row);
-        EXPECT_EQ(screen->tableView()->openFolderIndexPath(), c.row);
+        screen->didSelectRowAtIndexPath(*table(*screen), c.row);
+        EXPECT_EQ(table(*screen)->openFolderIndexPath(), c.row);
         run();
         EXPECT_EQ(kit::testing::UiDriver::textsOf(*shownOn<ServiceDetailView>(*screen)),
             std::vector<std::string> { c.summary });
-        screen->tableView()->closeCurrentFolder();
+        table(*screen)->closeCurrentFolder();
     }
 }
 

@@ -1,8 +1,9 @@
 #include "tests/Purchase/PurchaseTestSupport.h"
 
-#include "Parent/ServiceBaseViewController.h"
 #include "Parent/PageBridge.h"
+#include "Parent/ServiceBaseViewController.h"
 #include "Purchase/PurchaseDetailViewController.h"
+#include "Purchase/PurchaseHeaderView.h"
 #include "Purchase/PurchaseViewController.h"
 #include "Purchase/ServiceCenterViewController.h"
 #include "Purchase/ServiceExchangeViewController.h"
@@ -139,7 +140,11 @@ TEST_F(ServicePagesTest, exchangePageSendsTheStampsMissingPageToWhereStampsAreSo
             ASSERT_TRUE(std::dynamic_pointer_cast<PurchaseViewController>(stack[2]));
             auto stamps = topScreen<PurchaseDetailViewController>();
             ASSERT_TRUE(stamps);
-            EXPECT_EQ(stamps->type(), "stamp");
+            auto header = shownOn<PurchaseHeaderView>(*stamps);
+            ASSERT_TRUE(header);
+            auto texts = kit::testing::UiDriver::textsOf(*header);
+            EXPECT_EQ(std::find(texts.begin(), texts.end(), text("buy_detail_header")), texts.end())
+                << "the stamps header, not a service page's";
         } else {
             EXPECT_TRUE(topScreen<ServiceCenterViewController>());
         }
