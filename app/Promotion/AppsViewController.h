@@ -69,9 +69,6 @@ public:
     void loadImagesForOneScreenRows();
     void startIconDownload(const std::shared_ptr<AppInfo>& info, kit::ui::IndexPath indexPath);
 
-    const std::vector<std::shared_ptr<AppInfo>>& entries() const { return m_entries; }
-    const std::shared_ptr<kit::ui::TableView>& tableView() const { return m_tableView; }
-
 private:
     std::shared_ptr<kit::ui::TableView> m_tableView;
     std::vector<std::shared_ptr<AppInfo>> m_entries;

@@ -42,8 +42,6 @@ public:
     void viewDidLoad() override;
 
     void setToUid(uint32_t toUid) { m_toUid = toUid; }
-    uint32_t toUid() const { return m_toUid; }
-    const std::shared_ptr<kit::ui::WebView>& serviceWeb() const { return m_serviceWeb; }
 
     // Routes a product bought on the page: gift packs, further pages and the buy centre open at
     // once, the purchase engine only after the member confirmed.

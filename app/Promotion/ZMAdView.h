@@ -46,7 +46,6 @@ public:
     void setIsCanClosed(bool isCanClosed) override { m_isCanClosed = isCanClosed; }
     uint32_t suggestHeight() const override { return m_suggestHeight; }
     void setDelegate(std::weak_ptr<ZMAdViewDelegate> delegate) { m_delegate = std::move(delegate); }
-    int32_t adTag() const { return m_adTag; }
 
     void layoutSubviews() override;
     void closeBtnClicked();

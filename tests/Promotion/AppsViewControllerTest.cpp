@@ -1,11 +1,15 @@
 #include "tests/Promotion/ShareTestSupport.h"
 
+#include "Promotion/AppItemView.h"
 #include "Promotion/AppsViewController.h"
 
 #include "kit/foundation/FileManager.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
 
 #include <filesystem>
+#include <variant>
 
 namespace zelmora::testing {
 
@@ -38,6 +42,32 @@ protected:
             std::filesystem::file_time_type::clock::from_sys(when));
     }
     size_t listRequests() const { return fake.requestsTo("/app.php").size(); }
+
+    // Each row as the member sees it: the name drawn first and the icon's picture.
+    struct Row {
+        std::string name;
+        std::string icon;
+    };
+    static std::vector<Row> rowsShown(AppsViewController& screen)
+    {
+        auto table = kit::testing::UiDriver(screen.view()).findByType<kit::ui::TableView>();
+        std::vector<Row> rows;
+        for (int row = 0; table && row < table->numberOfRowsInSection(0); ++row) {
+            auto item = kit::testing::UiDriver(table->cellForRowAtIndexPath({ 0, row })).findByType<AppItemView>();
+            Row shown;
+            kit::ui::DrawingContext drawn;
+            if (item)
+                item->draw(drawn);
+            for (const auto& command : drawn.commands()) {
+                if (const auto* text = std::get_if<kit::ui::draw::DrawText>(&command); text && shown.name.empty())
+                    shown.name = text->text;
+                if (const auto* image = std::get_if<kit::ui::draw::DrawImage>(&command); image && image->image)
+                    shown.icon = image->image->name();
+            }
+            rows.push_back(shown);
+        }
+        return rows;
+    }
 };
 
 TEST_F(AppsViewControllerTest, listSkipsTheClientItselfAndIsCachedForTheDay)
@@ -48,16 +78,18 @@ TEST_F(AppsViewControllerTest, listSkipsTheClientItselfAndIsCachedForTheDay)
     ASSERT_EQ(listRequests(), 1u);
     EXPECT_NE(fake.requestsTo("/app.php")[0].query.value_or("").find("action=client_req&fun=list&lang=en&clientid=11&channelid=1"),
         std::string::npos);
-    ASSERT_EQ(first->entries().size(), 2u);
-    EXPECT_EQ(first->entries()[0]->appName, "Match");
-    EXPECT_EQ(first->entries()[1]->appId, "15");
+    auto rows = rowsShown(*first);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "Match");
+    EXPECT_EQ(rows[1].name, "Events");
     run();
-    EXPECT_TRUE(first->entries()[0]->appIcon); // Loaded for the row on screen.
+    EXPECT_NE(rowsShown(*first)[0].icon, "app_app") << "loaded for the row on screen";
+    EXPECT_EQ(rowsShown(*first)[1].icon, "app_app") << "no address, the stand-in";
 
     ageCache(0);
     auto sameDay = openList();
     EXPECT_EQ(listRequests(), 1u);
-    EXPECT_EQ(sameDay->entries().size(), 2u);
+    EXPECT_EQ(rowsShown(*sameDay).size(), 2u);
 
     ageCache(1);
     openList();
@@ -68,7 +100,7 @@ TEST_F(AppsViewControllerTest, replyWithoutInfoKeepsRowsAndCache)
 {
     fake.respond("GET", "/app.php", R"({"retcode":1,"info":[]})");
     auto screen = openList();
-    EXPECT_TRUE(screen->entries().empty());
+    EXPECT_TRUE(rowsShown(*screen).empty());
     EXPECT_FALSE(kit::FileManager::fileExists(AppsViewController::cacheFilePath()));
 }
 

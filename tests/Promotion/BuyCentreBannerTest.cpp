@@ -31,6 +31,10 @@ protected:
         run();
         return buyCentre;
     }
+    static std::shared_ptr<kit::ui::TableView> table(PurchaseViewController& buyCentre)
+    {
+        return kit::testing::UiDriver(buyCentre.view()).findByType<kit::ui::TableView>();
+    }
 };
 
 // On phones the banner of position 3 takes the first row once its ads are ready; it has no close
@@ -38,17 +42,17 @@ protected:
 TEST_F(BuyCentreBannerTest, phonesShowTheBannerInTheFirstRow)
 {
     auto buyCentre = openBuyCentre();
-    auto banner = std::dynamic_pointer_cast<ZMAdView>(buyCentre->bannerView());
+    auto banner = kit::testing::UiDriver(buyCentre->view()).findByType<ZMAdView>();
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->frame(), kit::ui::Rect(0, 0, 320, 83));
     EXPECT_NE(fake.requestsTo("/mkt/appyxwz").front().query->find("location=iPhone_3&"), std::string::npos);
-    ASSERT_EQ(buyCentre->tableView()->numberOfRowsInSection(0), 1);
-    auto row = buyCentre->tableView()->cellForRowAtIndexPath({ 0, 0 });
+    ASSERT_EQ(table(*buyCentre)->numberOfRowsInSection(0), 1);
+    auto row = table(*buyCentre)->cellForRowAtIndexPath({ 0, 0 });
     ASSERT_TRUE(row);
     EXPECT_EQ(banner->superview().get(), row->contentView().get());
 
     ASSERT_TRUE(driver.tap(banner->subviews().back())); // The close area does nothing here.
-    EXPECT_EQ(buyCentre->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(table(*buyCentre)->numberOfRowsInSection(0), 1);
 
     ASSERT_TRUE(driver.tap(adPages(banner)[1]->viewWithTag(ZMAdCell::kTapButtonTag)));
     advance(5);
@@ -62,8 +66,8 @@ TEST_F(BuyCentreBannerTest, tabletsHaveNoBanner)
 {
     kit::ui::Device::configure(kit::ui::DeviceConfiguration::tablet());
     auto buyCentre = openBuyCentre();
-    EXPECT_FALSE(buyCentre->bannerView());
-    EXPECT_EQ(buyCentre->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(kit::testing::UiDriver(buyCentre->view()).findByType<ZMAdView>());
+    EXPECT_EQ(table(*buyCentre)->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(fake.requestsTo("/mkt/appyxwz").empty());
 }
 

@@ -45,15 +45,19 @@ protected:
         run();
         return page;
     }
+    static std::shared_ptr<kit::ui::WebView> web(ZMAdMobWebViewController& page)
+    {
+        return kit::testing::UiDriver(page.view()).findByType<kit::ui::WebView>();
+    }
     // The page asks its web view to go to the marker host with `query`, as a link in it would.
     static void command(ZMAdMobWebViewController& page, const std::string& query)
     {
-        page.serviceWeb()->clickLink(kMarker + "?" + query);
+        web(page)->clickLink(kMarker + "?" + query);
         run();
     }
-    static std::string shownAddress(const ZMAdMobWebViewController& page)
+    static std::string shownAddress(ZMAdMobWebViewController& page)
     {
-        const auto& shown = page.serviceWeb()->request();
+        const auto& shown = web(page)->request();
         return shown && shown->url ? shown->url->absoluteString() : std::string();
     }
 
@@ -69,7 +73,7 @@ TEST_F(ZMAdMobWebViewControllerTest, thePageLoadsAndItsTitleBecomesTheScreens)
         << "the spinner is gone once the page loaded";
 
     kit::ui::WebView::setPage(kPage + "?untitled", {});
-    page->serviceWeb()->clickLink(kPage + "?untitled");
+    web(*page)->clickLink(kPage + "?untitled");
     run();
     EXPECT_EQ(page->title(), "Summer party") << "an empty title leaves the screen's";
 }
@@ -108,7 +112,7 @@ TEST_F(ZMAdMobWebViewControllerTest, onlyTheServicesPagesCommandTheApplication)
     const std::vector<std::string> pages = { kMarker + "bridge", kMarker + "?cmd=sendsms&number=1&text=x",
         "http://127.0.0.1:18089/?cmd=jump&go=301" };
     for (const auto& loaded : pages) {
-        page->serviceWeb()->clickLink(loaded);
+        web(*page)->clickLink(loaded);
         run();
         EXPECT_EQ(shownAddress(*page), loaded) << "loads like a page";
     }
@@ -136,7 +140,9 @@ TEST_F(ZMAdMobWebViewControllerTest, buyCommandsOpenTheirPagesAtOnce)
     auto next = topScreen<ZMAdMobWebViewController>();
     ASSERT_TRUE(next && next != page);
     EXPECT_EQ(shownAddress(*next), kPage + "?next");
-    EXPECT_EQ(next->toUid(), 77u);
+    command(*next, "cmd=buy&type=giftpackb&zmpid=32&flag=0");
+    ASSERT_EQ(giftPacks.size(), 2u);
+    EXPECT_EQ(giftPacks[1].memberId, 77u) << "the next page buys for the same receiver";
     navigation->popToViewController(page, false);
 
     command(*page, "cmd=buy&flag=3");
