@@ -59,7 +59,7 @@ void CenterMapViewController::addCenterUser(std::vector<std::shared_ptr<kit::ui:
         m_currentUser->hasSendFate = true;
     m_mapPhotosUrl[key] = m_currentUser->avatarURL;
     m_currentUser->distance = 0;
-    annotations.push_back(memberAnnotation(m_centerLocation, key, m_currentUser, m_currentUser->sex));
+    annotations.push_back(memberAnnotation(m_centerLocation, key, m_currentUser->sex));
     userInfoArray.push_back(m_currentUser);
 }
 

@@ -322,9 +322,9 @@ void MapViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::stri
 }
 
 std::shared_ptr<MapAnnotation> MapViewController::memberAnnotation(MapCoordinate coordinate, const std::string& key,
-    const std::shared_ptr<UserInfo>& member, const std::string& sex)
+    const std::string& sex)
 {
-    auto annotation = ZelmoraMapAnnotation::initWithCoordinate(coordinate, key, member);
+    auto annotation = ZelmoraMapAnnotation::initWithCoordinate(coordinate);
     annotation->setTitle(key);
     annotation->setSubtitle(sex);
     return annotation;
@@ -346,7 +346,7 @@ void MapViewController::loadMapUsersReturn(const kit::Value& value)
     for (const auto& pin : reply.pins) {
         pin.member->hasSendFate = share.isFateUsers(pin.member->uid);
         m_mapPhotosUrl[pin.key] = pin.member->avatarURL;
-        annotations.push_back(memberAnnotation(pin.coordinate, pin.key, pin.member, pin.member->sex));
+        annotations.push_back(memberAnnotation(pin.coordinate, pin.key, pin.member->sex));
         members.push_back(pin.member);
     }
     willShowResult(annotations, members);

@@ -125,7 +125,7 @@ protected:
     virtual void willShowResult(std::vector<std::shared_ptr<kit::ui::MapAnnotation>>& annotations,
         std::vector<std::shared_ptr<UserInfo>>& members);
     std::shared_ptr<kit::ui::MapAnnotation> memberAnnotation(kit::ui::MapCoordinate coordinate, const std::string& key,
-        const std::shared_ptr<UserInfo>& member, const std::string& sex);
+        const std::string& sex);
 
     int memberRowStyle() const override { return kMemberRowStyle; }
     void profileOpened() override;

@@ -43,8 +43,6 @@ public:
     static const kit::Value& getSearchConditionByPlist();
     // The condition set stored by the condition form, if there is one.
     static std::optional<kit::Value> storedConditionSet();
-
-    int searchType() const { return m_searchType; }
     void setSearchType(int searchType) { m_searchType = searchType; }
     const std::string& hotWordId() const { return m_hotWordId; }
     void setHotWordId(std::string hotWordId) { m_hotWordId = std::move(hotWordId); }

@@ -62,14 +62,9 @@ public:
         int retcode) override;
 
     std::vector<std::shared_ptr<UserInfo>>& entries() { return m_entries; }
-    const std::map<kit::ui::IndexPath, std::shared_ptr<IconDownloader>>& imageDownloadsInProgress() const
-    {
-        return m_avatars.imageDownloadsInProgress();
-    }
     int32_t pageIndex() const { return m_pageIndex; }
     void setPageIndex(int32_t pageIndex) { m_pageIndex = pageIndex; }
     void setShowLoadMore(bool showLoadMore) { m_showLoadMore = showLoadMore; }
-    const std::shared_ptr<EmptyContentView>& noContentView() const { return m_noContentView; }
 
 protected:
     SearchMemberList() = default;

@@ -2,17 +2,13 @@
 
 namespace zelmora {
 
-std::shared_ptr<ZelmoraMapAnnotation> ZelmoraMapAnnotation::initWithCoordinate(kit::ui::MapCoordinate coordinate,
-    std::string identifier, std::shared_ptr<UserInfo> relatedUserInfo)
+std::shared_ptr<ZelmoraMapAnnotation> ZelmoraMapAnnotation::initWithCoordinate(kit::ui::MapCoordinate coordinate)
 {
-    return std::make_shared<ZelmoraMapAnnotation>(coordinate, std::move(identifier), std::move(relatedUserInfo));
+    return std::make_shared<ZelmoraMapAnnotation>(coordinate);
 }
 
-ZelmoraMapAnnotation::ZelmoraMapAnnotation(kit::ui::MapCoordinate coordinate, std::string identifier,
-    std::shared_ptr<UserInfo> relatedUserInfo)
+ZelmoraMapAnnotation::ZelmoraMapAnnotation(kit::ui::MapCoordinate coordinate)
     : kit::ui::MapAnnotation(kit::ui::MapAnnotationKind::Custom, coordinate)
-    , m_uid(std::move(identifier))
-    , m_userInfo(std::move(relatedUserInfo))
 {
 }
 

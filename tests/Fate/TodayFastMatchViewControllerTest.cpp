@@ -5,6 +5,7 @@
 
 #include "kit/foundation/TimeZone.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/TableView.h"
 
 #include <chrono>
 #include <filesystem>
@@ -54,7 +55,7 @@ TEST_F(TodayFastMatchViewControllerTest, theListIsAskedOnceADayPerMember)
     EXPECT_EQ(first->entries()[0]->age, 24u);
     EXPECT_EQ(first->entries()[1]->age, 18u) << "a missing age reads 18";
     EXPECT_EQ(first->entries()[1]->height, 0u);
-    EXPECT_FALSE(first->showLoadMore());
+    EXPECT_EQ(first->tableView()->numberOfRowsInSection(0), 2) << "no load-more row";
     EXPECT_TRUE(std::filesystem::exists(TodayFastMatchViewController::cacheFile()));
 
     auto again = open();

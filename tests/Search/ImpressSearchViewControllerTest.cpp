@@ -172,8 +172,7 @@ TEST_F(ImpressSearchViewControllerTest, anEmptyListIsToldTwiceAndAFailureKeepsTh
     fake.respond("GET", "/app.php", R"({"retcode":1,"num":0,"list":[]})");
     open();
     EXPECT_EQ(shownTip(list.get()), text("search_result_null"));
-    EXPECT_FALSE(list->noContentView()->isHidden());
-    EXPECT_EQ(list->noContentView()->text()->text(), text("search_result_null"));
+    EXPECT_EQ(placeholderText(*list), text("search_result_null"));
 
     fake.clear();
     fake.respond("GET", "/app.php", page(1, 2, 2));
@@ -184,7 +183,7 @@ TEST_F(ImpressSearchViewControllerTest, anEmptyListIsToldTwiceAndAFailureKeepsTh
     list->reloadTableViewDataSource();
     run();
     EXPECT_EQ(listed().size(), 2u);
-    EXPECT_TRUE(list->noContentView()->isHidden());
+    EXPECT_EQ(placeholderText(*list), "(hidden)");
 }
 
 } // namespace zelmora::testing

@@ -288,8 +288,7 @@ TEST_F(MapViewControllerTest, noMembersOrAFailedSearchLeavesNoPinsAndSaysWhy)
             EXPECT_FALSE(tip(*map).empty());
         }
         EXPECT_FALSE(map->tableView()->isHidden()) << "the list shows";
-        EXPECT_FALSE(map->noContentView()->isHidden());
-        EXPECT_EQ(map->noContentView()->text()->text(), text(c.placeholder));
+        EXPECT_EQ(placeholderText(*map), text(c.placeholder));
         EXPECT_EQ(map->navigationItem()->rightBarButtonItem()->title(), text("square_map_mapModel"));
         dismissAlerts();
     }

@@ -127,7 +127,7 @@ TEST_F(NearViewControllerTest, aFailedFirstPageShowsTheConnectionPlaceholder)
     open();
     EXPECT_TRUE(near->entries().empty());
     EXPECT_EQ(near->pageIndex(), 1);
-    EXPECT_FALSE(near->noContentView()->isHidden());
+    EXPECT_NE(placeholderText(*near), "(hidden)");
 }
 
 } // namespace

@@ -68,10 +68,7 @@ protected:
         return uids;
     }
 
-    std::string emptyViewText() const
-    {
-        return results->noContentView()->isHidden() ? "(hidden)" : results->noContentView()->text()->text();
-    }
+    std::string emptyViewText() const { return placeholderText(*results); }
 
     static void dismissAlerts()
     {

@@ -107,10 +107,7 @@ protected:
         run();
     }
 
-    std::string emptyViewText() const
-    {
-        return tab->noContentView()->isHidden() ? "(hidden)" : tab->noContentView()->text()->text();
-    }
+    std::string emptyViewText() const { return placeholderText(*tab); }
 
     std::shared_ptr<SearchHeadView> head() const
     {
@@ -434,17 +431,18 @@ TEST_F(SearchTableViewControllerTest, avatarsLoadForRowsAtRestOnceAndNeverDuring
     fake.respond("GET", "/a1.jpg", FakeReply::bytes("", "image/jpeg").after(60));
     fake.respond("GET", "/a3.jpg", FakeReply::bytes("", "image/jpeg").after(60));
     openTab();
-    std::vector<int> rows;
-    for (const auto& [indexPath, loader] : tab->imageDownloadsInProgress())
-        rows.push_back(indexPath.row);
-    EXPECT_EQ(rows, (std::vector<int> { 0, 2 })) << "a member without a picture loads none";
+    auto asked = [this] {
+        return std::vector<size_t> { fake.requestsTo("/a1.jpg").size(), fake.requestsTo("/a3.jpg").size() };
+    };
+    EXPECT_EQ(asked(), (std::vector<size_t> { 1, 1 })) << "a member without a picture loads none";
+    EXPECT_EQ(fake.requests().size(), 4u) << "the page, the keywords and two avatars";
     tab->startIconDownload(tab->entries()[0], { 0, 0 });
-    EXPECT_EQ(tab->imageDownloadsInProgress().size(), 2u);
+    EXPECT_EQ(asked(), (std::vector<size_t> { 1, 1 })) << "still loading";
 
     tab->cancelAllActions();
     tab->setReloading(true);
     tab->startIconDownload(tab->entries()[0], { 0, 0 });
-    EXPECT_TRUE(tab->imageDownloadsInProgress().empty());
+    EXPECT_EQ(asked(), (std::vector<size_t> { 1, 1 })) << "none during a reload";
 }
 
 TEST_F(SearchTableViewControllerTest, theConditionFormsSearchRestartsTheListWithItsType)

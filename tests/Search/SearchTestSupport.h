@@ -5,6 +5,7 @@
 // lists and the profile page stood in by recording screens, a greeting sender that records what
 // it was asked to send, and an application frame that records sign-in detours.
 
+#include "Common/EmptyContentView.h"
 #include "Common/ShareData.h"
 #include "Handoff/AppDelegateServices.h"
 #include "Handoff/FateSender.h"
@@ -25,6 +26,7 @@
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/ApplicationDelegate.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/TableView.h"
@@ -75,6 +77,13 @@ inline bool endsInLoadMore(kit::ui::TableView& table)
     auto source = table.dataSource();
     auto last = rows > 0 && source ? source->cellForRowAtIndexPath(table, { 0, rows - 1 }) : nullptr;
     return last && kit::testing::UiDriver(last).findByText(kit::localized("more_value"));
+}
+
+// The text of the placeholder a list shows in place of members, or "(hidden)" while it shows none.
+inline std::string placeholderText(kit::ui::ViewController& list)
+{
+    auto empty = kit::testing::UiDriver(list.view()).findByType<EmptyContentView>();
+    return empty ? empty->text()->text() : "(hidden)";
 }
 
 class SearchScreensTest : public SignedInScreensTest {
