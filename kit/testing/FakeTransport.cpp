@@ -10,6 +10,16 @@
 
 namespace kit::testing {
 
+std::optional<std::string> formField(const std::string& body, const std::string& name)
+{
+    std::string head = "name=\"" + name + "\"\r\n\r\n";
+    auto at = body.find(head);
+    if (at == std::string::npos)
+        return std::nullopt;
+    at += head.size();
+    return body.substr(at, body.find("\r\n", at) - at);
+}
+
 FakeReply FakeReply::json(std::string body, int status)
 {
     return bytes(std::move(body), "application/json", status);

@@ -55,6 +55,9 @@ struct FakeRequest {
     bool followsRedirects = true;
 };
 
+// The value of one field of a multipart form body; none when the body has no such field.
+std::optional<std::string> formField(const std::string& body, const std::string& name);
+
 class FakeTransport {
 public:
     using Responder = std::function<FakeReply(const FakeRequest&)>;

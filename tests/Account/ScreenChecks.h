@@ -9,6 +9,7 @@
 #include "kit/foundation/Result.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/services/UsageStatistics.h"
+#include "kit/testing/FakeTransport.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/AlertView.h"
@@ -73,16 +74,7 @@ inline std::vector<std::string> rowTexts(kit::ui::TableView& table, int section 
     return texts;
 }
 
-// The value of one field of a multipart form body; none when the body has no such field.
-inline std::optional<std::string> formField(const std::string& body, const std::string& name)
-{
-    std::string head = "name=\"" + name + "\"\r\n\r\n";
-    auto at = body.find(head);
-    if (at == std::string::npos)
-        return std::nullopt;
-    at += head.size();
-    return body.substr(at, body.find("\r\n", at) - at);
-}
+using kit::testing::formField;
 
 // A driver's step as a check, failing with the driver's reason.
 inline ::testing::AssertionResult done(const kit::Status& status)

@@ -10,6 +10,7 @@
 #include "tests/Profile/ProfilePageTestSupport.h"
 
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/testing/FakeTransport.h"
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Keyboard.h"
@@ -52,16 +53,7 @@ public:
     std::string selectedKey = "unset";
 };
 
-// The multipart field `name` of a request body.
-std::optional<std::string> formField(const std::string& body, const std::string& name)
-{
-    std::string head = "name=\"" + name + "\"\r\n\r\n";
-    auto at = body.find(head);
-    if (at == std::string::npos)
-        return std::nullopt;
-    at += head.size();
-    return body.substr(at, body.find("\r\n", at) - at);
-}
+using kit::testing::formField;
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "tests/Relations/RelationTestSupport.h"
 
 #include "kit/media/Image.h"
+#include "kit/testing/FakeTransport.h"
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Button.h"
@@ -22,16 +23,7 @@ using kit::testing::FakeReply;
 constexpr const char* kInfoPath = "/uic/infoquery.php";
 constexpr const char* kReportPath = "/app.php";
 
-// The multipart field `name` of a request body.
-std::optional<std::string> formField(const std::string& body, const std::string& name)
-{
-    std::string head = "name=\"" + name + "\"\r\n\r\n";
-    auto at = body.find(head);
-    if (at == std::string::npos)
-        return std::nullopt;
-    at += head.size();
-    return body.substr(at, body.find("\r\n", at) - at);
-}
+using kit::testing::formField;
 
 std::shared_ptr<UserInfo> knownMember(uint32_t uid)
 {

@@ -107,14 +107,7 @@ protected:
         });
     }
 
-    bool endsInLoadMoreRow()
-    {
-        auto table = screen->tableView();
-        int rows = table->numberOfRowsInSection(0);
-        if (rows == 0 || driver.scrollToRow(table, { 0, rows - 1 }).isError())
-            return false;
-        return std::dynamic_pointer_cast<LoadMoreCell>(table->cellForRowAtIndexPath({ 0, rows - 1 })) != nullptr;
-    }
+    bool endsInLoadMoreRow() { return RelationScreensTest::endsInLoadMoreRow(screen->tableView()); }
 
     std::string barTitle() const { return screen->navigationItem()->rightBarButtonItem()->title(); }
 

@@ -74,15 +74,7 @@ protected:
 
     std::vector<uint32_t> listed() { return listedUids(screen->tableView()); }
 
-    // Whether the table ends in the load-more row.
-    bool endsInLoadMoreRow()
-    {
-        auto table = screen->tableView();
-        int rows = table->numberOfRowsInSection(0);
-        if (rows == 0 || driver.scrollToRow(table, { 0, rows - 1 }).isError())
-            return false;
-        return std::dynamic_pointer_cast<LoadMoreCell>(table->cellForRowAtIndexPath({ 0, rows - 1 })) != nullptr;
-    }
+    bool endsInLoadMoreRow() { return RelationScreensTest::endsInLoadMoreRow(screen->tableView()); }
 
     std::vector<int> pagesAsked() const
     {

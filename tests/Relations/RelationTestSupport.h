@@ -6,6 +6,7 @@
 
 #include "Common/EmptyContentView.h"
 #include "Common/ShareData.h"
+#include "Custom/LoadMoreCell.h"
 #include "Handoff/AppDelegateServices.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/InterceptProducts.h"
@@ -78,6 +79,15 @@ protected:
                 uids.push_back(*uid);
         }
         return uids;
+    }
+
+    // Whether the table ends in the load-more row, scrolled to as a finger would.
+    bool endsInLoadMoreRow(const std::shared_ptr<kit::ui::TableView>& table)
+    {
+        int rows = table->numberOfRowsInSection(0);
+        if (rows == 0 || driver.scrollToRow(table, { 0, rows - 1 }).isError())
+            return false;
+        return std::dynamic_pointer_cast<LoadMoreCell>(table->cellForRowAtIndexPath({ 0, rows - 1 })) != nullptr;
     }
 
     static std::optional<uint32_t> nicknameNumber(std::shared_ptr<kit::ui::View> cell)
