@@ -35,14 +35,6 @@ public:
     int showPosition() const { return m_showPosition; }
     // 1 places the box higher, for screens with a keyboard up.
     void setShowPosition(int position);
-    // Free for the owner; the box never reads it.
-    unsigned showType() const { return m_showType; }
-    void setShowType(unsigned type) { m_showType = type; }
-
-    const std::shared_ptr<kit::ui::View>& contentView() const { return m_contentView; }
-    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
-    const std::shared_ptr<kit::ui::ActivityIndicatorView>& activityView() const { return m_activityView; }
-    const std::shared_ptr<kit::ui::Label>& tip() const { return m_tip; }
 
 private:
     void buildBox();
@@ -51,7 +43,6 @@ private:
     std::shared_ptr<kit::ui::ImageView> m_imageView;
     std::shared_ptr<kit::ui::ActivityIndicatorView> m_activityView;
     std::shared_ptr<kit::ui::Label> m_tip;
-    unsigned m_showType = 0;
     int m_showPosition = 0;
 };
 

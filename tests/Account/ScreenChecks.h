@@ -4,6 +4,7 @@
 
 #include "Common/WaitingAlertViewController.h"
 #include "Parent/ATViewController.h"
+#include "tests/Common/WaitingAlertTestSupport.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Result.h"
@@ -32,7 +33,7 @@ namespace zelmora::testing {
 inline std::string notice(const ATViewController& screen)
 {
     const auto& tip = screen.tipViewCtr();
-    return tip && !tip->view()->isHidden() ? tip->tip()->text() : std::string();
+    return tip && !tip->view()->isHidden() ? tipText(*tip) : std::string();
 }
 
 // A notice covers the screen until it closes by itself; the member waits for that to go on.

@@ -9,6 +9,7 @@
 #include "kit/media/TextMeasurer.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/Label.h"
+#include "tests/Common/WaitingAlertTestSupport.h"
 
 namespace zelmora::testing {
 namespace {
@@ -28,7 +29,7 @@ protected:
     std::string tip() const
     {
         const auto& tip = screen->tipViewCtr();
-        return tip && !tip->view()->isHidden() ? tip->tip()->text() : std::string();
+        return tip && !tip->view()->isHidden() ? tipText(*tip) : std::string();
     }
 
     std::shared_ptr<ChatOnlineTableViewController> screen;

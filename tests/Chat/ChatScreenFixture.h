@@ -22,6 +22,7 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/Window.h"
+#include "tests/Common/WaitingAlertTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -147,7 +148,7 @@ protected:
     std::string notice() const
     {
         const auto& tip = screen->tipViewCtr();
-        return tip && !tip->view()->isHidden() ? tip->tip()->text() : std::string();
+        return tip && !tip->view()->isHidden() ? tipText(*tip) : std::string();
     }
     static std::shared_ptr<kit::ui::ButtonPopupView> shownPopup()
     {

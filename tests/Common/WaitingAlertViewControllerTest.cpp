@@ -1,14 +1,16 @@
 #include "Common/WaitingAlertViewController.h"
 
-#include "kit/media/Image.h"
+#include "tests/Common/WaitingAlertTestSupport.h"
+
 #include "kit/testing/UiPlatformReset.h"
-#include "kit/ui/ActivityIndicatorView.h"
-#include "kit/ui/ImageView.h"
-#include "kit/ui/Label.h"
 
 #include <gtest/gtest.h>
 
 using namespace zelmora;
+using zelmora::testing::tipLabel;
+using zelmora::testing::tipPicture;
+using zelmora::testing::tipSpins;
+using zelmora::testing::tipText;
 
 namespace {
 
@@ -16,11 +18,8 @@ struct WaitingAlertViewControllerTest : ::testing::Test {
     kit::testing::UiPlatformReset platform;
     std::shared_ptr<WaitingAlertViewController> box = WaitingAlertViewController::create();
 
-    std::string picture() const
-    {
-        auto image = box->imageView()->image();
-        return image ? image->name() : "none";
-    }
+    // The dark box around the text.
+    kit::ui::Rect boxFrame() const { return tipLabel(*box)->superview()->frame(); }
 };
 
 } // namespace
@@ -44,10 +43,12 @@ TEST_F(WaitingAlertViewControllerTest, theTypeChoosesThePictureAndOtherTypesKeep
     for (const auto& step : steps) {
         SCOPED_TRACE(int(step.type));
         box->setMsgInfo(step.text, step.type);
-        EXPECT_EQ(picture(), step.picture);
-        EXPECT_EQ(box->tip()->text(), step.shownText);
-        EXPECT_EQ(box->activityView()->isAnimating(), step.spinning);
-        EXPECT_EQ(box->activityView()->isHidden(), !step.spinning);
+        EXPECT_EQ(tipPicture(*box), step.picture);
+        EXPECT_EQ(tipText(*box), step.shownText);
+        // A stopped spinner hides, so it is seen exactly while it turns.
+        auto spinner = kit::testing::UiDriver(box->view()).findByType<kit::ui::ActivityIndicatorView>();
+        EXPECT_EQ(spinner != nullptr, step.spinning);
+        EXPECT_EQ(tipSpins(*box), step.spinning);
     }
 }
 
@@ -55,12 +56,12 @@ TEST_F(WaitingAlertViewControllerTest, theBoxStaysCentredAndMovesUpForPositionOn
 {
     auto root = box->view();
     root->setFrame({ 0, 0, 320, 480 });
-    EXPECT_EQ(box->contentView()->frame(), kit::ui::Rect(83.5, 187, 153, 106));
+    EXPECT_EQ(boxFrame(), kit::ui::Rect(83.5, 187, 153, 106));
     root->setFrame({ 0, 0, 320, 568 }); // Flexible margins keep it centred.
-    EXPECT_EQ(box->contentView()->center(), kit::ui::Point(160, 284));
+    EXPECT_EQ(boxFrame().center(), kit::ui::Point(160, 284));
 
     box->setShowPosition(1);
-    EXPECT_EQ(box->contentView()->frame(), kit::ui::Rect(83.5, 40, 153, 106));
+    EXPECT_EQ(boxFrame(), kit::ui::Rect(83.5, 40, 153, 106));
     box->setShowPosition(0);
-    EXPECT_EQ(box->contentView()->frame().y(), 134);
+    EXPECT_EQ(boxFrame().y(), 134);
 }

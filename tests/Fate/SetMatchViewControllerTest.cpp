@@ -3,6 +3,7 @@
 #include "Common/TextViewCell.h"
 #include "Fate/SetMatchViewController.h"
 #include "More/MoreSetViewController.h"
+#include "tests/Common/WaitingAlertTestSupport.h"
 
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/FileManager.h"
@@ -81,7 +82,7 @@ protected:
     std::string notice() const
     {
         const auto& tip = page->tipViewCtr();
-        return tip && !tip->view()->isHidden() ? tip->tip()->text() : std::string();
+        return tip && !tip->view()->isHidden() ? tipText(*tip) : std::string();
     }
     void expectMemory(bool systemSetting, const std::optional<std::string>& content)
     {

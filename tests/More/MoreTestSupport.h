@@ -7,6 +7,7 @@
 #include "Common/WaitingAlertViewController.h"
 #include "Common/ZelmoraLocalData.h"
 #include "Connect/ServiceHosts.h"
+#include "tests/Common/WaitingAlertTestSupport.h"
 
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Localized.h"
@@ -88,7 +89,7 @@ protected:
     static std::string notice(const Screen& screen)
     {
         const auto& tip = screen.tipViewCtr();
-        return tip && !tip->view()->isHidden() ? tip->tip()->text() : std::string();
+        return tip && !tip->view()->isHidden() ? tipText(*tip) : std::string();
     }
 
     static std::shared_ptr<kit::ui::ButtonPopupView> shownPopup()

@@ -5,6 +5,7 @@
 #include "Connect/THttpAsyncAction.h"
 #include "Handoff/AppDelegateServices.h"
 #include "Handoff/ScreenOverlay.h"
+#include "tests/Common/WaitingAlertTestSupport.h"
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/media/Image.h"
@@ -24,6 +25,9 @@ using namespace zelmora;
 using kit::services::StatisticsEntry;
 using kit::services::UsageStatistics;
 using kit::testing::FakeReply;
+using zelmora::testing::tipPicture;
+using zelmora::testing::tipSpins;
+using zelmora::testing::tipText;
 
 namespace {
 
@@ -153,13 +157,13 @@ TEST_F(ATViewControllerTest, theWaitingNoticeShowsTheSpinnerWithTheLoadingText)
 {
     for (std::optional<std::string> text : { std::optional<std::string>(), std::optional<std::string>("") }) {
         screen->showWaitingView(text);
-        EXPECT_EQ(screen->tipViewCtr()->tip()->text(), "Loading…");
-        EXPECT_EQ(screen->tipViewCtr()->imageView()->image(), nullptr);
-        EXPECT_TRUE(screen->tipViewCtr()->activityView()->isAnimating());
+        EXPECT_EQ(tipText(*screen->tipViewCtr()), "Loading…");
+        EXPECT_EQ(tipPicture(*screen->tipViewCtr()), "none");
+        EXPECT_TRUE(tipSpins(*screen->tipViewCtr()));
     }
     screen->showFailedAlert("No network");
-    EXPECT_EQ(screen->tipViewCtr()->tip()->text(), "No network");
-    EXPECT_EQ(screen->tipViewCtr()->imageView()->image()->name(), "alert_warning.png");
+    EXPECT_EQ(tipText(*screen->tipViewCtr()), "No network");
+    EXPECT_EQ(tipPicture(*screen->tipViewCtr()), "alert_warning.png");
 
     auto cover = kit::ui::View::create({ 0, 0, 50, 50 });
     screen->view()->addSubview(cover); // Added by the subclass after the tip box.
@@ -191,7 +195,7 @@ TEST_F(ATViewControllerTest, theNetworkIndicatorStaysOnWhileAnyRequestIsQueued)
     screen->request(3, "/broken.php");
     advance(1); // A failure shows its text for two seconds, and leaves the indicator to its close.
     EXPECT_TRUE(tipShown());
-    EXPECT_NE(screen->tipViewCtr()->tip()->text(), "");
+    EXPECT_NE(tipText(*screen->tipViewCtr()), "");
     EXPECT_TRUE(indicatorOn());
     EXPECT_TRUE(screen->actionQueue()->dicActions().empty());
     advance(2);
@@ -214,7 +218,7 @@ TEST_F(ATViewControllerTest, aRequestFailingBeforeTheViewLoadsShowsItsNoticeOnTh
     advance(1);
     ASSERT_TRUE(unshown->isViewLoaded());
     EXPECT_FALSE(unshown->tipViewCtr()->view()->isHidden());
-    EXPECT_NE(unshown->tipViewCtr()->tip()->text(), "");
+    EXPECT_NE(tipText(*unshown->tipViewCtr()), "");
 }
 
 TEST_F(ATViewControllerTest, statisticsUseTheScreenCodeAndFillMissingLabels)

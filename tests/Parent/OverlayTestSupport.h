@@ -9,6 +9,7 @@
 #include "Modal/DeviceInfo.h"
 #include "Modal/UserInfo.h"
 #include "Parent/ATViewController.h"
+#include "tests/Common/WaitingAlertTestSupport.h"
 
 #include "kit/services/UsageStatistics.h"
 #include "kit/ui/Label.h"
@@ -39,7 +40,7 @@ inline std::string shownTip(const ATViewController* screen)
 {
     if (!screen || !screen->tipViewCtr() || screen->tipViewCtr()->view()->isHidden())
         return {};
-    return screen->tipViewCtr()->tip()->text();
+    return tipText(*screen->tipViewCtr());
 }
 
 } // namespace zelmora::testing

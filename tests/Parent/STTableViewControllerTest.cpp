@@ -3,6 +3,7 @@
 #include "Common/WaitingAlertViewController.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/THttpAsyncAction.h"
+#include "tests/Common/WaitingAlertTestSupport.h"
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/media/Image.h"
@@ -59,7 +60,7 @@ TEST_F(STTableViewControllerTest, aFailureNoticeStaysWhileAnotherRequestRuns)
     screen->request(2, "/broken.php");
     advance(1);
     EXPECT_TRUE(tipShown());
-    EXPECT_EQ(screen->tipViewCtr()->imageView()->image()->name(), "alert_warning.png");
+    EXPECT_EQ(zelmora::testing::tipPicture(*screen->tipViewCtr()), "alert_warning.png");
     advance(2); // Its close came and went: the slow request is still queued.
     EXPECT_TRUE(tipShown());
     EXPECT_TRUE(indicatorOn());
@@ -91,7 +92,7 @@ TEST_F(STTableViewControllerTest, theTableShowsNothingAndTheTipBoxKeepsItsOwnFra
     table->addSubview(cover);
     screen->showSucessAlert("Saved");
     EXPECT_EQ(table->subviews().back(), cover); // Not brought to the front.
-    EXPECT_EQ(screen->tipViewCtr()->tip()->text(), "Saved");
+    EXPECT_EQ(zelmora::testing::tipText(*screen->tipViewCtr()), "Saved");
 }
 
 TEST_F(STTableViewControllerTest, pageViewsAreLoggedUnderTheTitle)

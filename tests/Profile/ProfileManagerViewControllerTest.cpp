@@ -8,6 +8,7 @@
 #include "tests/Profile/ProfilePageTestSupport.h"
 
 #include "Common/WaitingAlertViewController.h"
+#include "tests/Common/WaitingAlertTestSupport.h"
 
 #include "kit/media/Image.h"
 #include "kit/ui/BarButtonItem.h"
@@ -75,7 +76,7 @@ protected:
     static std::string tip(ProfileManagerViewController& screen)
     {
         const auto& box = screen.tipViewCtr();
-        return box && !box->view()->isHidden() ? box->tip()->text() : std::string();
+        return box && !box->view()->isHidden() ? tipText(*box) : std::string();
     }
     std::shared_ptr<ProfileManagerHeaderView> header() const { return driver.findByType<ProfileManagerHeaderView>(); }
     // The label that tells the avatar waits for review, when one is shown.

@@ -8,6 +8,7 @@
 #include "tests/Parent/FakePurchaseEngine.h"
 
 #include "Common/ZMProgressView.h"
+#include "tests/Common/WaitingAlertTestSupport.h"
 
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/media/Image.h"
@@ -192,7 +193,7 @@ TEST_F(SlidePhotoViewControllerTest, theGreetingButtonGreetsTheOwnerOnce)
     viewer->sendFate(); // Already greeted: a tip, no request.
     run();
     EXPECT_EQ(fake.requestsTo(kSendPath).size(), 1u);
-    EXPECT_EQ(viewer->tipViewCtr()->tip()->text(), text("match_send_fate_has_before"));
+    EXPECT_EQ(tipText(*viewer->tipViewCtr()), text("match_send_fate_has_before"));
 }
 
 TEST_F(SlidePhotoViewControllerTest, aVisitorIsNotGreeting)

@@ -8,6 +8,7 @@
 #include "Custom/UserInfoCell.h"
 #include "Modal/DeviceInfo.h"
 #include "Modal/ProductInfo.h"
+#include "tests/Common/WaitingAlertTestSupport.h"
 #include "tests/Search/SearchTestSupport.h"
 
 #include "kit/foundation/DispatchQueue.h"
@@ -161,7 +162,7 @@ protected:
     static std::string tip(const ATViewController& screen)
     {
         const auto& box = screen.tipViewCtr();
-        return box && !box->view()->isHidden() ? box->tip()->text() : std::string();
+        return box && !box->view()->isHidden() ? tipText(*box) : std::string();
     }
 
     std::string areaReply = kTwoMembers;
