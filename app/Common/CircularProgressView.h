@@ -28,15 +28,10 @@ public:
         float lineWidth);
     ~CircularProgressView() override;
 
-    float progress() const { return m_progress; }
     void setProgress(float progress);
-    const kit::ui::Color& backColor() const { return m_backColor; }
     void setBackColor(kit::ui::Color color) { m_backColor = std::move(color); }
-    const kit::ui::Color& progressColor() const { return m_progressColor; }
     void setProgressColor(kit::ui::Color color) { m_progressColor = std::move(color); }
-    float lineWidth() const { return m_lineWidth; }
     void setLineWidth(float width) { m_lineWidth = width; }
-    const std::shared_ptr<kit::Timer>& timer() const { return m_timer; }
 
     void beginLoading();
     void endLoading();

@@ -47,12 +47,6 @@ public:
     void hideWithAnimate();
     void autoHide();
 
-    const std::shared_ptr<kit::ui::View>& backgroundView() const { return m_backgroundView; }
-    const std::shared_ptr<kit::ui::ImageView>& boardView() const { return m_boardView; }
-    const std::shared_ptr<kit::ui::ActivityIndicatorView>& activityView() const { return m_activityView; }
-    const std::shared_ptr<kit::ui::Label>& labelInfo() const { return m_labelInfo; }
-    const std::shared_ptr<kit::ui::ImageView>& imageView() const { return m_imageView; }
-
 private:
     void buildSubviews();
     void centreBoard();

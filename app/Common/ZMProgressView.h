@@ -37,10 +37,6 @@ public:
     const std::optional<std::string>& zmDescStr() const { return m_zmDescStr; }
     void setZmDescStr(std::optional<std::string> text) { m_zmDescStr = std::move(text); }
 
-    kit::ui::Size size() const { return kBarSize; }
-    double orginY() const { return m_orginY; }
-    const std::shared_ptr<kit::ui::ImageView>& progressBgView() const { return m_progressBgView; }
-    const std::shared_ptr<kit::ui::ImageView>& progressColorView() const { return m_progressColorView; }
     const std::shared_ptr<kit::ui::Label>& prgressLable() const { return m_prgressLable; }
     const std::shared_ptr<kit::ui::Label>& descLable() const { return m_descLable; }
     // Slots the box never fills; owners that want more bars put them here.

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 using namespace zelmora;
 using kit::ui::Color;
 
@@ -26,6 +29,25 @@ struct CircularProgressViewTest : ::testing::Test {
                 found.push_back(*stroke);
         }
         return found;
+    }
+
+    // The share of the ring the filled arc covers, read from the drawing: each curve of the arc
+    // turns at most a quarter, so the turns between its points add up to the whole sweep.
+    double shownFraction()
+    {
+        auto drawn = strokes();
+        if (drawn.size() < 2)
+            return 0;
+        const auto& elements = drawn[1].path.elements();
+        auto angleOf = [](kit::ui::Point p) { return std::atan2(p.y - 20, p.x - 20); };
+        double swept = 0;
+        double previous = angleOf(elements.front().points[0]);
+        for (size_t i = 1; i < elements.size(); ++i) {
+            double next = angleOf(elements[i].points[2]);
+            swept += std::fmod(next - previous + 4 * std::numbers::pi, 2 * std::numbers::pi);
+            previous = next;
+        }
+        return swept / (2 * std::numbers::pi);
     }
 };
 
@@ -59,20 +81,20 @@ TEST_F(CircularProgressViewTest, loadingSweepsAgainAndAgainUntilEnded)
     ring->beginLoading();
     EXPECT_FALSE(ring->isHidden());
     kit::RunLoop::main().advance(0.05 * 10);
-    EXPECT_NEAR(ring->progress(), 0.5, 1e-5);
-    float highest = 0;
-    for (int tick = 0; tick < 12 && ring->progress() != 0; ++tick) {
-        highest = std::max(highest, ring->progress());
+    EXPECT_NEAR(shownFraction(), 0.5, 1e-5);
+    double highest = 0;
+    for (int tick = 0; tick < 12 && shownFraction() != 0; ++tick) {
+        highest = std::max(highest, shownFraction());
         kit::RunLoop::main().advance(0.05);
     }
-    EXPECT_GT(highest, 1.0f); // The last step overshoots, then the sweep starts empty again.
-    EXPECT_EQ(ring->progress(), 0);
+    EXPECT_NEAR(highest, 1.0, 1e-6); // The ring fills completely, then the sweep starts empty again.
+    EXPECT_EQ(shownFraction(), 0);
     kit::RunLoop::main().advance(0.05);
-    EXPECT_NEAR(ring->progress(), 0.05, 1e-6);
+    EXPECT_NEAR(shownFraction(), 0.05, 1e-6);
 
     ring->endLoading();
     EXPECT_TRUE(ring->isHidden());
-    EXPECT_EQ(ring->progress(), 0);
+    EXPECT_EQ(shownFraction(), 0);
     kit::RunLoop::main().advance(1);
-    EXPECT_EQ(ring->progress(), 0);
+    EXPECT_EQ(shownFraction(), 0);
 }

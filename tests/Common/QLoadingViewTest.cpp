@@ -2,6 +2,7 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/media/Image.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Application.h"
@@ -39,6 +40,29 @@ struct QLoadingViewTest : ::testing::Test {
     static std::shared_ptr<QLoadingView> notice() { return QLoadingView::shareInstance(); }
     bool shown() const { return notice()->superview() == window; }
     void advance(double seconds) { kit::RunLoop::main().advance(seconds); }
+
+    bool spinning() const
+    {
+        auto spinner = ui.findByType<kit::ui::ActivityIndicatorView>();
+        return spinner && spinner->isAnimating();
+    }
+    // The dimmed cover over the whole window, when one shows.
+    std::shared_ptr<kit::ui::View> cover() const
+    {
+        return ui.find([this](const kit::ui::View& view) {
+            return view.isDescendantOfView(notice().get()) && view.backgroundColor().alpha > 0
+                && view.convertRectToView(view.bounds(), nullptr) == window->bounds();
+        });
+    }
+    std::shared_ptr<kit::ui::View> pictureShowing(const std::shared_ptr<kit::ui::Image>& picture) const
+    {
+        return ui.find([&picture](const kit::ui::View& view) {
+            auto imageView = dynamic_cast<const kit::ui::ImageView*>(&view);
+            return imageView && imageView->image() == picture;
+        });
+    }
+
+    kit::testing::UiDriver ui;
 };
 
 } // namespace
@@ -48,11 +72,12 @@ TEST_F(QLoadingViewTest, theDefaultNoticeDimsTheWholeWindowUntilHidden)
     QLoadingView::showDefaultLoadingView();
     ASSERT_TRUE(shown());
     EXPECT_EQ(notice()->frame(), window->bounds());
-    EXPECT_FALSE(notice()->backgroundView()->isHidden());
-    EXPECT_EQ(notice()->backgroundView()->frame(), window->bounds());
-    EXPECT_TRUE(notice()->activityView()->isAnimating());
-    EXPECT_EQ(notice()->labelInfo()->text(), "Loading...");
-    EXPECT_EQ(window->hitTest({ 5, 5 }, nullptr), notice()->backgroundView()); // Takes every touch.
+    auto dim = cover();
+    ASSERT_TRUE(dim);
+    EXPECT_EQ(dim->backgroundColor(), kit::ui::Color::black().withAlphaComponent(0.2));
+    EXPECT_TRUE(spinning());
+    EXPECT_TRUE(ui.findByText("Loading..."));
+    EXPECT_EQ(window->hitTest({ 5, 5 }, nullptr), dim); // Takes every touch.
     advance(60);
     EXPECT_TRUE(shown());
 
@@ -69,17 +94,23 @@ TEST_F(QLoadingViewTest, aPlainNoticeKeepsOnlyItsBoardAndLetsOtherTouchesThrough
     auto picture = std::make_shared<kit::ui::Image>(40, 40, 1);
     QLoadingView::showImage(picture, "Posted", false);
     ASSERT_TRUE(shown());
-    EXPECT_TRUE(notice()->backgroundView()->isHidden());
-    EXPECT_EQ(notice()->bounds().size, notice()->boardView()->bounds().size);
+    EXPECT_FALSE(cover());
+    auto board = ui.find([](const kit::ui::View& view) {
+        return view.superview() == notice() && dynamic_cast<const kit::ui::ImageView*>(&view);
+    });
+    ASSERT_TRUE(board);
+    EXPECT_EQ(notice()->bounds().size, board->bounds().size);
     EXPECT_EQ(notice()->center(), window->bounds().center());
-    EXPECT_FALSE(notice()->imageView()->isHidden());
-    EXPECT_FALSE(notice()->activityView()->isAnimating());
+    EXPECT_TRUE(pictureShowing(picture));
+    EXPECT_TRUE(ui.findByText("Posted"));
+    EXPECT_FALSE(spinning());
     EXPECT_EQ(window->hitTest({ 5, 5 }, nullptr), window);
 
     QLoadingView::showInView(window, nullptr, "Again", false, true, false); // Modal again: full size.
     EXPECT_EQ(notice()->frame(), window->bounds());
-    EXPECT_TRUE(notice()->imageView()->isHidden());
-    EXPECT_TRUE(notice()->activityView()->isAnimating());
+    EXPECT_TRUE(cover());
+    EXPECT_FALSE(pictureShowing(picture));
+    EXPECT_TRUE(spinning());
 }
 
 TEST_F(QLoadingViewTest, anEarlierAutoHideStillFadesALaterNotice)
