@@ -25,7 +25,6 @@ public:
     // Shows the caption and sets the switch without animation.
     void setShowData(const std::string& caption, bool isOn);
 
-    const std::shared_ptr<kit::ui::Label>& caption() const { return m_caption; }
     const std::shared_ptr<kit::ui::Switch>& switchView() const { return m_switchView; }
 
 private:

@@ -24,7 +24,6 @@ public:
     // With an empty title the field takes the whole row.
     void createLayout(const std::string& title);
 
-    const std::shared_ptr<kit::ui::Label>& titleLabel() const { return m_titleLabel; }
     const std::shared_ptr<kit::ui::TextField>& textField() const { return m_textField; }
     const std::string& cellID() const { return m_cellID; }
     void setCellID(std::string cellID) { m_cellID = std::move(cellID); }

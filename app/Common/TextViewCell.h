@@ -29,9 +29,7 @@ public:
     void createLayoutEx();
     void setValue(const std::string& title, const std::string& value);
 
-    const std::shared_ptr<kit::ui::View>& backView() const { return m_backView; }
     const std::shared_ptr<kit::ui::TextView>& theTextView() const { return m_theTextView; }
-    const std::shared_ptr<kit::ui::Label>& title() const { return m_title; }
     void setTitle(std::shared_ptr<kit::ui::Label> title) { m_title = std::move(title); }
     const std::string& cellID() const { return m_cellID; }
     void setCellID(std::string cellID) { m_cellID = std::move(cellID); }

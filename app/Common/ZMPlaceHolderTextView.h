@@ -30,9 +30,7 @@ public:
 
     const std::string& placeholder() const { return m_placeholder; }
     void setPlaceholder(std::string placeholder) { m_placeholder = std::move(placeholder); }
-    const kit::ui::Color& placeholderColor() const { return m_placeholderColor; }
     void setPlaceholderColor(kit::ui::Color color) { m_placeholderColor = std::move(color); }
-    const std::shared_ptr<kit::ui::Label>& placeHolderLabel() const { return m_placeHolderLabel; }
 
     void setText(std::string text) override;
     // The top inset is always 0, and a bottom inset above 8 becomes 0.

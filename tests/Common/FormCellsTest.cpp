@@ -2,6 +2,7 @@
 #include "Common/TextFieldTableViewCell.h"
 #include "Common/TextViewCell.h"
 
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Screen.h"
@@ -122,10 +123,13 @@ TEST_F(FormCellsTest, layoutsFollowTheTitleAndTheReadOnlyFlag)
     auto titled = fieldCell("a", "Account", 0);
     auto untitled = fieldCell("b", "", 50);
     double content = titled->contentView()->bounds().width();
-    EXPECT_EQ(titled->titleLabel()->frame(), Rect(7, 10, 85, 21));
-    EXPECT_EQ(titled->titleLabel()->textAlignment(), kit::ui::TextAlignment::Right);
+    auto title = std::dynamic_pointer_cast<kit::ui::Label>(kit::testing::UiDriver(titled).findByText("Account"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->frame(), Rect(7, 10, 85, 21));
+    EXPECT_EQ(title->textAlignment(), kit::ui::TextAlignment::Right);
     EXPECT_EQ(titled->textField()->frame(), Rect(95, 9, content - 95, 31));
-    EXPECT_EQ(untitled->titleLabel(), nullptr);
+    auto anyLabel = [](const kit::ui::View& view) { return dynamic_cast<const kit::ui::Label*>(&view) != nullptr; };
+    EXPECT_EQ(kit::testing::UiDriver(untitled).find(anyLabel), nullptr);
     EXPECT_EQ(untitled->textField()->frame(), Rect(7, 9, content - 7, 31));
     EXPECT_EQ(untitled->textField()->autocorrectionType(), kit::ui::TextAutocorrectionType::No);
 
@@ -133,7 +137,7 @@ TEST_F(FormCellsTest, layoutsFollowTheTitleAndTheReadOnlyFlag)
     readOnly->setFrame({ 0, 0, 320, 100 });
     readOnly->createLayout(true);
     EXPECT_FALSE(readOnly->theTextView()->isEditable());
-    EXPECT_EQ(readOnly->backView()->frame().origin, kit::ui::Point(5, 5));
+    EXPECT_EQ(readOnly->theTextView()->superview()->frame().origin, kit::ui::Point(5, 5)); // On its back view.
     auto wide = TextViewCell::create("w");
     wide->setFrame({ 0, 0, 320, 100 });
     wide->createLayoutEx();
@@ -146,7 +150,7 @@ TEST_F(FormCellsTest, aSwitchRowShowsItsCaptionAndStateAndLeavesTheActionToItsOw
     auto cell = SwitchViewCell::create("push");
     cell->setFrame({ 0, 0, 320, 44 });
     cell->setShowData("Sound", true);
-    EXPECT_EQ(cell->caption()->text(), "Sound");
+    EXPECT_TRUE(kit::testing::UiDriver(cell).findByText("Sound"));
     EXPECT_TRUE(cell->switchView()->isOn());
     std::vector<bool> changes;
     cell->switchView()->addTarget(kit::ui::ControlEvent::ValueChanged,

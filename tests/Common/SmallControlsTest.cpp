@@ -3,6 +3,7 @@
 #include "Common/TouchScrollView.h"
 #include "Common/ZMPlaceHolderTextView.h"
 
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
@@ -93,20 +94,19 @@ TEST_F(SmallControlsTest, thePlaceholderShowsExactlyWhileTheTextIsEmpty)
 {
     auto input = ZMPlaceHolderTextView::create({ 0, 0, 300, 100 });
     input->setPlaceholder("Say something nice");
-    input->displayIfNeeded();
-    ASSERT_NE(input->placeHolderLabel(), nullptr);
-    EXPECT_EQ(input->viewWithTag(ZMPlaceHolderTextView::kPlaceholderTag), input->placeHolderLabel());
-    EXPECT_EQ(input->placeHolderLabel()->alpha(), 1);
+    auto placeholder = [&input] { return kit::testing::UiDriver(input).findByText("Say something nice"); };
+    ASSERT_NE(placeholder(), nullptr);
+    EXPECT_EQ(placeholder()->tag(), 999);
     input->setText("Hello");
-    EXPECT_EQ(input->placeHolderLabel()->alpha(), 0);
+    EXPECT_EQ(placeholder(), nullptr);
     input->setText("");
-    EXPECT_EQ(input->placeHolderLabel()->alpha(), 1);
+    EXPECT_NE(placeholder(), nullptr);
 
     auto other = ZMPlaceHolderTextView::create({ 0, 0, 300, 100 });
     other->setText("Not mine");
     other->setNeedsDisplay();
     other->displayIfNeeded(); // Its change event must not touch the first view's placeholder.
-    EXPECT_EQ(input->placeHolderLabel()->alpha(), 1);
+    EXPECT_NE(placeholder(), nullptr);
 
     struct Case {
         kit::ui::EdgeInsets given;

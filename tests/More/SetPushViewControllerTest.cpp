@@ -5,6 +5,7 @@
 #include "More/SetPushViewController.h"
 
 #include "kit/foundation/UserDefaults.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/Switch.h"
@@ -64,7 +65,7 @@ TEST_F(SetPushViewControllerTest, withoutAnArchiveTheServiceSwitchesAreOnAndTheD
         auto cell = std::dynamic_pointer_cast<SwitchViewCell>(
             tableOf(*screen)->cellForRowAtIndexPath({ c.section, c.row }));
         ASSERT_TRUE(cell);
-        EXPECT_EQ(cell->caption()->text(), text(c.caption));
+        EXPECT_TRUE(kit::testing::UiDriver(cell).findByText(text(c.caption)));
         EXPECT_EQ(cell->switchView()->tag(), c.tag);
         EXPECT_EQ(cell->switchView()->isOn(), c.on);
         EXPECT_LE(cell->switchView()->frame().maxX(), cell->contentView()->bounds().width()); // Reachable.
