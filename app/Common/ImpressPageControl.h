@@ -32,11 +32,8 @@ public:
     void setDotSize(double size);
     double dotSpacing() const { return m_dotSpacing; }
     void setDotSpacing(double spacing);
-    bool hidesForSinglePage() const { return m_hidesForSinglePage; }
     void setHidesForSinglePage(bool hides);
-    bool defersCurrentPageDisplay() const { return m_defersCurrentPageDisplay; }
     void setDefersCurrentPageDisplay(bool defers) { m_defersCurrentPageDisplay = defers; }
-    bool wrap() const { return m_wrap; }
     void setWrap(bool wrap) { m_wrap = wrap; }
 
     void updateCurrentPageDisplay();

@@ -79,7 +79,6 @@ void UIBadgeView::draw(kit::ui::DrawingContext& context)
 {
     double textWidth = m_badgeString ? kit::ui::TextMeasurer::sizeOfText(*m_badgeString, m_font).width : 0;
     double capsule = textWidth + 13;
-    m_width = unsigned(textWidth + 16);
     if (m_shadowEnabled) {
         context.clearRect({ 0, 0, capsule, 21 });
         context.saveGState();

@@ -1,8 +1,7 @@
 #pragma once
 
 // A glossy rounded count badge. It follows the table cell it sits in: while that cell is
-// highlighted or selected it takes its highlighted colour. Each drawing records the width the badge
-// needs (the text width + 16) for the owner that sizes it.
+// highlighted or selected it takes its highlighted colour.
 
 #include "kit/graphics/Color.h"
 #include "kit/graphics/Font.h"
@@ -25,17 +24,11 @@ public:
 
     const std::optional<std::string>& badgeString() const { return m_badgeString; }
     void setBadgeString(std::optional<std::string> text);
-    bool shadowEnabled() const { return m_shadowEnabled; }
     void setShadowEnabled(bool enabled);
-    unsigned width() const { return m_width; }
-    void setWidth(unsigned width) { m_width = width; }
-    const kit::ui::Font& font() const { return m_font; }
     void setFont(kit::ui::Font font) { m_font = std::move(font); }
     const std::optional<kit::ui::Color>& badgeColor() const { return m_badgeColor; }
     void setBadgeColor(std::optional<kit::ui::Color> color) { m_badgeColor = std::move(color); }
-    const std::optional<kit::ui::Color>& badgeColorHighlighted() const { return m_badgeColorHighlighted; }
     void setBadgeColorHighlighted(std::optional<kit::ui::Color> color) { m_badgeColorHighlighted = std::move(color); }
-    std::shared_ptr<kit::ui::TableViewCell> parent() const { return m_parent.lock(); }
     void setParent(std::weak_ptr<kit::ui::TableViewCell> cell) { m_parent = std::move(cell); }
 
     void draw(kit::ui::DrawingContext& context) override;
@@ -45,7 +38,6 @@ private:
     void drawGloss(kit::ui::DrawingContext& context, double capsuleWidth) const;
 
     std::optional<std::string> m_badgeString;
-    unsigned m_width = 0;
     kit::ui::Font m_font = kit::ui::Font::boldSystemFont(14);
     std::optional<kit::ui::Color> m_badgeColor;
     std::optional<kit::ui::Color> m_badgeColorHighlighted;

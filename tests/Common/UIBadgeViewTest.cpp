@@ -49,7 +49,6 @@ TEST_F(UIBadgeViewTest, theBadgeIsNinePointsWiderThanItsText)
     badge->setBadgeString("5");
     double text = kit::ui::TextMeasurer::sizeOfText("5", kit::ui::Font::boldSystemFont(14)).width;
     auto drawn = drawnBy(*badge);
-    EXPECT_EQ(badge->width(), unsigned(text + 16));
     EXPECT_NEAR(drawn.body.x(), 2, 1e-9);
     EXPECT_NEAR(drawn.body.width(), text + 9, 1e-9);
     EXPECT_NEAR(drawn.body.height(), 17, 1e-9);
@@ -59,7 +58,6 @@ TEST_F(UIBadgeViewTest, theBadgeIsNinePointsWiderThanItsText)
 
     badge->setBadgeString(std::nullopt);
     EXPECT_NEAR(drawnBy(*badge).body.width(), 9, 1e-9);
-    EXPECT_EQ(badge->width(), 16u);
 }
 
 TEST_F(UIBadgeViewTest, theParentCellsStateChoosesTheFill)
