@@ -43,44 +43,30 @@ public:
 
     NVUIGradientButton(Private, kit::ui::Rect frame, int style, double cornerRadius, double borderWidth, Text text);
 
-    int style() const { return m_style; }
     void setStyle(int style);
-    double cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(double radius) { m_cornerRadius = radius; }
-    double borderWidth() const { return m_borderWidth; }
     void setBorderWidth(double width) { m_borderWidth = width; }
     bool isGradientEnabled() const { return m_gradientEnabled; }
     void setGradientEnabled(bool enabled) { m_gradientEnabled = enabled; }
 
     const OptionalColor& tintColor() const { return m_tintColor; }
     void setTintColor(OptionalColor color);
-    const OptionalColor& highlightedTintColor() const { return m_highlightedTintColor; }
     void setHighlightedTintColor(OptionalColor color);
-    const OptionalColor& borderColor() const { return m_borderColor; }
     void setBorderColor(OptionalColor color);
-    const OptionalColor& highlightedBorderColor() const { return m_highlightedBorderColor; }
     void setHighlightedBorderColor(OptionalColor color);
     const OptionalColor& textColor() const { return m_textColor; }
     void setTextColor(OptionalColor color);
-    const OptionalColor& highlightedTextColor() const { return m_highlightedTextColor; }
     void setHighlightedTextColor(OptionalColor color);
-    const OptionalColor& textShadowColor() const { return m_textShadowColor; }
     void setTextShadowColor(OptionalColor color);
-    const OptionalColor& highlightedTextShadowColor() const { return m_highlightedTextShadowColor; }
     void setHighlightedTextShadowColor(OptionalColor color);
 
-    const Text& text() const { return m_text; }
     void setText(Text text);
-    const Text& highlightedText() const { return m_highlightedText; }
     void setHighlightedText(Text text);
-    const Text& disabledText() const { return m_disabledText; }
     void setDisabledText(Text text);
     const Text& subText() const { return m_subText; }
     void setSubText(Text text);
 
-    const std::shared_ptr<kit::ui::Image>& rightAccessoryImage() const { return m_rightAccessoryImage; }
     void setRightAccessoryImage(std::shared_ptr<kit::ui::Image> image);
-    const std::shared_ptr<kit::ui::Image>& rightHighlightedAccessoryImage() const { return m_rightHighlightedAccessoryImage; }
     void setRightHighlightedAccessoryImage(std::shared_ptr<kit::ui::Image> image);
 
     // For callers that think in control states: the normal state sets the normal value, any state
@@ -91,8 +77,6 @@ public:
     void setTextShadowColor(OptionalColor color, kit::ui::ControlState state);
     void setRightAccessoryImage(std::shared_ptr<kit::ui::Image> image, kit::ui::ControlState state);
     void setText(Text text, kit::ui::ControlState state);
-
-    const std::shared_ptr<kit::ui::Label>& titleLabel() const { return m_titleLabel; }
 
     bool isHighlightedOrSelected() const;
     kit::ui::Color tintColorAccordingToCurrentState() const;
@@ -106,7 +90,6 @@ public:
     void draw(kit::ui::DrawingContext& context) override;
 
     std::string accessibilityLabel() const override;
-    std::string accessibilityHint() const { return accessibilityLabel(); }
     unsigned accessibilityTraits() const;
 
 protected:

@@ -25,7 +25,6 @@ public:
     const std::shared_ptr<ZMActionGroupItem>& groupItemInfo() const { return m_groupItemInfo; }
     // Rebuilds the title and the buttons when the item is another one.
     void setGroupItemInfo(std::shared_ptr<ZMActionGroupItem> item);
-    const std::shared_ptr<kit::ui::Label>& titleLabel() const { return m_titleLabel; }
     const std::vector<std::shared_ptr<NVUIGradientButton>>& buttons() const { return m_buttons; }
 
     // Nothing for an index past the products.

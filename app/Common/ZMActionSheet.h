@@ -39,12 +39,9 @@ public:
 
     void addGroupWithTitle(std::optional<std::string> title, int type, std::vector<ProductInfo> subItems,
         std::function<void(const ProductInfo&)> handler);
-    const std::vector<std::shared_ptr<ZMActionGroupItem>>& groups() const { return m_groups; }
 
     const std::shared_ptr<kit::ui::Image>& backgroundImage() const { return m_backgroundImage; }
     void setBackgroundImage(std::shared_ptr<kit::ui::Image> image);
-    const std::vector<std::shared_ptr<ZMActionGroupItemView>>& groupItemViews() const { return m_groupItemViews; }
-    const std::shared_ptr<kit::ui::Button>& closeButton() const { return m_closeButton; }
 
     // The action of the product buttons.
     void buttonAction(kit::ui::Control& button);

@@ -5,9 +5,11 @@
 #include "Common/ZMAlertView.h"
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
 
@@ -47,6 +49,20 @@ struct ZMActionSheetTest : ::testing::Test {
         auto& touches = kit::ui::AlertPresenter::shared().window()->touchDispatcher();
         touches.touchesBegan({ center });
         touches.touchesEnded();
+    }
+    // The product buttons of the shown card, group by group.
+    static std::vector<std::shared_ptr<NVUIGradientButton>> productButtons(ZMActionSheet& sheet)
+    {
+        std::vector<std::shared_ptr<NVUIGradientButton>> found;
+        for (auto& view : kit::testing::UiDriver(sheet.containerView()).findAll([](const kit::ui::View& view) {
+                 return dynamic_cast<const NVUIGradientButton*>(&view) != nullptr;
+             }))
+            found.push_back(std::static_pointer_cast<NVUIGradientButton>(view));
+        return found;
+    }
+    static std::shared_ptr<kit::ui::Button> closeButton(ZMActionSheet& sheet)
+    {
+        return kit::testing::UiDriver(sheet.containerView()).findByType<kit::ui::Button>();
     }
     static double titleHeight(const char* title)
     {
@@ -106,11 +122,9 @@ TEST_F(ZMActionSheetTest, heightsAndTagsFollowTheGroups)
         EXPECT_EQ(sheet->containerView()->frame().width(), 320);
         std::vector<int> tags;
         std::vector<Rect> frames;
-        for (auto& view : sheet->groupItemViews()) {
-            for (auto& button : view->buttons()) {
-                tags.push_back(button->tag());
-                frames.push_back(button->convertRectToView(button->bounds(), sheet->containerView().get()));
-            }
+        for (auto& button : productButtons(*sheet)) {
+            tags.push_back(button->tag());
+            frames.push_back(button->convertRectToView(button->bounds(), sheet->containerView().get()));
         }
         EXPECT_EQ(tags, c.tags);
         ASSERT_EQ(frames.size(), c.frames.size());
@@ -119,7 +133,8 @@ TEST_F(ZMActionSheetTest, heightsAndTagsFollowTheGroups)
             EXPECT_DOUBLE_EQ(frames[i].y(), c.frames[i].y());
             EXPECT_DOUBLE_EQ(frames[i].width(), c.frames[i].width());
         }
-        EXPECT_EQ(sheet->closeButton()->frame(), Rect(280, 23, 24, 24));
+        ASSERT_TRUE(closeButton(*sheet));
+        EXPECT_EQ(closeButton(*sheet)->frame(), Rect(280, 23, 24, 24));
         EXPECT_NE(sheet->containerView()->viewWithTag(ZMActionSheet::kBackgroundImageTag), nullptr);
         sheet->dismissAnimated(false);
     }
@@ -132,20 +147,30 @@ TEST_F(ZMActionSheetTest, buttonsShowStampCountsInTwoColumnGroupsAndNamesElsewhe
     item->subItems = { product("stamp", 10, "Ten stamps", "¥6"), product("service", 1, "VIP month", "¥30") };
     auto view = ZMActionGroupItemView::create({ 0, 0, 320, 0 });
     view->setGroupItemInfo(item);
-    EXPECT_EQ(view->buttons()[0]->text(), "10 stamps");
+    auto shows = [](const std::shared_ptr<kit::ui::View>& shown, const char* text) {
+        return kit::testing::UiDriver(shown).findByText(text) != nullptr;
+    };
+    EXPECT_TRUE(shows(view->buttons()[0], "10 stamps"));
     EXPECT_EQ(view->buttons()[0]->subText(), "¥6");
     EXPECT_EQ(view->buttons()[0]->tintColor(), kit::ui::Color::rgb255(57, 151, 199));
-    EXPECT_EQ(view->buttons()[1]->text(), "VIP month");
+    EXPECT_TRUE(shows(view->buttons()[1], "VIP month"));
     EXPECT_EQ(view->buttonForSubItem(2), nullptr);
-    EXPECT_EQ(view->titleLabel()->text(), "");
+    auto titled = kit::testing::UiDriver(view).find([](const kit::ui::View& shown) {
+        auto label = dynamic_cast<const kit::ui::Label*>(&shown);
+        return label && !label->text().empty();
+    });
+    EXPECT_EQ(titled, nullptr); // A group without a title shows none.
 
     item->type = 1;
     auto single = ZMActionGroupItemView::create({ 0, 0, 320, 0 });
     single->setGroupItemInfo(item);
-    EXPECT_EQ(single->buttons()[0]->text(), "Ten stamps");
+    EXPECT_TRUE(shows(single->buttons()[0], "Ten stamps"));
     EXPECT_EQ(single->buttons()[0]->tintColor(), kit::ui::Color::rgb255(19, 220, 19));
     EXPECT_FALSE(single->buttons()[0]->isGradientEnabled());
-    EXPECT_EQ(single->buttons()[0]->borderWidth(), 0);
+    single->buttons()[0]->layoutIfNeeded();
+    ASSERT_TRUE(single->buttons()[0]->lastDrawing());
+    for (const auto& command : single->buttons()[0]->lastDrawing()->commands())
+        EXPECT_FALSE(std::holds_alternative<kit::ui::draw::StrokePath>(command)) << "no border";
     EXPECT_EQ(single->preferredHeight(), 18 + 2 * 43 + 21);
 }
 
@@ -156,7 +181,7 @@ TEST_F(ZMActionSheetTest, aProductTapCallsItsGroupOnceAndTheCloseButtonNothing)
         note("stamps"));
     sheet->addGroupWithTitle("Services", 1, { product("service", 1, "VIP", "¥30") }, note("services"));
     showAndSettle(*sheet);
-    auto services = sheet->groupItemViews()[1]->buttons()[0];
+    auto services = productButtons(*sheet).at(2);
     tap(*services);
     tap(*services); // While the sheet goes: ignored.
     EXPECT_EQ(chosen, (std::vector<std::string> { "services VIP" }));
@@ -167,7 +192,7 @@ TEST_F(ZMActionSheetTest, aProductTapCallsItsGroupOnceAndTheCloseButtonNothing)
     auto again = ZMActionSheet::create();
     again->addGroupWithTitle("Stamps", 2, { product("stamp", 10, "S10", "¥6") }, note("stamps"));
     showAndSettle(*again);
-    tap(*again->closeButton());
+    tap(*closeButton(*again));
     kit::RunLoop::main().advance(kit::ui::ModalAlertView::transitionDuration);
     EXPECT_FALSE(again->isVisible());
     EXPECT_TRUE(chosen.empty());

@@ -1,6 +1,7 @@
 #include "tests/Purchase/PurchaseTestSupport.h"
 
-#include "Common/ZMActionGroupItem.h"
+#include "Common/NVUIGradientButton.h"
+#include "Common/ZMActionGroupItemView.h"
 #include "Common/ZMActionSheet.h"
 #include "Common/ZMAlertView.h"
 #include "Modal/InterceptProducts.h"
@@ -45,6 +46,28 @@ protected:
     static std::shared_ptr<ZMActionSheet> shownSheet()
     {
         return std::dynamic_pointer_cast<ZMActionSheet>(kit::ui::ModalAlertView::visibleAlert());
+    }
+
+    // The product groups of the shown sheet, top first.
+    std::vector<std::shared_ptr<ZMActionGroupItemView>> shownGroups() const
+    {
+        std::vector<std::shared_ptr<ZMActionGroupItemView>> found;
+        if (auto sheet = shownSheet()) {
+            for (const auto& view :
+                kit::testing::UiDriver(sheet->containerView()).findAll([](const kit::ui::View& shown) {
+                    return dynamic_cast<const ZMActionGroupItemView*>(&shown) != nullptr;
+                }))
+                found.push_back(std::static_pointer_cast<ZMActionGroupItemView>(view));
+        }
+        return found;
+    }
+    // A title shown over a group's buttons, if any.
+    static bool showsTitle(const std::shared_ptr<ZMActionGroupItemView>& group)
+    {
+        return kit::testing::UiDriver(group).find([](const kit::ui::View& shown) {
+            auto label = dynamic_cast<const kit::ui::Label*>(&shown);
+            return label && !label->text().empty();
+        }) != nullptr;
     }
 
     std::vector<ScreenRequest> opened;
@@ -125,15 +148,17 @@ TEST_F(PurchaseHandoffsTest, productSheetGroupsStampsAndServicesUnderTheirTitles
     intercepts.setInterceptTipDict({ { "fate", { { "stamp", "Buy stamps" } } } });
 
     buyer->popupProductsToBuyFor("fate", 77);
-    auto sheet = shownSheet();
-    ASSERT_TRUE(sheet);
-    ASSERT_EQ(sheet->groups().size(), 2u);
-    EXPECT_EQ(sheet->groups()[0]->type, 2);
-    EXPECT_EQ(sheet->groups()[0]->title, "Buy stamps");
-    EXPECT_EQ(sheet->groups()[0]->subItems.size(), 2u);
-    EXPECT_EQ(sheet->groups()[1]->type, 1);
-    EXPECT_EQ(sheet->groups()[1]->title, "") << "tips for the key without the group's entry";
-    sheet->groups()[1]->action(sheet->groups()[1]->subItems[0]);
+    advance(kit::ui::ModalAlertView::transitionDuration);
+    ASSERT_TRUE(shownSheet());
+    auto groups = shownGroups();
+    ASSERT_EQ(groups.size(), 2u);
+    ASSERT_EQ(groups[0]->buttons().size(), 2u);
+    EXPECT_EQ(groups[0]->buttons()[0]->frame().width(), 90) << "stamps two a row";
+    EXPECT_TRUE(kit::testing::UiDriver(groups[0]).findByText("Buy stamps"));
+    ASSERT_EQ(groups[1]->buttons().size(), 1u);
+    EXPECT_EQ(groups[1]->buttons()[0]->frame().width(), 200) << "services one a row";
+    EXPECT_FALSE(showsTitle(groups[1])) << "tips for the key without the group's entry";
+    ASSERT_FALSE(driver.tap(groups[1]->buttons()[0]).isError());
     run();
     ASSERT_TRUE(engine()) << "a chosen product is bought for the same member";
     EXPECT_EQ(engine()->toUid(), 77u);
@@ -141,14 +166,18 @@ TEST_F(PurchaseHandoffsTest, productSheetGroupsStampsAndServicesUnderTheirTitles
     kit::ui::ModalAlertView::resetForTesting();
 
     buyer->popupProductsToBuyFor("wholookme", 0);
+    advance(kit::ui::ModalAlertView::transitionDuration);
     ASSERT_TRUE(shownSheet());
-    ASSERT_EQ(shownSheet()->groups().size(), 1u);
-    EXPECT_FALSE(shownSheet()->groups()[0]->title) << "no tips for the key";
+    groups = shownGroups();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_FALSE(showsTitle(groups[0])) << "no tips for the key";
+    EXPECT_EQ(groups[0]->buttons()[0]->frame().y(), 18 + 6) << "a group without a title keeps a line's room";
     kit::ui::ModalAlertView::resetForTesting();
 
     buyer->popupProductsToBuyFor("qbt", 0);
+    advance(kit::ui::ModalAlertView::transitionDuration);
     ASSERT_TRUE(shownSheet());
-    EXPECT_TRUE(shownSheet()->groups().empty());
+    EXPECT_TRUE(shownGroups().empty());
     kit::ui::ModalAlertView::resetForTesting();
 
     buyer->popupProductsToBuyFor("starface", 0);
