@@ -87,11 +87,9 @@ public:
 
     void addFateUser(uint32_t uid);
     bool isFateUsers(uint32_t uid) const;
-    const std::optional<std::set<uint32_t>>& fateUsers() const { return m_fateUsers; }
 
     bool isNeedCheckAttachStampInfo() const;
     void doNotNotifyTodayForAttachStamp() { m_isSlientForAlertOnAttachStamp = true; }
-    bool isSlientForAlertOnAttachStamp() const { return m_isSlientForAlertOnAttachStamp; }
     void setIsSlientForAlertOnAttachStamp(bool silent) { m_isSlientForAlertOnAttachStamp = silent; }
     std::optional<kit::Value> getSlientDateForAttachStampOnFate() const;
 
@@ -114,7 +112,6 @@ public:
         intercepts().setInterceptProDict(std::move(products));
     }
     bool hasInterceptProducts(const std::string& kind) const { return intercepts().hasInterceptProducts(kind); }
-    const kit::Value& interceptTipDict() const { return intercepts().interceptTipDict(); }
     void setInterceptTipDict(kit::Value tips) { intercepts().setInterceptTipDict(std::move(tips)); }
 
 private:

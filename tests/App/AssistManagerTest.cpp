@@ -1,4 +1,5 @@
 #include "App/AssistRequests.h"
+#include "Modal/InterceptProducts.h"
 #include "tests/App/AssistTestSupport.h"
 
 #include "kit/foundation/FileManager.h"
@@ -258,7 +259,7 @@ TEST_F(AssistManagerTest, interceptProductsAreLoadedAfterSignInAndAfterAConfirme
     ASSERT_EQ(share.interceptProDict().at("fate").size(), 2u); // Stops at the first entry that is no dictionary.
     EXPECT_EQ(share.interceptProDict().at("fate")[1]->name, "b");
     EXPECT_TRUE(share.interceptProDict().at("gift").empty());
-    EXPECT_EQ(share.interceptTipDict()["fate"]["stamp"], "Stamps");
+    EXPECT_EQ(InterceptProducts::shared().interceptTipDict()["fate"]["stamp"], "Stamps");
 
     // Tips that are no dictionary are dropped; products without a dictionary stay as they were.
     auto& center = kit::NotificationCenter::defaultCenter();
@@ -268,7 +269,7 @@ TEST_F(AssistManagerTest, interceptProductsAreLoadedAfterSignInAndAfterAConfirme
     center.post("kInAppPurchaseManagerTransactionFinishedNotification", nullptr, { { "retcode", 3 } });
     run();
     EXPECT_EQ(fake.requestsTo("/app.php").size(), 2u);
-    EXPECT_TRUE(share.interceptTipDict().is_null());
+    EXPECT_TRUE(InterceptProducts::shared().interceptTipDict().is_null());
     EXPECT_EQ(share.interceptProDict().at("fate").size(), 2u);
 }
 

@@ -225,14 +225,14 @@ TEST_F(SignedInState, greetedMembersAreForgottenAtSignOutAndStartEmptyAtSignIn)
     EXPECT_TRUE(shareData().isFateUsers(77));
 
     shareData().clearCurrentUserConfig();
-    EXPECT_FALSE(shareData().fateUsers().has_value());
     EXPECT_FALSE(shareData().isFateUsers(77));
     EXPECT_FALSE(shareData().getMatchSettingContent().has_value());
+    shareData().addFateUser(88); // Greeted while signed out.
 
     signIn(1234);
     shareData().loadCurrentUserConfig();
-    ASSERT_TRUE(shareData().fateUsers().has_value());
-    EXPECT_TRUE(shareData().fateUsers()->empty());
+    EXPECT_FALSE(shareData().isFateUsers(88));
+    EXPECT_FALSE(shareData().isFateUsers(77));
 }
 
 TEST_F(SignedInState, splashSeasonRunsFromTheNinthToTheTwentyFourthOfFebruary)
