@@ -80,10 +80,6 @@ public:
     float topInSet() const { return m_topInSet; }
     void setTopInSet(float topInSet) { m_topInSet = topInSet; }
 
-    const std::shared_ptr<kit::ui::Label>& statusLabel() const { return m_statusLabel; }
-    const std::shared_ptr<kit::ui::Label>& lastUpdatedLabel() const { return m_lastUpdatedLabel; }
-    const std::shared_ptr<kit::ui::ActivityIndicatorView>& activityView() const { return m_activityView; }
-
 private:
     void buildLayout();
     std::shared_ptr<kit::ui::Label> makeLabel(double y, const kit::ui::Font& font);

@@ -24,8 +24,6 @@ public:
     void doLoading();
     void finishedLoad();
 
-    const std::shared_ptr<LoadMoreView>& moreView() const { return m_moreView; }
-
 private:
     std::shared_ptr<LoadMoreView> m_moreView;
 };

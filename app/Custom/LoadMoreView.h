@@ -26,9 +26,6 @@ public:
     void doLoading();
     void finishedLoad();
 
-    const std::shared_ptr<kit::ui::Label>& label() const { return m_label; }
-    const std::shared_ptr<kit::ui::ActivityIndicatorView>& activity() const { return m_activity; }
-
 private:
     void buildLayout();
 

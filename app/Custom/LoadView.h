@@ -42,7 +42,6 @@ public:
     static std::shared_ptr<LoadView> create(kit::ui::Rect frame);
     LoadView(Private, kit::ui::Rect frame);
 
-    int currentState() const { return m_currentState; }
     void setCurrentState(int state);
 
     void RefreshScrollViewDidScroll(kit::ui::ScrollView& scrollView);
@@ -51,14 +50,8 @@ public:
 
     std::shared_ptr<LoadViewProtocol> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<LoadViewProtocol> delegate) { m_delegate = std::move(delegate); }
-    bool isLoading() const { return m_isLoading; }
     void setIsLoading(bool isLoading) { m_isLoading = isLoading; }
-    bool isCanUse() const { return m_isCanUse; }
     void setIsCanUse(bool isCanUse) { m_isCanUse = isCanUse; }
-
-    const std::shared_ptr<kit::ui::Label>& labelTitle() const { return m_labelTitle; }
-    const std::shared_ptr<kit::ui::Layer>& arrowImage() const { return m_arrowImage; }
-    const std::shared_ptr<GifImageView>& activityView() const { return m_activityView; }
 
 private:
     void buildLayout();

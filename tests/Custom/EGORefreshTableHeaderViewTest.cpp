@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zelmora {
 namespace {
 
@@ -78,7 +80,30 @@ protected:
         table->endDragging();
     }
 
-    std::string status() const { return header->statusLabel()->text(); }
+    // The header's parts, as they show once it is pulled into sight: the status line over the
+    // last-update line, and the spinner beside them.
+    std::vector<std::shared_ptr<kit::ui::Label>> lines() const
+    {
+        std::vector<std::shared_ptr<kit::ui::Label>> found;
+        for (const auto& view : header->subviews()) {
+            if (auto label = std::dynamic_pointer_cast<kit::ui::Label>(view))
+                found.push_back(label);
+        }
+        std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a->frame().y() < b->frame().y(); });
+        return found;
+    }
+    std::string status() const { return lines().at(0)->text(); }
+    std::string lastUpdated() const { return lines().at(1)->text(); }
+    std::shared_ptr<kit::ui::ActivityIndicatorView> spinner() const
+    {
+        for (const auto& view : header->subviews()) {
+            if (auto found = std::dynamic_pointer_cast<kit::ui::ActivityIndicatorView>(view))
+                return found;
+        }
+        return nullptr;
+    }
+    bool spinning() const { return spinner() && spinner()->isAnimating(); }
 
     kit::testing::UiPlatformReset platform;
     std::shared_ptr<kit::ui::ScrollView> table = kit::ui::ScrollView::create({ 0, 0, 320, 480 });
@@ -91,10 +116,12 @@ TEST_F(EGORefreshTableHeaderViewTest, startsHiddenAndNormalWithItsLayout)
     EXPECT_EQ(header->state(), EGORefreshTableHeaderView::kStateNormal);
     EXPECT_TRUE(header->isHidden());
     EXPECT_EQ(status(), kit::localized("Pull down to refresh..."));
-    EXPECT_EQ(header->statusLabel()->frame(), (kit::ui::Rect { 0, 432, 320, 20 }));
-    EXPECT_EQ(header->lastUpdatedLabel()->frame(), (kit::ui::Rect { 0, 450, 320, 20 }));
-    EXPECT_EQ(header->activityView()->frame(), (kit::ui::Rect { 25, 442, 20, 20 }));
-    EXPECT_FALSE(header->activityView()->isAnimating());
+    ASSERT_EQ(lines().size(), 2u);
+    EXPECT_EQ(lines()[0]->frame(), (kit::ui::Rect { 0, 432, 320, 20 }));
+    EXPECT_EQ(lines()[1]->frame(), (kit::ui::Rect { 0, 450, 320, 20 }));
+    ASSERT_TRUE(spinner());
+    EXPECT_EQ(spinner()->frame(), (kit::ui::Rect { 25, 442, 20, 20 }));
+    EXPECT_FALSE(spinning());
 }
 
 TEST_F(EGORefreshTableHeaderViewTest, releasePastSixtyFivePointsRefreshesWithAndWithoutTopInset)
@@ -115,7 +142,7 @@ TEST_F(EGORefreshTableHeaderViewTest, releasePastSixtyFivePointsRefreshesWithAnd
         EXPECT_EQ(side->triggers, c.refreshes ? 1 : 0);
         EXPECT_EQ(header->state(), c.refreshes ? EGORefreshTableHeaderView::kStateLoading : EGORefreshTableHeaderView::kStateNormal);
         EXPECT_EQ(table->contentInset().top, c.topInSet + (c.refreshes ? 60 : 0));
-        EXPECT_EQ(header->activityView()->isAnimating(), c.refreshes);
+        EXPECT_EQ(spinning(), c.refreshes);
         kit::RunLoop::main().advance(1); // Lets the table come to rest.
     }
 }
@@ -180,7 +207,7 @@ TEST_F(EGORefreshTableHeaderViewTest, programmaticRefreshShowsTheLoadingHeader)
     EXPECT_EQ(table->contentOffset().y, -60);
     EXPECT_EQ(table->contentInset().top, 60);
     EXPECT_EQ(status(), kit::localized("Loading..."));
-    EXPECT_TRUE(header->activityView()->isAnimating());
+    EXPECT_TRUE(spinning());
     EXPECT_FALSE(header->isHidden());
     EXPECT_EQ(side->triggers, 1);
 }
@@ -195,15 +222,15 @@ TEST_F(EGORefreshTableHeaderViewTest, finishingALoadRestoresTheInsetAndStampsThe
     EXPECT_EQ(table->contentInset(), (EdgeInsets { 64, 0, 0, 0 }));
     EXPECT_EQ(header->state(), EGORefreshTableHeaderView::kStateNormal);
     EXPECT_TRUE(header->isHidden());
-    EXPECT_FALSE(header->activityView()->isAnimating());
+    EXPECT_FALSE(spinning());
     // The manual clock starts at 2026-01-01 00:00 UTC.
-    EXPECT_EQ(header->lastUpdatedLabel()->text(), "Last updated: 01-01 08:00");
+    EXPECT_EQ(lastUpdated(), "Last updated: 01-01 08:00");
     EXPECT_EQ(kit::UserDefaults::standard().stringForKey("EGORefreshTableView_LastRefresh"), "Last updated: 01-01 08:00");
 
     header->setState(EGORefreshTableHeaderView::kStateLoading);
     side->answersDate = false;
     header->egoRefreshScrollViewDataSourceDidFinishedLoading(*table, false);
-    EXPECT_EQ(header->lastUpdatedLabel()->text(), "");
+    EXPECT_EQ(lastUpdated(), "");
 }
 
 TEST_F(EGORefreshTableHeaderViewTest, withoutADelegateNothingCountsAsLoading)

@@ -2,6 +2,7 @@
 
 #include "Custom/LoadMoreView.h"
 #include "kit/foundation/Localized.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Label.h"
@@ -16,20 +17,26 @@ TEST(LoadMoreCell, showsMoreAndASpinnerWhileTheNextPageLoads)
     kit::testing::UiPlatformReset platform;
     auto cell = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, "loadMoreCell");
     cell->setFrame({ 0, 0, 375, 44 });
-    cell->layoutIfNeeded();
-    auto more = cell->moreView();
+    kit::testing::UiDriver ui(cell);
+    auto more = ui.findByType<LoadMoreView>();
+    ASSERT_TRUE(more);
     EXPECT_EQ(more->frame(), (kit::ui::Rect { 0, 0, 375, 44 }));
-    EXPECT_EQ(more->label()->frame(), more->bounds());
-    EXPECT_EQ(more->label()->text(), kit::localized("more_value"));
-    EXPECT_EQ(more->activity()->frame(), (kit::ui::Rect { 325, 12, 20, 20 }));
-    EXPECT_FALSE(more->activity()->isAnimating());
+    auto label = ui.findByText(kit::localized("more_value"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->frame(), more->bounds());
+    auto spinning = [&ui] {
+        auto spinner = ui.findByType<kit::ui::ActivityIndicatorView>();
+        return spinner && spinner->isAnimating();
+    };
+    EXPECT_FALSE(spinning());
 
     cell->doLoading();
-    EXPECT_EQ(more->label()->text(), kit::localized("connect_loading"));
-    EXPECT_TRUE(more->activity()->isAnimating());
+    EXPECT_TRUE(ui.findByText(kit::localized("connect_loading")));
+    ASSERT_TRUE(spinning());
+    EXPECT_EQ(ui.findByType<kit::ui::ActivityIndicatorView>()->frame(), (kit::ui::Rect { 325, 12, 20, 20 }));
     cell->finishedLoad();
-    EXPECT_EQ(more->label()->text(), kit::localized("more_value"));
-    EXPECT_FALSE(more->activity()->isAnimating());
+    EXPECT_TRUE(ui.findByText(kit::localized("more_value")));
+    EXPECT_FALSE(spinning());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/media/Image.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Layer.h"
@@ -63,7 +65,17 @@ protected:
         strip->endDragging();
     }
 
-    std::string title() const { return loadView->labelTitle()->text(); }
+    std::string title() const { return kit::testing::UiDriver(loadView).findByType<kit::ui::Label>()->text(); }
+    // The arrow beside the strip, a picture layer of the view's own.
+    std::shared_ptr<kit::ui::Layer> arrow() const
+    {
+        for (const auto& layer : loadView->layer().sublayers()) {
+            if (layer->contents() && layer->contents()->name() == "Arrow.png")
+                return layer;
+        }
+        return nullptr;
+    }
+    std::shared_ptr<GifImageView> bird() const { return kit::testing::UiDriver(loadView).findByType<GifImageView>(); }
 
     kit::testing::UiPlatformReset platform;
     InlineDispatch inlineDispatch;
@@ -74,38 +86,36 @@ protected:
 
 TEST_F(LoadViewTest, startsNormalWithAStillBird)
 {
-    EXPECT_EQ(loadView->currentState(), LoadView::kStateNormal);
     EXPECT_EQ(title(), kit::localized("Pull right to refresh…"));
-    EXPECT_EQ(loadView->arrowImage()->frame(), (kit::ui::Rect { 90, 30, 30, 40 }));
-    EXPECT_FALSE(loadView->activityView()->isAnimating());
-    EXPECT_TRUE(loadView->activityView()->image()); // The first frame.
+    ASSERT_TRUE(arrow());
+    EXPECT_EQ(arrow()->frame(), (kit::ui::Rect { 90, 30, 30, 40 }));
+    ASSERT_TRUE(bird());
+    EXPECT_FALSE(bird()->isAnimating());
+    EXPECT_TRUE(bird()->image()); // The first frame.
 }
 
 TEST_F(LoadViewTest, loadStartsOnlyWhenReleasedBeyondItsWidth)
 {
     pullAndRelease(-77);
     EXPECT_EQ(side->loads, 0);
-    EXPECT_FALSE(loadView->isLoading());
+    EXPECT_EQ(strip->contentInset(), EdgeInsets {});
     kit::RunLoop::main().advance(1);
 
     strip->beginDragging();
     strip->dragToContentOffset({ -78, 0 });
-    EXPECT_EQ(loadView->currentState(), LoadView::kStatePulled);
     EXPECT_EQ(title(), kit::localized("Release to refresh..."));
-    EXPECT_EQ(loadView->arrowImage()->affineTransform(), AffineTransform::makeRotation(std::numbers::pi));
+    EXPECT_EQ(arrow()->affineTransform(), AffineTransform::makeRotation(std::numbers::pi));
     strip->endDragging();
     EXPECT_EQ(side->loads, 1);
-    EXPECT_TRUE(loadView->isLoading());
     EXPECT_EQ(strip->contentInset(), (EdgeInsets { 0, 77, 0, 0 }));
     EXPECT_EQ(strip->decelerationRate(), 0);
-    EXPECT_EQ(loadView->currentState(), LoadView::kStatePulled); // Until the next scroll event.
+    EXPECT_EQ(title(), kit::localized("Release to refresh...")); // Until the next scroll event.
 
     kit::RunLoop::main().advance(1); // The strip settles at its new start.
     EXPECT_EQ(strip->contentOffset().x, -77);
-    EXPECT_EQ(loadView->currentState(), LoadView::kStateLoading);
     EXPECT_EQ(title(), kit::localized("connect_loading"));
-    EXPECT_TRUE(loadView->activityView()->isAnimating());
-    EXPECT_TRUE(loadView->arrowImage()->isHidden());
+    EXPECT_TRUE(bird()->isAnimating());
+    EXPECT_TRUE(arrow()->isHidden());
 
     pullAndRelease(-120); // Another pull during the load starts nothing.
     EXPECT_EQ(side->loads, 1);
@@ -116,13 +126,15 @@ TEST_F(LoadViewTest, finishingPutsTheStripBackAndStopsTheBird)
     pullAndRelease(-90);
     kit::RunLoop::main().advance(1);
     loadView->RefreshScrollViewDataSourceDidFinishedLoading(*strip);
-    EXPECT_FALSE(loadView->isLoading());
     EXPECT_EQ(strip->contentInset(), EdgeInsets {});
-    EXPECT_EQ(loadView->currentState(), LoadView::kStateNormal);
     EXPECT_EQ(title(), kit::localized("Pull right to refresh…"));
-    EXPECT_FALSE(loadView->activityView()->isAnimating());
-    EXPECT_FALSE(loadView->arrowImage()->isHidden());
-    EXPECT_EQ(loadView->arrowImage()->affineTransform(), AffineTransform::identity());
+    EXPECT_FALSE(bird()->isAnimating());
+    EXPECT_FALSE(arrow()->isHidden());
+    EXPECT_EQ(arrow()->affineTransform(), AffineTransform::identity());
+
+    kit::RunLoop::main().advance(1);
+    pullAndRelease(-90); // No longer loading: the next pull loads again.
+    EXPECT_EQ(side->loads, 2);
 }
 
 TEST_F(LoadViewTest, pushedBackBeforeReleaseTurnsTheArrowUprightAgain)
@@ -130,8 +142,8 @@ TEST_F(LoadViewTest, pushedBackBeforeReleaseTurnsTheArrowUprightAgain)
     strip->beginDragging();
     strip->dragToContentOffset({ -100, 0 });
     strip->dragToContentOffset({ -40, 0 });
-    EXPECT_EQ(loadView->currentState(), LoadView::kStateNormal);
-    EXPECT_EQ(loadView->arrowImage()->affineTransform(), AffineTransform::identity());
+    EXPECT_EQ(title(), kit::localized("Pull right to refresh…"));
+    EXPECT_EQ(arrow()->affineTransform(), AffineTransform::identity());
     strip->endDragging();
     EXPECT_EQ(side->loads, 0);
 }
@@ -141,14 +153,14 @@ TEST_F(LoadViewTest, ignoresScrollsWhenUnusableOrScrolledDown)
     loadView->setIsCanUse(false);
     pullAndRelease(-100);
     EXPECT_EQ(side->loads, 0);
-    EXPECT_EQ(loadView->currentState(), LoadView::kStateNormal);
+    EXPECT_EQ(title(), kit::localized("Pull right to refresh…"));
     kit::RunLoop::main().advance(1);
 
     loadView->setIsCanUse(true);
     strip->setContentSize({ 1000, 300 });
     strip->beginDragging();
     strip->dragToContentOffset({ -100, 5 });
-    EXPECT_EQ(loadView->currentState(), LoadView::kStateNormal);
+    EXPECT_EQ(title(), kit::localized("Pull right to refresh…"));
 }
 
 } // namespace

@@ -82,7 +82,13 @@ TEST_F(RefreshListTest, tableAndHeaderFillTheScreen)
     auto bounds = kit::ui::Screen::mainScreen().bounds();
     EXPECT_EQ(header->frame(), (Rect { 0, -bounds.height(), bounds.width(), bounds.height() }));
     EXPECT_EQ(header->superview().get(), &table());
-    EXPECT_FALSE(header->lastUpdatedLabel()->text().empty()); // The list answers "now".
+    std::vector<std::shared_ptr<kit::ui::Label>> lines; // The status line over the last-update line.
+    for (const auto& view : header->subviews()) {
+        if (auto label = std::dynamic_pointer_cast<kit::ui::Label>(view))
+            lines.push_back(label);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(lines[1]->text().empty()); // The list answers "now".
     EXPECT_EQ(table().contentSize().height, 500);
 }
 
