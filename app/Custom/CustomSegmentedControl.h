@@ -29,9 +29,7 @@ public:
         std::shared_ptr<kit::ui::Image> dividerImage, int tag, std::weak_ptr<CustomSegmentedControlDelegate> delegate);
     CustomSegmentedControl(Private, unsigned segmentCount, kit::ui::Size segmentsize);
 
-    std::shared_ptr<CustomSegmentedControlDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<CustomSegmentedControlDelegate> delegate) { m_delegate = std::move(delegate); }
-    const std::vector<std::shared_ptr<kit::ui::Button>>& buttons() const { return m_buttons; }
     int selectedSegmentIndex() const { return m_selectedSegmentIndex; }
     void setSelectedSegmentIndex(int index);
 

@@ -47,11 +47,8 @@ public:
     static std::shared_ptr<kit::ui::Button> barButton(kit::ui::Rect frame, int capLocation, const std::string& title,
         int segmentedType);
 
-    const std::vector<std::shared_ptr<kit::ui::Button>>& buttons() const { return m_buttons; }
     int selectedSegmentIndex() const { return m_selectedSegmentIndex; }
     void setSelectedSegmentIndex(int index);
-    const std::vector<std::string>& segmentTitleArrays() const { return m_segmentTitleArrays; }
-    int segmentedType() const { return m_segmentedType; }
     std::shared_ptr<MySegmentedControlDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<MySegmentedControlDelegate> delegate) { m_delegate = std::move(delegate); }
 

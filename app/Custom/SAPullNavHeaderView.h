@@ -44,10 +44,7 @@ public:
     void saPullNavHeaderDidDisable(const std::string& title, unsigned withTag);
     void btnClicked(kit::ui::Button& button);
 
-    std::shared_ptr<SAPullNavHeaderDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<SAPullNavHeaderDelegate> delegate) { m_delegate = std::move(delegate); }
-    const std::shared_ptr<kit::ui::Button>& pullBtn() const { return m_pullBtn; }
-    const std::shared_ptr<kit::ui::ImageView>& arrowImageView() const { return m_arrowImageView; }
 
 private:
     void setTitle(const std::string& title, unsigned tag);

@@ -27,9 +27,7 @@ public:
         std::weak_ptr<SASegmentListControlDelegate> delegate);
     SASegmentListControl(Private, kit::ui::Rect frame);
 
-    std::shared_ptr<SASegmentListControlDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<SASegmentListControlDelegate> delegate) { m_delegate = std::move(delegate); }
-    const std::vector<std::shared_ptr<kit::ui::Button>>& buttons() const { return m_buttons; }
 
     std::shared_ptr<kit::ui::Button> makeButtonWithFrame(kit::ui::Rect frame, const std::string& title);
     void touchUpInsideAction(kit::ui::Button& button);

@@ -1,6 +1,7 @@
 #include "Custom/CustomSegmentedControl.h"
 #include "Custom/MySegmentedControl.h"
 #include "Custom/SASegmentListControl.h"
+#include "tests/Custom/SegmentTestSupport.h"
 
 #include "kit/media/Image.h"
 #include "kit/media/ImageContext.h"
@@ -13,6 +14,7 @@
 using namespace zelmora;
 using kit::ui::Button;
 using kit::ui::Image;
+using zelmora::testing::segmentButtons;
 
 namespace {
 
@@ -96,18 +98,18 @@ TEST_F(SegmentedControlsTest, onlyCodeChangesTheStoredIndexOfACustomControl)
     auto control = CustomSegmentedControl::create(3, { 100, 30 }, Image::imageNamed("gray-divider"), 9000, listener);
     root->addSubview(control);
     EXPECT_EQ(control->frame(), kit::ui::Rect(0, 0, 302, 30));
-    EXPECT_EQ(control->buttons()[2]->frame(), kit::ui::Rect(202, 0, 100, 30));
+    EXPECT_EQ(segmentButtons(control)[2]->frame(), kit::ui::Rect(202, 0, 100, 30));
     EXPECT_EQ(control->selectedSegmentIndex(), -1);
 
     control->setSelectedSegmentIndex(0);
     tap({ 150, 15 });
     EXPECT_EQ(control->selectedSegmentIndex(), 0);
     control->setSelectedSegmentIndex(0); // Still stored: nothing happens.
-    EXPECT_EQ(selection(control->buttons()), (std::vector<bool> { false, true, false }));
+    EXPECT_EQ(selection(segmentButtons(control)), (std::vector<bool> { false, true, false }));
     EXPECT_EQ(listener->heard, (Heard { "up 0", "down 1", "up 1" }));
 
     control->setSelectedSegmentIndex(2);
-    EXPECT_EQ(selection(control->buttons()), (std::vector<bool> { false, false, true }));
+    EXPECT_EQ(selection(segmentButtons(control)), (std::vector<bool> { false, false, true }));
     control->setSelectedSegmentIndex(7); // No such segment: stored, nothing shown or told.
     EXPECT_EQ(listener->heard.back(), "up 2");
 }
@@ -117,29 +119,29 @@ TEST_F(SegmentedControlsTest, aFreeRowTellsItsDelegateOncePerChange)
     auto control = MySegmentedControl::create({ 0, 0, 320, 30 }, { "Inbox", "Sent", "System" }, 0);
     control->setDelegate(listener);
     root->addSubview(control);
-    EXPECT_EQ(control->buttons()[1]->frame(), kit::ui::Rect(107, 0, 106, 30));
-    EXPECT_EQ(control->buttons()[1]->currentTitle(), "Sent");
+    EXPECT_EQ(segmentButtons(control)[1]->frame(), kit::ui::Rect(107, 0, 106, 30));
+    EXPECT_EQ(segmentButtons(control)[1]->currentTitle(), "Sent");
 
     tap({ 150, 15 });
     EXPECT_EQ(control->selectedSegmentIndex(), 1);
     control->setSelectedSegmentIndex(1);
     control->setSelectedSegmentIndex(2);
     EXPECT_EQ(listener->heard, (Heard { "changed 1", "changed 2" }));
-    EXPECT_EQ(selection(control->buttons()), (std::vector<bool> { false, false, true }));
+    EXPECT_EQ(selection(segmentButtons(control)), (std::vector<bool> { false, false, true }));
 }
 
 TEST_F(SegmentedControlsTest, aListSelectsByCodeWithoutTellingAndByTapTelling)
 {
     auto list = SASegmentListControl::create({ 0, 0, 150, 200 }, { "Age", "Height", "City" }, listener);
     root->addSubview(list);
-    EXPECT_EQ(list->buttons()[2]->frame(), kit::ui::Rect(13, 96, 124, 37));
+    EXPECT_EQ(segmentButtons(list)[2]->frame(), kit::ui::Rect(13, 96, 124, 37));
 
     list->setButtonSeleted(1);
     list->setButtonSeleted(3); // Equal to the number of buttons: nothing.
-    EXPECT_EQ(selection(list->buttons()), (std::vector<bool> { false, true, false }));
+    EXPECT_EQ(selection(segmentButtons(list)), (std::vector<bool> { false, true, false }));
     EXPECT_TRUE(listener->heard.empty());
 
     tap({ 50, 30 });
-    EXPECT_EQ(selection(list->buttons()), (std::vector<bool> { true, false, false }));
+    EXPECT_EQ(selection(segmentButtons(list)), (std::vector<bool> { true, false, false }));
     EXPECT_EQ(listener->heard, (Heard { "up 0" }));
 }

@@ -4,6 +4,7 @@
 #include "Custom/MySegmentedControl.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationItem.h"
+#include "tests/Custom/SegmentTestSupport.h"
 
 namespace zelmora::testing {
 namespace {
@@ -53,7 +54,10 @@ TEST_F(MailHome, segmentsAreLaidOutFromTheViewWidth)
     EXPECT_EQ(mailBadge->frame(), (kit::ui::Rect { 5 + 2 * 76 - 15, 3, 30, 20 }));
     EXPECT_EQ(chatBadge->frame(), (kit::ui::Rect { 5 + 76 - 15, 3, 30, 20 }));
     EXPECT_EQ(list(*home, 1)->view()->convertPointToView({ 0, 0 }, home->view().get()).y, 40);
-    EXPECT_EQ(segments->segmentTitleArrays(),
+    std::vector<std::string> titles;
+    for (const auto& button : segmentButtons(segments))
+        titles.push_back(button->currentTitle());
+    EXPECT_EQ(titles,
         (std::vector<std::string> { "Msgs", text("mail_unreadbox"), text("mail_inbox"), text("mail_outbox") }));
 }
 

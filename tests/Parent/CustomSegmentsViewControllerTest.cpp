@@ -1,6 +1,7 @@
 #include "Parent/CustomSegmentsViewController.h"
 
 #include "Custom/CustomSegmentedControl.h"
+#include "tests/Custom/SegmentTestSupport.h"
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/UiPlatformReset.h"
@@ -14,6 +15,7 @@
 
 using namespace zelmora;
 using kit::ui::ViewController;
+using zelmora::testing::segmentButtons;
 
 namespace {
 
@@ -64,7 +66,7 @@ struct CustomSegmentsTest : ::testing::Test {
     Journal take() { return std::exchange(*journal, {}); }
     void tapSegment(Segments& segments, int index)
     {
-        auto button = segments.segmentedControl()->buttons().at(index);
+        auto button = segmentButtons(segments.segmentedControl()).at(index);
         auto center = button->convertPointToView({ 10, 10 }, nullptr);
         window->touchDispatcher().touchesBegan({ center });
         window->touchDispatcher().touchesEnded();
@@ -92,7 +94,7 @@ TEST_F(CustomSegmentsTest, segmentsShareTheWidthBetweenTheMargins)
         auto segments = make(std::vector<std::string>(c.children, "X"));
         segments->view(); // As wide as the screen.
         EXPECT_EQ(segments->segmentedControl()->frame(), c.control);
-        EXPECT_EQ(segments->segmentedControl()->buttons()[0]->frame().width(), c.segmentWidth);
+        EXPECT_EQ(segmentButtons(segments->segmentedControl())[0]->frame().width(), c.segmentWidth);
         EXPECT_EQ(segments->segmentedControl()->tag(), 9000);
     }
 }
@@ -105,7 +107,7 @@ TEST_F(CustomSegmentsTest, anInitialIndexPastTheChildrenStartsOnTheFirst)
     EXPECT_EQ(segments->segmentedControl()->selectedSegmentIndex(), 0);
     EXPECT_EQ(segments->activeViewController(), segments->segmentedViewControllers()[0]);
     std::vector<std::string> titles;
-    for (const auto& button : segments->segmentedControl()->buttons())
+    for (const auto& button : segmentButtons(segments->segmentedControl()))
         titles.push_back(button->titleForState(kit::ui::ControlState::Normal));
     EXPECT_EQ(titles, (std::vector<std::string> { "A", "B" }));
     EXPECT_EQ(take(), (Journal { "A.willAppear", "A.didAppear" }));

@@ -4,6 +4,7 @@
 #include "Search/SearchByNicknameViewController.h"
 #include "Search/SearchByUidViewController.h"
 #include "Search/SearchConfigDelegate.h"
+#include "tests/Custom/SegmentTestSupport.h"
 #include "tests/Search/SearchTestSupport.h"
 
 #include "kit/ui/BarButtonItem.h"
@@ -66,7 +67,7 @@ TEST_F(SearchsConfigViewControllerTest, theSearchButtonNeedsTextOnTheNumberAndNi
 {
     openContainer();
     std::vector<std::string> titles;
-    for (const auto& button : container->segmentedControl()->buttons())
+    for (const auto& button : segmentButtons(container->segmentedControl()))
         titles.push_back(button->titleForState(kit::ui::ControlState::Normal));
     ASSERT_EQ(titles,
         (std::vector<std::string> { text("search_by_condition"), text("search_by_uid"), text("search_by_nickname") }));
