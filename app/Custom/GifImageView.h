@@ -30,7 +30,6 @@ public:
     void stopGifAnimation();
 
     const ImageList& imagesAry() const { return m_imagesAry; }
-    float duration() const { return m_duration; }
     bool animated() const { return m_animated; }
     void setAnimated(bool animated) { m_animated = animated; }
 

@@ -29,7 +29,6 @@ public:
     void setUser(std::shared_ptr<UserInfo> user);
     void reDisplay();
     void setHighlighted(bool highlighted, bool animated = false) override;
-    const std::shared_ptr<UnReadUserView>& unReadUserView() const { return m_unReadUserView; }
 
 private:
     std::shared_ptr<UnReadUserView> m_unReadUserView;

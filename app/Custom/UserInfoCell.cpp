@@ -110,10 +110,10 @@ void UserInfoCell::createLayout()
 
 void UserInfoCell::createBackground()
 {
-    m_bkImageView = ImageView::create(bounds());
-    m_bkImageView->setImage(Image::imageNamed("cell_bk_nor.png"));
-    m_bkImageView->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
-    setBackgroundView(m_bkImageView);
+    auto background = ImageView::create(bounds());
+    background->setImage(Image::imageNamed("cell_bk_nor.png"));
+    background->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
+    setBackgroundView(background);
 }
 
 void UserInfoCell::createInfoView(double width)

@@ -14,7 +14,6 @@
 
 namespace kit::ui {
 class Button;
-class ImageView;
 class Label;
 } // namespace kit::ui
 
@@ -49,7 +48,6 @@ public:
 
     const std::shared_ptr<UserInfoView>& infoView() const { return m_infoView; }
     const std::shared_ptr<kit::ui::Button>& sendFate() const { return m_sendFate; }
-    const std::shared_ptr<kit::ui::ImageView>& bkImageView() const { return m_bkImageView; }
     const std::shared_ptr<kit::ui::Button>& locationBtn() const { return m_locationBtn; }
     const std::shared_ptr<kit::ui::Button>& senMailBtn() const { return m_senMailBtn; }
     const std::shared_ptr<kit::ui::Label>& locationLable() const { return m_locationLable; }
@@ -70,7 +68,6 @@ private:
 
     std::shared_ptr<UserInfoView> m_infoView;
     std::shared_ptr<kit::ui::Button> m_sendFate;
-    std::shared_ptr<kit::ui::ImageView> m_bkImageView;
     std::shared_ptr<kit::ui::Button> m_locationBtn;
     std::shared_ptr<kit::ui::Button> m_senMailBtn;
     std::shared_ptr<kit::ui::Label> m_locationLable;

@@ -62,7 +62,14 @@ protected:
     // What the row draws: its texts in order, and the names of its pictures.
     static std::vector<std::string> drawn(const UnReadUserCell& cell)
     {
-        auto& view = *cell.unReadUserView();
+        std::shared_ptr<UnReadUserView> row; // In the cell's content view.
+        for (const auto& content : cell.subviews()) {
+            for (const auto& child : content->subviews()) {
+                if (auto found = std::dynamic_pointer_cast<UnReadUserView>(child))
+                    row = found;
+            }
+        }
+        auto& view = *row;
         kit::ui::DrawingContext context(view.bounds());
         view.draw(context);
         std::vector<std::string> items;

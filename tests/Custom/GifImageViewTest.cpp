@@ -65,7 +65,6 @@ TEST_F(GifImageViewTest, aDecodedGifLoopsForEverOverTheSumOfItsDelays)
         EXPECT_TRUE(view->isAnimating());
         EXPECT_EQ(view->animationImages().size(), c.delays.size());
         EXPECT_EQ(view->imagesAry().size(), c.delays.size());
-        EXPECT_FLOAT_EQ(view->duration(), c.duration);
         EXPECT_FLOAT_EQ(static_cast<float>(view->animationDuration()), c.duration);
         EXPECT_EQ(view->animationRepeatCount(), 0);
         loop.advance(60);
@@ -106,7 +105,7 @@ TEST_F(GifImageViewTest, aMissingFileOrBytesWithoutFramesLeaveTheViewEmpty)
         EXPECT_FALSE(view->image());
         EXPECT_FALSE(view->isAnimating());
         EXPECT_TRUE(view->imagesAry().empty());
-        EXPECT_EQ(view->duration(), 0.0f);
+        EXPECT_EQ(view->animationDuration(), 0);
     }
 }
 

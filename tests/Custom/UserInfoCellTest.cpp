@@ -73,9 +73,9 @@ TEST_F(UserInfoCellTest, mainButtonPerStyle)
         EXPECT_EQ(button->titleColorForState(ControlState::Normal), c.titleColor);
         EXPECT_EQ(backgroundName(*button, ControlState::Normal), c.background);
         EXPECT_EQ(cell->infoView()->type(), c.type);
-        ASSERT_TRUE(cell->bkImageView());
-        EXPECT_EQ(cell->backgroundView(), cell->bkImageView());
-        EXPECT_EQ(cell->bkImageView()->image()->name(), "cell_bk_nor.png");
+        auto background = std::dynamic_pointer_cast<kit::ui::ImageView>(cell->backgroundView());
+        ASSERT_TRUE(background);
+        EXPECT_EQ(background->image()->name(), "cell_bk_nor.png");
     }
 }
 
@@ -105,7 +105,7 @@ TEST_F(UserInfoCellTest, imageButtonsAndButtonlessStyles)
         auto cell = build(type);
         EXPECT_FALSE(cell->sendFate());
         EXPECT_EQ(cell->infoView()->type(), type);
-        EXPECT_TRUE(cell->bkImageView());
+        EXPECT_TRUE(std::dynamic_pointer_cast<kit::ui::ImageView>(cell->backgroundView()));
     }
 
     auto fate = build(12); // Fate recommendations: the weekly-find drawing, bare.
@@ -126,7 +126,7 @@ TEST_F(UserInfoCellTest, intimacyAndCharmRankLayouts)
     EXPECT_EQ(intimacy->intimateLable()->frame(), Rect {});
     ASSERT_EQ(intimacy->intimateLable()->subviews().size(), 1u);
     EXPECT_EQ(intimacy->intimateLable()->subviews()[0]->frame(), (Rect { -17, 4, 11, 11 }));
-    EXPECT_FALSE(intimacy->bkImageView());
+    EXPECT_FALSE(std::dynamic_pointer_cast<kit::ui::ImageView>(intimacy->backgroundView()));
     EXPECT_EQ(intimacy->backgroundView()->backgroundColor(), kit::ui::Color::whiteColor());
 
     auto rank = build(13);
