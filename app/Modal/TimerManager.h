@@ -45,7 +45,6 @@ public:
 
     void stopTimer();
 
-    const std::shared_ptr<kit::Timer>& timer() const { return m_timer; }
     void setTimer(std::shared_ptr<kit::Timer> timer);
 
 private:

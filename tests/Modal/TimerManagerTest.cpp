@@ -35,7 +35,6 @@ TEST_F(TimerManagerTest, startingAgainCancelsTheRunningTimerFirst)
     loop.advance(0.2);
     loop.advance(10);
     EXPECT_EQ(target->calls, std::vector<std::string>({ "tick", "page two" }));
-    EXPECT_TRUE(manager->timer()); // A spent one-shot timer stays until the next start or stop.
 }
 
 TEST_F(TimerManagerTest, fireCallsAtOnceAndKeepsTheRepeatingSchedule)
