@@ -49,7 +49,6 @@ void EmptyContentView::setShowType(int showType)
 {
     if (showType != 1)
         return;
-    m_showType = showType;
     Rect box = m_bgView->frame();
     box.origin.y = 90;
     m_bgView->setFrame(box);

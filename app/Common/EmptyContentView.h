@@ -31,7 +31,6 @@ public:
     const std::shared_ptr<kit::ui::Label>& text() const { return m_text; }
     const std::shared_ptr<kit::ui::View>& bgView() const { return m_bgView; }
 
-    int showType() const { return m_showType; }
     // 1 moves the box up to 90 points from the top; other values change nothing.
     void setShowType(int showType);
 
@@ -41,7 +40,6 @@ private:
     std::shared_ptr<kit::ui::View> m_bgView;
     std::shared_ptr<kit::ui::ImageView> m_image;
     std::shared_ptr<kit::ui::Label> m_text;
-    int m_showType = 0;
 };
 
 } // namespace zelmora

@@ -25,7 +25,6 @@ public:
     void createLayout(const std::string& title);
 
     const std::shared_ptr<kit::ui::TextField>& textField() const { return m_textField; }
-    const std::string& cellID() const { return m_cellID; }
     void setCellID(std::string cellID) { m_cellID = std::move(cellID); }
     std::shared_ptr<TextFieldTableViewCellDelegate> valueDelegate() const { return m_valueDelegate.lock(); }
     void setValueDelegate(std::weak_ptr<TextFieldTableViewCellDelegate> delegate)

@@ -31,7 +31,6 @@ public:
 
     const std::shared_ptr<kit::ui::TextView>& theTextView() const { return m_theTextView; }
     void setTitle(std::shared_ptr<kit::ui::Label> title) { m_title = std::move(title); }
-    const std::string& cellID() const { return m_cellID; }
     void setCellID(std::string cellID) { m_cellID = std::move(cellID); }
     std::shared_ptr<TextViewCellDelegate> contentDelegate() const { return m_contentDelegate.lock(); }
     void setContentDelegate(std::weak_ptr<TextViewCellDelegate> delegate) { m_contentDelegate = std::move(delegate); }

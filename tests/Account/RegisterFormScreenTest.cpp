@@ -143,7 +143,6 @@ TEST_F(RegisterFormScreenTest, theFormOpensWithItsRowsAndPlaceholders)
     EXPECT_EQ(detail(*screen, 3), "Beijing Chaoyang");
     auto note = noteCell(*screen);
     ASSERT_TRUE(note);
-    EXPECT_EQ(note->cellID(), "noteCell");
     EXPECT_EQ(note->theTextView()->text(), "Say something about yourself");
     auto log = kit::services::UsageStatistics::shared().log();
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const auto& entry) {

@@ -32,10 +32,8 @@ TEST(EmptyContentView, onlyShowTypeOneMovesTheBoxUp)
     kit::testing::UiPlatformReset platform;
     auto empty = EmptyContentView::initWithFrame({ 0, 0, 320, 548 });
     empty->setShowType(2);
-    EXPECT_EQ(empty->showType(), 0);
     EXPECT_EQ(empty->bgView()->frame().y(), 177);
     empty->setShowType(1);
-    EXPECT_EQ(empty->showType(), 1);
     EXPECT_EQ(empty->bgView()->frame(), (Rect { 0, 90, 320, 194 }));
 }
 
