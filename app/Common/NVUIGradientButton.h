@@ -32,8 +32,6 @@ public:
     using Text = std::optional<std::string>;
     using OptionalColor = std::optional<kit::ui::Color>;
 
-    enum AccessibilityTrait : unsigned { TraitButton = 1, TraitSelected = 2, TraitNotEnabled = 4 };
-
     static std::shared_ptr<NVUIGradientButton> create(kit::ui::Rect frame, int style, double cornerRadius,
         double borderWidth, Text text);
     static std::shared_ptr<NVUIGradientButton> create(kit::ui::Rect frame, double cornerRadius, double borderWidth,
@@ -46,15 +44,12 @@ public:
     void setStyle(int style);
     void setCornerRadius(double radius) { m_cornerRadius = radius; }
     void setBorderWidth(double width) { m_borderWidth = width; }
-    bool isGradientEnabled() const { return m_gradientEnabled; }
     void setGradientEnabled(bool enabled) { m_gradientEnabled = enabled; }
 
-    const OptionalColor& tintColor() const { return m_tintColor; }
     void setTintColor(OptionalColor color);
     void setHighlightedTintColor(OptionalColor color);
     void setBorderColor(OptionalColor color);
     void setHighlightedBorderColor(OptionalColor color);
-    const OptionalColor& textColor() const { return m_textColor; }
     void setTextColor(OptionalColor color);
     void setHighlightedTextColor(OptionalColor color);
     void setTextShadowColor(OptionalColor color);
@@ -63,7 +58,6 @@ public:
     void setText(Text text);
     void setHighlightedText(Text text);
     void setDisabledText(Text text);
-    const Text& subText() const { return m_subText; }
     void setSubText(Text text);
 
     void setRightAccessoryImage(std::shared_ptr<kit::ui::Image> image);
@@ -90,7 +84,6 @@ public:
     void draw(kit::ui::DrawingContext& context) override;
 
     std::string accessibilityLabel() const override;
-    unsigned accessibilityTraits() const;
 
 protected:
     void performDefaultInit();

@@ -148,8 +148,6 @@ TEST_F(GradientButtonTest, titlesPerStateAreCopiesTakenAtCreation)
     untitled->setDisabledText("sold out");
     EXPECT_EQ(drawnBy(*untitled).title, "sold out");
     EXPECT_EQ(untitled->accessibilityLabel(), "sold out");
-    EXPECT_EQ(untitled->accessibilityTraits(),
-        unsigned(NVUIGradientButton::TraitButton | NVUIGradientButton::TraitNotEnabled));
 }
 
 TEST_F(GradientButtonTest, onlyAValueInUseAsksForARedraw)

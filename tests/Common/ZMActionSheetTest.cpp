@@ -30,6 +30,32 @@ ProductInfo product(const char* type, int num, const char* name, const char* pri
     return info;
 }
 
+// How a button fills its face: the middle colour of its gradient, or its flat colour.
+struct Face {
+    bool gradient = false;
+    std::optional<kit::ui::Color> colour;
+};
+
+Face faceOf(NVUIGradientButton& button)
+{
+    button.layoutIfNeeded();
+    Face face;
+    if (!button.lastDrawing())
+        return face;
+    for (const auto& command : button.lastDrawing()->commands()) {
+        if (auto* gradient = std::get_if<kit::ui::draw::DrawLinearGradient>(&command)) {
+            face.gradient = true;
+            face.colour = gradient->gradient.stops.at(1).color;
+            break;
+        }
+        if (auto* fill = std::get_if<kit::ui::draw::FillPath>(&command)) {
+            face.colour = fill->color;
+            break;
+        }
+    }
+    return face;
+}
+
 struct ZMActionSheetTest : ::testing::Test {
     kit::testing::UiPlatformReset platform;
     std::vector<std::string> chosen;
@@ -151,8 +177,8 @@ TEST_F(ZMActionSheetTest, buttonsShowStampCountsInTwoColumnGroupsAndNamesElsewhe
         return kit::testing::UiDriver(shown).findByText(text) != nullptr;
     };
     EXPECT_TRUE(shows(view->buttons()[0], "10 stamps"));
-    EXPECT_EQ(view->buttons()[0]->subText(), "¥6");
-    EXPECT_EQ(view->buttons()[0]->tintColor(), kit::ui::Color::rgb255(57, 151, 199));
+    EXPECT_TRUE(shows(view->buttons()[0], "¥6")); // The price, in the badge.
+    EXPECT_EQ(faceOf(*view->buttons()[0]).colour, kit::ui::Color::rgb255(57, 151, 199));
     EXPECT_TRUE(shows(view->buttons()[1], "VIP month"));
     EXPECT_EQ(view->buttonForSubItem(2), nullptr);
     auto titled = kit::testing::UiDriver(view).find([](const kit::ui::View& shown) {
@@ -165,9 +191,8 @@ TEST_F(ZMActionSheetTest, buttonsShowStampCountsInTwoColumnGroupsAndNamesElsewhe
     auto single = ZMActionGroupItemView::create({ 0, 0, 320, 0 });
     single->setGroupItemInfo(item);
     EXPECT_TRUE(shows(single->buttons()[0], "Ten stamps"));
-    EXPECT_EQ(single->buttons()[0]->tintColor(), kit::ui::Color::rgb255(19, 220, 19));
-    EXPECT_FALSE(single->buttons()[0]->isGradientEnabled());
-    single->buttons()[0]->layoutIfNeeded();
+    EXPECT_FALSE(faceOf(*single->buttons()[0]).gradient);
+    EXPECT_EQ(faceOf(*single->buttons()[0]).colour, kit::ui::Color::rgb255(19, 220, 19));
     ASSERT_TRUE(single->buttons()[0]->lastDrawing());
     for (const auto& command : single->buttons()[0]->lastDrawing()->commands())
         EXPECT_FALSE(std::holds_alternative<kit::ui::draw::StrokePath>(command)) << "no border";
