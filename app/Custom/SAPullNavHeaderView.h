@@ -37,7 +37,6 @@ public:
         std::weak_ptr<SAPullNavHeaderDelegate> delegate);
     SAPullNavHeaderView(Private, kit::ui::Rect frame);
 
-    int pullState() const { return m_state; }
     void setPullState(int state);
     // A choice was made: the new title and tag, the arrow beside the title, closed.
     void saPullNavHeaderDidEndPulling(const std::string& title, unsigned withTag);

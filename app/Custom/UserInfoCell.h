@@ -34,10 +34,8 @@ public:
 
     int type() const { return m_type; }
     void setType(int type) { m_type = type; }
-    const kit::Value& impressAry() const { return m_impressAry; }
     void setImpressAry(kit::Value impressAry) { m_impressAry = std::move(impressAry); }
     // The member is on the user's blacklist: the main button unblocks instead of greeting.
-    bool isProhibit() const { return m_isProhibit; }
     void setIsProhibit(bool isProhibit) { m_isProhibit = isProhibit; }
 
     void createLayout();

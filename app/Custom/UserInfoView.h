@@ -35,7 +35,6 @@ public:
     void setHighlighted(bool highlighted);
     // Impression tag records ({"id": integer, "desc": text}) against which style 8 resolves the
     // member's impressions.
-    const kit::Value& impressAry() const { return m_impressAry; }
     void setImpressAry(kit::Value impressAry) { m_impressAry = std::move(impressAry); }
 
     void draw(kit::ui::DrawingContext& context) override;

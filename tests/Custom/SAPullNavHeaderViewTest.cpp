@@ -41,7 +41,6 @@ protected:
 
 TEST_F(SAPullNavHeaderViewTest, tapsToggleTheArrowAndReportWithTheButtonTag)
 {
-    EXPECT_EQ(header->pullState(), SAPullNavHeaderView::kStateClosed);
     ASSERT_TRUE(button());
     EXPECT_EQ(button()->frame(), (kit::ui::Rect { 0, 0, 200, 44 }));
     ASSERT_TRUE(arrow());
@@ -63,7 +62,6 @@ TEST_F(SAPullNavHeaderViewTest, aDisabledHeaderIgnoresTapsUntilANewTitle)
     EXPECT_TRUE(chooser->reports.empty());
 
     header->saPullNavHeaderDidEndPulling("Beijing", 11);
-    EXPECT_EQ(header->pullState(), SAPullNavHeaderView::kStateClosed);
     ASSERT_TRUE(arrow());
     double titleWidth = kit::ui::TextMeasurer::sizeOfText("Beijing", kit::ui::Font::systemFont(17)).width;
     EXPECT_EQ(arrow()->frame(), (kit::ui::Rect { (200 + titleWidth) / 2 + 5, 14, 16, 16 }));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace zelmora {
@@ -161,15 +162,18 @@ TEST_F(UserInfoCellTest, selectionWhitensIntimacyLabelAndSummary)
 
 TEST_F(UserInfoCellTest, impressionsReachTheSummaryOfListStyles)
 {
-    auto tags = kit::Value::parse(R"([{"id":1,"desc":"kind"}])");
     auto cell = UserInfoCell::create(kit::ui::TableViewCellStyle::Default, "userInfoCell");
     cell->setType(8);
-    cell->setImpressAry(tags);
+    cell->setImpressAry(kit::Value::parse(R"([{"id":1,"desc":"kind"}])"));
     cell->createLayout();
-    EXPECT_EQ(cell->infoView()->impressAry(), tags);
     auto member = std::make_shared<UserInfo>();
+    member->age = 28;
+    member->arrayImpress = kit::Value::parse("[1]");
     cell->setUserInfo(member);
     EXPECT_EQ(cell->infoView()->user(), member);
+    cell->infoView()->displayIfNeeded();
+    auto texts = cell->infoView()->drawnTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "kind"), texts.end()) << "the member's tag by its name";
 }
 
 } // namespace

@@ -98,7 +98,8 @@ TEST_F(ImpressSearchViewControllerTest, asksForTheTagsFirstPageUnderItsTitleWith
     auto cell = std::dynamic_pointer_cast<UserInfoCell>(list->tableView()->cellForRowAtIndexPath({ 0, 1 }));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->type(), 8);
-    EXPECT_EQ(cell->infoView()->impressAry().size(), 2u) << "rows name the members' tags";
+    kit::testing::UiDriver row(cell);
+    EXPECT_TRUE(row.findByText("Calm") && row.findByText("Witty")) << "rows name the members' tags";
     EXPECT_EQ(cell->sendFate()->tag(), 1);
 }
 
