@@ -34,12 +34,10 @@ public:
     // The picture of the online mark: a phone or a computer, grey while offline.
     static const char* onlineMarkOf(const UserInfo& user);
 
-    const std::shared_ptr<UserInfo>& user() const { return m_user; }
     void setUser(std::shared_ptr<UserInfo> user);
     // Lays the picture on the avatar button, cropped to fill it; none clears the button.
     void setAvatarImage(std::shared_ptr<kit::ui::Image> image);
     const std::shared_ptr<kit::ui::Button>& avaterBtn() const { return m_avaterBtn; }
-    bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);
 
     void layoutSubviews() override;

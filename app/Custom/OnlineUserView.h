@@ -26,9 +26,7 @@ public:
     static std::shared_ptr<OnlineUserView> initWithFrame(kit::ui::Rect frame);
     OnlineUserView(Private, kit::ui::Rect frame);
 
-    const std::shared_ptr<UserInfo>& user() const { return m_user; }
     void setUser(std::shared_ptr<UserInfo> user);
-    bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);
     // The avatar is drawn from the member at every redraw; nothing to do here.
     void redisaplayAvatar() { }

@@ -37,9 +37,7 @@ public:
     static std::shared_ptr<UnReadUserView> initWithFrame(kit::ui::Rect frame);
     UnReadUserView(Private, kit::ui::Rect frame);
 
-    const std::shared_ptr<UserInfo>& user() const { return m_user; }
     void setUser(std::shared_ptr<UserInfo> user);
-    bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);
 
     void draw(kit::ui::DrawingContext& context) override;

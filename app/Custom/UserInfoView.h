@@ -26,12 +26,9 @@ public:
     static std::shared_ptr<UserInfoView> create(kit::ui::Rect frame = {});
     explicit UserInfoView(kit::ui::Rect frame = {});
 
-    const std::shared_ptr<UserInfo>& user() const { return m_user; }
     // Redraws also when the same member comes again: its avatar or greeting may have changed.
     void setUser(std::shared_ptr<UserInfo> user);
-    int type() const { return m_type; }
     void setType(int type) { m_type = type; }
-    bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);
     // Impression tag records ({"id": integer, "desc": text}) against which style 8 resolves the
     // member's impressions.

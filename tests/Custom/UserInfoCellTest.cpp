@@ -2,10 +2,12 @@
 
 #include "Custom/UserInfoView.h"
 #include "Modal/UserInfo.h"
+#include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace zelmora {
 namespace {
@@ -35,6 +38,44 @@ protected:
     {
         auto image = button.backgroundImageForState(state);
         return image ? image->name() : "";
+    }
+
+    static std::shared_ptr<UserInfo> lily()
+    {
+        auto member = std::make_shared<UserInfo>();
+        member->uid = 42;
+        member->nickName = "Lily";
+        member->age = 28;
+        member->location = "11";
+        member->distance = 1200;
+        member->extData = "1";
+        return member;
+    }
+
+    // The texts a summary drew for Lily, where and in which colour; the style and the highlight
+    // show in them.
+    static std::vector<std::string> textsDrawnBy(UserInfoView& summary)
+    {
+        summary.setUser(lily());
+        summary.layoutIfNeeded();
+        std::vector<std::string> texts;
+        if (!summary.lastDrawing())
+            return texts;
+        for (const auto& command : summary.lastDrawing()->commands()) {
+            if (auto* text = std::get_if<kit::ui::draw::DrawText>(&command)) {
+                auto& c = text->color;
+                texts.push_back(kit::format("%@ at %g,%g in %g %g %g", text->text, text->rect.x(), text->rect.y(),
+                    c.red, c.green, c.blue));
+            }
+        }
+        return texts;
+    }
+    static std::vector<std::string> textsDrawnAs(int style, const UserInfoCell& cell, bool highlighted = false)
+    {
+        auto summary = UserInfoView::create(cell.infoView()->frame());
+        summary->setType(style);
+        summary->setHighlighted(highlighted);
+        return textsDrawnBy(*summary);
     }
 
     kit::testing::UiPlatformReset platform;
@@ -73,7 +114,7 @@ TEST_F(UserInfoCellTest, mainButtonPerStyle)
         EXPECT_EQ(button->titleForState(ControlState::Highlighted), kit::localized(c.title));
         EXPECT_EQ(button->titleColorForState(ControlState::Normal), c.titleColor);
         EXPECT_EQ(backgroundName(*button, ControlState::Normal), c.background);
-        EXPECT_EQ(cell->infoView()->type(), c.type);
+        EXPECT_EQ(textsDrawnBy(*cell->infoView()), textsDrawnAs(c.type, *cell));
         auto background = std::dynamic_pointer_cast<kit::ui::ImageView>(cell->backgroundView());
         ASSERT_TRUE(background);
         EXPECT_EQ(background->image()->name(), "cell_bk_nor.png");
@@ -105,12 +146,13 @@ TEST_F(UserInfoCellTest, imageButtonsAndButtonlessStyles)
         SCOPED_TRACE(type);
         auto cell = build(type);
         EXPECT_FALSE(cell->sendFate());
-        EXPECT_EQ(cell->infoView()->type(), type);
+        EXPECT_EQ(textsDrawnBy(*cell->infoView()), textsDrawnAs(type, *cell));
         EXPECT_TRUE(std::dynamic_pointer_cast<kit::ui::ImageView>(cell->backgroundView()));
     }
 
     auto fate = build(12); // Fate recommendations: the weekly-find drawing, bare.
-    EXPECT_EQ(fate->infoView()->type(), 11);
+    EXPECT_EQ(textsDrawnBy(*fate->infoView()), textsDrawnAs(11, *fate));
+    EXPECT_NE(textsDrawnAs(11, *fate), textsDrawnAs(12, *fate));
     EXPECT_FALSE(fate->sendFate());
     EXPECT_FALSE(fate->backgroundView());
 }
@@ -150,14 +192,17 @@ TEST_F(UserInfoCellTest, rowHeightAndWidthStretchTheSummaryAndKeepButtonsAtTheRi
 TEST_F(UserInfoCellTest, selectionWhitensIntimacyLabelAndSummary)
 {
     auto cell = build(5);
+    const auto plain = textsDrawnAs(5, *cell);
+    const auto white = textsDrawnAs(5, *cell, true);
+    ASSERT_NE(plain, white);
     cell->setSelected(true, false);
     EXPECT_EQ(cell->intimateLable()->textColor(), kit::ui::Color::whiteColor());
-    EXPECT_TRUE(cell->infoView()->isHighlighted());
+    EXPECT_EQ(textsDrawnBy(*cell->infoView()), white);
     cell->setSelected(false, false);
     EXPECT_EQ(cell->intimateLable()->textColor(), kit::ui::Color::lightGrayColor());
-    EXPECT_FALSE(cell->infoView()->isHighlighted());
+    EXPECT_EQ(textsDrawnBy(*cell->infoView()), plain);
     cell->setHighlighted(true, false);
-    EXPECT_TRUE(cell->infoView()->isHighlighted());
+    EXPECT_EQ(textsDrawnBy(*cell->infoView()), white);
 }
 
 TEST_F(UserInfoCellTest, impressionsReachTheSummaryOfListStyles)
@@ -170,7 +215,6 @@ TEST_F(UserInfoCellTest, impressionsReachTheSummaryOfListStyles)
     member->age = 28;
     member->arrayImpress = kit::Value::parse("[1]");
     cell->setUserInfo(member);
-    EXPECT_EQ(cell->infoView()->user(), member);
     cell->infoView()->displayIfNeeded();
     auto texts = cell->infoView()->drawnTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "kind"), texts.end()) << "the member's tag by its name";

@@ -11,6 +11,7 @@
 #include "kit/media/Image.h"
 #include "kit/media/ImageEncoder.h"
 #include "kit/testing/FakeTransport.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Button.h"
@@ -187,7 +188,7 @@ TEST_F(ATUsersTableViewControllerTest, memberRowsAreBuiltOnceAndFilledPerRow)
     EXPECT_EQ(cell->tag(), 102);
     EXPECT_EQ(cell->sendFate()->tag(), 2);
     EXPECT_FALSE(cell->sendFate()->isEnabled());
-    EXPECT_EQ(cell->infoView()->user(), screen->entries()[2]);
+    EXPECT_TRUE(kit::testing::UiDriver(cell).findByText(screen->entries()[2]->nickName));
     EXPECT_TRUE(std::dynamic_pointer_cast<UserInfoCell>(table().cellForRowAtIndexPath({ 0, 1 }))->sendFate()->isEnabled());
 
     cell->sendFate()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);

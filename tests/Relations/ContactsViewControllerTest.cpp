@@ -139,7 +139,7 @@ TEST_F(ContactsViewControllerTest, aRowOpensTheChatItsAvatarTheProfileAndItsButt
     open();
     auto cell = cellAt(1);
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->userView()->user()->nickName, "C2");
+    EXPECT_TRUE(kit::testing::UiDriver(cell).findByText("C2"));
 
     ASSERT_TRUE(driver.selectRow(screen->tableView(), { 0, 1 }));
     run();
