@@ -28,8 +28,7 @@ CheckBoxView::CheckBoxView(Private, kit::ui::Rect frame)
 
 void CheckBoxView::setText(std::string text)
 {
-    m_text = std::move(text);
-    setTitle(m_text, kit::ui::ControlState::Normal);
+    setTitle(std::move(text), kit::ui::ControlState::Normal);
 }
 
 void CheckBoxView::layoutSubviews()

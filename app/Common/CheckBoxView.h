@@ -22,14 +22,10 @@ public:
 
     bool isChecked() const { return isSelected(); }
     void setIsChecked(bool checked) { setSelected(checked); }
-    const std::string& text() const { return m_text; }
     void setText(std::string text);
 
     void layoutSubviews() override;
     std::vector<std::string> debugAttributes() const override;
-
-private:
-    std::string m_text;
 };
 
 } // namespace zelmora
