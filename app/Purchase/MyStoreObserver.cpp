@@ -255,14 +255,6 @@ void MyStoreObserver::clickedButtonAtIndex(kit::ui::AlertView& alertView, int)
     postTransactionNotification(kConfirmed, dismissed.productIdentifier, dismissed.transactionIdentifier);
 }
 
-std::map<int, std::string> MyStoreObserver::productIdDict() const
-{
-    std::map<int, std::string> products;
-    for (const auto& [tag, subject] : m_productIdDict)
-        products[tag] = subject.productIdentifier;
-    return products;
-}
-
 std::shared_ptr<BuyTHttpAsyncAction> MyStoreObserver::checkFor(uint32_t catalog) const
 {
     const auto& held = m_actionQueue->dicActions();

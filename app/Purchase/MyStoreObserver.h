@@ -62,8 +62,6 @@ public:
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override;
     void tHttpAsyncActionFailed(uint32_t catalog, const std::string& err) override;
     void clickedButtonAtIndex(kit::ui::AlertView& alertView, int buttonIndex) override;
-    // Success-alert tag -> the product identifier its dismissal announces.
-    std::map<int, std::string> productIdDict() const;
 
 private:
     struct AlertSubject {
@@ -90,7 +88,7 @@ private:
     // Transaction identifier -> the member id (decimal text) it belongs to.
     kit::Value m_transactionRecord = kit::Value::object();
     std::set<std::string> m_hasTried; // Transactions whose check was already retried.
-    std::map<int, AlertSubject> m_productIdDict;
+    std::map<int, AlertSubject> m_productIdDict; // Success-alert tag -> what its dismissal announces.
     std::vector<TransactionPointer> m_waitingForMember;
     kit::ObserverToken m_signObserver;
 };
