@@ -101,9 +101,4 @@ void MailWriteFootBar::showActionBar(bool shown)
     m_recordPanel->setHidden(shown);
 }
 
-bool MailWriteFootBar::isActionBarShown() const
-{
-    return !m_actionBar->isHidden();
-}
-
 } // namespace zelmora

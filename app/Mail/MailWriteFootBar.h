@@ -29,7 +29,6 @@ public:
 
     // The action bar, or the record panel in its place.
     void showActionBar(bool shown);
-    bool isActionBarShown() const;
 
     const std::shared_ptr<kit::ui::Button>& voiceButton() const { return m_voiceButton; }
     const std::shared_ptr<kit::ui::Button>& addTemplateButton() const { return m_addTemplateButton; }

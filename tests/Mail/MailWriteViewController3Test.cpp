@@ -210,7 +210,8 @@ TEST_F(MailWriteTest, aRefusedMicrophoneRecordsNothing)
     kit::media::AudioSession::shared().setRecordPermission(false);
     open(0);
     tapFoot("mail_write_voice");
-    EXPECT_FALSE(footBar()->isActionBarShown());
+    EXPECT_FALSE(driver.isHittable(*footBar()->voiceButton())); // The record panel took the action bar's place.
+    EXPECT_TRUE(driver.isHittable(*footBar()->recordButton()));
     footBar()->recordButton()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchDown);
     EXPECT_EQ(tip(), text("chat_prepare"));
     EXPECT_TRUE(kit::RunLoop::main().runUntil([this] { return driver.isAlertShown(); }, 10));
