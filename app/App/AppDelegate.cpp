@@ -214,7 +214,7 @@ void AppDelegate::setUpViewControllers()
     m_mainTabBarController->setDelegate(weakSelf<AppDelegate>());
     for (auto& navigation : navigations)
         MainTabs::applyBarColours(static_cast<NavigationController&>(*navigation));
-    MainTabs::applyBarColours(*addtionNavCtr());
+    MainTabs::applyBarColours(*m_router.addtionNavCtr());
 }
 
 void AppDelegate::customizeAppearance()

@@ -144,8 +144,6 @@ public:
     void selectTab(int index);
 
     std::shared_ptr<kit::ui::TabBarController> mainTabBarController() const { return m_mainTabBarController; }
-    std::shared_ptr<kit::ui::NavigationController> addtionNavCtr() const { return m_router.addtionNavCtr(); }
-    std::shared_ptr<WelcomeViewController> welcomeViewCtr() const { return m_router.welcomeViewCtr(); }
     std::shared_ptr<kit::ui::ViewController> mailHomeViewCtr() const { return m_mailHomeViewCtr; }
     std::shared_ptr<kit::ui::ViewController> writeMsgViewCtl2() const { return m_writeMsgViewCtl2; }
     // Lays the help pages over the window until they report state 4.
@@ -154,7 +152,6 @@ public:
     std::shared_ptr<ShareService> shareManager() const override { return m_shareManager; }
     void setShareWindowStatusBar(std::shared_ptr<ShareWindowStatusBar> bar) { m_shareWindowStatusBar = std::move(bar); }
     std::shared_ptr<kit::Reachability> hostReach() const { return m_hostReach; }
-    const PendingJump& pendingJump() const { return m_router.pendingJump(); }
 
 private:
     void observe(const char* name, void (AppDelegate::*handler)(const kit::Notification&));

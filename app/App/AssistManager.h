@@ -129,12 +129,6 @@ public:
     void appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& image, uint32_t tag) override;
     void appImageLoadFailedWithTag(const std::string&, uint32_t) override { }
 
-    HttpAsyncActionQueue& actionQueue() { return m_actionQueue; }
-    const std::map<uint32_t, std::shared_ptr<ImageDownloader>>& imageDownloadsInProgress() const
-    {
-        return m_imageDownloadsInProgress;
-    }
-
 private:
     void wire();
     void send(const AssistRequest& request);

@@ -39,7 +39,6 @@ public:
     void changePage();
     void exitHelp();
 
-    const std::vector<std::shared_ptr<HelpPageViewController>>& viewControllers() const { return m_viewControllers; }
     // The guide makes no page control of its own; one set here follows the pages.
     void setPageControl(std::shared_ptr<kit::ui::PageControl> pageControl) { m_pageControl = std::move(pageControl); }
 

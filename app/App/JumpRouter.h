@@ -53,7 +53,6 @@ public:
     const PendingJump& pendingJump() const { return m_pendingJump; }
     bool beingPresented() const { return m_beingPresented; }
     std::shared_ptr<kit::ui::NavigationController> addtionNavCtr() const { return m_addtionNavCtr; }
-    std::shared_ptr<WelcomeViewController> welcomeViewCtr() const { return m_welcomeViewCtr; }
 
 private:
     void follow(const JumpAction& action);

@@ -35,8 +35,6 @@ public:
     void statTrackerEvent(const std::string& label);
     void reloadUsers();
 
-    std::shared_ptr<kit::ui::TabBar> tabBar() const { return m_tabBar; }
-
 private:
     std::shared_ptr<kit::ui::ViewController> featuredPage() const;
 

@@ -137,7 +137,7 @@ TEST_F(AppDelegateTest, automaticSignInPresentsTheSignInScreenInsteadOfTheWelcom
         EXPECT_EQ(login->request.screen, "LoginViewController");
         EXPECT_EQ(login->request.comeFrom, 9u);
         EXPECT_EQ(login->navigationItem()->leftBarButtonItem(), nullptr);
-        EXPECT_EQ(launched.delegate->addtionNavCtr()->presentingViewController(), launched.delegate->mainTabBarController());
+        EXPECT_EQ(launched.carrier()->presentingViewController(), launched.delegate->mainTabBarController());
         EXPECT_FALSE(launched.welcomeShown());
         auto splash = launched.splashView();
         ASSERT_NE(splash, nullptr); // The splash still lies over everything.
@@ -146,7 +146,7 @@ TEST_F(AppDelegateTest, automaticSignInPresentsTheSignInScreenInsteadOfTheWelcom
         LaunchedFrame::signIn(2001);
         EXPECT_EQ(launched.presented(), nullptr);
         EXPECT_EQ(launched.selectedTab(), 0); // The pending welcome page turns into the match tab.
-        EXPECT_EQ(launched.delegate->welcomeViewCtr(), nullptr);
+        EXPECT_EQ(launched.welcome(), nullptr);
     }
 }
 
@@ -438,8 +438,8 @@ TEST_F(AppDelegateTest, automaticSignInPresentsTheBuiltSignInScreen)
     registerBuiltScreens(ScreenRegistry::shared());
     defaults().setBool("AutoLogin", true);
     frame.launch();
-    auto carrier = frame.delegate->addtionNavCtr();
-    ASSERT_EQ(carrier->viewControllers().size(), 1u);
+    auto carrier = frame.carrier();
+    ASSERT_NE(carrier, nullptr);
     auto login = std::dynamic_pointer_cast<LoginViewController>(carrier->viewControllers().front());
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(carrier->presentingViewController(), frame.delegate->mainTabBarController());

@@ -32,14 +32,6 @@ protected:
 
     static kit::Value installed() { return kit::UserDefaults::standard().objectForKey("eminfo"); }
     static std::filesystem::path emoticons() { return kit::Paths::documents() / "Emoticon"; }
-
-    std::vector<uint32_t> runningImageTags() const
-    {
-        std::vector<uint32_t> tags;
-        for (const auto& [tag, downloader] : assistant->imageDownloadsInProgress())
-            tags.push_back(tag);
-        return tags;
-    }
 };
 
 TEST_F(AssistDownloadsTest, aSplashReplyIsStoredAndItsImagesPrefetchedOnce)
@@ -54,13 +46,13 @@ TEST_F(AssistDownloadsTest, aSplashReplyIsStoredAndItsImagesPrefetchedOnce)
     run();
 
     EXPECT_EQ(SplashInfo::read(), reply);
-    EXPECT_EQ(runningImageTags(), (std::vector<uint32_t> { 100, 101, 102 }));
+    for (const char* path : { "/img/s1.png", "/img/s2.png", "/img/s3.png" })
+        EXPECT_EQ(fake.requestsTo(path).size(), 1u) << path;
     assistant->getSplashInfoFromNetReturn(reply); // A second reply while they run starts none again.
     run();
     EXPECT_EQ(fake.requestCount(), 4u);
 
     advance(1);
-    EXPECT_TRUE(runningImageTags().empty());
     EXPECT_EQ(SplashInfo::cachedImages(reply).size(), 3u);
 }
 
@@ -105,7 +97,6 @@ TEST_F(AssistDownloadsTest, atTheFirstStartEveryPackIsFetchedAndUnpackedAndNothi
     advance(2);
     EXPECT_EQ(kit::FileManager::readFile(emoticons() / "faces" / "laugh.png").valueOr(""), "laugh");
     EXPECT_EQ(installed(), kit::Value::array({ pack("1", "1"), pack("2", "1") }));
-    EXPECT_TRUE(assistant->actionQueue().dicActions().empty());
 }
 
 TEST_F(AssistDownloadsTest, laterStartsFetchOnlyPacksWhoseVersionChanged)
@@ -142,7 +133,6 @@ TEST_F(AssistDownloadsTest, aPackWhoseArchiveIsRefusedOrDoesNotArriveIsFetchedAg
         makeAssistant()->getEmPackList();
         run();
         EXPECT_EQ(installed(), kit::Value::array({ pack("3", "1"), pack("5", "2") }));
-        EXPECT_TRUE(assistant->actionQueue().dicActions().empty());
     }
 }
 

@@ -89,7 +89,6 @@ TEST_F(AssistManagerTest, theVersionIsCheckedOncePerDayEvenWhenTheCheckFails)
     makeAssistant()->checkNewVersion();
     run();
     EXPECT_EQ(kit::UserDefaults::standard().stringForKey("CheckNewVersionDate"), "2026-03-10");
-    EXPECT_TRUE(assistant->actionQueue().dicActions().empty());
 
     setNow(2026, 3, 10, 23, 59);
     assistant->checkNewVersion();
@@ -287,8 +286,8 @@ TEST_F(AssistManagerTest, recordsGoOutAsScreensHandThemIn)
     EXPECT_EQ(fake.requestsTo("/mkt/pushrecordclk")[0].url, "http://127.0.0.1:18082/mkt/pushrecordclk");
     EXPECT_EQ(sent("/mkt/pushrecordclk"), std::vector<std::string> { "channelId=1&clientId=11&clientVer=3.2.0&pushId=p9&type=2" });
     EXPECT_EQ(sent("/app.php"), std::vector<std::string> { "action=discardFate&uid=5&fuid=8" });
-    EXPECT_EQ(sent("/mkt/adviewclk"), std::vector<std::string> { "location=iPhone_2&uid=5&product=1&token=t1&ad_id=ad-7" });
-    EXPECT_TRUE(assistant->actionQueue().dicActions().empty());
+    EXPECT_EQ(sent("/mkt/adviewclk"),
+        std::vector<std::string> { "location=iPhone_2&uid=5&product=1&token=t1&ad_id=ad-7" });
 }
 
 TEST_F(AssistManagerTest, aClickOnAnAdStillBeingRecordedIsNotSentTwice)
@@ -319,14 +318,13 @@ TEST_F(AssistManagerTest, aMeetDecisionNeitherCollidesWithNorIsAnsweredAsThePack
     assistant->meetUserProcess("action=meet&uid=5&muid=9&like=0", 0);
     // Card 1 of the next batch while the first batch's card 1 is still on its way.
     assistant->meetUserProcess("action=meet&uid=5&muid=10&like=2", 1);
-    EXPECT_EQ(assistant->actionQueue().dicActions().size(), 4u); // The pack list runs beside card 1's decision.
+    EXPECT_EQ(fake.pendingCount(), 4u); // The pack list runs beside card 1's decision.
     advance(1);
     EXPECT_EQ(sent("/app.php"),
         (std::vector<std::string> { "action=meet&uid=5&muid=8&like=1", "action=meet&uid=5&muid=9&like=0",
             "action=meet&uid=5&muid=10&like=2" }));
     EXPECT_EQ(fake.requestsTo("/photo/http_empack_list.php").size(), 1u);
     EXPECT_TRUE(fake.requestsTo("/files/9.zip").empty());
-    EXPECT_TRUE(assistant->actionQueue().dicActions().empty());
 }
 
 TEST_F(AssistManagerTest, theAvatarIsDownloadedOnceAndAFailedDownloadIsNotRepeatedBeforeSignOut)
@@ -340,7 +338,6 @@ TEST_F(AssistManagerTest, theAvatarIsDownloadedOnceAndAFailedDownloadIsNotRepeat
     ASSERT_TRUE(member->avatarImage);
     EXPECT_EQ(member->avatarImage->pixelWidth(), 4);
     EXPECT_EQ(fake.requestsTo("/img/me.png").size(), 1u);
-    EXPECT_TRUE(assistant->imageDownloadsInProgress().empty());
 
     member->avatarImage.reset();
     member->avatarURL = "http://127.0.0.1:18080/img/gone.png";
@@ -349,7 +346,6 @@ TEST_F(AssistManagerTest, theAvatarIsDownloadedOnceAndAFailedDownloadIsNotRepeat
     assistant->downloadAvatar();
     run();
     EXPECT_EQ(fake.requestsTo("/img/gone.png").size(), 1u);
-    EXPECT_EQ(assistant->imageDownloadsInProgress().count(0), 1u);
     assistant->cancelAllActions();
     assistant->downloadAvatar();
     run();
@@ -364,12 +360,10 @@ TEST_F(AssistManagerTest, signOutCancelsRequestsAndDownloadsButKeepsTheTimer)
     assistant->lazyInitWork();
     assistant->downloadSplashImage("http://127.0.0.1:18080/img/s.png", 100);
     run();
-    EXPECT_FALSE(assistant->actionQueue().dicActions().empty());
+    EXPECT_GT(fake.pendingCount(), 0u);
 
     signOut();
     assistant->cancelAllActions();
-    EXPECT_TRUE(assistant->actionQueue().dicActions().empty());
-    EXPECT_TRUE(assistant->imageDownloadsInProgress().empty());
     EXPECT_EQ(fake.pendingCount(), 0u);
 
     signIn(5); // The ten-minute count of unread mail goes on.

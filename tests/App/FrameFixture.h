@@ -173,18 +173,43 @@ struct LaunchedFrame {
         settle();
     }
 
-    // The screen the extra navigation controller shows while it is presented.
+    // The screens presented over the window's root, the topmost last.
+    std::vector<std::shared_ptr<kit::ui::ViewController>> presentedChain() const
+    {
+        std::vector<std::shared_ptr<kit::ui::ViewController>> chain;
+        auto root = delegate->window()->rootViewController();
+        for (auto shown = root ? root->presentedViewController() : nullptr; shown;
+             shown = shown->presentedViewController())
+            chain.push_back(shown);
+        return chain;
+    }
+    // The navigation controller that carries a modal screen on its own.
+    std::shared_ptr<kit::ui::NavigationController> carrier() const
+    {
+        for (const auto& shown : presentedChain()) {
+            auto carrier = std::dynamic_pointer_cast<kit::ui::NavigationController>(shown);
+            if (carrier && carrier->viewControllers().size() == 1)
+                return carrier;
+        }
+        return nullptr;
+    }
     std::shared_ptr<FakeScreen> presented() const
     {
-        auto carrier = delegate->addtionNavCtr();
-        if (!carrier->presentingViewController() || carrier->viewControllers().size() != 1)
-            return nullptr;
-        return std::dynamic_pointer_cast<FakeScreen>(carrier->viewControllers().front());
+        auto shown = carrier();
+        return shown ? std::dynamic_pointer_cast<FakeScreen>(shown->viewControllers().front()) : nullptr;
+    }
+    std::shared_ptr<WelcomeViewController> welcome() const
+    {
+        for (const auto& shown : presentedChain()) {
+            if (auto welcome = std::dynamic_pointer_cast<WelcomeViewController>(shown))
+                return welcome;
+        }
+        return nullptr;
     }
     bool welcomeShown() const
     {
-        auto welcome = delegate->welcomeViewCtr();
-        return welcome && welcome->presentingViewController() && welcome->view()->window();
+        auto shown = welcome();
+        return shown && shown->view()->window();
     }
     // The splash screen's view while it lies over the window.
     std::shared_ptr<kit::ui::View> splashView() const

@@ -39,10 +39,20 @@ struct HelpPagesTest : ::testing::Test {
     {
         return kit::testing::UiDriver(help.view()).findByType<ScrollView>();
     }
+    // The view laid at the page's place in the scroll view, once the page is loaded.
+    static std::shared_ptr<kit::ui::View> pageView(HelpViewController& help, size_t page)
+    {
+        for (const auto& view : pages(help)->subviews()) {
+            if (view->frame().origin.x == 320.0 * double(page))
+                return view;
+        }
+        return nullptr;
+    }
     static std::string shownImage(HelpViewController& help, size_t page)
     {
-        auto controller = help.viewControllers().at(page);
-        return controller ? controller->numberImage()->image()->name() : "(not loaded)";
+        auto view = pageView(help, page);
+        auto image = view ? kit::testing::UiDriver(view).findByType<ImageView>() : nullptr;
+        return image && image->image() ? image->image()->name() : "(not loaded)";
     }
 };
 
@@ -60,7 +70,6 @@ TEST_F(HelpPagesTest, picturesFollowTheScreen)
 TEST_F(HelpPagesTest, guideLoadsItsPagesAndHasAnEmptyPageAfterThem)
 {
     auto help = HelpViewController::create();
-    EXPECT_EQ(help->viewControllers(), (std::vector<std::shared_ptr<HelpPageViewController>>(2)));
     help->view();
     auto scroll = pages(*help);
     EXPECT_EQ(scroll->contentSize(), (Size { 320 * 3, 568 }));
@@ -68,8 +77,9 @@ TEST_F(HelpPagesTest, guideLoadsItsPagesAndHasAnEmptyPageAfterThem)
     EXPECT_FALSE(scroll->scrollsToTop());
     EXPECT_EQ(shownImage(*help, 0), "help_01-568h@2x.jpg");
     EXPECT_EQ(shownImage(*help, 1), "help_02-568h@2x.jpg");
-    EXPECT_EQ(help->viewControllers()[1]->view()->frame(), Rect(320, 0, 320, 568));
-    EXPECT_EQ(help->viewControllers()[1]->view()->backgroundColor(), Color::black());
+    ASSERT_NE(pageView(*help, 1), nullptr);
+    EXPECT_EQ(pageView(*help, 1)->frame(), Rect(320, 0, 320, 568));
+    EXPECT_EQ(pageView(*help, 1)->backgroundColor(), Color::black());
     help->loadScrollViewWithPage(2);
     help->loadScrollViewWithPage(-1);
     EXPECT_EQ(scroll->subviews().size(), 2u);

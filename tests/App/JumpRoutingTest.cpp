@@ -40,7 +40,7 @@ void expectOutcome(const LaunchedFrame& frame, const JumpAction& expected)
     case Kind::Present:
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->request, expected.screen);
-        EXPECT_EQ(frame.delegate->addtionNavCtr()->presentingViewController(), frame.delegate->mainTabBarController());
+        EXPECT_EQ(frame.carrier()->presentingViewController(), frame.delegate->mainTabBarController());
         ASSERT_NE(shown->navigationItem()->leftBarButtonItem(), nullptr);
         EXPECT_EQ(shown->navigationItem()->leftBarButtonItem()->title(), "Cancel");
         EXPECT_TRUE(frame.delegate->getWriteMsgViewPresentState());
@@ -89,7 +89,7 @@ void runAsVisitor(const JumpCase& c)
     EXPECT_EQ(login->request.comeFrom, 9u);
     LaunchedFrame::signIn(2001);
     EXPECT_FALSE(frame.welcomeShown());
-    EXPECT_EQ(frame.delegate->welcomeViewCtr(), nullptr);
+    EXPECT_EQ(frame.welcome(), nullptr);
     if (c.code == 9) // Signed in from the sign-in screen itself: the match tab, not that screen again.
         return expectOutcome(frame, JumpAction::tab(0));
     expectOutcome(frame, c.expected);
@@ -144,7 +144,7 @@ TEST(JumpRouting, aScreenOfAFeatureNotBuiltYetOpensNothing)
     LaunchedFrame::signIn(2001);
     frame.delegate->gotoView(6, "123456");
     LaunchedFrame::settle();
-    EXPECT_FALSE(frame.delegate->addtionNavCtr()->presentingViewController());
+    EXPECT_EQ(frame.carrier(), nullptr);
     EXPECT_EQ(frame.selectedTab(), 0);
 }
 
@@ -165,7 +165,8 @@ TEST(JumpRouting, switchToLoginViewKeepsTabCodesAndSendsScreensToTheMatchTab)
         auto login = frame.presented();
         ASSERT_NE(login, nullptr);
         EXPECT_EQ(login->request.comeFrom, c.pending);
-        EXPECT_EQ(frame.delegate->addtionNavCtr()->presentingViewController(), frame.delegate->welcomeViewCtr());
+        ASSERT_NE(frame.welcome(), nullptr);
+        EXPECT_EQ(frame.carrier()->presentingViewController(), frame.welcome());
         LaunchedFrame::signIn(2001);
         EXPECT_EQ(frame.selectedTab(), c.tabAfterSignIn);
         EXPECT_EQ(frame.presented(), nullptr);

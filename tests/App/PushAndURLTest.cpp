@@ -113,7 +113,6 @@ TEST_F(PushAndURLTest, launchingPushFromTheCommandLineWaitsForSignIn)
 {
     launchWith(arguments({ "--push", R"({"aps":{"alert":"Hi","badge":3},"zm":{"go":6,"link":"2001","id":"p9"}})" }));
     EXPECT_EQ(application().applicationIconBadgeNumber(), 3);
-    EXPECT_EQ(frame.delegate->pendingJump(), PendingJump(6, "2001"));
     EXPECT_EQ(pushReports(), std::vector<std::string> { "pushId=p9&type=2" });
     auto login = frame.presented();
     ASSERT_NE(login, nullptr);
@@ -130,7 +129,6 @@ TEST_F(PushAndURLTest, launchingPushWithoutBadgeOrJumpOpensTheMessagesTabAfterSi
 {
     launchWith(arguments({ "--push", R"({"aps":{"alert":"Hi"}})" }));
     EXPECT_EQ(application().applicationIconBadgeNumber(), 1);
-    EXPECT_EQ(frame.delegate->pendingJump(), PendingJump(1));
     LaunchedFrame::signIn(2001);
     EXPECT_EQ(frame.selectedTab(), 1);
 }
@@ -146,7 +144,6 @@ TEST_F(PushAndURLTest, launchingPushForSearchOpensItForAVisitor)
 TEST_F(PushAndURLTest, openedURLFromTheCommandLine)
 {
     launchWith(arguments({ "--open-url", "zelmora://open?model=5" }));
-    EXPECT_EQ(frame.delegate->pendingJump(), PendingJump(5));
     ASSERT_NE(frame.presented(), nullptr); // A visitor signs in first...
     LaunchedFrame::signIn(2001);
     EXPECT_EQ(frame.selectedTab(), 3); // ...then lands on the square.
@@ -202,7 +199,6 @@ TEST_F(PushAndURLTest, pushesWhileRunning)
     LaunchedFrame::settle();
     EXPECT_EQ(frame.selectedTab(), 1); // Without `zm`: the messages tab.
     EXPECT_EQ(pushReports().back(), "pushId=&type=3");
-    EXPECT_EQ(frame.delegate->pendingJump(), PendingJump(1));
 }
 
 TEST_F(PushAndURLTest, deviceTokenIsKeptAsItsTextAndRecalledWhenRegistrationFails)

@@ -1,5 +1,6 @@
 #include "FrameFixture.h"
 
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TabBar.h"
 #include "kit/ui/TabBarController.h"
@@ -15,9 +16,16 @@ namespace {
 struct TabGatingTest : ::testing::Test {
     LaunchedFrame frame;
 
+    // The welcome page's own bar, found among its views.
+    std::shared_ptr<kit::ui::TabBar> welcomeBar() const
+    {
+        auto welcome = frame.welcome();
+        return welcome ? kit::testing::UiDriver(welcome->view()).findByType<kit::ui::TabBar>() : nullptr;
+    }
     void tapWelcomeTab(size_t index)
     {
-        auto bar = frame.delegate->welcomeViewCtr()->tabBar();
+        auto bar = welcomeBar();
+        ASSERT_NE(bar, nullptr);
         bar->userSelectedItem(bar->items().at(index));
         LaunchedFrame::settle();
     }
@@ -37,8 +45,10 @@ struct TabGatingTest : ::testing::Test {
 TEST_F(TabGatingTest, welcomePageHasItsOwnTabBar)
 {
     frame.launch();
-    auto welcome = frame.delegate->welcomeViewCtr();
-    auto bar = welcome->tabBar();
+    auto welcome = frame.welcome();
+    ASSERT_NE(welcome, nullptr);
+    auto bar = welcomeBar();
+    ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->items().size(), 5u);
     EXPECT_EQ(bar->frame(), kit::ui::Rect(0, 568 - 49, 320, 49));
     EXPECT_EQ(bar->items()[3]->title(), "Square");
@@ -58,16 +68,16 @@ TEST_F(TabGatingTest, visitorOnTheWelcomePageReachesSearchAndSignsInForTheRest)
     tapWelcomeTab(2);
     EXPECT_FALSE(frame.welcomeShown());
     EXPECT_EQ(frame.selectedTab(), 2);
-    EXPECT_EQ(frame.delegate->welcomeViewCtr()->tabBar()->selectedItem(), nullptr);
 
     frame.delegate->gotoWelcomeCenter();
     LaunchedFrame::settle();
     ASSERT_TRUE(frame.welcomeShown());
+    EXPECT_EQ(welcomeBar()->selectedItem(), nullptr); // Back on the welcome page, no tab stays picked.
     tapWelcomeTab(3);
     auto login = frame.presented();
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->request.comeFrom, 5u);
-    EXPECT_EQ(frame.delegate->addtionNavCtr()->presentingViewController(), frame.delegate->welcomeViewCtr());
+    EXPECT_EQ(frame.carrier()->presentingViewController(), frame.welcome());
 
     LaunchedFrame::signIn(2001);
     EXPECT_EQ(frame.selectedTab(), 3); // The square, through the pending code 5.
@@ -102,7 +112,8 @@ TEST_F(TabGatingTest, visitorOnTheMainTabBarIsGatedTheSameWay)
 TEST_F(TabGatingTest, welcomePageRefreshesItsBarsOnSignIn)
 {
     frame.launch();
-    auto welcome = frame.delegate->welcomeViewCtr();
+    auto welcome = frame.welcome();
+    ASSERT_NE(welcome, nullptr);
     auto featured = std::dynamic_pointer_cast<FakeScreen>(featuredNavigation(*welcome)->viewControllers().front());
     kit::NotificationCenter::defaultCenter().post(ZelmoraSignState, nullptr, kit::Value { { "SignStatus", 1 } });
     EXPECT_EQ(featured->calls, std::vector<std::string> { "setNavigationBar" });
