@@ -76,10 +76,6 @@ public:
     void scrollViewDidEndDecelerating(kit::ui::ScrollView& scrollView) override;
 
     std::vector<std::shared_ptr<UserInfo>>& entries() { return m_entries; }
-    const std::map<kit::ui::IndexPath, std::shared_ptr<IconDownloader>>& imageDownloadsInProgress() const
-    {
-        return m_avatars.imageDownloadsInProgress();
-    }
     unsigned pageIndex() const { return m_pageIndex; }
     void setPageIndex(unsigned pageIndex) { m_pageIndex = pageIndex; }
     unsigned pageCount() const { return m_pageCount; }

@@ -45,11 +45,6 @@ public:
 
     const std::shared_ptr<CustomSegmentedControl>& segmentedControl() const { return m_segmentedControl; }
     const std::shared_ptr<kit::ui::ViewController>& activeViewController() const { return m_activeViewController; }
-    const std::vector<std::shared_ptr<kit::ui::ViewController>>& segmentedViewControllers() const
-    {
-        return m_segmentedViewControllers;
-    }
-    const std::shared_ptr<kit::ui::View>& contentView() const { return m_contentView; }
     void setInitIndex(unsigned index) { m_initIndex = index; }
 
 private:

@@ -37,11 +37,6 @@ public:
     // Lets the row load again; a list that drops a finished load calls it.
     void forget(kit::ui::IndexPath indexPath) { m_imageDownloadsInProgress.erase(indexPath); }
 
-    const std::map<kit::ui::IndexPath, std::shared_ptr<IconDownloader>>& imageDownloadsInProgress() const
-    {
-        return m_imageDownloadsInProgress;
-    }
-
 private:
     std::map<kit::ui::IndexPath, std::shared_ptr<IconDownloader>> m_imageDownloadsInProgress;
 };

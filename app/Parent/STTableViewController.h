@@ -58,13 +58,10 @@ public:
     std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView& tableView,
         kit::ui::IndexPath indexPath) override;
 
-    const std::shared_ptr<WaitingAlertViewController>& tipViewCtr() const { return m_tipViewCtr; }
     void setTipViewCtr(std::shared_ptr<WaitingAlertViewController> tip) { m_tipViewCtr = std::move(tip); }
     const std::shared_ptr<HttpAsyncActionQueue>& actionQueue() const { return m_actionQueue; }
     void setActionQueue(std::shared_ptr<HttpAsyncActionQueue> queue) { m_actionQueue = std::move(queue); }
-    int32_t adTag() const { return m_adTag; }
     void setAdTag(int32_t tag) { m_adTag = tag; }
-    const std::shared_ptr<TimerManager>& timerManager() const { return m_timerManager; }
     void setTimerManager(std::shared_ptr<TimerManager> manager) { m_timerManager = std::move(manager); }
 
 private:

@@ -31,13 +31,6 @@ public:
     void willShowViewController(kit::ui::NavigationController&, kit::ui::ViewController& shown, bool animated) override;
     void didShowViewController(kit::ui::NavigationController&, kit::ui::ViewController& shown, bool animated) override;
 
-    const std::shared_ptr<kit::ui::SegmentedControl>& segmentedControl() const { return m_segmentedControl; }
-    const std::shared_ptr<kit::ui::ViewController>& activeViewController() const { return m_activeViewController; }
-    const std::vector<std::shared_ptr<kit::ui::ViewController>>& segmentedViewControllers() const
-    {
-        return m_segmentedViewControllers;
-    }
-
 private:
     void swapTo(const std::shared_ptr<kit::ui::ViewController>& child);
 

@@ -70,7 +70,6 @@ public:
     void setFileModal(std::optional<std::string> fileModal) { m_fileModal = std::move(fileModal); }
     bool isNoback() const { return m_isNoback; }
     void setIsNoback(bool isNoback) { m_isNoback = isNoback; }
-    int32_t adTag() const { return m_adTag; }
     void setAdTag(int32_t adTag) { m_adTag = adTag; }
     const std::shared_ptr<kit::ui::BarButtonItem>& leftBarButtonItem() const { return m_leftBarButtonItem; }
 

@@ -163,12 +163,12 @@ TEST_F(ChatFriendsTest, theChatHomeBadgeAndSegments)
     home->setGotoIndex(1);
     show(home);
     EXPECT_EQ(home->segmentedControl()->selectedSegmentIndex(), 1);
-    ASSERT_EQ(home->segmentedViewControllers().size(), 2u);
-    EXPECT_TRUE(std::dynamic_pointer_cast<ChatFriendsTableViewController>(home->segmentedViewControllers()[0]));
-    EXPECT_EQ(home->activeViewController(), home->segmentedViewControllers()[1]);
+    ASSERT_EQ(home->segmentedControl()->buttons().size(), 2u);
+    ASSERT_NE(home->activeViewController(), nullptr);
+    EXPECT_FALSE(std::dynamic_pointer_cast<ChatFriendsTableViewController>(home->activeViewController())); // Contacts.
     home->touchUpInsideSegmentIndex(0);
     home->setGotoIndex(1); // The index already stored: nothing changes.
-    EXPECT_EQ(home->activeViewController(), home->segmentedViewControllers()[0]);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ChatFriendsTableViewController>(home->activeViewController()));
     home->setGotoIndex(0);
     EXPECT_EQ(home->segmentedControl()->selectedSegmentIndex(), 0);
 }

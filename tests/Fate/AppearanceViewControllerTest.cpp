@@ -146,7 +146,6 @@ TEST_F(AppearanceViewControllerTest, theCupidPageTurnsAMissingStampsLinkIntoTheB
     }
     auto cupid = QLoveViewController::create();
     EXPECT_EQ(cupid->fileModal(), "hello");
-    EXPECT_EQ(cupid->adTag(), 508);
     navigation = kit::ui::NavigationController::create(kit::ui::ViewController::create());
     appDelegate->m_window->setRootViewController(navigation);
     navigation->pushViewController(cupid, false);

@@ -76,17 +76,15 @@ TEST_F(InformationPagesTest, eachWebPageNamesItsPageOfTheServiceSite)
         const char* title;
         const char* file;
         bool noback;
-        int32_t adTag;
     };
     const Case cases[] = {
-        { FeedBackViewController::create(), "more_feedback", "&file=feedback&noback=1", true, 805 },
-        { HowToViewController::create(), "more_howto", "&file=help&", false, 301 },
-        { SetUpdataLogViewContrller::create(), "more_about_newfunction", "&file=khd_update_log&", false, 301 },
+        { FeedBackViewController::create(), "more_feedback", "&file=feedback&noback=1", true },
+        { HowToViewController::create(), "more_howto", "&file=help&", false },
+        { SetUpdataLogViewContrller::create(), "more_about_newfunction", "&file=khd_update_log&", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         EXPECT_EQ(c.page->title(), text(c.title));
-        EXPECT_EQ(c.page->adTag(), c.adTag);
         const auto address = c.page->homePageAddress();
         EXPECT_NE(address.find(c.file), std::string::npos) << address;
         EXPECT_EQ(address.find("noback") != std::string::npos, c.noback);

@@ -105,7 +105,7 @@ TEST_F(CustomSegmentsTest, anInitialIndexPastTheChildrenStartsOnTheFirst)
     segments->setInitIndex(5);
     segments->view();
     EXPECT_EQ(segments->segmentedControl()->selectedSegmentIndex(), 0);
-    EXPECT_EQ(segments->activeViewController(), segments->segmentedViewControllers()[0]);
+    EXPECT_EQ(segments->activeViewController()->title(), "A");
     std::vector<std::string> titles;
     for (const auto& button : segmentButtons(segments->segmentedControl()))
         titles.push_back(button->titleForState(kit::ui::ControlState::Normal));
@@ -115,8 +115,10 @@ TEST_F(CustomSegmentsTest, anInitialIndexPastTheChildrenStartsOnTheFirst)
     auto second = make({ "A", "B" });
     second->setInitIndex(1);
     second->view();
-    EXPECT_EQ(second->activeViewController()->view()->superview(), second->contentView());
-    EXPECT_EQ(second->contentView()->frame(), kit::ui::Rect(0, 40, 320, 508));
+    EXPECT_EQ(second->activeViewController()->title(), "B");
+    auto content = second->activeViewController()->view()->superview(); // The area below the segments.
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->frame(), kit::ui::Rect(0, 40, 320, 508));
 }
 
 TEST_F(CustomSegmentsTest, swappingChildrenRunsTheirAppearanceCallsInOrder)
@@ -130,8 +132,10 @@ TEST_F(CustomSegmentsTest, swappingChildrenRunsTheirAppearanceCallsInOrder)
 
     tapSegment(*segments, 1);
     EXPECT_EQ(take(), (Journal { "A.willDisappear", "A.didDisappear", "B.willAppear", "B.didAppear" }));
-    EXPECT_EQ(segments->activeViewController()->view()->frame(), segments->contentView()->bounds());
-    EXPECT_EQ(segments->contentView()->subviews().size(), 1u);
+    auto content = segments->activeViewController()->view()->superview();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(segments->activeViewController()->view()->frame(), content->bounds());
+    EXPECT_EQ(content->subviews().size(), 1u); // A's view left.
 
     tapSegment(*segments, 1); // The shown segment: the same steps for the same child.
     EXPECT_EQ(take(), (Journal { "B.willDisappear", "B.didDisappear", "B.willAppear", "B.didAppear" }));

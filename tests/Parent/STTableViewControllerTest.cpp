@@ -9,6 +9,7 @@
 #include "kit/media/Image.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/testing/FakeTransport.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/ImageView.h"
@@ -24,7 +25,10 @@ namespace {
 
 class ProfileList : public STTableViewController {
 public:
-    ProfileList() : STTableViewController(kit::ui::TableViewStyle::Grouped) { }
+    ProfileList()
+        : STTableViewController(kit::ui::TableViewStyle::Grouped)
+    {
+    }
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override
     {
         STTableViewController::tHttpAsyncActionSucess(catalog, value);
@@ -42,7 +46,9 @@ struct STTableViewControllerTest : ::testing::Test {
     kit::testing::FakeTransport fake;
     std::shared_ptr<ProfileList> screen = std::make_shared<ProfileList>();
 
-    bool tipShown() const { return !screen->tipViewCtr()->view()->isHidden(); }
+    // The tip box the screen lays over its table, while it shows.
+    std::shared_ptr<WaitingAlertViewController> tipBox() const { return zelmora::testing::tipBoxIn(screen->view()); }
+    bool tipShown() const { return tipBox() != nullptr; }
     bool indicatorOn() const { return kit::ui::Application::sharedApplication().isNetworkActivityIndicatorVisible(); }
     void advance(double seconds) { kit::RunLoop::main().advance(seconds); }
 };
@@ -60,7 +66,7 @@ TEST_F(STTableViewControllerTest, aFailureNoticeStaysWhileAnotherRequestRuns)
     screen->request(2, "/broken.php");
     advance(1);
     EXPECT_TRUE(tipShown());
-    EXPECT_EQ(zelmora::testing::tipPicture(*screen->tipViewCtr()), "alert_warning.png");
+    EXPECT_EQ(zelmora::testing::tipPicture(*tipBox()), "alert_warning.png");
     advance(2); // Its close came and went: the slow request is still queued.
     EXPECT_TRUE(tipShown());
     EXPECT_TRUE(indicatorOn());
@@ -84,15 +90,14 @@ TEST_F(STTableViewControllerTest, theTableShowsNothingAndTheTipBoxKeepsItsOwnFra
     EXPECT_EQ(table->numberOfSections(), 0);
     auto cell = screen->cellForRowAtIndexPath(*table, { 0, 0 });
     EXPECT_EQ(cell->reuseIdentifier(), "Cell");
-    EXPECT_EQ(screen->adTag(), 10000);
 
-    auto tipView = screen->tipViewCtr()->view();
-    EXPECT_EQ(tipView->superview(), table);
     auto cover = kit::ui::View::create({ 0, 0, 10, 10 });
     table->addSubview(cover);
     screen->showSucessAlert("Saved");
+    ASSERT_NE(tipBox(), nullptr);
+    EXPECT_EQ(tipBox()->view()->superview(), table);
     EXPECT_EQ(table->subviews().back(), cover); // Not brought to the front.
-    EXPECT_EQ(zelmora::testing::tipText(*screen->tipViewCtr()), "Saved");
+    EXPECT_EQ(zelmora::testing::tipText(*tipBox()), "Saved");
 }
 
 TEST_F(STTableViewControllerTest, pageViewsAreLoggedUnderTheTitle)

@@ -4,6 +4,7 @@
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/SegmentedControl.h"
+#include "kit/ui/View.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,22 @@ private:
 
 struct SegmentManagingTest : ::testing::Test {
     kit::testing::UiPlatformReset platform;
+
+    // The control the screen lays in its navigation bar.
+    static std::shared_ptr<kit::ui::SegmentedControl> control(ViewController& managed)
+    {
+        return std::dynamic_pointer_cast<kit::ui::SegmentedControl>(managed.navigationItem()->titleView());
+    }
+    // The children whose views lie on the screen.
+    static std::vector<std::shared_ptr<ViewController>> shown(ViewController& managed)
+    {
+        std::vector<std::shared_ptr<ViewController>> children;
+        for (const auto& view : managed.view()->subviews()) {
+            if (auto child = view->viewController(); child && child.get() != &managed)
+                children.push_back(child);
+        }
+        return children;
+    }
 };
 
 } // namespace
@@ -47,15 +64,17 @@ TEST_F(SegmentManagingTest, theControlSwapsChildrenAndNamesTheBackButton)
     auto journal = std::make_shared<Journal>();
     auto managed = std::make_shared<Managed>(journal);
     managed->view();
-    EXPECT_EQ(managed->navigationItem()->titleView(), managed->segmentedControl());
-    EXPECT_EQ(managed->activeViewController()->title(), "Near");
+    auto segments = control(*managed);
+    ASSERT_NE(segments, nullptr);
+    ASSERT_EQ(shown(*managed).size(), 1u);
+    EXPECT_EQ(shown(*managed)[0]->title(), "Near");
     EXPECT_EQ(managed->navigationItem()->backBarButtonItem()->title(), "Near");
 
-    managed->segmentedControl()->setSelectedSegmentIndex(1);
-    managed->segmentedControl()->sendActionsForControlEvents(kit::ui::ControlEvent::ValueChanged);
+    segments->setSelectedSegmentIndex(1);
+    segments->sendActionsForControlEvents(kit::ui::ControlEvent::ValueChanged);
     EXPECT_EQ(*journal, (Journal { "Near.willAppear", "Near.didDisappear", "Far.willAppear" }));
-    EXPECT_EQ(managed->activeViewController()->view()->superview(), managed->view());
-    EXPECT_EQ(managed->segmentedViewControllers()[0]->view()->superview(), nullptr);
+    ASSERT_EQ(shown(*managed).size(), 1u); // Near's view left the screen.
+    EXPECT_EQ(shown(*managed)[0]->title(), "Far");
     EXPECT_EQ(managed->navigationItem()->backBarButtonItem()->title(), "Far");
 }
 
@@ -63,6 +82,8 @@ TEST_F(SegmentManagingTest, theBaseChildrenKeepTheirOwnFrames)
 {
     auto managed = SegmentManagingViewController::create();
     managed->view();
-    EXPECT_EQ(managed->segmentedViewControllers().size(), 2u);
-    EXPECT_EQ(managed->activeViewController()->view()->frame(), kit::ui::Rect(0, 100, 320, 400));
+    ASSERT_NE(control(*managed), nullptr);
+    EXPECT_EQ(control(*managed)->numberOfSegments(), 2);
+    ASSERT_EQ(shown(*managed).size(), 1u);
+    EXPECT_EQ(shown(*managed)[0]->view()->frame(), kit::ui::Rect(0, 100, 320, 400));
 }

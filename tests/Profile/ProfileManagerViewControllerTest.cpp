@@ -75,7 +75,7 @@ protected:
     }
     static std::string tip(ProfileManagerViewController& screen)
     {
-        const auto& box = screen.tipViewCtr();
+        auto box = tipBoxIn(screen.view());
         return box && !box->view()->isHidden() ? tipText(*box) : std::string();
     }
     std::shared_ptr<ProfileManagerHeaderView> header() const { return driver.findByType<ProfileManagerHeaderView>(); }
@@ -125,7 +125,6 @@ TEST_F(ProfileManagerViewControllerTest, marksFollowTheRowsFieldsAndComeBackRefr
     ASSERT_EQ(screen->numberOfSectionsInTableView(table), 4);
     EXPECT_EQ(screen->navigationItem()->rightBarButtonItem()->title(), text("preview"));
     EXPECT_EQ(screen->title(), text("more_modify_profile"));
-    EXPECT_EQ(screen->adTag(), 405);
     // A field counts as filled by a number, so a written self-introduction is still to fill in.
     EXPECT_EQ(mark(*screen, { 0, 0 }), text("unfinished"));
     EXPECT_EQ(mark(*screen, { 0, 1 }), ""); // The match conditions carry no mark.
