@@ -98,7 +98,7 @@ TEST_F(HelpPagesTest, swipingOntoTheEmptyPageClosesTheGuideOnce)
     drag(*pages(*help), { 500, 640, 700, 660 });
     pages(*help)->endDragging();
     kit::RunLoop::main().advance(1);
-    EXPECT_EQ(delegate->states, std::vector<int> { AppDelegate::kStateHelpFinished });
+    EXPECT_EQ(delegate->states, std::vector<int> { 4 }); // The delegate's "help finished".
 }
 
 TEST_F(HelpPagesTest, pageControlScrollsToItsPage)

@@ -170,7 +170,7 @@ TEST_F(ServiceBaseTest, aFailedLoadShowsThePlatformsTextButACancelledOneNothing)
             EXPECT_EQ(alert->message(), "The connection appears to be offline.");
             EXPECT_EQ(alert->title(), "");
             EXPECT_EQ(alert->buttonTitleAtIndex(0), "OK");
-            EXPECT_EQ(alert->tag(), ServiceBaseViewController::kLoadFailedAlertTag);
+            EXPECT_EQ(alert->tag(), 111); // The tag subclasses answer.
         }
         EXPECT_FALSE(kit::ui::Application::sharedApplication().isNetworkActivityIndicatorVisible());
     }
