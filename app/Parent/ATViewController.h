@@ -152,15 +152,11 @@ public:
     }
 
     const std::shared_ptr<WaitingAlertViewController>& tipViewCtr() const { return m_tipViewCtr; }
-    void setTipViewCtr(std::shared_ptr<WaitingAlertViewController> tip) { m_tipViewCtr = std::move(tip); }
     const std::shared_ptr<HttpAsyncActionQueue>& actionQueue() const { return m_actionQueue; }
-    void setActionQueue(std::shared_ptr<HttpAsyncActionQueue> queue) { m_actionQueue = std::move(queue); }
     int32_t adTag() const { return m_adTag; }
     void setAdTag(int32_t tag) { m_adTag = tag; }
     const std::shared_ptr<TimerManager>& timerManager() const { return m_timerManager; }
-    void setTimerManager(std::shared_ptr<TimerManager> manager) { m_timerManager = std::move(manager); }
     float topOffSet() const { return m_topOffSet; }
-    void setTopOffSet(float offset) { m_topOffSet = offset; }
 
 protected:
     // Pushes the registry's screen for `request`; a screen not in this build opens nothing.

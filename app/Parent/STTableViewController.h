@@ -58,11 +58,8 @@ public:
     std::shared_ptr<kit::ui::TableViewCell> cellForRowAtIndexPath(kit::ui::TableView& tableView,
         kit::ui::IndexPath indexPath) override;
 
-    void setTipViewCtr(std::shared_ptr<WaitingAlertViewController> tip) { m_tipViewCtr = std::move(tip); }
     const std::shared_ptr<HttpAsyncActionQueue>& actionQueue() const { return m_actionQueue; }
-    void setActionQueue(std::shared_ptr<HttpAsyncActionQueue> queue) { m_actionQueue = std::move(queue); }
     void setAdTag(int32_t tag) { m_adTag = tag; }
-    void setTimerManager(std::shared_ptr<TimerManager> manager) { m_timerManager = std::move(manager); }
 
 private:
     bool queueIsEmpty() const;
