@@ -304,8 +304,7 @@ TEST_F(AppDelegateTest, tabletPromptReplacesTheMessengerRegistration)
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(kit::services::MessengerApi::registeredAppId(), "");
 
-    auto store = std::static_pointer_cast<kit::ui::Button>(
-        prompt->viewWithTag(999));
+    auto store = std::static_pointer_cast<kit::ui::Button>(prompt->viewWithTag(999));
     store->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(application().openedURLs(), std::vector<std::string> { jumpCaseHosts().storeHost + "/app/zelmora-hd" });
     auto close = std::static_pointer_cast<kit::ui::Button>(prompt->subviews()[1]);

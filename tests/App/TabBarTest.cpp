@@ -96,7 +96,8 @@ TEST_F(TabBarTest, selectedTabShowsItsSelectedImageAndColourOnly)
         auto label = std::static_pointer_cast<Label>(items[size_t(i)]->viewWithTag(200 + i));
         EXPECT_EQ(image->image()->name(), (i == 3 ? "sel" : "img") + std::to_string(i));
         EXPECT_EQ(label->text(), "title" + std::to_string(i));
-        EXPECT_EQ(label->textColor(), i == 3 ? kit::ui::Color::rgb255(223, 199, 206) : kit::ui::Color::rgb255(110, 110, 110));
+        EXPECT_EQ(label->textColor(),
+            i == 3 ? kit::ui::Color::rgb255(223, 199, 206) : kit::ui::Color::rgb255(110, 110, 110));
     }
     tabs->setSelectedIndex(0u);
     auto image3 = std::static_pointer_cast<ImageView>(items[3]->viewWithTag(103));
