@@ -7,6 +7,7 @@
 #include "Custom/FriendUserCell.h"
 #include "Custom/FriendUserView.h"
 #include "kit/foundation/Localized.h"
+#include "tests/Custom/SegmentTestSupport.h"
 
 namespace zelmora::testing {
 namespace {
@@ -163,7 +164,7 @@ TEST_F(ChatFriendsTest, theChatHomeBadgeAndSegments)
     home->setGotoIndex(1);
     show(home);
     EXPECT_EQ(home->segmentedControl()->selectedSegmentIndex(), 1);
-    ASSERT_EQ(home->segmentedControl()->buttons().size(), 2u);
+    ASSERT_EQ(segmentButtons(home->segmentedControl()).size(), 2u);
     ASSERT_NE(home->activeViewController(), nullptr);
     EXPECT_FALSE(std::dynamic_pointer_cast<ChatFriendsTableViewController>(home->activeViewController())); // Contacts.
     home->touchUpInsideSegmentIndex(0);
