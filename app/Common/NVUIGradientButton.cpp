@@ -390,4 +390,14 @@ std::string NVUIGradientButton::accessibilityLabel() const
     return textAccordingToCurrentState().value_or("");
 }
 
+unsigned NVUIGradientButton::accessibilityTraits() const
+{
+    unsigned traits = TraitButton;
+    if (isHighlightedOrSelected())
+        traits |= TraitSelected;
+    if (!isEnabled())
+        traits |= TraitNotEnabled;
+    return traits;
+}
+
 } // namespace zelmora

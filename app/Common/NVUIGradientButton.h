@@ -32,6 +32,8 @@ public:
     using Text = std::optional<std::string>;
     using OptionalColor = std::optional<kit::ui::Color>;
 
+    enum AccessibilityTrait : unsigned { TraitButton = 1, TraitSelected = 2, TraitNotEnabled = 4 };
+
     static std::shared_ptr<NVUIGradientButton> create(kit::ui::Rect frame, int style, double cornerRadius,
         double borderWidth, Text text);
     static std::shared_ptr<NVUIGradientButton> create(kit::ui::Rect frame, double cornerRadius, double borderWidth,
@@ -84,6 +86,8 @@ public:
     void draw(kit::ui::DrawingContext& context) override;
 
     std::string accessibilityLabel() const override;
+    std::string accessibilityHint() const { return accessibilityLabel(); }
+    unsigned accessibilityTraits() const;
 
 protected:
     void performDefaultInit();

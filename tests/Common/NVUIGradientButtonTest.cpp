@@ -148,6 +148,12 @@ TEST_F(GradientButtonTest, titlesPerStateAreCopiesTakenAtCreation)
     untitled->setDisabledText("sold out");
     EXPECT_EQ(drawnBy(*untitled).title, "sold out");
     EXPECT_EQ(untitled->accessibilityLabel(), "sold out");
+    EXPECT_EQ(untitled->accessibilityHint(), "sold out");
+    EXPECT_EQ(untitled->accessibilityTraits(),
+        unsigned(NVUIGradientButton::TraitButton | NVUIGradientButton::TraitNotEnabled));
+    applyState(*untitled, "selected");
+    EXPECT_EQ(untitled->accessibilityTraits(),
+        unsigned(NVUIGradientButton::TraitButton | NVUIGradientButton::TraitSelected));
 }
 
 TEST_F(GradientButtonTest, onlyAValueInUseAsksForARedraw)
