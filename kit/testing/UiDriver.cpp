@@ -2,14 +2,17 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Text.h"
+#include "kit/media/Image.h"
 #include "kit/net/UrlConnection.h"
 #include "kit/testing/ManualClock.h"
 #include "kit/testing/ViewTreePrinter.h"
+#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ButtonPopupView.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/ModalAlertView.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
@@ -117,6 +120,25 @@ std::shared_ptr<View> UiDriver::findByText(std::string_view text) const
         auto texts = textsOf(view);
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     });
+}
+
+bool UiDriver::showsImage(const View& view, std::string_view name)
+{
+    auto picture = dynamic_cast<const ImageView*>(&view);
+    return picture && picture->image() && picture->image()->name() == name;
+}
+
+std::shared_ptr<ImageView> UiDriver::findByImage(std::string_view name) const
+{
+    return std::static_pointer_cast<ImageView>(find([name](const View& view) { return showsImage(view, name); }));
+}
+
+bool UiDriver::isSpinning() const
+{
+    return find([](const View& view) {
+        auto spinner = dynamic_cast<const ActivityIndicatorView*>(&view);
+        return spinner && spinner->isAnimating();
+    }) != nullptr;
 }
 
 std::shared_ptr<View> UiDriver::findByTag(int tag) const

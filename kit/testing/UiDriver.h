@@ -14,6 +14,7 @@
 #include "kit/ui/IndexPath.h"
 #include "kit/ui/SwipeGestureRecognizer.h"
 #include "kit/ui/TableView.h"
+#include "kit/ui/ViewController.h"
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 #include <vector>
 
 namespace kit::ui {
+class ImageView;
 class ScrollView;
 class TabBarController;
 class NavigationController;
@@ -50,11 +52,32 @@ public:
     std::shared_ptr<ui::View> findByText(std::string_view text) const;
     std::shared_ptr<ui::View> findByTag(int tag) const;
     template<typename T>
+    std::vector<std::shared_ptr<T>> findAllByType() const
+    {
+        std::vector<std::shared_ptr<T>> typed;
+        for (auto& shown : findAll([](const ui::View& view) { return dynamic_cast<const T*>(&view) != nullptr; }))
+            typed.push_back(std::static_pointer_cast<T>(std::move(shown)));
+        return typed;
+    }
+    template<typename T>
     std::shared_ptr<T> findByType(size_t index = 0) const
     {
-        auto all = findAll([](const ui::View& view) { return dynamic_cast<const T*>(&view) != nullptr; });
-        return index < all.size() ? std::static_pointer_cast<T>(all[index]) : nullptr;
+        auto all = findAllByType<T>();
+        return index < all.size() ? all[index] : nullptr;
     }
+    // The controller of type T whose view is shown here.
+    template<typename T>
+    std::shared_ptr<T> findController() const
+    {
+        auto shown = find(
+            [](const ui::View& view) { return std::dynamic_pointer_cast<T>(view.viewController()) != nullptr; });
+        return shown ? std::dynamic_pointer_cast<T>(shown->viewController()) : nullptr;
+    }
+    // An image view showing the bundle picture `name`.
+    std::shared_ptr<ui::ImageView> findByImage(std::string_view name) const;
+    static bool showsImage(const ui::View& view, std::string_view name);
+    // Whether an activity indicator turns here.
+    bool isSpinning() const;
     // Every text shown on a view, as findByText matches them.
     static std::vector<std::string> textsOf(const ui::View& view);
 

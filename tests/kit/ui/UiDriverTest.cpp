@@ -1,8 +1,11 @@
 #include "kit/testing/UiDriver.h"
+#include "kit/media/Image.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/ActionSheet.h"
+#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
@@ -147,6 +150,31 @@ TEST_F(UiDriverTest, signsInScrollsToAMemberAndComesBack)
     ASSERT_TRUE(driver.switchTab(1));
     EXPECT_EQ(tabs->selectedViewController(), other);
     EXPECT_FALSE(driver.goBack()); // The second tab has no navigation.
+}
+
+TEST_F(UiDriverTest, findsShownViewsByTypeControllerAndPicture)
+{
+    EXPECT_EQ(driver.findController<SignIn>(), signIn);
+    EXPECT_EQ(driver.findController<MemberList>(), nullptr);
+    EXPECT_EQ(driver.findAllByType<TextField>(),
+        (std::vector<std::shared_ptr<TextField>> { signIn->account, signIn->password }));
+    signIn->account->setHidden(true);
+    EXPECT_EQ(driver.findAllByType<TextField>(), std::vector<std::shared_ptr<TextField>> { signIn->password });
+    EXPECT_EQ(driver.findByType<TextField>(1), nullptr);
+
+    auto lock = ImageView::create({ 0, 300, 20, 20 });
+    lock->setImage(Image::imageNamed("avater-mask-lock"));
+    signIn->view()->addSubview(lock);
+    EXPECT_EQ(driver.findByImage("avater-mask-lock"), lock);
+    EXPECT_EQ(driver.findByImage("avater-mask"), nullptr);
+    lock->setHidden(true);
+    EXPECT_EQ(driver.findByImage("avater-mask-lock"), nullptr);
+
+    auto spinner = ActivityIndicatorView::create(ActivityIndicatorViewStyle::Gray);
+    signIn->view()->addSubview(spinner);
+    EXPECT_FALSE(driver.isSpinning());
+    spinner->startAnimating();
+    EXPECT_TRUE(driver.isSpinning());
 }
 
 TEST_F(UiDriverTest, failuresSayWhatStoodInTheWay)
