@@ -12,6 +12,7 @@
 #include "Modal/InterceptProducts.h"
 #include "Modal/UserInfo.h"
 #include "Relations/RelationScreens.h"
+#include "tests/Common/EmptyContentTestSupport.h"
 #include "tests/Parent/FakePurchaseEngine.h"
 #include "tests/Parent/SignedInScreensTest.h"
 
@@ -57,14 +58,6 @@ protected:
     {
         registerRelationScreens(ScreenRegistry::shared());
         standIn({ "UserInfoViewController", "ChatViewController", "FocusMailReadController" }, opened);
-    }
-
-    // What the screen's placeholder says; "(hidden)" when none shows. Looked for among the
-    // screen's own views, so an alert up in its own window does not hide it.
-    static std::string placeholderText(kit::ui::ViewController& screen)
-    {
-        auto placeholder = kit::testing::UiDriver(screen.view()).findByType<EmptyContentView>();
-        return placeholder ? placeholder->text()->text() : "(hidden)";
     }
 
     // The members a table lists, top to bottom, by the nickname each row shows: these tests name

@@ -14,6 +14,7 @@
 #include "Handoff/SearchResultScreen.h"
 #include "Modal/UserInfo.h"
 #include "Search/SearchScreens.h"
+#include "tests/Common/EmptyContentTestSupport.h"
 #include "tests/Parent/FakePurchaseEngine.h"
 #include "tests/Parent/SignedInScreensTest.h"
 
@@ -77,13 +78,6 @@ inline bool endsInLoadMore(kit::ui::TableView& table)
     auto source = table.dataSource();
     auto last = rows > 0 && source ? source->cellForRowAtIndexPath(table, { 0, rows - 1 }) : nullptr;
     return last && kit::testing::UiDriver(last).findByText(kit::localized("more_value"));
-}
-
-// The text of the placeholder a list shows in place of members, or "(hidden)" while it shows none.
-inline std::string placeholderText(kit::ui::ViewController& list)
-{
-    auto empty = kit::testing::UiDriver(list.view()).findByType<EmptyContentView>();
-    return empty ? empty->text()->text() : "(hidden)";
 }
 
 class SearchScreensTest : public SignedInScreensTest {
