@@ -6,9 +6,9 @@
 
 #include "tests/Fate/FateTestSupport.h"
 
-#include "Common/EmptyContentView.h"
 #include "Fate/HurtView.h"
 #include "Handoff/AppDelegateServices.h"
+#include "tests/Common/EmptyContentTestSupport.h"
 
 #include "kit/foundation/TimeZone.h"
 #include "kit/ui/NavigationController.h"
@@ -77,11 +77,7 @@ protected:
     std::shared_ptr<kit::ui::ViewController> top() const { return navigation->topViewController(); }
 
     // Whether the notice of an empty or failed list shows, saying `shown`.
-    bool noticeSays(const std::string& shown) const
-    {
-        auto notice = driver.findByType<EmptyContentView>();
-        return notice && kit::testing::UiDriver(notice).findByText(shown);
-    }
+    bool noticeSays(const std::string& shown) const { return placeholderText(*top()) == shown; }
     // Whether the broken-heart card shows, saying `shown`.
     bool hurtSays(const std::string& shown) const
     {

@@ -1,6 +1,5 @@
 #include "Square/BroadcastViewController.h"
 
-#include "Common/EmptyContentView.h"
 #include "Custom/LoadMoreCell.h"
 #include "Handoff/BigImageViewer.h"
 #include "Handoff/PhotoPicker.h"
@@ -9,6 +8,7 @@
 #include "Square/BroadcastCell.h"
 #include "Square/BroadcastCustomView.h"
 #include "Square/BroadcastUsersReply.h"
+#include "tests/Common/EmptyContentTestSupport.h"
 #include "tests/Parent/OverlayTestSupport.h"
 
 #include "kit/foundation/DateFormatter.h"
@@ -155,7 +155,6 @@ protected:
     int rows() const { return screen->tableView()->numberOfRowsInSection(0); }
     std::vector<std::string> rowTexts(int row) { return kit::testing::UiDriver::textsOf(*cellAt(row)->customView()); }
     std::shared_ptr<kit::ui::Image> rowPhoto(int row) { return cellAt(row)->customView()->uploadImageView()->image(); }
-    std::shared_ptr<EmptyContentView> notice() const { return driver.findByType<EmptyContentView>(); }
 
     kit::testing::UiPlatformReset platform;
     kit::testing::FakeTransport fake;
@@ -231,7 +230,7 @@ TEST_F(BroadcastViewControllerTest, aRefusedOrFailedPageStepsBackAndAnEmptyListS
     ASSERT_TRUE(driver.selectRow(screen->tableView(), { 0, 1 }));
     driver.wait(0.1);
     EXPECT_FALSE(shownTip(screen.get()).empty()) << "the error text";
-    EXPECT_FALSE(notice()) << "rows stay listed";
+    EXPECT_EQ(placeholderText(*screen), "(hidden)") << "rows stay listed";
     EXPECT_EQ(rows(), 2);
     EXPECT_TRUE(screen->navigationItem()->rightBarButtonItem()->isEnabled());
     driver.wait(3); // The tip goes.
@@ -255,8 +254,7 @@ TEST_F(BroadcastViewControllerTest, aRefusedOrFailedPageStepsBackAndAnEmptyListS
         SCOPED_TRACE(c.name);
         pages["1"] = c.reply;
         open();
-        ASSERT_TRUE(notice());
-        EXPECT_EQ(notice()->text()->text(), kit::localized(c.text));
+        EXPECT_EQ(placeholderText(*screen), kit::localized(c.text));
     }
 }
 

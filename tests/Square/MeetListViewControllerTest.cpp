@@ -1,13 +1,12 @@
 #include "Square/MeetListViewController.h"
 
-#include "Common/EmptyContentView.h"
 #include "Custom/UserInfoCell.h"
 #include "Square/MeetReply.h"
+#include "tests/Common/EmptyContentTestSupport.h"
 #include "tests/Square/MeetTestSupport.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 
 namespace zelmora::testing {
@@ -39,8 +38,6 @@ protected:
         auto cell = list->tableView()->cellForRowAtIndexPath({ 0, row });
         return cell && kit::testing::UiDriver(cell).findByText(text);
     }
-
-    std::shared_ptr<EmptyContentView> notice() const { return driver.findByType<EmptyContentView>(); }
 
     // The load-more row exists once the member has scrolled to the end.
     void loadMore()
@@ -111,14 +108,13 @@ TEST_F(MeetListViewControllerTest, aPullDownReplacesTheListAndARefusalLeavesTheN
     EXPECT_EQ(pagesAsked().back(), "1");
     ASSERT_EQ(rows(), 2);
     EXPECT_TRUE(rowShows(0, "Member 50"));
-    EXPECT_FALSE(notice());
+    EXPECT_EQ(placeholderText(*list), "(hidden)");
 
     replies["listmeet"] = kit::testing::FakeReply::json(R"({"retcode":0})");
     list->reloadTableViewDataSource();
     run();
     EXPECT_EQ(rows(), 0);
-    ASSERT_TRUE(notice());
-    EXPECT_EQ(notice()->text()->text(), kit::localized("more_meet_empty"));
+    EXPECT_EQ(placeholderText(*list), kit::localized("more_meet_empty"));
 }
 
 TEST_F(MeetListViewControllerTest, aRowOpensTheProfileAndItsButtonTheGiftOffer)

@@ -1,10 +1,10 @@
 #include "Square/MeetViewController.h"
 
-#include "Common/EmptyContentView.h"
 #include "Common/ZelmoraLocalData.h"
 #include "Handoff/NamedEvents.h"
 #include "Square/MeetExpiredView.h"
 #include "Square/MeetListViewController.h"
+#include "tests/Common/EmptyContentTestSupport.h"
 #include "tests/Square/MeetTestSupport.h"
 
 #include "kit/foundation/Archive.h"
@@ -295,9 +295,7 @@ TEST_F(MeetViewControllerTest, aFailedOrRefusedBatchShowsItsNotice)
             EXPECT_EQ(shownTip(meet.get()), c.tip);
         else
             EXPECT_FALSE(shownTip(meet.get()).empty());
-        auto notice = onScreen().findByType<EmptyContentView>();
-        ASSERT_TRUE(notice);
-        EXPECT_EQ(notice->text()->text(), kit::localized(c.notice));
+        EXPECT_EQ(placeholderText(*meet), kit::localized(c.notice));
         advance(2);
         EXPECT_EQ(badge(), "") << "no countdown without cards";
         leave();
