@@ -9,7 +9,7 @@
 #include "kit/media/TextMeasurer.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/Label.h"
-#include "tests/Common/WaitingAlertTestSupport.h"
+#include "tests/Parent/OverlayTestSupport.h"
 
 namespace zelmora::testing {
 namespace {
@@ -26,11 +26,7 @@ protected:
         show(screen);
     }
     std::vector<std::string> rowUids() const { return uidsOf(screen->entries()); }
-    std::string tip() const
-    {
-        const auto& tip = screen->tipViewCtr();
-        return tip && !tip->view()->isHidden() ? tipText(*tip) : std::string();
-    }
+    std::string tip() const { return shownTip(screen.get()); }
 
     std::shared_ptr<ChatOnlineTableViewController> screen;
 };

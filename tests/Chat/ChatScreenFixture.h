@@ -22,7 +22,7 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/Window.h"
-#include "tests/Common/WaitingAlertTestSupport.h"
+#include "tests/Parent/OverlayTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -145,11 +145,7 @@ protected:
     }
 
     // The tip box's text while it shows.
-    std::string notice() const
-    {
-        const auto& tip = screen->tipViewCtr();
-        return tip && !tip->view()->isHidden() ? tipText(*tip) : std::string();
-    }
+    std::string notice() const { return shownTip(screen.get()); }
     static std::shared_ptr<kit::ui::ButtonPopupView> shownPopup()
     {
         return std::dynamic_pointer_cast<kit::ui::ButtonPopupView>(kit::ui::AlertPresenter::shared().topView());

@@ -3,7 +3,7 @@
 #include "Common/TextViewCell.h"
 #include "Fate/SetMatchViewController.h"
 #include "More/MoreSetViewController.h"
-#include "tests/Common/WaitingAlertTestSupport.h"
+#include "tests/Parent/OverlayTestSupport.h"
 
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/FileManager.h"
@@ -79,11 +79,7 @@ protected:
         page->navigationItem()->rightBarButtonItem()->performAction();
         run();
     }
-    std::string notice() const
-    {
-        const auto& tip = page->tipViewCtr();
-        return tip && !tip->view()->isHidden() ? tipText(*tip) : std::string();
-    }
+    std::string notice() const { return shownTip(page.get()); }
     void expectMemory(bool systemSetting, const std::optional<std::string>& content)
     {
         EXPECT_EQ(share().getMatchSetting(), systemSetting);
