@@ -99,10 +99,7 @@ struct ChatPanelsTest : zelmora::testing::ChatLayoutFixture {
     }
     static std::shared_ptr<kit::ui::View> arrow(const std::shared_ptr<ChatFaceKeyboard>& keyboard)
     {
-        return kit::testing::UiDriver(keyboard).find([](const kit::ui::View& view) {
-            auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
-            return picture && picture->image() && picture->image()->name() == "face_arrow";
-        });
+        return kit::testing::UiDriver(keyboard).findByImage("face_arrow");
     }
     // The names of the pictures the grid draws, in order.
     static std::vector<std::string> drawnNames(const std::shared_ptr<ChatFaceKeyboard>& keyboard)

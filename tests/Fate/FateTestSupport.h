@@ -166,20 +166,11 @@ protected:
     // The pictures of the bundle's image `name` that show, in the order of the view tree.
     std::vector<std::shared_ptr<kit::ui::ImageView>> pictures(const char* name) const
     {
-        const auto image = kit::ui::Image::imageNamed(name);
-        std::vector<std::shared_ptr<kit::ui::ImageView>> found;
-        for (const auto& view : driver.findAll([&image](const kit::ui::View& view) {
-                 const auto* shown = dynamic_cast<const kit::ui::ImageView*>(&view);
-                 return shown && image && shown->image() == image;
-             }))
-            found.push_back(std::static_pointer_cast<kit::ui::ImageView>(view));
+        auto found = driver.findAllByType<kit::ui::ImageView>();
+        std::erase_if(found, [name](const auto& view) { return !kit::testing::UiDriver::showsImage(*view, name); });
         return found;
     }
-    std::shared_ptr<kit::ui::ImageView> picture(const char* name) const
-    {
-        auto found = pictures(name);
-        return found.empty() ? nullptr : found.front();
-    }
+    std::shared_ptr<kit::ui::ImageView> picture(const char* name) const { return driver.findByImage(name); }
 
     kit::testing::UiPlatformReset platform;
     kit::testing::FakeTransport fake;

@@ -177,10 +177,7 @@ TEST_F(FocusInfoViewTest, newPhotosShowThreeThumbnailsAndOpenThePagerAtTheOneTap
     ASSERT_EQ(cells.size(), 5u);
     EXPECT_EQ(cells[2]->frame(), (kit::ui::Rect { 150, 9, 60, 73 }));
     EXPECT_EQ(cells[3]->frame(), kit::ui::Rect {});
-    EXPECT_FALSE(kit::testing::UiDriver(view).find([](const kit::ui::View& shownView) {
-        auto picture = dynamic_cast<const kit::ui::ImageView*>(&shownView);
-        return picture && picture->image() && picture->image()->name() == "no_photo_list";
-    })) << "no empty-album tip over photos";
+    EXPECT_FALSE(kit::testing::UiDriver(view).findByImage("no_photo_list")) << "no empty-album tip over photos";
 
     tap(cells[1]->contactButton());
     ASSERT_TRUE(viewer);

@@ -63,12 +63,6 @@ protected:
     kit::testing::UiDriver onScreen() const { return kit::testing::UiDriver(meet->view()); }
     std::shared_ptr<MeetExpiredView> overlay() const { return onScreen().findByType<MeetExpiredView>(); }
 
-    static bool pictured(const kit::ui::View& view, std::string_view name)
-    {
-        auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
-        return picture && picture->image() && picture->image()->name() == name;
-    }
-
     // The overlay's six digits by their pictures' names ("more_meet_<d>.png").
     std::string digits() const
     {
@@ -85,7 +79,7 @@ protected:
     // The seconds left for the card, on the clock picture.
     std::string badge() const
     {
-        auto clock = onScreen().find([](const kit::ui::View& view) { return pictured(view, "more_meet_timebg"); });
+        auto clock = onScreen().findByImage("more_meet_timebg");
         auto label = clock ? kit::testing::UiDriver(clock).findByType<kit::ui::Label>() : nullptr;
         return label ? label->text() : "?";
     }
@@ -94,7 +88,8 @@ protected:
     // picture view in front.
     std::shared_ptr<kit::ui::ImageView> cardOnTop() const
     {
-        auto frames = onScreen().findAll([](const kit::ui::View& view) { return pictured(view, "more_meet_bolder"); });
+        auto frames = onScreen().findAll(
+            [](const kit::ui::View& view) { return kit::testing::UiDriver::showsImage(view, "more_meet_bolder"); });
         if (frames.empty() || frames.back()->subviews().empty())
             return nullptr;
         return std::dynamic_pointer_cast<kit::ui::ImageView>(frames.back()->subviews().back());

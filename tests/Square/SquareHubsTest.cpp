@@ -7,12 +7,10 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
-#include "kit/media/Image.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Device.h"
-#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/PageControl.h"
@@ -83,10 +81,7 @@ protected:
 
     static bool showsNewBadge(const std::shared_ptr<CategoryButton>& tile)
     {
-        return kit::testing::UiDriver(tile).find([](const kit::ui::View& view) {
-            auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
-            return picture && picture->image() && picture->image()->name() == "square_new";
-        }) != nullptr;
+        return kit::testing::UiDriver(tile).findByImage("square_new") != nullptr;
     }
 
     // The screen pushed last and whether it hides the tab bar, then back to the hub.

@@ -5,7 +5,6 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 
 namespace zelmora::testing {
@@ -162,11 +161,7 @@ TEST_F(TogetherSearchViewControllerTest, theSearchReplyDecidesWhatShows)
         EXPECT_FALSE(showsKey("square_togther_unlove"));
         EXPECT_EQ(showsKey("photo_empty_avatar_ok"), c.offersUpload);
         EXPECT_FALSE(showsKey("square_together_gainAgain"));
-        EXPECT_EQ(driver.find([](const kit::ui::View& view) {
-            auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
-            return picture && picture->image() && picture->image()->name() == "sex_m";
-        }) != nullptr,
-            c.sexPicture);
+        EXPECT_EQ(driver.findByImage("sex_m") != nullptr, c.sexPicture);
         navigation->popViewControllerAnimated(false);
         run();
     }
