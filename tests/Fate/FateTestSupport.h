@@ -71,16 +71,25 @@ public:
     std::vector<FateReport> reports;
 };
 
+// Every text a member reads in a row, in the order of its view tree.
+inline std::vector<std::string> cellTexts(const std::shared_ptr<kit::ui::View>& cell)
+{
+    std::vector<std::string> texts;
+    const auto hasText = [](const kit::ui::View& view) { return !kit::testing::UiDriver::textsOf(view).empty(); };
+    for (const auto& view : kit::testing::UiDriver(cell).findAll(hasText)) {
+        for (auto& shown : kit::testing::UiDriver::textsOf(*view))
+            texts.push_back(std::move(shown));
+    }
+    return texts;
+}
+
 // Every text a member reads in the rows a table shows now, row by row.
 inline std::vector<std::string> rowTexts(kit::ui::TableView& table)
 {
     std::vector<std::string> texts;
-    const auto hasText = [](const kit::ui::View& view) { return !kit::testing::UiDriver::textsOf(view).empty(); };
     for (const auto& cell : table.visibleCells()) {
-        for (const auto& view : kit::testing::UiDriver(cell).findAll(hasText)) {
-            for (auto& shown : kit::testing::UiDriver::textsOf(*view))
-                texts.push_back(std::move(shown));
-        }
+        auto shown = cellTexts(cell);
+        texts.insert(texts.end(), shown.begin(), shown.end());
     }
     return texts;
 }

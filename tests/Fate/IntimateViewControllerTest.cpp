@@ -8,6 +8,7 @@
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/DeviceInfo.h"
 #include "Modal/UserInfo.h"
+#include "tests/Fate/FateTestSupport.h"
 #include "tests/Parent/FakePurchaseEngine.h"
 #include "tests/Parent/OverlayTestSupport.h"
 #include "tests/Parent/RecordingFrame.h"
@@ -172,16 +173,8 @@ protected:
     }
     std::vector<std::string> textsOfRow(int index) const
     {
-        std::vector<std::string> texts;
         auto cell = cellAt(index);
-        if (!cell)
-            return texts;
-        const auto hasText = [](const kit::ui::View& view) { return !kit::testing::UiDriver::textsOf(view).empty(); };
-        for (const auto& view : kit::testing::UiDriver(cell).findAll(hasText)) {
-            for (auto& shown : kit::testing::UiDriver::textsOf(*view))
-                texts.push_back(shown);
-        }
-        return texts;
+        return cell ? cellTexts(cell) : std::vector<std::string>();
     }
     // The names the member rows show, top to bottom.
     std::vector<std::string> listed() const
