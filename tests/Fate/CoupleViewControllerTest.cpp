@@ -105,14 +105,7 @@ protected:
     // The buttons show only while nothing wiggles.
     bool buttonsShown() const { return button("match_next_user") != nullptr; }
     bool scoreShown() const { return picture("square_couple_heart") != nullptr; }
-    bool photoFetched(const std::string& path) const
-    {
-        for (const auto& request : fake.requests()) {
-            if (request.path == path)
-                return true;
-        }
-        return false;
-    }
+    bool photoFetched(const std::string& path) const { return !fake.requestsTo(path).empty(); }
     void changePhoto()
     {
         const auto camera = kit::ui::Image::imageNamed("square_couple_photo");
