@@ -237,8 +237,8 @@ TEST_F(BroadcastViewControllerTest, aRefusedOrFailedPageStepsBackAndAnEmptyListS
     ASSERT_TRUE(driver.selectRow(screen->tableView(), { 0, 1 }));
     driver.wait(0.1);
     std::vector<std::string> pagesAsked;
-    for (const auto& query : listQueries())
-        pagesAsked.push_back(query.substr(query.find("&p=") + 3, 1));
+    for (const auto& request : fake.requestsTo(kListPath))
+        pagesAsked.push_back(pageAsked(request));
     EXPECT_EQ(pagesAsked, (std::vector<std::string> { "1", "2", "2", "2" })) << "a refused or failed page steps back";
 
     struct Case {
