@@ -23,6 +23,7 @@
 #include "kit/ui/Label.h"
 
 using namespace zelmora;
+using zelmora::testing::eventually;
 
 namespace {
 
@@ -43,17 +44,9 @@ protected:
         zelmora::testing::resetAudio();
     }
 
-    static bool eventually(const std::function<bool()>& done) { return kit::RunLoop::main().runUntil(done, 20); }
     std::shared_ptr<ChatRecordView> recordingOverlay() const
     {
         return kit::testing::UiDriver(screen->view()).findByType<ChatRecordView>();
-    }
-    // The seconds the overlay shows while a clip records.
-    std::string shownSeconds() const
-    {
-        auto overlay = recordingOverlay();
-        auto label = overlay ? std::dynamic_pointer_cast<kit::ui::Label>(overlay->viewWithTag(101)) : nullptr;
-        return label ? label->text() : "";
     }
     static std::filesystem::path clipFile(const std::string& id)
     {
@@ -79,7 +72,7 @@ protected:
             EXPECT_TRUE(eventually([&] { return !recordingOverlay(); })) << "the limit finished the clip";
         } else {
             auto heard = kit::format("%ds", static_cast<int>(seconds));
-            EXPECT_TRUE(eventually([&] { return shownSeconds() == heard; })) << heard;
+            EXPECT_TRUE(eventually([&] { return zelmora::testing::shownSeconds(recordingOverlay()) == heard; })) << heard;
         }
         button->setHighlighted(false);
         button->sendActionsForControlEvents(

@@ -1,4 +1,5 @@
 #include "NewAudio/ChatRecordView.h"
+#include "tests/NewAudio/VoiceTestSupport.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
@@ -22,11 +23,7 @@ protected:
         return std::static_pointer_cast<kit::ui::ImageView>(ui.findByTag(100))->image()->name();
     }
     // The seconds as seen: nothing while the label blinks off.
-    std::string seconds() const
-    {
-        auto label = std::static_pointer_cast<kit::ui::Label>(ui.findByTag(101));
-        return label ? label->text() : "";
-    }
+    std::string seconds() const { return zelmora::testing::shownSeconds(overlay); }
     double progress() const { return std::static_pointer_cast<kit::ui::ProgressView>(ui.findByTag(102))->progress(); }
     std::shared_ptr<kit::ui::Label> tip(const char* key) const
     {

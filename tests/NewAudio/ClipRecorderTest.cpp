@@ -89,7 +89,6 @@ protected:
         EXPECT_FALSE(kit::FileManager::writeFileAtomically(path, clipBytes(10)).isError());
         return path;
     }
-    static bool eventually(const std::function<bool()>& done) { return kit::RunLoop::main().runUntil(done, 20); }
     static std::string tooShort() { return "tip " + kit::localized("chat_record_time_notenough"); }
 
     std::shared_ptr<kit::ui::Button> button;

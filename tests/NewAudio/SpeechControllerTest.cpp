@@ -26,7 +26,6 @@ protected:
         resetAudio();
     }
 
-    static bool eventually(const std::function<bool()>& done) { return kit::RunLoop::main().runUntil(done, 20); }
     std::filesystem::path speechFolder() const { return ZelmoraLocalData::getCurrentUserStoreageSubDirectory("Speech"); }
     std::filesystem::path putClip(const std::string& id, int frames = 10)
     {

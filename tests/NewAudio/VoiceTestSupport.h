@@ -6,6 +6,7 @@
 // write what they hear as lines.
 
 #include "NewAudio/AmrFormat.h"
+#include "NewAudio/ChatRecordView.h"
 #include "NewAudio/Depend/pcm/AmrClipFormat.h"
 #include "NewAudio/SpeechControllerDelegate.h"
 
@@ -19,10 +20,13 @@
 #include "kit/media/ScriptedAudioInput.h"
 #include "kit/testing/AudioSignals.h"
 #include "kit/testing/TestSupport.h"
+#include "kit/testing/UiDriver.h"
+#include "kit/ui/Label.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +55,18 @@ inline std::shared_ptr<kit::media::ScriptedAudioInput> useMicrophone(std::vector
     auto microphone = std::make_shared<kit::media::ScriptedAudioInput>(std::move(signal), pace);
     kit::media::AudioDevices::shared().setInput(microphone);
     return microphone;
+}
+
+// Runs the main loop, waiting in real time for the audio threads, until `done` holds.
+inline bool eventually(const std::function<bool()>& done) { return kit::RunLoop::main().runUntil(done, 20); }
+
+// The seconds a recording overlay shows, as a member sees them: nothing while the label blinks off.
+inline std::string shownSeconds(const std::shared_ptr<ChatRecordView>& overlay)
+{
+    constexpr int kSecondsTag = 101;
+    auto shown = overlay ? kit::testing::UiDriver(overlay).findByTag(kSecondsTag) : nullptr;
+    auto label = std::dynamic_pointer_cast<kit::ui::Label>(shown);
+    return label ? label->text() : "";
 }
 
 inline std::shared_ptr<kit::media::RecordingAudioOutput> useLoudspeaker(
@@ -144,8 +160,6 @@ protected:
     VoiceTest() { resetAudio(); }
     ~VoiceTest() override { resetAudio(); }
 
-    // Runs the main loop, waiting in real time for the audio threads, until `done` holds.
-    static bool eventually(const std::function<bool()>& done) { return kit::RunLoop::main().runUntil(done, 20); }
     // Lets `seconds` of sound pass and waits until the capture reports have caught up.
     bool record(double seconds, const EngineLog& log)
     {
