@@ -10,6 +10,7 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/Label.h"
 
@@ -60,16 +61,9 @@ protected:
         return std::dynamic_pointer_cast<UnReadUserCell>(screen->tableView()->cellForRowAtIndexPath({ 0, index }));
     }
     // What the row draws: its texts in order, and the names of its pictures.
-    static std::vector<std::string> drawn(const UnReadUserCell& cell)
+    static std::vector<std::string> drawn(const std::shared_ptr<UnReadUserCell>& cell)
     {
-        std::shared_ptr<UnReadUserView> row; // In the cell's content view.
-        for (const auto& content : cell.subviews()) {
-            for (const auto& child : content->subviews()) {
-                if (auto found = std::dynamic_pointer_cast<UnReadUserView>(child))
-                    row = found;
-            }
-        }
-        auto& view = *row;
+        auto& view = *kit::testing::UiDriver(cell).findByType<UnReadUserView>();
         kit::ui::DrawingContext context(view.bounds());
         view.draw(context);
         std::vector<std::string> items;
@@ -81,7 +75,7 @@ protected:
         }
         return items;
     }
-    static bool draws(const UnReadUserCell& cell, const std::string& item)
+    static bool draws(const std::shared_ptr<UnReadUserCell>& cell, const std::string& item)
     {
         auto items = drawn(cell);
         return std::find(items.begin(), items.end(), item) != items.end();
@@ -123,10 +117,10 @@ TEST_F(ConversationTest, rowsComeOnlineEntryFirstThenNoticesAndPartnersAndOnlyMe
 
     auto cell = cellAt(2);
     ASSERT_TRUE(cell);
-    EXPECT_TRUE(draws(*cell, "Mei"));
-    EXPECT_TRUE(draws(*cell, "are you there?"));
-    EXPECT_TRUE(draws(*cell, "2")) << "the unread badge";
-    EXPECT_FALSE(draws(*cellAt(0), "image red_circle"));
+    EXPECT_TRUE(draws(cell, "Mei"));
+    EXPECT_TRUE(draws(cell, "are you there?"));
+    EXPECT_TRUE(draws(cell, "2")) << "the unread badge";
+    EXPECT_FALSE(draws(cellAt(0), "image red_circle"));
 
     // A reload takes the names from the rows shown and asks nobody.
     screen->reloadTableViewDataSource();
@@ -150,7 +144,7 @@ TEST_F(ConversationTest, eventsMoveRowsToTheTopCountUnreadAndAddPartners)
     EXPECT_EQ(rowUids(), (std::vector<std::string> { "9001", "3", "9003" }));
     EXPECT_EQ(row(9001)->unreadMsgNumber, 2u);
     EXPECT_EQ(row(9001)->mostRecentMessage, "again");
-    EXPECT_TRUE(draws(*cellAt(0), "again"));
+    EXPECT_TRUE(draws(cellAt(0), "again"));
 
     // A stored friend without a row comes from the store; a stranger is named by the message and
     // then by the names answer.
@@ -169,7 +163,7 @@ TEST_F(ConversationTest, eventsMoveRowsToTheTopCountUnreadAndAddPartners)
     kit::RunLoop::main().advance(1);
     settle();
     EXPECT_EQ(row(9100)->nickName, "Nova Li");
-    EXPECT_TRUE(draws(*cellAt(0), "Nova Li"));
+    EXPECT_TRUE(draws(cellAt(0), "Nova Li"));
 
     // Opening a chat zeroes its count.
     hub->beginChatWith(9001);
