@@ -133,11 +133,7 @@ struct ChatPanelsTest : zelmora::testing::ChatLayoutFixture {
 
     static std::vector<std::shared_ptr<kit::ui::Button>> keysOf(const std::shared_ptr<ChatMoreKeyboard>& more)
     {
-        std::vector<std::shared_ptr<kit::ui::Button>> keys;
-        for (const auto& view : kit::testing::UiDriver(more).findAll(
-                 [](const kit::ui::View& view) { return dynamic_cast<const kit::ui::Button*>(&view) != nullptr; }))
-            keys.push_back(std::static_pointer_cast<kit::ui::Button>(view));
-        return keys;
+        return kit::testing::UiDriver(more).findAllByType<kit::ui::Button>();
     }
 
     // The strip shows two tabs at a time: it is scrolled to the tab first.

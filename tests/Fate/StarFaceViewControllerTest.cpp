@@ -87,9 +87,7 @@ protected:
     {
         const auto similar = text("square_simliar");
         std::vector<std::string> shown;
-        for (const auto& view :
-            driver.findAll([](const kit::ui::View& view) { return dynamic_cast<const kit::ui::Label*>(&view); })) {
-            auto label = std::static_pointer_cast<kit::ui::Label>(view);
+        for (const auto& label : driver.findAllByType<kit::ui::Label>()) {
             if (label->text().rfind(similar, 0) == 0)
                 shown.push_back(label->text());
         }
@@ -100,7 +98,7 @@ protected:
     size_t photosShown() const
     {
         size_t shown = 0;
-        for (size_t index = 0; auto circle = driver.findByType<StarImageView>(index); ++index)
+        for (const auto& circle : driver.findAllByType<StarImageView>())
             shown += kit::testing::UiDriver(circle).findByType<kit::ui::ImageView>(1)->image() ? 1 : 0;
         return shown;
     }
