@@ -148,11 +148,7 @@ protected:
     // The greeting whose view lies over the window, while one runs.
     std::shared_ptr<FateSender> shownSender() const
     {
-        for (const auto& view : appDelegate->m_window->subviews()) {
-            if (auto sender = std::dynamic_pointer_cast<FateSender>(view->viewController()))
-                return sender;
-        }
-        return nullptr;
+        return kit::testing::UiDriver(appDelegate->m_window).findController<FateSender>();
     }
     std::shared_ptr<kit::ui::View> senderView() const
     {
