@@ -72,7 +72,8 @@ protected:
             EXPECT_TRUE(eventually([&] { return !recordingOverlay(); })) << "the limit finished the clip";
         } else {
             auto heard = kit::format("%ds", static_cast<int>(seconds));
-            EXPECT_TRUE(eventually([&] { return zelmora::testing::shownSeconds(recordingOverlay()) == heard; })) << heard;
+            EXPECT_TRUE(eventually([&] { return zelmora::testing::shownSeconds(recordingOverlay()) == heard; }))
+                << heard;
         }
         button->setHighlighted(false);
         button->sendActionsForControlEvents(

@@ -58,7 +58,10 @@ inline std::shared_ptr<kit::media::ScriptedAudioInput> useMicrophone(std::vector
 }
 
 // Runs the main loop, waiting in real time for the audio threads, until `done` holds.
-inline bool eventually(const std::function<bool()>& done) { return kit::RunLoop::main().runUntil(done, 20); }
+inline bool eventually(const std::function<bool()>& done)
+{
+    return kit::RunLoop::main().runUntil(done, 20);
+}
 
 // The seconds a recording overlay shows, as a member sees them: nothing while the label blinks off.
 inline std::string shownSeconds(const std::shared_ptr<ChatRecordView>& overlay)
