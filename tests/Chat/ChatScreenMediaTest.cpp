@@ -20,7 +20,6 @@
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
-#include "kit/ui/Label.h"
 
 using namespace zelmora;
 using zelmora::testing::eventually;
