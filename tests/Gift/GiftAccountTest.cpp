@@ -1,8 +1,8 @@
-#include "Common/EmptyContentView.h"
 #include "Gift/GiftAccountTableView.h"
 #include "Gift/GiftAccountViewController.h"
 #include "Gift/GiftShowView.h"
 #include "Gift/GiftShowViewController.h"
+#include "tests/Common/EmptyContentTestSupport.h"
 #include "tests/Gift/GiftTestSupport.h"
 
 #include "kit/ui/Button.h"
@@ -138,7 +138,7 @@ TEST_F(GiftAccountTest, eachGiftGivenLowersItsCountAndAnEmptyGroupLeavesTheBox)
         EXPECT_EQ(roses->amount, 2 - given);
     }
     EXPECT_EQ(table(*box)->numberOfSections(), 0);
-    EXPECT_TRUE(kit::testing::UiDriver(box->view()).findByType<EmptyContentView>()) << "the empty box says so";
+    EXPECT_NE(placeholderText(*box), "(hidden)") << "the empty box says so";
 }
 
 TEST_F(GiftAccountTest, withoutAReceiverATileOnlyShowsTheGift)

@@ -7,10 +7,10 @@
 #include "Gift/GiftStoreViewController.h"
 #include "Handoff/NamedEvents.h"
 #include "Modal/ChatMessage.h"
+#include "tests/Common/EmptyContentTestSupport.h"
 #include "tests/Gift/GiftTestSupport.h"
 #include "tests/Parent/FakePurchaseEngine.h"
 
-#include "Common/EmptyContentView.h"
 #include "kit/foundation/Boxed.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DrawingContext.h"
@@ -104,7 +104,7 @@ TEST_F(GiftStoreAndPackTest, theShopShowsTheFirstHotGroupAndItsCategories)
     EXPECT_TRUE(groupCell(shop, "Hot"));
     EXPECT_FALSE(groupCell(shop, "Second")) << "only the first hot group shows";
     EXPECT_EQ(table(shop)->numberOfRowsInSection(0), 2);
-    EXPECT_FALSE(kit::testing::UiDriver(shop->view()).findByType<EmptyContentView>());
+    EXPECT_EQ(placeholderText(*shop), "(hidden)");
     // Pictures: the hot group's and the first category's; an empty address starts nothing.
     EXPECT_FALSE(fake.requestsTo("/gifts/hot.png").empty());
     EXPECT_FALSE(fake.requestsTo("/gifts/c1.png").empty());

@@ -1,8 +1,8 @@
 #include "Profile/TrustViewController.h"
 
-#include "Common/EmptyContentView.h"
 #include "Profile/SpiderView.h"
 #include "Profile/TrustHeaderView.h"
+#include "tests/Common/EmptyContentTestSupport.h"
 #include "tests/Profile/ProfilePageTestSupport.h"
 
 #include "kit/foundation/Format.h"
@@ -54,12 +54,6 @@ protected:
         run();
         return page;
     }
-    // The text of the page's "nothing to show" view, while it shows.
-    std::string tip() const
-    {
-        auto empty = driver.findByType<EmptyContentView>();
-        return empty ? empty->text()->text() : std::string();
-    }
     std::shared_ptr<kit::ui::TableView> table() const { return driver.findByType<kit::ui::TableView>(); }
     // The title of each row, without its score.
     std::vector<std::string> rowTitles() const
@@ -88,7 +82,7 @@ TEST_F(TrustViewControllerTest, theReplyGivesSevenScoresAndRowsOnTheOwnPageOnly)
     EXPECT_EQ(queriesTo(kTrustPath), std::vector<std::string> { "uid=4242&token=t1&toid=4242" });
     EXPECT_EQ(own->title(), text("trust_title_me"));
     EXPECT_EQ(rowTitles(), titles({ "reply", "read", "complete", "photo" }));
-    EXPECT_EQ(tip(), "");
+    EXPECT_EQ(placeholderText(*own), "(hidden)");
     auto chart = driver.findByType<TrustHeaderView>();
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->frame().size.height, 345);
@@ -97,11 +91,11 @@ TEST_F(TrustViewControllerTest, theReplyGivesSevenScoresAndRowsOnTheOwnPageOnly)
     EXPECT_EQ(cell->textLabel()->text(), text("trust_reply") + " 80%");
     EXPECT_EQ(cell->detailTextLabel()->text(), text("trust_reply_go"));
 
-    openTrust(kThem);
+    auto theirs = openTrust(kThem);
     EXPECT_EQ(queriesTo(kTrustPath), std::vector<std::string> { "uid=4242&token=t1&toid=77" });
     EXPECT_TRUE(rowTitles().empty());
     EXPECT_TRUE(driver.findByType<TrustHeaderView>()) << "another member's page shows the chart";
-    EXPECT_EQ(tip(), "");
+    EXPECT_EQ(placeholderText(*theirs), "(hidden)");
 }
 
 TEST_F(TrustViewControllerTest, fullScoresFailuresAndMissingGroups)
@@ -114,10 +108,10 @@ TEST_F(TrustViewControllerTest, fullScoresFailuresAndMissingGroups)
         std::string alert;
     };
     const Case cases[] = {
-        { "all full", FakeReply::json(trustReply(100, 100, 100, 100, 100)), {}, "", "" },
+        { "all full", FakeReply::json(trustReply(100, 100, 100, 100, 100)), {}, "(hidden)", "" },
         { "refused", FakeReply::json(R"({"retcode":0})"), {}, text("get_trust_err"), text("get_trust_err") },
         { "groups missing", FakeReply::json(R"({"retcode":1,"data":{}})"),
-            { "reply", "certify", "read", "complete", "photo" }, "", "" },
+            { "reply", "certify", "read", "complete", "photo" }, "(hidden)", "" },
         { "network", FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet), {}, text("connect_err_list"), "*" },
     };
     for (const auto& c : cases) {
@@ -125,7 +119,7 @@ TEST_F(TrustViewControllerTest, fullScoresFailuresAndMissingGroups)
         replies[kTrustPath] = c.reply;
         auto page = openTrust(kMe);
         EXPECT_EQ(rowTitles(), titles(c.rows));
-        EXPECT_EQ(tip(), c.tip);
+        EXPECT_EQ(placeholderText(*page), c.tip);
         if (c.alert == "*")
             EXPECT_FALSE(shownTip(page.get()).empty());
         else

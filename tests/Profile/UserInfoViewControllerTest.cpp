@@ -1,6 +1,5 @@
 #include "Profile/UserInfoViewController.h"
 
-#include "Common/EmptyContentView.h"
 #include "Custom/PhotoThumbnailView.h"
 #include "Handoff/NamedEvents.h"
 #include "Handoff/PurchaseEngine.h"
@@ -10,6 +9,7 @@
 #include "Profile/UserInfoActionBar.h"
 #include "Profile/UserInfoLayout.h"
 #include "Profile/UserInfoRecommendView.h"
+#include "tests/Common/EmptyContentTestSupport.h"
 #include "tests/Parent/FakePurchaseEngine.h"
 #include "tests/Profile/ProfilePageTestSupport.h"
 
@@ -80,12 +80,6 @@ protected:
     {
         auto item = const_cast<UserInfoViewController&>(page).navigationItem()->rightBarButtonItem();
         return item && item->systemItem() == kit::ui::BarButtonSystemItem::Refresh;
-    }
-    // The text of the page's "nothing to show" view, while it shows.
-    std::string tip() const
-    {
-        auto empty = driver.findByType<EmptyContentView>();
-        return empty ? empty->text()->text() : std::string();
     }
     // The page's table (the recommendation strip in its footer is a table too, found after it).
     std::shared_ptr<kit::ui::TableView> table() const { return driver.findByType<kit::ui::TableView>(); }
@@ -221,21 +215,21 @@ TEST_F(UserInfoViewControllerTest, tipsForMissingBlockedAndClosedMembers)
     };
     const Case cases[] = {
         { "no such member number", 202, R"({"retcode":1,"userinfo":{"2":null}})", text("search_uid_null") },
-        { "a null sex elsewhere is no tip", 2, R"({"retcode":1,"userinfo":{"2":null}})", "" },
+        { "a null sex elsewhere is no tip", 2, R"({"retcode":1,"userinfo":{"2":null}})", "(hidden)" },
         { "blacklisted 10", 2, profileReply(R"(,"4":10)"), text("blacklist_tip") },
         { "blacklisted 20", 2, profileReply(R"(,"4":"20")"), text("blacklist_tip") },
         { "blacklisted -1", 2, profileReply(R"(,"4":-1)"), text("blacklist_tip") },
         { "closed -3", 2, profileReply(R"(,"4":-3)"), text("closelist_tip") },
         { "closed -2", 2, profileReply(R"(,"4":-2)"), text("closelist_tip") },
-        { "refused", 2, R"({"retcode":0})", "" },
+        { "refused", 2, R"({"retcode":0})", "(hidden)" },
         { "network", 2, std::nullopt, text("connect_err_list") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         replies[kProfilePath]
             = c.reply ? FakeReply::json(*c.reply) : FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet);
-        openThem(c.comeFrom);
-        EXPECT_EQ(tip(), c.tip);
+        auto page = openThem(c.comeFrom);
+        EXPECT_EQ(placeholderText(*page), c.tip);
         navigation->popToRootViewControllerAnimated(false);
     }
 }

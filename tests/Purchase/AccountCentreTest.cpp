@@ -1,6 +1,5 @@
 #include "tests/Purchase/PurchaseTestSupport.h"
 
-#include "Common/EmptyContentView.h"
 #include "Purchase/AccountCell.h"
 #include "Purchase/AccountCellView.h"
 #include "Purchase/AccountMarkup.h"
@@ -9,6 +8,7 @@
 #include "Purchase/ReadMailStamp.h"
 #include "Purchase/ServiceDetailView.h"
 #include "Purchase/ServiceExchangeViewController.h"
+#include "tests/Common/EmptyContentTestSupport.h"
 
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/media/ImageEncoder.h"
@@ -127,12 +127,6 @@ protected:
     static bool contains(const std::vector<std::string>& drawn, const std::string& piece)
     {
         return std::find(drawn.begin(), drawn.end(), piece) != drawn.end();
-    }
-    // The text of the placeholder shown in place of the list, or "(hidden)".
-    static std::string placeholderText(AccountViewController& screen)
-    {
-        auto empty = kit::testing::UiDriver(screen.view()).findByType<EmptyContentView>();
-        return empty ? empty->text()->text() : "(hidden)";
     }
     void press(AccountViewController& screen, kit::ui::IndexPath indexPath)
     {
