@@ -73,12 +73,6 @@ protected:
     {
         return std::dynamic_pointer_cast<T>(navigation->topViewController());
     }
-    // The first view of type T the member sees on `screen`.
-    template<typename T>
-    static std::shared_ptr<T> shownOn(const std::shared_ptr<kit::ui::ViewController>& screen)
-    {
-        return screen ? kit::testing::UiDriver(screen->view()).findByType<T>() : nullptr;
-    }
     // The title of the send (or buy) button a gift show offers; empty when it offers none.
     static std::string sendTitle(const std::shared_ptr<kit::ui::ViewController>& show)
     {

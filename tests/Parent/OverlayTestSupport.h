@@ -12,7 +12,9 @@
 #include "tests/Common/WaitingAlertTestSupport.h"
 
 #include "kit/services/UsageStatistics.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/ViewController.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,6 +43,13 @@ inline std::string shownTip(const ATViewController* screen)
     if (!screen || !screen->tipViewCtr() || screen->tipViewCtr()->view()->isHidden())
         return {};
     return tipText(*screen->tipViewCtr());
+}
+
+// The first view of type T the member sees on `screen`; null without a screen.
+template<typename T>
+std::shared_ptr<T> shownOn(const std::shared_ptr<kit::ui::ViewController>& screen)
+{
+    return screen ? kit::testing::UiDriver(screen->view()).findByType<T>() : nullptr;
 }
 
 } // namespace zelmora::testing

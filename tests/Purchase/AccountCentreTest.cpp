@@ -343,7 +343,7 @@ TEST_F(AccountCentreTest, aRowFoldsOutItsDescriptionAndTheTableKeepsStillMeanwhi
     auto table = this->table(*screen);
     ASSERT_TRUE(table->isFolderOpen());
     EXPECT_EQ(table->openFolderIndexPath(), (kit::ui::IndexPath { 0, 0 }));
-    EXPECT_EQ(kit::testing::UiDriver::textsOf(*shownOn<ServiceDetailView>(*screen)),
+    EXPECT_EQ(kit::testing::UiDriver::textsOf(*shownOn<ServiceDetailView>(screen)),
         std::vector<std::string> { "For greetings" });
     EXPECT_FALSE(table->isScrollEnabled());
     ASSERT_FALSE(driver.tap(table->cellForRowAtIndexPath({ 0, 2 })).isError());

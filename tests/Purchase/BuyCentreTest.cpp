@@ -94,7 +94,7 @@ TEST_F(BuyCentreTest, jumpCodesOfAGroupOpenItOnceTheListHasCome)
     auto detail = topScreen<PurchaseDetailViewController>();
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->title(), "Diamond");
-    EXPECT_TRUE(drawn(*shownOn<PurchaseHeaderView>(*detail), text("buy_detail_header"))) << "a service page";
+    EXPECT_TRUE(drawn(*shownOn<PurchaseHeaderView>(detail), text("buy_detail_header"))) << "a service page";
 
     navigation->popToRootViewControllerAnimated(false);
     auto stays = openBuyCentre(3, "golden");
@@ -106,7 +106,7 @@ TEST_F(BuyCentreTest, stampsHeaderAndItsReloadAfterAPurchase)
     fake.respond("POST", "/app.php", kTwoGroups);
     fake.respond("GET", "/mobile/stampnum.php", R"({"retcode":1,"num":12})");
     auto buyCentre = openBuyCentre();
-    EXPECT_TRUE(drawn(*shownOn<PurchaseHeaderView>(*buyCentre), kit::format(text("buy_stamps_has_f").c_str(), 12)));
+    EXPECT_TRUE(drawn(*shownOn<PurchaseHeaderView>(buyCentre), kit::format(text("buy_stamps_has_f").c_str(), 12)));
     EXPECT_EQ(fake.requestsTo("/mobile/stampnum.php").back().query, "uid=4242&token=t1");
 
     fake.respond("GET", "/mobile/stampnum.php", R"({"retcode":1,"num":22})");
@@ -114,7 +114,7 @@ TEST_F(BuyCentreTest, stampsHeaderAndItsReloadAfterAPurchase)
         kit::Boxed<std::shared_ptr<ProductInfo>>::create(std::make_shared<ProductInfo>()));
     run();
     EXPECT_EQ(fake.requestsTo("/mobile/stampnum.php").size(), 2u);
-    EXPECT_TRUE(drawn(*shownOn<PurchaseHeaderView>(*buyCentre), kit::format(text("buy_stamps_has_f").c_str(), 22)));
+    EXPECT_TRUE(drawn(*shownOn<PurchaseHeaderView>(buyCentre), kit::format(text("buy_stamps_has_f").c_str(), 22)));
 }
 
 TEST_F(BuyCentreTest, servicePageHeaderShowsTheEndOfThePagesService)
@@ -139,13 +139,13 @@ TEST_F(BuyCentreTest, servicePageHeaderShowsTheEndOfThePagesService)
         auto detail = PurchaseDetailViewController::create();
         detail->setGroup(group);
         navigation->pushViewController(detail, false);
-        auto before = shownOn<PurchaseHeaderView>(*detail);
+        auto before = shownOn<PurchaseHeaderView>(detail);
         run();
-        EXPECT_EQ(drawn(*shownOn<PurchaseHeaderView>(*detail),
+        EXPECT_EQ(drawn(*shownOn<PurchaseHeaderView>(detail),
                       kit::format(text("account_service_left_format").c_str(), c.expiry)),
             !c.expiry.empty());
-        EXPECT_EQ(shownOn<PurchaseHeaderView>(*detail) != before, !c.expiry.empty());
-        EXPECT_EQ(shownOn<PurchaseHeaderView>(*detail)->frame().height(), c.expiry.empty() ? 51 : 78);
+        EXPECT_EQ(shownOn<PurchaseHeaderView>(detail) != before, !c.expiry.empty());
+        EXPECT_EQ(shownOn<PurchaseHeaderView>(detail)->frame().height(), c.expiry.empty() ? 51 : 78);
         navigation->popToRootViewControllerAnimated(false);
     }
 }

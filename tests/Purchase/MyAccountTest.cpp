@@ -199,7 +199,7 @@ TEST_F(MyAccountTest, aRowFoldsOutWhatItIsAbout)
         screen->didSelectRowAtIndexPath(*table(*screen), c.row);
         EXPECT_EQ(table(*screen)->openFolderIndexPath(), c.row);
         run();
-        EXPECT_EQ(kit::testing::UiDriver::textsOf(*shownOn<ServiceDetailView>(*screen)),
+        EXPECT_EQ(kit::testing::UiDriver::textsOf(*shownOn<ServiceDetailView>(screen)),
             std::vector<std::string> { c.summary });
         table(*screen)->closeCurrentFolder();
     }

@@ -144,12 +144,6 @@ protected:
     static void advance(double seconds) { kit::RunLoop::main().advance(seconds); }
     static std::string text(const char* key) { return kit::localized(key); }
     static kit::services::PaymentQueue& store() { return kit::services::PaymentQueue::defaultQueue(); }
-    // The first view of type T the member sees on `screen`.
-    template<typename T>
-    static std::shared_ptr<T> shownOn(kit::ui::ViewController& screen)
-    {
-        return kit::testing::UiDriver(screen.view()).findByType<T>();
-    }
 
     static std::shared_ptr<ProductInfo> product(const std::string& productid, const std::string& type = "stamp")
     {

@@ -140,7 +140,7 @@ TEST_F(ServicePagesTest, exchangePageSendsTheStampsMissingPageToWhereStampsAreSo
             ASSERT_TRUE(std::dynamic_pointer_cast<PurchaseViewController>(stack[2]));
             auto stamps = topScreen<PurchaseDetailViewController>();
             ASSERT_TRUE(stamps);
-            auto header = shownOn<PurchaseHeaderView>(*stamps);
+            auto header = shownOn<PurchaseHeaderView>(stamps);
             ASSERT_TRUE(header);
             auto texts = kit::testing::UiDriver::textsOf(*header);
             EXPECT_EQ(std::find(texts.begin(), texts.end(), text("buy_detail_header")), texts.end())
