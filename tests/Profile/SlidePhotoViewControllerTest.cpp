@@ -80,11 +80,7 @@ protected:
     // The viewer's pages, from left to right.
     static std::vector<std::shared_ptr<SlidePhotoViewCell>> pagesOf(SlidePhotoViewController& viewer)
     {
-        std::vector<std::shared_ptr<SlidePhotoViewCell>> pages;
-        for (const auto& view : kit::testing::UiDriver(viewer.view()).findAll([](const kit::ui::View& candidate) {
-                 return dynamic_cast<const SlidePhotoViewCell*>(&candidate);
-             }))
-            pages.push_back(std::static_pointer_cast<SlidePhotoViewCell>(view));
+        auto pages = kit::testing::UiDriver(viewer.view()).findAllByType<SlidePhotoViewCell>();
         std::stable_sort(pages.begin(), pages.end(),
             [](const auto& a, const auto& b) { return a->frame().x() < b->frame().x(); });
         return pages;

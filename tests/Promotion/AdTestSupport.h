@@ -35,10 +35,7 @@ using Jump = std::pair<int, std::optional<std::string>>;
 // The pages of an ad banner as the member swipes through them, left to right.
 inline std::vector<std::shared_ptr<ZMAdCell>> adPages(const std::shared_ptr<kit::ui::View>& banner)
 {
-    std::vector<std::shared_ptr<ZMAdCell>> pages;
-    for (const auto& view : kit::testing::UiDriver(banner).findAll(
-             [](const kit::ui::View& view) { return dynamic_cast<const ZMAdCell*>(&view) != nullptr; }))
-        pages.push_back(std::static_pointer_cast<ZMAdCell>(view));
+    auto pages = kit::testing::UiDriver(banner).findAllByType<ZMAdCell>();
     std::stable_sort(pages.begin(), pages.end(),
         [](const auto& a, const auto& b) { return a->frame().minX() < b->frame().minX(); });
     return pages;

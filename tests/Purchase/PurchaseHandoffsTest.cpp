@@ -51,15 +51,9 @@ protected:
     // The product groups of the shown sheet, top first.
     std::vector<std::shared_ptr<ZMActionGroupItemView>> shownGroups() const
     {
-        std::vector<std::shared_ptr<ZMActionGroupItemView>> found;
-        if (auto sheet = shownSheet()) {
-            for (const auto& view :
-                kit::testing::UiDriver(sheet->containerView()).findAll([](const kit::ui::View& shown) {
-                    return dynamic_cast<const ZMActionGroupItemView*>(&shown) != nullptr;
-                }))
-                found.push_back(std::static_pointer_cast<ZMActionGroupItemView>(view));
-        }
-        return found;
+        if (auto sheet = shownSheet())
+            return kit::testing::UiDriver(sheet->containerView()).findAllByType<ZMActionGroupItemView>();
+        return {};
     }
     // A title shown over a group's buttons, if any.
     static bool showsTitle(const std::shared_ptr<ZMActionGroupItemView>& group)
