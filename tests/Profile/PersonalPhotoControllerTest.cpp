@@ -74,16 +74,10 @@ protected:
         filters->imagePickerFinish();
         advance(1); // The picker slides away.
     }
-    // The photo viewer presented over the screen.
-    std::shared_ptr<SlidePhotoViewController> viewer(LifephotosViewController&) const
-    {
-        auto shown = std::dynamic_pointer_cast<kit::ui::NavigationController>(navigation->presentedViewController());
-        return shown ? std::dynamic_pointer_cast<SlidePhotoViewController>(shown->topViewController()) : nullptr;
-    }
     // The viewer's delete button, then "ok" in the sheet that asks.
-    void deleteShownPhoto(LifephotosViewController& screen)
+    void deleteShownPhoto()
     {
-        viewer(screen)->deleteBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+        shownViewer()->deleteBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
         run();
         ASSERT_TRUE(driver.pressAlertButton(text("ok")));
         run();
@@ -199,12 +193,12 @@ TEST_F(PersonalPhotoControllerTest, anUploadedPhotoComesFirstUnderReviewAndCanBe
     advance(ATViewController::kAlertCloseTime);
     ASSERT_TRUE(driver.tap(slot(*screen, 1)));
     run();
-    ASSERT_TRUE(viewer(*screen));
-    deleteShownPhoto(*screen);
+    ASSERT_TRUE(shownViewer());
+    deleteShownPhoto();
     EXPECT_EQ(deletedPids(), std::vector<std::string> { "555" });
     // The last photo went: the viewer closes and the empty album shows its add button.
     advance(1);
-    EXPECT_FALSE(viewer(*screen));
+    EXPECT_FALSE(shownViewer());
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(emptyViewSays("personal_nophotohint"));
     EXPECT_TRUE(emptyView()->addBtn());
@@ -290,19 +284,19 @@ TEST_F(PersonalPhotoControllerTest, deletingTheLastPhotoOfALongerAlbumLeavesTheV
     fake.respond("GET", kDeletePath, R"({"retcode":1})");
     ASSERT_TRUE(driver.tap(slot(*screen, 3)));
     run();
-    ASSERT_TRUE(viewer(*screen));
-    EXPECT_EQ(viewer(*screen)->currentPage(), 2u);
-    deleteShownPhoto(*screen);
+    ASSERT_TRUE(shownViewer());
+    EXPECT_EQ(shownViewer()->currentPage(), 2u);
+    deleteShownPhoto();
     EXPECT_EQ(deletedPids(), std::vector<std::string> { "3" });
-    ASSERT_TRUE(viewer(*screen));
-    EXPECT_EQ(viewer(*screen)->currentPage(), 1u);
-    EXPECT_EQ(viewer(*screen)->title(), "2/2");
+    ASSERT_TRUE(shownViewer());
+    EXPECT_EQ(shownViewer()->currentPage(), 1u);
+    EXPECT_EQ(shownViewer()->title(), "2/2");
     EXPECT_FALSE(slot(*screen, 2)->isHidden());
     EXPECT_TRUE(slot(*screen, 3)->isHidden());
 
     fake.respond("GET", kDeletePath, R"({"retcode":0})");
-    deleteShownPhoto(*screen);
-    EXPECT_EQ(shownTip(viewer(*screen).get()), text("photo_delete_err"));
+    deleteShownPhoto();
+    EXPECT_EQ(shownTip(shownViewer().get()), text("photo_delete_err"));
     EXPECT_FALSE(slot(*screen, 2)->isHidden());
 }
 
@@ -314,11 +308,11 @@ TEST_F(PersonalPhotoControllerTest, aDeleteReplyRemovesTheRequestedPhotoAfterThe
     fake.respond("GET", kDeletePath, FakeReply::json(R"({"retcode":1})").after(5));
     ASSERT_TRUE(driver.tap(slot(*screen, 1)));
     run();
-    viewer(*screen)->deleteBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    shownViewer()->deleteBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
     run();
     ASSERT_TRUE(driver.pressAlertButton(text("ok")));
     run();
-    viewer(*screen)->toggleReturn();
+    shownViewer()->toggleReturn();
     advance(1);
     fake.respond("POST", kUploadPath, R"({"retcode":1,"pid":"9"})");
     addPhoto(slot(*screen, 0), picture());
@@ -332,7 +326,7 @@ TEST_F(PersonalPhotoControllerTest, aDeleteReplyRemovesTheRequestedPhotoAfterThe
     advance(ATViewController::kAlertCloseTime);
     ASSERT_TRUE(driver.tap(slot(*screen, 2)));
     run();
-    deleteShownPhoto(*screen);
+    deleteShownPhoto();
     EXPECT_EQ(deletedPids(), (std::vector<std::string> { "1", "2" }));
 }
 

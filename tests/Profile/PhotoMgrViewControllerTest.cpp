@@ -80,12 +80,6 @@ protected:
         });
         return view ? std::dynamic_pointer_cast<kit::services::ImagePickerController>(view->viewController()) : nullptr;
     }
-    // The photo viewer presented over the manager's navigation.
-    std::shared_ptr<SlidePhotoViewController> shownViewer() const
-    {
-        auto shown = std::dynamic_pointer_cast<kit::ui::NavigationController>(navigation->presentedViewController());
-        return shown ? std::dynamic_pointer_cast<SlidePhotoViewController>(shown->topViewController()) : nullptr;
-    }
     // A tap on the tile of `index`, then `image` picked in the library the tap opened.
     void pickFor(PhotoMgrViewController& screen, std::size_t index, std::shared_ptr<kit::ui::Image> image)
     {

@@ -14,6 +14,7 @@
 #include "Modal/DeviceInfo.h"
 #include "Modal/UserInfo.h"
 #include "Profile/ProfileScreens.h"
+#include "Profile/SlidePhotoViewController.h"
 #include "tests/Parent/OverlayTestSupport.h"
 #include "tests/Parent/RecordingFrame.h"
 
@@ -110,6 +111,13 @@ protected:
         for (const auto& request : fake.requestsTo(path))
             queries.push_back(request.query.value_or(""));
         return queries;
+    }
+
+    // The photo viewer presented over the navigation.
+    std::shared_ptr<SlidePhotoViewController> shownViewer() const
+    {
+        auto shown = std::dynamic_pointer_cast<kit::ui::NavigationController>(navigation->presentedViewController());
+        return shown ? std::dynamic_pointer_cast<SlidePhotoViewController>(shown->topViewController()) : nullptr;
     }
 
     static std::vector<std::string> events()

@@ -572,10 +572,9 @@ TEST_F(UserInfoViewControllerTest, aSuccessfulGreetingClosesTheButtonsAndRefuses
     auto page = openThem(2);
     page->thumbnailClicked(0);
     run();
-    auto viewer = std::dynamic_pointer_cast<kit::ui::NavigationController>(navigation->presentedViewController());
+    auto viewer = shownViewer();
     ASSERT_TRUE(viewer);
-    auto viewerButton = std::dynamic_pointer_cast<kit::ui::Button>(
-        viewer->topViewController()->view()->viewWithTag(10));
+    auto viewerButton = std::dynamic_pointer_cast<kit::ui::Button>(viewer->view()->viewWithTag(10));
     ASSERT_TRUE(viewerButton);
     EXPECT_EQ(viewerButton->titleForState(kit::ui::ControlState::Normal), text("match_send_fate"));
     EXPECT_TRUE(viewerButton->isEnabled());
@@ -620,9 +619,9 @@ TEST_F(UserInfoViewControllerTest, theViewersGreetingButtonShowsOnlyForAnotherSe
         auto page = std::dynamic_pointer_cast<UserInfoViewController>(open(member, c.comeFrom));
         page->thumbnailClicked(0);
         run();
-        auto viewer = std::dynamic_pointer_cast<kit::ui::NavigationController>(navigation->presentedViewController());
+        auto viewer = shownViewer();
         ASSERT_TRUE(viewer) << "the viewer is presented in every case";
-        auto button = viewer->topViewController()->view()->viewWithTag(10);
+        auto button = viewer->view()->viewWithTag(10);
         EXPECT_EQ(button != nullptr, c.button);
         if (button) {
             auto fate = std::static_pointer_cast<kit::ui::Button>(button);
