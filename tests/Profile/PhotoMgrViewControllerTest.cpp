@@ -74,11 +74,7 @@ protected:
     // The image picker on screen: presented over the manager, or in a popover on a tablet.
     std::shared_ptr<kit::services::ImagePickerController> shownPicker() const
     {
-        auto view = driver.find([](const kit::ui::View& candidate) {
-            return std::dynamic_pointer_cast<kit::services::ImagePickerController>(candidate.viewController())
-                != nullptr;
-        });
-        return view ? std::dynamic_pointer_cast<kit::services::ImagePickerController>(view->viewController()) : nullptr;
+        return driver.findController<kit::services::ImagePickerController>();
     }
     // A tap on the tile of `index`, then `image` picked in the library the tap opened.
     void pickFor(PhotoMgrViewController& screen, std::size_t index, std::shared_ptr<kit::ui::Image> image)

@@ -99,10 +99,7 @@ protected:
         using kit::services::ImagePickerController;
         if (auto presented = std::dynamic_pointer_cast<ImagePickerController>(navigation->presentedViewController()))
             return presented;
-        auto view = kit::testing::UiDriver(window).find([](const kit::ui::View& candidate) {
-            return std::dynamic_pointer_cast<ImagePickerController>(candidate.viewController()) != nullptr;
-        });
-        return view ? std::dynamic_pointer_cast<ImagePickerController>(view->viewController()) : nullptr;
+        return kit::testing::UiDriver(window).findController<ImagePickerController>();
     }
 
     static void settle()

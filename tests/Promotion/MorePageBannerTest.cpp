@@ -20,12 +20,10 @@ TEST_F(AdTest, theMorePageLaysItsHeaderOutAroundTheAd)
     appDelegate->m_window->setRootViewController(kit::ui::NavigationController::create(hub));
     run();
     EXPECT_NE(fake.requestsTo("/mkt/appyxwz").front().query->find("location=iPhone_4&"), std::string::npos);
-    auto text = kit::testing::UiDriver(hub->view()).findByText("A gift says more");
-    ASSERT_TRUE(text);
-    auto banner = text; // The view of the banner that shows the text.
-    while (banner && !std::dynamic_pointer_cast<SingleAdBanner>(banner->viewController()))
-        banner = banner->superview();
-    ASSERT_TRUE(banner);
+    auto adBanner = kit::testing::UiDriver(hub->view()).findController<SingleAdBanner>();
+    ASSERT_TRUE(adBanner);
+    auto banner = adBanner->bannerView();
+    ASSERT_TRUE(kit::testing::UiDriver(banner).findByText("A gift says more"));
     EXPECT_EQ(banner->frame(), kit::ui::Rect(0, 65, 320, 22));
     EXPECT_EQ(banner->superview()->frame().height(), MoreViewController::kAdHeaderHeight);
     EXPECT_EQ(kit::testing::UiDriver(hub->view()).findByType<MorePhotoStrip>()->frame().y(), 88);
@@ -34,7 +32,7 @@ TEST_F(AdTest, theMorePageLaysItsHeaderOutAroundTheAd)
     EXPECT_EQ(appDelegate->jumps, (std::vector<Jump> { { 301, "" } }));
 
     fake.respond("GET", "/mkt/appyxwz", R"({"retcode":1,"status":"hidden"})");
-    std::dynamic_pointer_cast<SingleAdBanner>(banner->viewController())->startRequest(); // The banner asks again.
+    adBanner->startRequest(); // The banner asks again.
     run();
     EXPECT_EQ(banner->frame(), kit::ui::Rect());
     EXPECT_EQ(banner->superview()->frame().height(), MoreViewController::kClosedAdHeaderHeight);
