@@ -59,12 +59,6 @@ protected:
         return texts;
     }
 
-    // What the upload screen's explanation draws: title, subtitle, then one text per box.
-    std::vector<std::string> explanation() const
-    {
-        auto view = driver.findByType<AuthenticateView>();
-        return view ? kit::testing::UiDriver::textsOf(*view) : std::vector<std::string> { "no explanation" };
-    }
     // Whether the list shows its "nothing to show" view.
     bool showsEmptyView() const { return driver.findByType<EmptyContentView>() != nullptr; }
 
@@ -91,7 +85,7 @@ TEST_F(AuthenticateTest, theListMarksEachKindAndOpensOnlyThoseWithoutProof)
 
     auto property = select(*list, 2);
     ASSERT_TRUE(property);
-    EXPECT_EQ(explanation(),
+    EXPECT_EQ(explanationIn(driver),
         (std::vector<std::string> { text("more_authProperty_title"), text("more_authProperty_subTitle"), "x", "y",
             "z" }));
     navigation->popViewControllerAnimated(false);
@@ -102,7 +96,8 @@ TEST_F(AuthenticateTest, theListMarksEachKindAndOpensOnlyThoseWithoutProof)
     ASSERT_TRUE(other);
     EXPECT_EQ(other->title(), "Driving licence");
     // One empty box.
-    EXPECT_EQ(explanation(), (std::vector<std::string> { "Driving licence", text("more_authIdentifty_subTitle"), "" }));
+    EXPECT_EQ(explanationIn(driver),
+        (std::vector<std::string> { "Driving licence", text("more_authIdentifty_subTitle"), "" }));
     EXPECT_TRUE(driver.findByText(text("more_authupload_cer")));
 }
 

@@ -1,5 +1,4 @@
 #include "Profile/PersonalInfoController.h"
-#include "Profile/AuthenticateView.h"
 #include "Profile/AuthenticateViewController.h"
 #include "Profile/HonorView.h"
 #include "Profile/NoteManagerViewController.h"
@@ -38,8 +37,7 @@ protected:
         frame->m_window->setRootViewController(tabNavigation);
         run();
         page->setTableStyle(PersonalViewController::kInfo);
-        // The page on show feeds the me page's table.
-        return dynamic_cast<PersonalInfoController&>(*page->tableView()->dataSource());
+        return shownPage<PersonalInfoController>(*page);
     }
 
     // What the info page pushed on the me page's navigation, taken off again.
@@ -179,9 +177,7 @@ TEST_F(PersonalInfoControllerTest, honourBadgesOpenTheUploadOrTellTheState)
         auto upload = std::dynamic_pointer_cast<AuthenticateViewController>(pushed());
         ASSERT_TRUE(upload);
         EXPECT_EQ(upload->title(), text(c.title));
-        auto explanation = kit::testing::UiDriver(upload->view()).findByType<AuthenticateView>();
-        ASSERT_TRUE(explanation);
-        auto texts = kit::testing::UiDriver::textsOf(*explanation);
+        auto texts = explanationIn(kit::testing::UiDriver(upload->view()));
         ASSERT_GE(texts.size(), 2u);
         EXPECT_EQ(texts[1], text(c.subtitle));
     }

@@ -82,16 +82,6 @@ protected:
         table->endDragging();
     }
 
-    // The page on show, which feeds the me page's table.
-    static PersonalSwitchController& shownPage(PersonalViewController& page)
-    {
-        return dynamic_cast<PersonalSwitchController&>(*page.tableView()->dataSource());
-    }
-    static PersonalInfoController& infoPage(PersonalViewController& page)
-    {
-        return dynamic_cast<PersonalInfoController&>(shownPage(page));
-    }
-
     // The me page's own pull spinner, while it is shown.
     std::shared_ptr<kit::ui::ActivityIndicatorView> spinner(PersonalViewController& page) const
     {
@@ -194,7 +184,7 @@ TEST_F(PersonalViewControllerTest, aRefreshEndsOnThePageThatStartedIt)
     auto page = openMePage();
     page->setTableStyle(PersonalViewController::kInfo);
     pull(*page, -80);
-    auto& info = infoPage(*page);
+    auto& info = shownPage<PersonalInfoController>(*page);
     ASSERT_TRUE(info.isRefreshing());
     page->setTableStyle(PersonalViewController::kPhotos);
     advance(6);
@@ -228,7 +218,7 @@ TEST_F(PersonalViewControllerTest, aRefreshReplacesTheCertificateStatesOnlyWhenT
     advance(3); // Past the photos page's tips.
     pull(*page, -60);
     run();
-    EXPECT_FALSE(infoPage(*page).isRefreshing());
+    EXPECT_FALSE(shownPage<PersonalInfoController>(*page).isRefreshing());
     EXPECT_EQ(shownTip(page.get()), "");
 }
 

@@ -13,6 +13,9 @@
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/DeviceInfo.h"
 #include "Modal/UserInfo.h"
+#include "Parent/PersonalSwitchController.h"
+#include "Profile/AuthenticateView.h"
+#include "Profile/PersonalViewController.h"
 #include "Profile/ProfileScreens.h"
 #include "Profile/SlidePhotoViewController.h"
 #include "tests/Parent/OverlayTestSupport.h"
@@ -28,6 +31,7 @@
 #include "kit/ui/ApplicationDelegate.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +122,20 @@ protected:
     {
         auto shown = std::dynamic_pointer_cast<kit::ui::NavigationController>(navigation->presentedViewController());
         return shown ? std::dynamic_pointer_cast<SlidePhotoViewController>(shown->topViewController()) : nullptr;
+    }
+
+    // The page on show, which feeds the me page's table.
+    template<typename Page = PersonalSwitchController>
+    static Page& shownPage(PersonalViewController& mePage)
+    {
+        return dynamic_cast<Page&>(*mePage.tableView()->dataSource());
+    }
+
+    // What an upload screen's explanation draws: title, subtitle, then one text per box.
+    static std::vector<std::string> explanationIn(const kit::testing::UiDriver& where)
+    {
+        auto view = where.findByType<AuthenticateView>();
+        return view ? kit::testing::UiDriver::textsOf(*view) : std::vector<std::string> { "no explanation" };
     }
 
     static std::vector<std::string> events()
