@@ -13,7 +13,6 @@
 #include "kit/testing/FakeTransport.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
-#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 
@@ -50,12 +49,6 @@ protected:
         return kit::testing::UiDriver(mask).find([&mask](const kit::ui::View& view) {
             return view.superview() == mask && view.backgroundColor() == kit::ui::Color::black();
         }) != nullptr;
-    }
-    // Whether a spinner turns inside `view`.
-    static bool spinsIn(const std::shared_ptr<kit::ui::View>& view)
-    {
-        auto spinner = kit::testing::UiDriver(view).findByType<kit::ui::ActivityIndicatorView>();
-        return spinner && spinner->isAnimating();
     }
 
     kit::testing::UiPlatformReset platform;
@@ -119,12 +112,12 @@ TEST_F(PhotoLayersTest, aSlidePhotoViewSettlesItsZoomAndLoadsOnce)
     page->setLargeImageURL("http://img/one.png");
     page->loadLargePhoto();
     page->loadLargePhoto();
-    EXPECT_TRUE(spinsIn(page));
+    EXPECT_TRUE(kit::testing::UiDriver(page).isSpinning());
     kit::RunLoop::main().runUntilIdle();
     EXPECT_EQ(fake.requestsTo("/one.png").size(), 1u);
     ASSERT_TRUE(pictureIn(page)->image());
     EXPECT_EQ(pictureIn(page)->image()->size().width, 30);
-    EXPECT_FALSE(spinsIn(page));
+    EXPECT_FALSE(kit::testing::UiDriver(page).isSpinning());
 }
 
 TEST_F(PhotoLayersTest, theLifePhotoPagerLaysItsTwoButtonsAroundTheCentreAndPagesLoadThemselves)
