@@ -7,7 +7,6 @@
 
 #include "kit/foundation/Boxed.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/ImageView.h"
 
 #include <gtest/gtest.h>
 
@@ -170,10 +169,7 @@ TEST_F(GiftSendingTest, theLargePictureFillsTheCardOnlyForTheGiftsOwnAddress)
     screen->showGift(rose, 2, 0);
     run();
     EXPECT_EQ(rose->imagesAry_l.size(), 1u);
-    EXPECT_TRUE(kit::testing::UiDriver(shownOn<GiftShowView>(show())).find([](const kit::ui::View& view) {
-        auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
-        return picture && picture->isAnimating();
-    }));
+    EXPECT_TRUE(playsPicture(shownOn<GiftShowView>(show())));
     show()->doneTaskWithTag(0, "x", "http://127.0.0.1/gifts/other_l.png", {}, 1);
     EXPECT_EQ(rose->imagesAry_l.size(), 1u);
     shownOn<GiftShowView>(show())->closeAction();

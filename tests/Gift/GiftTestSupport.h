@@ -17,6 +17,7 @@
 #include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
 
 #include <memory>
 #include <string>
@@ -72,6 +73,14 @@ protected:
     std::shared_ptr<T> topScreen() const
     {
         return std::dynamic_pointer_cast<T>(navigation->topViewController());
+    }
+    // Whether a gift picture plays (an animated image turns) under `view`.
+    static bool playsPicture(const std::shared_ptr<kit::ui::View>& view)
+    {
+        return view && kit::testing::UiDriver(view).find([](const kit::ui::View& shown) {
+            auto picture = dynamic_cast<const kit::ui::ImageView*>(&shown);
+            return picture && picture->isAnimating();
+        });
     }
     // The title of the send (or buy) button a gift show offers; empty when it offers none.
     static std::string sendTitle(const std::shared_ptr<kit::ui::ViewController>& show)

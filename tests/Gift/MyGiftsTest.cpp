@@ -7,7 +7,6 @@
 #include "tests/Gift/GiftTestSupport.h"
 
 #include "kit/ui/Button.h"
-#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 
@@ -182,10 +181,7 @@ TEST_F(MyGiftsTest, aMemoryWarningDropsThePicturesUntilTheRowsShowAgain)
         std::vector<bool> rows;
         for (int row = 0; row < 2; ++row) {
             auto cell = list->tableView()->cellForRowAtIndexPath({ 0, row });
-            rows.push_back(cell && kit::testing::UiDriver(cell).find([](const kit::ui::View& view) {
-                auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
-                return picture && picture->isAnimating();
-            }));
+            rows.push_back(playsPicture(cell));
         }
         return rows;
     };
