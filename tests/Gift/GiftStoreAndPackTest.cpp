@@ -79,10 +79,7 @@ protected:
     // Whether a pack tile shows the mark of the chosen gift.
     static bool markedChosen(const std::shared_ptr<GiftStoreView>& tile)
     {
-        return kit::testing::UiDriver(tile).find([](const kit::ui::View& view) {
-            auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
-            return picture && picture->image() && picture->image()->name() == "newGift_pack_s";
-        }) != nullptr;
+        return kit::testing::UiDriver(tile).findByImage("newGift_pack_s") != nullptr;
     }
     // The shop's cell of the group named `name`, as the member sees it.
     static std::shared_ptr<GiftStoreCellView> groupCell(const std::shared_ptr<GiftStoreViewController>& shop,

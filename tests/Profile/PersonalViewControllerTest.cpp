@@ -11,7 +11,6 @@
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/ImageView.h"
 #include "kit/ui/TableView.h"
 
 using kit::testing::FakeReply;
@@ -94,12 +93,9 @@ protected:
     std::shared_ptr<kit::ui::View> showing(const char* name) const
     {
         return driver.find([name](const kit::ui::View& view) {
-            std::shared_ptr<kit::ui::Image> image;
-            if (auto* picture = dynamic_cast<const kit::ui::ImageView*>(&view))
-                image = picture->image();
-            else if (auto* button = dynamic_cast<const kit::ui::Button*>(&view))
-                image = button->imageForState(kit::ui::ControlState::Normal);
-            return image && image->name() == name;
+            auto* button = dynamic_cast<const kit::ui::Button*>(&view);
+            auto image = button ? button->imageForState(kit::ui::ControlState::Normal) : nullptr;
+            return kit::testing::UiDriver::showsImage(view, name) || (image && image->name() == name);
         });
     }
     // The strip over the avatar that tells it waits for review.

@@ -43,14 +43,8 @@ protected:
             if (tile->isHidden())
                 continue;
             kit::testing::UiDriver inTile(tile);
-            auto showing = [&inTile](const char* name) {
-                return inTile.find([name](const kit::ui::View& view) {
-                    auto* picture = dynamic_cast<const kit::ui::ImageView*>(&view);
-                    return picture && picture->image() && picture->image()->name() == name;
-                }) != nullptr;
-            };
             // While editing, the add tile shows not even its frame.
-            shown.push_back(showing("myPhoto_addBg") || !showing("myPhoto_Bg") ? "add" : "photo");
+            shown.push_back(inTile.findByImage("myPhoto_addBg") || !inTile.findByImage("myPhoto_Bg") ? "add" : "photo");
             if (inTile.findByText(text("more_avatar_checkState")))
                 shown.back() += " checking";
         }

@@ -20,7 +20,6 @@
 #include "kit/media/ImageEncoder.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/TableView.h"
@@ -84,13 +83,7 @@ protected:
     // The page's table (the recommendation strip in its footer is a table too, found after it).
     std::shared_ptr<kit::ui::TableView> table() const { return driver.findByType<kit::ui::TableView>(); }
     // Whether the photo strip says the member has no photos.
-    bool showsNoPhotos() const
-    {
-        return driver.find([](const kit::ui::View& view) {
-            auto* picture = dynamic_cast<const kit::ui::ImageView*>(&view);
-            return picture && picture->image() && picture->image()->name() == "no_photo_list";
-        }) != nullptr;
-    }
+    bool showsNoPhotos() const { return driver.findByImage("no_photo_list") != nullptr; }
 
     std::shared_ptr<UserInfo> them = [] {
         auto member = std::make_shared<UserInfo>();
