@@ -3,12 +3,10 @@
 #include "Search/MapPhotoCache.h"
 
 #include "Common/EmptyContentView.h"
-#include "Common/WaitingAlertViewController.h"
 #include "Common/ZelmoraLocalData.h"
 #include "Custom/UserInfoCell.h"
 #include "Modal/DeviceInfo.h"
 #include "Modal/ProductInfo.h"
-#include "tests/Common/WaitingAlertTestSupport.h"
 #include "tests/Search/SearchTestSupport.h"
 
 #include "kit/foundation/DispatchQueue.h"
@@ -159,12 +157,6 @@ protected:
             alerts.remove(*shown);
     }
 
-    static std::string tip(const ATViewController& screen)
-    {
-        const auto& box = screen.tipViewCtr();
-        return box && !box->view()->isHidden() ? tipText(*box) : std::string();
-    }
-
     std::string areaReply = kTwoMembers;
     std::string groupReply = R"({"retcode":1,"sucnum":2})";
 };
@@ -200,7 +192,7 @@ TEST_F(MapViewControllerTest, theVisibleAreaIsSearchedAndItsMembersBecomePinsAnd
     EXPECT_NEAR(ann->distance, 1.41, 0.05) << "kilometres from the start";
     EXPECT_EQ(bo->age, 18u);
     EXPECT_EQ(map->tableView()->numberOfRowsInSection(0), 2);
-    EXPECT_TRUE(tip(*map).empty()) << "the waiting box is closed";
+    EXPECT_TRUE(shownTip(map.get()).empty()) << "the waiting box is closed";
 
     auto pins = annotations(*map, MapAnnotationKind::Custom);
     ASSERT_EQ(pins.size(), 2u);
@@ -284,9 +276,9 @@ TEST_F(MapViewControllerTest, noMembersOrAFailedSearchLeavesNoPinsAndSaysWhy)
         EXPECT_TRUE(annotations(*map, MapAnnotationKind::Custom).empty());
         EXPECT_TRUE(map->entries().empty());
         if (c.tipText && *c.tipText) {
-            EXPECT_EQ(tip(*map), text(c.tipText));
+            EXPECT_EQ(shownTip(map.get()), text(c.tipText));
         } else if (c.tipText) {
-            EXPECT_FALSE(tip(*map).empty());
+            EXPECT_FALSE(shownTip(map.get()).empty());
         }
         EXPECT_FALSE(map->tableView()->isHidden()) << "the list shows";
         EXPECT_EQ(placeholderText(*map), text(c.placeholder));
@@ -357,7 +349,7 @@ TEST_F(MapViewControllerTest, theGroupGreetingSkipsRecentOnesCapsAtFiftyAndRemem
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].rfind("from=4242&to={0:'1003',1:'1004',", 0), 0u) << sent[0];
     EXPECT_NE(sent[0].find(",49:'1052'}&token=t1&clientid=11&src=3"), std::string::npos) << sent[0];
-    EXPECT_EQ(tip(*map), text("mail_more_sending_failed"));
+    EXPECT_EQ(shownTip(map.get()), text("mail_more_sending_failed"));
     EXPECT_NE(std::find(events().begin(), events().end(), "SendGroupMap"), events().end());
 
     groupReply = R"({"retcode":1,"sucnum":50})";
@@ -440,7 +432,7 @@ TEST_F(MapViewControllerTest, aVisitorIsSentToSignInInsteadOfWaitingForEver)
     auto map = open();
     EXPECT_TRUE(queries(kAreaPath).empty());
     EXPECT_EQ(frame->logins, (std::vector<unsigned> { 501 }));
-    EXPECT_TRUE(tip(*map).empty());
+    EXPECT_TRUE(shownTip(map.get()).empty());
 }
 
 TEST_F(MapViewControllerTest, withoutAPositionTheMapStartsAtTheHomeCity)
