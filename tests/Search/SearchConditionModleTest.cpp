@@ -94,12 +94,7 @@ protected:
 
     static std::string formPart(const std::string& body, const std::string& name)
     {
-        std::string head = "Content-Disposition: form-data; name=\"" + name + "\"\r\n\r\n";
-        auto start = body.find(head);
-        if (start == std::string::npos)
-            return "(absent)";
-        start += head.size();
-        return body.substr(start, body.find("\r\n--", start) - start);
+        return kit::testing::formField(body, name).value_or("(absent)");
     }
 
     // The parts of the search request the model sends now.

@@ -56,12 +56,7 @@ std::string keywords(int count, const char* jumpId = nullptr)
 
 std::string formPart(const std::string& body, const std::string& name)
 {
-    std::string head = "Content-Disposition: form-data; name=\"" + name + "\"\r\n\r\n";
-    auto start = body.find(head);
-    if (start == std::string::npos)
-        return "(absent)";
-    start += head.size();
-    return body.substr(start, body.find("\r\n--", start) - start);
+    return kit::testing::formField(body, name).value_or("(absent)");
 }
 
 class SearchTableViewControllerTest : public SearchScreensTest {
