@@ -146,7 +146,6 @@ void ZMAdView::slideToNext()
 
 void ZMAdView::scrollViewDidScroll(kit::ui::ScrollView&)
 {
-    m_currentPage = pageShown();
     if (m_isSupportMoreAds)
         armSlideTimer();
 }

@@ -78,7 +78,6 @@ private:
     std::shared_ptr<kit::ui::ScrollView> m_containView;
     std::vector<std::shared_ptr<ZMAdCell>> m_cellViews;
     std::shared_ptr<TimerManager> m_timer;
-    uint32_t m_currentPage = 0;
 };
 
 } // namespace zelmora
