@@ -13,7 +13,6 @@
 #include "Parent/MemberAvatarLoader.h"
 #include "Parent/RefreshTableViewController.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
