@@ -143,13 +143,13 @@ TEST_F(GiftStoreAndPackTest, packRowsComeFourToARowWithTheirKinds)
     auto pack = openPack(3, 9, kLina);
     EXPECT_EQ(table(pack)->tableHeaderView()->frame().height(), 147);
     // The "what is inside" line, 16 points under the empty description.
-    kit::ui::DrawingContext drawn;
-    shownOn<GiftPackHeaderView>(pack)->draw(drawn);
     std::optional<double> previewTop;
-    for (const auto& command : drawn.commands()) {
-        if (const auto* text = std::get_if<kit::ui::draw::DrawText>(&command);
-            text && text->text == this->text("gift_pack_preview"))
-            previewTop = text->rect.y();
+    if (const auto* drawn = shownOn<GiftPackHeaderView>(pack)->lastDrawing()) {
+        for (const auto& command : drawn->commands()) {
+            if (const auto* text = std::get_if<kit::ui::draw::DrawText>(&command);
+                text && text->text == this->text("gift_pack_preview"))
+                previewTop = text->rect.y();
+        }
     }
     EXPECT_EQ(previewTop, 16 + 102.0);
     ASSERT_EQ(table(pack)->numberOfRowsInSection(0), 3);

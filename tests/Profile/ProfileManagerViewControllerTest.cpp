@@ -38,14 +38,14 @@ std::shared_ptr<kit::ui::Image> picture(std::uint8_t shade)
 }
 
 // The shade of the avatar the header draws in its photo frame; -1 when it draws none there.
-int avatarShade(kit::ui::View& header)
+int avatarShade(const kit::ui::View& header)
 {
-    kit::ui::DrawingContext context(header.bounds());
-    header.draw(context);
-    for (const auto& command : context.commands()) {
-        auto* image = std::get_if<kit::ui::draw::DrawImage>(&command);
-        if (image && image->rect.origin == kit::ui::Point { 12, 8 })
-            return image->image->pixelAt(1, 1)[0];
+    if (const auto* drawn = header.lastDrawing()) {
+        for (const auto& command : drawn->commands()) {
+            auto* image = std::get_if<kit::ui::draw::DrawImage>(&command);
+            if (image && image->rect.origin == kit::ui::Point { 12, 8 })
+                return image->image->pixelAt(1, 1)[0];
+        }
     }
     return -1;
 }

@@ -55,14 +55,13 @@ protected:
         for (int row = 0; table && row < table->numberOfRowsInSection(0); ++row) {
             auto item = kit::testing::UiDriver(table->cellForRowAtIndexPath({ 0, row })).findByType<AppItemView>();
             Row shown;
-            kit::ui::DrawingContext drawn;
-            if (item)
-                item->draw(drawn);
-            for (const auto& command : drawn.commands()) {
-                if (const auto* text = std::get_if<kit::ui::draw::DrawText>(&command); text && shown.name.empty())
-                    shown.name = text->text;
-                if (const auto* image = std::get_if<kit::ui::draw::DrawImage>(&command); image && image->image)
-                    shown.icon = image->image->name();
+            if (const auto* drawn = item ? item->lastDrawing() : nullptr) {
+                for (const auto& command : drawn->commands()) {
+                    if (const auto* text = std::get_if<kit::ui::draw::DrawText>(&command); text && shown.name.empty())
+                        shown.name = text->text;
+                    if (const auto* image = std::get_if<kit::ui::draw::DrawImage>(&command); image && image->image)
+                        shown.icon = image->image->name();
+                }
             }
             rows.push_back(shown);
         }

@@ -112,11 +112,9 @@ protected:
     {
         std::vector<std::string> drawn;
         auto row = rowView(screen, indexPath);
-        if (!row)
+        if (!row || !row->lastDrawing())
             return drawn;
-        kit::ui::DrawingContext context(row->bounds());
-        row->draw(context);
-        for (const auto& command : context.commands()) {
+        for (const auto& command : row->lastDrawing()->commands()) {
             if (const auto* text = std::get_if<kit::ui::draw::DrawText>(&command))
                 drawn.push_back(text->text);
             if (const auto* image = std::get_if<kit::ui::draw::DrawImage>(&command); image && image->image)
