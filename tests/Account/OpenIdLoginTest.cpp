@@ -10,7 +10,6 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/testing/UiDriver.h"
-#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/WebView.h"
 
@@ -58,8 +57,7 @@ protected:
     }
     static bool spinning(OpenIdLoginViewController& screen)
     {
-        auto indicator = kit::testing::UiDriver(screen.view()).findByType<kit::ui::ActivityIndicatorView>();
-        return indicator && indicator->isAnimating();
+        return kit::testing::UiDriver(screen.view()).isSpinning();
     }
     // Goes from the binding screen to the registration form and registers there with an e-mail
     // address; answers the registration's body, or the notice that refused it.

@@ -4,7 +4,6 @@
 #include "kit/media/Image.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
-#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/ApplicationDelegate.h"
 #include "kit/ui/ImageView.h"
@@ -41,11 +40,7 @@ struct QLoadingViewTest : ::testing::Test {
     bool shown() const { return notice()->superview() == window; }
     void advance(double seconds) { kit::RunLoop::main().advance(seconds); }
 
-    bool spinning() const
-    {
-        auto spinner = ui.findByType<kit::ui::ActivityIndicatorView>();
-        return spinner && spinner->isAnimating();
-    }
+    bool spinning() const { return ui.isSpinning(); }
     // The dimmed cover over the whole window, when one shows.
     std::shared_ptr<kit::ui::View> cover() const
     {

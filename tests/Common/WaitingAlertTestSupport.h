@@ -6,7 +6,6 @@
 
 #include "kit/media/Image.h"
 #include "kit/testing/UiDriver.h"
-#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 
@@ -38,8 +37,7 @@ inline std::string tipText(WaitingAlertViewController& box)
 // Whether a spinner turns in the box (a stopped one hides).
 inline bool tipSpins(WaitingAlertViewController& box)
 {
-    auto spinner = kit::testing::UiDriver(box.view()).findByType<kit::ui::ActivityIndicatorView>();
-    return spinner && spinner->isAnimating();
+    return kit::testing::UiDriver(box.view()).isSpinning();
 }
 
 // The name of the picture over the text, "none" without one; the box's own backdrop fills it and

@@ -3,6 +3,7 @@
 #include "tests/Common/WaitingAlertTestSupport.h"
 
 #include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/ActivityIndicatorView.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/TimeZone.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Label.h"
@@ -103,7 +104,7 @@ protected:
         }
         return nullptr;
     }
-    bool spinning() const { return spinner() && spinner()->isAnimating(); }
+    bool spinning() const { return kit::testing::UiDriver(header).isSpinning(); }
 
     kit::testing::UiPlatformReset platform;
     std::shared_ptr<kit::ui::ScrollView> table = kit::ui::ScrollView::create({ 0, 0, 320, 480 });

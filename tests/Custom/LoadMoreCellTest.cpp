@@ -24,19 +24,15 @@ TEST(LoadMoreCell, showsMoreAndASpinnerWhileTheNextPageLoads)
     auto label = ui.findByText(kit::localized("more_value"));
     ASSERT_TRUE(label);
     EXPECT_EQ(label->frame(), more->bounds());
-    auto spinning = [&ui] {
-        auto spinner = ui.findByType<kit::ui::ActivityIndicatorView>();
-        return spinner && spinner->isAnimating();
-    };
-    EXPECT_FALSE(spinning());
+    EXPECT_FALSE(ui.isSpinning());
 
     cell->doLoading();
     EXPECT_TRUE(ui.findByText(kit::localized("connect_loading")));
-    ASSERT_TRUE(spinning());
+    ASSERT_TRUE(ui.isSpinning());
     EXPECT_EQ(ui.findByType<kit::ui::ActivityIndicatorView>()->frame(), (kit::ui::Rect { 325, 12, 20, 20 }));
     cell->finishedLoad();
     EXPECT_TRUE(ui.findByText(kit::localized("more_value")));
-    EXPECT_FALSE(spinning());
+    EXPECT_FALSE(ui.isSpinning());
 }
 
 } // namespace
