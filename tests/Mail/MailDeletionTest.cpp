@@ -1,10 +1,8 @@
 #include "tests/Mail/MailTestSupport.h"
 
 #include "kit/foundation/Format.h"
-#include "kit/media/Image.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
@@ -48,13 +46,7 @@ protected:
         return std::dynamic_pointer_cast<kit::ui::Button>(driver.findByText(title));
     }
     bool deleteBarShown() const { return driver.findByText(text("mail_delete_tip")) != nullptr; }
-    bool allTicked() const
-    {
-        return driver.find([](const kit::ui::View& view) {
-            auto image = dynamic_cast<const kit::ui::ImageView*>(&view);
-            return image && image->image() && image->image()->name() == "mail_delete_tick";
-        }) != nullptr;
-    }
+    bool allTicked() const { return driver.findByImage("mail_delete_tick") != nullptr; }
     std::string rightButtonTitle() const
     {
         auto item = home->navigationItem()->rightBarButtonItem();

@@ -44,10 +44,7 @@ protected:
     // The check mark on the chosen tile; none when no tile shows it.
     std::shared_ptr<kit::ui::View> checkMark() const
     {
-        return kit::testing::UiDriver(chooser->view()).find([](const kit::ui::View& view) {
-            auto image = dynamic_cast<const kit::ui::ImageView*>(&view);
-            return image && image->image() == kit::ui::Image::imageNamed("chat_bg_s");
-        });
+        return kit::testing::UiDriver(chooser->view()).findByImage("chat_bg_s");
     }
     int checkedTile() const
     {
