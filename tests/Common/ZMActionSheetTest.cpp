@@ -79,12 +79,7 @@ struct ZMActionSheetTest : ::testing::Test {
     // The product buttons of the shown card, group by group.
     static std::vector<std::shared_ptr<NVUIGradientButton>> productButtons(ZMActionSheet& sheet)
     {
-        std::vector<std::shared_ptr<NVUIGradientButton>> found;
-        for (auto& view : kit::testing::UiDriver(sheet.containerView()).findAll([](const kit::ui::View& view) {
-                 return dynamic_cast<const NVUIGradientButton*>(&view) != nullptr;
-             }))
-            found.push_back(std::static_pointer_cast<NVUIGradientButton>(view));
-        return found;
+        return kit::testing::UiDriver(sheet.containerView()).findAllByType<NVUIGradientButton>();
     }
     static std::shared_ptr<kit::ui::Button> closeButton(ZMActionSheet& sheet)
     {
