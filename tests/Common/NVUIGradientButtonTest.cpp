@@ -1,5 +1,7 @@
 #include "Common/NVUIGradientButton.h"
 
+#include "tests/Common/GradientButtonTestSupport.h"
+
 #include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
 #include "kit/testing/UiPlatformReset.h"
@@ -13,42 +15,9 @@ using kit::ui::Color;
 using kit::ui::ControlState;
 using kit::ui::DrawingContext;
 using kit::ui::Rect;
+using zelmora::testing::drawnBy;
 
 namespace {
-
-struct Drawn {
-    std::vector<Color> gradient; // Top, middle, bottom; empty when filled flat.
-    std::optional<Color> fill;
-    std::optional<Color> border;
-    std::string title;
-    Color titleColor;
-    std::optional<Color> titleShadow;
-    std::optional<Rect> titleRect;
-};
-
-Drawn drawnBy(NVUIGradientButton& button)
-{
-    DrawingContext context(button.bounds());
-    button.draw(context);
-    Drawn drawn;
-    for (const auto& command : context.commands()) {
-        if (auto* gradient = std::get_if<kit::ui::draw::DrawLinearGradient>(&command)) {
-            for (const auto& stop : gradient->gradient.stops)
-                drawn.gradient.push_back(stop.color);
-        } else if (auto* fill = std::get_if<kit::ui::draw::FillPath>(&command); fill && !drawn.fill) {
-            drawn.fill = fill->color; // The flat fill comes before any badge.
-        } else if (auto* stroke = std::get_if<kit::ui::draw::StrokePath>(&command)) {
-            drawn.border = stroke->color;
-        } else if (auto* shadow = std::get_if<kit::ui::draw::SetShadow>(&command)) {
-            drawn.titleShadow = shadow->color;
-        } else if (auto* text = std::get_if<kit::ui::draw::DrawText>(&command)) {
-            drawn.title = text->text; // The title is the last text drawn.
-            drawn.titleColor = text->color;
-            drawn.titleRect = text->rect;
-        }
-    }
-    return drawn;
-}
 
 Color rgb255(double r, double g, double b, double a = 1) { return Color::rgb255(r, g, b, a); }
 

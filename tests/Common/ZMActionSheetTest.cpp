@@ -4,12 +4,13 @@
 #include "Common/ZMActionSheet.h"
 #include "Common/ZMAlertView.h"
 
+#include "tests/Common/GradientButtonTestSupport.h"
+
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/DrawingContext.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
 
@@ -17,6 +18,7 @@
 
 using namespace zelmora;
 using kit::ui::Rect;
+using zelmora::testing::drawnBy;
 
 namespace {
 
@@ -28,32 +30,6 @@ ProductInfo product(const char* type, int num, const char* name, const char* pri
     info.name = name;
     info.price = price;
     return info;
-}
-
-// How a button fills its face: the middle colour of its gradient, or its flat colour.
-struct Face {
-    bool gradient = false;
-    std::optional<kit::ui::Color> colour;
-};
-
-Face faceOf(NVUIGradientButton& button)
-{
-    button.layoutIfNeeded();
-    Face face;
-    if (!button.lastDrawing())
-        return face;
-    for (const auto& command : button.lastDrawing()->commands()) {
-        if (auto* gradient = std::get_if<kit::ui::draw::DrawLinearGradient>(&command)) {
-            face.gradient = true;
-            face.colour = gradient->gradient.stops.at(1).color;
-            break;
-        }
-        if (auto* fill = std::get_if<kit::ui::draw::FillPath>(&command)) {
-            face.colour = fill->color;
-            break;
-        }
-    }
-    return face;
 }
 
 struct ZMActionSheetTest : ::testing::Test {
@@ -173,7 +149,7 @@ TEST_F(ZMActionSheetTest, buttonsShowStampCountsInTwoColumnGroupsAndNamesElsewhe
     };
     EXPECT_TRUE(shows(view->buttons()[0], "10 stamps"));
     EXPECT_TRUE(shows(view->buttons()[0], "¥6")); // The price, in the badge.
-    EXPECT_EQ(faceOf(*view->buttons()[0]).colour, kit::ui::Color::rgb255(57, 151, 199));
+    EXPECT_EQ(drawnBy(*view->buttons()[0]).face(), kit::ui::Color::rgb255(57, 151, 199));
     EXPECT_TRUE(shows(view->buttons()[1], "VIP month"));
     EXPECT_EQ(view->buttonForSubItem(2), nullptr);
     auto titled = kit::testing::UiDriver(view).find([](const kit::ui::View& shown) {
@@ -186,11 +162,10 @@ TEST_F(ZMActionSheetTest, buttonsShowStampCountsInTwoColumnGroupsAndNamesElsewhe
     auto single = ZMActionGroupItemView::create({ 0, 0, 320, 0 });
     single->setGroupItemInfo(item);
     EXPECT_TRUE(shows(single->buttons()[0], "Ten stamps"));
-    EXPECT_FALSE(faceOf(*single->buttons()[0]).gradient);
-    EXPECT_EQ(faceOf(*single->buttons()[0]).colour, kit::ui::Color::rgb255(19, 220, 19));
-    ASSERT_TRUE(single->buttons()[0]->lastDrawing());
-    for (const auto& command : single->buttons()[0]->lastDrawing()->commands())
-        EXPECT_FALSE(std::holds_alternative<kit::ui::draw::StrokePath>(command)) << "no border";
+    const auto flat = drawnBy(*single->buttons()[0]);
+    EXPECT_TRUE(flat.gradient.empty());
+    EXPECT_EQ(flat.face(), kit::ui::Color::rgb255(19, 220, 19));
+    EXPECT_FALSE(flat.border) << "no border";
     EXPECT_EQ(single->preferredHeight(), 18 + 2 * 43 + 21);
 }
 
