@@ -21,10 +21,10 @@ void TextFieldTableViewCell::createLayout(const std::string& title)
     double width = content->bounds().width();
     double fieldX = 7;
     if (!title.empty()) {
-        m_titleLabel = kit::ui::Label::create({ 7, 10, 85, 21 });
-        m_titleLabel->setTextAlignment(kit::ui::TextAlignment::Right);
-        m_titleLabel->setText(title);
-        content->addSubview(m_titleLabel);
+        auto titleLabel = kit::ui::Label::create({ 7, 10, 85, 21 });
+        titleLabel->setTextAlignment(kit::ui::TextAlignment::Right);
+        titleLabel->setText(title);
+        content->addSubview(titleLabel);
         fieldX = 95;
     }
     m_textField = kit::ui::TextField::create({ fieldX, 9, width - fieldX, 31 });

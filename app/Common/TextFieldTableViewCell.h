@@ -35,7 +35,6 @@ public:
 private:
     void valueChanged();
 
-    std::shared_ptr<kit::ui::Label> m_titleLabel;
     std::shared_ptr<kit::ui::TextField> m_textField;
     std::string m_cellID;
     std::weak_ptr<TextFieldTableViewCellDelegate> m_valueDelegate;

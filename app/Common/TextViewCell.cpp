@@ -21,14 +21,14 @@ void TextViewCell::makeTextView(double widthLess, const kit::ui::Font& font, con
 {
     auto content = contentView();
     auto bounds = content->bounds();
-    m_backView = kit::ui::View::create({ 5, 5, bounds.width() - 10, bounds.height() - 10 });
+    auto backView = kit::ui::View::create({ 5, 5, bounds.width() - 10, bounds.height() - 10 });
     m_theTextView = kit::ui::TextView::create({ 0, 0, bounds.width() - 10 - widthLess, bounds.height() - 10 });
     m_theTextView->setFont(font);
     m_theTextView->setTextColor(colour);
     m_theTextView->setBackgroundColor(Color::clear());
     m_theTextView->setDelegate(std::static_pointer_cast<kit::ui::TextViewDelegate>(sharedSelf<TextViewCell>()));
-    m_backView->addSubview(m_theTextView);
-    content->addSubview(m_backView);
+    backView->addSubview(m_theTextView);
+    content->addSubview(backView);
 }
 
 void TextViewCell::createLayout(bool readOnly)

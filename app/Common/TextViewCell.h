@@ -42,7 +42,6 @@ public:
 private:
     void makeTextView(double widthLess, const kit::ui::Font& font, const kit::ui::Color& colour);
 
-    std::shared_ptr<kit::ui::View> m_backView;
     std::shared_ptr<kit::ui::TextView> m_theTextView;
     std::shared_ptr<kit::ui::Label> m_title;
     std::string m_cellID;

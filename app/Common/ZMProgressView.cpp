@@ -30,9 +30,9 @@ void ZMProgressView::buildSubviews()
     double height = bounds().height();
     double barX = (width - kBarSize.width) / 2;
     m_orginY = (height + 72) / 2;
-    m_progressBgView = kit::ui::ImageView::create({ barX, (height + 24) / 2, kBarSize.width, kBarSize.height });
-    m_progressBgView->setImage(kit::ui::Image::imageNamed("other_progressBg"));
-    addSubview(m_progressBgView);
+    auto progressBgView = kit::ui::ImageView::create({ barX, (height + 24) / 2, kBarSize.width, kBarSize.height });
+    progressBgView->setImage(kit::ui::Image::imageNamed("other_progressBg"));
+    addSubview(progressBgView);
     // The filled part shows the bottom of its image and grows upwards from the bar's bottom.
     m_progressColorView = kit::ui::ImageView::create({ barX, m_orginY, kBarSize.width, 0 });
     m_progressColorView->setImage(kit::ui::Image::imageNamed("other_progress_colorbg"));

@@ -52,7 +52,6 @@ private:
     double m_orginY = 0;
     std::optional<std::string> m_zmPrgressStr;
     std::optional<std::string> m_zmDescStr;
-    std::shared_ptr<kit::ui::ImageView> m_progressBgView;
     std::shared_ptr<kit::ui::ImageView> m_progressColorView;
     std::shared_ptr<kit::ui::Label> m_prgressLable;
     std::shared_ptr<kit::ui::Label> m_descLable;
