@@ -62,7 +62,6 @@ void ZMActionSheet::setupBackgroundImageView()
 
 void ZMActionSheet::setupGroupViews()
 {
-    m_groupItemViews.clear();
     double top = kFirstGroupTop;
     for (size_t group = 0; group < m_groups.size(); ++group) {
         auto view = ZMActionGroupItemView::create({ 0, top, kCardWidth, 0 });
@@ -75,7 +74,6 @@ void ZMActionSheet::setupGroupViews()
         }
         containerView()->addSubview(view);
         top += view->preferredHeight();
-        m_groupItemViews.push_back(std::move(view));
     }
 }
 
@@ -102,16 +100,16 @@ void ZMActionSheet::buttonAction(kit::ui::Control& button)
 
 void ZMActionSheet::setupCloseButton()
 {
-    m_closeButton = kit::ui::Button::buttonWithType(kit::ui::ButtonType::Custom);
+    auto closeButton = kit::ui::Button::buttonWithType(kit::ui::ButtonType::Custom);
     // Placed against the card's width now; the flexible margin keeps it there as the card is sized.
-    m_closeButton->setFrame({ containerView()->bounds().width() - 40, 23, 24, 24 });
-    m_closeButton->setImage(kit::ui::Image::imageNamed("close-gray"));
-    m_closeButton->setAutoresizingMask(AutoresizingMask::FlexibleLeftMargin);
-    m_closeButton->addTarget(kit::ui::ControlEvent::TouchUpInside, [weak = weakSelf<ZMActionSheet>()] {
+    closeButton->setFrame({ containerView()->bounds().width() - 40, 23, 24, 24 });
+    closeButton->setImage(kit::ui::Image::imageNamed("close-gray"));
+    closeButton->setAutoresizingMask(AutoresizingMask::FlexibleLeftMargin);
+    closeButton->addTarget(kit::ui::ControlEvent::TouchUpInside, [weak = weakSelf<ZMActionSheet>()] {
         if (auto self = weak.lock())
             self->close();
     });
-    containerView()->addSubview(m_closeButton);
+    containerView()->addSubview(closeButton);
 }
 
 void ZMActionSheet::close()
@@ -150,9 +148,7 @@ void ZMActionSheet::validateLayout()
 void ZMActionSheet::teardown()
 {
     ModalAlertView::teardown();
-    m_groupItemViews.clear();
     m_backgroundImageView.reset();
-    m_closeButton.reset();
 }
 
 } // namespace zelmora

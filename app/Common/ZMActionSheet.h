@@ -26,7 +26,6 @@ class ImageView;
 namespace zelmora {
 
 class ZMActionGroupItem;
-class ZMActionGroupItemView;
 
 class ZMActionSheet : public kit::ui::ModalAlertView {
 public:
@@ -61,8 +60,6 @@ private:
     std::vector<std::shared_ptr<ZMActionGroupItem>> m_groups;
     std::shared_ptr<kit::ui::Image> m_backgroundImage;
     std::shared_ptr<kit::ui::ImageView> m_backgroundImageView;
-    std::vector<std::shared_ptr<ZMActionGroupItemView>> m_groupItemViews;
-    std::shared_ptr<kit::ui::Button> m_closeButton;
 };
 
 } // namespace zelmora
