@@ -75,9 +75,9 @@ void RegisterTypeViewController::loadView()
     root->addSubview(bottom);
     auto places = layout();
     buildHeader(*root, places.left);
-    m_phoneTypeBtn = kindButton(*root, places.left, places.phoneTop, "By Phone", "mobile_icon.png",
+    addKindButton(*root, places.left, places.phoneTop, "By Phone", "mobile_icon.png",
         &RegisterTypeViewController::phoneBtnPressed);
-    m_mailTypeBtn = kindButton(*root, places.left, places.mailTop, "By E-Mail", "mail_icon.png",
+    addKindButton(*root, places.left, places.mailTop, "By E-Mail", "mail_icon.png",
         &RegisterTypeViewController::mailBtnPressed);
     buildAgreement(*root, places.left, places.agreeTop);
 }
@@ -94,8 +94,8 @@ void RegisterTypeViewController::buildHeader(kit::ui::View& root, double left)
     root.addSubview(about);
 }
 
-std::shared_ptr<kit::ui::Button> RegisterTypeViewController::kindButton(kit::ui::View& root, double left, double top,
-    const char* titleKey, const char* icon, void (RegisterTypeViewController::*action)())
+void RegisterTypeViewController::addKindButton(kit::ui::View& root, double left, double top, const char* titleKey,
+    const char* icon, void (RegisterTypeViewController::*action)())
 {
     auto button = kit::ui::Button::create({ left, top, kButtonWidth, kButtonHeight });
     button->setBackgroundImage(Image::imageNamed("reg_red.png"));
@@ -105,7 +105,6 @@ std::shared_ptr<kit::ui::Button> RegisterTypeViewController::kindButton(kit::ui:
     button->addTarget(kit::ui::ControlEvent::TouchUpInside, kit::bindWeak(this, action));
     button->addSubview(picture(icon, { 20, (kButtonHeight - 25) / 2, 25, 25 }));
     root.addSubview(button);
-    return button;
 }
 
 void RegisterTypeViewController::buildAgreement(kit::ui::View& root, double left, double top)
@@ -119,13 +118,14 @@ void RegisterTypeViewController::buildAgreement(kit::ui::View& root, double left
     m_agreeBtn->checked = true;
     m_agreeBtn->addTarget(kit::ui::ControlEvent::TouchUpInside, kit::bindWeak(this, &RegisterTypeViewController::agreeBtnPressed));
     root.addSubview(m_agreeBtn);
-    m_readBtn = kit::ui::Button::create({ left + 130, top, kButtonWidth - 130, 25 });
-    m_readBtn->setTitle(kit::localized("disclaimer_tip2"));
-    m_readBtn->titleLabel()->setFont(kit::ui::Font::systemFont(10));
-    m_readBtn->setContentHorizontalAlignment(kit::ui::ControlContentHorizontalAlignment::Left);
-    m_readBtn->setTitleColor(kit::ui::Color::rgb(0.149, 0.431, 0.753));
-    m_readBtn->addTarget(kit::ui::ControlEvent::TouchUpInside, kit::bindWeak(this, &RegisterTypeViewController::readBtnPressed));
-    root.addSubview(m_readBtn);
+    auto readBtn = kit::ui::Button::create({ left + 130, top, kButtonWidth - 130, 25 });
+    readBtn->setTitle(kit::localized("disclaimer_tip2"));
+    readBtn->titleLabel()->setFont(kit::ui::Font::systemFont(10));
+    readBtn->setContentHorizontalAlignment(kit::ui::ControlContentHorizontalAlignment::Left);
+    readBtn->setTitleColor(kit::ui::Color::rgb(0.149, 0.431, 0.753));
+    readBtn->addTarget(kit::ui::ControlEvent::TouchUpInside,
+        kit::bindWeak(this, &RegisterTypeViewController::readBtnPressed));
+    root.addSubview(readBtn);
 }
 
 void RegisterTypeViewController::viewDidLoad()

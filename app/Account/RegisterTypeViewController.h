@@ -13,10 +13,6 @@
 #include <optional>
 #include <string>
 
-namespace kit::ui {
-class Button;
-}
-
 namespace zelmora {
 
 class CheckboxButton;
@@ -51,18 +47,15 @@ private:
     };
     Layout layout() const;
     void buildHeader(kit::ui::View& root, double left);
-    std::shared_ptr<kit::ui::Button> kindButton(kit::ui::View& root, double left, double top, const char* titleKey,
-        const char* icon, void (RegisterTypeViewController::*action)());
+    void addKindButton(kit::ui::View& root, double left, double top, const char* titleKey, const char* icon,
+        void (RegisterTypeViewController::*action)());
     void buildAgreement(kit::ui::View& root, double left, double top);
     // Answers whether the kind may go on: the other kind was not tapped first and the box is checked.
     bool mayOpen(bool& pressed, bool otherPressed);
     void showAgreeAlert();
     void push(std::shared_ptr<kit::ui::ViewController> next);
 
-    std::shared_ptr<kit::ui::Button> m_phoneTypeBtn;
-    std::shared_ptr<kit::ui::Button> m_mailTypeBtn;
     std::shared_ptr<CheckboxButton> m_agreeBtn;
-    std::shared_ptr<kit::ui::Button> m_readBtn;
     bool m_needAddBackEntry = false;
     kit::Value m_openIdMesDict = kit::Value::object();
     int32_t m_loginType = 0;
