@@ -296,12 +296,9 @@ TEST_F(AppDelegateTest, tabletPromptReplacesTheMessengerRegistration)
 {
     kit::ui::Device::configure(kit::ui::DeviceConfiguration::tablet());
     frame.launch();
-    std::shared_ptr<kit::ui::View> prompt; // The prompt's view, laid over the window.
-    for (const auto& view : frame.delegate->window()->subviews()) {
-        if (std::dynamic_pointer_cast<AlertPadViewController>(view->viewController()))
-            prompt = view;
-    }
-    ASSERT_NE(prompt, nullptr);
+    auto pad = kit::testing::UiDriver(frame.delegate->window()).findController<AlertPadViewController>();
+    ASSERT_NE(pad, nullptr);
+    auto prompt = pad->view(); // Laid over the window.
     EXPECT_EQ(kit::services::MessengerApi::registeredAppId(), "");
 
     auto store = std::static_pointer_cast<kit::ui::Button>(prompt->viewWithTag(999));

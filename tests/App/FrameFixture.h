@@ -32,6 +32,7 @@
 #include "kit/services/MessengerApi.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/testing/FakeTransport.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/NavigationController.h"
@@ -214,11 +215,8 @@ struct LaunchedFrame {
     // The splash screen's view while it lies over the window.
     std::shared_ptr<kit::ui::View> splashView() const
     {
-        for (const auto& view : delegate->window()->subviews()) {
-            if (std::dynamic_pointer_cast<SplashScreenViewController>(view->viewController()))
-                return view;
-        }
-        return nullptr;
+        auto splash = kit::testing::UiDriver(delegate->window()).findController<SplashScreenViewController>();
+        return splash ? splash->view() : nullptr;
     }
     int selectedTab() const { return delegate->mainTabBarController()->selectedIndex(); }
     std::shared_ptr<FakeScreen> tabRoot(size_t tab) const

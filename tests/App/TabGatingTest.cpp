@@ -32,11 +32,7 @@ struct TabGatingTest : ::testing::Test {
     // The navigation of the featured page, whose view fills the welcome page above its bar.
     static std::shared_ptr<kit::ui::NavigationController> featuredNavigation(kit::ui::ViewController& welcome)
     {
-        for (const auto& view : welcome.view()->subviews()) {
-            if (auto navigation = std::dynamic_pointer_cast<kit::ui::NavigationController>(view->viewController()))
-                return navigation;
-        }
-        return nullptr;
+        return kit::testing::UiDriver(welcome.view()).findController<kit::ui::NavigationController>();
     }
 };
 

@@ -16,10 +16,7 @@ namespace zelmora::testing {
 // The tip box a screen lays over `view`, if one is there.
 inline std::shared_ptr<WaitingAlertViewController> tipBoxIn(const std::shared_ptr<kit::ui::View>& view)
 {
-    auto found = kit::testing::UiDriver(view).find([](const kit::ui::View& candidate) {
-        return std::dynamic_pointer_cast<WaitingAlertViewController>(candidate.viewController()) != nullptr;
-    });
-    return found ? std::dynamic_pointer_cast<WaitingAlertViewController>(found->viewController()) : nullptr;
+    return kit::testing::UiDriver(view).findController<WaitingAlertViewController>();
 }
 
 inline std::shared_ptr<kit::ui::Label> tipLabel(WaitingAlertViewController& box)
