@@ -4,7 +4,7 @@
 
 #include "Common/WaitingAlertViewController.h"
 #include "Parent/ATViewController.h"
-#include "tests/Common/WaitingAlertTestSupport.h"
+#include "tests/Parent/OverlayTestSupport.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Result.h"
@@ -32,8 +32,7 @@ namespace zelmora::testing {
 // The text of the tip box while it is up; "" while it is hidden.
 inline std::string notice(const ATViewController& screen)
 {
-    const auto& tip = screen.tipViewCtr();
-    return tip && !tip->view()->isHidden() ? tipText(*tip) : std::string();
+    return shownTip(&screen);
 }
 
 // A notice covers the screen until it closes by itself; the member waits for that to go on.

@@ -7,7 +7,8 @@
 #include "Common/WaitingAlertViewController.h"
 #include "Common/ZelmoraLocalData.h"
 #include "Connect/ServiceHosts.h"
-#include "tests/Common/WaitingAlertTestSupport.h"
+#include "Parent/ATViewController.h"
+#include "tests/Parent/OverlayTestSupport.h"
 
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Localized.h"
@@ -85,12 +86,7 @@ protected:
     }
 
     // The tip box's text while it is shown, else the empty text.
-    template<typename Screen>
-    static std::string notice(const Screen& screen)
-    {
-        const auto& tip = screen.tipViewCtr();
-        return tip && !tip->view()->isHidden() ? tipText(*tip) : std::string();
-    }
+    static std::string notice(const ATViewController& screen) { return shownTip(&screen); }
 
     static std::shared_ptr<kit::ui::ButtonPopupView> shownPopup()
     {
