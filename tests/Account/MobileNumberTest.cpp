@@ -24,11 +24,6 @@ protected:
     {
         return button(screen, kit::localized("Next"));
     }
-    // The number, then the code, as the two fields of the form.
-    static std::shared_ptr<kit::ui::TextField> field(RegisterPNViewController& screen, size_t index)
-    {
-        return kit::testing::UiDriver(screen.view()).findByType<kit::ui::TextField>(index);
-    }
     // The button beside the code field: "Get code", or the seconds left.
     static std::shared_ptr<kit::ui::Button> codeButton(RegisterPNViewController& screen)
     {

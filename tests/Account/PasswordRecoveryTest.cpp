@@ -27,11 +27,6 @@ protected:
     {
         ASSERT_TRUE(done(driver.tap(button(screen, kit::localized("login_get_pwd_submit")))));
     }
-    // The screen's text fields in order: the number and the code, or the new password twice.
-    static std::shared_ptr<kit::ui::TextField> field(kit::ui::ViewController& screen, size_t index)
-    {
-        return kit::testing::UiDriver(screen.view()).findByType<kit::ui::TextField>(index);
-    }
 
     kit::testing::UiDriver driver;
     std::vector<std::string> bodiesTo(const char* path) const

@@ -52,6 +52,13 @@ inline std::shared_ptr<kit::ui::TextField> input(kit::ui::ViewController& screen
     return std::static_pointer_cast<kit::ui::TextField>(found);
 }
 
+// The screen's shown text field at `index`, in the order of the view tree (the number before the
+// code, the new password before its repeat); none past the last.
+inline std::shared_ptr<kit::ui::TextField> field(kit::ui::ViewController& screen, size_t index)
+{
+    return kit::testing::UiDriver(screen.view()).findByType<kit::ui::TextField>(index);
+}
+
 // The button on the screen (not on its bars) that shows `title`, on itself or on a label of its own.
 inline std::shared_ptr<kit::ui::Button> button(kit::ui::ViewController& screen, const std::string& title)
 {
