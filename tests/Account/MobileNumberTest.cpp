@@ -169,10 +169,10 @@ TEST_F(MobileNumberTest, fiveCharactersOpenTheFormForTheNumberTheCodeWentTo)
 
     // The number, the code and the open identity go with the registration.
     fake.respond("POST", "/reg/register_basic.php", R"({"retcode":-1})");
-    chooseBirthday(*form, "1990-03-05");
-    chooseRow(*form, 2);
-    pick(*form, 0, "165 cm");
-    tapDone(*form);
+    steps().chooseBirthday(*form, "1990-03-05");
+    steps().chooseRow(*form, 2);
+    steps().pick(*form, 0, "165 cm");
+    steps().tapDone(*form);
     auto sent = fake.requestsTo("/reg/register_basic.php");
     ASSERT_EQ(sent.size(), 1u);
     const std::pair<const char*, const char*> fields[] = { { "rtype", "1" }, { "mobile", "13800138000" },

@@ -80,7 +80,7 @@ protected:
 
     static std::string detail(RegisterViewController& screen, int row)
     {
-        auto table = profileTable(screen);
+        auto table = RegisterFormSteps::profileTable(screen);
         table->scrollToRowAtIndexPath({ 0, row }, kit::ui::TableViewScrollPosition::None, false);
         auto cell = table->cellForRowAtIndexPath({ 0, row });
         return cell ? cell->detailTextLabel()->text() : "no cell";
@@ -105,7 +105,7 @@ protected:
 
     static std::shared_ptr<TextViewCell> noteCell(RegisterViewController& screen)
     {
-        auto table = profileTable(screen);
+        auto table = RegisterFormSteps::profileTable(screen);
         table->scrollToRowAtIndexPath({ 0, 7 }, kit::ui::TableViewScrollPosition::None, false);
         return std::dynamic_pointer_cast<TextViewCell>(table->cellForRowAtIndexPath({ 0, 7 }));
     }
@@ -130,7 +130,7 @@ TEST_F(RegisterFormScreenTest, theFormOpensWithItsRowsAndPlaceholders)
     EXPECT_FALSE(uploadBar(*screen));
     EXPECT_EQ(content(*screen)->contentSize(), kit::ui::Size(320, 763));
 
-    auto& table = *profileTable(*screen);
+    auto& table = *steps().profileTable(*screen);
     ASSERT_EQ(table.numberOfRowsInSection(0), 8);
     EXPECT_EQ(rowTexts(table),
         std::vector<std::string>(
@@ -175,10 +175,10 @@ TEST_F(RegisterFormScreenTest, anOpenIdentityHidesThePasswordAndTakesNicknameAnd
     ASSERT_TRUE(done(driver.pressReturn()));
     EXPECT_FALSE(nickname(*screen)->isFirstResponder());
 
-    chooseBirthday(*screen, "1990-03-05");
-    chooseRow(*screen, 2);
-    pick(*screen, 0, "165 cm");
-    tapDone(*screen); // Sex came with the identity; the password is its digest.
+    steps().chooseBirthday(*screen, "1990-03-05");
+    steps().chooseRow(*screen, 2);
+    steps().pick(*screen, 0, "165 cm");
+    steps().tapDone(*screen); // Sex came with the identity; the password is its digest.
     auto sent = fake.requestsTo(kRegister);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(formField(sent[0].body, "sex"), "f");
@@ -194,34 +194,34 @@ TEST_F(RegisterFormScreenTest, rowsOpenTheirPickerAndTakeTheChoice)
     kit::testing::UiDriver driver;
     ASSERT_TRUE(done(driver.typeText(account(*screen), "a")));
     settle();
-    chooseRow(*screen, 2);
+    steps().chooseRow(*screen, 2);
     EXPECT_FALSE(account(*screen)->isFirstResponder());
-    auto shown = wheels(*screen);
+    auto shown = steps().wheels(*screen);
     ASSERT_TRUE(shown);
     auto bounds = screen->view()->bounds();
     EXPECT_EQ(shown->superview()->frame(), kit::ui::Rect(0, bounds.height() - 260, bounds.width(), 260));
     EXPECT_EQ(content(*screen)->contentOffset(), kit::ui::Point(0, 44 * 2 + 90));
     EXPECT_EQ(shown->titleForRow(shown->selectedRowInComponent(0), 0), "170 cm"); // Starts at the current value.
-    pick(*screen, 0, "182 cm");
-    EXPECT_FALSE(wheels(*screen));
+    steps().pick(*screen, 0, "182 cm");
+    EXPECT_FALSE(steps().wheels(*screen));
     EXPECT_EQ(detail(*screen, 2), "182 cm");
 
-    chooseRow(*screen, 3);
-    shown = wheels(*screen);
+    steps().chooseRow(*screen, 3);
+    shown = steps().wheels(*screen);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->numberOfComponents(), 2);
-    pick(*screen, 0, "Tianjin", false);
+    steps().pick(*screen, 0, "Tianjin", false);
     auto district = shown->titleForRow(shown->selectedRowInComponent(1), 1);
     EXPECT_FALSE(district.empty());
     ASSERT_TRUE(done(kit::testing::UiDriver(screen->view()).tapText("Done")));
     settle();
     EXPECT_EQ(detail(*screen, 3), "Tianjin " + district);
 
-    chooseRow(*screen, 0);
-    EXPECT_TRUE(wheels(*screen));
-    profileTable(*screen)->userSelectRowAtIndexPath({ 0, 7 }); // Under the picker: no finger reaches it.
+    steps().chooseRow(*screen, 0);
+    EXPECT_TRUE(steps().wheels(*screen));
+    steps().profileTable(*screen)->userSelectRowAtIndexPath({ 0, 7 }); // Under the picker: no finger reaches it.
     settle();
-    EXPECT_FALSE(wheels(*screen));
+    EXPECT_FALSE(steps().wheels(*screen));
     EXPECT_EQ(detail(*screen, 0), "Not chosen");
 }
 
@@ -229,7 +229,7 @@ TEST_F(RegisterFormScreenTest, theBirthdayPickerShowsAndSavesDaysOfTheDeviceZone
 {
     ProcessZoneGuard zone("America/Los_Angeles");
     auto screen = open();
-    chooseRow(*screen, 1);
+    steps().chooseRow(*screen, 1);
     auto picker = navigation->topViewController();
     ASSERT_NE(picker, screen);
     EXPECT_EQ(picker->title(), "Your birthday");
@@ -251,7 +251,7 @@ TEST_F(RegisterFormScreenTest, theBirthdayPickerShowsAndSavesDaysOfTheDeviceZone
     EXPECT_EQ(navigation->topViewController(), screen);
     EXPECT_EQ(detail(*screen, 1), "Born 1990-12-31");
 
-    chooseRow(*screen, 1);
+    steps().chooseRow(*screen, 1);
     picker = navigation->topViewController();
     EXPECT_EQ(kit::testing::UiDriver(picker->view()).findByType<kit::ui::TextField>()->text(),
         "1990-12-31"); // Opens on the chosen day.
@@ -261,11 +261,11 @@ TEST_F(RegisterFormScreenTest, theBirthdayPickerShowsAndSavesDaysOfTheDeviceZone
 
     fake.respond("POST", kRegister, R"({"retcode":-1})");
     fill(*screen, "ann@example.com", "Secret12", "Ann");
-    chooseRow(*screen, 0);
-    pick(*screen, 0, "Female");
-    chooseRow(*screen, 2);
-    pick(*screen, 0, "165 cm");
-    tapDone(*screen);
+    steps().chooseRow(*screen, 0);
+    steps().pick(*screen, 0, "Female");
+    steps().chooseRow(*screen, 2);
+    steps().pick(*screen, 0, "165 cm");
+    steps().tapDone(*screen);
     auto sent = fake.requestsTo(kRegister);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(formField(sent[0].body, "year"), "1990");
@@ -279,11 +279,11 @@ TEST_F(RegisterFormScreenTest, doneShowsTheFirstFailedCheckThenRegistersAndHands
     fake.respond("GET", "/uic/infoquery.php", R"({"retcode":1,"uid":4242,"userinfo":{"3":"Ann"}})");
     auto screen = open();
     fill(*screen, "ann", "Secret12", "Ann");
-    tapDone(*screen);
+    steps().tapDone(*screen);
     EXPECT_EQ(notice(*screen), "Please choose your sex.");
     letNoticeClose();
-    chooseRequiredRows(*screen);
-    tapDone(*screen);
+    steps().chooseRequiredRows(*screen);
+    steps().tapDone(*screen);
     EXPECT_EQ(notice(*screen), "Please enter a valid e-mail address.");
     EXPECT_EQ(fake.requestCount(), 0u);
     letNoticeClose();
@@ -376,8 +376,8 @@ TEST_F(RegisterFormScreenTest, keyboardAndSelfIntroduction)
 
     fake.respond("POST", kRegister, R"({"retcode":-1})");
     fill(*screen, "ann@example.com", "Secret12", "Ann");
-    chooseRequiredRows(*screen);
-    tapDone(*screen);
+    steps().chooseRequiredRows(*screen);
+    steps().tapDone(*screen);
     auto sent = fake.requestsTo(kRegister);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(formField(sent[0].body, "note"), "I like hiking");

@@ -26,6 +26,7 @@ namespace zelmora::testing {
 struct RegisterFormSteps {
     kit::ui::NavigationController& navigation; // Carries the form and the birthday screen.
 
+    // Runs what is due, animations and the keyboard's slide included.
     static void settle()
     {
         kit::RunLoop::main().runUntilIdle();

@@ -183,12 +183,7 @@ protected:
         return screen;
     }
 
-    // Runs what is due, animations and the keyboard's slide included.
-    void settle()
-    {
-        run();
-        kit::RunLoop::main().advance(1.0);
-    }
+    static void settle() { RegisterFormSteps::settle(); }
 
     template<typename Screen>
     std::shared_ptr<Screen> top() const
@@ -196,22 +191,7 @@ protected:
         return std::dynamic_pointer_cast<Screen>(navigation->topViewController());
     }
 
-    static std::shared_ptr<kit::ui::TableView> profileTable(kit::ui::ViewController& form)
-    {
-        return RegisterFormSteps::profileTable(form);
-    }
-    static std::shared_ptr<kit::ui::PickerView> wheels(kit::ui::ViewController& form)
-    {
-        return RegisterFormSteps::wheels(form);
-    }
-    void chooseRow(kit::ui::ViewController& form, int row) { steps().chooseRow(form, row); }
-    void pick(kit::ui::ViewController& form, int component, const std::string& title, bool thenDone = true)
-    {
-        steps().pick(form, component, title, thenDone);
-    }
-    void chooseBirthday(kit::ui::ViewController& form, const char* day) { steps().chooseBirthday(form, day); }
-    void chooseRequiredRows(kit::ui::ViewController& form) { steps().chooseRequiredRows(form); }
-    void tapDone(kit::ui::ViewController& form) { steps().tapDone(form); }
+    // The form as the member works it, on this navigation.
     RegisterFormSteps steps() const { return RegisterFormSteps { *navigation }; }
 
     std::shared_ptr<kit::ui::ViewController> root = kit::ui::ViewController::create();
