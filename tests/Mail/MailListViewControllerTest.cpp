@@ -141,19 +141,14 @@ TEST_F(MailList, anOpenedAdJumpsReportsAndLeavesTheUnreadBoxForGood)
     home->setGotoIndex(2);
     run();
     auto inbox = list(*home, 2);
-    auto unreadMark = [&] {
-        run();
-        auto info =
-            kit::testing::UiDriver(inbox->tableView()->cellForRowAtIndexPath({ 0, 1 })).findByType<MailInfoView>();
-        auto images = info ? drawnImages(*info) : std::vector<std::string> {};
-        return std::find(images.begin(), images.end(), "mail_unread") != images.end();
-    };
-    EXPECT_TRUE(unreadMark());
+    run();
+    EXPECT_TRUE(rowShowsUnread(*inbox, 1));
     inbox->openMailAtIndex(1);
     inbox->reloadTableViewDataSource();
     run();
     EXPECT_EQ(shownRows(*inbox), (std::vector<std::string> { "m1", "Offer" }));
-    EXPECT_FALSE(unreadMark()) << "shown as read";
+    run();
+    EXPECT_FALSE(rowShowsUnread(*inbox, 1)) << "shown as read";
 }
 
 TEST_F(MailList, systemAccountMailOpensTheAdministratorReaderWithoutAStamp)
@@ -259,10 +254,7 @@ TEST_F(MailList, failuresStepBackAndKeepTheRows)
     inbox->openMailAtIndex(0);
     run();
     EXPECT_TRUE(readers.empty());
-    auto first = kit::testing::UiDriver(inbox->tableView()->cellForRowAtIndexPath({ 0, 0 })).findByType<MailInfoView>();
-    ASSERT_NE(first, nullptr);
-    auto images = drawnImages(*first);
-    EXPECT_NE(std::find(images.begin(), images.end(), "mail_unread"), images.end()) << "still unread";
+    EXPECT_TRUE(rowShowsUnread(*inbox, 0)) << "still unread";
     // A row that is not there opens nothing.
     inbox->openMailAtIndex(99);
     run();

@@ -157,6 +157,14 @@ protected:
         }
         return names;
     }
+    // Whether the mail summary on the row drew the unread mark.
+    static bool rowShowsUnread(MailListViewController& screen, int row)
+    {
+        auto info =
+            kit::testing::UiDriver(screen.tableView()->cellForRowAtIndexPath({ 0, row })).findByType<MailInfoView>();
+        auto images = info ? drawnImages(*info) : std::vector<std::string> {};
+        return std::find(images.begin(), images.end(), "mail_unread") != images.end();
+    }
 
     static std::vector<std::string> idsOf(const std::vector<std::shared_ptr<Mail>>& mails)
     {
