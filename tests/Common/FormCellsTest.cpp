@@ -128,8 +128,7 @@ TEST_F(FormCellsTest, layoutsFollowTheTitleAndTheReadOnlyFlag)
     EXPECT_EQ(title->frame(), Rect(7, 10, 85, 21));
     EXPECT_EQ(title->textAlignment(), kit::ui::TextAlignment::Right);
     EXPECT_EQ(titled->textField()->frame(), Rect(95, 9, content - 95, 31));
-    auto anyLabel = [](const kit::ui::View& view) { return dynamic_cast<const kit::ui::Label*>(&view) != nullptr; };
-    EXPECT_EQ(kit::testing::UiDriver(untitled).find(anyLabel), nullptr);
+    EXPECT_EQ(kit::testing::UiDriver(untitled).findByType<kit::ui::Label>(), nullptr);
     EXPECT_EQ(untitled->textField()->frame(), Rect(7, 9, content - 7, 31));
     EXPECT_EQ(untitled->textField()->autocorrectionType(), kit::ui::TextAutocorrectionType::No);
 
