@@ -2,14 +2,13 @@
 
 #include "Custom/UserInfoView.h"
 #include "Modal/UserInfo.h"
-#include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
+#include "tests/Custom/UserInfoViewTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -40,42 +39,22 @@ protected:
         return image ? image->name() : "";
     }
 
-    static std::shared_ptr<UserInfo> lily()
+    // What a summary draws for Lily, a distance away and with a count to show; the style and the
+    // highlight show in it.
+    static std::vector<std::string> linesDrawnBy(UserInfoView& summary)
     {
-        auto member = std::make_shared<UserInfo>();
-        member->uid = 42;
-        member->nickName = "Lily";
-        member->age = 28;
-        member->location = "11";
+        auto member = testing::lily();
         member->distance = 1200;
         member->extData = "1";
-        return member;
+        summary.setUser(member);
+        return testing::drawnLines(summary);
     }
-
-    // The texts a summary drew for Lily, where and in which colour; the style and the highlight
-    // show in them.
-    static std::vector<std::string> textsDrawnBy(UserInfoView& summary)
-    {
-        summary.setUser(lily());
-        summary.layoutIfNeeded();
-        std::vector<std::string> texts;
-        if (!summary.lastDrawing())
-            return texts;
-        for (const auto& command : summary.lastDrawing()->commands()) {
-            if (auto* text = std::get_if<kit::ui::draw::DrawText>(&command)) {
-                auto& c = text->color;
-                texts.push_back(kit::format("%@ at %g,%g in %g %g %g", text->text, text->rect.x(), text->rect.y(),
-                    c.red, c.green, c.blue));
-            }
-        }
-        return texts;
-    }
-    static std::vector<std::string> textsDrawnAs(int style, const UserInfoCell& cell, bool highlighted = false)
+    static std::vector<std::string> linesDrawnAs(int style, const UserInfoCell& cell, bool highlighted = false)
     {
         auto summary = UserInfoView::create(cell.infoView()->frame());
         summary->setType(style);
         summary->setHighlighted(highlighted);
-        return textsDrawnBy(*summary);
+        return linesDrawnBy(*summary);
     }
 
     kit::testing::UiPlatformReset platform;
@@ -114,7 +93,7 @@ TEST_F(UserInfoCellTest, mainButtonPerStyle)
         EXPECT_EQ(button->titleForState(ControlState::Highlighted), kit::localized(c.title));
         EXPECT_EQ(button->titleColorForState(ControlState::Normal), c.titleColor);
         EXPECT_EQ(backgroundName(*button, ControlState::Normal), c.background);
-        EXPECT_EQ(textsDrawnBy(*cell->infoView()), textsDrawnAs(c.type, *cell));
+        EXPECT_EQ(linesDrawnBy(*cell->infoView()), linesDrawnAs(c.type, *cell));
         auto background = std::dynamic_pointer_cast<kit::ui::ImageView>(cell->backgroundView());
         ASSERT_TRUE(background);
         EXPECT_EQ(background->image()->name(), "cell_bk_nor.png");
@@ -146,13 +125,13 @@ TEST_F(UserInfoCellTest, imageButtonsAndButtonlessStyles)
         SCOPED_TRACE(type);
         auto cell = build(type);
         EXPECT_FALSE(cell->sendFate());
-        EXPECT_EQ(textsDrawnBy(*cell->infoView()), textsDrawnAs(type, *cell));
+        EXPECT_EQ(linesDrawnBy(*cell->infoView()), linesDrawnAs(type, *cell));
         EXPECT_TRUE(std::dynamic_pointer_cast<kit::ui::ImageView>(cell->backgroundView()));
     }
 
     auto fate = build(12); // Fate recommendations: the weekly-find drawing, bare.
-    EXPECT_EQ(textsDrawnBy(*fate->infoView()), textsDrawnAs(11, *fate));
-    EXPECT_NE(textsDrawnAs(11, *fate), textsDrawnAs(12, *fate));
+    EXPECT_EQ(linesDrawnBy(*fate->infoView()), linesDrawnAs(11, *fate));
+    EXPECT_NE(linesDrawnAs(11, *fate), linesDrawnAs(12, *fate));
     EXPECT_FALSE(fate->sendFate());
     EXPECT_FALSE(fate->backgroundView());
 }
@@ -192,17 +171,17 @@ TEST_F(UserInfoCellTest, rowHeightAndWidthStretchTheSummaryAndKeepButtonsAtTheRi
 TEST_F(UserInfoCellTest, selectionWhitensIntimacyLabelAndSummary)
 {
     auto cell = build(5);
-    const auto plain = textsDrawnAs(5, *cell);
-    const auto white = textsDrawnAs(5, *cell, true);
+    const auto plain = linesDrawnAs(5, *cell);
+    const auto white = linesDrawnAs(5, *cell, true);
     ASSERT_NE(plain, white);
     cell->setSelected(true, false);
     EXPECT_EQ(cell->intimateLable()->textColor(), kit::ui::Color::whiteColor());
-    EXPECT_EQ(textsDrawnBy(*cell->infoView()), white);
+    EXPECT_EQ(linesDrawnBy(*cell->infoView()), white);
     cell->setSelected(false, false);
     EXPECT_EQ(cell->intimateLable()->textColor(), kit::ui::Color::lightGrayColor());
-    EXPECT_EQ(textsDrawnBy(*cell->infoView()), plain);
+    EXPECT_EQ(linesDrawnBy(*cell->infoView()), plain);
     cell->setHighlighted(true, false);
-    EXPECT_EQ(textsDrawnBy(*cell->infoView()), white);
+    EXPECT_EQ(linesDrawnBy(*cell->infoView()), white);
 }
 
 TEST_F(UserInfoCellTest, impressionsReachTheSummaryOfListStyles)

@@ -4,11 +4,10 @@
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
-#include "kit/ui/DrawingContext.h"
 #include "tests/Common/ShareDataFixture.h"
+#include "tests/Custom/UserInfoViewTestSupport.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,52 +16,8 @@ namespace zelmora {
 namespace {
 
 using kit::ui::Font;
-
-std::string number(double value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", value);
-    return buffer;
-}
-
-std::string hex(const kit::ui::Color& color)
-{
-    char buffer[16];
-    auto channel = [](double c) { return static_cast<int>(c * 255 + 0.5); };
-    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", channel(color.red), channel(color.green), channel(color.blue));
-    return buffer;
-}
-
-std::string fontText(const Font& font) { return (font.bold ? "bold " : "") + number(font.pointSize); }
-
-// One line per command that shows something, with the state that matters to a reader: the image's
-// name, the text, where it goes, its font and colour.
-std::string summary(const kit::ui::DrawingCommand& command)
-{
-    namespace draw = kit::ui::draw;
-    if (auto* image = std::get_if<draw::DrawImage>(&command)) {
-        auto& r = image->rect;
-        return "image " + image->image->name() + " " + number(r.x()) + "," + number(r.y()) + " " + number(r.width()) + "x"
-            + number(r.height());
-    }
-    if (auto* text = std::get_if<draw::DrawText>(&command)) {
-        auto& r = text->rect;
-        std::string where = number(r.x()) + "," + number(r.y());
-        if (!text->singleLine)
-            where = "in " + where + " " + number(r.width()) + "x" + number(r.height());
-        else if (text->mode != kit::ui::LineBreakMode::Clip)
-            where += " width " + number(r.width());
-        return "text \"" + text->text + "\" " + where + " " + fontText(text->font) + " " + hex(text->color);
-    }
-    if (auto* clip = std::get_if<draw::ClipToRect>(&command))
-        return "clip " + number(clip->rect.x()) + "," + number(clip->rect.y()) + " " + number(clip->rect.width()) + "x"
-            + number(clip->rect.height());
-    if (std::holds_alternative<draw::SaveState>(command))
-        return "save";
-    if (std::holds_alternative<draw::RestoreState>(command))
-        return "restore";
-    return {};
-}
+using testing::fontText;
+using testing::number;
 
 std::string image(const std::string& name, double x, double y, double w, double h)
 {
@@ -88,22 +43,6 @@ std::string avatar(double x, double y, const char* picture = "image_loading_m.pn
 
 class UserInfoViewTest : public testing::ShareDataFixture {
 protected:
-    UserInfoViewTest()
-    {
-        member->uid = 42;
-        member->nickName = "Lily";
-        member->age = 28;
-        member->marriage = "1";
-        member->degree = "40";
-        member->height = 168;
-        member->location = "11";
-        member->subLocation = "1105";
-        member->salary = "30";
-        member->birthday = "0314";
-        member->birthday_year = "1998";
-        member->zodiac = "12";
-    }
-
     std::vector<std::string> render(int type, double width = 320, double height = 88)
     {
         auto view = UserInfoView::create({ 0, 0, width, height });
@@ -111,19 +50,12 @@ protected:
         view->setUser(member);
         view->setHighlighted(highlighted);
         view->setImpressAry(impressAry);
-        kit::ui::DrawingContext context(view->bounds());
-        view->draw(context);
-        std::vector<std::string> list;
-        for (const auto& command : context.commands()) {
-            if (auto line = summary(command); !line.empty())
-                list.push_back(line);
-        }
-        return list;
+        return testing::drawnLines(*view);
     }
 
     std::string layout(int number) const { return member->quickDesFor(number); }
 
-    std::shared_ptr<UserInfo> member = std::make_shared<UserInfo>();
+    std::shared_ptr<UserInfo> member = testing::lily();
     kit::Value impressAry = kit::Value::array();
     bool highlighted = false;
 };
