@@ -1,7 +1,7 @@
 #include "Chat/OnlineUsersReply.h"
 
 #include "Extends/NSDictionary+Additions.h"
-#include "Extends/NSDictionary+dicCompare.h"
+#include "Extends/NSDictionary+dicCompareOnline.h"
 #include "Modal/UserInfo.h"
 
 #include <algorithm>

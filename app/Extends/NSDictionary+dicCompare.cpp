@@ -9,9 +9,4 @@ ComparisonResult dicCompare(const kit::Value& receiver, const kit::Value& other)
     return compareAscending(getFloatValueValueForKey(receiver, "dis", 0), getFloatValueValueForKey(other, "dis", 0));
 }
 
-ComparisonResult dicCompareFrom(const kit::Value& receiver, const kit::Value& other)
-{
-    return compareAscending(getIntValueForKey(other, "m", 0), getIntValueForKey(receiver, "m", 0));
-}
-
 } // namespace zelmora

@@ -1,8 +1,7 @@
 #pragma once
 
-// Sort orders of member dictionaries. dicCompare: by distance ("dis", kilometres), nearest first; a
-// member without a distance counts as 0 and sorts to the front. dicCompareFrom: by the integer
-// "m" (where the member is online), largest first; a member without one counts as 0.
+// Sort order of member dictionaries by distance ("dis", kilometres), nearest first; a member without
+// a distance counts as 0 and sorts to the front.
 
 #include "Extends/ComparisonResult.h"
 #include "kit/foundation/Value.h"
@@ -10,6 +9,5 @@
 namespace zelmora {
 
 ComparisonResult dicCompare(const kit::Value& receiver, const kit::Value& other);
-ComparisonResult dicCompareFrom(const kit::Value& receiver, const kit::Value& other);
 
 } // namespace zelmora
