@@ -5,15 +5,22 @@
 
 #include "kit/foundation/Log.h"
 
+#include <asio.hpp>
+
 #include <future>
 
 namespace devservice {
+
+struct ChatServer::Io {
+    asio::io_context context;
+    asio::ip::tcp::acceptor acceptor { context };
+};
 
 ChatServer::ChatServer(ServiceContext& context, Database& database)
     : m_context(context)
     , m_offline(database)
     , m_relay(context, m_offline, *this)
-    , m_acceptor(m_io)
+    , m_io(std::make_unique<Io>())
 {
 }
 
@@ -24,45 +31,45 @@ kit::Result<std::uint16_t> ChatServer::bind(std::uint16_t port)
     KIT_TRY(m_relay.prepare());
     asio::error_code error;
     asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
-    m_acceptor.open(endpoint.protocol(), error);
+    m_io->acceptor.open(endpoint.protocol(), error);
     if (!error)
-        m_acceptor.set_option(asio::socket_base::reuse_address(true), error);
+        m_io->acceptor.set_option(asio::socket_base::reuse_address(true), error);
     if (!error)
-        m_acceptor.bind(endpoint, error);
+        m_io->acceptor.bind(endpoint, error);
     if (!error)
-        m_acceptor.listen(asio::socket_base::max_listen_connections, error);
+        m_io->acceptor.listen(asio::socket_base::max_listen_connections, error);
     if (error)
         return kit::makeError("chat server: cannot listen on port " + std::to_string(port) + ": " + error.message());
-    m_port = m_acceptor.local_endpoint().port();
+    m_port = m_io->acceptor.local_endpoint().port();
     return m_port;
 }
 
 void ChatServer::start()
 {
-    if (m_thread.joinable() || !m_acceptor.is_open())
+    if (m_thread.joinable() || !m_io->acceptor.is_open())
         return;
     accept();
-    m_thread = std::thread([this] { m_io.run(); });
+    m_thread = std::thread([this] { m_io->context.run(); });
 }
 
 void ChatServer::stop()
 {
     if (!m_thread.joinable())
         return;
-    asio::post(m_io, [this] {
+    asio::post(m_io->context, [this] {
         asio::error_code ignored;
-        m_acceptor.close(ignored);
+        m_io->acceptor.close(ignored);
         auto sessions = std::move(m_sessions);
         for (auto& [uid, session] : sessions)
             session->close();
-        m_io.stop();
+        m_io->context.stop();
     });
     m_thread.join();
 }
 
 void ChatServer::accept()
 {
-    m_acceptor.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
+    m_io->acceptor.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
         if (error)
             return; // Closed: the server stops.
         ChatSession::Handlers handlers {
@@ -125,8 +132,8 @@ bool ChatServer::deliver(std::int64_t uid, std::string body)
 
 void ChatServer::later(double seconds, std::function<void()> task)
 {
-    auto timer = std::make_shared<asio::steady_timer>(m_io, std::chrono::duration_cast<asio::steady_timer::duration>(
-                                                                std::chrono::duration<double>(seconds)));
+    auto timer = std::make_shared<asio::steady_timer>(m_io->context,
+        std::chrono::duration_cast<asio::steady_timer::duration>(std::chrono::duration<double>(seconds)));
     timer->async_wait([timer, task = std::move(task)](const asio::error_code& error) {
         if (!error)
             task();
@@ -139,7 +146,7 @@ int ChatServer::onIoThread(std::function<int()> task)
         return 0;
     auto result = std::make_shared<std::promise<int>>();
     auto answer = result->get_future();
-    asio::post(m_io, [result, task = std::move(task)] { result->set_value(task()); });
+    asio::post(m_io->context, [result, task = std::move(task)] { result->set_value(task()); });
     // A server stopping meanwhile drops the task; its promise then breaks.
     if (answer.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
         return 0;
@@ -156,7 +163,7 @@ std::set<std::int64_t> ChatServer::connectedMembers()
         return {};
     auto result = std::make_shared<std::promise<std::set<std::int64_t>>>();
     auto answer = result->get_future();
-    asio::post(m_io, [this, result] { result->set_value(onlineMembers()); });
+    asio::post(m_io->context, [this, result] { result->set_value(onlineMembers()); });
     if (answer.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
         return {};
     try {

@@ -11,8 +11,6 @@
 
 #include "kit/foundation/Result.h"
 
-#include <asio.hpp>
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -63,8 +61,9 @@ private:
     ServiceContext& m_context;
     ChatOfflineStore m_offline;
     ChatRelay m_relay;
-    asio::io_context m_io;
-    asio::ip::tcp::acceptor m_acceptor;
+    // The I/O context and its acceptor; asio stays in the files that work with it.
+    struct Io;
+    std::unique_ptr<Io> m_io;
     std::map<std::int64_t, std::shared_ptr<ChatSession>> m_sessions; // I/O thread only.
     std::uint16_t m_port = 0;
     std::thread m_thread;

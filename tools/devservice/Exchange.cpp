@@ -1,5 +1,7 @@
 #include "tools/devservice/Exchange.h"
 
+#include <httplib.h>
+
 #include <charconv>
 
 namespace devservice {

@@ -7,7 +7,7 @@
 
 #include "kit/foundation/Value.h"
 
-#include <httplib.h>
+#include "tools/devservice/HttplibForward.h"
 
 #include <cstdint>
 #include <string>

@@ -2,6 +2,8 @@
 
 #include "kit/foundation/Log.h"
 
+#include <httplib.h>
+
 namespace devservice {
 
 namespace {
@@ -54,28 +56,28 @@ kit::Value failure(HostRole role, int code, std::string_view message)
 HostServer::HostServer(HostRole role, RequestLog& log)
     : m_role(role)
     , m_log(log)
+    , m_server(std::make_unique<httplib::Server>())
 {
-    m_server.new_task_queue = [] { return new httplib::ThreadPool(THREADS_PER_HOST); };
-    m_server.set_keep_alive_timeout(2);
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(THREADS_PER_HOST); };
+    m_server->set_keep_alive_timeout(2);
     // A reply's head and body go out as two writes: with Nagle on, the body waits for the client's
     // delayed acknowledgement (about 40 ms) on nearly every reply.
-    m_server.set_tcp_nodelay(true);
-    m_server.set_payload_max_length(MAX_BODY_BYTES);
-    m_server.set_pre_routing_handler(keepMultipartBodyRaw);
+    m_server->set_tcp_nodelay(true);
+    m_server->set_payload_max_length(MAX_BODY_BYTES);
+    m_server->set_pre_routing_handler(keepMultipartBodyRaw);
     // Logged before the reply goes out (httplib's logger runs after), so that whoever got a reply
     // finds its line in the log.
-    m_server.set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        writeLog(request, response);
-    });
-    m_server.set_error_handler(httplib::Server::HandlerWithResponse(
-        [role](const httplib::Request& request, httplib::Response& response) {
+    m_server->set_post_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) { writeLog(request, response); });
+    m_server->set_error_handler(
+        httplib::Server::HandlerWithResponse([role](const httplib::Request& request, httplib::Response& response) {
             if (!response.body.empty())
                 return httplib::Server::HandlerResponse::Unhandled;
             response.set_content(kit::toJsonText(failure(role, -1, "no such endpoint: " + request.path)), "application/json");
             return httplib::Server::HandlerResponse::Handled;
         }));
     for (const auto& [extension, type] : { std::pair { "jpg", "image/jpeg" }, { "png", "image/png" }, { "zip", "application/zip" } })
-        m_server.set_file_extension_and_mimetype_mapping(extension, type);
+        m_server->set_file_extension_and_mimetype_mapping(extension, type);
 }
 
 HostServer::~HostServer() { stop(); }
@@ -85,8 +87,8 @@ void HostServer::route(const std::string& path, Handler handler)
     auto wrapped = [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         handle(handler, request, response);
     };
-    m_server.Get(literalPattern(path), wrapped);
-    m_server.Post(literalPattern(path), wrapped);
+    m_server->Get(literalPattern(path), wrapped);
+    m_server->Post(literalPattern(path), wrapped);
 }
 
 void HostServer::routeAction(const std::string& path, const std::string& action, Handler handler)
@@ -108,18 +110,18 @@ HostServer::Handler HostServer::actionHandler(const std::string& path, const std
 
 bool HostServer::serveFiles(const std::string& prefix, const std::filesystem::path& directory)
 {
-    return m_server.set_mount_point(prefix, directory.string());
+    return m_server->set_mount_point(prefix, directory.string());
 }
 
 kit::Result<std::uint16_t> HostServer::bind(std::uint16_t port)
 {
     if (port == 0) {
-        int taken = m_server.bind_to_any_port("127.0.0.1");
+        int taken = m_server->bind_to_any_port("127.0.0.1");
         if (taken <= 0)
             return kit::makeError("cannot listen on 127.0.0.1 for the " + std::string(roleName(m_role)) + " host");
         m_port = static_cast<std::uint16_t>(taken);
     } else {
-        if (!m_server.bind_to_port("127.0.0.1", port))
+        if (!m_server->bind_to_port("127.0.0.1", port))
             return kit::makeError("cannot listen on 127.0.0.1:" + std::to_string(port));
         m_port = port;
     }
@@ -130,18 +132,18 @@ void HostServer::start()
 {
     m_listening = true;
     m_thread = std::thread([this] {
-        m_server.listen_after_bind();
+        m_server->listen_after_bind();
         m_listening = false;
     });
     // httplib's stop() does nothing until the loop runs, so a stop right after the start would
     // otherwise leave the loop running for ever.
-    while (m_listening && !m_server.is_running())
+    while (m_listening && !m_server->is_running())
         std::this_thread::yield();
 }
 
 void HostServer::stop()
 {
-    m_server.stop();
+    m_server->stop();
     if (m_thread.joinable())
         m_thread.join();
 }

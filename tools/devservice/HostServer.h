@@ -4,11 +4,10 @@
 // server with its own thread, its routes, and a line in the request log for every request.
 
 #include "tools/devservice/Exchange.h"
+#include "tools/devservice/HttplibForward.h"
 #include "tools/devservice/RequestLog.h"
 
 #include "kit/foundation/Result.h"
-
-#include <httplib.h>
 
 #include <atomic>
 #include <cstdint>
@@ -53,7 +52,7 @@ private:
 
     HostRole m_role;
     RequestLog& m_log;
-    httplib::Server m_server;
+    std::unique_ptr<httplib::Server> m_server;
     std::map<std::string, std::map<std::string, Handler>> m_actions;
     std::uint16_t m_port = 0;
     std::atomic<bool> m_listening { false };

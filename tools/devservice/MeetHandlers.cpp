@@ -11,7 +11,7 @@ namespace {
 
 kit::Value refusal(std::string_view message)
 {
-    return { { "retcode", MeetHandlers::REFUSED }, { "msg", message } };
+    return { { "retcode", MeetHandlers::REFUSED_RETCODE }, { "msg", message } };
 }
 
 } // namespace

@@ -30,7 +30,7 @@ namespace devservice {
 
 class MeetHandlers {
 public:
-    static constexpr int REFUSED = -1;
+    static constexpr int REFUSED_RETCODE = -1;
     static constexpr size_t BATCH_SIZE = 8;
     static constexpr size_t TOGETHER_SIZE = 3;
     static constexpr std::int64_t MAX_PAGE_SIZE = 50;

@@ -2,6 +2,8 @@
 
 #include "tools/devservice/Digests.h"
 
+#include <httplib.h>
+
 namespace devservice {
 
 namespace {

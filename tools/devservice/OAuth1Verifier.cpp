@@ -4,6 +4,8 @@
 
 #include "kit/foundation/Digest.h"
 
+#include <httplib.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>

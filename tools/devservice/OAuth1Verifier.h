@@ -6,7 +6,7 @@
 // header and the path. Nonces are remembered, so a request is never taken twice, and timestamps must
 // lie within ten minutes of the service's clock.
 
-#include <httplib.h>
+#include "tools/devservice/HttplibForward.h"
 
 #include <cstdint>
 #include <map>

@@ -47,7 +47,7 @@ TEST_F(MeetStandIn, aBatchIsAnsweredToTheClientsTextAndItsMembersAreListedAsMet)
     auto answer = api(zelmora::SquareRequests::meetAnswer(m_requester, other, zelmora::SquareRequests::MEET_GET_FATE));
     EXPECT_EQ(answer.value("retcode", 0), 1) << answer.dump();
     EXPECT_EQ(api(zelmora::SquareRequests::meetAnswer(m_requester, other, 7)).value("retcode", 0),
-        MeetHandlers::REFUSED);
+        MeetHandlers::REFUSED_RETCODE);
 
     m_requester.token = "stolen";
     EXPECT_EQ(batch().value("retcode", 0), -1025);
