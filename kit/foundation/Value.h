@@ -17,6 +17,15 @@ namespace kit {
 
 using Value = nlohmann::ordered_json;
 
+} // namespace kit
+
+// Almost every file works with Values: their members are compiled once, in ValueInstances.cpp,
+// instead of again in every object that calls them.
+extern template class nlohmann::basic_json<nlohmann::ordered_map>;
+extern template class nlohmann::ordered_map<std::string, kit::Value>;
+
+namespace kit {
+
 // Replies, pushes and our own files are flat. Copying, comparing and writing a Value recurse once
 // per level, so a document nested deeper than this is refused before it is built: bytes from the
 // network must not be able to exhaust the stack.
