@@ -27,8 +27,11 @@ fs::path Bundle::resourcesDirectory() const
 std::optional<fs::path> Bundle::pathForResource(std::string_view name, std::string_view type) const
 {
     std::string file(name);
-    if (!type.empty())
-        file += "." + std::string(type);
+    if (!type.empty()) {
+        // Appended piece by piece: gcc 12 warns falsely (-Wrestrict) about "." + string at -O2.
+        file += '.';
+        file += type;
+    }
     fs::path folder = resourcesDirectory();
     for (const fs::path& candidate : { folder / file, folder / "en.lproj" / file }) {
         if (FileManager::fileExists(candidate) && !FileManager::isDirectory(candidate))

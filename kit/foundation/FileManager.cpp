@@ -28,8 +28,10 @@ Error fsError(const std::string& what, const fs::path& path, const std::error_co
 fs::path temporarySibling(const fs::path& path)
 {
     static std::atomic<unsigned long> counter { 0 };
-    auto name = "." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-"
-        + std::to_string(counter.fetch_add(1));
+    // Appended piece by piece: gcc 12 warns falsely (-Wrestrict) about "." + string at -O2.
+    std::string name(1, '.');
+    name += path.filename().string();
+    name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     return path.parent_path() / name;
 }
 

@@ -206,7 +206,8 @@ size_t scan(const char* pattern, size_t i, const char* set, std::string& into)
 size_t scanCount(const char* pattern, size_t i, std::string& into)
 {
     if (pattern[i] == '*') {
-        into = "*";
+        // assign(1, c), not = "*": gcc 12 warns falsely (-Wrestrict) about the literal's copy at -O2.
+        into.assign(1, '*');
         return i + 1;
     }
     return scan(pattern, i, "0123456789", into);
