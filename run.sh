@@ -3,7 +3,6 @@
 # and runs the application's console against it. Both stop together.
 set -euo pipefail
 cd "$(dirname "$0")"
-root=$(pwd)
 build=${ZELMORA_BUILD_DIR:-build}
 
 usage() {
@@ -56,12 +55,10 @@ fi
 
 ./scripts/install-deps.sh
 
-export CCACHE_BASEDIR="$root"
-export CCACHE_NOHASHDIR=1
-# The configuration's chatter is kept for when it fails; the build shows its progress (one line that
+# The same configuration as ./test.sh's, so neither rebuilds what the other built. The configuration's chatter is kept for when it fails; the build shows its progress (one line that
 # counts up on a terminal) and every error as it comes.
 mkdir -p "$build"
-if ! cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELMORA_SANITIZE=ON >"$build/configure.log" 2>&1; then
+if ! ./scripts/configure.sh "$build" >"$build/configure.log" 2>&1; then
     cat "$build/configure.log" >&2
     echo "run.sh: configuring the build failed (above, and in $build/configure.log)" >&2
     exit 1

@@ -14,7 +14,7 @@ jobs=${ZELMORA_BENCH_JOBS:-$(nproc)}
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 mkdir -p "$build"
-if ! cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELMORA_SANITIZE=OFF -DZELMORA_BENCH=ON \
+if ! cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELMORA_SANITIZE=OFF -DZELMORA_BENCH=ON -DZELMORA_SHARED=OFF \
     >"$build/configure.log" 2>&1; then
     cat "$build/configure.log" >&2
     echo "bench/run.sh: configuring the Release build failed" >&2
