@@ -36,6 +36,22 @@ kit::Status writeFile(const std::filesystem::path& path, const std::string& byte
 
 } // namespace
 
+std::optional<ScreenGallery::Part> ScreenGallery::parsePart(std::string_view text)
+{
+    auto slash = text.find('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
+    auto number = [](std::string_view digits) -> size_t {
+        bool plain = !digits.empty() && digits.size() <= 3
+            && digits.find_first_not_of("0123456789") == std::string_view::npos;
+        return plain ? std::stoul(std::string(digits)) : 0;
+    };
+    Part part { number(text.substr(0, slash)), number(text.substr(slash + 1)) };
+    if (part.index == 0 || part.index > part.count)
+        return std::nullopt;
+    return part;
+}
+
 kit::Result<std::string> ScreenGallery::take(kit::testing::UiDriver& driver)
 {
     std::error_code error;
@@ -45,8 +61,9 @@ kit::Result<std::string> ScreenGallery::take(kit::testing::UiDriver& driver)
     m_shots.clear();
     closeWhatWasOpened(driver);
     size_t pictured = 0;
+    size_t position = 0;
     for (const auto& screen : ScreenRegistry::shared().screenNames()) {
-        if (!isPlainName(screen))
+        if (position++ % m_part.count != m_part.index - 1 || !isPlainName(screen))
             continue;
         auto taken = takeOne(screen, driver);
         closeWhatWasOpened(driver);

@@ -3,12 +3,15 @@
 // Pictures of every registered screen, for people who review a change to how screens look: each
 // screen that can be opened is shown as the console's `open` shows it (about the signed-in member,
 // so member pages have content), left to settle, pictured whole into DIR/<screen>.png, and closed
-// again; DIR/index.html then shows the pictures side by side with their names.
+// again; DIR/index.html then shows the pictures side by side with their names. A part of the
+// gallery (every n-th screen) can be taken on its own, so that several programs share the work.
 
 #include "kit/foundation/Result.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit::testing {
@@ -19,7 +22,21 @@ namespace zelmora {
 
 class ScreenGallery {
 public:
+    // Part `index` (from 1) of `count`: the screens at positions index-1, index-1+count, ... of the list.
+    struct Part {
+        size_t index = 1;
+        size_t count = 1;
+    };
+
     explicit ScreenGallery(std::filesystem::path directory) : m_directory(std::move(directory)) { }
+    ScreenGallery(std::filesystem::path directory, Part part)
+        : m_directory(std::move(directory))
+        , m_part(part)
+    {
+    }
+
+    // "2/4" names part 2 of 4; none for anything else.
+    static std::optional<Part> parsePart(std::string_view text);
 
     // Answers a line that says how many screens were pictured and where.
     kit::Result<std::string> take(kit::testing::UiDriver& driver);
@@ -35,6 +52,7 @@ private:
     kit::Status writeIndex() const;
 
     std::filesystem::path m_directory;
+    Part m_part;
     std::vector<Shot> m_shots;
 };
 

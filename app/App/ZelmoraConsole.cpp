@@ -105,11 +105,19 @@ void ZelmoraConsole::addScreensCommand()
 
 void ZelmoraConsole::addGalleryCommand()
 {
-    m_console.addQuery("gallery", "gallery <folder>      picture every screen open accepts, with an index.html",
+    m_console.addQuery("gallery",
+        "gallery <folder> [n/m] picture every screen open accepts (or part n of m), with an index.html",
         [](const std::vector<std::string>& arguments, kit::testing::UiDriver& driver) -> kit::Result<std::string> {
-            if (arguments.size() != 1)
-                return kit::makeError("gallery: name one folder");
-            return ScreenGallery(arguments.front()).take(driver);
+            if (arguments.empty() || arguments.size() > 2)
+                return kit::makeError("gallery: name one folder, and at most one part such as 2/4");
+            ScreenGallery::Part part;
+            if (arguments.size() == 2) {
+                auto named = ScreenGallery::parsePart(arguments[1]);
+                if (!named)
+                    return kit::makeError("gallery: a part reads n/m, with n from 1 to m");
+                part = *named;
+            }
+            return ScreenGallery(arguments.front(), part).take(driver);
         });
 }
 

@@ -39,22 +39,31 @@ const std::set<std::string> kPlainScreens = { "SetFateViewController", "MailAdmi
 
 } // namespace
 
-using GalleryTest = SignedInFixture;
+// The gallery in parts, each its own program, so that ctest runs them side by side.
+constexpr size_t kParts = 6;
 
-TEST_F(GalleryTest, picturesEveryScreenThatOpensWithAnIndex)
+class GalleryTest : public SignedInFixture, public testing::WithParamInterface<size_t> { };
+
+TEST_P(GalleryTest, picturesEveryScreenThatOpensWithAnIndex)
 {
+    const size_t part = GetParam();
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(client->command("screens", contains("UserInfoViewController"), kReplyTimeout)) << client->diagnostics();
-    auto screens = listedScreens(client->lastAnswer());
-    ASSERT_GT(screens.size(), 5u) << client->lastAnswer();
+    auto listed = listedScreens(client->lastAnswer());
+    ASSERT_GT(listed.size(), kParts) << client->lastAnswer();
+    std::vector<std::string> screens;
+    for (size_t i = part - 1; i < listed.size(); i += kParts)
+        screens.push_back(listed[i]);
     auto shot = client->command("shot " + (m_folder / "window.png").string(), contains("wrote "), kLaunchTimeout);
     ASSERT_TRUE(shot) << client->diagnostics();
     auto window = kit::ui::Image::imageWithContentsOfFile(m_folder / "window.png");
     ASSERT_TRUE(window);
 
     auto gallery = m_folder / "gallery";
-    ASSERT_TRUE(client->command("gallery " + gallery.string(), contains("gallery:"), std::chrono::seconds(600)))
+    ASSERT_TRUE(
+        client->command("gallery " + gallery.string() + " " + std::to_string(part) + "/" + std::to_string(kParts),
+            contains("gallery:"), std::chrono::seconds(600)))
         << client->diagnostics();
     EXPECT_EQ(client->lastAnswer().find("error:"), std::string::npos) << client->diagnostics();
     auto index = fileText(gallery / "index.html");
@@ -74,7 +83,12 @@ TEST_F(GalleryTest, picturesEveryScreenThatOpensWithAnIndex)
         ++pictured;
     }
     EXPECT_GE(pictured * 4, screens.size() * 3) << "most screens open from the console:\n" << index;
+    EXPECT_EQ(index.find("<figcaption>" + listed[part] + "</figcaption>"), std::string::npos)
+        << "a screen of another part";
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, GalleryTest, testing::Range<size_t>(1, kParts + 1),
+    [](const testing::TestParamInfo<size_t>& part) { return "part" + std::to_string(part.param); });
 
 } // namespace e2e
