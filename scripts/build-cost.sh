@@ -42,7 +42,12 @@ if [ -n "$cores" ]; then
 fi
 
 export CCACHE_DISABLE=1
-./scripts/configure.sh "$build" >/dev/null
+# mold hands its clean-up to a child it does not wait for, so its memory would go unmeasured.
+link=()
+if command -v ld.mold >/dev/null; then
+    link=(-DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-fork -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-fork)
+fi
+./scripts/configure.sh "$build" "${link[@]}" >/dev/null
 
 # getrusage(RUSAGE_CHILDREN) covers every step the build waited for: its times add up, and its
 # maximum resident size is the largest any single step reached.
