@@ -136,6 +136,19 @@ bool TextView::insertText(const std::string& text)
     return replace(m_selectedRange, text);
 }
 
+bool TextView::isReturnKeyEnabled() const
+{
+    return !enablesReturnKeyAutomatically() || !m_text.empty();
+}
+
+bool TextView::pressReturnKey()
+{
+    if (!m_editing || !isReturnKeyEnabled())
+        return false;
+    (void)insertText("\n");
+    return true;
+}
+
 bool TextView::deleteBackward()
 {
     Range range = m_selectedRange;

@@ -46,7 +46,10 @@ public:
     // The keyboard. Each answers whether the edit happened.
     bool insertText(const std::string& text);
     bool deleteBackward();
-    bool pressReturnKey() { return insertText("\n"); }
+    // Answers whether the key could be pressed (editing, and enabled): a delegate that acts on the
+    // return key and keeps the line break out has still had the key pressed.
+    bool pressReturnKey();
+    bool isReturnKeyEnabled() const;
 
     bool canBecomeFirstResponder() const override;
     bool canResignFirstResponder() const override;

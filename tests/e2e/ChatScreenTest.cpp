@@ -57,8 +57,10 @@ TEST_F(ChatScreenTest, aTextAndAPhotoReachTheDemoMemberAndItAnswers)
     ASSERT_TRUE(client->command(
         "type #1000 Hello from the console", [](const std::string&) { return true; }, kReplyTimeout))
         << client->diagnostics();
-    ASSERT_TRUE(client->command(
-        "return", [](const std::string&) { return true; }, kReplyTimeout));
+    // The tree comes after any error line: the whole answer is there once the screen shows.
+    ASSERT_TRUE(client->command("return", contains(kit::localized("chat_record")), kReplyTimeout))
+        << client->diagnostics();
+    EXPECT_EQ(client->lastAnswer().find("error:"), std::string::npos) << client->lastAnswer(); // The key sent.
     // Acknowledged, so stored as the member's own, then answered by the demo member.
     EXPECT_TRUE(storeHolds(documents, "isAck, msgStatus, content", equals("1|0|Hello from the console")));
     auto answers = [&] {

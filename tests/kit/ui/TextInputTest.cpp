@@ -157,11 +157,35 @@ TEST_F(TextInputTest, textViewEditsAtTheCaretAndPostsChanges)
     view->insertText(" you");
     view->setSelectedRange({ 0, 0 });
     view->insertText(">");
-    EXPECT_FALSE(view->pressReturnKey()); // The delegate keeps line breaks out.
+    EXPECT_TRUE(view->pressReturnKey()); // Pressed, though the delegate keeps the line break out.
     view->deleteBackward();
     EXPECT_EQ(view->text(), "hello you");
     EXPECT_EQ(form->calls, (std::vector<std::string> { "changed hello you", "changed >hello you", "changed hello you" }));
     EXPECT_EQ(posted, 3);
+}
+
+// A delegate that acts on the return key (sends, moves on) and keeps the line break out has had
+// the key pressed all the same; only a view that does not edit or a key disabled while the text is
+// empty refuses it.
+TEST_F(TextInputTest, textViewReturnKeyAnswersWhetherItCouldBePressed)
+{
+    auto view = TextView::create({ 10, 200, 300, 100 });
+    view->setDelegate(std::static_pointer_cast<TextViewDelegate>(form));
+    view->setEnablesReturnKeyAutomatically(true);
+    window->addSubview(view);
+    EXPECT_FALSE(view->pressReturnKey()); // Not editing.
+    ASSERT_TRUE(view->becomeFirstResponder());
+    EXPECT_FALSE(view->isReturnKeyEnabled());
+    EXPECT_FALSE(view->pressReturnKey());
+    view->insertText("hi");
+    EXPECT_TRUE(view->pressReturnKey());
+    EXPECT_EQ(view->text(), "hi");
+
+    view->setEnablesReturnKeyAutomatically(false);
+    view->setDelegate({});
+    view->setText("");
+    EXPECT_TRUE(view->pressReturnKey());
+    EXPECT_EQ(view->text(), "\n");
 }
 
 TEST_F(TextInputTest, aFieldInTheBarsTitleKeepsEditingWhenTheBarLaysOutAgain)

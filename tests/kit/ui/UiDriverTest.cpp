@@ -13,6 +13,7 @@
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TextField.h"
+#include "kit/ui/TextView.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,37 @@ TEST_F(UiDriverTest, failuresSayWhatStoodInTheWay)
     alert->show();
     EXPECT_FALSE(driver.pressAlertButton(3));
     EXPECT_TRUE(driver.pressAlertButton(0));
+}
+
+// A chat input: return sends what is typed and keeps the line break out.
+class SendOnReturn : public TextViewDelegate {
+public:
+    std::vector<std::string> sent;
+    bool shouldChangeTextInRange(TextView& view, Range, const std::string& text) override
+    {
+        if (text != "\n")
+            return true;
+        sent.push_back(view.text());
+        view.setText("");
+        return false;
+    }
+};
+
+TEST_F(UiDriverTest, aReturnKeyTheDelegateActsOnIsNoFailure)
+{
+    auto input = TextView::create({ 20, 300, 280, 40 });
+    auto delegate = std::make_shared<SendOnReturn>();
+    input->setDelegate(delegate);
+    input->setEnablesReturnKeyAutomatically(true);
+    signIn->view()->addSubview(input);
+
+    ASSERT_TRUE(driver.typeText(input, "hello"));
+    EXPECT_TRUE(driver.pressReturn());
+    EXPECT_EQ(delegate->sent, std::vector<std::string> { "hello" });
+    auto disabled = driver.pressReturn(); // Nothing typed: the key is greyed out.
+    ASSERT_FALSE(disabled);
+    EXPECT_EQ(disabled.error().message, "return: the return key is disabled");
+    EXPECT_EQ(delegate->sent.size(), 1u);
 }
 
 TEST_F(UiDriverTest, backIsRefusedUnderASheetAndLeavesScreensWithoutBars)
