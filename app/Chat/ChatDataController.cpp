@@ -248,6 +248,11 @@ void ChatDataController::dealChatMsg(const kit::Value& frame)
     if (!dataOf(frame).is_object())
         return;
     auto message = ChatMessage::chatMessageWithJsonDictionary(frame);
+    if (!message->isAck && message->friendUid == 0) {
+        // Stored, it would open a conversation with nobody that no list can ever name.
+        kit::log::warning("chat hub: a chat message without its sender dropped");
+        return;
+    }
     if (!message->isAck && m_chatingWithUserId != 0 && message->friendUid == m_chatingWithUserId)
         message->isRead = true;
     if (!message->hasError()) {

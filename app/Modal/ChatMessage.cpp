@@ -33,6 +33,14 @@ const char* errorKey(int32_t retcode)
     return "chat_err_0";
 }
 
+// A member's uid; anything that is no uid (missing, not a number, out of range) reads as 0 rather
+// than wrapping round to some other member.
+uint32_t uidValue(const kit::Value& data, std::string_view key)
+{
+    auto uid = getLongLongValueValueForKey(data, key, 0);
+    return uid > 0 && uid <= UINT32_MAX ? static_cast<uint32_t>(uid) : 0;
+}
+
 } // namespace
 
 ChatMessage::ChatMessage()
@@ -90,9 +98,9 @@ void ChatMessage::readSender(const kit::Value& data)
         isRead = true;
         retcode = getIntValueForKey(data, "code", 0);
         isOnline = getIntValueForKey(data, "online", 0) != 0;
-        friendUid = static_cast<uint32_t>(getLongLongValueValueForKey(data, "to", 0));
+        friendUid = uidValue(data, "to");
     } else {
-        friendUid = static_cast<uint32_t>(getLongLongValueValueForKey(data, "from", 0));
+        friendUid = uidValue(data, "from");
         friendNickname = getStringValueForKey(data, "fromnick", "");
     }
 }

@@ -16,6 +16,7 @@
 //   "chatmsg" text       the text                                   -> content
 //   "code", "online", "to"   acknowledgements: retcode, isOnline, friendUid
 //   "from", "fromnick"       other messages: friendUid, friendNickname
+// A uid that is missing or no uid at all (not a number, out of range) reads as 0.
 
 #include "kit/foundation/Value.h"
 

@@ -1,6 +1,9 @@
 #include "tests/Chat/ChatHubFixture.h"
 
 #include "Handoff/NamedEvents.h"
+#include "kit/foundation/Log.h"
+
+#include <algorithm>
 
 using namespace zelmora;
 using zelmora::testing::ChatHubFixture;
@@ -95,6 +98,27 @@ TEST_F(ChatHubReceiveTest, aMessageOfTheOpenChatArrivesReadAndAnyOtherUnreadWith
     receive(R"({"cmd":122,"data":{"from":9001,"msgid":"m3","chatmsg":"again"}})");
     EXPECT_EQ(eventNames(), (std::vector<std::string> { "ZelmoraMsgUnRead", "ZelmoraNewMsgCountChanged" }));
     EXPECT_EQ(countEvent(events[1]), 2);
+}
+
+TEST_F(ChatHubReceiveTest, aMessageWithoutItsSenderIsDroppedWithALogLine)
+{
+    std::vector<std::string> lines;
+    kit::log::setSink([&](kit::log::Level, std::string_view line) { lines.emplace_back(line); });
+    const char* senders[] = { R"()", R"("from":0,)", R"("from":"nobody",)", R"("from":-9001,)",
+        R"("from":4294967296,)" }; // The last would wrap round to 0.
+    for (const char* from : senders) {
+        SCOPED_TRACE(from);
+        events.clear();
+        lines.clear();
+        receive(std::string(R"({"cmd":122,"data":{)") + from + R"("msgid":"x","chatmsg":"who?"}})");
+        EXPECT_EQ(eventNames(), std::vector<std::string> {});
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& line) { return line.find("without its sender") != std::string::npos; }),
+            1);
+    }
+    kit::log::resetSink();
+    EXPECT_EQ(rows("select count(*) from chat_log"), std::vector<std::string> { "0" });
+    EXPECT_TRUE(hub->getAllConversation().empty());
 }
 
 TEST_F(ChatHubReceiveTest, acknowledgementsAreStoredReadOnlyWithoutAnError)
