@@ -64,6 +64,9 @@ public:
     bool setChatMsgIsReadFromUser(uint32_t uid);
     // Whether a message of `friendUid` is stored under `msgId`.
     bool hasChatMsgWithId(uint32_t friendUid, std::string_view msgId);
+    // As both bounds of a history page: the newest messages, whatever time they carry.
+    static constexpr std::int64_t kNewest = INT64_MAX;
+
     // One page of history with `uid`, newest first, at most 10: the messages before (before,
     // beforePk) in (createdAt, pk) order. The page after the oldest shown message passes both of
     // its values, so messages of the same second are neither skipped nor repeated; without beforePk

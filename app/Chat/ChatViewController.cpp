@@ -301,9 +301,12 @@ void ChatViewController::getUserMessage()
     auto chat = hub();
     if (m_isloadMoreUserMessage || !chat)
         return;
-    // The store's extra key keeps messages of the same second from being skipped or repeated.
-    int64_t before = m_chatMessageArray.empty() ? wholeSecondsNow() : m_chatMessageArray.front()->createdAt;
-    int64_t beforePk = m_chatMessageArray.empty() ? 0 : m_chatMessageArray.front()->pk;
+    // The store's extra key keeps messages of the same second from being skipped or repeated. The
+    // first page is the newest messages whatever time they carry: one of the current second, or one
+    // a clock ahead of this device's dated, shows at once.
+    bool first = m_chatMessageArray.empty();
+    int64_t before = first ? ChatDataBase::kNewest : m_chatMessageArray.front()->createdAt;
+    int64_t beforePk = first ? ChatDataBase::kNewest : m_chatMessageArray.front()->pk;
     auto page = chat->getChatMsgFromUser(peerUid(), before, beforePk);
     if (page.empty()) {
         m_isloadMoreUserMessage = true;

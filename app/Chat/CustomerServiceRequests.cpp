@@ -7,6 +7,8 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 
+#include <algorithm>
+
 namespace zelmora {
 
 namespace {
@@ -38,8 +40,11 @@ CustomerServiceRequests::Reply replyOf(const kit::Value& mail, double handlingTi
     auto message = std::make_shared<ChatMessage>();
     message->msgType = ChatMessage::kServiceMailType;
     message->msgId = getStringValueForKey(mail, "msg_id", ChatMessage::timeBasedMessageId(handlingTime));
+    // Never later than now, like any received message: the chat screen pages back from now, and a
+    // service clock ahead of this device's would keep the mail off it.
+    auto now = static_cast<std::int64_t>(handlingTime);
     std::int64_t sentAt = getLongLongValueValueForKey(mail, "send_time", 0);
-    message->createdAt = sentAt != 0 ? sentAt : static_cast<std::int64_t>(handlingTime);
+    message->createdAt = sentAt != 0 ? std::min(sentAt, now) : now;
     message->content = getStringValueForKey(mail, "user_info_detail", "") + kit::localized("CheckDetail");
     message->friendUid = CustomerServiceRequests::kServiceUid;
     message->friendNickname = getStringValueForKey(mail, "nickname", "");

@@ -41,7 +41,7 @@ public:
         bool hasServiceId = false; // The id is the service's "msg_id", not one made from the time.
     };
     // The replies of a mail list, each dated and identified by `handlingTime` when the mail lacks
-    // its own time or id.
+    // its own time or id; a time after `handlingTime` is taken as `handlingTime`.
     static std::vector<Reply> repliesOf(const kit::Value& reply, double handlingTime);
     static std::uint32_t versionId(std::string_view appVer);
     // Seconds since 1970 with six decimals, as mintime travels and is kept.

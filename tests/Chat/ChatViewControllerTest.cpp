@@ -106,6 +106,29 @@ TEST_F(ChatScreenTest, openingBeginsTheChatAndShowsTheNewestPageOldestFirst)
     EXPECT_EQ(rows("select isRead from chat_log where msgId='later'"), (std::vector<std::string> { "0" }));
 }
 
+// A service clock ahead of this device's: the mail is dated now, and the first page shows it (and a
+// message of the current second, and a row an earlier version kept with a later time) at once.
+TEST_F(ChatScreenTest, theFirstPageShowsTheNewestMessagesOfNowAndAfter)
+{
+    auto now = static_cast<std::int64_t>(nowSeconds());
+    transport.clear();
+    transport.respond("POST", "/msg/listadm.php",
+        "{\"retcode\":1,\"msg_list\":[{\"msg_id\":\"s1\",\"send_time\":" + std::to_string(now + 3600)
+            + ",\"user_info_detail\":\"Ahead\"}]}");
+    start();
+    store("older", now - 1);
+    store("this second", now);
+    store("kept ahead", now + 60);
+    open();
+    EXPECT_EQ(shownIds(), (std::vector<std::string> { "older", "this second", "kept ahead" }));
+    close();
+
+    open(1);
+    EXPECT_EQ(shownIds(), std::vector<std::string> { "s1" });
+    EXPECT_EQ(rows("select createdAt from chat_log where msgId='s1'"),
+        std::vector<std::string> { std::to_string(now) });
+}
+
 TEST_F(ChatScreenTest, pullingBeyondThirtyPointsLoadsOlderPagesUntilOneComesBackEmpty)
 {
     start();
