@@ -1,6 +1,7 @@
 #include "Chat/ChatDataBase.h"
 
 #include "Chat/ChatStatement.h"
+#include "Chat/ChatStoreSchema.h"
 #include "Common/ShareData.h"
 #include "Common/ZelmoraLocalData.h"
 #include "kit/foundation/Clock.h"
@@ -14,29 +15,6 @@
 namespace zelmora {
 
 namespace {
-
-struct Table {
-    const char* name;
-    const char* script;
-};
-
-// Each script drops and creates its own table; only the scripts of missing tables are run, so the
-// drop never touches rows.
-const Table kTables[] = {
-    { "chat_log",
-        "drop table if exists chat_log; create table chat_log(pk integer PRIMARY KEY AUTOINCREMENT,msgId default "
-        "NULL,msgType integer default 0,msgStatus integer default 0,msgSource integer default 1,createdAt timestamp NOT "
-        "NULL ,content text default NULL,linkURL text default NULL,attachmentData text default NULL,attachmentData2 text "
-        "default NULL,friendUid integer NOT NULL,friendNickname text default NULL,isRead integer default 0,isAck "
-        "integer default 0);" },
-    { "chat_friend",
-        "drop table if exists chat_friend; create table chat_friend(id integer PRIMARY KEY AUTOINCREMENT,avatar "
-        "text,nick varchar(64),education text,prov text,city text,birthday_year varchar(20),birthday "
-        "varchar(20),marriage text,ctime timestamp,remark varchar(64),tauid integer NOT NULL);" },
-    { "config",
-        "drop table if exists config; create table config (key varchar(64) NOT NULL,user integer NOT NULL,value "
-        "text,PRIMARY KEY(key,user));" },
-};
 
 constexpr const char* kTableExists = "select * from sqlite_master WHERE type='table' AND name=?;";
 
@@ -107,6 +85,12 @@ std::filesystem::path withSuffix(std::filesystem::path path, const std::string& 
 // The files SQLite keeps beside the store while it works on it.
 constexpr const char* kCompanionSuffixes[] = { "-journal", "-wal", "-shm" };
 
+// A file SQLite calls damaged, or one whose tables the store cannot work on: kept aside.
+bool isUnusableFile(int code)
+{
+    return isDamagedFile(code) || code == ChatStoreSchema::kDoesNotFit;
+}
+
 // Keeps a damaged file, and the journals that belong to it (they must not meet the new file),
 // beside the new one for inspection.
 void moveAside(const std::filesystem::path& path)
@@ -118,12 +102,12 @@ void moveAside(const std::filesystem::path& path)
         kit::log::warning("chat store: cannot move the damaged file aside: " + error.message());
     for (const char* companion : kCompanionSuffixes)
         std::filesystem::rename(withSuffix(path, companion), withSuffix(path, suffix + companion), error);
-    kit::log::warning("chat store: the file was damaged; kept as " + path.filename().string() + suffix);
+    kit::log::warning("chat store: the file was set aside as " + path.filename().string() + suffix);
 }
 
-// A write-ahead log that is synced at checkpoints rather than at every commit: each stored message
+// A write-ahead log that is synced at checkpoints rather than at every commit: each live message
 // is its own transaction, and a sync per message would stall the main thread for milliseconds. A
-// power cut may lose the last messages, never the file. A file SQLite cannot read fails here first.
+// power cut may lose the last messages, never the file.
 kit::Status useWriteAheadLog(sqlite3* db)
 {
     int result = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -201,7 +185,8 @@ bool ChatDataBase::openDB()
     closeDB();
     auto path = storePath();
     auto opened = openFile(path);
-    if (opened.isError() && isDamagedFile(opened.error().code)) {
+    if (opened.isError() && isUnusableFile(opened.error().code)) {
+        kit::log::warning("chat store: unusable: " + opened.error().message);
         closeDB();
         moveAside(path);
         opened = openFile(path);
@@ -219,24 +204,11 @@ kit::Status ChatDataBase::openFile(const std::filesystem::path& path)
     if (result != SQLITE_OK)
         return sqliteError(m_db, result, "open");
     sqlite3_busy_timeout(m_db, kBusyTimeoutMilliseconds);
-    KIT_TRY(useWriteAheadLog(m_db));
-    return createMissingTables();
-}
-
-kit::Status ChatDataBase::createMissingTables()
-{
-    for (const auto& table : kTables) {
-        KIT_TRY_ASSIGN(exists, tableExists(table.name));
-        if (exists)
-            continue;
-        char* message = nullptr;
-        int result = sqlite3_exec(m_db, table.script, nullptr, nullptr, &message);
-        std::string detail = message ? message : sqlite3_errstr(result);
-        sqlite3_free(message);
-        if (result != SQLITE_OK)
-            return kit::makeError(std::string("create ") + table.name + ": " + detail, result);
-    }
-    return kit::ok();
+    // A damaged file may claim values of any size; none the store writes comes near this.
+    sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, kLongestValue);
+    // The tables first: a file set aside keeps the journal it came with.
+    KIT_TRY(ChatStoreSchema::fit(m_db));
+    return useWriteAheadLog(m_db);
 }
 
 kit::Result<bool> ChatDataBase::tableExists(std::string_view tableName)

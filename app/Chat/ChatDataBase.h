@@ -39,6 +39,8 @@ class ChatDataBase {
 public:
     static constexpr const char* kFileName = "chat.sqlite";
     static constexpr int kBusyTimeoutMilliseconds = 10000;
+    // The longest text a row may hold: four times a chat frame's limit.
+    static constexpr int kLongestValue = 4 * 1024 * 1024;
 
     ChatDataBase() = default;
     ~ChatDataBase();
@@ -46,9 +48,9 @@ public:
     ChatDataBase& operator=(const ChatDataBase&) = delete;
 
     // Opens the signed-in member's file, creating it and any missing table; the rows of the tables
-    // present are kept. A file SQLite calls no database or corrupt is moved aside (renamed with a
-    // ".damaged-<seconds>" suffix) and a new one made; any other failure leaves the store closed
-    // and the file as it was.
+    // present are kept. A file SQLite calls no database or corrupt, or one whose tables the store
+    // cannot work on (ChatStoreSchema), is moved aside (renamed with a ".damaged-<seconds>" suffix)
+    // and a new one made; any other failure leaves the store closed and the file as it was.
     bool openDB();
     bool isOpened() const { return m_db != nullptr; }
     void closeDB();
@@ -100,7 +102,6 @@ public:
 private:
     kit::Status openFile(const std::filesystem::path& path);
     kit::Result<bool> tableExists(std::string_view tableName);
-    kit::Status createMissingTables();
     bool ExecSQL(const char* script);
     bool execWithUid(const char* sql, uint32_t uid);
     int countWithUid(const char* sql, std::optional<uint32_t> uid, int whenClosed) const;

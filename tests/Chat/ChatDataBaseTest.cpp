@@ -136,6 +136,118 @@ TEST_F(ChatDataBaseTest, aDamagedFileIsMovedAsideAndANewStoreMade)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 
+namespace {
+
+// The schema as the store's scripts make it, but laid out by hand: what another tool may write.
+constexpr const char* kLogByHand =
+    "create table chat_log(pk integer PRIMARY KEY AUTOINCREMENT,msgId default "
+    "NULL,msgType integer default 0,msgStatus integer default 0,msgSource integer default "
+    "1,createdAt timestamp NOT NULL ,content text default NULL,linkURL text default "
+    "NULL,attachmentData text default NULL,attachmentData2 text default NULL,friendUid "
+    "integer NOT NULL,friendNickname text default NULL,isRead integer default 0,isAck "
+    "integer default 0);";
+constexpr const char* kFriendByHand = "create table chat_friend(id integer PRIMARY KEY AUTOINCREMENT,avatar text,nick "
+                                      "varchar(64),education text,prov text,city text,birthday_year "
+                                      "varchar(20),birthday varchar(20),marriage text,ctime timestamp,remark "
+                                      "varchar(64),tauid integer NOT NULL);";
+constexpr const char* kConfigByHand =
+    "create table config (key varchar(64) NOT NULL,user integer NOT NULL,value text,PRIMARY KEY(key,user));";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+// Files made by hand that the store can work on: its own scripts, columns in another order and case,
+// extra columns an insert may leave out, a trigger of a table's name. Each keeps its rows and takes new ones.
+TEST_F(ChatDataBaseTest, aFileMadeElsewhereWithTheColumnsTheStoreNeedsOpensAsItIs)
+{
+    const std::string log = kLogByHand;
+    const std::vector<std::string> schemas = {
+        log + "create table t(x); create trigger chat_log after insert on t begin select 1; end;", // Names apart.
+        replaced(replaced(log, "isAck integer default 0", "ISACK integer, note text, seen integer NOT NULL default 1"),
+            "msgId default NULL,", ""), // isAck in capitals, msgId moved to the end below.
+        "create table chat_log(friendUid integer NOT NULL, createdAt integer NOT NULL, content, linkURL, "
+        "attachmentData,"
+        " attachmentData2, friendNickname, isRead, isAck, msgType, msgStatus, msgSource, pk INTEGER primary key, "
+        "msgId)",
+    };
+    for (std::size_t index = 0; index < schemas.size(); ++index) {
+        SCOPED_TRACE(index);
+        std::filesystem::create_directories(path().parent_path());
+        {
+            RawFile raw(path());
+            raw.exec(schemas[index]);
+            if (index == 1)
+                raw.exec("alter table chat_log add column msgId");
+            raw.exec(kFriendByHand);
+            raw.exec(kConfigByHand);
+            raw.exec("insert into chat_log(friendUid, createdAt, content) values(9, 100, 'kept')");
+        }
+        ASSERT_TRUE(store.openDB());
+        auto m = message(9, 200, "new");
+        ASSERT_TRUE(store.insertChatMsg(m));
+        EXPECT_EQ(contents(store.getChatMsgFromUser(9, 1000)), (std::vector<std::string> { "new", "kept" }));
+        EXPECT_TRUE(store.deleteChatMsg(m));
+        EXPECT_EQ(store.numberOfChatMsgFrom(9), 1);
+        store.deleteDB();
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path().parent_path()), {}), 0);
+    }
+}
+
+// Files whose tables the store cannot work on: each is kept aside as it was, and a new store opens
+// and keeps what is written to it.
+TEST_F(ChatDataBaseTest, aFileWhoseTablesDoNotFitIsSetAsideAndANewStoreMade)
+{
+    const std::string log = kLogByHand;
+    struct Case {
+        const char* what;
+        std::string script;
+    };
+    const Case cases[] = {
+        { "other columns", "create table chat_log(id integer primary key, uid integer, body text, at integer);" },
+        { "a column missing", replaced(log, "friendNickname text default NULL,", "") },
+        { "a view", "create table messages(x); create view chat_log as select * from messages;" },
+        { "an index of the name", "create table t(x); create index chat_log on t(x);" },
+        { "no row key", replaced(log, "pk integer PRIMARY KEY AUTOINCREMENT", "pk integer") },
+        { "a key of another type", replaced(log, "pk integer PRIMARY KEY AUTOINCREMENT", "pk int PRIMARY KEY") },
+        { "no row ids", replaced(replaced(log, "AUTOINCREMENT", ""), ");", ") without rowid;") },
+        { "an empty text refused", replaced(log, "content text default NULL", "content text NOT NULL") },
+        { "an extra column needing a value", replaced(log, "isAck integer default 0", "isAck integer, x NOT NULL") },
+        { "a virtual table",
+            "create virtual table chat_log using fts5(pk, msgId, msgType, msgStatus, msgSource, "
+            "createdAt, content, linkURL, attachmentData, attachmentData2, friendUid, friendNickname,"
+            " isRead, isAck);" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(path().parent_path());
+        {
+            RawFile raw(path());
+            raw.exec(c.script);
+            raw.exec(kFriendByHand);
+            raw.exec(kConfigByHand);
+            raw.exec("insert into config values('k', 7001, 'old')");
+        }
+        ASSERT_TRUE(store.openDB());
+        auto m = message(9, 200, "new");
+        ASSERT_TRUE(store.insertChatMsg(m));
+        EXPECT_EQ(contents(store.getChatMsgFromUser(9, 1000)), std::vector<std::string> { "new" });
+        EXPECT_EQ(store.getConfig("k"), std::nullopt); // A new file.
+
+        auto kept = path();
+        kept += ".damaged-" + std::to_string(static_cast<long long>(kit::Clock::current().wall()));
+        ASSERT_TRUE(std::filesystem::exists(kept));
+        EXPECT_EQ(RawFile(kept).rows("select value from config"), std::vector<std::string> { "old" });
+        store.deleteDB();
+        std::filesystem::remove_all(path().parent_path());
+    }
+}
+
 TEST_F(ChatDataBaseTest, anotherOpenFailureLeavesTheStoreClosedAndTheFileInPlace)
 {
     std::filesystem::create_directories(path()); // Something SQLite cannot open as a file.
