@@ -40,6 +40,8 @@ ChatPhotoSend::ChatPhotoSend(Private, std::weak_ptr<ChatViewController> screen)
 
 std::optional<std::filesystem::path> ChatPhotoSend::photoPath(const std::string& msgId)
 {
+    if (msgId.empty())
+        return std::nullopt; // ".jpg" would be one file for every photo without an id.
     return ZelmoraLocalData::safeFilePath(ZelmoraLocalData::getCurrentUserStoreageSubDirectory("Image"),
         msgId + ".jpg");
 }
@@ -88,6 +90,7 @@ void ChatPhotoSend::upload(const std::shared_ptr<ChatMessage>& message)
         ChatPayRequests::photoUpload(ShareData::sharedInstance().currentUid(), message->friendUid, loginToken());
     auto action = request.formAction({ { "upload_file", path->string() } }, weakSelf<ChatPhotoSend>());
     action->setDataObject(message->msgId);
+    m_waiting.add(message);
     (void)screen->actionQueue()->addTFAction(action); // Refused: the running upload answers.
 }
 
@@ -96,46 +99,55 @@ void ChatPhotoSend::download(const std::shared_ptr<ChatMessage>& message)
     auto screen = m_screen.lock();
     if (!screen)
         return;
-    screen->refreshChatView(message->msgId, ChatMessage::kStatusSending, -1);
+    if (!photoPath(message->msgId)) // Nowhere to keep it.
+        return screen->refreshChatView(*message, ChatMessage::kStatusFailed);
+    screen->refreshChatView(*message, ChatMessage::kStatusSending);
     auto request = ChatPayRequests::photoDownload(ShareData::sharedInstance().currentUid(), message->friendUid,
         message->linkURL, loginToken());
     auto action = request.downloadAction(message->msgId, weakSelf<ChatPhotoSend>());
-    (void)screen->actionQueue()->addTFAction(action);
+    m_waiting.add(message);
+    (void)screen->actionQueue()->addTFAction(action); // Refused: the running download answers.
 }
 
-std::shared_ptr<ChatMessage> ChatPhotoSend::finish(TFHttpAsyncAction& action,
+std::vector<std::shared_ptr<ChatMessage>> ChatPhotoSend::finish(TFHttpAsyncAction& action,
     std::shared_ptr<ChatViewController>& screen)
 {
     screen = m_screen.lock();
     if (!screen)
-        return nullptr;
-    screen->actionQueue()->removeTFAction(action.dataObject());
-    return action.dataObject().is_string() ? screen->messageWithId(action.dataObject().get<std::string>()) : nullptr;
+        return {};
+    kit::Value id = action.dataObject(); // `action` may be gone once it leaves the queue.
+    screen->actionQueue()->removeTFAction(id);
+    auto messages = id.is_string() ? m_waiting.take(id.get<std::string>())
+                                   : std::vector<std::shared_ptr<ChatMessage>> {};
+    std::erase_if(messages, [&](const auto& message) { return screen->rowOf(*message) < 0; }); // Deleted meanwhile.
+    return messages;
 }
 
 void ChatPhotoSend::tFHttpAsyncActionDidFinishWithInfo(TFHttpAsyncAction& action, const kit::Value& info)
 {
     std::shared_ptr<ChatViewController> screen;
-    auto message = finish(action, screen);
-    if (!message)
-        return;
-    if (action.tag() == ChatPayRequests::CATALOG_PHOTO_UPLOAD)
-        return uploaded(message, info);
-    failed(message, action.tag()); // A download that answered text instead of a picture.
+    uint32_t tag = action.tag();
+    for (const auto& message : finish(action, screen)) {
+        if (tag == ChatPayRequests::CATALOG_PHOTO_UPLOAD)
+            uploaded(message, info);
+        else
+            failed(message, tag); // A download that answered text instead of a picture.
+    }
 }
 
 void ChatPhotoSend::tFHttpAsyncActionDidFailWithError(TFHttpAsyncAction& action, const std::string&)
 {
     std::shared_ptr<ChatViewController> screen;
-    if (auto message = finish(action, screen))
-        failed(message, action.tag());
+    uint32_t tag = action.tag();
+    for (const auto& message : finish(action, screen))
+        failed(message, tag);
 }
 
 void ChatPhotoSend::tFHttpAsyncActionDidFinishDownloadingWithFilePath(TFHttpAsyncAction& action,
     const std::filesystem::path&)
 {
     std::shared_ptr<ChatViewController> screen;
-    if (auto message = finish(action, screen))
+    for (const auto& message : finish(action, screen))
         downloaded(message);
 }
 
@@ -152,8 +164,10 @@ void ChatPhotoSend::uploaded(const std::shared_ptr<ChatMessage>& message, const 
 void ChatPhotoSend::downloaded(const std::shared_ptr<ChatMessage>& message)
 {
     auto screen = m_screen.lock();
-    int index = screen->chatMessageArrayIndex(message->msgId);
-    screen->refreshChatView(message->msgId, ChatMessage::kStatusDelivered, index);
+    screen->refreshChatView(*message, ChatMessage::kStatusDelivered);
+    int index = screen->rowOf(*message);
+    if (index < 0)
+        return;
     screen->reloadRow(index, kit::ui::TableViewRowAnimation::Fade);
     screen->myTableView()->scrollToRowAtIndexPath({ 0, index }, kit::ui::TableViewScrollPosition::Top, true);
 }
@@ -163,7 +177,7 @@ void ChatPhotoSend::failed(const std::shared_ptr<ChatMessage>& message, uint32_t
     auto screen = m_screen.lock();
     if (tag == ChatPayRequests::CATALOG_PHOTO_UPLOAD)
         return screen->markSendFailed(message);
-    screen->refreshChatView(message->msgId, ChatMessage::kStatusFailed, -1);
+    screen->refreshChatView(*message, ChatMessage::kStatusFailed);
 }
 
 } // namespace zelmora

@@ -11,6 +11,7 @@
 // upload marks it failed (2), as does a failed download. Reports reach the screen through a weak
 // link; main thread only.
 
+#include "Chat/PendingChatMessages.h"
 #include "Connect/TFHttpAsyncActionDelegate.h"
 #include "kit/foundation/Object.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kit::ui {
 class Image;
@@ -39,7 +41,8 @@ public:
     static std::shared_ptr<ChatPhotoSend> create(std::weak_ptr<ChatViewController> screen);
     ChatPhotoSend(Private, std::weak_ptr<ChatViewController> screen);
 
-    // The photo file of a message id in the member's "Image" folder; nothing for an unsafe id.
+    // The photo file of a message id in the member's "Image" folder; nothing for an empty or unsafe
+    // id.
     static std::optional<std::filesystem::path> photoPath(const std::string& msgId);
     static bool photoExists(const std::string& msgId);
     static void deletePhoto(const std::string& msgId);
@@ -47,7 +50,8 @@ public:
     // Writes the picture and adds its message; nothing happens when the file cannot be written.
     void sendImage(const kit::ui::Image& image);
     void upload(const std::shared_ptr<ChatMessage>& message);
-    // Sets status 1 and fetches the picture of a received or stored photo.
+    // Sets status 1 and fetches the picture of a received or stored photo; one whose id names no
+    // file fails at once.
     void download(const std::shared_ptr<ChatMessage>& message);
 
     void tFHttpAsyncActionDidFinishWithInfo(TFHttpAsyncAction& action, const kit::Value& info) override;
@@ -59,10 +63,12 @@ private:
     void uploaded(const std::shared_ptr<ChatMessage>& message, const kit::Value& info);
     void downloaded(const std::shared_ptr<ChatMessage>& message);
     void failed(const std::shared_ptr<ChatMessage>& message, uint32_t tag);
-    // The screen and the message the finished action was for; the action leaves the queue.
-    std::shared_ptr<ChatMessage> finish(TFHttpAsyncAction& action, std::shared_ptr<ChatViewController>& screen);
+    // The screen and the messages the finished action was for; the action leaves the queue.
+    std::vector<std::shared_ptr<ChatMessage>> finish(TFHttpAsyncAction& action,
+        std::shared_ptr<ChatViewController>& screen);
 
     std::weak_ptr<ChatViewController> m_screen;
+    PendingChatMessages m_waiting;
 };
 
 } // namespace zelmora

@@ -415,8 +415,7 @@ void ChatViewController::markSendFailed(const std::shared_ptr<ChatMessage>& mess
         if (auto chat = hub())
             (void)chat->database().insertChatMsg(*message);
     }
-    if (int index = chatMessageArrayIndex(message->msgId); index >= 0)
-        redrawRow(index);
+    redrawRow(rowOf(*message));
 }
 
 void ChatViewController::repeatSendMessage(const std::shared_ptr<ChatMessage>& message)
@@ -434,8 +433,7 @@ void ChatViewController::repeatSendMessage(const std::shared_ptr<ChatMessage>& m
         m_photo->upload(message);
     else
         handToHub(message);
-    if (int index = chatMessageArrayIndex(message->msgId); index >= 0)
-        redrawRow(index);
+    redrawRow(rowOf(*message));
 }
 
 // MARK: Received
@@ -454,12 +452,12 @@ void ChatViewController::processChatEvent1(const kit::Notification& note)
 
 void ChatViewController::takeAcknowledgement(const ChatMessage& ack)
 {
-    auto own = messageWithId(ack.msgId);
+    auto own = ownMessageWithId(ack.msgId);
     if (!own)
         return;
     own->pk = ack.pk;
     if (!ack.hasError()) {
-        refreshChatView(own->msgId, ChatMessage::kStatusDelivered, -1);
+        refreshChatView(*own, ChatMessage::kStatusDelivered);
         return;
     }
     if (needsStamp(ack.retcode)) {
@@ -520,8 +518,11 @@ void ChatViewController::processGiftSendEvent(const kit::Notification& note)
     auto gift = messageOf(note);
     if (!gift)
         return;
-    if (retcode == 1)
-        return refreshChatView(gift->msgId, ChatMessage::kStatusFailed, -1);
+    if (retcode == 1) {
+        if (auto own = ownMessageWithId(gift->msgId))
+            refreshChatView(*own, ChatMessage::kStatusFailed);
+        return;
+    }
     if (retcode != 0 || gift->friendUid != peerUid())
         return; // Another code, or a gift to someone else while this chat stays open below.
     appendChatMessage(gift);
@@ -531,29 +532,30 @@ void ChatViewController::processGiftSendEvent(const kit::Notification& note)
 
 // MARK: Rows
 
-int ChatViewController::chatMessageArrayIndex(const std::string& msgId) const
+int ChatViewController::rowOf(const ChatMessage& message) const
 {
     for (int index = static_cast<int>(m_chatMessageArray.size()) - 1; index >= 0; --index) {
-        if (m_chatMessageArray[static_cast<size_t>(index)]->msgId == msgId)
+        if (m_chatMessageArray[static_cast<size_t>(index)].get() == &message)
             return index;
     }
     return -1;
 }
 
-std::shared_ptr<ChatMessage> ChatViewController::messageWithId(const std::string& msgId) const
+std::shared_ptr<ChatMessage> ChatViewController::ownMessageWithId(const std::string& msgId) const
 {
-    int index = chatMessageArrayIndex(msgId);
-    return index < 0 ? nullptr : m_chatMessageArray[static_cast<size_t>(index)];
+    if (msgId.empty())
+        return nullptr; // Names no message.
+    for (auto message = m_chatMessageArray.rbegin(); message != m_chatMessageArray.rend(); ++message) {
+        if ((*message)->isAck && (*message)->msgId == msgId)
+            return *message;
+    }
+    return nullptr;
 }
 
-void ChatViewController::refreshChatView(const std::optional<std::string>& msgId, int32_t status, int index)
+void ChatViewController::refreshChatView(ChatMessage& message, int32_t status)
 {
-    if (msgId)
-        index = chatMessageArrayIndex(*msgId);
-    if (index < 0 || index >= static_cast<int>(m_chatMessageArray.size()))
-        return;
-    m_chatMessageArray[static_cast<size_t>(index)]->msgStatus = status;
-    redrawRow(index);
+    message.msgStatus = status;
+    redrawRow(rowOf(message));
 }
 
 void ChatViewController::redrawRow(int index)
@@ -609,7 +611,7 @@ void ChatViewController::updateGiftPlaceholder()
 
 int ChatViewController::indexOfView(ChatView& chatView) const
 {
-    return chatView.chatMessage() ? chatMessageArrayIndex(chatView.chatMessage()->msgId) : -1;
+    return chatView.chatMessage() ? rowOf(*chatView.chatMessage()) : -1;
 }
 
 // MARK: Table
@@ -727,7 +729,7 @@ void ChatViewController::chatViewLongPressed(ChatView& chatView)
     if (!message)
         return;
     m_menuItemShowTag = 1;
-    m_currentLongPressedMsgId = message->msgId;
+    m_currentLongPressedMessage = message;
     auto& menu = kit::ui::MenuController::sharedMenuController();
     menu.setMenuVisible(false, false);
     std::vector<kit::ui::MenuItem> items;
@@ -747,9 +749,8 @@ void ChatViewController::performMenuItem(const std::string& item)
     // The menu acts only while it may show its items: editing text takes them away.
     if (m_menuItemShowTag != 1)
         return;
-    auto message = messageWithId(m_currentLongPressedMsgId);
-    m_currentLongPressedMsgId.clear();
-    if (!message)
+    auto message = std::exchange(m_currentLongPressedMessage, {}).lock();
+    if (!message || rowOf(*message) < 0)
         return;
     if (item == "Delete") {
         deleteMessage(message);
@@ -773,7 +774,9 @@ void ChatViewController::deleteMessage(const std::shared_ptr<ChatMessage>& messa
         ChatPhotoSend::deletePhoto(message->msgId);
     if (auto chat = hub(); chat && message->pk != 0)
         (void)chat->deleteChatMsg(*message);
-    int index = chatMessageArrayIndex(message->msgId);
+    int index = rowOf(*message);
+    if (index < 0)
+        return;
     removeChatMessageAt(index);
     m_myTableView->deleteRowsAtIndexPaths({ { 0, index } }, kit::ui::TableViewRowAnimation::Fade);
 }
@@ -838,10 +841,11 @@ void ChatViewController::openGiftIntercept()
 
 void ChatViewController::startDownloadGifImage(const std::shared_ptr<ChatMessage>& message, bool isEm)
 {
+    m_gifWaiting.add(message); // A download already under way for the id brings its frames too.
+    if (!isServiceAddress(message->linkURL))
+        return showGifFailed(*message);
     if (m_imageDownQueue.contains(message->msgId))
         return;
-    if (!isServiceAddress(message->linkURL))
-        return gifImageLoadFailedWithIdentifier("not a service address", message->msgId);
     auto downloader = GifImageDownloader::create();
     downloader->setIsEm(isEm);
     downloader->setIdentifier(message->msgId);
@@ -854,28 +858,36 @@ void ChatViewController::gifImageDidLoadWithIdentifier(const ImageList& images, 
     const std::string& identifier, const std::string& fileName)
 {
     auto keepAlive = m_imageDownQueue.extract(identifier); // Leaves the queue in every case.
-    int index = chatMessageArrayIndex(identifier);
-    if (index < 0)
-        return;
-    auto& shared = m_chatViewDrawData->chatImagesDict;
-    auto found = shared.find(fileName);
-    const ImageList& frames = found != shared.end() ? found->second : (shared[fileName] = images);
-    auto& unit = m_chatViewDrawData->drawDataArray[static_cast<size_t>(index)];
-    unit->chatImagesAry = frames;
-    unit->chatImagesDur = duration;
-    unit->createDataWithChatMessage(m_chatMessageArray[static_cast<size_t>(index)]);
-    if (m_gifScroll)
-        reloadRow(index, kit::ui::TableViewRowAnimation::Fade);
-    else
-        m_myTableView->reloadData();
-    if (static_cast<int>(m_chatMessageArray.size()) - 1 - index <= 9)
-        scrollToLastRow(kit::ui::TableViewScrollPosition::Top, m_gifScroll);
+    for (const auto& message : m_gifWaiting.take(identifier)) {
+        int index = rowOf(*message);
+        if (index < 0)
+            continue;
+        auto& shared = m_chatViewDrawData->chatImagesDict;
+        auto found = shared.find(fileName);
+        const ImageList& frames = found != shared.end() ? found->second : (shared[fileName] = images);
+        auto& unit = m_chatViewDrawData->drawDataArray[static_cast<size_t>(index)];
+        unit->chatImagesAry = frames;
+        unit->chatImagesDur = duration;
+        unit->createDataWithChatMessage(message);
+        if (m_gifScroll)
+            reloadRow(index, kit::ui::TableViewRowAnimation::Fade);
+        else
+            m_myTableView->reloadData();
+        if (static_cast<int>(m_chatMessageArray.size()) - 1 - index <= 9)
+            scrollToLastRow(kit::ui::TableViewScrollPosition::Top, m_gifScroll);
+    }
 }
 
 void ChatViewController::gifImageLoadFailedWithIdentifier(const std::string&, const std::string& identifier)
 {
     auto keepAlive = m_imageDownQueue.extract(identifier);
-    int index = chatMessageArrayIndex(identifier);
+    for (const auto& message : m_gifWaiting.take(identifier))
+        showGifFailed(*message);
+}
+
+void ChatViewController::showGifFailed(ChatMessage& message)
+{
+    int index = rowOf(message);
     if (index < 0)
         return;
     auto& unit = m_chatViewDrawData->drawDataArray[static_cast<size_t>(index)];
@@ -951,7 +963,7 @@ void ChatViewController::resendAfterPayment()
 {
     // The message the service refused, not whatever came after it.
     auto message = m_refusedMessage;
-    if (!message || chatMessageArrayIndex(message->msgId) < 0)
+    if (!message || rowOf(*message) < 0)
         return;
     m_refusedMessage.reset();
     repeatSendMessage(message);

@@ -25,6 +25,7 @@
 #include "Chat/ChatViewDelegate.h"
 #include "Chat/EmFullScreenViewController.h"
 #include "Chat/FaceDictionary.h"
+#include "Chat/PendingChatMessages.h"
 #include "Connect/GifImageDownloader.h"
 #include "Handoff/ChatBackgroundScreen.h"
 #include "Parent/ATViewController.h"
@@ -115,11 +116,14 @@ public:
     void processGiftSendEvent(const kit::Notification& note);
     void restoreTitle();
 
-    // Rows.
-    int chatMessageArrayIndex(const std::string& msgId) const;
-    std::shared_ptr<ChatMessage> messageWithId(const std::string& msgId) const;
-    // Sets the status (of the message with `msgId`, or at `index` without one) and redraws its row.
-    void refreshChatView(const std::optional<std::string>& msgId, int32_t status, int index);
+    // Rows. A row is found by its message object, never by an id alone: ids may be missing (a
+    // received clip without one) or repeated.
+    int rowOf(const ChatMessage& message) const;
+    // The newest of the member's own messages sent under `msgId` (what an acknowledgement names);
+    // nothing for an empty id.
+    std::shared_ptr<ChatMessage> ownMessageWithId(const std::string& msgId) const;
+    // Sets the message's status and redraws its row when it shows.
+    void refreshChatView(ChatMessage& message, int32_t status);
     // Rebuilds the row's unit from its message and gives it to the row's bubble.
     void redrawRow(int index);
     void reloadRow(int index, kit::ui::TableViewRowAnimation animation);
@@ -202,6 +206,7 @@ private:
     void deleteMessage(const std::shared_ptr<ChatMessage>& message);
     void resendAfterPayment();
     void showPage(std::optional<uint32_t> loadedBefore);
+    void showGifFailed(ChatMessage& message);
 
     std::shared_ptr<kit::ui::TableView> m_myTableView;
     std::vector<std::shared_ptr<ChatMessage>> m_chatMessageArray;
@@ -209,7 +214,7 @@ private:
     std::shared_ptr<ChatInputController> m_input;
     std::shared_ptr<ChatVoiceSend> m_voice;
     std::shared_ptr<ChatPhotoSend> m_photo;
-    std::string m_currentLongPressedMsgId;
+    std::weak_ptr<ChatMessage> m_currentLongPressedMessage;
     std::shared_ptr<ChatViewDrawData> m_chatViewDrawData;
     bool m_isloadMoreUserMessage = false;
     bool m_beginLoadMoreUserMessage = false;
@@ -217,6 +222,7 @@ private:
     std::shared_ptr<const FaceDictionary> m_faceDictionary;
     std::shared_ptr<TimerManager> m_timerManager1;
     std::map<std::string, std::shared_ptr<GifImageDownloader>> m_imageDownQueue;
+    PendingChatMessages m_gifWaiting;
     std::shared_ptr<EmFullScreenViewController> m_fullScreenViewController;
     std::shared_ptr<kit::ui::ImageView> m_tableBgView;
     std::shared_ptr<kit::ui::Button> m_giftBgBtn;

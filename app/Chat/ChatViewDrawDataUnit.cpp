@@ -362,8 +362,8 @@ Size ChatViewDrawDataUnit::reSetImageSize(Size size, int chatImageType)
 
 std::optional<std::filesystem::path> ChatViewDrawDataUnit::filePath() const
 {
-    if (!chatMessage)
-        return std::nullopt;
+    if (!chatMessage || chatMessage->msgId.empty())
+        return std::nullopt; // Without an id every such message would share one file.
     switch (chatMessage->msgType) {
     case ChatMessage::kPhotoType:
         return ZelmoraLocalData::safeFilePath(ZelmoraLocalData::getCurrentUserStoreageSubDirectory("Image"), chatMessage->msgId + ".jpg");

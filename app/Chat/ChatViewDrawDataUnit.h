@@ -76,7 +76,7 @@ public:
     static kit::ui::Size reSetImageSize(kit::ui::Size size, int chatImageType);
     // The message's file in the signed-in member's folders: "Image/<id>.jpg" for a photo,
     // "Speech/<id>.amr" for a voice clip, "Video/<id>" for a video; nothing for other kinds or for
-    // an id that is no safe file name.
+    // an id that is empty or no safe file name.
     std::optional<std::filesystem::path> filePath() const;
 
     static int32_t chatViewTypeOf(int32_t msgType);

@@ -115,6 +115,7 @@ void ChatVoiceSend::recordingBegan(const std::string& clipId)
     message->msgType = ChatMessage::kVoiceType;
     message->msgStatus = ChatMessage::kStatusSending;
     message->content = kThreeSpaces;
+    m_uploads.add(message); // The speech controller uploads a kept clip by itself.
     screen->appendChatMessage(message);
 }
 
@@ -129,17 +130,18 @@ void ChatVoiceSend::recordingEnded()
 // The upload is under way.
 void ChatVoiceSend::clipKept(const std::string& clipId, int lengthMs)
 {
-    auto screen = m_screen.lock();
-    if (auto message = screen ? screen->messageWithId(clipId) : nullptr)
+    for (const auto& message : m_uploads.waiting(clipId))
         message->attachmentData = std::to_string(lengthMs);
 }
 
 void ChatVoiceSend::clipDropped(const std::string& clipId)
 {
     auto screen = m_screen.lock();
-    if (!screen || !screen->messageWithId(clipId))
+    auto messages = m_uploads.take(clipId);
+    if (!screen || messages.empty())
         return;
-    screen->removeChatMessageAt(screen->chatMessageArrayIndex(clipId));
+    for (const auto& message : messages)
+        screen->removeChatMessageAt(screen->rowOf(*message));
     screen->scrollToLastRow(kit::ui::TableViewScrollPosition::None, true);
     screen->myTableView()->reloadData();
 }
@@ -169,34 +171,41 @@ void ChatVoiceSend::speechRecordError(SpeechController&, const std::string&)
 void ChatVoiceSend::upload(const std::shared_ptr<ChatMessage>& message)
 {
     auto length = static_cast<uint32_t>(std::max(0, kit::intValueOfText(message->attachmentData)));
+    m_uploads.add(message);
     m_speechController->upLoadSpeech(message->msgId, length, std::to_string(message->friendUid), std::nullopt, 0,
         kit::Value());
+}
+
+std::vector<std::shared_ptr<ChatMessage>> ChatVoiceSend::shownOf(
+    std::vector<std::shared_ptr<ChatMessage>> messages) const
+{
+    auto screen = m_screen.lock();
+    std::erase_if(messages, [&](const auto& message) { return !screen || screen->rowOf(*message) < 0; });
+    return messages;
 }
 
 void ChatVoiceSend::speechUploadSuccessed(SpeechController&, const std::string& msgId, const std::string& newMsgId)
 {
     auto screen = m_screen.lock();
-    auto message = screen ? screen->messageWithId(msgId) : nullptr;
-    if (!message)
-        return;
-    message->msgId = newMsgId;
-    message->msgStatus = ChatMessage::kStatusDelivered;
-    if (auto hub = ChatViewController::hub())
-        hub->addChatMsg(*message);
-    int index = screen->chatMessageArrayIndex(newMsgId);
-    screen->redrawRow(index);
-    screen->reloadRow(index, kit::ui::TableViewRowAnimation::None);
+    for (const auto& message : shownOf(m_uploads.take(msgId))) {
+        message->msgId = newMsgId;
+        message->msgStatus = ChatMessage::kStatusDelivered;
+        if (auto hub = ChatViewController::hub())
+            hub->addChatMsg(*message);
+        int index = screen->rowOf(*message);
+        screen->redrawRow(index);
+        screen->reloadRow(index, kit::ui::TableViewRowAnimation::None);
+    }
 }
 
 void ChatVoiceSend::speechUploadFailed(SpeechController&, const std::string& msgId, const SpeechError& error)
 {
     auto screen = m_screen.lock();
-    auto message = screen ? screen->messageWithId(msgId) : nullptr;
-    if (!message)
-        return;
-    uploadFailedAlert(error);
-    screen->markSendFailed(message);
-    screen->reloadRow(screen->chatMessageArrayIndex(msgId), kit::ui::TableViewRowAnimation::None);
+    for (const auto& message : shownOf(m_uploads.take(msgId))) {
+        uploadFailedAlert(error);
+        screen->markSendFailed(message);
+        screen->reloadRow(screen->rowOf(*message), kit::ui::TableViewRowAnimation::None);
+    }
 }
 
 void ChatVoiceSend::uploadFailedAlert(const SpeechError& error)
@@ -214,18 +223,33 @@ void ChatVoiceSend::uploadFailedAlert(const SpeechError& error)
 
 // MARK: Playing and fetching
 
+// A clip whose id names no file (a received one without an id) cannot be asked for: the service
+// knows it by no other name.
 void ChatVoiceSend::download(const std::shared_ptr<ChatMessage>& message, bool autoPlay)
 {
+    if (!m_speechController->speechFilePath(message->msgId))
+        return failDownload(*message);
+    m_downloads.add(message);
     auto& shareData = ShareData::sharedInstance();
     m_speechController->downLoadSpeech(message->msgId, std::to_string(shareData.currentUid()), "inbox", autoPlay, true);
 }
 
+void ChatVoiceSend::failDownload(ChatMessage& message)
+{
+    auto screen = m_screen.lock();
+    if (!screen)
+        return;
+    screen->showFailedAlert(kit::localized("chat_download_msgfail"));
+    screen->refreshChatView(message, ChatMessage::kStatusFailed);
+}
+
 void ChatVoiceSend::playAudioWithChatMessage(const std::shared_ptr<ChatMessage>& message)
 {
-    bool wasPlaying = message->msgId == m_currentPlayingMsgId;
+    bool wasPlaying = m_playing.lock() == message;
     stopPlay();
     if (wasPlaying)
         return; // A second tap stops the clip.
+    m_toPlay = message;
     bool playable = message->isAck
         || (message->msgStatus != ChatMessage::kStatusFailed
             && m_speechController->speechFileExistsAtPath(message->msgId));
@@ -244,55 +268,64 @@ void ChatVoiceSend::deleteClip(const std::string& msgId)
     (void)m_speechController->speechFileDelete(msgId);
 }
 
-void ChatVoiceSend::setStatus(const std::string& msgId, int32_t status)
+void ChatVoiceSend::setStatus(const std::vector<std::shared_ptr<ChatMessage>>& messages, int32_t status)
 {
-    if (auto screen = m_screen.lock())
-        screen->refreshChatView(msgId, status, -1);
+    auto screen = m_screen.lock();
+    for (const auto& message : messages) {
+        if (screen)
+            screen->refreshChatView(*message, status);
+    }
+}
+
+// The clip the member tapped last, when it is the one the report is about.
+std::shared_ptr<ChatMessage> ChatVoiceSend::tapped(const std::weak_ptr<ChatMessage>& which,
+    const std::string& msgId) const
+{
+    auto message = which.lock();
+    return message && message->msgId == msgId ? message : nullptr;
 }
 
 void ChatVoiceSend::speechPlayBegan(SpeechController&, const std::string& msgId)
 {
-    auto screen = m_screen.lock();
-    auto message = screen ? screen->messageWithId(msgId) : nullptr;
-    m_currentPlayingMsgId = msgId;
+    auto message = tapped(m_toPlay, msgId);
+    m_playing = message;
     if (message)
-        setStatus(msgId,
+        setStatus({ message },
             message->msgStatus == ChatMessage::kStatusFailed ? ChatViewController::kStatusFailedPlaying
                                                              : ChatViewController::kStatusPlaying);
 }
 
 void ChatVoiceSend::speechPlayFinished(SpeechController&, const std::string& msgId)
 {
-    auto screen = m_screen.lock();
-    auto message = screen ? screen->messageWithId(msgId) : nullptr;
-    m_currentPlayingMsgId.clear();
+    auto message = tapped(std::exchange(m_playing, {}), msgId);
     if (message)
-        setStatus(msgId,
+        setStatus({ message },
             message->msgStatus == ChatViewController::kStatusFailedPlaying ? ChatMessage::kStatusFailed
                                                                            : ChatMessage::kStatusDelivered);
 }
 
 void ChatVoiceSend::speechPlayError(SpeechController&, const std::string& msgId)
 {
-    m_currentPlayingMsgId.clear();
-    setStatus(msgId, ChatMessage::kStatusFailed);
+    m_playing.reset();
+    if (auto message = tapped(m_toPlay, msgId))
+        setStatus({ message }, ChatMessage::kStatusFailed);
 }
 
 void ChatVoiceSend::speechDownloadBegan(SpeechController&, const std::string& msgId)
 {
-    setStatus(msgId, ChatMessage::kStatusSending);
+    setStatus(m_downloads.waiting(msgId), ChatMessage::kStatusSending);
 }
 
 void ChatVoiceSend::speechDownloadSuccessed(SpeechController&, const std::string& msgId)
 {
-    setStatus(msgId, ChatMessage::kStatusDelivered);
+    setStatus(m_downloads.take(msgId), ChatMessage::kStatusDelivered);
 }
 
 void ChatVoiceSend::speechDownloadFailed(SpeechController&, const std::string& msgId, const SpeechError&)
 {
     if (auto screen = m_screen.lock())
         screen->showFailedAlert(kit::localized("chat_download_msgfail"));
-    setStatus(msgId, ChatMessage::kStatusFailed);
+    setStatus(m_downloads.take(msgId), ChatMessage::kStatusFailed);
 }
 
 } // namespace zelmora

@@ -7,15 +7,18 @@
 // A clip's message appears with status 1 when the recording has begun; a recording under 1000 ms
 // is removed with the "too short" alert, an abandoned one silently. After the upload the message
 // takes the service's id, is stored and shows done; a failed upload shows its alert and status 2.
-// Playing shows status 3 (4 for a failed clip) until the end. Reports of the speech controller come
-// on the main thread. Main thread only.
+// Playing shows status 3 (4 for a failed clip) until the end. A received clip without an id cannot
+// be fetched: it shows the download failure at once. Reports of the speech controller come on the
+// main thread, by clip id; they reach the rows they were asked for. Main thread only.
 
+#include "Chat/PendingChatMessages.h"
 #include "NewAudio/ClipRecorderHost.h"
 #include "NewAudio/SpeechControllerDelegate.h"
 #include "kit/foundation/Object.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kit::ui {
 class Button;
@@ -77,13 +80,20 @@ public:
 
 private:
     void setNavigationBarTouchable(bool touchable);
-    void setStatus(const std::string& msgId, int32_t status);
+    void setStatus(const std::vector<std::shared_ptr<ChatMessage>>& messages, int32_t status);
     void uploadFailedAlert(const SpeechError& error);
+    void failDownload(ChatMessage& message);
+    std::vector<std::shared_ptr<ChatMessage>> shownOf(std::vector<std::shared_ptr<ChatMessage>> messages) const;
+    std::shared_ptr<ChatMessage> tapped(const std::weak_ptr<ChatMessage>& which, const std::string& msgId) const;
 
     std::weak_ptr<ChatViewController> m_screen;
     std::shared_ptr<SpeechController> m_speechController;
     std::shared_ptr<ClipRecorder> m_recorder;
-    std::string m_currentPlayingMsgId;
+    // The speech controller reports by clip id; these say which rows a report is about.
+    PendingChatMessages m_uploads;
+    PendingChatMessages m_downloads;
+    std::weak_ptr<ChatMessage> m_toPlay;
+    std::weak_ptr<ChatMessage> m_playing;
 };
 
 } // namespace zelmora

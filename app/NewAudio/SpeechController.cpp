@@ -71,6 +71,8 @@ void SpeechController::statTrackerEvent(const std::optional<std::string>& event,
 
 std::optional<std::filesystem::path> SpeechController::speechFilePath(const std::string& msgId) const
 {
+    if (msgId.empty())
+        return std::nullopt; // ".amr" would be one file for every clip without an id.
     return ZelmoraLocalData::safeFilePath(ZelmoraLocalData::getCurrentUserStoreageSubDirectory("Speech"), msgId + ".amr");
 }
 

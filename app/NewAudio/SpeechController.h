@@ -6,7 +6,8 @@
 //
 // Clip files live in the signed-in member's "Speech" folder as "<id>.amr": the time-based id of a
 // clip recorded here (all digits), or the service's message id of an uploaded or downloaded clip.
-// An id that is no safe file name names no file.
+// An empty id, or one that is no safe file name, names no file: nothing is recorded, played,
+// uploaded or asked for under it.
 //
 // Recording: idle -> starting (the start runs on a thread of its own, as it may wait for the
 // previous clip's encoder and for start retries) -> recording -> ending (the encoder drains) ->

@@ -240,6 +240,34 @@ TEST_F(ChatScreenMediaTest, playingShowsItsOwnStatusAndAFailedClipReturnsToFaile
     EXPECT_EQ(statuses(), (std::vector<int> { ChatMessage::kStatusFailed, ChatMessage::kStatusDelivered }));
 }
 
+// A clip received without an id can be neither kept nor asked for: it shows as not downloadable,
+// and the clip an earlier version kept as ".amr" is never taken for it.
+TEST_F(ChatScreenMediaTest, aReceivedClipWithoutAnIdIsNeverAskedFor)
+{
+    ASSERT_FALSE(kit::FileManager::writeFileAtomically(clipFile(""), zelmora::testing::clipBytes(20)).isError());
+    transport.respond("POST", "/soundmsg/download.php",
+        kit::testing::FakeReply::bytes(zelmora::testing::clipBytes(5), "audio/amr"));
+    receive(R"({"cmd":122,"data":{"from":9001,"msgtype":1,"msglength":"2300","boxtype":"inbox"}})");
+    settle();
+    EXPECT_EQ(last()->msgId, "");
+    EXPECT_EQ(last()->msgStatus, ChatMessage::kStatusFailed);
+    EXPECT_EQ(notice(), text("chat_download_msgfail"));
+
+    receive(R"({"cmd":122,"data":{"from":9001,"msgid":"v2","msgtype":1,"msglength":"1000"}})");
+    settle();
+    EXPECT_EQ(statuses(), (std::vector<int> { ChatMessage::kStatusFailed, ChatMessage::kStatusDelivered }));
+
+    zelmora::testing::useLoudspeaker();
+    auto first = rowAt(0);
+    first->clickedTag = 1; // A tap asks again, and fails again.
+    screen->chatViewClicked(*first);
+    settle();
+    EXPECT_EQ(statuses(), (std::vector<int> { ChatMessage::kStatusFailed, ChatMessage::kStatusDelivered }));
+    auto downloads = transport.requestsTo("/soundmsg/download.php");
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_NE(downloads[0].body.find("v2"), std::string::npos);
+}
+
 TEST_F(ChatScreenMediaTest, aPhotoIsKeptUploadedAndThenSentAsItsFrame)
 {
     transport.respond("POST", "/photo/http_tandel_file_upload.php", R"({"retcode":1,"file_id":"F9"})");

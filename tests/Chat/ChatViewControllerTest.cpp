@@ -336,6 +336,39 @@ TEST_F(ChatScreenTest, menuCopyAndDeleteActOnThePressedMessageOnly)
     EXPECT_EQ(storedRows("msgId"), (std::vector<std::string> { "b" }));
 }
 
+// Ids may repeat (a frame delivered twice) or be missing (a clip sent without one): the menu acts on
+// the very row pressed.
+TEST_F(ChatScreenTest, rowsThatShareOrLackAnIdAreEachTheirOwn)
+{
+    start();
+    store("dup", 1772330000, "first");
+    store("dup", 1772330001, "second");
+    store("", 1772330002, "third");
+    store("", 1772330003, "fourth");
+    open();
+    auto& menu = kit::ui::MenuController::sharedMenuController();
+    auto contents = [&] {
+        std::vector<std::string> all;
+        for (const auto& message : rowMessages())
+            all.push_back(message->content);
+        return all;
+    };
+
+    screen->chatViewLongPressed(*rowView(2));
+    ASSERT_TRUE(menu.perform(text("Copy")));
+    EXPECT_EQ(kit::ui::Pasteboard::generalPasteboard()->string(), "third");
+
+    screen->chatViewLongPressed(*rowView(0));
+    ASSERT_TRUE(menu.perform(text("Delete")));
+    settle();
+    EXPECT_EQ(contents(), (std::vector<std::string> { "second", "third", "fourth" }));
+    screen->chatViewLongPressed(*rowView(1));
+    ASSERT_TRUE(menu.perform(text("Delete")));
+    settle();
+    EXPECT_EQ(contents(), (std::vector<std::string> { "second", "fourth" }));
+    EXPECT_EQ(storedRows("content"), (std::vector<std::string> { "second", "fourth" }));
+}
+
 TEST_F(ChatScreenTest, theCustomerServiceGetsTextOnlyAndItsMessagesOpenTheMailReader)
 {
     std::vector<ScreenRequest> asked;

@@ -248,6 +248,27 @@ TEST_F(SpeechControllerTest, onlyAReplyLongerThanTheMagicAndStartingWithItIsACli
     EXPECT_EQ(delegate->lines, (std::vector<std::string> { "download failed ../700 -3 " + kit::localized("chat_download_msgfail") }));
 }
 
+// A received clip without an id: ".amr" on disk would be every such clip at once, and the service
+// would be asked for an id nobody gave it.
+TEST_F(SpeechControllerTest, anEmptyIdNamesNoClip)
+{
+    putClip("", 2); // What an earlier version kept for such clips.
+    EXPECT_EQ(controller->speechFilePath(""), std::nullopt);
+    EXPECT_FALSE(controller->speechFileExistsAtPath(""));
+    controller->downLoadSpeech("", "4242", "inbox", true, false);
+    run();
+    EXPECT_EQ(delegate->lines,
+        (std::vector<std::string> { "download failed  -3 " + kit::localized("chat_download_msgfail") }));
+    EXPECT_EQ(fake.requestCount(), 0u);
+    delegate->lines.clear();
+    controller->upLoadSpeech("", 1200, "77", std::nullopt, 0, kit::Value());
+    run();
+    EXPECT_EQ(delegate->lines, (std::vector<std::string> { "upload failed  -3 File not exist" }));
+    EXPECT_EQ(fake.requestCount(), 0u);
+    EXPECT_FALSE(controller->speechFileDelete(""));
+    EXPECT_TRUE(std::filesystem::exists(speechFolder() / ".amr"));
+}
+
 TEST_F(SpeechControllerTest, aClipOnDiskIsReportedAtOnceUnlessItIsToBeFetchedAgain)
 {
     useLoudspeaker();
