@@ -10,6 +10,8 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace zelmora {
@@ -103,6 +105,29 @@ void moveAside(const std::filesystem::path& path)
     for (const char* companion : kCompanionSuffixes)
         std::filesystem::rename(withSuffix(path, companion), withSuffix(path, suffix + companion), error);
     kit::log::warning("chat store: the file was set aside as " + path.filename().string() + suffix);
+}
+
+// The format version a file asks of its writers (the header's byte 18); 0 for no database header.
+int writeVersionOf(const std::filesystem::path& path)
+{
+    constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    char header[19] = {};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(header, sizeof header) || std::string_view(header, kMagic.size()) != kMagic)
+        return 0;
+    return static_cast<unsigned char>(header[18]);
+}
+
+// A file SQLite opens only for reading (write-protected, or of a format later than the writer's
+// 2) would open and then refuse every message: it does not fit the store.
+kit::Status takesWrites(sqlite3* db, const std::filesystem::path& path)
+{
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return kit::makeError("the file is write-protected", ChatStoreSchema::kDoesNotFit);
+    if (int version = writeVersionOf(path); version > 2)
+        return kit::makeError("the file asks for writers of format " + std::to_string(version),
+            ChatStoreSchema::kDoesNotFit);
+    return kit::ok();
 }
 
 // A write-ahead log that is synced at checkpoints rather than at every commit: each live message
@@ -207,6 +232,7 @@ kit::Status ChatDataBase::openFile(const std::filesystem::path& path)
     // A damaged file may claim values of any size; none the store writes comes near this.
     sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, kLongestValue);
     // The tables first: a file set aside keeps the journal it came with.
+    KIT_TRY(takesWrites(m_db, path));
     KIT_TRY(ChatStoreSchema::fit(m_db));
     return useWriteAheadLog(m_db);
 }

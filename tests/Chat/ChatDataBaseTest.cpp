@@ -248,6 +248,30 @@ TEST_F(ChatDataBaseTest, aFileWhoseTablesDoNotFitIsSetAsideAndANewStoreMade)
     }
 }
 
+// A file of a later format, which this SQLite may read but never write (its write version above 2):
+// it would open and refuse every message.
+TEST_F(ChatDataBaseTest, aFileThisSqliteOnlyReadsIsSetAside)
+{
+    ASSERT_TRUE(store.openDB());
+    auto m = message(9, 100, "old");
+    ASSERT_TRUE(store.insertChatMsg(m));
+    store.closeDB();
+    RawFile(path()).exec("pragma journal_mode=delete");
+    {
+        std::fstream file(path(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(18);
+        file.put(3);
+    }
+
+    ASSERT_TRUE(store.openDB());
+    auto again = message(9, 200, "new");
+    EXPECT_TRUE(store.insertChatMsg(again));
+    EXPECT_EQ(contents(store.getChatMsgFromUser(9, 1000)), std::vector<std::string> { "new" });
+    auto kept = path();
+    kept += ".damaged-" + std::to_string(static_cast<long long>(kit::Clock::current().wall()));
+    EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
 TEST_F(ChatDataBaseTest, anotherOpenFailureLeavesTheStoreClosedAndTheFileInPlace)
 {
     std::filesystem::create_directories(path()); // Something SQLite cannot open as a file.
