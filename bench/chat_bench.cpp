@@ -1,7 +1,9 @@
 // The chat link and store against bare library calls, in one run:
-//  - store ingest: 10,000 messages through ChatDataBase::insertChatMsg, each its own prepared,
-//    bound, stepped and finalized statement in its own transaction, against one prepared insert
-//    re-bound 10,000 times inside one transaction, into a file each in the same folder;
+//  - store ingest: 10,000 messages through ChatDataBase::insertChatMsgs in batches of 100 (what an
+//    offline frame or a mail check brings together), each batch one transaction, against one
+//    prepared insert re-bound 10,000 times inside one transaction, into a file each in the same
+//    folder; beside it the live path, ChatDataBase::insertChatMsg for each message in its own
+//    transaction;
 //  - frame decode: the link's reading of frame bodies (JSON object, then its "cmd") against a bare
 //    nlohmann parse of the same bodies.
 // Prints both ratios at the end. Build it in a Release tree without sanitizers:
@@ -24,12 +26,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kMessages = 10000;
+constexpr std::size_t kBatch = 100;
 
 std::vector<zelmora::ChatMessage> sampleMessages()
 {
@@ -74,7 +78,35 @@ private:
     std::filesystem::path m_root;
 };
 
+// The same messages in batches, as the hub hands them to the store.
+std::vector<std::vector<std::shared_ptr<zelmora::ChatMessage>>> sampleBatches()
+{
+    std::vector<std::vector<std::shared_ptr<zelmora::ChatMessage>>> batches;
+    for (auto& message : sampleMessages()) {
+        if (batches.empty() || batches.back().size() == kBatch)
+            batches.emplace_back();
+        batches.back().push_back(std::make_shared<zelmora::ChatMessage>(std::move(message)));
+    }
+    return batches;
+}
+
 void BM_StoreIngest(benchmark::State& state)
+{
+    auto batches = sampleBatches();
+    for (auto _ : state) {
+        state.PauseTiming();
+        StoreFolder folder(state);
+        state.ResumeTiming();
+        for (const auto& batch : batches)
+            benchmark::DoNotOptimize(folder.store.insertChatMsgs(batch));
+        state.PauseTiming();
+        folder.store.closeDB(); // Its checkpoint is left out, as the bare loop's close is.
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kMessages);
+}
+
+void BM_StoreIngestLive(benchmark::State& state)
 {
     auto messages = sampleMessages();
     for (auto _ : state) {
@@ -83,6 +115,9 @@ void BM_StoreIngest(benchmark::State& state)
         state.ResumeTiming();
         for (auto& message : messages)
             benchmark::DoNotOptimize(folder.store.insertChatMsg(message));
+        state.PauseTiming();
+        folder.store.closeDB();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
@@ -182,7 +217,8 @@ void BM_BareJsonParse(benchmark::State& state)
 }
 
 // Wall time: what these cost is mostly waiting for the disk.
-BENCHMARK(BM_StoreIngest)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_StoreIngest)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_StoreIngestLive)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_BareInsertInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_LinkFrameDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond);
@@ -198,14 +234,18 @@ int main(int argc, char** argv)
         double a = reporter.rate(slow);
         return a > 0 ? reporter.rate(fast) / a : 0;
     };
-    std::printf("store ingest: %.0f messages/s, bare insert in one transaction %.0f messages/s (%.1fx)\n",
-        reporter.rate("BM_StoreIngest"), reporter.rate("BM_BareInsertInOneTransaction"),
-        ratio("BM_StoreIngest", "BM_BareInsertInOneTransaction"));
+    std::printf("store ingest: %.0f messages/s in batches of %zu, %.0f messages/s one by one, bare insert in one "
+                "transaction %.0f messages/s (%.1fx, %.1fx)\n",
+        reporter.rate("BM_StoreIngest"), kBatch, reporter.rate("BM_StoreIngestLive"),
+        reporter.rate("BM_BareInsertInOneTransaction"), ratio("BM_StoreIngest", "BM_BareInsertInOneTransaction"),
+        ratio("BM_StoreIngestLive", "BM_BareInsertInOneTransaction"));
     std::printf("frame decode: link %.0f frames/s, bare nlohmann parse %.0f frames/s (%.2fx)\n",
         reporter.rate("BM_LinkFrameDecode"), reporter.rate("BM_BareJsonParse"),
         ratio("BM_LinkFrameDecode", "BM_BareJsonParse"));
-    bench::printComparison("chat store ingest", reporter.rate("BM_StoreIngest"), reporter.rate("BM_BareInsertInOneTransaction"),
-        "msg/s", bench::Better::Higher, "-");
+    bench::printComparison("chat store ingest", reporter.rate("BM_StoreIngest"),
+        reporter.rate("BM_BareInsertInOneTransaction"), "msg/s", bench::Better::Higher, ">= 0.5");
+    bench::printComparison("chat store live messages", reporter.rate("BM_StoreIngestLive"),
+        reporter.rate("BM_BareInsertInOneTransaction"), "msg/s", bench::Better::Higher, "-");
     bench::printComparison("chat link frame decode", reporter.rate("BM_LinkFrameDecode"), reporter.rate("BM_BareJsonParse"),
         "frames/s", bench::Better::Higher, "-");
     benchmark::Shutdown();

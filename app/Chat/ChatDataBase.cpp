@@ -1,6 +1,7 @@
 #include "Chat/ChatDataBase.h"
 
 #include "Chat/ChatStatement.h"
+#include "Chat/ChatStatementCache.h"
 #include "Chat/ChatStoreSchema.h"
 #include "Common/ShareData.h"
 #include "Common/ZelmoraLocalData.h"
@@ -9,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string_view>
@@ -61,10 +63,50 @@ constexpr const char* kAllFriends
 constexpr const char* kOneFriend
     = "select avatar, nick, education, prov, city, marriage, birthday, birthday_year from chat_friend where tauid = ?";
 
+constexpr const char* kBegin = "begin";
+constexpr const char* kCommit = "commit";
+constexpr const char* kRollback = "rollback";
+
 constexpr const char* kGetConfig = "select value from config where key=? and user=?";
 constexpr const char* kSetConfig = "insert or replace into config(key,value,user) values(?, ?, ?)";
 
 uint32_t currentUid() { return ShareData::sharedInstance().currentUid(); }
+
+// Writes that belong together, rolled back unless committed: stored whole or not at all.
+class Transaction {
+public:
+    Transaction(sqlite3* database, ChatStatementCache& statements)
+        : m_database(database)
+        , m_statements(statements)
+    {
+        m_open = ChatStatement(m_statements, kBegin).exec();
+    }
+    ~Transaction() { rollback(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool isOpen() const { return m_open; }
+    bool commit()
+    {
+        bool committed = m_open && ChatStatement(m_statements, kCommit).exec();
+        if (committed)
+            m_open = false;
+        return committed;
+    }
+
+private:
+    // SQLite may have rolled back already (some failures end the transaction by themselves).
+    void rollback()
+    {
+        if (m_open && !sqlite3_get_autocommit(m_database))
+            (void)ChatStatement(m_statements, kRollback).exec();
+        m_open = false;
+    }
+
+    sqlite3* m_database;
+    ChatStatementCache& m_statements;
+    bool m_open = false;
+};
 
 bool isDamagedFile(int code)
 {
@@ -228,6 +270,7 @@ kit::Status ChatDataBase::openFile(const std::filesystem::path& path)
     int result = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (result != SQLITE_OK)
         return sqliteError(m_db, result, "open");
+    m_statements.setDatabase(m_db);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMilliseconds);
     // A damaged file may claim values of any size; none the store writes comes near this.
     sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, kLongestValue);
@@ -239,7 +282,7 @@ kit::Status ChatDataBase::openFile(const std::filesystem::path& path)
 
 kit::Result<bool> ChatDataBase::tableExists(std::string_view tableName)
 {
-    ChatStatement statement(m_db, kTableExists);
+    ChatStatement statement(m_statements, kTableExists);
     statement.bindString(1, tableName);
     bool found = statement.nextRow();
     if (statement.failed())
@@ -251,6 +294,7 @@ bool ChatDataBase::IsTableExists(std::string_view tableName) { return tableExist
 
 void ChatDataBase::closeDB()
 {
+    m_statements.setDatabase(nullptr); // A statement left unfinalized would keep the file open.
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -273,7 +317,7 @@ bool ChatDataBase::ExecSQL(const char* script)
 
 bool ChatDataBase::execWithUid(const char* sql, uint32_t uid)
 {
-    ChatStatement statement(m_db, sql);
+    ChatStatement statement(m_statements, sql);
     return statement.bindInt(1, uid) && statement.exec();
 }
 
@@ -281,7 +325,7 @@ int ChatDataBase::countWithUid(const char* sql, std::optional<uint32_t> uid, int
 {
     if (!m_db)
         return whenClosed;
-    ChatStatement statement(m_db, sql);
+    ChatStatement statement(m_statements, sql);
     if (uid)
         statement.bindInt(1, *uid);
     return statement.nextRow() ? static_cast<int>(statement.integer(0)) : 0;
@@ -289,11 +333,35 @@ int ChatDataBase::countWithUid(const char* sql, std::optional<uint32_t> uid, int
 
 bool ChatDataBase::insertChatMsg(ChatMessage& message)
 {
-    ChatStatement statement(m_db, kInsertMessage);
+    ChatStatement statement(m_statements, kInsertMessage);
     if (!bindMessage(statement, message) || !statement.exec())
         return false;
     message.pk = static_cast<uint32_t>(sqlite3_last_insert_rowid(m_db));
     return true;
+}
+
+std::size_t ChatDataBase::insertChatMsgs(const std::vector<std::shared_ptr<ChatMessage>>& messages)
+{
+    if (messages.size() > 1 && insertTogether(messages))
+        return messages.size();
+    // One by one, so that a message the file refuses costs only itself.
+    std::size_t stored = 0;
+    for (const auto& message : messages)
+        stored += insertChatMsg(*message) ? 1 : 0;
+    return stored;
+}
+
+bool ChatDataBase::insertTogether(const std::vector<std::shared_ptr<ChatMessage>>& messages)
+{
+    Transaction transaction(m_db, m_statements);
+    bool stored = transaction.isOpen()
+        && std::all_of(messages.begin(), messages.end(), [&](const auto& message) { return insertChatMsg(*message); })
+        && transaction.commit();
+    if (!stored) {
+        for (const auto& message : messages)
+            message->pk = 0; // Rolled back: no row holds it.
+    }
+    return stored;
 }
 
 bool ChatDataBase::deleteChatMsg(const ChatMessage& message) { return execWithUid(kDeleteMessage, message.pk); }
@@ -308,7 +376,7 @@ std::vector<std::shared_ptr<ChatMessage>> ChatDataBase::getChatMsgFromUser(uint3
     std::int64_t beforePk)
 {
     std::vector<std::shared_ptr<ChatMessage>> messages;
-    ChatStatement statement(m_db, kHistoryPage);
+    ChatStatement statement(m_statements, kHistoryPage);
     if (!statement.bindInt(1, uid) || !statement.bindInt(2, before) || !statement.bindInt(3, beforePk))
         return messages;
     while (statement.nextRow())
@@ -318,7 +386,7 @@ std::vector<std::shared_ptr<ChatMessage>> ChatDataBase::getChatMsgFromUser(uint3
 
 bool ChatDataBase::hasChatMsgWithId(uint32_t friendUid, std::string_view msgId)
 {
-    ChatStatement statement(m_db, kFindMessageId);
+    ChatStatement statement(m_statements, kFindMessageId);
     return statement.bindInt(1, friendUid) && statement.bindString(2, msgId) && statement.nextRow()
         && statement.integer(0) > 0;
 }
@@ -344,7 +412,7 @@ std::vector<std::shared_ptr<UserInfo>> ChatDataBase::getAllConversation()
 std::vector<std::shared_ptr<UserInfo>> ChatDataBase::readConversations(const char* sql, bool withUnreadCount)
 {
     std::vector<std::shared_ptr<UserInfo>> partners;
-    ChatStatement statement(m_db, sql);
+    ChatStatement statement(m_statements, sql);
     while (statement.nextRow()) {
         auto partner = std::make_shared<UserInfo>();
         partner->uid = static_cast<uint32_t>(statement.integer(0));
@@ -361,7 +429,7 @@ std::vector<std::shared_ptr<UserInfo>> ChatDataBase::readConversations(const cha
 
 bool ChatDataBase::isExitChatFriend(uint32_t uid)
 {
-    ChatStatement statement(m_db, kFindFriend);
+    ChatStatement statement(m_statements, kFindFriend);
     return statement.bindInt(1, uid) && statement.nextRow();
 }
 
@@ -371,13 +439,13 @@ bool ChatDataBase::insertChatFriend(const UserInfo& friendInfo)
         return false;
     if (isExitChatFriend(friendInfo.uid))
         return true;
-    ChatStatement statement(m_db, kInsertFriend);
+    ChatStatement statement(m_statements, kInsertFriend);
     return bindFriend(statement, friendInfo) && statement.exec();
 }
 
 bool ChatDataBase::updateChatFriend(uint32_t uid, std::int64_t withCtime)
 {
-    ChatStatement statement(m_db, kUpdateFriendTime);
+    ChatStatement statement(m_statements, kUpdateFriendTime);
     return statement.bindInt(1, withCtime) && statement.bindInt(2, uid) && statement.exec();
 }
 
@@ -385,13 +453,13 @@ bool ChatDataBase::deleteFriend(uint32_t uid) { return execWithUid(kDeleteFriend
 
 std::vector<std::shared_ptr<UserInfo>> ChatDataBase::getAllChatFriends()
 {
-    ChatStatement statement(m_db, kAllFriends);
+    ChatStatement statement(m_statements, kAllFriends);
     return readFriends(statement, std::nullopt);
 }
 
 std::shared_ptr<UserInfo> ChatDataBase::getChatFriendWithUid(uint32_t uid)
 {
-    ChatStatement statement(m_db, kOneFriend);
+    ChatStatement statement(m_statements, kOneFriend);
     if (!statement.bindInt(1, uid))
         return nullptr;
     auto found = readFriends(statement, uid);
@@ -413,7 +481,7 @@ std::vector<std::shared_ptr<UserInfo>> ChatDataBase::readFriends(ChatStatement& 
 
 std::optional<std::string> ChatDataBase::getConfig(std::string_view key)
 {
-    ChatStatement statement(m_db, kGetConfig);
+    ChatStatement statement(m_statements, kGetConfig);
     if (!statement.bindString(1, key) || !statement.bindInt(2, currentUid()) || !statement.nextRow())
         return std::nullopt;
     return statement.text(0);
@@ -423,7 +491,7 @@ bool ChatDataBase::setConfig(std::string_view key, std::string_view andValue)
 {
     if (key.empty())
         return false;
-    ChatStatement statement(m_db, kSetConfig);
+    ChatStatement statement(m_statements, kSetConfig);
     return statement.bindString(1, key) && statement.bindString(2, andValue) && statement.bindInt(3, currentUid())
         && statement.exec();
 }

@@ -2,8 +2,9 @@
 
 // The signed-in member's chat on the device: stored chat messages, chat friends and a few
 // configuration values, in Documents/<uid>/chat.sqlite (the member signed in when openDB runs).
-// The chat hub is its only user. Each operation prepares one statement, binds every value, runs it
-// and finalizes it; there is no cache above the database. Main thread only. The file keeps a
+// The chat hub is its only user. Each statement is prepared once per open store and bound afresh
+// for every run; there is no cache of rows above the database. Messages that arrive together are
+// stored in one transaction, a live message in its own. Main thread only. The file keeps a
 // write-ahead log (chat.sqlite-wal, -shm), synced at checkpoints rather than at each message.
 //
 //   chat_log     one row per message (ChatMessage; isOnline and retcode are not kept)
@@ -16,11 +17,13 @@
 // A closed store answers -1 from numberOfUnreadChatMsg and numberOfChatMsgFrom, 0 from the other
 // counts, nothing (empty lists, no config value, no friend) from queries and NO from writes.
 
+#include "Chat/ChatStatementCache.h"
 #include "Modal/ChatMessage.h"
 #include "Modal/UserInfo.h"
 
 #include "kit/foundation/Result.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -60,6 +63,10 @@ public:
 
     // Messages. A successful insert gives the message its new row id as `pk`.
     bool insertChatMsg(ChatMessage& message);
+    // Messages that arrived together (a batch of offline messages, a mail check), in one
+    // transaction; answers how many were stored. A batch the file refuses as a whole leaves no row
+    // and is stored one by one, so that a message the file refuses costs only itself.
+    std::size_t insertChatMsgs(const std::vector<std::shared_ptr<ChatMessage>>& messages);
     bool deleteChatMsg(const ChatMessage& message);
     bool deleteChatMsgFromUser(uint32_t uid);
     bool clearChatMsg();
@@ -101,6 +108,7 @@ public:
 
 private:
     kit::Status openFile(const std::filesystem::path& path);
+    bool insertTogether(const std::vector<std::shared_ptr<ChatMessage>>& messages);
     kit::Result<bool> tableExists(std::string_view tableName);
     bool ExecSQL(const char* script);
     bool execWithUid(const char* sql, uint32_t uid);
@@ -109,6 +117,7 @@ private:
     std::vector<std::shared_ptr<UserInfo>> readFriends(ChatStatement& statement, std::optional<uint32_t> uid);
 
     sqlite3* m_db = nullptr;
+    mutable ChatStatementCache m_statements; // Lent even to the counts.
 };
 
 } // namespace zelmora

@@ -20,6 +20,7 @@
 #include "kit/net/Reachability.h"
 
 #include <cmath>
+#include <set>
 
 namespace zelmora {
 
@@ -207,19 +208,21 @@ void ChatDataController::dealUsersListMsg(const kit::Value& frame)
 
 void ChatDataController::dealOfflineChatMsg(const kit::Value& frame)
 {
-    kit::Value senders = getArrayValueForKey(dataOf(frame), "msg", kit::Value::array());
-    bool handled = false;
-    for (const auto& item : senders) {
+    kit::Value items = getArrayValueForKey(dataOf(frame), "msg", kit::Value::array());
+    std::vector<std::shared_ptr<ChatMessage>> batch;
+    std::vector<std::uint32_t> senders;
+    for (const auto& item : items) {
         auto sender = static_cast<std::uint32_t>(std::max<std::int64_t>(0, getLongLongValueValueForKey(item, "uid", 0)));
         if (sender == 0)
             continue;
-        for (const auto& content : getArrayValueForKey(item, "con", kit::Value::array())) {
-            storeMessage(*ChatFrameReader::offlineMessage(sender, content));
-            handled = true;
-        }
-        checkIsNewFriend(sender);
+        for (const auto& content : getArrayValueForKey(item, "con", kit::Value::array()))
+            batch.push_back(ChatFrameReader::offlineMessage(sender, content));
+        senders.push_back(sender);
     }
-    if (handled)
+    storeMessages(batch);
+    for (auto sender : senders)
+        checkIsNewFriend(sender);
+    if (!batch.empty())
         post(ZelmoraMsgUnRead); // One event for the batch, and no count event.
 }
 
@@ -290,6 +293,13 @@ void ChatDataController::storeMessage(ChatMessage& message)
     // Observers hear of the message all the same: the chat screen must learn of its acknowledgement.
     if (!m_database.insertChatMsg(message))
         kit::log::warning("chat hub: message not stored");
+}
+
+void ChatDataController::storeMessages(const std::vector<std::shared_ptr<ChatMessage>>& messages)
+{
+    std::size_t stored = m_database.insertChatMsgs(messages);
+    if (stored < messages.size())
+        kit::log::warning("chat hub: " + std::to_string(messages.size() - stored) + " messages not stored");
 }
 
 void ChatDataController::post(const char* name, std::shared_ptr<kit::Object> object, kit::Value userInfo)
@@ -558,14 +568,19 @@ void ChatDataController::checkNewCustomerMailsReturn(const kit::Value& reply)
         return;
     double handlingTime = now();
     bool unread = false;
+    std::vector<std::shared_ptr<ChatMessage>> fresh;
+    std::set<std::string> serviceIds;
     for (auto& [mail, hasServiceId] : CustomerServiceRequests::repliesOf(reply, handlingTime)) {
         // The service may list a mail again (the check looks back from a time of this device's
         // clock): one kept under the service's id is not kept twice.
-        if (hasServiceId && m_database.hasChatMsgWithId(mail->friendUid, mail->msgId))
+        bool again = hasServiceId
+            && (!serviceIds.insert(mail->msgId).second || m_database.hasChatMsgWithId(mail->friendUid, mail->msgId));
+        if (again)
             continue;
-        storeMessage(*mail);
         unread = unread || !mail->isRead;
+        fresh.push_back(std::move(mail));
     }
+    storeMessages(fresh);
     if (!m_database.setConfig(kCustomerMailTimeKey, CustomerServiceRequests::timeText(handlingTime)))
         kit::log::warning("chat hub: customer mail time not stored");
     if (unread)

@@ -168,6 +168,7 @@ private:
     void post(const char* name, std::shared_ptr<kit::Object> object = nullptr, kit::Value userInfo = {});
     void postMessage(const char* name, const std::shared_ptr<ChatMessage>& message, kit::Value userInfo);
     void storeMessage(ChatMessage& message);
+    void storeMessages(const std::vector<std::shared_ptr<ChatMessage>>& messages);
     void reachabilityChanged();
 
     void dealConnectMsg(const kit::Value& frame);

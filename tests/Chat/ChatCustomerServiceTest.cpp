@@ -151,6 +151,20 @@ TEST_F(ChatCustomerServiceTest, replyCheckLooksBackAWeekThenFromItsLastTime)
     EXPECT_EQ(eventNames(), (std::vector<std::string> {})); // It was read: nothing new to count.
 }
 
+TEST_F(ChatCustomerServiceTest, aMailListedTwiceInOneReplyIsKeptOnce)
+{
+    transport.clear();
+    transport.respond("POST", "/msg/listadm.php", R"({"retcode":1,"msg_list":[
+        {"msg_id":"90","send_time":1772300000,"user_info_detail":"Once"},
+        {"msg_id":"90","send_time":1772300000,"user_info_detail":"Once"},
+        {"send_time":1772300001,"user_info_detail":"No id"},
+        {"send_time":1772300001,"user_info_detail":"No id"}]})");
+    hub->startWork();
+    loop.runUntilIdle();
+    EXPECT_EQ(rows("select msgId, content from chat_log order by pk").size(), 3u); // Mails without an id are all kept.
+    EXPECT_EQ(rows("select count(*) from chat_log where msgId='90'"), std::vector<std::string> { "1" });
+}
+
 TEST_F(ChatCustomerServiceTest, aFailedOrRefusedCheckChangesNothing)
 {
     transport.clear();

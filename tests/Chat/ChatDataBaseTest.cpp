@@ -359,6 +359,51 @@ TEST_F(ChatDataBaseTest, historyPagesTenAtATimeAndKeepsMessagesOfTheSameSecond)
         (std::vector<std::string> { "m11", "m10", "m9", "m8", "m7", "m6", "m5", "m4", "m3", "m2", "m1", "m0" }));
 }
 
+// Messages that arrive together go in one transaction; when the file refuses one of them (an
+// insert that fails, or one that ends the transaction itself) nothing of the batch stays, and each
+// is stored on its own, so only the refused one is missing and no message keeps a row id it lost.
+TEST_F(ChatDataBaseTest, aBatchIsStoredWholeOrMessageByMessage)
+{
+    ASSERT_TRUE(store.openDB());
+    int64_t time = 100;
+    auto batch = [&](std::vector<std::string> texts) {
+        std::vector<std::shared_ptr<ChatMessage>> messages;
+        for (auto& text : texts)
+            messages.push_back(std::make_shared<ChatMessage>(message(5, time++, std::move(text))));
+        return messages;
+    };
+    auto pks = [](const std::vector<std::shared_ptr<ChatMessage>>& messages) {
+        std::vector<uint32_t> all;
+        for (const auto& m : messages)
+            all.push_back(m->pk);
+        return all;
+    };
+    auto good = batch({ "a", "b", "c" });
+    EXPECT_EQ(store.insertChatMsgs(good), 3u);
+    EXPECT_EQ(pks(good), (std::vector<uint32_t> { 1, 2, 3 }));
+    EXPECT_EQ(store.insertChatMsgs({}), 0u);
+
+    RawFile(path()).exec("create trigger refuse before insert on chat_log when new.content = 'bad' begin "
+                         "select raise(abort, 'refused'); end; create trigger ends before insert on chat_log when "
+                         "new.content = 'worse' begin select raise(rollback, 'ended'); end;");
+    for (const char* refused : { "bad", "worse" }) {
+        SCOPED_TRACE(refused);
+        auto mixed = batch({ "before", refused, "after" });
+        EXPECT_EQ(store.insertChatMsgs(mixed), 2u);
+        EXPECT_EQ(mixed[1]->pk, 0u);
+        auto page = store.getChatMsgFromUser(5, ChatDataBase::kNewest, ChatDataBase::kNewest);
+        ASSERT_GE(page.size(), 2u);
+        EXPECT_EQ((std::vector<std::string> { page[1]->content, page[0]->content }),
+            (std::vector<std::string> { "before", "after" }));
+        EXPECT_EQ((std::vector<uint32_t> { page[1]->pk, page[0]->pk }),
+            (std::vector<uint32_t> { mixed[0]->pk, mixed[2]->pk }));
+    }
+    EXPECT_EQ(store.numberOfChatMsgFrom(5), 7);
+    store.closeDB();
+    auto closed = batch({ "x", "y" });
+    EXPECT_EQ(store.insertChatMsgs(closed), 0u);
+}
+
 TEST_F(ChatDataBaseTest, countsReadMarksAndDeletes)
 {
     ASSERT_TRUE(store.openDB());

@@ -180,6 +180,23 @@ TEST_F(ChatHubReceiveTest, offlineBatchIsStoredUnreadWithOneEventAndNoCount)
     EXPECT_EQ(newlySent(details.size()), details);
 }
 
+TEST_F(ChatHubReceiveTest, anOfflineMessageTheFileRefusesCostsOnlyItselfAndNoEvent)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(ChatDataBase::storePath().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                  "create trigger refuse before insert on chat_log when new.content = 'bad' begin "
+                  "select raise(abort, 'refused'); end",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    receive(R"({"cmd":62,"data":{"msg":[{"uid":9001,"con":[
+        {"content":"one","stime":"2026-03-01 10:00:00"},{"content":"bad","stime":"2026-03-01 10:00:01"},
+        {"content":"two","stime":"2026-03-01 10:00:02"}]}]}})");
+    EXPECT_EQ(eventNames(), std::vector<std::string> { "ZelmoraMsgUnRead" });
+    EXPECT_EQ(rows("select content from chat_log order by pk"), (std::vector<std::string> { "one", "two" }));
+}
+
 TEST_F(ChatHubReceiveTest, friendsListStoresNewFriendsAndTheFirstTimeItMeets)
 {
     UserInfo known;
