@@ -510,7 +510,7 @@ void CoupleViewController::sayHiAction()
 {
     statTrackerEvent(std::optional<std::string>("夫妻相问候"));
     if (m_actionDict)
-        beginSendFate(candidateUid(), 0, std::nullopt, false, std::nullopt, kAdTag);
+        beginSendFate(candidateUid(), 0, std::nullopt, false, {}, kAdTag);
 }
 
 void CoupleViewController::sendFateSuccessed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog)
@@ -544,7 +544,7 @@ void CoupleViewController::purchaseFailed(PurchaseEngine& engine, std::shared_pt
 }
 
 // To the candidate shown now, which may differ from the one first greeted.
-void CoupleViewController::resendFate(const std::string& suffix)
+void CoupleViewController::resendFate(const ParameterList& suffix)
 {
     if (m_actionDict)
         beginSendFate(candidateUid(), 0, std::nullopt, true, suffix, kAdTag);

@@ -95,7 +95,7 @@ private:
     std::shared_ptr<kit::ui::Button> yellowButton(kit::ui::Rect frame, const char* titleKey);
     std::shared_ptr<kit::ui::ImageView> photoFrame(double x, double y);
     void candidatesArrived(const kit::Value& value);
-    void resendFate(const std::string& suffix);
+    void resendFate(const ParameterList& suffix);
     void sendScreenToMessenger(int scene);
     void beatHearts(bool beating);
     uint32_t candidateUid() const;

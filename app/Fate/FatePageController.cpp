@@ -136,7 +136,7 @@ std::shared_ptr<Button> FatePageController::makeButton(double x, double y, const
 void FatePageController::clickOnRetainFate()
 {
     if (m_fateUser)
-        beginSendFate(m_fateUser->uid, 0, std::nullopt, false, std::string(kFindFateMarker), adTag());
+        beginSendFate(m_fateUser->uid, 0, std::nullopt, false, { { "findfate", "1" } }, adTag());
 }
 
 void FatePageController::sendFateSuccessed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog)
@@ -170,7 +170,7 @@ void FatePageController::purchaseFailed(PurchaseEngine& engine, std::shared_ptr<
 }
 
 // The marker went with the first greeting; the service knows the fate already.
-void FatePageController::resendFate(const std::string& suffix)
+void FatePageController::resendFate(const ParameterList& suffix)
 {
     if (m_fateUser)
         beginSendFate(m_fateUser->uid, 0, std::nullopt, true, suffix, adTag());

@@ -34,7 +34,6 @@ class FatePageController : public ATViewController,
                            public IconDownloaderDelegate {
 public:
     static constexpr double kRowHeight = 88;
-    static constexpr const char* kFindFateMarker = "&findfate=1";
     static constexpr const char* kFateProducts = "fate";
 
     ~FatePageController() override;
@@ -86,7 +85,7 @@ protected:
 private:
     std::shared_ptr<kit::ui::Button> makeButton(double x, double y, const std::string& title);
     void popToEntry();
-    void resendFate(const std::string& suffix);
+    void resendFate(const ParameterList& suffix);
     std::weak_ptr<IconDownloaderDelegate> downloadDelegate();
 
     Look m_look;

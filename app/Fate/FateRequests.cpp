@@ -72,11 +72,9 @@ FateRequest FateRequests::getSendMailPermissions(const FateRequester& requester,
 }
 
 FateRequest FateRequests::sendFateTemplate(const FateRequester& requester, uint32_t to, uint32_t src,
-    const FateText& text, std::string_view suffix, std::string_view tail)
+    const FateText& text, const ParameterList& extra)
 {
-    std::string parameters = greetingParameters(requester, to, src, text);
-    parameters.append(suffix).append(tail);
-    return { api(kSendPath), std::move(parameters), CATALOG_SEND };
+    return { api(kSendPath), greetingParameters(requester, to, src, text) + extra.text(), CATALOG_SEND };
 }
 
 FateRequest FateRequests::cupidArrow(const FateRequester& requester, std::string_view deviceInfo)

@@ -8,12 +8,15 @@
 //                        from, to, withtype=1, token, clientid=11, src, lang
 //                        or with the member's own text:
 //                        from, to, subject=sent_from_iphone, content, token, clientid=11, src, lang
-//                        then the pay suffix and the caller's extra parameters, as given
+//                        then the extra parameters: the pay terms, then the caller's
 //   1  /msg/fatesend.php the cupid's arrow: deviceinfo (machine_system version), uid, token,
 //                        clientid, channelid
 //
 // Every text value is escaped as one parameter value, so a greeting typed as "&self_pay=1" or with
-// a "+" arrives as typed and adds no parameter. Replies are read once into FateReply.
+// a "+", or a placement id from a reply, arrives as it was and adds no parameter. Replies are read
+// once into FateReply.
+
+#include "Connect/ParameterList.h"
 
 #include "kit/foundation/Value.h"
 
@@ -79,9 +82,9 @@ public:
     static constexpr uint32_t CATALOG_STAMP_CHECK = 5;
 
     static FateRequest getSendMailPermissions(const FateRequester& requester, uint32_t to, uint32_t src);
-    // `suffix` and `tail` are parameter text already ("&self_pay=1", the caller's "&posid=...").
+    // `extra` goes behind the greeting's own parameters, in its order.
     static FateRequest sendFateTemplate(const FateRequester& requester, uint32_t to, uint32_t src, const FateText& text,
-        std::string_view suffix, std::string_view tail);
+        const ParameterList& extra);
     // `deviceInfo` names the machine and its system version ("machine_version").
     static FateRequest cupidArrow(const FateRequester& requester, std::string_view deviceInfo);
 };

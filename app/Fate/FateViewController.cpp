@@ -37,9 +37,11 @@ std::string textOr(const std::string& text, const char* key)
     return text.empty() ? kit::localized(key) : text;
 }
 
-const char* paySuffix(uint32_t stampType)
+ParameterList payTerms(uint32_t stampType)
 {
-    return stampType == kStampPaidWithFxbc ? "&self_pay=1&fxbc=1" : "&self_pay=1";
+    if (stampType == kStampPaidWithFxbc)
+        return { { "self_pay", "1" }, { "fxbc", "1" } };
+    return { { "self_pay", "1" } };
 }
 
 } // namespace
@@ -158,7 +160,7 @@ void FateViewController::useStampChosen()
 {
     silenceQuestionIfTicked();
     fateStatEvent("MatchFateAlertStamp", "SearchFateAlertStamp", "ProfileFateStamp");
-    sendFateTemplate(paySuffix(m_attachStampTypeWithMe));
+    sendFateTemplate(payTerms(m_attachStampTypeWithMe));
 }
 
 void FateViewController::freeSendChosen()
@@ -173,13 +175,15 @@ void FateViewController::silenceQuestionIfTicked()
         ShareData::sharedInstance().doNotNotifyTodayForAttachStamp();
 }
 
-void FateViewController::sendFateTemplate(const std::string& suffix)
+void FateViewController::sendFateTemplate(const ParameterList& suffix)
 {
     showWaitingView(kit::localized("match_sending_fate"));
     // The caller's extra parameters go out once: as the suffix when nothing was asked, else behind it.
-    const std::string& tail = m_settings.withoutAlert ? std::string() : m_settings.additionalParams;
+    ParameterList extra = suffix;
+    if (!m_settings.withoutAlert)
+        extra.append(m_settings.additionalParams);
     auto request = FateRequests::sendFateTemplate(FateRequester::current(), m_settings.toSayHiUid, m_settings.src,
-        FateText::current(), suffix, tail);
+        FateText::current(), extra);
     (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 

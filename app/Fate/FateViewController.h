@@ -66,7 +66,7 @@ private:
     void useStampChosen();
     void freeSendChosen();
     void silenceQuestionIfTicked();
-    void sendFateTemplate(const std::string& suffix);
+    void sendFateTemplate(const ParameterList& suffix);
     void sendFateReturn(const kit::Value& value);
     void sendFateReturnFailed(const std::string& err);
 

@@ -545,7 +545,7 @@ void IntimateViewController::clickOnSendFateBtn(Control& sender)
         return;
     m_toSayHiUid = member->uid;
     m_toSayHiCatalog = uint32_t(sender.tag()) + kGreetingCatalogBase;
-    beginSendFate(m_toSayHiUid, m_toSayHiCatalog, std::nullopt, false, std::nullopt, kAdTag);
+    beginSendFate(m_toSayHiUid, m_toSayHiCatalog, std::nullopt, false, {}, kAdTag);
 }
 
 void IntimateViewController::clickOnSendFateMail(Control& sender)
@@ -620,7 +620,7 @@ void IntimateViewController::sendFateFailed(FateSender& sender, uint32_t toSayHi
         popupProductsToBuyFor("fate", toSayHiUid);
 }
 
-void IntimateViewController::resendFate(const std::string& additionalParams)
+void IntimateViewController::resendFate(const ParameterList& additionalParams)
 {
     beginSendFate(m_toSayHiUid, m_toSayHiCatalog, std::nullopt, true, additionalParams, kAdTag);
 }

@@ -112,7 +112,7 @@ private:
     std::shared_ptr<UserInfoCell> memberCell(kit::ui::TableView& tableView);
     void setBtnTitle(UserInfo& member, kit::ui::Button& button, kit::ui::Label& locationLable,
         kit::ui::Label& timeLable);
-    void resendFate(const std::string& additionalParams);
+    void resendFate(const ParameterList& additionalParams);
     void loadImagesForOnscreenRows();
     std::weak_ptr<IconDownloaderDelegate> downloadDelegate();
 

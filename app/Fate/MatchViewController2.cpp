@@ -235,10 +235,10 @@ void MatchViewController2::sendFate()
     if (ShareData::sharedInstance().currentUid() == 0)
         return nofityNeedLogin();
     m_actionUser->msgType = 0;
-    beginSendFate(m_actionUser->uid, 0, "MatchFate", false, std::nullopt, kAdTag);
+    beginSendFate(m_actionUser->uid, 0, "MatchFate", false, {}, kAdTag);
 }
 
-void MatchViewController2::resendFate(const std::string& additionalParams)
+void MatchViewController2::resendFate(const ParameterList& additionalParams)
 {
     beginSendFate(m_actionUser->uid, 0, std::nullopt, true, additionalParams, kAdTag);
 }

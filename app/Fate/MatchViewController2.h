@@ -80,7 +80,7 @@ private:
     void hideNullView();
     void putUnderTipBox(std::shared_ptr<kit::ui::View> shown);
     void sendFate();
-    void resendFate(const std::string& additionalParams);
+    void resendFate(const ParameterList& additionalParams);
     void nofityNeedLogin();
     void startBanner();
 

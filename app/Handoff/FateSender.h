@@ -5,6 +5,7 @@
 // over the window with a transparent full-window view, asks and sends by itself and reports through
 // FateDelegate.
 
+#include "Connect/ParameterList.h"
 #include "Handoff/ScreenOverlay.h"
 
 #include <cstdint>
@@ -29,8 +30,8 @@ public:
         uint32_t src = 0;
         // No stamp check and no question: the greeting goes out at once with `additionalParams`.
         bool withoutAlert = false;
-        // Extra parameter text for the send request, starting with "&" when not empty.
-        std::string additionalParams;
+        // Extra parameters of the send request, behind the pay terms when the member pays.
+        ParameterList additionalParams;
         int32_t adTag = 0;
         std::weak_ptr<FateDelegate> delegate;
     };

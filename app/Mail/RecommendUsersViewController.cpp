@@ -10,6 +10,7 @@
 #include "Mail/RecommendUsersRequests.h"
 #include "Modal/ProductInfo.h"
 #include "Modal/UserInfo.h"
+#include "Parent/FateRetrySuffix.h"
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
@@ -299,9 +300,10 @@ void RecommendUsersViewController::clickFateButton(int index)
             m_currentFateBtn->setEnabled(false);
         return;
     }
-    const auto& posid = m_currentUser->trackInfoForServer;
-    beginSendFate(m_currentUser->uid, 0, std::nullopt, false,
-        posid.empty() ? std::nullopt : std::optional<std::string>("&posid=" + posid), int(m_come_from));
+    ParameterList placement;
+    if (!m_currentUser->trackInfoForServer.empty())
+        placement.add("posid", m_currentUser->trackInfoForServer);
+    beginSendFate(m_currentUser->uid, 0, std::nullopt, false, placement, int(m_come_from));
 }
 
 void RecommendUsersViewController::sendFateSuccessed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog)
@@ -321,22 +323,18 @@ void RecommendUsersViewController::sendFateFailed(FateSender& sender, uint32_t t
         popupProductsToBuyFor("fate", toSayHiUid);
 }
 
-std::string RecommendUsersViewController::greetingSuffix(const std::string& productType, bool delay,
+ParameterList RecommendUsersViewController::greetingSuffix(const std::string& productType, bool delay,
     const std::string& posid)
 {
-    std::string suffix;
-    if (productType == "stamp")
-        suffix = "&self_pay=1";
-    else if (productType == "preferential" || productType == "golden")
-        suffix = "&self_pay=1&fxbc=1";
+    ParameterList suffix = FateRetrySuffix::afterPurchase(productType);
     if (delay)
-        suffix += "&delay=1";
+        suffix.add("delay", "1");
     if (!posid.empty())
-        suffix = kit::format("%@&posid=%@", suffix, posid);
+        suffix.add("posid", posid);
     return suffix;
 }
 
-void RecommendUsersViewController::greetAgain(const std::string& suffix)
+void RecommendUsersViewController::greetAgain(const ParameterList& suffix)
 {
     if (m_currentUser)
         beginSendFate(m_currentUser->uid, 0, std::nullopt, true, suffix, int(m_come_from));

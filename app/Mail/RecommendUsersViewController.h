@@ -70,9 +70,9 @@ public:
     void scrollViewDidEndDecelerating(kit::ui::ScrollView&) override;
     void appImageDidLoad(kit::ui::IndexPath indexPath) override;
 
-    // The greeting's second try after a purchase: the stamp terms of the product (with "&delay=1"
-    // after a purchase that ended in "-91"), then the member's tracking text.
-    static std::string greetingSuffix(const std::string& productType, bool delay, const std::string& posid);
+    // The greeting's second try after a purchase: the stamp terms of the product (with delay=1
+    // after a purchase that ended in "-91"), then the member's tracking text as posid.
+    static ParameterList greetingSuffix(const std::string& productType, bool delay, const std::string& posid);
 
 private:
     void buildHeader();
@@ -81,7 +81,7 @@ private:
     void fillTile(RecommendItemView& tile, int index);
     void clickFateButton(int index);
     void openProfile(int index);
-    void greetAgain(const std::string& suffix);
+    void greetAgain(const ParameterList& suffix);
     void startIconDownload(int index);
     void loadImagesForOnscreenRows();
     void goBack();

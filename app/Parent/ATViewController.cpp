@@ -266,13 +266,12 @@ unsigned ATViewController::createMailSrcWithEntrance(int entrance)
 }
 
 void ATViewController::beginSendFate(uint32_t toSayHiUid, uint32_t toSayHiCatalog,
-    const std::optional<std::string>& fateStatId, bool withoutAlert, const std::optional<std::string>& additionalParams,
+    const std::optional<std::string>& fateStatId, bool withoutAlert, const ParameterList& additionalParams,
     int entrance)
 {
     statTrackerEvent(fateStatId, std::nullopt);
     auto sender = FateSender::make({ toSayHiUid, toSayHiCatalog, createMailSrcWithEntrance(entrance), withoutAlert,
-        additionalParams.value_or(""), m_adTag,
-        std::static_pointer_cast<FateDelegate>(sharedSelf<ATViewController>()) });
+        additionalParams, m_adTag, std::static_pointer_cast<FateDelegate>(sharedSelf<ATViewController>()) });
     if (!sender) {
         kit::log::notice("greeting: the sender is not part of this build");
         return;

@@ -15,6 +15,7 @@
 // requests and overlays report back through weak links.
 
 #include "Common/TipType.h"
+#include "Connect/ParameterList.h"
 #include "Connect/THttpAsyncActionDelegate.h"
 #include "Handoff/FateDelegate.h"
 #include "Handoff/GiftInterceptViewControllerDelegate.h"
@@ -101,7 +102,7 @@ public:
     // given); the outcome comes back to sendFateSuccessed() or sendFateFailed(). Refused while a
     // greeting of this screen is still under way.
     void beginSendFate(uint32_t toSayHiUid, uint32_t toSayHiCatalog, const std::optional<std::string>& fateStatId,
-        bool withoutAlert, const std::optional<std::string>& additionalParams, int entrance);
+        bool withoutAlert, const ParameterList& additionalParams, int entrance);
     // The base only lets go of the sender; screens that react call it too.
     void sendFateSuccessed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog) override;
     void sendFateFailed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog, const std::string& error,

@@ -9,8 +9,9 @@
 // Only the suffix is decided here. Which purchase tags a screen answers with a resend (or with a
 // reload instead), and what it appends behind the suffix, differ between screens and stay theirs.
 
+#include "Connect/ParameterList.h"
+
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace zelmora {
@@ -20,9 +21,9 @@ public:
     static constexpr std::string_view kDelayedPurchaseError = "-91";
 
     // "stamp" pays with a stamp, "preferential" and "golden" with a service; any other type adds nothing.
-    static std::string afterPurchase(std::string_view productType);
+    static ParameterList afterPurchase(std::string_view productType);
     // The resend's suffix, or nothing when the failure asks for no resend.
-    static std::optional<std::string> afterFailedPurchase(std::string_view productType, std::string_view error);
+    static std::optional<ParameterList> afterFailedPurchase(std::string_view productType, std::string_view error);
 };
 
 } // namespace zelmora

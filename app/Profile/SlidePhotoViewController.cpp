@@ -182,10 +182,10 @@ void SlidePhotoViewController::sendFate()
             m_slideBtn->setEnabled(false);
         return;
     }
-    beginSendFate(m_currentUser->uid, 0, std::nullopt, false, std::nullopt, int(m_comeFrom));
+    beginSendFate(m_currentUser->uid, 0, std::nullopt, false, {}, int(m_comeFrom));
 }
 
-void SlidePhotoViewController::resendFate(const std::string& additionalParams)
+void SlidePhotoViewController::resendFate(const ParameterList& additionalParams)
 {
     if (m_currentUser)
         beginSendFate(m_currentUser->uid, 0, std::nullopt, true, additionalParams, int(m_comeFrom));
@@ -227,8 +227,8 @@ void SlidePhotoViewController::purchaseFailed(PurchaseEngine& engine, std::share
         resendFate(*params);
 }
 
-std::optional<std::string> SlidePhotoViewController::fateResendParams(int purchaseingTag, std::string_view productType,
-    std::optional<std::string_view> error)
+std::optional<ParameterList> SlidePhotoViewController::fateResendParams(int purchaseingTag,
+    std::string_view productType, std::optional<std::string_view> error)
 {
     if (purchaseingTag == PurchaseEngine::kPreferentialTag)
         return std::nullopt;

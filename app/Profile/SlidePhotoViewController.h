@@ -62,9 +62,9 @@ public:
     // The greeting again after a purchase from the "fate" offer: the extra parameters to send it
     // with, or nothing when no resend is due (a preferential-offer purchase, or a failure other than
     // "-91"). `error` is nothing for a completed purchase.
-    static std::optional<std::string> fateResendParams(int purchaseingTag, std::string_view productType,
+    static std::optional<ParameterList> fateResendParams(int purchaseingTag, std::string_view productType,
         std::optional<std::string_view> error);
-    void resendFate(const std::string& additionalParams);
+    void resendFate(const ParameterList& additionalParams);
 
 protected:
     void requestLargeImages() override;

@@ -906,9 +906,9 @@ void UserInfoViewController::clickSendFateBtn()
     if (m_curUser->hasSendFate)
         return showFailedAlert(kit::localized("match_send_fate_has_before"));
     m_relationshipType = 1;
-    std::optional<std::string> extra;
+    ParameterList extra;
     if (!m_curUser->trackInfoForServer.empty())
-        extra = "&posid=" + m_curUser->trackInfoForServer;
+        extra.add("posid", m_curUser->trackInfoForServer);
     beginSendFate(m_curUser->uid, 0, "ProfileFate", false, extra, int(m_come_from));
 }
 
@@ -933,7 +933,7 @@ void UserInfoViewController::sendFateFailed(FateSender& sender, uint32_t toSayHi
     popupProductsToBuyFor("fate", m_curUser->uid);
 }
 
-void UserInfoViewController::resendFate(const std::string& additionalParams)
+void UserInfoViewController::resendFate(const ParameterList& additionalParams)
 {
     beginSendFate(m_curUser->uid, 0, std::nullopt, true, additionalParams, int(m_come_from));
 }

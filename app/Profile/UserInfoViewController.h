@@ -170,7 +170,7 @@ private:
     void weixinShare();
     void changeFollowInfo();
     void changeReminderForSignin();
-    void resendFate(const std::string& additionalParams);
+    void resendFate(const ParameterList& additionalParams);
     void layViewerFateButton(PhotoViewer& viewer);
     std::shared_ptr<kit::ui::TableViewCell> fieldCell(kit::ui::TableView& table, kit::ui::IndexPath indexPath);
     std::shared_ptr<kit::ui::TableViewCell> noteCell(kit::ui::TableView& table);

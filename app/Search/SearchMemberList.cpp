@@ -220,7 +220,7 @@ void SearchMemberList::clickOnSendFateBtn(kit::ui::Control& sender)
         return;
     m_toSayHiUid = m_entries[row]->uid;
     m_toSayHiCatalog = kRowGreetingCatalogBase + uint32_t(row);
-    beginSendFate(m_toSayHiUid, m_toSayHiCatalog, fateStatId(), false, std::nullopt, adTag());
+    beginSendFate(m_toSayHiUid, m_toSayHiCatalog, fateStatId(), false, {}, adTag());
 }
 
 void SearchMemberList::sendFateSuccessed(FateSender& sender, uint32_t toSayHiUid, uint32_t toSayHiCatalog)
@@ -252,7 +252,7 @@ void SearchMemberList::sendFateFailed(FateSender& sender, uint32_t toSayHiUid, u
         popupProductsToBuyFor("fate", toSayHiUid);
 }
 
-void SearchMemberList::resendFate(const std::string& additionalParams)
+void SearchMemberList::resendFate(const ParameterList& additionalParams)
 {
     beginSendFate(m_toSayHiUid, m_toSayHiCatalog, std::nullopt, true, additionalParams, adTag());
 }

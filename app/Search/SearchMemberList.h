@@ -75,7 +75,7 @@ protected:
     bool queueHoldsRequests() const;
     void stepPageBack();
     bool isLoadMoreRow(kit::ui::IndexPath indexPath) const;
-    void resendFate(const std::string& additionalParams);
+    void resendFate(const ParameterList& additionalParams);
     void loadImagesForOnscreenRows();
     void cancelImageDownloads();
 

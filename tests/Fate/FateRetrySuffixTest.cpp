@@ -21,8 +21,10 @@ TEST(FateRetrySuffix, namesWhatWasBought)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        EXPECT_EQ(FateRetrySuffix::afterPurchase(c.type), c.afterPurchase);
-        EXPECT_EQ(FateRetrySuffix::afterFailedPurchase(c.type, "-91"), c.afterDelayedPurchase);
+        EXPECT_EQ(FateRetrySuffix::afterPurchase(c.type).text(), c.afterPurchase);
+        auto delayed = FateRetrySuffix::afterFailedPurchase(c.type, "-91");
+        ASSERT_TRUE(delayed);
+        EXPECT_EQ(delayed->text(), c.afterDelayedPurchase);
     }
 }
 

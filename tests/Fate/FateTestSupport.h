@@ -131,7 +131,7 @@ protected:
     static std::string escaped(const std::string& value) { return kit::url::escapeParameterValue(value); }
 
     // Greets kThem from the search tab's entrance (src 2) with catalog 105, and lets the requests go.
-    void greet(bool withoutAlert = false, const std::string& additionalParams = {})
+    void greet(bool withoutAlert = false, const ParameterList& additionalParams = {})
     {
         screen->beginSendFate(kThem, 105, std::nullopt, withoutAlert, additionalParams, 2);
         run();

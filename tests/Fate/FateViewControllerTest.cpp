@@ -46,27 +46,29 @@ TEST_F(FateViewControllerTest, requestTextsForEachTextStampAnswerAndMode)
         bool ownText;
         int stampAnswer;
         bool withoutAlert;
-        const char* additionalParams;
+        ParameterList additionalParams;
         const char* button; // The question's button pressed, if the question comes.
         const char* expectedCheck;
         std::string expectedSend;
     };
     const std::string own = kOwn;
+    const ParameterList kPosid { { "posid", "9" } };
     const Case cases[] = {
-        { "refused check", false, -1, false, "&posid=9", nullptr, kCheck, "" },
-        { "free", false, 0, false, "&posid=9", nullptr, kCheck, kSystem + std::string("&posid=9") },
-        { "stamp", false, 1, false, "&posid=9", "use_stamp_send", kCheck, kSystem + std::string("&self_pay=1&posid=9") },
-        { "stamp with fxbc", false, 2, false, "&posid=9", "use_stamp_send", kCheck,
+        { "refused check", false, -1, false, kPosid, nullptr, kCheck, "" },
+        { "free", false, 0, false, kPosid, nullptr, kCheck, kSystem + std::string("&posid=9") },
+        { "stamp", false, 1, false, kPosid, "use_stamp_send", kCheck, kSystem + std::string("&self_pay=1&posid=9") },
+        { "stamp with fxbc", false, 2, false, kPosid, "use_stamp_send", kCheck,
             kSystem + std::string("&self_pay=1&fxbc=1&posid=9") },
-        { "unknown answer asks as the dearest", false, 3, false, "", "use_stamp_send", kCheck,
+        { "unknown answer asks as the dearest", false, 3, false, {}, "use_stamp_send", kCheck,
             kSystem + std::string("&self_pay=1&fxbc=1") },
-        { "free chosen", false, 2, false, "&posid=9", "free_send", kCheck, kSystem + std::string("&posid=9") },
-        { "own text with a stamp", true, 1, false, "", "use_stamp_send", kCheck, own + "&self_pay=1" },
-        { "own text free", true, 0, false, "&posid=9", nullptr, kCheck, own + "&posid=9" },
-        { "resend, nothing bought", false, 2, true, "", nullptr, nullptr, kSystem },
-        { "resend after a delayed stamp", false, 1, true, "&self_pay=1&delay=1", nullptr, nullptr,
+        { "free chosen", false, 2, false, kPosid, "free_send", kCheck, kSystem + std::string("&posid=9") },
+        { "own text with a stamp", true, 1, false, {}, "use_stamp_send", kCheck, own + "&self_pay=1" },
+        { "own text free", true, 0, false, kPosid, nullptr, kCheck, own + "&posid=9" },
+        { "resend, nothing bought", false, 2, true, {}, nullptr, nullptr, kSystem },
+        { "resend after a delayed stamp", false, 1, true, { { "self_pay", "1" }, { "delay", "1" } }, nullptr, nullptr,
             kSystem + std::string("&self_pay=1&delay=1") },
-        { "resend of the own text", true, -1, true, "&self_pay=1&fxbc=1", nullptr, nullptr, own + "&self_pay=1&fxbc=1" },
+        { "resend of the own text", true, -1, true, { { "self_pay", "1" }, { "fxbc", "1" } }, nullptr, nullptr,
+            own + "&self_pay=1&fxbc=1" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -498,8 +498,8 @@ TEST_F(IntimateViewControllerTest, aPurchaseResendsTheGreetingWithWhatWasBought)
         EXPECT_TRUE(senders[i]->settings.withoutAlert);
         EXPECT_EQ(senders[i]->settings.adTag, 506);
     }
-    EXPECT_EQ(senders[1]->settings.additionalParams, "&self_pay=1");
-    EXPECT_EQ(senders[2]->settings.additionalParams, "&self_pay=1&fxbc=1&delay=1");
+    EXPECT_EQ(senders[1]->settings.additionalParams.text(), "&self_pay=1");
+    EXPECT_EQ(senders[2]->settings.additionalParams.text(), "&self_pay=1&fxbc=1&delay=1");
 }
 
 TEST_F(IntimateViewControllerTest, aRowOpensTheMembersProfileAndComesBackGreeted)

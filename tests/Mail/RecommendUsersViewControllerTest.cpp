@@ -124,7 +124,7 @@ TEST_F(RecommendUsersTest, aGreetingCarriesThePosidAndIsRetriedAfterAPurchase)
     EXPECT_EQ(greetings[0].toSayHiUid, 1u);
     EXPECT_EQ(greetings[0].toSayHiCatalog, 0u);
     EXPECT_FALSE(greetings[0].withoutAlert);
-    EXPECT_EQ(greetings[0].additionalParams, "&posid=p1");
+    EXPECT_EQ(greetings[0].additionalParams.text(), "&posid=p1");
 
     StubSender sender;
     page->sendFateFailed(sender, 1, 0, "", -1);
@@ -136,7 +136,7 @@ TEST_F(RecommendUsersTest, aGreetingCarriesThePosidAndIsRetriedAfterAPurchase)
     page->purchaseSuccessed(offered, productOfType("stamp"));
     ASSERT_EQ(greetings.size(), 2u);
     EXPECT_TRUE(greetings[1].withoutAlert);
-    EXPECT_EQ(greetings[1].additionalParams, "&self_pay=1&posid=p1");
+    EXPECT_EQ(greetings[1].additionalParams.text(), "&self_pay=1&posid=p1");
 
     page->sendFateSuccessed(sender, 1, 0);
     EXPECT_FALSE(first->fateBtn()->isEnabled());
@@ -185,7 +185,7 @@ TEST_F(RecommendUsersTest, theRetryAfterAPurchaseCarriesTheProductsTermsAndThePo
         { "diamond", false, "p9", "&posid=p9" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RecommendUsersViewController::greetingSuffix(c.type, c.delay, c.posid), c.suffix) << c.type;
+        EXPECT_EQ(RecommendUsersViewController::greetingSuffix(c.type, c.delay, c.posid).text(), c.suffix) << c.type;
 }
 
 TEST_F(RecommendUsersTest, leavingRunsTheLeaveActionThenPops)

@@ -256,7 +256,8 @@ TEST_F(SlidePhotoViewControllerTest, resendAfterAPurchaseSkipsThePreferentialOff
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.tag) + " " + c.type);
-        EXPECT_EQ(SlidePhotoViewController::fateResendParams(c.tag, c.type, c.error).value_or("-"), c.expected);
+        auto params = SlidePhotoViewController::fateResendParams(c.tag, c.type, c.error);
+        EXPECT_EQ(params ? params->text() : "-", c.expected);
     }
 }
 

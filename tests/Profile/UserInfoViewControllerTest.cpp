@@ -508,7 +508,7 @@ TEST_F(UserInfoViewControllerTest, aRefusedGreetingOffersProductsAndPurchasesRes
     auto page = openThem(2);
     ASSERT_FALSE(driver.tapTag(303).isError());
     ASSERT_EQ(senders.size(), 1u);
-    EXPECT_EQ(senders[0]->settings.additionalParams, "&posid=p5");
+    EXPECT_EQ(senders[0]->settings.additionalParams.text(), "&posid=p5");
     EXPECT_FALSE(senders[0]->settings.withoutAlert);
     EXPECT_EQ(senders[0]->settings.toSayHiCatalog, 0u);
     EXPECT_EQ(senders[0]->settings.src, 2u);
@@ -548,7 +548,7 @@ TEST_F(UserInfoViewControllerTest, aRefusedGreetingOffersProductsAndPurchasesRes
         run();
         if (c.resend) {
             ASSERT_EQ(senders.size(), 1u);
-            EXPECT_EQ(senders[0]->settings.additionalParams, *c.resend) << "no posid on a resend";
+            EXPECT_EQ(senders[0]->settings.additionalParams.text(), *c.resend) << "no posid on a resend";
             EXPECT_TRUE(senders[0]->settings.withoutAlert);
             page->sendFateFailed(*senders[0], kThem, 0, "", 0);
         } else {

@@ -417,7 +417,7 @@ TEST_F(MapViewControllerTest, aRowGreetsItsMemberAndAPurchaseSendsTheGreetingAga
         run();
         ASSERT_EQ(senders.size(), c.resend ? 1u : 0u);
         if (c.resend) {
-            EXPECT_EQ(senders[0]->settings.additionalParams, *c.resend);
+            EXPECT_EQ(senders[0]->settings.additionalParams.text(), *c.resend);
             EXPECT_EQ(senders[0]->settings.toSayHiUid, 17u);
             EXPECT_EQ(senders[0]->settings.toSayHiCatalog, 101u);
             map->sendFateFailed(*senders[0], 17, 101, "", 0);

@@ -253,7 +253,7 @@ TEST_F(SearchResultViewControllerTest, aRefusedGreetingIsSentAgainAfterTheFatePr
         run();
         ASSERT_EQ(senders.size(), 2u);
         EXPECT_EQ(senders[1]->settings.toSayHiUid, 6u);
-        EXPECT_EQ(senders[1]->settings.additionalParams, "&self_pay=1");
+        EXPECT_EQ(senders[1]->settings.additionalParams.text(), "&self_pay=1");
         EXPECT_TRUE(senders[1]->settings.withoutAlert);
         EXPECT_EQ(fake.requests().size(), asked) << "no search again";
     }

@@ -388,7 +388,7 @@ TEST_F(SearchTableViewControllerTest, aPurchaseResendsTheGreetingOrReloadsForThe
         run();
         if (c.resend) {
             ASSERT_EQ(senders.size(), 1u);
-            EXPECT_EQ(senders[0]->settings.additionalParams, *c.resend);
+            EXPECT_EQ(senders[0]->settings.additionalParams.text(), *c.resend);
             EXPECT_EQ(senders[0]->settings.toSayHiUid, 2u);
             EXPECT_EQ(senders[0]->settings.toSayHiCatalog, 101u);
             EXPECT_TRUE(senders[0]->settings.withoutAlert);

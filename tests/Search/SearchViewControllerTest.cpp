@@ -235,7 +235,7 @@ TEST_F(SearchViewControllerTest, aPurchaseAlwaysSendsTheRefusedGreetingAgain)
         run();
         ASSERT_EQ(senders.size(), c.resend ? 1u : 0u);
         if (c.resend) {
-            EXPECT_EQ(senders[0]->settings.additionalParams, *c.resend);
+            EXPECT_EQ(senders[0]->settings.additionalParams.text(), *c.resend);
             EXPECT_EQ(senders[0]->settings.toSayHiUid, 1002u);
             EXPECT_EQ(senders[0]->settings.toSayHiCatalog, 101u);
             list->sendFateFailed(*senders[0], 1002, 101, "", 0);
