@@ -93,14 +93,14 @@ SquareRequest SquareRequests::togetherSearch(const SquareRequester& requester)
 }
 
 SquareRequest SquareRequests::loveMail(const SquareRequester& requester, uint32_t to, int32_t src,
-    const std::optional<std::string>& greeting, const std::string& extra)
+    const std::optional<std::string>& greeting, const ParameterList& extra)
 {
     std::string parameters = greeting
         ? formatParameters("from=%d&to=%d&subject=sent_from_iphone&content=%@&token=%@&clientid=%d&src=%d&lang=%@",
             requester.uid, to, *greeting, requester.token, LOVE_MAIL_CLIENT_ID, src, requester.appLang)
         : formatParameters("from=%d&to=%d&withtype=1&token=%@&clientid=%d&src=%d&lang=%@", requester.uid, to,
             requester.token, LOVE_MAIL_CLIENT_ID, src, requester.appLang);
-    return { api("/msg/dosend.php"), "GET", parameters + extra, CATALOG_LOVE_MAIL };
+    return { api("/msg/dosend.php"), "GET", parameters + extra.text(), CATALOG_LOVE_MAIL };
 }
 
 } // namespace zelmora

@@ -18,6 +18,7 @@
 //   love mail      /msg/dosend.php  from, to, then withtype=1 or the member's own greeting as
 //                            subject=sent_from_iphone&content=..., token, clientid=11, src, lang
 
+#include "Connect/ParameterList.h"
 #include "Connect/THttpAsyncActionDelegate.h"
 
 #include <cstdint>
@@ -72,9 +73,9 @@ public:
     static SquareRequest meetList(const SquareRequester& requester, uint32_t page);
     static SquareRequest togetherSearch(const SquareRequester& requester);
     // `greeting` is the member's own greeting text, none when the service's text goes instead; `extra`
-    // follows the parameters as it is.
+    // follows the mail's own parameters.
     static SquareRequest loveMail(const SquareRequester& requester, uint32_t to, int32_t src,
-        const std::optional<std::string>& greeting, const std::string& extra);
+        const std::optional<std::string>& greeting, const ParameterList& extra);
 };
 
 } // namespace zelmora

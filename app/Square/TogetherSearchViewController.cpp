@@ -259,7 +259,7 @@ void TogetherSearchViewController::loveBtnDown()
         return;
     flyResultCopy(view()->bounds().width());
     const auto member = m_togetherUsers[m_curentIndex];
-    sendFreeMail("", member->uid, adTag());
+    sendFreeMail({}, member->uid, adTag());
     if (member->status == TogetherReply::kSpecial)
         showTogetherView(m_curentIndex);
     if (m_curentIndex + 1 == m_totalCount)
@@ -314,7 +314,7 @@ void TogetherSearchViewController::flyResultCopy(double towards)
         [copy](bool) { copy->removeFromSuperview(); });
 }
 
-void TogetherSearchViewController::sendFreeMail(const std::string& extra, uint32_t toSayUid, int32_t withSrc)
+void TogetherSearchViewController::sendFreeMail(const ParameterList& extra, uint32_t toSayUid, int32_t withSrc)
 {
     const auto& share = ShareData::sharedInstance();
     std::optional<std::string> greeting;

@@ -61,7 +61,7 @@ public:
     void appImageLoadFailedWithTag(const std::string& error, uint32_t tag) override;
     void loveBtnDown();
     void unloveBtnDown();
-    void sendFreeMail(const std::string& extra, uint32_t toSayUid, int32_t withSrc);
+    void sendFreeMail(const ParameterList& extra, uint32_t toSayUid, int32_t withSrc);
     void showTogetherView(uint32_t index);
     void abandonBtnDown();
     void sendLove();
