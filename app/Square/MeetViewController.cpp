@@ -370,6 +370,10 @@ void MeetViewController::answer(uint32_t control, kit::ui::Rect target, bool fro
     startIconDownload();
     showCountTitle();
     bool lastCard = m_currentPageIndex >= m_dataSourceArray.size();
+    // Already now, not only when the card has flown: a member who leaves during the flight must get
+    // neither the answered cards back nor a new batch before the two hours.
+    if (lastCard)
+        reWriteExpireDate();
     if (auto waiting = m_workImageDic.find(m_currentPageIndex); waiting != m_workImageDic.end()) {
         otherLowerImageView()->setImage(waiting->second);
         m_workImageDic.erase(waiting);
@@ -410,7 +414,7 @@ void MeetViewController::flightEnded(const std::shared_ptr<kit::ui::ImageView>& 
         return;
     m_otherAvatarImageView->setImage(nullptr);
     m_otherCopyImageView->setImage(nullptr);
-    reWriteExpireDate();
+    reWriteExpireDate(); // The two hours shown start when the last card has gone.
     showExpiredView();
 }
 

@@ -237,6 +237,43 @@ TEST_F(MeetViewControllerTest, leavingOnTheLastCardEmptiesTheArchive)
     EXPECT_EQ(sentWith("findmeet").size(), 2u);
 }
 
+// The next chance is kept as soon as the last card is answered: leaving while it still flies must
+// neither bring the answered cards back nor fetch a new batch before the two hours.
+TEST_F(MeetViewControllerTest, leavingWhileTheLastCardFliesKeepsTheTwoHourWait)
+{
+    struct Case {
+        const char* name;
+        bool savedCards; // The batch came from the archive rather than from the service.
+    };
+    for (const auto& c : { Case { "batch from the service", false }, Case { "saved cards", true } }) {
+        SCOPED_TRACE(c.name);
+        fake.clear();
+        fake.respondWith([this](const kit::testing::FakeRequest& request) { return answer(request); });
+        replies["findmeet"] = kit::testing::FakeReply::json(batch(2));
+        if (c.savedCards)
+            writeArchive(kit::Value::parse(R"({"dataSource":[{"221":"http://img.test/p/0.png","uid":"100"},)"
+                                           R"({"221":"http://img.test/p/1.png","uid":"101"}]})"));
+        else
+            writeArchive(kit::Value::object());
+        open();
+        press("more_meet_nofeel");
+        advance(kFlight);
+        press("more_meet_nofeel");
+        auto answeredAt = kit::Date::now().timeIntervalSince1970();
+        advance(kFlight / 2);
+        leave();
+        EXPECT_EQ(archive(), kit::Value({ { "Date", answeredAt + 2 * kHours } }));
+
+        open();
+        ASSERT_TRUE(overlay()) << "the countdown, not the cards again";
+        EXPECT_EQ(digits(), "015959");
+        EXPECT_EQ(sentWith("findmeet").size(), c.savedCards ? 0u : 1u) << "no new batch";
+        EXPECT_EQ(frame->meetAnswers.size(), 2u);
+        leave();
+        frame->meetAnswers.clear();
+    }
+}
+
 TEST_F(MeetViewControllerTest, theArchivedDateDecidesBetweenCountdownAndFetch)
 {
     struct Case {
