@@ -117,6 +117,13 @@ void MatchViewController2::refreshMatchData()
 
 void MatchViewController2::loadMatchUsers(uint32_t cursor)
 {
+    loadPage(cursor, false);
+}
+
+void MatchViewController2::loadPage(uint32_t cursor, bool followUp)
+{
+    m_askedCursor = cursor;
+    m_pageIsFollowUp = followUp;
     m_matchScrollView->setHidden(true);
     showWaitingView(std::nullopt);
     auto request = MatchRequests::loadMatchUsers(MatchRequester::current(), cursor);
@@ -142,6 +149,7 @@ void MatchViewController2::loadMatchUsersReturn(const kit::Value& value)
     const auto& share = ShareData::sharedInstance();
     auto reply = MatchReply::read(value, [&share](uint32_t uid) { return share.isFateUsers(uid); });
     m_lastCuror = reply.cursor; // Kept even from a page without cards.
+    m_followUpAllowed = !m_pageIsFollowUp && reply.cursor != m_askedCursor;
     if (!reply.hasCards()) {
         showFailedAlert(kit::localized("match_load_mathuser_err"));
         return showNullView();
@@ -150,7 +158,9 @@ void MatchViewController2::loadMatchUsersReturn(const kit::Value& value)
     hideNullView();
     m_entries = std::move(reply.members);
     m_matchScrollView->setHidden(false);
+    m_fillingDeck = true; // A page too small for the deck reaches its end at once.
     m_matchScrollView->reloadData();
+    m_fillingDeck = false;
 }
 
 void MatchViewController2::showNullView()
@@ -192,8 +202,10 @@ void MatchViewController2::didReachTheEnd(MatchScrollView&)
 {
     if (ShareData::sharedInstance().currentUid() == 0)
         return;
+    if (m_fillingDeck && !m_followUpAllowed)
+        return;
     cancelAllActions();
-    loadMatchUsers(m_lastCuror);
+    loadPage(m_lastCuror, m_fillingDeck);
 }
 
 void MatchViewController2::didClickPageAtIndex(MatchScrollView&, uint32_t index)

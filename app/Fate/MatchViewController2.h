@@ -5,8 +5,10 @@
 // the member's profile, a tap on its say-hi button greets through the greeting sender (a visitor is
 // asked to sign in first), and a successful greeting slides the deck on. The first page loads on
 // sign-in or from the empty view's refresh button; the end of a page loads the next one for a
-// signed-in member. Every reply replaces the whole deck. A paging ad banner of screen 0 lies over
-// the top once it has ads.
+// signed-in member. Every reply replaces the whole deck. A page too small to fill the deck asks for
+// the next one by itself, once, and only when its cursor moved on: a service that keeps answering
+// small pages, or the same cursor, must not keep the deck asking without the member. A paging ad
+// banner of screen 0 lies over the top once it has ads.
 
 #include "Common/JumpCodes.h"
 #include "Fate/MatchScrollViewDelegate.h"
@@ -75,6 +77,7 @@ public:
 
 private:
     void processSignEvent(const kit::Notification& note);
+    void loadPage(uint32_t cursor, bool followUp);
     void loadMatchUsersReturn(const kit::Value& value);
     void showNullView();
     void hideNullView();
@@ -87,6 +90,10 @@ private:
     std::shared_ptr<MatchScrollView> m_matchScrollView;
     std::shared_ptr<AdBanner> m_bannerView;
     uint32_t m_lastCuror = 0;
+    uint32_t m_askedCursor = 0;     // The cursor of the page asked for last.
+    bool m_pageIsFollowUp = false;  // That page was asked for by the deck itself, not by the member.
+    bool m_followUpAllowed = false; // The page on show may still ask for the next by itself.
+    bool m_fillingDeck = false;     // The deck is being filled from a reply, without the member.
     std::vector<std::shared_ptr<UserInfo>> m_entries;
     std::shared_ptr<UserInfo> m_actionUser;
     std::shared_ptr<MatchNullView> m_matchNullView;

@@ -14,6 +14,8 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/ScrollView.h"
 
+#include <algorithm>
+
 namespace zelmora::testing {
 
 namespace {
@@ -132,6 +134,49 @@ TEST_F(MatchViewController2Test, aOneMemberPageAsksAMemberForTheNextPageWithItsC
     ASSERT_TRUE(deck());
     EXPECT_EQ(nameOn(2), (std::vector<std::string> { "M2" })) << "the second page fills the deck";
     EXPECT_NE(queries[1].find("cursor=31&"), std::string::npos) << queries[1];
+}
+
+// A service that keeps answering pages too small for the deck must not keep the deck asking by
+// itself: a page asks for one more at most, and none when its cursor did not move on. The member
+// reaching the end still asks.
+TEST_F(MatchViewController2Test, aSmallPageAsksForOneMorePageAtMostByItself)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> cursors; // Of the replies in turn; the last one repeats.
+        size_t asked;
+    };
+    const Case cases[] = {
+        { "the cursor moves on each time", { 31, 32, 33 }, 2 },
+        { "the cursor of the request comes back", { 0 }, 1 },
+        { "the same cursor again and again", { 31 }, 2 },
+    };
+    size_t answered = 0;
+    std::vector<int> cursors;
+    fake.respondWith([&answered, &cursors](const kit::testing::FakeRequest&) {
+        if (answered >= 20) // Far more than the deck may ask: ends the test rather than spinning.
+            return kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet);
+        return kit::testing::FakeReply::json(deckReply(1, cursors[std::min(answered++, cursors.size() - 1)]));
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answered = 0;
+        cursors = c.cursors;
+        const size_t before = deckQueries().size();
+        signIn();
+        EXPECT_EQ(deckQueries().size() - before, c.asked);
+        ASSERT_TRUE(deck());
+        EXPECT_EQ(nameOn(0), (std::vector<std::string> { "M0" }));
+        EXPECT_FALSE(nullViewShown());
+    }
+
+    const size_t before = deckQueries().size();
+    auto scroller = kit::testing::UiDriver(deck()).findByType<kit::ui::ScrollView>();
+    scroller->setContentOffset({ deck()->bounds().width(), 0 });
+    scroller->setContentOffset({ 2 * deck()->bounds().width(), 0 });
+    settle();
+    ASSERT_EQ(deckQueries().size(), before + 1);
+    EXPECT_NE(deckQueries().back().find("cursor=31&"), std::string::npos) << deckQueries().back();
 }
 
 TEST_F(MatchViewController2Test, aVisitorReachingTheEndAsksNothingMore)
