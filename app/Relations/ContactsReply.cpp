@@ -9,6 +9,10 @@ namespace zelmora {
 
 namespace {
 
+// More contacts than any member has: a larger total is a broken reply, and would only offer pages
+// that never come.
+constexpr int kMostContacts = 1000000;
+
 std::shared_ptr<UserInfo> contactOf(const kit::Value& item)
 {
     auto member = std::make_shared<UserInfo>();
@@ -30,7 +34,7 @@ ContactsReply ContactsReply::read(const kit::Value& reply)
 {
     ContactsReply result;
     result.retcode = getIntValueForKey(reply, "retcode", 0);
-    result.total = getIntValueForKey(reply, "total", 0);
+    result.total = std::clamp(getIntValueForKey(reply, "total", 0), 0, kMostContacts);
     const kit::Value* data = kit::findValue(reply, "data");
     if (!data || !data->is_array())
         return result;
@@ -45,7 +49,8 @@ unsigned ContactsReply::pageCountFor(int total, int pageSize)
 {
     if (total <= 0 || pageSize <= 0)
         return 0;
-    return unsigned((total + pageSize - 1) / pageSize);
+    // Rounded up without adding first: a total near the largest int must not overflow.
+    return unsigned(total / pageSize + (total % pageSize != 0));
 }
 
 } // namespace zelmora

@@ -1,6 +1,7 @@
 #pragma once
 
-// One page of the contacts list, read once: "retcode", "total" and the members of "data".
+// One page of the contacts list, read once: "retcode", "total" (clamped to what a member can have)
+// and the members of "data".
 
 #include "kit/foundation/Value.h"
 

@@ -1,4 +1,5 @@
 #include "Relations/ContactsViewController.h"
+#include "Relations/ContactsReply.h"
 
 #include "Custom/CategoryButton.h"
 #include "Custom/FriendUserCell.h"
@@ -99,6 +100,34 @@ TEST_F(ContactsViewControllerTest, pagesOfThirteenUntilTheTotalIsListed)
         loadMore();
         EXPECT_EQ(fake.requestsTo(kContactsPath).size() - before, c.moreAfterEachPage.size());
     }
+}
+
+// A total from the reply is clamped to what a member can have, and the pages are counted without
+// overflowing near the largest int.
+TEST_F(ContactsViewControllerTest, totalsFromTheReplyAreClampedBeforeThePagesAreCounted)
+{
+    struct Case {
+        const char* total;
+        unsigned pages;
+    };
+    const Case cases[] = {
+        { "2147483647", 76924 }, // Up to a million contacts: 1000000 / 13, rounded up.
+        { "2147483640", 76924 },
+        { "\"99999999999\"", 76924 }, // Read as the largest int first.
+        { "1000001", 76924 },
+        { "999999", 76923 },
+        { "-5", 0 },
+        { "-2147483648", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        pages[1] = FakeReply::json(kit::format(R"({"retcode":1,"total":%@,"data":[]})", c.total));
+        open();
+        EXPECT_EQ(screen->pageCount(), c.pages);
+        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), c.pages > 1 ? 1 : 0) << "only the load-more row";
+    }
+    EXPECT_EQ(ContactsReply::pageCountFor(2147483647, 13), 165191050u) << "no overflow on the way";
+    EXPECT_EQ(ContactsReply::pageCountFor(2147483647, 1), 2147483647u);
 }
 
 TEST_F(ContactsViewControllerTest, aFailedOrRefusedLaterPageCanBeAskedForAgain)
