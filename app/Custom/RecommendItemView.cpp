@@ -2,79 +2,93 @@
 
 #include "Modal/UserInfo.h"
 
+#include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/Button.h"
-#include "kit/ui/ImageView.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/Label.h"
 
 namespace zelmora {
 
 using kit::ui::Color;
 using kit::ui::Font;
+using kit::ui::Rect;
 
 namespace {
 
-constexpr double kInfoHeight = 32;
-constexpr double kButtonHeight = 28;
+constexpr double kTileWidth = 97; // The lines centre on the tile's own width.
+const Rect kFrameRect { 16, 9, 65, 78 };
+const Rect kAvatarRect { 21, 13, 55, 68 };
+const Rect kButtonRect { 21, 132, 56, 23 };
+constexpr double kAgeLineY = 92;
+constexpr double kPlaceLineY = 110;
+constexpr double kLineHeight = 11;
+
+Font lineFont()
+{
+    return Font::systemFont(10);
+}
 
 } // namespace
 
-std::shared_ptr<RecommendItemView> RecommendItemView::create(kit::ui::Rect frame)
+std::shared_ptr<RecommendItemView> RecommendItemView::create(Rect frame)
 {
     auto tile = std::make_shared<RecommendItemView>(Private {}, frame);
     tile->build();
     return tile;
 }
 
-RecommendItemView::RecommendItemView(Private, kit::ui::Rect frame)
+RecommendItemView::RecommendItemView(Private, Rect frame)
     : View(frame)
 {
 }
 
 void RecommendItemView::build()
 {
-    double w = frame().width();
-    double h = frame().height();
-    setBackgroundColor(Color::whiteColor());
-    m_avatarView = kit::ui::ImageView::create(nullptr);
-    m_avatarView->setFrame({ 4, 4, w - 8, h - kInfoHeight - kButtonHeight - 12 });
-    m_avatarView->setBackgroundColor(Color::rgb255(214, 210, 204));
-    addSubview(m_avatarView);
-    m_infoLabel = kit::ui::Label::create({ 4, h - kInfoHeight - kButtonHeight - 6, w - 8, kInfoHeight });
-    m_infoLabel->setFont(Font::systemFont(11));
-    m_infoLabel->setTextColor(Color::rgb255(102, 102, 102));
-    m_infoLabel->setNumberOfLines(2);
-    m_infoLabel->setTextAlignment(kit::ui::TextAlignment::Center);
-    addSubview(m_infoLabel);
-    m_fateBtn = kit::ui::Button::create({ 8, h - kButtonHeight - 4, w - 16, kButtonHeight });
-    m_fateBtn->setTitle(kit::localized("say_hi"));
-    m_fateBtn->setTitleColor(Color::whiteColor());
-    m_fateBtn->setTitleColor(Color::white(1, 0.6), kit::ui::ControlState::Disabled);
-    m_fateBtn->setBackgroundColor(Color::rgb255(228, 35, 81));
-    m_fateBtn->titleLabel()->setFont(Font::boldSystemFont(12));
+    setBackgroundColor(Color::clear());
+    m_fateBtn = kit::ui::Button::create(kButtonRect);
+    m_fateBtn->setTitle(kit::localized("match_send_fate"));
+    m_fateBtn->setTitleColor(Color::whiteColor()); // Read on the red picture.
+    m_fateBtn->titleLabel()->setFont(Font::systemFont(13));
+    m_fateBtn->setBackgroundImage(kit::ui::Image::imageNamed("reg_red_2"));
     addSubview(m_fateBtn);
 }
 
 void RecommendItemView::setRecommendUser(std::shared_ptr<UserInfo> member)
 {
-    m_recommendUser = std::move(member);
-    if (!m_recommendUser) {
-        m_infoLabel->setText({});
-        return setAvatarImage(nullptr);
+    if (member != m_recommendUser) {
+        m_recommendUser = std::move(member);
+        setNeedsDisplay();
     }
-    std::string info = m_recommendUser->ageDescription();
-    auto place = m_recommendUser->wholeLocationDescription();
-    if (!place.empty())
-        info += (info.empty() ? "" : "\n") + place;
-    m_infoLabel->setText(info);
-    setAvatarImage(m_recommendUser->avatarImage);
+    setAvatarImage(m_recommendUser ? m_recommendUser->avatarImage : nullptr);
 }
 
 void RecommendItemView::setAvatarImage(std::shared_ptr<kit::ui::Image> image)
 {
-    m_avatarView->setImage(std::move(image));
+    if (image == m_avatarImage)
+        return;
+    m_avatarImage = std::move(image);
     setNeedsDisplay();
+}
+
+void RecommendItemView::draw(kit::ui::DrawingContext& context)
+{
+    context.setStrokeColor(Color::rgb255(213, 213, 213));
+    context.strokeRect(kFrameRect);
+    context.drawImage(m_avatarImage, kAvatarRect);
+    if (!m_recommendUser)
+        return;
+    const auto& member = *m_recommendUser;
+    drawCentredLine(context, kit::format("%d/%@", int(member.age), member.eduDescription()), kAgeLineY);
+    drawCentredLine(context, member.wholeLocationDescription(), kPlaceLineY);
+}
+
+void RecommendItemView::drawCentredLine(kit::ui::DrawingContext& context, const std::string& text, double y) const
+{
+    const double width = kit::ui::TextMeasurer::sizeOfText(text, lineFont()).width;
+    context.drawText(text, Rect { (kTileWidth - width) / 2, y, width, kLineHeight }, lineFont());
 }
 
 void RecommendItemView::touchesEnded(const kit::ui::TouchSet&, const kit::ui::Event*)

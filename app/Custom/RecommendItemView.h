@@ -1,7 +1,9 @@
 #pragma once
 
-// A tile drawing one recommended member: the avatar, the age and place under it, and a say-hi
-// button. A touch that ends on the tile (not on its button) reports the tile's member.
+// A tile drawing one recommended member, 97 points wide: a grey frame with the avatar in it, the
+// age and education and the place under it, centred, and a greeting button below. Drawn in one
+// pass, like the member rows; without a member only the frame and the avatar show. A touch that
+// ends on the tile (not on its button) reports the tile's member.
 
 #include "kit/ui/View.h"
 
@@ -10,9 +12,8 @@
 
 namespace kit::ui {
 class Button;
+class DrawingContext;
 class Image;
-class ImageView;
-class Label;
 } // namespace kit::ui
 
 namespace zelmora {
@@ -30,21 +31,23 @@ public:
     static std::shared_ptr<RecommendItemView> create(kit::ui::Rect frame);
     RecommendItemView(Private, kit::ui::Rect frame);
 
+    // Takes the member's avatar too, so that a reused tile never shows the one before.
     void setRecommendUser(std::shared_ptr<UserInfo> member);
     const std::shared_ptr<UserInfo>& recommendUser() const { return m_recommendUser; }
     void setAvatarImage(std::shared_ptr<kit::ui::Image> image);
     void setTapHandler(TapHandler handler) { m_tapHandler = std::move(handler); }
     const std::shared_ptr<kit::ui::Button>& fateBtn() const { return m_fateBtn; }
 
+    void draw(kit::ui::DrawingContext& context) override;
     void touchesEnded(const kit::ui::TouchSet& touches, const kit::ui::Event* event) override;
 
 private:
     void build();
+    void drawCentredLine(kit::ui::DrawingContext& context, const std::string& text, double y) const;
 
-    std::shared_ptr<UserInfo> m_recommendUser;
-    std::shared_ptr<kit::ui::ImageView> m_avatarView;
-    std::shared_ptr<kit::ui::Label> m_infoLabel;
+    std::shared_ptr<kit::ui::Image> m_avatarImage;
     std::shared_ptr<kit::ui::Button> m_fateBtn;
+    std::shared_ptr<UserInfo> m_recommendUser;
     TapHandler m_tapHandler;
 };
 
