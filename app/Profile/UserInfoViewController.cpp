@@ -57,6 +57,7 @@
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/Window.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace zelmora {
@@ -279,7 +280,7 @@ void UserInfoViewController::queryUserInfos()
     const auto requester = ProfileRequester::current();
     send(ProfileRequests::getUserInfo(requester, m_curUser->uid, m_come_from, m_curUser->trackInfoForServer));
     if (!m_curUser->arrayPhotos.empty() && !isSelfPage()) {
-        m_photosArray = m_curUser->arrayPhotos;
+        adoptPhotos(m_curUser->arrayPhotos);
         makePhotoThumbnailItems();
     } else {
         auto photos = PhotoAlbumRequests::getUserPhotoLists(AlbumRequester::current(), m_curUser->uid,
@@ -506,11 +507,48 @@ void UserInfoViewController::getUserPhotoListsReturn(const kit::Value& value)
 
 void UserInfoViewController::analyzePhotoList(const std::vector<std::string>& urls)
 {
-    m_photosArray = PhotoAlbumRequests::memberAlbumPhotos(urls, ShareData::sharedInstance().deviceInfo()->isOverEDGE);
+    adoptPhotos(PhotoAlbumRequests::memberAlbumPhotos(urls, ShareData::sharedInstance().deviceInfo()->isOverEDGE));
     makePhotoThumbnailItems();
 }
 
 void UserInfoViewController::makePhotoThumbnailItems()
+// A refresh brings new photo objects, while thumbnail downloads stay registered by index until the
+// page goes. Each loaded image and each registration moves to the new photo with the same small
+// address, so no thumbnail is fetched twice and none stays blank; downloads of photos that are gone
+// stop.
+void UserInfoViewController::adoptPhotos(std::vector<std::shared_ptr<Photo>> photos)
+{
+    std::map<uint32_t, std::shared_ptr<PhotoDownloader>> kept;
+    for (size_t index = 0; index < photos.size(); ++index) {
+        auto earlier = shownPhotoIndex(photos[index]->smallUrlStr);
+        if (!earlier)
+            continue;
+        if (!photos[index]->photoImage)
+            photos[index]->photoImage = m_photosArray[*earlier]->photoImage;
+        auto registered = m_imageDownloadsInProgress.find(uint32_t(*earlier));
+        if (registered == m_imageDownloadsInProgress.end())
+            continue;
+        registered->second->setUserPhoto(photos[index]);
+        registered->second->setTag(int32_t(index));
+        kept[uint32_t(index)] = std::move(registered->second);
+        m_imageDownloadsInProgress.erase(registered);
+    }
+    cancelImageDownloadActions();
+    m_imageDownloadsInProgress = std::move(kept);
+    m_photosArray = std::move(photos);
+}
+
+std::optional<size_t> UserInfoViewController::shownPhotoIndex(const std::string& smallUrl) const
+{
+    if (smallUrl.empty())
+        return std::nullopt;
+    auto found = std::find_if(m_photosArray.begin(), m_photosArray.end(),
+        [&smallUrl](const auto& photo) { return photo->smallUrlStr == smallUrl; });
+    if (found == m_photosArray.end())
+        return std::nullopt;
+    return size_t(found - m_photosArray.begin());
+}
+
 {
     std::vector<std::shared_ptr<PhotoCell>> cells;
     auto weak = weakSelf<UserInfoViewController>();

@@ -152,6 +152,8 @@ private:
     void avatarAddCheckState();
     void getUserPhotoListsReturn(const kit::Value& value);
     void analyzePhotoList(const std::vector<std::string>& urls);
+    void adoptPhotos(std::vector<std::shared_ptr<Photo>> photos);
+    std::optional<size_t> shownPhotoIndex(const std::string& smallUrl) const;
     void makePhotoThumbnailItems();
     void downloadSmallPhoto();
     void startSmallPhotoDownload(const std::shared_ptr<Photo>& photo, uint32_t index);

@@ -1,5 +1,6 @@
 #include "Profile/UserInfoViewController.h"
 
+#include "Custom/PhotoCell.h"
 #include "Custom/PhotoThumbnailView.h"
 #include "Handoff/NamedEvents.h"
 #include "Handoff/PurchaseEngine.h"
@@ -279,6 +280,46 @@ TEST_F(UserInfoViewControllerTest, theNoteFoldsAbove54Points)
 {
     EXPECT_EQ(UserInfoLayout::noteFold(54), (UserInfoLayout::NoteFold { 64, false }));
     EXPECT_EQ(UserInfoLayout::noteFold(55), (UserInfoLayout::NoteFold { 80, true }));
+
+// A refresh of the own page brings new photo objects: the thumbnails already loaded stay shown
+// without a second download, and only a photo not loaded yet is fetched.
+TEST_F(UserInfoViewControllerTest, aRefreshOfTheOwnPageKeepsItsThumbnailsAndFetchesOnlyNewOnes)
+{
+    struct InlineWork {
+        InlineWork() { kit::DispatchQueue::setInlineMode(true); }
+        ~InlineWork() { kit::DispatchQueue::setInlineMode(false); }
+    } inlineWork;
+    const auto picture =
+        FakeReply::bytes(kit::media::ImageEncoder::pngRepresentation(kit::ui::Image(60, 60, 1)), "image/png");
+    replies["/1/aat.jpg"] = picture;
+    replies["/1/bbt.jpg"] = picture;
+    replies["/1/cct.jpg"] = picture;
+    replies[kPhotoPath] = FakeReply::json(
+        R"({"retcode":1,"msg":"[\"http://p/1/aac_iphone.jpg\",\"http://p/1/bbc_iphone.jpg\"]"})");
+    replies[kRecommendPath] = FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet).after(1);
+    auto own = std::make_shared<UserInfo>();
+    own->uid = kMe;
+    auto page = std::dynamic_pointer_cast<UserInfoViewController>(open(own, 6));
+    advance(1);
+    const auto thumbnails = [this] {
+        std::vector<bool> shown;
+        for (const auto& cell : driver.findByType<PhotoThumbnailView>()->thumbnailsArray())
+            shown.push_back(cell->contactButton()->imageForState(kit::ui::ControlState::Normal) != nullptr);
+        return shown;
+    };
+    ASSERT_EQ(thumbnails(), (std::vector<bool> { true, true }));
+
+    // The first photo is gone; the second moves up and a third comes in behind it.
+    fake.respond("*", kPhotoPath,
+        FakeReply::json(R"({"retcode":1,"msg":"[\"http://p/1/bbc_iphone.jpg\",\"http://p/1/ccc_iphone.jpg\"]"})"));
+    ASSERT_TRUE(refreshShown(*page));
+    page->navigationItem()->rightBarButtonItem()->performAction();
+    run();
+    EXPECT_EQ(queriesTo(kPhotoPath).size(), 2u);
+    EXPECT_EQ(thumbnails(), (std::vector<bool> { true, true }));
+    for (const char* path : { "/1/aat.jpg", "/1/bbt.jpg", "/1/cct.jpg" })
+        EXPECT_EQ(fake.requestsTo(path).size(), 1u) << path;
+}
 
     replies[kProfilePath] = asReply(profileReply(R"(,"231":")" + std::string(600, 'x') + "\""));
     auto page = openThem();
