@@ -375,9 +375,6 @@ void UserInfoViewController::getUserInfoReturn(const ProfileReply& reply)
         return stopWaitingProcessWithRefresh(true);
     m_userInfoDic = reply.userinfo;
     const auto& info = reply.userinfo;
-    auto sexEntry = info.find("2");
-    if (m_come_from == kMemberNumberSearch && sexEntry != info.end() && sexEntry->is_null())
-        return showTipViewWithMsg(kit::localized("search_uid_null"), "search_no_result");
     switch (getIntValueForKey(info, "4", 0)) {
     case 10:
     case 20:
@@ -385,6 +382,10 @@ void UserInfoViewController::getUserInfoReturn(const ProfileReply& reply)
     case -3:
     case -2: return showTipViewWithMsg(kit::localized("closelist_tip"), "search_no_result");
     }
+    // A number no member has comes back without a sex, whether as null or with no "2" at all.
+    auto sexEntry = info.find("2");
+    if (m_come_from == kMemberNumberSearch && (sexEntry == info.end() || sexEntry->is_null()))
+        return showTipViewWithMsg(kit::localized("search_uid_null"), "search_no_result");
     analyzeBasicUserInfo(info);
     downloadAvatar();
     stopWaitingProcessWithRefresh(false);
@@ -511,7 +512,6 @@ void UserInfoViewController::analyzePhotoList(const std::vector<std::string>& ur
     makePhotoThumbnailItems();
 }
 
-void UserInfoViewController::makePhotoThumbnailItems()
 // A refresh brings new photo objects, while thumbnail downloads stay registered by index until the
 // page goes. Each loaded image and each registration moves to the new photo with the same small
 // address, so no thumbnail is fetched twice and none stays blank; downloads of photos that are gone
@@ -549,6 +549,7 @@ std::optional<size_t> UserInfoViewController::shownPhotoIndex(const std::string&
     return size_t(found - m_photosArray.begin());
 }
 
+void UserInfoViewController::makePhotoThumbnailItems()
 {
     std::vector<std::shared_ptr<PhotoCell>> cells;
     auto weak = weakSelf<UserInfoViewController>();

@@ -209,7 +209,12 @@ TEST_F(UserInfoViewControllerTest, tipsForMissingBlockedAndClosedMembers)
     };
     const Case cases[] = {
         { "no such member number", 202, R"({"retcode":1,"userinfo":{"2":null}})", text("search_uid_null") },
+        { "no sex at all for a member number", 202, R"({"retcode":1,"userinfo":{"3":"Lina"}})",
+            text("search_uid_null") },
+        { "a blacklisted member number", 202, R"({"retcode":1,"userinfo":{"2":null,"4":10}})", text("blacklist_tip") },
+        { "a closed member number", 202, R"({"retcode":1,"userinfo":{"4":-2}})", text("closelist_tip") },
         { "a null sex elsewhere is no tip", 2, R"({"retcode":1,"userinfo":{"2":null}})", "(hidden)" },
+        { "no sex elsewhere is no tip", 2, R"({"retcode":1,"userinfo":{"3":"Lina"}})", "(hidden)" },
         { "blacklisted 10", 2, profileReply(R"(,"4":10)"), text("blacklist_tip") },
         { "blacklisted 20", 2, profileReply(R"(,"4":"20")"), text("blacklist_tip") },
         { "blacklisted -1", 2, profileReply(R"(,"4":-1)"), text("blacklist_tip") },
@@ -276,11 +281,6 @@ TEST_F(UserInfoViewControllerTest, theRefreshButtonRunsTheQueryAgainWithoutThePh
     EXPECT_EQ(photos->thumbnailsArray().size(), 1u);
 }
 
-TEST_F(UserInfoViewControllerTest, theNoteFoldsAbove54Points)
-{
-    EXPECT_EQ(UserInfoLayout::noteFold(54), (UserInfoLayout::NoteFold { 64, false }));
-    EXPECT_EQ(UserInfoLayout::noteFold(55), (UserInfoLayout::NoteFold { 80, true }));
-
 // A refresh of the own page brings new photo objects: the thumbnails already loaded stay shown
 // without a second download, and only a photo not loaded yet is fetched.
 TEST_F(UserInfoViewControllerTest, aRefreshOfTheOwnPageKeepsItsThumbnailsAndFetchesOnlyNewOnes)
@@ -320,6 +320,11 @@ TEST_F(UserInfoViewControllerTest, aRefreshOfTheOwnPageKeepsItsThumbnailsAndFetc
     for (const char* path : { "/1/aat.jpg", "/1/bbt.jpg", "/1/cct.jpg" })
         EXPECT_EQ(fake.requestsTo(path).size(), 1u) << path;
 }
+
+TEST_F(UserInfoViewControllerTest, theNoteFoldsAbove54Points)
+{
+    EXPECT_EQ(UserInfoLayout::noteFold(54), (UserInfoLayout::NoteFold { 64, false }));
+    EXPECT_EQ(UserInfoLayout::noteFold(55), (UserInfoLayout::NoteFold { 80, true }));
 
     replies[kProfilePath] = asReply(profileReply(R"(,"231":")" + std::string(600, 'x') + "\""));
     auto page = openThem();
