@@ -10,8 +10,10 @@ namespace zelmora {
 
 namespace {
 
-// Greetings name the client as a constant, whatever the device record says.
+// Greetings and the arrow name the client (and the arrow its channel) as constants, whatever the
+// device record says.
 constexpr uint32_t kClientId = 11;
+constexpr uint32_t kArrowChannelId = 1;
 
 constexpr const char* kStampCheckPath = "/msg/send.php";
 constexpr const char* kSendPath = "/msg/dosend.php";
@@ -40,7 +42,7 @@ FateRequester FateRequester::current()
 {
     const auto& share = ShareData::sharedInstance();
     const auto& device = *share.deviceInfo();
-    return { share.currentUid(), device.token, device.appLang, device.clientID, device.channelID };
+    return { share.currentUid(), device.token, device.appLang };
 }
 
 FateText FateText::current()
@@ -81,7 +83,7 @@ FateRequest FateRequests::cupidArrow(const FateRequester& requester, std::string
 {
     return { api(kCupidArrowPath),
         formatParameters("deviceinfo=%@&uid=%d&token=%@&clientid=%d&channelid=%d", deviceInfo, requester.uid,
-            requester.token, requester.clientID, requester.channelID),
+            requester.token, kClientId, kArrowChannelId),
         CATALOG_CUPID_ARROW };
 }
 

@@ -10,7 +10,7 @@
 //                        from, to, subject=sent_from_iphone, content, token, clientid=11, src, lang
 //                        then the extra parameters: the pay terms, then the caller's
 //   1  /msg/fatesend.php the cupid's arrow: deviceinfo (machine_system version), uid, token,
-//                        clientid, channelid
+//                        clientid=11, channelid=1
 //
 // Every text value is escaped as one parameter value, so a greeting typed as "&self_pay=1" or with
 // a "+", or a placement id from a reply, arrives as it was and adds no parameter. Replies are read
@@ -35,8 +35,6 @@ struct FateRequester {
     uint32_t uid = 0; // 0 while nobody is signed in; the service then refuses the greeting.
     std::string token;
     std::string appLang;
-    uint32_t clientID = 11;
-    uint32_t channelID = 1;
 
     static FateRequester current();
 };

@@ -17,8 +17,8 @@ ProfileRequest PersonalRequests::getUserInfo(const ProfileRequester& requester, 
 {
     // The code list is the program's own text, sent as the service reads it.
     std::string parameters = formatParameters("q_uid=%d&userinfotypes=", requester.uid) + "[221,238]"
-        + formatParameters("&token=%@&uid=%d&src=%d&clientid=%d&popup=%d&ifself=%d", requester.token, requester.uid,
-            kSelfSrc, requester.clientID, kNoPopup, kIfSelf);
+        + formatParameters("&token=%@&uid=%d&src=%d&clientid=11&popup=%d&ifself=%d", requester.token, requester.uid,
+            kSelfSrc, kNoPopup, kIfSelf);
     if (!posid.empty())
         parameters += formatParameters("&posid=%@", posid);
     return { ServiceHosts::shared().apiHost + "/uic/infoquery.php", std::move(parameters), CATALOG_USER_INFO };

@@ -4,7 +4,7 @@
 //
 //   API host
 //    3  GET  /uic/infoquery.php    the own avatar and certificates: q_uid, userinfotypes=[221,238], token,
-//                                  uid, src=0, clientid, popup=0, ifself=1[, posid]
+//                                  uid, src=0, clientid=11, popup=0, ifself=1[, posid]
 //   10  POST /photo/http_upload.php the new avatar (the album request's avatar upload)
 //   web pages host
 //        /w/appm15/iphone/hdzq.jsp the activities page: uid, sex, clientid, channelid, ver, lang

@@ -12,6 +12,9 @@ namespace zelmora {
 
 namespace {
 
+// The complaint's profile query names the client as a constant, whatever the device record says.
+constexpr uint32_t kClientId = 11;
+
 std::string api(const char* path)
 {
     return ServiceHosts::shared().apiHost + path;
@@ -72,8 +75,7 @@ ComplainRequest ComplainRequests::profileQuery(const RelationRequester& requeste
     request.httpMethod = "GET";
     request.parameters =
         formatParameters("q_uid=%d&userinfotypes=%@&token=%@&uid=%d&src=%d&clientid=%d&popup=%d&ifself=%d", reportedUid,
-            codes, requester.token, requester.uid, sourceOf(comeFrom), requester.clientID, isSelf ? 0 : 1,
-            isSelf ? 1 : 0);
+            codes, requester.token, requester.uid, sourceOf(comeFrom), kClientId, isSelf ? 0 : 1, isSelf ? 1 : 0);
     request.catalog = CATALOG_PROFILE;
     return request;
 }

@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kOrderByFollowTime = 1;
 constexpr int kGroupGreetingSource = 2;
+// The relation lists name the client as a constant, whatever the device record says.
+constexpr uint32_t kClientId = 11;
 
 std::string api(const char* path)
 {
@@ -35,8 +37,8 @@ RelationRequester RelationRequester::current()
     const auto& share = ShareData::sharedInstance();
     const auto& device = *share.deviceInfo();
     auto languages = kit::preferredLanguages();
-    return { share.currentUid(), device.token, device.appVer, device.clientID, share.getMatchSetting(),
-        share.getMatchSettingContent(), device.appLang, languages.empty() ? std::string() : languages.front() };
+    return { share.currentUid(), device.token, device.appVer, share.getMatchSetting(), share.getMatchSettingContent(),
+        device.appLang, languages.empty() ? std::string() : languages.front() };
 }
 
 std::shared_ptr<THttpAsyncAction> RelationRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const
@@ -48,7 +50,7 @@ RelationRequest RelationRequests::whoLookMe(const RelationRequester& requester)
 {
     return { api("/relation/get_wholookme_info.php"),
         formatParameters("uid=%d&token=%@&userinfotypes=[2,3,5,6,104,105,100,101,114,112,221,232]&clientid=%d",
-            requester.uid, requester.token, requester.clientID),
+            requester.uid, requester.token, kClientId),
         CATALOG_LIST };
 }
 
@@ -66,10 +68,9 @@ RelationRequest RelationRequests::groupGreeting(const RelationRequester& request
     auto to = recipientList(uids);
     std::string parameters = requester.systemGreeting
         ? formatParameters("from=%d&to=%@&withtype=1&token=%@&clientid=%d&src=%d", requester.uid, to, requester.token,
-            requester.clientID, kGroupGreetingSource)
+            kClientId, kGroupGreetingSource)
         : formatParameters("from=%d&to=%@&subject=sent_from_iphone&content=%@&token=%@&clientid=%d&src=%d",
-            requester.uid, to, requester.greeting.value_or(""), requester.token, requester.clientID,
-            kGroupGreetingSource);
+            requester.uid, to, requester.greeting.value_or(""), requester.token, kClientId, kGroupGreetingSource);
     return { api("/msg/dosend_more.php"), std::move(parameters), CATALOG_GROUP_GREETING };
 }
 
@@ -78,8 +79,7 @@ RelationRequest RelationRequests::focusPage(const RelationRequester& requester, 
     return { api("/app.php"),
         formatParameters("action=attention&uid=%d&token=%@&fun=list&p=%d&page_size=%d"
                          "&usertype=[2,3,5,6,21,100,101,104,105,112,114,221]&ver=%@&clientid=%d&order=%d",
-            requester.uid, requester.token, page, FOCUS_PAGE_SIZE, requester.appVer, requester.clientID,
-            kOrderByFollowTime),
+            requester.uid, requester.token, page, FOCUS_PAGE_SIZE, requester.appVer, kClientId, kOrderByFollowTime),
         CATALOG_LIST };
 }
 
@@ -95,7 +95,7 @@ RelationRequest RelationRequests::mailPermission(const RelationRequester& reques
 {
     return { api("/msg/send.php"),
         formatParameters("from=%d&to=%d&token=%@&clientid=%d&lang=%@&src=%d&lang=%@", requester.uid, toUid,
-            requester.token, requester.clientID, requester.appLang, src, requester.appLang),
+            requester.token, kClientId, requester.appLang, src, requester.appLang),
         CATALOG_MAIL_PERMISSION };
 }
 
@@ -147,7 +147,7 @@ RelationRequest RelationRequests::memberDetails(const RelationRequester& request
 {
     return { api("/uic/multiinfoquery.php"),
         formatParameters("uid=%d&token=%@&uids=[%@]&userinfotypes=[221,2,3,5,6,112,100,101,104,114]&clientid=%d",
-            requester.uid, requester.token, joined(uids, ","), requester.clientID),
+            requester.uid, requester.token, joined(uids, ","), kClientId),
         catalog };
 }
 

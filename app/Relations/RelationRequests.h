@@ -38,7 +38,6 @@ struct RelationRequester {
     uint32_t uid = 0; // 0 while nobody is signed in: the lists then ask for nothing.
     std::string token;
     std::string appVer;
-    uint32_t clientID = 11;
     bool systemGreeting = true;          // The match setting: greet with the service's text.
     std::optional<std::string> greeting; // The member's own greeting text otherwise.
     std::string appLang;

@@ -4,6 +4,7 @@
 #include "Custom/GifImageView.h"
 #include "Fate/CupidArrowViewController.h"
 #include "Fate/CupidDate.h"
+#include "Modal/DeviceInfo.h"
 
 #include "kit/foundation/Date.h"
 #include "kit/ui/AlertPresenter.h"
@@ -24,6 +25,13 @@ constexpr const char* kCupidPath = "/msg/fatesend.php";
 
 class CupidArrowViewControllerTest : public FateTest {
 protected:
+    // Another edition on another channel: the arrow names client 11 and channel 1 all the same.
+    CupidArrowViewControllerTest()
+    {
+        share().deviceInfo()->clientID = 31;
+        share().deviceInfo()->channelID = 7;
+    }
+
     void open()
     {
         page = CupidArrowViewController::create();

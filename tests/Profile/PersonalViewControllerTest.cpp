@@ -46,6 +46,10 @@ class PersonalViewControllerTest : public ProfilePageTest {
 protected:
     PersonalViewControllerTest()
     {
+        // Another edition on another channel: the own profile query names client 11 all the same,
+        // the activities page the device's own.
+        share().deviceInfo()->clientID = 31;
+        share().deviceInfo()->channelID = 7;
         me->hasAvatar = true;
         me->nickName = "Ann";
         me->infoDic = { { "231", "hello" } };
@@ -257,7 +261,7 @@ TEST_F(PersonalViewControllerTest, goButtonsActOnlyWhileTheMePageIsAlone)
     EXPECT_EQ(opened[0].screen, "ZMAdMobWebViewController");
     EXPECT_EQ(opened[0].title, text("more_activity"));
     EXPECT_EQ(opened[0].url,
-        ServiceHosts::shared().webHost + "/w/appm15/iphone/hdzq.jsp?uid=4242&sex=f&clientid=11&channelid=1&ver="
+        ServiceHosts::shared().webHost + "/w/appm15/iphone/hdzq.jsp?uid=4242&sex=f&clientid=31&channelid=7&ver="
             + share().deviceInfo()->appVer + "&lang=en");
     EXPECT_FALSE(tabNavigation->isNavigationBarHidden());
 

@@ -9,6 +9,7 @@
 #include "Custom/LoadMoreCell.h"
 #include "Handoff/AppDelegateServices.h"
 #include "Handoff/ScreenRegistry.h"
+#include "Modal/DeviceInfo.h"
 #include "Modal/InterceptProducts.h"
 #include "Modal/UserInfo.h"
 #include "Relations/RelationScreens.h"
@@ -56,6 +57,9 @@ class RelationScreensTest : public SignedInScreensTest {
 protected:
     RelationScreensTest()
     {
+        // Another edition on another channel: the lists name the client 11 all the same.
+        ShareData::sharedInstance().deviceInfo()->clientID = 31;
+        ShareData::sharedInstance().deviceInfo()->channelID = 7;
         registerRelationScreens(ScreenRegistry::shared());
         standIn({ "UserInfoViewController", "ChatViewController", "FocusMailReadController" }, opened);
     }
