@@ -53,9 +53,9 @@ protected:
         PhotoPicker::setFactory({});
     }
 
-    void show(std::shared_ptr<kit::ui::ViewController> screen)
+    void show(std::shared_ptr<kit::ui::ViewController> root)
     {
-        navigation = kit::ui::NavigationController::create(std::move(screen));
+        navigation = kit::ui::NavigationController::create(std::move(root));
         appDelegate->m_window->setRootViewController(navigation);
         run();
     }
@@ -64,9 +64,9 @@ protected:
     // greeted from the page that opens.
     void greetFromTheProfileStrip()
     {
-        auto member = std::make_shared<UserInfo>();
-        member->uid = kThem;
-        show(ScreenRegistry::shared().makeScreen(MemberScreens::profile(member, 2)));
+        auto searched = std::make_shared<UserInfo>();
+        searched->uid = kThem;
+        show(ScreenRegistry::shared().makeScreen(MemberScreens::profile(searched, 2)));
         auto strip = driver.findByType<UserInfoRecommendView>();
         ASSERT_TRUE(strip);
         strip->didSelectRowAtIndexPath(*strip, kit::ui::IndexPath { 0, 0 });

@@ -315,6 +315,7 @@ TEST_F(UserInfoViewControllerTest, aRefreshOfTheOwnPageKeepsItsThumbnailsAndFetc
     ASSERT_TRUE(refreshShown(*page));
     page->navigationItem()->rightBarButtonItem()->performAction();
     run();
+    advance(1); // The rows are laid out again once the last request is done.
     EXPECT_EQ(queriesTo(kPhotoPath).size(), 2u);
     EXPECT_EQ(thumbnails(), (std::vector<bool> { true, true }));
     for (const char* path : { "/1/aat.jpg", "/1/bbt.jpg", "/1/cct.jpg" })

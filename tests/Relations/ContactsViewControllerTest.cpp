@@ -119,12 +119,13 @@ TEST_F(ContactsViewControllerTest, totalsFromTheReplyAreClampedBeforeThePagesAre
         { "-5", 0 },
         { "-2147483648", 0 },
     };
+    const auto firstPage = kit::Value::parse(pageOf(1, 13))["data"].dump();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
-        pages[1] = FakeReply::json(kit::format(R"({"retcode":1,"total":%@,"data":[]})", c.total));
+        pages[1] = FakeReply::json(kit::format(R"({"retcode":1,"total":%@,"data":%@})", c.total, firstPage));
         open();
         EXPECT_EQ(screen->pageCount(), c.pages);
-        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), c.pages > 1 ? 1 : 0) << "only the load-more row";
+        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), c.pages > 1 ? 14 : 13) << "a load-more row";
     }
     EXPECT_EQ(ContactsReply::pageCountFor(2147483647, 13), 165191050u) << "no overflow on the way";
     EXPECT_EQ(ContactsReply::pageCountFor(2147483647, 1), 2147483647u);
