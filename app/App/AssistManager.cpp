@@ -163,6 +163,8 @@ void AssistManager::timeEvent()
 void AssistManager::cancelAllActions()
 {
     m_actionQueue.stopAllActions();
+    m_packsToFetch.clear();
+    m_packsFetching.clear();
     cancelImageDownloadActions();
 }
 
@@ -548,8 +550,18 @@ void AssistManager::getEmPackListReturn(const kit::Value& reply)
         return;
     kit::Value newest = std::move(read.packs);
     m_packList = EmoticonPackList(kit::UserDefaults::standard().objectForKey("eminfo"), std::move(newest));
-    for (const auto& pack : m_packList.packsToDownload())
+    const auto& packs = m_packList.packsToDownload();
+    m_packsToFetch.assign(packs.begin(), packs.end());
+    fetchNextPacks();
+}
+
+void AssistManager::fetchNextPacks()
+{
+    while (m_packsFetching.size() < kPackDownloadsAtOnce && !m_packsToFetch.empty()) {
+        auto pack = std::move(m_packsToFetch.front());
+        m_packsToFetch.pop_front();
         downEmPackZip(pack.url, pack.id);
+    }
 }
 
 void AssistManager::downEmPackZip(const std::string& url, const std::string& emPackId)
@@ -557,7 +569,17 @@ void AssistManager::downEmPackZip(const std::string& url, const std::string& emP
     auto download = FileDownload::create(url, kit::Value(), kit::Value(emPackId),
         std::weak_ptr<TFHttpAsyncActionDelegate>(sharedSelf<AssistManager>()));
     download->setMustGet(true);
-    (void)m_actionQueue.addTFAction(std::move(download));
+    // Counted before it starts, so that an end reported at once is counted too. A refused add is
+    // the same pack still on its way, whose archive answers for both.
+    bool counted = m_packsFetching.insert(emPackId).second;
+    if (!m_actionQueue.addTFAction(std::move(download)) && counted)
+        m_packsFetching.erase(emPackId);
+}
+
+void AssistManager::packDownloadEnded(const std::string& packId)
+{
+    m_packsFetching.erase(packId);
+    fetchNextPacks();
 }
 
 std::string AssistManager::packIdOf(const TFHttpAsyncAction& action)
@@ -579,16 +601,23 @@ void AssistManager::tFHttpAsyncActionDidFinishDownloadingWithFilePath(TFHttpAsyn
     auto& defaults = kit::UserDefaults::standard();
     defaults.setObject("eminfo", m_packList.installedList());
     (void)defaults.synchronize();
+    packDownloadEnded(packId);
 }
 
 void AssistManager::tFHttpAsyncActionDidFinishWithInfo(TFHttpAsyncAction& action, const kit::Value&)
 {
-    m_actionQueue.removeTFAction(kit::Value(packIdOf(action)));
+    auto keepAlive = sharedSelf<AssistManager>();
+    std::string packId = packIdOf(action);
+    m_actionQueue.removeTFAction(kit::Value(packId));
+    packDownloadEnded(packId);
 }
 
 void AssistManager::tFHttpAsyncActionDidFailWithError(TFHttpAsyncAction& action, const std::string&)
 {
-    m_actionQueue.removeTFAction(kit::Value(packIdOf(action)));
+    auto keepAlive = sharedSelf<AssistManager>();
+    std::string packId = packIdOf(action);
+    m_actionQueue.removeTFAction(kit::Value(packId));
+    packDownloadEnded(packId);
 }
 
 void AssistManager::showAlert(int tag, const std::string& title, const std::string& message,

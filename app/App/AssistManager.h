@@ -32,9 +32,11 @@
 #include "kit/foundation/Timer.h"
 #include "kit/ui/AlertView.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -57,6 +59,8 @@ class AssistManager final : public kit::Object,
 
 public:
     static constexpr double kTimerInterval = 600.0;
+    // Pack archives fetched side by side; the others of a list wait their turn.
+    static constexpr std::size_t kPackDownloadsAtOnce = 4;
 
     static std::shared_ptr<AssistManager> create();
     explicit AssistManager(Private);
@@ -137,7 +141,8 @@ private:
     void startImageDownload(const std::string& url, uint32_t tag);
     void showAlert(int tag, const std::string& title, const std::string& message, const std::string& cancelButton,
         const std::string& otherButton);
-    void unpackEmPack(TFHttpAsyncAction& action, const std::filesystem::path& path);
+    void fetchNextPacks();
+    void packDownloadEnded(const std::string& packId);
     static std::string packIdOf(const TFHttpAsyncAction& action);
 
     HttpAsyncActionQueue m_actionQueue;
@@ -148,6 +153,8 @@ private:
     uint32_t m_meetAnswerKey = 0; // The next key of the meet answers' range.
     std::map<uint32_t, std::shared_ptr<ImageDownloader>> m_imageDownloadsInProgress;
     EmoticonPackList m_packList;
+    std::deque<EmoticonPackList::Pack> m_packsToFetch;
+    std::set<std::string> m_packsFetching;
     std::thread m_reportThread;
     kit::ObserverToken m_transactionObserver; // Last: removed first when the assistant goes away.
 };

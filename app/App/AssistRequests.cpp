@@ -7,6 +7,7 @@
 #include "Connect/ZelmoraEncrypt.h"
 #include "Extends/NSDictionary+Additions.h"
 
+#include "kit/foundation/Log.h"
 #include "kit/foundation/UserDefaults.h"
 
 namespace zelmora {
@@ -69,6 +70,11 @@ AssistReply AssistReply::read(const kit::Value& reply, int missingRetcode)
     read.info = typed("info", &kit::Value::is_object);
     read.images = typed("images", &kit::Value::is_array);
     read.packs = typed("eminfo", &kit::Value::is_array);
+    if (read.packs.size() > kMaxPacks) {
+        kit::log::warning("assistant: the pack list names " + std::to_string(read.packs.size()) + " packs; the first "
+            + std::to_string(kMaxPacks) + " are kept");
+        read.packs.erase(read.packs.begin() + kMaxPacks, read.packs.end());
+    }
     return read;
 }
 

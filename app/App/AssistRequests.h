@@ -11,6 +11,7 @@
 
 #include "kit/foundation/Value.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -62,6 +63,9 @@ struct AssistRequest {
 // What the assistant's replies carry, read once; a missing text reads empty, a missing number 0 and
 // a missing or mistyped list or dictionary null.
 struct AssistReply {
+    // A pack list is read no further: each pack it names is a download and an entry in `eminfo`.
+    static constexpr std::size_t kMaxPacks = 200;
+
     int retcode = 0;
     std::string url;   // Version check: where the new version is.
     std::string msg;   // Version check: the text of the offer.
@@ -69,7 +73,7 @@ struct AssistReply {
     kit::Value tips;   // Intercept products: the tip texts ("msg" as a dictionary).
     kit::Value info;   // Intercept products: the product lists by placement (a dictionary).
     kit::Value images; // Splash: the picture addresses (a list).
-    kit::Value packs;  // Emoticon packs: the newest list ("eminfo").
+    kit::Value packs;  // Emoticon packs: the newest list ("eminfo"), its first kMaxPacks entries.
 
     // `missingRetcode` is what a reply without retcode counts as.
     static AssistReply read(const kit::Value& reply, int missingRetcode = 0);

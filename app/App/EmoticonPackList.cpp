@@ -2,8 +2,6 @@
 
 #include "Extends/NSDictionary+Additions.h"
 
-#include <algorithm>
-
 namespace zelmora {
 
 namespace {
@@ -13,46 +11,50 @@ std::string packVersion(const kit::Value& entry) { return getStringValueForKey(e
 
 kit::Value arrayOrEmpty(kit::Value list) { return list.is_array() ? std::move(list) : kit::Value::array(); }
 
-bool isNewVersionOf(const kit::Value& newest, const kit::Value& installed)
-{
-    std::string id = packId(newest);
-    return !id.empty() && id == packId(installed) && packVersion(newest) != packVersion(installed);
-}
-
-void addOnce(std::vector<EmoticonPackList::Pack>& packs, const kit::Value& entry)
-{
-    EmoticonPackList::Pack pack { packId(entry), getStringValueForKey(entry, "empackDownloadUrl", "") };
-    if (std::find(packs.begin(), packs.end(), pack) == packs.end())
-        packs.push_back(std::move(pack));
-}
-
 } // namespace
 
 EmoticonPackList::EmoticonPackList(kit::Value installed, kit::Value newest)
     : m_installed(arrayOrEmpty(std::move(installed)))
     , m_newest(arrayOrEmpty(std::move(newest)))
-    , m_downloads(choosePacks(m_installed, m_newest))
 {
+    indexInstalled();
+    choosePacks();
     for (const auto& pack : m_downloads)
         m_waiting.insert(pack.id);
 }
 
-std::vector<EmoticonPackList::Pack> EmoticonPackList::choosePacks(const kit::Value& installed, const kit::Value& newest)
+void EmoticonPackList::indexInstalled()
 {
-    std::vector<Pack> packs;
-    for (const auto& entry : newest) {
+    for (std::size_t index = 0; index < m_installed.size(); ++index) {
+        const kit::Value& entry = m_installed[index];
         if (!entry.is_object())
             continue;
-        if (installed.empty()) {
-            addOnce(packs, entry);
-            continue;
-        }
-        bool changed = std::any_of(installed.begin(), installed.end(),
-            [&](const kit::Value& old) { return isNewVersionOf(entry, old); });
-        if (changed)
-            addOnce(packs, entry);
+        auto [found, added] = m_installedById.try_emplace(packId(entry), Installed { index, {} });
+        found->second.versions.insert(packVersion(entry));
     }
-    return packs;
+}
+
+void EmoticonPackList::choosePacks()
+{
+    std::set<Pack> chosen;
+    for (const auto& entry : m_newest) {
+        if (!entry.is_object() || (!m_installed.empty() && !isChanged(entry)))
+            continue;
+        Pack pack { packId(entry), getStringValueForKey(entry, "empackDownloadUrl", "") };
+        if (chosen.insert(pack).second)
+            m_downloads.push_back(std::move(pack));
+    }
+}
+
+// Installed under any other version: an id installed twice counts as changed if either differs.
+bool EmoticonPackList::isChanged(const kit::Value& newestEntry) const
+{
+    std::string id = packId(newestEntry);
+    auto installed = m_installedById.find(id);
+    if (id.empty() || installed == m_installedById.end())
+        return false;
+    const auto& versions = installed->second.versions;
+    return versions.size() > 1 || !versions.contains(packVersion(newestEntry));
 }
 
 kit::Value EmoticonPackList::installedList() const
@@ -65,13 +67,13 @@ kit::Value EmoticonPackList::installedList() const
 
 kit::Value EmoticonPackList::entryToRecord(const kit::Value& newestEntry) const
 {
+    if (!newestEntry.is_object())
+        return newestEntry;
     std::string id = packId(newestEntry);
     if (!m_waiting.contains(id))
         return newestEntry;
-    auto installed = std::find_if(m_installed.begin(), m_installed.end(),
-        [&](const kit::Value& old) { return old.is_object() && packId(old) == id; });
-    if (installed != m_installed.end())
-        return *installed;
+    if (auto installed = m_installedById.find(id); installed != m_installedById.end())
+        return m_installed[installed->second.firstEntry];
     kit::Value unfetched = newestEntry;
     unfetched["empackver"] = "";
     return unfetched;

@@ -10,11 +10,15 @@
 // What `eminfo` records as archives arrive: the newest list, except that a pack still being fetched,
 // or whose archive could not be stored or opened, keeps its installed entry, or, when it had none,
 // an entry with an empty version, so that the next start fetches it again.
+//
+// The list is rebuilt after every archive, so building it costs one pass over both lists: the
+// installed entries are looked up by id, never searched.
 
 #include "kit/foundation/Value.h"
 
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zelmora {
@@ -25,6 +29,7 @@ public:
         std::string id;
         std::string url;
         bool operator==(const Pack&) const = default;
+        auto operator<=>(const Pack&) const = default;
     };
 
     EmoticonPackList() = default;
@@ -36,11 +41,19 @@ public:
     kit::Value installedList() const;
 
 private:
-    static std::vector<Pack> choosePacks(const kit::Value& installed, const kit::Value& newest);
+    struct Installed {
+        std::size_t firstEntry = 0; // The entry of m_installed kept while the pack waits.
+        std::set<std::string> versions;
+    };
+
+    void indexInstalled();
+    void choosePacks();
+    bool isChanged(const kit::Value& newestEntry) const;
     kit::Value entryToRecord(const kit::Value& newestEntry) const;
 
     kit::Value m_installed = kit::Value::array();
     kit::Value m_newest = kit::Value::array();
+    std::unordered_map<std::string, Installed> m_installedById;
     std::vector<Pack> m_downloads;
     std::set<std::string> m_waiting;
 };

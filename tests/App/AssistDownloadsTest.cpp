@@ -1,9 +1,12 @@
+#include "App/AssistRequests.h"
 #include "App/SplashInfo.h"
 #include "tests/App/AssistTestSupport.h"
 #include "tests/App/ZipMaker.h"
 
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Paths.h"
+
+#include <set>
 
 namespace zelmora::testing {
 namespace {
@@ -134,6 +137,60 @@ TEST_F(AssistDownloadsTest, aPackWhoseArchiveIsRefusedOrDoesNotArriveIsFetchedAg
         run();
         EXPECT_EQ(installed(), kit::Value::array({ pack("3", "1"), pack("5", "2") }));
     }
+}
+
+TEST_F(AssistDownloadsTest, aLongListIsCutAndItsArchivesAreFetchedAFewAtATime)
+{
+    kit::Value packs = kit::Value::array();
+    for (std::size_t i = 0; i < AssistReply::kMaxPacks + 5; ++i)
+        packs.push_back(pack(std::to_string(i), "1"));
+    servePackList(packs);
+    auto archive = zip({ { "smile.png", "smile" } }).after(1);
+    fake.respondWith([&archive](const kit::testing::FakeRequest&) { return archive; });
+    assistant->getEmPackList();
+    run();
+
+    std::size_t rounds = 0;
+    while (fake.pendingCount() > 0 && rounds < packs.size()) {
+        EXPECT_EQ(fake.pendingCount(), AssistManager::kPackDownloadsAtOnce) << "round " << rounds;
+        advance(1);
+        ++rounds;
+    }
+    std::set<std::string> fetched;
+    for (const auto& request : fake.requests()) {
+        if (request.path.starts_with("/files/"))
+            fetched.insert(request.path);
+    }
+    EXPECT_EQ(fetched.size(), AssistReply::kMaxPacks);
+    EXPECT_FALSE(fetched.contains("/files/" + std::to_string(AssistReply::kMaxPacks) + ".zip"));
+    EXPECT_EQ(installed().size(), AssistReply::kMaxPacks);
+    EXPECT_EQ(installed().back(), pack(std::to_string(AssistReply::kMaxPacks - 1), "1"));
+}
+
+TEST_F(AssistDownloadsTest, aFailedOrStoppedArchiveMakesRoomForTheNext)
+{
+    servePackList(kit::Value::array(
+        { pack("1", "1"), pack("2", "1"), pack("3", "1"), pack("4", "1"), pack("5", "1"), pack("6", "1") }));
+    fake.respond("GET", "/files/1.zip", FakeReply::failure(kit::UrlErrorCode::NetworkConnectionLost).after(1));
+    fake.respond("GET", "/files/2.zip", FakeReply::bytes("<html>maintenance</html>", "text/html").after(1));
+    for (const char* path : { "/files/3.zip", "/files/4.zip", "/files/5.zip", "/files/6.zip" })
+        fake.respond("GET", path, zip({ { "x.png", "x" } }).after(5));
+    assistant->getEmPackList();
+    run();
+    EXPECT_EQ(fake.pendingCount(), 4u);
+    advance(1);
+    EXPECT_EQ(fake.requestsTo("/files/5.zip").size(), 1u);
+    EXPECT_EQ(fake.requestsTo("/files/6.zip").size(), 1u);
+
+    // At sign-out the queue stops; the packs still waiting are left for the next start.
+    assistant->cancelAllActions();
+    EXPECT_EQ(fake.pendingCount(), 0u);
+    servePackList(kit::Value::array({ pack("7", "1") }));
+    fake.respond("GET", "/files/7.zip", zip({ { "x.png", "x" } }));
+    kit::UserDefaults::standard().removeObjectForKey("eminfo");
+    assistant->getEmPackList();
+    run();
+    EXPECT_EQ(fake.requestsTo("/files/7.zip").size(), 1u) << "nothing counted the stopped downloads as running";
 }
 
 } // namespace
