@@ -5,6 +5,8 @@
 // also when it arrived without an image, and when it failed, so a pin stops waiting for it. Each
 // uid is downloaded once per result (a failed one may be asked for again): flush() drops the
 // avatars and cancels what still loads.
+// The downloader answers with a number, so each download takes the next tag and the tag leads back
+// to the uid text as the reply wrote it: no text the member map can show is read as a number.
 // Every read, write and clear of the avatars holds the cache's lock.
 
 #include "Connect/ImageDownloader.h"
@@ -16,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace kit::ui {
@@ -47,9 +50,13 @@ public:
     bool isDownloading(const std::string& uid) const { return m_imageDownloadsInProgress.contains(uid); }
 
 private:
+    std::optional<std::string> uidOfTag(uint32_t tag) const;
+
     std::mutex m_avatarLock;
     std::map<std::string, std::shared_ptr<kit::ui::Image>> m_mapAvatarCache;
     std::map<std::string, std::shared_ptr<ImageDownloader>> m_imageDownloadsInProgress;
+    std::map<uint32_t, std::string> m_uidsByTag;
+    uint32_t m_nextTag = 0;
     std::weak_ptr<MapPhotosCacheDelegate> m_delegate;
     std::weak_ptr<MapPhotosCacheDatasource> m_datasource;
 };

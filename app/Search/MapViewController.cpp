@@ -351,6 +351,9 @@ void MapViewController::loadMapUsersReturn(const kit::Value& value)
     }
     willShowResult(annotations, members);
     m_mapPhotoCache->flush();
+    m_entryKeys.clear();
+    for (const auto& annotation : annotations)
+        m_entryKeys.push_back(annotation->title());
     m_entries = std::move(members);
     m_selfMapView->addAnnotations(annotations);
     freshViewWithConnectError(false);
@@ -386,6 +389,7 @@ void MapViewController::nextGroupPressed()
     m_mapPhotosUrl.clear();
     m_mapAnnotationDictionary.clear();
     m_entries.clear();
+    m_entryKeys.clear();
     loadMapFriends();
 }
 
@@ -547,8 +551,8 @@ std::shared_ptr<kit::ui::Image> MapViewController::pinImageWithAvatar(const kit:
 
 int MapViewController::entriesIndex(const std::string& uid) const
 {
-    for (size_t row = m_entries.size(); row-- > 0;) {
-        if (std::to_string(m_entries[row]->uid) == uid)
+    for (size_t row = std::min(m_entries.size(), m_entryKeys.size()); row-- > 0;) {
+        if (m_entryKeys[row] == uid)
             return int(row);
     }
     return -1;

@@ -84,7 +84,7 @@ public:
 
     // The uids as decimal texts, in order.
     static std::vector<std::string> uidsArray(const std::vector<std::shared_ptr<UserInfo>>& users);
-    // The last entry with that uid text; -1 when none.
+    // The last entry whose pin has that uid text, as the reply wrote it; -1 when none.
     int entriesIndex(const std::string& uid) const;
 
     std::optional<std::string> photoUrlForUid(const std::string& uid) override;
@@ -136,6 +136,8 @@ protected:
 
     std::shared_ptr<kit::ui::MapView> m_selfMapView;
     std::map<std::string, std::string> m_mapPhotosUrl;
+    // The pin's uid text of each entry: "0123" or a uid past the numbers' range names its pin only so.
+    std::vector<std::string> m_entryKeys;
     std::map<std::string, std::shared_ptr<kit::ui::MapAnnotationView>> m_mapAnnotationDictionary;
     std::vector<std::string> m_readyToSendLists;
     std::shared_ptr<MapPhotoCache> m_mapPhotoCache;

@@ -226,6 +226,33 @@ TEST_F(MapViewControllerTest, aFailedAvatarStopsItsPinWaiting)
     EXPECT_FALSE(spinning(*annPin));
 }
 
+TEST_F(MapViewControllerTest, everyPinGetsItsAvatarWhateverItsUidTextLooksLike)
+{
+    // Keys that read as another number, or as none, once named the wrong pin.
+    const std::vector<std::string> keys { "0123", "2147483648", "3000000000", "-5", " 12", "abc" };
+    kit::Value node = kit::Value::object();
+    for (size_t i = 0; i < keys.size(); ++i)
+        node[keys[i]] = { { "sex", "f" }, { "avatar", "http://img.test/a" + std::to_string(i) + ".png" } };
+    areaReply = kit::Value { { "code", 0 }, { "node", node } }.dump();
+    fake.respondWith([this](const FakeRequest& request) {
+        if (request.path == kAreaPath)
+            return FakeReply::json(areaReply);
+        return FakeReply::bytes(pngBytes(), "image/png");
+    });
+    locate(39.9, 116.4);
+    auto map = open();
+
+    for (const auto& key : keys) {
+        SCOPED_TRACE("\"" + key + "\"");
+        auto memberPin = pin(*map, key);
+        ASSERT_TRUE(memberPin);
+        EXPECT_FALSE(spinning(*memberPin));
+        EXPECT_NE(memberPin->image()->name(), "map_woman") << "the avatar is drawn in";
+    }
+    for (const auto& member : map->entries())
+        EXPECT_TRUE(member->avatarImage) << member->uid;
+}
+
 TEST_F(MapViewControllerTest, theMapSearchesAgainOnlyOnceItHasLeftTheSearchedArea)
 {
     locate(39.9, 116.4);
