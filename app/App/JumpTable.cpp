@@ -2,7 +2,6 @@
 
 #include "Common/JumpCodes.h"
 #include "Common/ShareData.h"
-#include "Connect/NSURL+MQAdditions.h"
 #include "Connect/ParameterText.h"
 #include "Handoff/EntranceCodes.h"
 #include "Parent/PurchaseHandoffs.h"
@@ -11,8 +10,6 @@
 #include "kit/foundation/Value.h"
 #include "kit/net/UrlEscaping.h"
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace zelmora {
@@ -158,7 +155,7 @@ std::optional<std::string> ownAddress(const Parameter& parameter, const JumpCont
 {
     if (!parameter || parameter->empty())
         return std::nullopt;
-    return JumpTable::ownServiceAddress(*parameter, context.hosts);
+    return context.hosts.ownServiceAddress(*parameter);
 }
 
 // Codes whose screen takes something from the jump or the device.
@@ -219,18 +216,6 @@ bool isMessageCode(uint32_t code)
 {
     return code == JumpCode::MailUnread || code == JumpCode::MailInbox || code == JumpCode::MailOutbox
         || code == JumpCode::Conversations;
-}
-
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
-bool sameHost(const kit::Url& address, const std::string& hostUrl)
-{
-    auto host = kit::Url::parse(hostUrl);
-    return host && lowerCase(host->host()) == lowerCase(address.host()) && host->effectivePort() == address.effectivePort();
 }
 
 } // namespace
@@ -308,19 +293,6 @@ std::string JumpTable::activityPageAddress(const JumpContext& context)
     return context.hosts.webHost + "/w/appm15/iphone/hdzq.jsp?"
         + formatParameters("uid=%u&sex=%@&clientid=%u&channelid=%u&ver=%@&lang=%@", context.uid, context.sex,
             context.clientID, context.channelID, context.appVer, context.appLang);
-}
-
-std::optional<std::string> JumpTable::ownServiceAddress(const std::string& address, const ServiceHosts& hosts)
-{
-    auto url = smartURLForMyString(address);
-    if (!url)
-        return std::nullopt;
-    for (const std::string* host : { &hosts.apiHost, &hosts.apiHost2, &hosts.webHost, &hosts.mobileWebHost,
-             &hosts.markerHost, &hosts.adHost, &hosts.storeHost }) {
-        if (sameHost(*url, *host))
-            return url->absoluteString();
-    }
-    return std::nullopt;
 }
 
 } // namespace zelmora

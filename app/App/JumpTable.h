@@ -74,8 +74,6 @@ public:
 
     // The address of the activity page (code 409).
     static std::string activityPageAddress(const JumpContext& context);
-    // Whether `address` lies on one of the service's own hosts; the normalised address if so.
-    static std::optional<std::string> ownServiceAddress(const std::string& address, const ServiceHosts& hosts);
 };
 
 } // namespace zelmora

@@ -1,5 +1,7 @@
 #include "Connect/ServiceHosts.h"
 
+#include "Connect/NSURL+MQAdditions.h"
+
 #include "kit/foundation/Text.h"
 #include "kit/net/Url.h"
 
@@ -60,6 +62,13 @@ kit::Status apply(ServiceHosts& hosts, const Setting& setting, const std::string
         return kit::makeError(std::string(setting.option) + ": not a host like http://127.0.0.1:18080: " + value);
     hosts.*setting.field = value;
     return kit::ok();
+}
+
+bool sameHost(const kit::Url& address, const std::string& hostUrl)
+{
+    auto host = kit::Url::parse(hostUrl);
+    return host && kit::text::toLowerAscii(host->host()) == kit::text::toLowerAscii(address.host())
+        && host->effectivePort() == address.effectivePort();
 }
 
 // The setting an argument names, with its value when written "--name=value".
@@ -140,6 +149,19 @@ bool ServiceHosts::isChatHost(std::string_view host) const
             return true;
     }
     return false;
+}
+
+std::optional<std::string> ServiceHosts::ownServiceAddress(std::string_view address) const
+{
+    auto url = smartURLForMyString(address);
+    if (!url)
+        return std::nullopt;
+    for (const std::string* host :
+        { &apiHost, &apiHost2, &webHost, &mobileWebHost, &markerHost, &adHost, &storeHost }) {
+        if (sameHost(*url, *host))
+            return url->absoluteString();
+    }
+    return std::nullopt;
 }
 
 } // namespace zelmora

@@ -66,6 +66,11 @@ struct ServiceHosts {
     // Whether the chat link may follow a server's redirect to `host`: the chat host or one of the
     // redirect hosts, compared without regard to case.
     bool isChatHost(std::string_view host) const;
+
+    // `address` normalised as a web page's (an http or https URL, "http://" supplied), when it lies
+    // on one of the service's own hosts: host and port compared, the host without regard to case.
+    // Every page opened from an address that the service's replies hand over goes through this.
+    std::optional<std::string> ownServiceAddress(std::string_view address) const;
 };
 
 } // namespace zelmora

@@ -3,6 +3,7 @@
 #include "Common/ShareData.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/NSURL+MQAdditions.h"
+#include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
 #include "Extends/Zelmora_Color.h"
@@ -13,6 +14,7 @@
 #include "Promotion/ZMAdMobWebViewController.h"
 #include "Promotion/ZMAdRequests.h"
 
+#include "kit/foundation/Log.h"
 #include "kit/net/Url.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/ImageView.h"
@@ -209,7 +211,15 @@ void ZMAdmobViewController::openWebPage()
     auto navigation = root ? root->navigationController() : nullptr;
     if (!navigation)
         return;
-    navigation->pushViewController(ZMAdMobWebViewController::initWithRequest(kit::UrlRequest(kit::Url::parse(m_target))), true);
+    // The page runs inside the application, so only the service's own pages are opened there.
+    auto address = ServiceHosts::shared().ownServiceAddress(m_target);
+    if (!address) {
+        kit::log::warning("ad " + std::to_string(m_adID) + ": its page is not on the service's hosts");
+        return;
+    }
+    navigation->pushViewController(ZMAdMobWebViewController::initWithRequest(
+                                       kit::UrlRequest(kit::Url::parse(*address))),
+        true);
     navigation->setNavigationBarHidden(false, false);
 }
 

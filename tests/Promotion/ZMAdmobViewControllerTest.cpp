@@ -8,6 +8,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/WebView.h"
 
 namespace zelmora::testing {
 
@@ -156,6 +157,43 @@ TEST_F(ZMAdmobViewControllerTest, webAdsOpenTheMarketingPageWithoutAReport)
     EXPECT_FALSE(navigation->isNavigationBarHidden());
     EXPECT_TRUE(fake.requestsTo(kClick).empty());
     EXPECT_TRUE(appDelegate->jumps.empty());
+}
+
+// The page runs inside the application, as jump code 11's does, and takes the same addresses.
+TEST_F(ZMAdmobViewControllerTest, webAdsOpenOnlyPagesOfTheServicesOwnHosts)
+{
+    const std::string webHost = ServiceHosts::shared().webHost;
+    struct Case {
+        std::string target;
+        std::optional<std::string> opened;
+    };
+    const Case cases[] = {
+        { webHost + "/mkt/summer.html?a=1", webHost + "/mkt/summer.html?a=1" },
+        { "127.0.0.1:18085/ad/page.html", "http://127.0.0.1:18085/ad/page.html" }, // The ad host, scheme supplied.
+        { "HTTP://127.0.0.1:18082/x.html", "HTTP://127.0.0.1:18082/x.html" },
+        { "http://evil.test/mkt/summer.html", std::nullopt },
+        { "http://127.0.0.1:18099/mkt/summer.html", std::nullopt }, // Another port.
+        { "file:///etc/passwd", std::nullopt },
+        { "javascript:alert(1)", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        (void)navigation->popToRootViewControllerAnimated(false);
+        run();
+        kit::Value reply { { "retcode", 1 }, { "status", "show" }, { "showType", 2 }, { "content", "Party" },
+            { "actionType", "www" }, { "target", c.target } };
+        auto shown = banner(SingleAdBanner::kTextMode, reply.dump());
+        tapAt(*shown, 100);
+        auto page = std::dynamic_pointer_cast<ZMAdMobWebViewController>(navigation->topViewController());
+        ASSERT_EQ(page != nullptr, c.opened.has_value());
+        if (!page)
+            continue;
+        auto web = kit::testing::UiDriver(page->view()).findByType<kit::ui::WebView>();
+        ASSERT_TRUE(web);
+        ASSERT_FALSE(web->startedRequests().empty());
+        EXPECT_EQ(web->startedRequests().front().url->absoluteString(), *c.opened);
+    }
 }
 
 } // namespace zelmora::testing
