@@ -30,17 +30,6 @@ std::string formBody(const OAuth1Signature::Parameters& parameters)
     return body;
 }
 
-std::string multipartBody(const std::string& boundary, const OAuth1Signature::Parameters& fields,
-    const OAuth1Client::Upload& upload)
-{
-    std::string body;
-    for (const auto& [name, value] : fields)
-        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
-    body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + upload.fieldName + "\"; filename=\""
-        + upload.fileName + "\"\r\nContent-Type: " + upload.contentType + "\r\n\r\n" + upload.data + "\r\n";
-    return body + "--" + boundary + "--\r\n";
-}
-
 } // namespace
 
 Result<std::string> OAuth1Client::requestToken(const Url& endpoint, const OAuth1Credentials& credentials,
@@ -80,9 +69,7 @@ UrlRequest OAuth1Client::signedRequest(const Url& url, std::string_view method, 
     request.headers.set("Authorization", OAuth1Signature::authorizationHeader(
         OAuth1Signature::sign(method, url, signedFields, credentials, {}, newNonce(), now())));
     if (upload) {
-        std::string boundary = "----zelmora" + newNonce();
-        request.headers.set("Content-Type", "multipart/form-data; boundary=" + boundary);
-        request.body = multipartBody(boundary, parameters, *upload);
+        MultipartForm::write(request, parameters, *upload);
     } else {
         request.headers.set("Content-Type", "application/x-www-form-urlencoded");
         request.body = formBody(parameters);

@@ -7,6 +7,7 @@
 
 #include "kit/foundation/Result.h"
 #include "kit/net/UrlConnection.h"
+#include "kit/services/MultipartForm.h"
 #include "kit/services/OAuth1Signature.h"
 
 #include <memory>
@@ -20,12 +21,7 @@ class OAuth1Client {
 public:
     using Parameters = OAuth1Signature::Parameters;
 
-    struct Upload {
-        std::string fieldName;
-        std::string fileName;
-        std::string data;
-        std::string contentType = "image/jpeg";
-    };
+    using Upload = MultipartForm::File;
 
     // `credentials` holds the consumer key and secret; the reply text holds the request token.
     static Result<std::string> requestToken(const Url& endpoint, const OAuth1Credentials& credentials,

@@ -4,6 +4,7 @@
 #include "kit/foundation/Log.h"
 #include "kit/net/UrlConnection.h"
 #include "kit/net/UrlEscaping.h"
+#include "kit/services/MultipartForm.h"
 #include "kit/services/OAuth1Signature.h"
 #include "kit/services/OAuth2LogInView.h"
 #include "kit/ui/Application.h"
@@ -214,12 +215,8 @@ std::shared_ptr<UrlConnection> OAuth2Engine::postStatus(const std::string& statu
     UrlRequest request(Url::parse(m_settings.serviceHost + (jpeg ? kUploadPath : kUpdatePath)), "POST");
     request.handlesCookies = false;
     if (jpeg) {
-        const std::string boundary = "----zelmora-oauth2-upload";
-        request.headers.set("Content-Type", "multipart/form-data; boundary=" + boundary);
-        for (const auto& [name, value] : OAuth1Signature::Parameters { { "access_token", m_accessToken }, { "status", status } })
-            request.body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
-        request.body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"pic\"; filename=\"pic.jpg\"\r\n"
-            "Content-Type: image/jpeg\r\n\r\n" + *jpeg + "\r\n--" + boundary + "--\r\n";
+        MultipartForm::write(request, { { "access_token", m_accessToken }, { "status", status } },
+            { "pic", "pic.jpg", std::move(*jpeg) });
     } else {
         request.headers.set("Content-Type", "application/x-www-form-urlencoded");
         request.body = form({ { "access_token", m_accessToken }, { "status", status } });

@@ -9,6 +9,7 @@
 #include "kit/services/OAuth2LogInView.h"
 #include "kit/services/OAuth2SendView.h"
 #include "kit/ui/TextField.h"
+#include "kit/ui/TextView.h"
 
 namespace zelmora::testing {
 
@@ -165,6 +166,64 @@ TEST_F(SinaRouteTest, settingsShareSignsInThenOpensTheApplicationPost)
 
     share(ShareService::kByOAuth2Microblog); // Signed in: the dialog at once.
     EXPECT_TRUE(dialog());
+}
+
+namespace {
+
+// The parts of a multipart body by the boundary its Content-Type names: each part's field name and content.
+std::vector<std::pair<std::string, std::string>> multipartFields(const kit::testing::FakeRequest& request)
+{
+    const std::string contentType = request.headers.value("Content-Type").value_or("");
+    const std::string marker = "boundary=";
+    const auto at = contentType.find(marker);
+    if (at == std::string::npos)
+        return {};
+    const std::string delimiter = "--" + contentType.substr(at + marker.size());
+    std::vector<std::pair<std::string, std::string>> fields;
+    size_t start = request.body.find(delimiter);
+    while (start != std::string::npos) {
+        start += delimiter.size();
+        size_t end = request.body.find("\r\n" + delimiter, start);
+        if (end == std::string::npos)
+            break;
+        std::string part = request.body.substr(start, end - start);
+        auto nameAt = part.find("name=\"") + 6;
+        auto headersEnd = part.find("\r\n\r\n");
+        fields.emplace_back(part.substr(nameAt, part.find('"', nameAt) - nameAt), part.substr(headersEnd + 4));
+        start = end + 2;
+    }
+    return fields;
+}
+
+} // namespace
+
+TEST_F(SinaRouteTest, aStatusCannotAddFieldsToTheUploadWhateverItHolds)
+{
+    share(ShareService::kByOAuth2Microblog);
+    signIn(R"({"access_token":"2.abc","expires_in":3600})");
+    ASSERT_TRUE(dialog());
+    // The boundary every upload once used, with a field of the member's own after it.
+    const std::string status =
+        "Hi\r\n------zelmora-oauth2-upload\r\nContent-Disposition: form-data; name=\"access_token\""
+        "\r\n\r\nforged\r\n------zelmora-oauth2-upload--";
+    ASSERT_TRUE(driver.replaceText(kit::testing::UiDriver(dialog()).findByType<kit::ui::TextView>(), status));
+    fake.respond("POST", "/2/statuses/upload", R"({"id":1,"text":"x"})");
+    ASSERT_TRUE(driver.tapText("Send"));
+    run();
+
+    auto first = fake.lastRequest();
+    auto fields = multipartFields(first);
+    ASSERT_EQ(fields.size(), 3u) << first.body.substr(0, 400);
+    EXPECT_EQ(fields[0], (std::pair<std::string, std::string> { "access_token", "2.abc" }));
+    EXPECT_EQ(fields[1], (std::pair<std::string, std::string> { "status", status }));
+    EXPECT_EQ(fields[2].first, "pic");
+    (void)takeAlert();
+
+    share(ShareService::kByOAuth2Microblog);
+    ASSERT_TRUE(driver.tapText("Send"));
+    run();
+    EXPECT_NE(fake.lastRequest().headers.value("Content-Type"), first.headers.value("Content-Type"))
+        << "every upload draws its own boundary";
 }
 
 TEST_F(SinaRouteTest, profilePageSharesItsMember)
