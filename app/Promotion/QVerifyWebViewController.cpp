@@ -10,6 +10,7 @@
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
+#include "kit/net/UrlEscaping.h"
 #include "kit/services/OAuth1Client.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Application.h"
@@ -66,7 +67,9 @@ std::optional<std::string> QVerifyWebViewController::verifierOf(const kit::UrlRe
     auto callback = kit::Url::parse(AppSettings::shared().oauth1CallbackUrl);
     if (!request.url || !callback || !sameOrigin(*request.url, *callback) || !request.url->query())
         return std::nullopt;
-    auto verifier = valueForKey("oauth_verifier", *request.url->query());
+    auto written = valueForKey("oauth_verifier", *request.url->query());
+    // Decoded once here: the signature escapes it again, and a "+" is the service's own character.
+    auto verifier = written ? kit::url::unescape(*written) : std::nullopt;
     if (!verifier || verifier->empty())
         return std::nullopt;
     return verifier;

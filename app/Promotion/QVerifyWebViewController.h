@@ -2,8 +2,9 @@
 
 // The OAuth 1.0 microblog's authorization page. It loads the service's page for the request token
 // and watches every load the page starts: an address on the configured callback host whose query
-// carries a non-empty "oauth_verifier" ends the page, exchanges the request token for the access
-// token (off the main loop), stores it in DeviceInfo and the keychain, pops the page and tells the
+// carries a non-empty "oauth_verifier" (its %XX escapes decoded once, a "+" kept; one whose escapes
+// do not decode counts as none) ends the page, exchanges the request token for the access token
+// (off the main loop), stores it in DeviceInfo and the keychain, pops the page and tells the
 // delegate. Any other load goes ahead.
 
 #include "Promotion/QWBSessionDelegate.h"

@@ -77,9 +77,11 @@ TEST_F(QQWeiBoTest, threeLeggedFlowStoresTheAccessTokenInTheKeychain)
         bool goesAhead;
     };
     const Case cases[] = {
-        { callback + "?oauth_token=rt1&oauth_verifier=", true },                  // Empty verifier: a normal load.
+        { callback + "?oauth_token=rt1&oauth_verifier=", true },                // Empty verifier: a normal load.
         { "http://elsewhere.test/cb?oauth_token=rt1&oauth_verifier=v1", true }, // Not the callback host.
-        { callback + "?oauth_verifier==v1&x=1", true },                            // No piece of exactly two.
+        { callback + "?oauth_verifier==v1&x=1", true },                         // No piece of exactly two.
+        { callback + "?oauth_token=rt1&oauth_verifier=v%zz1", true },           // Escapes that do not decode.
+        { callback + "?oauth_token=rt1&oauth_verifier=%2", true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -88,11 +90,15 @@ TEST_F(QQWeiBoTest, threeLeggedFlowStoresTheAccessTokenInTheKeychain)
             c.goesAhead);
     }
     EXPECT_FALSE(page()->webViewShouldStartLoadWithRequest(web,
-        kit::UrlRequest(kit::Url::parse(callback + "?oauth_token=rt1&oauth_verifier=v%2B1")), kit::ui::WebViewNavigationType::LinkClicked));
+        kit::UrlRequest(kit::Url::parse(callback + "?oauth_token=rt1&oauth_verifier=a%2Fb+c%3D")),
+        kit::ui::WebViewNavigationType::LinkClicked));
     ASSERT_TRUE(waitFor([this] { return dialog() != nullptr; }));
     auto accessToken = fake.lastRequest();
     EXPECT_EQ(accessToken.path, "/cgi-bin/access_token");
-    EXPECT_NE(accessToken.headers.value("Authorization").value_or("").find("oauth_verifier=\"v%252B1\""), std::string::npos);
+    // The verifier "a/b+c=" as the callback wrote it, escaped once for the signature: a "+" is no blank.
+    EXPECT_NE(accessToken.headers.value("Authorization").value_or("").find("oauth_verifier=\"a%2Fb%2Bc%3D\""),
+        std::string::npos)
+        << accessToken.headers.value("Authorization").value_or("");
     EXPECT_EQ(device().QQTokenKey, "at1");
     EXPECT_EQ(DeviceInfo().QQTokenSecret, "as1"); // Read back from the keychain.
     EXPECT_FALSE(kit::UserDefaults::standard().stringForKey("QQTokenKey"));
