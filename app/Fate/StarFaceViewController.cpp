@@ -38,6 +38,7 @@ namespace {
 constexpr double kSpreadDuration = 0.6;
 constexpr double kTurnDuration = 0.4;
 constexpr double kPhotoSide = 75;
+constexpr double kShareButtonX = 270; // On the 320-point layout, scaled with the width as the rest.
 constexpr const char* kStarFaceProducts = "starface";
 constexpr std::array<Point, 6> kRestingCentres { { { 105, 59 }, { 215, 59 }, { 55, 153 }, { 265, 153 }, { 105, 250 },
     { 215, 250 } } };
@@ -129,13 +130,13 @@ void StarFaceViewController::layoutBars()
 
 void StarFaceViewController::layoutBackground()
 {
-    const double width = view()->bounds().width();
+    const double v = view()->bounds().width() / 320;
     auto background = ImageView::create(view()->bounds());
     background->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
     background->setImage(Image::imageNamed("square_appearcebg.jpg"));
     view()->addSubview(background);
     m_shareBtn = Button::buttonWithType(ButtonType::Custom);
-    m_shareBtn->setFrame({ width / 320 * (width - 50), 10, 40, 40 });
+    m_shareBtn->setFrame({ kShareButtonX * v, 10, 40, 40 });
     m_shareBtn->setBackgroundImage(Image::imageNamed("square_share"));
     m_shareBtn->setTitle(kit::localized("share_weixin"));
     m_shareBtn->setTitleColor(Color::white(96.0 / 255));

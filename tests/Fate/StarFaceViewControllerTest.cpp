@@ -10,6 +10,7 @@
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/Format.h"
 #include "kit/media/ImageEncoder.h"
+#include "kit/ui/Device.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
@@ -149,6 +150,23 @@ TEST_F(StarFaceViewControllerTest, aSearchByNameShowsSixPhotosWithTheirSimilarit
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].member->uid, 103u);
     EXPECT_EQ(opened[0].comeFrom, 512u);
+}
+
+TEST_F(StarFaceViewControllerTest, theShareButtonKeepsItsCornerOnEveryWidth)
+{
+    for (double width : { 320.0, 375.0, 414.0, 768.0 }) {
+        SCOPED_TRACE(width);
+        auto device = width < 768 ? kit::ui::DeviceConfiguration::phone4Inch() : kit::ui::DeviceConfiguration::tablet();
+        device.screenSize.width = width;
+        kit::ui::Device::configure(device);
+        appDelegate->m_window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
+        appDelegate->m_window->makeKeyAndVisible();
+        open(results(6));
+        ASSERT_EQ(page->view()->bounds().width(), width);
+        auto share = kit::testing::UiDriver(page->view()).findByText(text("share_weixin"));
+        ASSERT_TRUE(share);
+        EXPECT_EQ(share->frame(), kit::ui::Rect(width / 320 * 270, 10, 40, 40));
+    }
 }
 
 TEST_F(StarFaceViewControllerTest, theShortLastPageAsksForAFurtherSetAndTurnsIntoIt)
