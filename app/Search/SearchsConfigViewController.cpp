@@ -107,11 +107,28 @@ void SearchsConfigViewController::doSearch()
         return openProfile(*result);
     if (type == SearchConfigForm::kNicknameType)
         return openNicknameResults();
+    auto delegate = m_delegate.lock();
+    if (!delegate)
+        return openConditionResults(type);
     auto keepAlive = shared_from_this();
-    if (auto delegate = m_delegate.lock())
-        delegate->didFinishSearchConfig(*result, type);
+    delegate->didFinishSearchConfig(*result, type);
     if (auto navigation = navigationController())
         navigation->popViewControllerAnimated(true);
+}
+
+// Opened by name, with no list to hand the search to: the container shows the results itself. The
+// form has stored the conditions, and the result list reads them from there.
+void SearchsConfigViewController::openConditionResults(int searchType)
+{
+    auto screen = ScreenRegistry::shared().makeScreen(ScreenRequest("SearchResultViewController"));
+    auto results = std::dynamic_pointer_cast<SearchResultScreen>(screen);
+    auto navigation = navigationController();
+    if (!results || !navigation) {
+        kit::log::info("search: no result list to open");
+        return;
+    }
+    results->searchWithSearchType(searchType);
+    navigation->pushViewController(std::move(screen), true);
 }
 
 void SearchsConfigViewController::openProfile(const std::string& memberNumber)

@@ -7,6 +7,8 @@
 // the condition form's search goes to the container's delegate, and the container pops.
 //
 // Nothing in the program opens the container yet; it is registered so it can be opened by name.
+// Opened so, it has no delegate, and its condition search opens the result list on the
+// conditions the form stored.
 
 #include "Parent/CustomSegmentsViewController.h"
 
@@ -49,6 +51,7 @@ private:
     std::shared_ptr<SearchConfigForm> shownForm() const;
     void openProfile(const std::string& memberNumber);
     void openNicknameResults();
+    void openConditionResults(int searchType);
 
     std::shared_ptr<kit::ui::BarButtonItem> m_searchButtonItem;
     std::weak_ptr<SearchConfigDelegate> m_delegate;

@@ -1,5 +1,6 @@
 #include "Search/SearchsConfigViewController.h"
 
+#include "Common/ZelmoraLocalData.h"
 #include "Custom/CustomSegmentedControl.h"
 #include "Search/SearchByNicknameViewController.h"
 #include "Search/SearchByUidViewController.h"
@@ -7,6 +8,7 @@
 #include "tests/Custom/SegmentTestSupport.h"
 #include "tests/Search/SearchTestSupport.h"
 
+#include "kit/foundation/Archive.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationItem.h"
@@ -103,6 +105,20 @@ TEST_F(SearchsConfigViewControllerTest, aMemberNumberOpensThatMembersProfile)
     EXPECT_EQ(opened[0]->request.memberId, 5u);
     EXPECT_EQ(opened[0]->request.comeFrom, 202u);
     EXPECT_EQ(navigation->topViewController(), opened[0]);
+}
+
+TEST_F(SearchsConfigViewControllerTest, openedByNameAConditionSearchShowsItsResults)
+{
+    openContainer();
+    ASSERT_TRUE(driver.tapText(text("tabbar_title_search")));
+    run();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->request.screen, "SearchResultViewController");
+    EXPECT_EQ(opened[0]->calls, (std::vector<std::string> { "type 0" }));
+    EXPECT_EQ(navigation->topViewController(), opened[0]);
+    auto stored = kit::Archive::read(ZelmoraLocalData::getCurrentUserStoreagePath("searchCondition.dat"));
+    ASSERT_TRUE(stored) << "the list reads the conditions the form stored";
+    EXPECT_TRUE(stored->value("search_condition", kit::Value()).is_object());
 }
 
 TEST_F(SearchsConfigViewControllerTest, aNicknameOpensTheKeywordResultList)
