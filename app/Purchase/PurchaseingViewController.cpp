@@ -40,12 +40,12 @@ bool isPreferentialHeld(const ProductInfo& product)
 
 bool isGiftType(const std::string& type) { return type.rfind("gift", 0) == 0; }
 
-// Each post carries the message as it stands then: the hub goes on changing the one it sends.
-void postGiftSent(int retcode, const ChatMessage& message)
+// Both posts carry the one message the hub sends, as the gift screens' do: a listener that keeps it
+// from the first sees the status the hub gives it later.
+void postGiftSent(int retcode, const std::shared_ptr<ChatMessage>& message)
 {
     kit::NotificationCenter::defaultCenter().post(ZelmoraGiftSendSucceeded,
-        kit::Boxed<std::shared_ptr<ChatMessage>>::create(std::make_shared<ChatMessage>(message)),
-        { { "retcode", retcode } });
+        kit::Boxed<std::shared_ptr<ChatMessage>>::create(message), { { "retcode", retcode } });
 }
 
 } // namespace
@@ -341,12 +341,12 @@ void PurchaseingViewController::sendChatMessage()
     message->msgType = ChatMessage::kGiftType;
     message->createdAt = int64_t(now);
     message->isRead = true;
-    postGiftSent(kGiftSent, *message);
+    postGiftSent(kGiftSent, message);
     auto hub = ChatHub::sharedInstance();
     if (hub && hub->sendChatMsg(message))
         return;
     message->msgStatus = ChatMessage::kStatusFailed;
-    postGiftSent(kGiftRefused, *message);
+    postGiftSent(kGiftRefused, message);
 }
 
 void PurchaseingViewController::failLater(const std::string& reason)

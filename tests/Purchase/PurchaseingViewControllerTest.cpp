@@ -258,6 +258,7 @@ TEST_F(PurchaseTest, giftOrderRoads)
     ASSERT_TRUE(giftMessages[1].message);
     EXPECT_EQ(giftMessages[1].message->msgStatus, 2);
     EXPECT_EQ(giftMessages[1].message->friendUid, 99u);
+    EXPECT_EQ(giftMessages[0].message, giftMessages[1].message) << "one message, its failure seen by both";
     advance(2.0);
     EXPECT_EQ(buyer->reports.back(), (PurchaseReport { "sended", "" }));
     EXPECT_TRUE(succeeded.empty()) << "a gift posts no success notification";
