@@ -565,8 +565,11 @@ void IntimateViewController::clickOnSendFateMail(Control& sender)
 void IntimateViewController::getSendMailPermissionsReturn(const kit::Value& value)
 {
     const int retcode = getIntValueForKey(value, "retcode", -1);
-    if (retcode < 0)
-        return showFailedAlert(getStringValueForKey(value, "msg", kit::localized("send_mail_err")));
+    if (retcode < 0) {
+        // An empty text explains nothing, as the mail screens read it too.
+        auto msg = getStringValueForKey(value, "msg", "");
+        return showFailedAlert(msg.empty() ? kit::localized("send_mail_err") : msg);
+    }
     if (auto services = AppDelegateServices::current(); services && m_whriteToUser)
         services->openWriteMailViewToUser(m_whriteToUser, retcode, unsigned(kAdTag));
 }

@@ -466,15 +466,28 @@ TEST_F(IntimateViewControllerTest, mailGreetingAndMapFromARow)
     EXPECT_EQ(navigation->topViewController(), opened[0]);
 }
 
-TEST_F(IntimateViewControllerTest, aRefusedMailPermissionShowsTheServiceText)
+TEST_F(IntimateViewControllerTest, aRefusedMailPermissionShowsTheServiceTextOrItsOwn)
 {
+    struct Case {
+        const char* reply;
+        std::string tip;
+    };
+    const Case cases[] = {
+        { R"({"retcode":-4,"msg":"Blocked"})", "Blocked" },
+        { R"({"retcode":-4,"msg":""})", text("send_mail_err") },
+        { R"({"retcode":-4})", text("send_mail_err") },
+    };
     fake.respond("GET", "/geo/notifynew.php", encounters({ encounter(101, 100) }));
-    fake.respond("GET", "/msg/send.php", R"({"retcode":-4,"msg":"Blocked"})");
     open();
-    ASSERT_TRUE(driver.tap(row(0)->senMailBtn()));
-    run();
-    EXPECT_EQ(tip(), "Blocked");
-    EXPECT_TRUE(frame->composes.empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        fake.respond("GET", "/msg/send.php", c.reply);
+        ASSERT_TRUE(driver.tap(row(0)->senMailBtn()));
+        run();
+        EXPECT_EQ(tip(), c.tip);
+        EXPECT_TRUE(frame->composes.empty());
+        kit::RunLoop::main().advance(5); // The tip goes.
+    }
 }
 
 TEST_F(IntimateViewControllerTest, aPurchaseResendsTheGreetingWithWhatWasBought)
