@@ -11,9 +11,7 @@ namespace {
 // The uids come as numbers or as texts.
 uint32_t uidOf(const kit::Value& item)
 {
-    long long uid = item.is_number() ? item.get<long long>()
-        : item.is_string()           ? kit::longLongValueOfText(item.get<std::string>())
-                                     : 0;
+    long long uid = item.is_number() || item.is_string() ? kit::longLongValue(item).value_or(0) : 0;
     return uid > 0 && uid <= UINT32_MAX ? static_cast<uint32_t>(uid) : 0;
 }
 

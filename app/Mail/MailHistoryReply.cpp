@@ -21,7 +21,7 @@ std::optional<int64_t> wholeNumber(const kit::Value& entry, const char* key)
     if (found == entry.end())
         return std::nullopt;
     if (found->is_number())
-        return found->get<int64_t>();
+        return kit::longLongValue(*found);
     if (!found->is_string())
         return std::nullopt;
     const auto& text = found->get_ref<const std::string&>();
@@ -115,7 +115,7 @@ std::shared_ptr<UserInfo> MailProfileReply::read(const kit::Value& value)
     user->degree = getStringValueForKey(*info, "104", "");
     user->salary = getStringValueForKey(*info, "114", "");
     auto height = wholeNumber(*info, "112");
-    if (height && *height > 0)
+    if (height && *height > 0 && *height <= UINT32_MAX)
         user->height = static_cast<uint32_t>(*height);
     user->avatarURL = getStringValueForKey(*info, "221", "");
     user->location = getStringValueForKey(*info, "100", "");

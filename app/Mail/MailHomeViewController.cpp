@@ -45,7 +45,7 @@ bool isPad()
 int userInfoNumber(const kit::Notification& note)
 {
     const auto* number = kit::findValue(note.userInfo, "Number");
-    return number && number->is_number() ? number->get<int>() : 0;
+    return number && number->is_number() ? kit::intValue(*number).value_or(0) : 0;
 }
 
 std::shared_ptr<UIBadgeView> makeBadge(double x)

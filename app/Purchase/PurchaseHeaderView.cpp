@@ -64,7 +64,7 @@ void PurchaseHeaderView::setExpiry_time(std::string expiryTime)
 bool PurchaseHeaderView::hasService(int serviceId) const
 {
     for (const auto& held : getArrayValueForKey(m_accountDic, "services", kit::Value::array())) {
-        if (held.is_number_integer() && held.get<int>() == serviceId)
+        if (held.is_number_integer() && kit::longLongValue(held) == serviceId)
             return true;
     }
     return false;

@@ -24,9 +24,9 @@ long long errorCode(const Value& reply)
     const Value* code = findValue(reply, "error_code");
     if (!code)
         return 0;
-    if (code->is_number_integer())
-        return code->get<long long>();
-    return code->is_string() ? std::atoll(code->get<std::string>().c_str()) : -1;
+    if (code->is_number_integer() || code->is_string())
+        return longLongValue(*code).value_or(-1);
+    return -1;
 }
 
 } // namespace

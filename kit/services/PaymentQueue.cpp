@@ -10,6 +10,7 @@
 #include "kit/services/StoreReceipt.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace kit::services {
@@ -18,6 +19,8 @@ namespace {
 
 // Transaction identifiers look like the store's: long decimal numbers, unique on this device.
 constexpr std::int64_t kTransactionBase = 100000000000000;
+// Identifiers stay within a 64-bit number however large the stored next number grew.
+constexpr std::int64_t kLastNumber = std::numeric_limits<std::int64_t>::max() / 2;
 
 std::unique_ptr<PaymentQueue>& defaultInstance()
 {
@@ -44,13 +47,25 @@ Value stored(const PaymentTransaction& transaction)
         { "receipt", transaction.transactionReceipt() }, { "date", transaction.transactionDateMs() } };
 }
 
+// The stored numbers are read as replies are, saturating: the file is only as sound as the disk.
+const Value* storedNumber(const Value& entry, const char* key)
+{
+    const Value* number = findValue(entry, key);
+    return number && number->is_number() ? number : nullptr;
+}
+
 std::shared_ptr<PaymentTransaction> restored(const Value& entry)
 {
+    const Value* quantity = storedNumber(entry, "quantity");
+    const Value* state = storedNumber(entry, "state");
+    const Value* date = storedNumber(entry, "date");
+    if (!quantity || !state || !date)
+        return nullptr;
     try {
         auto transaction = PaymentTransaction::create(entry.at("id").get<std::string>(),
-            { entry.at("product").get<std::string>(), entry.at("quantity").get<int>() });
-        auto state = PaymentTransactionState(entry.at("state").get<int>());
-        transaction->purchased(entry.at("receipt").get<std::string>(), entry.at("date").get<std::int64_t>(), state);
+            { entry.at("product").get<std::string>(), intValue(*quantity).value_or(0) });
+        auto storedState = PaymentTransactionState(intValue(*state).value_or(0));
+        transaction->purchased(entry.at("receipt").get<std::string>(), longLongValue(*date).value_or(0), storedState);
         return isUnfinishedPurchase(*transaction) ? transaction : nullptr;
     } catch (const Value::exception&) {
         return nullptr;
@@ -208,7 +223,7 @@ void PaymentQueue::loadIfNeeded()
     if (!document || !document->is_object())
         return;
     if (const Value* next = findValue(*document, "next"); next && next->is_number_integer())
-        m_nextNumber = std::max<std::int64_t>(1, next->get<std::int64_t>());
+        m_nextNumber = std::clamp<std::int64_t>(longLongValue(*next).value_or(1), 1, kLastNumber);
     const Value* list = findValue(*document, "transactions");
     if (!list || !list->is_array())
         return;

@@ -44,13 +44,17 @@ Result<StoreReceipt> StoreReceipt::verify(std::string_view bytes, std::string_vi
     auto parsed = parseJson(bytes);
     if (!parsed || !parsed->is_object())
         return makeError("the receipt is no receipt");
+    const Value* quantity = findValue(*parsed, "quantity");
+    const Value* date = findValue(*parsed, "purchase-date-ms");
+    if (!quantity || !quantity->is_number() || !date || !date->is_number())
+        return makeError("the receipt lacks a field");
     StoreReceipt receipt;
     try {
         receipt.bundleId = parsed->at("bundle-id").get<std::string>();
         receipt.productId = parsed->at("product-id").get<std::string>();
-        receipt.quantity = parsed->at("quantity").get<int>();
+        receipt.quantity = intValue(*quantity).value_or(0); // Saturating: the seal covers the numbers as read.
         receipt.transactionId = parsed->at("transaction-id").get<std::string>();
-        receipt.purchaseDateMs = parsed->at("purchase-date-ms").get<std::int64_t>();
+        receipt.purchaseDateMs = longLongValue(*date).value_or(0);
         if (!sameText(seal(receipt, signingKey), parsed->at("signature").get<std::string>()))
             return makeError("the receipt's seal does not hold");
     } catch (const Value::exception&) {

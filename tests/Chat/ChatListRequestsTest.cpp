@@ -53,6 +53,9 @@ TEST(MemberNamesReplyTest, takesTheUidsListedWhoseEntryIsADictionary)
         { R"({"uids":[],"userinfos":{}})", true, {} },
         { R"({"uids":[9001,"9002",9003,9004],"userinfos":{"9001":{"3":"Lily","221":"http://a/1.jpg"},"9002":{"221":"x"},"9003":"gone"}})",
             true, { "9001:Lily:http://a/1.jpg", "9002: :x" } },
+        // Numbers past a uid's range name nobody; 9005.7 is uid 9005, as the platform reads it.
+        { R"({"uids":[1e300,-1e300,4294967296,9005.7],"userinfos":{"9223372036854775807":{"3":"Max"},"9005":{"3":"Ida"}}})",
+            true, { "9005:Ida:" } },
     };
     for (const auto& test : cases) {
         auto reply = MemberNamesReply::read(kit::Value::parse(test.reply));

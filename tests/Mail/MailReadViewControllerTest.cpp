@@ -87,6 +87,22 @@ TEST_F(MailRead, theHistoryIsAskedOnceThenKeptAndSortedWithoutSenderlessEntries)
     EXPECT_EQ(fake.requestsTo("/msg/chat.php").size(), 1u);
 }
 
+// Numbers past an integer's range are read as every reply's numbers are, never converted as they came.
+TEST_F(MailRead, numbersPastTheirRangeReadSaturatedOrAsNone)
+{
+    profileReply = R"({"retcode":1,"uid":500,"userinfo":{"2":"f","3":"Anna","112":1e300}})";
+    open(fromAnna());
+    EXPECT_EQ(reader->theUser()->height, 0u) << "no such height";
+    fake.respond("GET", "/msg/chat.php", R"({"msg_list":[
+        {"msg_id":"m1","from_uid":500,"content":"a","send_time":1e300},
+        {"msg_id":"m2","from_uid":500,"content":"b","send_time":-1e300},
+        {"msg_id":"m3","from_uid":4242,"content":"c","send_time":1767225000}]})");
+    reader->expandBtnClick();
+    run();
+    // Times past any date read as the epoch, "70-01-01 00:00", which sorts after this century's.
+    EXPECT_EQ(idsOf(reader->arrayMails()), (std::vector<std::string> { "m3", "m1", "m2" }));
+}
+
 TEST_F(MailRead, aFailedHistoryRequestFlipsTheExpansionBackSilently)
 {
     open(fromAnna());

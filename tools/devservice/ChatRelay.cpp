@@ -42,10 +42,8 @@ constexpr const char* kDemoAnswers[] = {
 std::int64_t integerOf(const kit::Value& object, const char* key)
 {
     const kit::Value* value = kit::findValue(object, key);
-    if (value && value->is_number_integer())
-        return value->get<std::int64_t>();
-    if (value && value->is_string())
-        return std::atoll(value->get<std::string>().c_str());
+    if (value && (value->is_number_integer() || value->is_string()))
+        return kit::longLongValue(*value).value_or(0);
     return 0;
 }
 
@@ -269,7 +267,7 @@ void ChatRelay::onlineState(std::int64_t uid, const kit::Value& frame)
     kit::Value online = kit::Value::array();
     if (const kit::Value* uids = kit::findValue(frame, "uids"); uids && uids->is_array()) {
         for (const auto& asked : *uids) {
-            auto other = asked.is_number_integer() ? asked.get<std::int64_t>() : 0;
+            std::int64_t other = asked.is_number_integer() ? kit::longLongValue(asked).value_or(0) : 0;
             if (other != 0 && (m_route.isOnline(other) || other == m_demoMember))
                 online.push_back(other);
         }

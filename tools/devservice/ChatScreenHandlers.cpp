@@ -24,6 +24,13 @@ bool isDigits(const std::string& text)
         && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+// A party of a stored photo's record; 0 when the record names none.
+std::int64_t storedUid(const kit::Value& record, const char* party)
+{
+    const kit::Value* uid = kit::findValue(record, party);
+    return uid && uid->is_number() ? kit::longLongValue(*uid).value_or(0) : 0;
+}
+
 } // namespace
 
 void ChatScreenHandlers::install(HostServer& api)
@@ -66,8 +73,8 @@ void ChatScreenHandlers::downloadPhoto(Exchange& exchange)
     auto record = isDigits(id) ? kit::FileManager::readFile(folder() / (id + ".json"))
                                : kit::Result<std::string>(kit::makeError("bad id"));
     auto meta = record.isError() ? std::nullopt : kit::parseJson(record.value());
-    auto from = meta && meta->is_object() ? meta->value("from", std::int64_t(0)) : 0;
-    auto to = meta && meta->is_object() ? meta->value("to", std::int64_t(0)) : 0;
+    auto from = meta ? storedUid(*meta, "from") : 0;
+    auto to = meta ? storedUid(*meta, "to") : 0;
     bool party = exchange.integer("uid", 0) == *uid && ((from == *uid && to == other) || (to == *uid && from == other));
     auto photo = party ? kit::FileManager::readFile(folder() / (id + ".jpg"))
                        : kit::Result<std::string>(kit::makeError("not yours"));

@@ -117,8 +117,8 @@ void VoiceHandlers::download(Exchange& exchange)
     auto clip = kit::FileManager::readFile(folder() / (std::to_string(id) + ".amr"));
     auto meta = record.isError() ? std::nullopt : kit::parseJson(record.value());
     const char* party = exchange.value("boxtype") == "outbox" ? "from" : "to";
-    bool mine = meta && meta->is_object() && meta->value(party, std::int64_t(0)) == *uid
-        && exchange.integer("uid", 0) == *uid;
+    const kit::Value* owner = meta ? kit::findValue(*meta, party) : nullptr;
+    bool mine = owner && owner->is_number() && kit::longLongValue(*owner) == *uid && exchange.integer("uid", 0) == *uid;
     if (clip.isError() || !mine)
         return exchange.replyJson({ { "retcode", NO_SUCH_MESSAGE }, { "error", "no such voice message" } });
     exchange.replyBytes(clip.value(), "audio/amr");

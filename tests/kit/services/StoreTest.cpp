@@ -1,3 +1,4 @@
+#include "kit/foundation/Archive.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/services/PaymentQueue.h"
 #include "kit/services/ProductsRequest.h"
@@ -5,6 +6,9 @@
 #include "kit/testing/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
 
 using namespace kit::services;
 
@@ -129,4 +133,43 @@ TEST_F(StoreTest, receiptWithAnyFieldAlteredIsRefused)
     EXPECT_TRUE(StoreReceipt::verify(forged, "key").isError());
     EXPECT_TRUE(StoreReceipt::verify("not json", "key").isError());
     EXPECT_TRUE(StoreReceipt::verify("{\"product-id\":1}", "key").isError());
+}
+
+// Numbers past an integer's range, in a receipt or the stored queue, read saturated as every reply's
+// numbers do; converting them as they came was undefined.
+TEST_F(StoreTest, receiptNumbersPastTheirRangeReadSaturated)
+{
+    StoreReceipt widest { "com.zelmora.client", kStamps, std::numeric_limits<int>::max(), "100000000000001",
+        std::numeric_limits<std::int64_t>::max() };
+    auto written = kit::parseJson(widest.encode("key")).value();
+    written["quantity"] = 1e300;
+    written["purchase-date-ms"] = 1e300;
+    auto read = StoreReceipt::verify(written.dump(), "key");
+    ASSERT_FALSE(read.isError()) << read.error().message;
+    EXPECT_EQ(read.value(), widest);
+
+    written["quantity"] = "3"; // A text is no quantity.
+    EXPECT_TRUE(StoreReceipt::verify(written.dump(), "key").isError());
+}
+
+TEST_F(StoreTest, aStoredQueueWithNumbersPastTheirRangeIsReadSaturated)
+{
+    kit::Value entry { { "id", "100000000000007" }, { "product", kStamps }, { "quantity", 1e300 }, { "state", 1 },
+        { "receipt", "r" }, { "date", -1e300 } };
+    kit::Value mistyped = entry;
+    mistyped["id"] = "100000000000008";
+    mistyped["state"] = "1";
+    ASSERT_FALSE(kit::Archive::write(PaymentQueue::storePath(),
+        { { "next", std::numeric_limits<std::int64_t>::max() },
+            { "transactions", kit::Value::array({ entry, mistyped }) } })
+                     .isError());
+    queue().addTransactionObserver(observer);
+    run();
+    ASSERT_EQ(observer->heard, (std::vector<Heard> { { "100000000000007", PaymentTransactionState::Purchased } }));
+    EXPECT_EQ(observer->last->payment().quantity, std::numeric_limits<int>::max());
+    EXPECT_EQ(observer->last->transactionDateMs(), std::numeric_limits<std::int64_t>::min());
+
+    auto next = queue().addPayment({ kStamps, 1 })->transactionIdentifier();
+    EXPECT_TRUE(!next.empty() && std::all_of(next.begin(), next.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        << next << ": identifiers stay positive numbers";
 }
