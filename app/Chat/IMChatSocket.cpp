@@ -185,7 +185,7 @@ std::string IMChatSocket::handshake() const
 void IMChatSocket::socketDidConnectToHost(kit::SocketStream& stream, const std::string&, std::uint16_t)
 {
     stream.writeData(handshake(), -1, HandshakeWrite);
-    stream.readDataToData("\r\n\r\n", -1, HandshakeReply);
+    stream.readDataToData("\r\n\r\n", -1, kMaxHandshakeReply, HandshakeReply);
 }
 
 void IMChatSocket::socketDidReadData(kit::SocketStream& stream, const std::string& data, long tag)

@@ -18,8 +18,9 @@
 // Hardening over the plain protocol: every text in the handshake is percent-encoded as a parameter
 // value; a redirect is followed only to ServiceHosts' chat host or redirect hosts, on the
 // configured chat port (any other is logged and ignored); a frame longer than 1 MiB ends the
-// connection, and a frame of length 0 is skipped like a body that does not parse. The handshake
-// carries a password digest and never reaches the log. Main thread only.
+// connection, and a frame of length 0 is skipped like a body that does not parse. A handshake
+// reply longer than 8 KiB ends the connection too. The handshake carries a password digest and
+// never reaches the log. Main thread only.
 
 #include "Chat/IMChatSocketDelegate.h"
 
@@ -48,6 +49,7 @@ public:
     static constexpr double kCheckSeconds = 240;
     static constexpr double kLongCheckSeconds = 600;
     static constexpr std::uint32_t kMaxFrameLength = 1024 * 1024;
+    static constexpr std::size_t kMaxHandshakeReply = 8 * 1024;
     static constexpr const char* kHeartbeatBody = R"({"cmd":14,"data":"ok"})";
 
     // Stopped, with tryTimes 0 and isJump NO, and watching the network's reachability.

@@ -1,33 +1,71 @@
 #include "kit/net/SocketChannel.h"
 
+#include "kit/net/SocketIoThread.h"
+
 namespace kit {
 
-SocketChannel::SocketChannel(asio::io_context& io, std::function<void(Event)> emit)
-    : m_resolver(io)
-    , m_socket(io)
-    , m_connectTimer(io)
-    , m_readTimer(io)
-    , m_writeTimer(io)
+SocketChannel::SocketChannel(std::shared_ptr<SocketIoThread> thread, std::function<void(Event)> emit)
+    : m_thread(std::move(thread))
+    , m_socket(m_thread->io())
+    , m_connectTimer(m_thread->io())
+    , m_readTimer(m_thread->io())
+    , m_writeTimer(m_thread->io())
     , m_emit(std::move(emit))
 {
 }
 
-void SocketChannel::connect(std::string host, std::uint16_t port, double timeout)
+void SocketChannel::connect(std::string host, std::uint16_t port, double timeout, SocketStream::NameLookup lookup)
 {
     arm(m_connectTimer, timeout, SocketErrorCode::ConnectTimeout, "Attempt to connect to host timed out");
-    m_resolver.async_resolve(host, std::to_string(port),
-        [self = shared_from_this(), host, port](const asio::error_code& error, asio::ip::tcp::resolver::results_type endpoints) {
+    // Holds no strong reference: a lookup that hangs must not keep the connection, or its thread, alive.
+    SocketIoThread::detach([weak = weak_from_this(), thread = m_thread, host, port, lookup = std::move(lookup)] {
+        auto endpoints = lookUp(lookup, host, port);
+        thread->post([weak, endpoints = std::move(endpoints), host, port] {
+            if (auto self = weak.lock())
+                self->resolved(endpoints, host, port);
+        });
+    });
+}
+
+Result<SocketChannel::Endpoints> SocketChannel::lookUp(const SocketStream::NameLookup& lookup, const std::string& host,
+    std::uint16_t port)
+{
+    Endpoints endpoints;
+    asio::error_code error;
+    if (!lookup) {
+        asio::io_context io;
+        asio::ip::tcp::resolver resolver(io);
+        auto results = resolver.resolve(host, std::to_string(port), error);
+        if (error)
+            return makeError(error.message());
+        for (const auto& entry : results)
+            endpoints.push_back(entry.endpoint());
+        return endpoints;
+    }
+    KIT_TRY_ASSIGN(addresses, lookup(host));
+    for (const auto& text : addresses) {
+        auto address = asio::ip::make_address(text, error);
+        if (!error)
+            endpoints.emplace_back(address, port);
+    }
+    if (endpoints.empty())
+        return makeError("no address for " + host);
+    return endpoints;
+}
+
+void SocketChannel::resolved(const Result<Endpoints>& endpoints, const std::string& host, std::uint16_t port)
+{
+    if (m_closed)
+        return;
+    if (endpoints.isError())
+        return fail(SocketErrorCode::ConnectFailed, endpoints.error().message);
+    asio::async_connect(m_socket, endpoints.value(),
+        [self = shared_from_this(), host, port](const asio::error_code& failure, const auto&) {
             if (self->m_closed)
                 return;
-            if (error)
-                return self->fail(SocketErrorCode::ConnectFailed, error.message());
-            asio::async_connect(self->m_socket, endpoints, [self, host, port](const asio::error_code& failure, const auto&) {
-                if (self->m_closed)
-                    return;
-                if (failure)
-                    return self->fail(SocketErrorCode::ConnectFailed, failure.message());
-                self->connected(host, port);
-            });
+            if (failure)
+                return self->fail(SocketErrorCode::ConnectFailed, failure.message());
+            self->connected(host, port);
         });
 }
 
@@ -71,7 +109,7 @@ void SocketChannel::pumpReads()
             return self->fail(SocketErrorCode::ClosedByPeer, "Socket closed by remote peer");
         if (error)
             return self->fail(SocketErrorCode::ReadWriteFailed, error.message());
-        self->m_buffer.append(self->m_chunk.data(), count);
+        self->m_buffer.append(std::string_view(self->m_chunk.data(), count));
         self->pumpReads();
     });
 }
@@ -80,20 +118,15 @@ void SocketChannel::pumpReads()
 bool SocketChannel::completeHeadRead()
 {
     Read& head = m_reads.front();
-    std::size_t end = 0;
-    if (head.delimiter) {
-        auto found = m_buffer.find(*head.delimiter);
-        if (found == std::string::npos)
-            return false;
-        end = found + head.delimiter->size();
-    } else {
-        if (m_buffer.size() < head.length)
-            return false;
-        end = head.length;
-    }
+    std::string data;
+    auto outcome = head.delimiter ? m_buffer.takeToDelimiter(*head.delimiter, head.length, data)
+                                  : m_buffer.takeLength(head.length, data);
+    if (outcome == SocketReadBuffer::Outcome::TooLong)
+        fail(SocketErrorCode::ReadMaxedOut, "Read operation reached set maximum length");
+    if (outcome != SocketReadBuffer::Outcome::Done)
+        return false;
     m_readTimer.cancel();
-    ReadDone done { m_buffer.substr(0, end), head.tag };
-    m_buffer.erase(0, end);
+    ReadDone done { std::move(data), head.tag };
     m_reads.pop_front();
     m_emit(std::move(done));
     return true;
@@ -142,7 +175,6 @@ void SocketChannel::close()
         return;
     m_closed = true;
     asio::error_code ignored;
-    m_resolver.cancel();
     m_connectTimer.cancel();
     m_readTimer.cancel();
     m_writeTimer.cancel();

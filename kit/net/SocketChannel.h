@@ -1,10 +1,12 @@
 #pragma once
 
 // The I/O-thread half of a SocketStream: one TCP connection with queues of reads and writes that
-// complete in order. Every member runs on the stream's I/O thread; events leave through the
-// callback given at creation, which hands them to the main run loop.
+// complete in order. Every member runs on the stream's I/O thread, but the name lookup, which runs
+// on a thread of its own; events leave through the callback given at creation, which hands them to
+// the main run loop.
 
 #include "kit/foundation/Result.h"
+#include "kit/net/SocketReadBuffer.h"
 #include "kit/net/SocketStream.h"
 
 #include <asio.hpp>
@@ -17,8 +19,11 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace kit {
+
+class SocketIoThread;
 
 class SocketChannel final : public std::enable_shared_from_this<SocketChannel> {
 public:
@@ -40,7 +45,7 @@ public:
 
     struct Read {
         std::optional<std::string> delimiter; // Read up to and including it; else exactly `length` bytes.
-        std::size_t length = 0;
+        std::size_t length = 0;               // With a delimiter: the most bytes the read may take.
         double timeout = -1;
         long tag = 0;
     };
@@ -50,14 +55,19 @@ public:
         long tag = 0;
     };
 
-    SocketChannel(asio::io_context& io, std::function<void(Event)> emit);
+    SocketChannel(std::shared_ptr<SocketIoThread> thread, std::function<void(Event)> emit);
 
-    void connect(std::string host, std::uint16_t port, double timeout);
+    void connect(std::string host, std::uint16_t port, double timeout, SocketStream::NameLookup lookup);
     void queueRead(Read read);
     void queueWrite(Write write);
     void close(); // Silently: the stream has already reported the end.
 
 private:
+    using Endpoints = std::vector<asio::ip::tcp::endpoint>;
+
+    static Result<Endpoints> lookUp(const SocketStream::NameLookup& lookup, const std::string& host,
+        std::uint16_t port);
+    void resolved(const Result<Endpoints>& endpoints, const std::string& host, std::uint16_t port);
     void connected(const std::string& host, std::uint16_t port);
     void pumpReads();
     bool completeHeadRead();
@@ -65,7 +75,7 @@ private:
     void fail(SocketErrorCode code, const std::string& message);
     void arm(asio::steady_timer& timer, double seconds, SocketErrorCode code, const char* message);
 
-    asio::ip::tcp::resolver m_resolver;
+    std::shared_ptr<SocketIoThread> m_thread;
     asio::ip::tcp::socket m_socket;
     asio::steady_timer m_connectTimer;
     asio::steady_timer m_readTimer;
@@ -73,7 +83,7 @@ private:
     std::function<void(Event)> m_emit;
     std::deque<Read> m_reads;
     std::deque<Write> m_writes;
-    std::string m_buffer;
+    SocketReadBuffer m_buffer;
     std::array<char, 16 * 1024> m_chunk {};
     bool m_connected = false;
     bool m_reading = false;

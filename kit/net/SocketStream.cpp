@@ -2,30 +2,19 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/SocketChannel.h"
-
-#include <thread>
+#include "kit/net/SocketIoThread.h"
 
 namespace kit {
 
-class SocketStream::IoThread {
-public:
-    IoThread()
-        : m_guard(asio::make_work_guard(m_io))
-        , m_thread([this] { m_io.run(); })
-    {
-    }
-    ~IoThread()
-    {
-        m_guard.reset(); // run() returns once the closed channel's aborted handlers have run.
-        m_thread.join();
-    }
-    asio::io_context& io() { return m_io; }
+namespace {
 
-private:
-    asio::io_context m_io;
-    asio::executor_work_guard<asio::io_context::executor_type> m_guard;
-    std::thread m_thread;
-};
+SocketStream::NameLookup& installedNameLookup()
+{
+    static SocketStream::NameLookup lookup;
+    return lookup;
+}
+
+} // namespace
 
 // Applies one channel event on the main thread, when it belongs to the stream's current connection.
 struct SocketEventDispatcher {
@@ -55,9 +44,19 @@ std::shared_ptr<SocketStream> SocketStream::create(std::weak_ptr<SocketStreamDel
     return std::make_shared<SocketStream>(Private {}, std::move(delegate));
 }
 
+void SocketStream::setNameLookup(NameLookup lookup)
+{
+    installedNameLookup() = std::move(lookup);
+}
+
+int SocketStream::threadsRunning()
+{
+    return SocketIoThread::running();
+}
+
 SocketStream::SocketStream(Private, std::weak_ptr<SocketStreamDelegate> delegate)
     : m_delegate(std::move(delegate))
-    , m_io(std::make_unique<IoThread>())
+    , m_io(SocketIoThread::start())
 {
 }
 
@@ -65,14 +64,14 @@ SocketStream::~SocketStream()
 {
     onChannel([](SocketChannel& channel) { channel.close(); });
     m_channel.reset();
-    m_io.reset();
+    m_io->release();
 }
 
 template<typename Fn>
 void SocketStream::onChannel(Fn&& fn)
 {
     if (m_channel)
-        asio::post(m_io->io(), [channel = m_channel, fn = std::forward<Fn>(fn)]() mutable { fn(*channel); });
+        m_io->post([channel = m_channel, fn = std::forward<Fn>(fn)]() mutable { fn(*channel); });
 }
 
 std::shared_ptr<SocketChannel> SocketStream::newChannel()
@@ -84,7 +83,7 @@ std::shared_ptr<SocketChannel> SocketStream::newChannel()
                 std::visit(SocketEventDispatcher { *self }, event);
         });
     };
-    return std::make_shared<SocketChannel>(m_io->io(), std::move(emit));
+    return std::make_shared<SocketChannel>(m_io, std::move(emit));
 }
 
 Status SocketStream::connectToHost(const std::string& host, std::uint16_t port, double timeout)
@@ -95,7 +94,8 @@ Status SocketStream::connectToHost(const std::string& host, std::uint16_t port, 
     ++m_connection;
     m_channel = newChannel();
     m_state = State::Connecting;
-    onChannel([host, port, timeout](SocketChannel& channel) { channel.connect(host, port, timeout); });
+    onChannel([host, port, timeout, lookup = installedNameLookup()](
+                  SocketChannel& channel) { channel.connect(host, port, timeout, lookup); });
     return ok();
 }
 
@@ -108,13 +108,12 @@ void SocketStream::writeData(std::string data, double timeout, long tag)
     });
 }
 
-void SocketStream::readDataToData(std::string delimiter, double timeout, long tag)
+void SocketStream::readDataToData(std::string delimiter, double timeout, std::size_t maxLength, long tag)
 {
     if (m_state == State::Disconnected || delimiter.empty())
         return;
-    onChannel([read = SocketChannel::Read { std::move(delimiter), 0, timeout, tag }](SocketChannel& channel) mutable {
-        channel.queueRead(std::move(read));
-    });
+    onChannel([read = SocketChannel::Read { std::move(delimiter), maxLength, timeout, tag }](
+                  SocketChannel& channel) mutable { channel.queueRead(std::move(read)); });
 }
 
 void SocketStream::readDataToLength(std::size_t length, double timeout, long tag)

@@ -1,10 +1,13 @@
+#include "kit/net/SocketStream.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
-#include "kit/net/SocketStream.h"
+#include "kit/testing/HangingNameLookup.h"
 #include "kit/testing/LocalTcpServer.h"
 #include "kit/testing/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using kit::SocketStream;
 
@@ -64,7 +67,8 @@ using Events = std::vector<std::string>;
 
 TEST_F(SocketStreamTest, roundTripReadsAcrossSplitPacketsInOrder)
 {
-    connect(server, [&] { stream->readDataToData("\r\n\r\n", -1, kHandshakeTag); }); // Queued before the connection is up.
+    connect(server,
+        [&] { stream->readDataToData("\r\n\r\n", -1, 64, kHandshakeTag); }); // Queued before the connection is up.
     stream->writeData("GET /live?user=7\n\n", -1, 9);
     stream->readDataToLength(4, -1, kLengthTag);
     stream->readDataToLength(0, -1, 99); // Queues nothing.
@@ -144,4 +148,57 @@ TEST_F(SocketStreamTest, aReadTimeOutEndsTheConnection)
     stream->readDataToLength(4, 0.1, kLengthTag);
     ASSERT_TRUE(waitForEvents(2));
     EXPECT_EQ(recorder->events.back(), "disconnected " + std::to_string(int(kit::SocketErrorCode::ReadTimeout)));
+}
+
+// A delimiter read takes at most its cap, the delimiter included; a peer that goes past it without
+// the delimiter, as a host streaming an endless reply would, is dropped.
+TEST_F(SocketStreamTest, aDelimiterReadPastItsCapEndsTheConnection)
+{
+    struct Case {
+        std::size_t cap;
+        std::string bytes;
+        std::string lastEvent;
+    };
+    const std::string maxedOut = "disconnected " + std::to_string(int(kit::SocketErrorCode::ReadMaxedOut));
+    const Case cases[] = {
+        { 10, "101 OK\r\n\r\ntail", "read 1 101 OK\r\n\r\n" }, // Exactly the cap.
+        { 9, "101 OK\r\n\r\ntail", maxedOut },
+        { 8 * 1024, std::string(1024 * 1024, 'x'), maxedOut },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cap);
+        connect(server, [&] { stream->readDataToData("\r\n\r\n", -1, c.cap, kHandshakeTag); });
+        auto events = recorder->events.size();
+        server.send(c.bytes);
+        ASSERT_TRUE(waitForEvents(events + 1));
+        EXPECT_EQ(recorder->events.back(), c.lastEvent);
+    }
+}
+
+// A lookup stuck on a flaky network is no reason to freeze the caller: neither ending a connection
+// nor dropping the stream waits for it, its late answer reaches nothing, and the threads end on
+// their own once it returns.
+TEST_F(SocketStreamTest, noTeardownWaitsForANameLookupThatHangs)
+{
+    kit::testing::HangingNameLookup lookup({ "chat.test" });
+    const std::function<void()> teardowns[] = {
+        [&] { stream->disconnect(); },
+        [&] { stream.reset(); },
+    };
+    std::size_t blocked = 0;
+    for (const auto& teardown : teardowns) {
+        if (!stream)
+            stream = SocketStream::create(recorder);
+        ASSERT_FALSE(stream->connectToHost("chat.test", server.port()).isError());
+        ASSERT_TRUE(lookup.awaitBlocked(++blocked));
+        auto started = std::chrono::steady_clock::now();
+        teardown();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500)) << blocked;
+    }
+    stream.reset();
+    lookup.release();
+    EXPECT_TRUE(waitFor([] { return SocketStream::threadsRunning() == 0; }));
+    letBytesArrive();
+    EXPECT_EQ(recorder->events, (Events { "disconnected" })); // Dropping a stream reports nothing.
+    EXPECT_EQ(server.acceptedCount(), 0u);
 }
