@@ -103,8 +103,12 @@ void IMChatSocket::connectServer(const std::string& host, std::uint16_t port)
         m_autoRefreshTimer->invalidate();
     releaseSocket();
     m_socket = kit::SocketStream::create(sharedSelf<IMChatSocket>());
-    if (auto refused = m_socket->connectToHost(host, port); refused.isError())
+    if (auto refused = m_socket->connectToHost(host, port); refused.isError()) {
         kit::log::warning("chat link: cannot connect: " + refused.error().message);
+        return;
+    }
+    m_isJump = false; // A 14 on an earlier connection says nothing of this one.
+    setNextTimer(kCheckSeconds);
 }
 
 bool IMChatSocket::isConnected() const { return m_socket && m_socket->isConnected(); }

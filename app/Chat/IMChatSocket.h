@@ -19,8 +19,10 @@
 // value; a redirect is followed only to ServiceHosts' chat host or redirect hosts, on the
 // configured chat port (any other is logged and ignored); a frame longer than 1 MiB ends the
 // connection, and a frame of length 0 is skipped like a body that does not parse. A handshake
-// reply longer than 8 KiB ends the connection too. The handshake carries a password digest and
-// never reaches the log. Main thread only.
+// reply longer than 8 KiB ends the connection too. The check is due 240 s after every connection
+// start as well, with no 14 counted from an earlier connection, so that a host that never answers
+// the handshake (or a connection that never comes up) is left like a silent one. The handshake
+// carries a password digest and never reaches the log. Main thread only.
 
 #include "Chat/IMChatSocketDelegate.h"
 
@@ -63,7 +65,8 @@ public:
     // Drops the keep-alive timer and the connection; a connection that was started reports
     // didDisconnect before this returns.
     void stopWork();
-    // Nothing while connected; otherwise starts a new connection (an immediate refusal is ignored).
+    // Nothing while connected; otherwise starts a new connection (an immediate refusal is ignored)
+    // with the keep-alive check due in 240 s.
     void connectServer(const std::string& host, std::uint16_t port);
     bool isConnected() const;
     // Queues one frame; YES means queued. While down: the frame is dropped, the link reconnects, NO.

@@ -9,7 +9,10 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/Reachability.h"
+#include "kit/testing/HangingNameLookup.h"
 #include "kit/testing/LocalTcpServer.h"
+
+#include <chrono>
 
 using namespace zelmora;
 using kit::testing::LocalTcpServer;
@@ -225,9 +228,13 @@ TEST_F(IMChatSocketTest, keepAliveSendsAHeartbeatWhenA14CameAndReconnectsWhenNot
     loop.advance(240); // No answer to that heartbeat: a new connection.
     EXPECT_EQ(recorder->disconnects, 1);
     awaitHandshake(1);
-    loop.advance(1000); // No frame on it yet, so no check either.
-    settle();
-    EXPECT_EQ(server.acceptedCount(), 2u);
+    server.send(kReply + frame(R"({"cmd":14})")); // Answers for this connection only.
+    ASSERT_TRUE(waitFor([&] { return recorder->frames.size() == 4; }));
+    link->startWork();
+    awaitHandshake(2);
+    loop.advance(240); // No frame on the newest connection: its check finds no 14.
+    EXPECT_EQ(recorder->disconnects, 3);
+    awaitHandshake(3);
 }
 
 TEST_F(IMChatSocketTest, theFirstFrameAfterTheTenthStartResetsTheCountAndWaits600Seconds)
@@ -377,4 +384,72 @@ TEST_F(IMChatSocketTest, stopWorkReportsTheDisconnectBeforeItReturns)
     loop.advance(1000); // The check went with the connection.
     EXPECT_EQ(recorder->disconnects, 1);
     EXPECT_EQ(server.acceptedCount(), 1u);
+}
+
+// A host that takes the connection but never ends its handshake reply, streaming or silent, must
+// neither fill memory nor hold the link: the reply is capped, and the check that frames restart is
+// due from the connection's start.
+TEST_F(IMChatSocketTest, aHandshakeReplyThatNeverEndsIsLeft)
+{
+    struct Case {
+        const char* name;
+        std::string reply;
+        int disconnectsBeforeTheCheck;
+    };
+    const Case cases[] = {
+        { "streams without the blank line", std::string(64 * 1024, 'x'), 1 },
+        { "a reply of exactly the cap", std::string(IMChatSocket::kMaxHandshakeReply - 4, 'x') + "\r\n\r\n", 0 },
+        { "answers nothing", "", 0 },
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        recorder->disconnects = 0;
+        link->startWork();
+        awaitHandshake(2 * i);
+        server.send(cases[i].reply);
+        EXPECT_TRUE(waitFor([&] { return recorder->disconnects == cases[i].disconnectsBeforeTheCheck; }));
+        settle();
+        EXPECT_EQ(recorder->disconnects, cases[i].disconnectsBeforeTheCheck);
+        loop.advance(IMChatSocket::kCheckSeconds - 1);
+        EXPECT_EQ(server.acceptedCount(), 2 * i + 1);
+        loop.advance(1);
+        awaitHandshake(2 * i + 1);
+        EXPECT_EQ(recorder->disconnects, 1);
+        link->stopWork();
+    }
+}
+
+// On a flaky network a name lookup can hang for the resolver's whole time-out; nothing the hub, the
+// network watcher or the screens do to the link may wait for it.
+TEST_F(IMChatSocketTest, nothingWaitsForAChatHostLookupThatHangs)
+{
+    kit::testing::HangingNameLookup lookup({ "hang.test" });
+    ServiceHosts hosts = ServiceHosts::shared();
+    hosts.chatHost = "hang.test";
+    ServiceHosts::setShared(hosts);
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+        std::size_t lookupsStarted;
+    };
+    const Case cases[] = {
+        { "stopWork", [&] { link->stopWork(); }, 0 },
+        { "startWork again", [&] { link->startWork(); }, 1 },
+        { "send while down", [&] { EXPECT_FALSE(link->sendMessage(R"({"cmd":61})")); }, 1 },
+        { "keep-alive check", [&] { loop.advance(IMChatSocket::kCheckSeconds); }, 1 },
+        { "link released", [&] { link.reset(); }, 0 },
+    };
+    std::size_t lookups = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        link->startWork();
+        ASSERT_TRUE(lookup.awaitBlocked(++lookups));
+        auto started = std::chrono::steady_clock::now();
+        c.action();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+        lookups += c.lookupsStarted;
+    }
+    lookup.release();
+    EXPECT_TRUE(waitFor([] { return kit::SocketStream::threadsRunning() == 0; }));
+    EXPECT_EQ(server.acceptedCount(), 0u);
 }
