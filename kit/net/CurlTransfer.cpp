@@ -30,6 +30,8 @@ UrlErrorCode urlErrorCodeOf(CURLcode code)
     case CURLE_PARTIAL_FILE: return UrlErrorCode::NetworkConnectionLost;
     case CURLE_TOO_MANY_REDIRECTS: return UrlErrorCode::HttpTooManyRedirects;
     case CURLE_WEIRD_SERVER_REPLY: return UrlErrorCode::BadServerResponse;
+    case CURLE_FILESIZE_EXCEEDED:
+        return UrlErrorCode::DataLengthExceedsMaximum;
     case CURLE_SSL_CONNECT_ERROR: return UrlErrorCode::SecureConnectionFailed;
     case CURLE_PEER_FAILED_VERIFICATION: return UrlErrorCode::ServerCertificateUntrusted;
     default: return UrlErrorCode::Unknown;
@@ -103,6 +105,7 @@ Status CurlTransfer::prepare()
     m_bodyOffset = 0;
     m_status = 0;
     m_redirecting = false;
+    m_hopBodyBytes = 0;
     m_responseHeaders = {};
     curl_easy_setopt(m_easy, CURLOPT_URL, m_url.absoluteString().c_str());
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
@@ -112,6 +115,8 @@ Status CurlTransfer::prepare()
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_request.timeoutInterval * 1000));
+    // A length announced past the cap fails before a byte of the body is read.
+    curl_easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_request.maximumReplyBytes));
     setMethodAndBody();
     KIT_TRY(setHeaders());
     touch();
@@ -219,10 +224,20 @@ size_t CurlTransfer::onWrite(char* data, size_t size, size_t count, void* self)
     auto* transfer = static_cast<CurlTransfer*>(self);
     return guarded([&] {
         transfer->touch();
+        if (!transfer->acceptBody(size * count))
+            return size_t { 0 }; // Curl aborts the transfer.
         if (!transfer->m_redirecting && size * count > 0)
             transfer->m_sink.didReceiveData(std::string(data, size * count));
         return size * count;
     }, 0);
+}
+
+// A reply without a length (or with a false one) is counted as it comes.
+bool CurlTransfer::acceptBody(std::size_t bytes)
+{
+    m_hopBodyBytes += bytes;
+    m_tooLarge = m_hopBodyBytes > m_request.maximumReplyBytes;
+    return !m_tooLarge;
 }
 
 size_t CurlTransfer::onRead(char* data, size_t size, size_t count, void* self)
@@ -252,7 +267,10 @@ int CurlTransfer::onSeek(void* self, curl_off_t offset, int origin)
 CurlTransfer::Next CurlTransfer::complete(CURLcode code)
 {
     if (code != CURLE_OK) {
-        auto urlCode = urlErrorCodeOf(code);
+        auto urlCode = m_tooLarge ? UrlErrorCode::DataLengthExceedsMaximum : urlErrorCodeOf(code);
+        if (urlCode == UrlErrorCode::DataLengthExceedsMaximum)
+            log::warning("http: a reply from " + m_url.host() + " passed its cap of "
+                + std::to_string(m_request.maximumReplyBytes) + " bytes; the request failed");
         if (urlCode == UrlErrorCode::Unknown)
             log::warning(std::string("curl: ") + curl_easy_strerror(code));
         m_error = makeUrlError(urlCode);
@@ -302,8 +320,19 @@ void CurlTransfer::ensureResponse()
 
 CurlTransfer::Clock::time_point CurlTransfer::deadline() const
 {
-    auto interval = std::chrono::duration<double>(m_request.timeoutInterval > 0 ? m_request.timeoutInterval : 1e9);
-    return m_lastActivity + std::chrono::duration_cast<Clock::duration>(interval);
+    auto after = [](Clock::time_point from, double seconds) {
+        auto interval = std::chrono::duration<double>(seconds > 0 ? seconds : 1e9);
+        return from + std::chrono::duration_cast<Clock::duration>(interval);
+    };
+    return std::min(after(m_lastActivity, m_request.timeoutInterval), after(m_started, m_request.totalTimeoutInterval));
+}
+
+std::optional<double> CurlTransfer::secondsLeft() const
+{
+    if (m_request.totalTimeoutInterval <= 0)
+        return std::nullopt;
+    std::chrono::duration<double> spent = Clock::now() - m_started;
+    return std::max(0.0, m_request.totalTimeoutInterval - spent.count());
 }
 
 } // namespace kit

@@ -11,7 +11,9 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kit {
@@ -47,8 +49,11 @@ public:
     Next complete(CURLcode code);
     const Error& error() const { return m_error; }
 
-    // Idle time-out: no byte moved for the request's time-out interval.
+    // The earlier of the idle time-out (no byte moved for the request's time-out interval) and the
+    // end of the time the whole request may take.
     Clock::time_point deadline() const;
+    // Seconds left of the time the whole request may take; none when it has no such limit.
+    std::optional<double> secondsLeft() const;
 
 private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
@@ -63,6 +68,7 @@ private:
     bool isFollowableRedirect() const;
     Status moveToRedirectTarget();
     void touch() { m_lastActivity = Clock::now(); }
+    bool acceptBody(std::size_t bytes);
 
     UrlRequest m_request;
     bool m_hasUrl;
@@ -76,6 +82,9 @@ private:
     bool m_redirecting = false;
     bool m_responseDelivered = false;
     int m_redirects = 0;
+    std::uint64_t m_hopBodyBytes = 0;
+    bool m_tooLarge = false; // The reply passed the request's cap and the transfer was aborted for it.
+    Clock::time_point m_started = Clock::now();
     Clock::time_point m_lastActivity;
     Error m_error;
 };

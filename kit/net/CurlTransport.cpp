@@ -428,6 +428,8 @@ Result<UrlReply> CurlTransport::sendSynchronously(const UrlRequest& request)
         // Without the multi loop's idle watch, curl's low-speed limit stands in for it (whole seconds).
         curl_easy_setopt(transfer.handle(), CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(transfer.handle(), CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(request.timeoutInterval)));
+        if (auto left = transfer.secondsLeft())
+            curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(*left * 1000)));
         switch (transfer.complete(curl_easy_perform(transfer.handle()))) {
         case CurlTransfer::Next::FollowRedirect:
             continue;

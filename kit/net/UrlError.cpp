@@ -16,6 +16,8 @@ const char* describeUrlError(UrlErrorCode code)
     case UrlErrorCode::ResourceUnavailable: return "The requested resource couldn't be retrieved.";
     case UrlErrorCode::NotConnectedToInternet: return "The Internet connection appears to be offline.";
     case UrlErrorCode::BadServerResponse: return "The server returned an invalid response.";
+    case UrlErrorCode::DataLengthExceedsMaximum:
+        return "The server's reply is larger than this request accepts.";
     case UrlErrorCode::SecureConnectionFailed:
         return "An SSL error has occurred and a secure connection to the server cannot be made.";
     case UrlErrorCode::ServerCertificateUntrusted: return "The certificate for this server is invalid.";

@@ -19,6 +19,7 @@ enum class UrlErrorCode : int {
     ResourceUnavailable = -1008,
     NotConnectedToInternet = -1009,
     BadServerResponse = -1011,
+    DataLengthExceedsMaximum = -1103,
     SecureConnectionFailed = -1200,
     ServerCertificateUntrusted = -1202,
 };

@@ -6,6 +6,7 @@
 #include "kit/net/HttpHeaders.h"
 #include "kit/net/Url.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,8 @@ namespace kit {
 
 struct UrlRequest {
     static constexpr double kDefaultTimeoutInterval = 60;
+    static constexpr double kDefaultTotalTimeoutInterval = 600;
+    static constexpr std::uint64_t kDefaultMaximumReplyBytes = 8u << 20;
 
     UrlRequest() = default;
     explicit UrlRequest(std::optional<Url> requestUrl, std::string method = "GET",
@@ -29,6 +32,12 @@ struct UrlRequest {
     std::string body;
     // Seconds without any progress (connecting, sending or receiving) before the request fails.
     double timeoutInterval = kDefaultTimeoutInterval;
+    // Seconds the whole request may take, redirects included, however steadily its bytes move:
+    // a reply that trickles in is never idle. Zero or less: no such limit.
+    double totalTimeoutInterval = kDefaultTotalTimeoutInterval;
+    // The most body bytes a reply (each hop of it) may bring; the request fails, with
+    // DataLengthExceedsMaximum, as soon as it announces or sends more, before the rest is read.
+    std::uint64_t maximumReplyBytes = kDefaultMaximumReplyBytes;
     bool followsRedirects = true;
     // Cookies of the shared store are sent, and Set-Cookie replies stored.
     bool handlesCookies = true;

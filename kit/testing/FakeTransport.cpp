@@ -96,6 +96,7 @@ private:
     FakeRequest record(const UrlRequest& request);
     FakeReply replyFor(const FakeRequest& request);
     static std::optional<UrlErrorCode> outcomeError(const UrlRequest& request, const FakeReply& reply);
+    static double timeLimit(const UrlRequest& request);
     void schedule(TaskId id, const UrlRequest& request, FakeReply reply);
     void scheduleUpload(TaskId id, const std::string& body);
     void scheduleReply(TaskId id, const UrlRequest& request, FakeReply reply);
@@ -145,9 +146,21 @@ std::optional<UrlErrorCode> FakeTransport::Backend::outcomeError(const UrlReques
         return UrlErrorCode::BadUrl;
     if (!request.url->isHttp())
         return UrlErrorCode::UnsupportedUrl;
-    if (request.timeoutInterval > 0 && reply.delay >= request.timeoutInterval)
+    if (auto limit = timeLimit(request); limit > 0 && reply.delay >= limit)
         return UrlErrorCode::TimedOut;
+    if (!reply.error && reply.body.size() > request.maximumReplyBytes)
+        return UrlErrorCode::DataLengthExceedsMaximum;
     return reply.error;
+}
+
+// The request's idle time-out, or the time its whole transfer may take when that is shorter: a
+// scripted reply does not trickle, so both count from the start.
+double FakeTransport::Backend::timeLimit(const UrlRequest& request)
+{
+    double limit = request.timeoutInterval;
+    if (request.totalTimeoutInterval > 0 && (limit <= 0 || request.totalTimeoutInterval < limit))
+        limit = request.totalTimeoutInterval;
+    return limit;
 }
 
 UrlTransport::TaskId FakeTransport::Backend::start(UrlRequest request, std::shared_ptr<UrlTransportClient> client)
@@ -162,7 +175,7 @@ UrlTransport::TaskId FakeTransport::Backend::start(UrlRequest request, std::shar
 void FakeTransport::Backend::schedule(TaskId id, const UrlRequest& request, FakeReply reply)
 {
     if (auto error = outcomeError(request, reply)) {
-        double delay = *error == UrlErrorCode::TimedOut ? request.timeoutInterval : reply.delay;
+        double delay = *error == UrlErrorCode::TimedOut ? timeLimit(request) : reply.delay;
         post(id, delay, [error = makeUrlError(*error)](UrlTransportClient& client) { client.transportDidFail(error); }, true);
         return;
     }

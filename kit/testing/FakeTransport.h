@@ -10,8 +10,9 @@
 //     EXPECT_EQ(fake.lastRequest().body, "name=a&password=...");
 //
 // Replies for one method and path are used in the order they were scripted; the last one keeps
-// answering until another is scripted for them. A request no script matches goes to the responder function when one is set, else
-// gets an empty 404. A reply delayed beyond the request's time-out fails with a time-out instead.
+// answering until another is scripted for them. A request no script matches goes to the responder function when one is
+// set, else gets an empty 404. A reply delayed beyond the request's time-out (or the time its whole transfer may take)
+// fails with a time-out instead, and a body larger than the request accepts fails with DataLengthExceedsMaximum.
 
 #include "kit/net/HttpHeaders.h"
 #include "kit/net/UrlError.h"

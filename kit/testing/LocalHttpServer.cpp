@@ -152,7 +152,31 @@ void LocalHttpServer::handle(const httplib::Request& request, httplib::Response&
         response.headers.emplace(name, value);
     if (!keepAlive)
         response.set_header("Connection", "close");
+    if (reply.repeats > 1)
+        return streamBody(reply, response);
     response.set_content(reply.body, reply.contentType.c_str());
+}
+
+void LocalHttpServer::streamBody(const HttpServerReply& reply, httplib::Response& response)
+{
+    auto sent = std::make_shared<std::size_t>(0);
+    response.set_chunked_content_provider(reply.contentType,
+        [this, sent, body = reply.body, repeats = reply.repeats, pause = reply.pauseSeconds](std::size_t,
+            httplib::DataSink& sink) {
+            if (*sent > 0)
+                waitBeforeAnswering(pause);
+            bool stopped = false;
+            {
+                std::lock_guard lock(m_mutex);
+                stopped = m_stopped;
+            }
+            if (stopped || *sent == repeats) {
+                sink.done();
+                return true;
+            }
+            ++*sent;
+            return sink.write(body.data(), body.size());
+        });
 }
 
 void LocalHttpServer::waitBeforeAnswering(double seconds)

@@ -36,6 +36,11 @@ struct HttpServerReply {
     std::string body;
     std::string contentType = "application/json";
     double delaySeconds = 0; // Real time the server waits before answering.
+    // More than one: the body is sent that many times over, without a length (chunked), with
+    // `pauseSeconds` of real time between two sends; a reply that seems endless, or one that
+    // trickles in. Sending stops early when the client goes away or the server stops.
+    std::size_t repeats = 1;
+    double pauseSeconds = 0;
 };
 
 struct LoggedHttpRequest {
@@ -86,6 +91,7 @@ private:
     LoggedHttpRequest logged(const httplib::Request& request) const;
     HttpServerReply replyFor(const LoggedHttpRequest& request) const;
     void waitBeforeAnswering(double seconds);
+    void streamBody(const HttpServerReply& reply, httplib::Response& response);
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

@@ -4,6 +4,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/CookieStore.h"
 #include "kit/net/UrlConnection.h"
+#include "kit/net/UrlError.h"
 #include "kit/testing/LocalHttpServer.h"
 #include "kit/testing/TestSupport.h"
 
@@ -263,4 +264,68 @@ TEST_F(CurlConnectionTest, aRequestAfterAnotherCarriesNothingOfIt)
         for (const char* name : { "X-Trace", "Cookie", "Content-Type", "Content-Length", "Expect" })
             EXPECT_FALSE(logged[i].headers.contains(name)) << logged[i].method << " " << name;
     }
+}
+
+// Whether the reply announces its length or streams without one, past the request's cap it stops
+// with its own error instead of being read whole; the asynchronous and the synchronous variant alike.
+TEST_F(CurlConnectionTest, aReplyPastItsCapFailsBeforeItIsReadWhole)
+{
+    auto endless = HttpServerReply::json(std::string(64 * 1024, ' '));
+    endless.repeats = 4096; // 256 MiB: far more than any cap, yet a bound should the cap fail.
+    struct Case {
+        const char* path;
+        HttpServerReply reply;
+        bool fails;
+    };
+    const std::uint64_t cap = 256 * 1024;
+    const Case cases[] = {
+        { "/exact", HttpServerReply::json(std::string(cap, ' ')), false },
+        { "/announced", HttpServerReply::json(std::string(cap + 1, ' ')), true },
+        { "/endless", endless, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.respond("GET", c.path, c.reply);
+        auto capped = request(c.path);
+        capped.maximumReplyBytes = cap;
+        auto recorder = load(capped);
+        ASSERT_TRUE(runUntilDone(*recorder));
+        kit::Result<kit::UrlReply> reply = kit::makeError("not run");
+        std::thread worker([&] { reply = UrlConnection::sendSynchronousRequest(capped); });
+        worker.join();
+        if (!c.fails) {
+            EXPECT_EQ(recorder->events.back(), "finish");
+            EXPECT_EQ(recorder->body.size(), cap);
+            EXPECT_FALSE(reply.isError());
+            continue;
+        }
+        EXPECT_EQ(recorder->events.back(), "fail");
+        EXPECT_EQ(recorder->error.code, int(kit::UrlErrorCode::DataLengthExceedsMaximum));
+        EXPECT_LE(recorder->body.size(), cap);
+        ASSERT_TRUE(reply.isError());
+        EXPECT_EQ(reply.error().code, int(kit::UrlErrorCode::DataLengthExceedsMaximum));
+    }
+}
+
+// A reply that trickles in is never idle, so only the time the whole request may take ends it.
+TEST_F(CurlConnectionTest, aTricklingReplyIsCutByTheTotalTimeLimit)
+{
+    auto trickle = HttpServerReply::json("{");
+    trickle.repeats = 100;
+    trickle.pauseSeconds = 0.05; // 5 s in all, a byte every 50 ms.
+    server.respond("GET", "/trickle", trickle);
+    auto slow = request("/trickle", "GET", 1);
+    slow.totalTimeoutInterval = 0.5;
+    auto started = std::chrono::steady_clock::now();
+    auto recorder = load(slow);
+    ASSERT_TRUE(runUntilDone(*recorder));
+    kit::Result<kit::UrlReply> reply = kit::makeError("not run");
+    std::thread worker([&] { reply = UrlConnection::sendSynchronousRequest(slow); });
+    worker.join();
+
+    EXPECT_EQ(recorder->events.back(), "fail");
+    EXPECT_EQ(recorder->error.code, int(kit::UrlErrorCode::TimedOut));
+    ASSERT_TRUE(reply.isError());
+    EXPECT_EQ(reply.error().code, int(kit::UrlErrorCode::TimedOut));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
 }
