@@ -569,6 +569,7 @@ void AssistManager::downEmPackZip(const std::string& url, const std::string& emP
     auto download = FileDownload::create(url, kit::Value(), kit::Value(emPackId),
         std::weak_ptr<TFHttpAsyncActionDelegate>(sharedSelf<AssistManager>()));
     download->setMustGet(true);
+    download->setReplyKind(RequestLimits::Kind::Pack);
     // Counted before it starts, so that an end reported at once is counted too. A refused add is
     // the same pack still on its way, whose archive answers for both.
     bool counted = m_packsFetching.insert(emPackId).second;

@@ -23,6 +23,7 @@ std::shared_ptr<FileDownload> ChatRequest::downloadAction(kit::Value dataObject,
     std::weak_ptr<TFHttpAsyncActionDelegate> delegate) const
 {
     auto action = FileDownload::create(url, fields, std::move(dataObject), std::move(delegate));
+    action->setReplyKind(RequestLimits::Kind::Picture);
     action->setTag(catalog);
     return action;
 }

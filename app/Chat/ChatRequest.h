@@ -29,7 +29,7 @@ struct ChatRequest {
     // The form with `files` ({field: path}, or null for none), tagged with the catalog.
     std::shared_ptr<TFHttpAsyncAction> formAction(kit::Value files,
         std::weak_ptr<TFHttpAsyncActionDelegate> delegate) const;
-    // The form's answer saved as a file; `dataObject` travels with the action.
+    // The form's answer saved as a file, with a picture's limits; `dataObject` travels with the action.
     std::shared_ptr<FileDownload> downloadAction(kit::Value dataObject,
         std::weak_ptr<TFHttpAsyncActionDelegate> delegate) const;
 };

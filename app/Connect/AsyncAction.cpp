@@ -1,9 +1,11 @@
 #include "Connect/AsyncAction.h"
 
 #include "Connect/RefreshTokenAsyncAction.h"
+#include "Connect/RequestLimits.h"
 #include "Connect/TMutableURLRequest.h"
 #include "Extends/NSDictionary+Additions.h"
 
+#include "kit/net/UrlError.h"
 #include "kit/net/UrlEscaping.h"
 
 namespace zelmora {
@@ -77,6 +79,7 @@ void AsyncAction::observeTokenStatus()
 void AsyncAction::startConnection(kit::UrlRequest request)
 {
     m_receivedData.clear();
+    limitRequest(request);
     setUrlConnection(kit::UrlConnection::create(std::move(request), sharedSelf<AsyncAction>()));
 }
 
@@ -126,8 +129,18 @@ void AsyncAction::processRefrshToken(const kit::Notification& notification)
 
 void AsyncAction::connectionDidReceiveData(kit::UrlConnection& connection, std::string_view data)
 {
-    if (isCurrentConnection(connection))
-        m_receivedData.append(data);
+    if (!isCurrentConnection(connection))
+        return;
+    if (m_receivedData.size() + data.size() > RequestLimits::of(RequestLimits::Kind::Json).replyBytes)
+        return refuseReply(connection, kit::makeUrlError(kit::UrlErrorCode::DataLengthExceedsMaximum));
+    m_receivedData.append(data);
+}
+
+void AsyncAction::refuseReply(kit::UrlConnection& connection, const kit::Error& error)
+{
+    auto keepAlive = sharedSelf<AsyncAction>(); // The cancelled connection lets go of this action.
+    connection.cancel();
+    connectionDidFailWithError(connection, error);
 }
 
 } // namespace zelmora

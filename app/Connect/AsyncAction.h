@@ -8,6 +8,11 @@
 //
 // Ownership: a queue holds its actions; a running connection holds its action until it has
 // finished, failed or been cancelled; delegates are held weakly. A stopped action delivers nothing.
+//
+// Limits: the request builders give each request the limits of its kind (RequestLimits), and a
+// download widens them to its own in limitRequest(). Whatever the request's cap, the part of a
+// reply kept in memory is read as JSON and stays within the JSON cap: past it the connection is
+// cancelled and the action fails as for a network error (DataLengthExceedsMaximum).
 
 #include "Connect/RefreshTokenDelegate.h"
 
@@ -54,8 +59,11 @@ protected:
 
     // Wiring that needs a shared self; every create() calls it.
     void observeTokenStatus();
-    // A fresh buffer and a new connection carrying `request`; a previous connection is cancelled.
+    // A fresh buffer and a new connection carrying `request`, limited by limitRequest(); a previous
+    // connection is cancelled.
     void startConnection(kit::UrlRequest request);
+    // Downloads put their kind's limits on the request the builder made; others keep the builder's.
+    virtual void limitRequest(kit::UrlRequest&) const { }
     // Callbacks of a connection that is no longer this action's are ignored.
     bool isCurrentConnection(const kit::UrlConnection& connection) const;
     // The body received, with the connection and buffer cleared.
@@ -70,7 +78,10 @@ protected:
     virtual void reStartAction() = 0;
     void refreshTokenSucess() override { reStartAction(); }
 
+    // Keeps the bytes in memory, within the JSON cap.
     void connectionDidReceiveData(kit::UrlConnection& connection, std::string_view data) override;
+    // Cancels the connection and reports it failed, as a network error, through the subclass.
+    void refuseReply(kit::UrlConnection& connection, const kit::Error& error);
 
     std::string m_receivedData;
 

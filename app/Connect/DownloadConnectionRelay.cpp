@@ -1,5 +1,7 @@
 #include "Connect/DownloadConnectionRelay.h"
 
+#include "Connect/RequestLimits.h"
+
 namespace zelmora {
 
 DownloadConnectionRelay::DownloadConnectionRelay(std::weak_ptr<kit::UrlConnectionDelegate> target)
@@ -10,7 +12,9 @@ DownloadConnectionRelay::DownloadConnectionRelay(std::weak_ptr<kit::UrlConnectio
 std::shared_ptr<kit::UrlConnection> DownloadConnectionRelay::start(const kit::Url& url,
     std::weak_ptr<kit::UrlConnectionDelegate> target)
 {
-    return kit::UrlConnection::create(kit::UrlRequest(url), std::make_shared<DownloadConnectionRelay>(std::move(target)));
+    kit::UrlRequest request(url);
+    RequestLimits::of(RequestLimits::Kind::Picture).applyTo(request);
+    return kit::UrlConnection::create(std::move(request), std::make_shared<DownloadConnectionRelay>(std::move(target)));
 }
 
 void DownloadConnectionRelay::connectionDidReceiveResponse(kit::UrlConnection& connection, const kit::UrlResponse& response)

@@ -65,6 +65,17 @@ void FileDownload::startDownload()
         delegate->tFHttpAsyncActionDidFinishDownloadingWithFilePath(*this, *path);
 }
 
+void FileDownload::stopAction()
+{
+    m_file.reset();
+    TFHttpAsyncAction::stopAction();
+}
+
+void FileDownload::limitRequest(kit::UrlRequest& request) const
+{
+    RequestLimits::of(m_replyKind).applyTo(request);
+}
+
 void FileDownload::connectionDidReceiveResponse(kit::UrlConnection& connection, const kit::UrlResponse& response)
 {
     if (!isCurrentConnection(connection))
@@ -76,28 +87,64 @@ void FileDownload::connectionDidReceiveResponse(kit::UrlConnection& connection, 
         m_downloadType = 1;
     else if (type.find("zip") != std::string::npos)
         m_downloadType = 4;
+    m_file.reset();
+    if (m_downloadType != 0)
+        openFile(connection);
+}
+
+void FileDownload::openFile(kit::UrlConnection& connection)
+{
+    auto path = filePath();
+    auto file = path ? DownloadFile::create(*path)
+                     : kit::Result<std::unique_ptr<DownloadFile>>(kit::makeError("no file name"));
+    if (file.isError())
+        return refuseToStore(connection, file.error().message);
+    m_file = std::move(file.value());
+}
+
+void FileDownload::connectionDidReceiveData(kit::UrlConnection& connection, std::string_view data)
+{
+    if (!isCurrentConnection(connection))
+        return;
+    if (!m_file)
+        return TFHttpAsyncAction::connectionDidReceiveData(connection, data);
+    if (auto written = m_file->append(data); written.isError())
+        refuseToStore(connection, written.error().message);
 }
 
 void FileDownload::connectionDidFinishLoading(kit::UrlConnection& connection)
 {
     if (!isCurrentConnection(connection))
         return;
+    auto file = std::move(m_file);
     std::string body = takeReceivedData();
-    if (body.empty() || m_downloadType == 0)
+    if (!file || file->size() == 0)
         return dealWithReturnedJsonData(body);
-    storeFile(body);
+    storeFile(std::move(file));
 }
 
-void FileDownload::storeFile(std::string_view bytes)
+void FileDownload::connectionDidFailWithError(kit::UrlConnection& connection, const kit::Error& error)
 {
-    auto path = filePath();
-    auto written = path ? kit::FileManager::writeFileAtomically(*path, bytes) : kit::Status(kit::makeError("no file name"));
-    if (written.isError()) {
-        kit::log::warning("download: the file could not be stored: " + written.error().message);
+    if (isCurrentConnection(connection))
+        m_file.reset();
+    TFHttpAsyncAction::connectionDidFailWithError(connection, error);
+}
+
+void FileDownload::storeFile(std::unique_ptr<DownloadFile> file)
+{
+    if (auto committed = file->commit(); committed.isError()) {
+        kit::log::warning("download: the file could not be stored: " + committed.error().message);
         return doHttpActionFailed(kit::localized("download_save_err"));
     }
     if (auto delegate = this->delegate())
-        delegate->tFHttpAsyncActionDidFinishDownloadingWithFilePath(*this, *path);
+        delegate->tFHttpAsyncActionDidFinishDownloadingWithFilePath(*this, file->destination());
+}
+
+void FileDownload::refuseToStore(kit::UrlConnection& connection, const std::string& why)
+{
+    kit::log::warning("download: the file could not be stored: " + why);
+    m_file.reset();
+    refuseReply(connection, kit::makeError(kit::localized("download_save_err")));
 }
 
 } // namespace zelmora

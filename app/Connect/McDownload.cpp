@@ -1,6 +1,7 @@
 #include "Connect/McDownload.h"
 
 #include "Common/ZelmoraLocalData.h"
+#include "Connect/RequestLimits.h"
 #include "Extends/NSDictionary+Additions.h"
 
 #include "kit/foundation/FileManager.h"
@@ -59,6 +60,11 @@ void McDownload::start()
     kit::UrlRequest request(m_url);
     request.headers.set("Range", kit::format("bytes=%llu-", static_cast<unsigned long long>(m_offset)));
     startConnection(std::move(request));
+}
+
+void McDownload::limitRequest(kit::UrlRequest& request) const
+{
+    RequestLimits::of(RequestLimits::Kind::VoiceClip).applyTo(request);
 }
 
 // The name comes from the URL, which the service chose: it must stay a plain name in the folder.

@@ -63,6 +63,7 @@ private:
     void finishDownload();
     void dropBytesOfThisReply();
 
+    void limitRequest(kit::UrlRequest& request) const override;
     void reStartAction() override { start(); }
     void refreshTokenFailed(const std::string& err) override { fail(err); }
     void fail(const std::string& err);

@@ -1,6 +1,7 @@
 #include "Connect/TMutableURLRequest.h"
 
 #include "Connect/NSURL+MQAdditions.h"
+#include "Connect/RequestLimits.h"
 
 #include "kit/foundation/Digest.h"
 #include "kit/foundation/FileManager.h"
@@ -48,9 +49,10 @@ public:
         addDelimiter();
     }
 
-    kit::UrlRequest request(std::optional<kit::Url> url) &&
+    kit::UrlRequest request(std::optional<kit::Url> url, RequestLimits::Kind kind) &&
     {
         kit::UrlRequest request(std::move(url), "POST", TMutableURLRequest::kPostTimeout);
+        RequestLimits::of(kind).applyTo(request);
         request.headers.set("Content-Type", "multipart/form-data; boundary=" + m_boundary);
         request.headers.set("Content-Length", std::to_string(m_body.size()));
         request.body = std::move(m_body);
@@ -78,12 +80,15 @@ kit::UrlRequest TMutableURLRequest::requestGet(std::string_view url, std::option
     std::string text(url);
     if (queryString)
         text.append("?").append(*queryString);
-    return kit::UrlRequest(smartURLForMyString(text), "GET", kGetTimeout);
+    kit::UrlRequest request(smartURLForMyString(text), "GET", kGetTimeout);
+    RequestLimits::of(RequestLimits::Kind::Json).applyTo(request);
+    return request;
 }
 
 kit::UrlRequest TMutableURLRequest::requestPost(std::string_view url, const std::string& queryString)
 {
     kit::UrlRequest request(smartURLForMyString(url), "POST", kPostTimeout);
+    RequestLimits::of(RequestLimits::Kind::Json).applyTo(request);
     request.headers.set("Content-Type", "application/x-www-form-urlencoded");
     request.body = queryString;
     return request;
@@ -95,7 +100,7 @@ kit::UrlRequest TMutableURLRequest::requestPostWithFile(const kit::Value& files,
     MultipartBody body;
     body.addFields(parseURLQueryString(queryString));
     body.addFiles(files);
-    return std::move(body).request(smartURLForMyString(url));
+    return std::move(body).request(smartURLForMyString(url), RequestLimits::Kind::Upload);
 }
 
 kit::UrlRequest TMutableURLRequest::requestPostWithImage(const kit::ui::Image& image, std::string_view url,
@@ -104,14 +109,14 @@ kit::UrlRequest TMutableURLRequest::requestPostWithImage(const kit::ui::Image& i
     MultipartBody body;
     body.addFields(parseURLQueryString(queryString));
     body.addFile("upload_file", "image.jpg", "image/jpeg", kit::media::ImageEncoder::jpegRepresentation(image, kJpegQuality));
-    return std::move(body).request(smartURLForMyString(url));
+    return std::move(body).request(smartURLForMyString(url), RequestLimits::Kind::Upload);
 }
 
 kit::UrlRequest TMutableURLRequest::requestPost(std::string_view url, const kit::Value& parameters)
 {
     MultipartBody body;
     body.addFields(parameters);
-    return std::move(body).request(kit::Url::parse(url));
+    return std::move(body).request(kit::Url::parse(url), RequestLimits::Kind::Json);
 }
 
 kit::UrlRequest TMutableURLRequest::requestPostWithFile(const kit::Value& files, std::string_view url,
@@ -120,7 +125,7 @@ kit::UrlRequest TMutableURLRequest::requestPostWithFile(const kit::Value& files,
     MultipartBody body;
     body.addFields(parameters);
     body.addFiles(files);
-    return std::move(body).request(kit::Url::parse(url));
+    return std::move(body).request(kit::Url::parse(url), RequestLimits::Kind::Upload);
 }
 
 std::string TMutableURLRequest::textForm(const kit::Value& value)

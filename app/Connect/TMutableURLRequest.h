@@ -7,6 +7,9 @@
 // "Boundary-" and a fresh UUID; the body begins with CRLF; every part is followed by the delimiter
 // line CRLF "--" boundary CRLF; file parts carry their content type in double quotes; and no
 // closing delimiter is written. A file dictionary maps a form field name to a local file path.
+//
+// Each request carries the limits of its kind (RequestLimits): JSON for a GET, a form POST and a
+// multipart POST of fields alone; Upload for a multipart POST with files or a picture.
 
 #include "kit/foundation/Value.h"
 #include "kit/net/UrlRequest.h"

@@ -16,6 +16,8 @@ struct ImageBudget {
     std::uint64_t frames = 1000;
     // Every frame together, at 4 bytes a pixel.
     std::uint64_t decodedBytes = 256u << 20;
+    // The encoded file as it comes from the network; a camera photo fits with room to spare.
+    std::uint64_t fileBytes = 16u << 20;
 
     // An error unless a canvas of this size may be decoded `frames` times.
     Status admit(std::uint64_t width, std::uint64_t height, std::uint64_t frameCount = 1) const;

@@ -42,6 +42,8 @@ TEST_F(FileDownloadTest, theContentTypeDecidesBetweenAFileAndJson)
         { "an empty image is not stored", FakeReply::bytes("", "image/png"), "m3", R"(info "m3" null)" },
         { "a key that is no file name fails", FakeReply::bytes("JPEG", "image/jpeg"), "../m4",
             "failed \"../m4\" " + kit::localized("download_save_err") },
+        { "an image in pieces is stored whole", FakeReply::bytes("JPEG IN PIECES", "image/jpeg").inChunksOf(3), "m7",
+            "file \"m7\" " + imagePath("m7.jpg").string() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,6 +55,8 @@ TEST_F(FileDownloadTest, theContentTypeDecidesBetweenAFileAndJson)
         EXPECT_EQ(owner->lines, std::vector<std::string>({ c.expected }));
     }
     EXPECT_EQ(kit::FileManager::readFile(imagePath("m1.jpg")).valueOr(""), "JPEG");
+    EXPECT_EQ(kit::FileManager::readFile(imagePath("m7.jpg")).valueOr(""), "JPEG IN PIECES");
+    EXPECT_EQ(kit::FileManager::listRecursively(imagePath("")).size(), 2u); // No part of a download is left.
     EXPECT_FALSE(kit::FileManager::fileExists(imagePath("m3.jpg")));
     EXPECT_FALSE(kit::FileManager::fileExists(imagePath("../m4.jpg")));
     EXPECT_TRUE(owner->queue.allActions().empty());

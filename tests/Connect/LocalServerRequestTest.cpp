@@ -3,12 +3,15 @@
 
 #include "ConnectTestSupport.h"
 
+#include "Common/ZelmoraLocalData.h"
+#include "Connect/FileDownload.h"
 #include "Connect/ParameterText.h"
 #include "Connect/TUpLoadImageAction.h"
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/FileManager.h"
 #include "kit/media/ImageEncoder.h"
+#include "kit/net/UrlError.h"
 #include "kit/testing/LocalHttpServer.h"
 
 #include <cstdlib>
@@ -107,6 +110,41 @@ TEST_F(LocalServerRequestTest, anImageUploadArrivesWholeWithProgressUpToTheTotal
     ASSERT_FALSE(owner->sent.empty());
     EXPECT_EQ(owner->sent.back(), std::make_pair(int32_t(expected.size()), int32_t(expected.size())));
     EXPECT_EQ(owner->lines, std::vector<std::string>({ R"(ok 4 {"retcode":1})" }));
+}
+
+// A host that never ends a reply, as one did on the request sent at every launch, costs a failed
+// request: each kind of reply stops at its own cap, before it is read whole. A pack larger than
+// any reply kept in memory still arrives, streamed to its file.
+TEST_F(LocalServerRequestTest, eachKindOfReplyStopsAtItsOwnCap)
+{
+    auto sent = [](std::string contentType, std::size_t mebibytes) {
+        auto reply = kit::testing::HttpServerReply::json(std::string(1024 * 1024, 'b'));
+        reply.contentType = std::move(contentType);
+        reply.repeats = mebibytes; // No length announced: the cap is met while the bytes arrive.
+        return reply;
+    };
+    server.respond("GET", "/splash.php", sent("application/json", 4096));
+    server.respond("POST", "/photo/get.php", sent("image/jpeg", 17));
+    server.respond("GET", "/emoticon/p1.zip", sent("application/zip", 6));
+    (void)owner->queue.addTAction(THttpAsyncAction::create(api("/splash.php"), "GET", std::nullopt, 1, owner->self()));
+    auto photo = FileDownload::create(api("/photo/get.php"), kit::Value(), "m1", owner->self());
+    photo->setReplyKind(RequestLimits::Kind::Picture);
+    (void)owner->queue.addTFAction(photo);
+    auto pack = FileDownload::create(api("/emoticon/p1.zip"), kit::Value(), "p1", owner->self());
+    pack->setReplyKind(RequestLimits::Kind::Pack);
+    pack->setMustGet(true);
+    (void)owner->queue.addTFAction(pack);
+    runUntilAnswered(3);
+
+    auto tooLarge = kit::describeUrlError(kit::UrlErrorCode::DataLengthExceedsMaximum);
+    auto zip = ZelmoraLocalData::documentDirectoryPathWithName("Zip") / "p1.zip";
+    std::sort(owner->lines.begin(), owner->lines.end());
+    EXPECT_EQ(owner->lines,
+        std::vector<std::string>({ std::string("failed \"m1\" ") + tooLarge, "failed 1 " + std::string(tooLarge),
+            "file \"p1\" " + zip.string() }));
+    EXPECT_EQ(kit::FileManager::fileSize(zip).value_or(0), 6u * 1024 * 1024);
+    auto images = ZelmoraLocalData::getCurrentUserStoreageSubDirectory("Image");
+    EXPECT_TRUE(kit::FileManager::listRecursively(images).empty()); // Neither the picture nor a part of it.
 }
 
 } // namespace

@@ -218,6 +218,10 @@ TEST_F(SpeechControllerTest, onlyAReplyLongerThanTheMagicAndStartingWithItIsACli
     };
     const Case cases[] = {
         { kit::testing::FakeReply::bytes(clipBytes(3), "audio/amr"), "downloaded 700" },
+        { kit::testing::FakeReply::bytes(clipBytes(3), "audio/amr").inChunksOf(4), "downloaded 700" }, // Magic split.
+        { kit::testing::FakeReply::bytes(clipBytes(3) + std::string(1024 * 1024, '\0'), "audio/amr"),
+            std::string("download failed 700 -3 ")
+                + kit::describeUrlError(kit::UrlErrorCode::DataLengthExceedsMaximum) },
         { kit::testing::FakeReply::bytes("#!AMR\n", "audio/amr"), failed },
         { kit::testing::FakeReply::bytes("#!AMR", "audio/amr"), failed },
         { kit::testing::FakeReply::json(R"({"retcode":-1,"error":"gone"})"), failed },
