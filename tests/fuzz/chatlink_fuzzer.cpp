@@ -1,0 +1,136 @@
+// The chat link's bytes as a host sends them: the handshake reply up to its blank line, then frames
+// of a 4-byte length and a JSON body, through the socket's read buffer in packets of varying
+// sizes. However the bytes are cut, the reads must come out as they do from the whole input at
+// once, the handshake reply must stay within its cap, and frame bodies are read as the link reads
+// them.
+//
+// Input: byte 0 picks the handshake cap (0: the link's own), byte 1 seeds the packet sizes, the
+// rest is what the host sends.
+
+#include "Chat/IMChatSocket.h"
+#include "Extends/NSDictionary+Additions.h"
+#include "kit/foundation/Value.h"
+#include "kit/net/SocketReadBuffer.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Outcome = kit::SocketReadBuffer::Outcome;
+constexpr std::string_view kBlankLine = "\r\n\r\n";
+
+// What the link does with the bytes, as a list of events.
+class LinkReader {
+public:
+    explicit LinkReader(std::size_t handshakeCap)
+        : m_handshakeCap(handshakeCap)
+    {
+    }
+
+    // Takes every read the bytes so far complete; false once the link has ended the connection.
+    bool readFrom(kit::SocketReadBuffer& buffer)
+    {
+        while (!m_ended) {
+            std::string data;
+            auto outcome = m_handshaken ? buffer.takeLength(m_wanted, data)
+                                        : buffer.takeToDelimiter(kBlankLine, m_handshakeCap, data);
+            if (outcome == Outcome::TooLong)
+                end("handshake reply past its cap");
+            if (outcome != Outcome::Done)
+                break;
+            completed(data);
+        }
+        return !m_ended;
+    }
+
+    std::vector<std::string> events;
+
+private:
+    void completed(const std::string& data)
+    {
+        if (!m_handshaken) {
+            fuzz::require(data.size() <= m_handshakeCap && data.ends_with(kBlankLine), "a handshake reply is capped");
+            fuzz::require(data.find(kBlankLine) == data.size() - kBlankLine.size(), "the first blank line ends it");
+            m_handshaken = true;
+            events.push_back("reply " + std::to_string(data.size()));
+        } else if (m_readingLength) {
+            lengthRead(data);
+        } else {
+            bodyRead(data);
+        }
+    }
+
+    void lengthRead(const std::string& bytes)
+    {
+        std::uint32_t length = 0;
+        for (unsigned char byte : bytes)
+            length = length << 8 | byte;
+        if (length > zelmora::IMChatSocket::kMaxFrameLength)
+            return end("frame of " + std::to_string(length));
+        if (length > 0) {
+            m_readingLength = false;
+            m_wanted = length;
+        }
+    }
+
+    void bodyRead(const std::string& bytes)
+    {
+        m_readingLength = true;
+        m_wanted = 4;
+        auto frame = kit::parseJson(bytes);
+        if (!frame || !frame->is_object())
+            return events.push_back("skipped " + std::to_string(bytes.size()));
+        int cmd = zelmora::getIntValueForKey(*frame, "cmd", 0);
+        auto host = zelmora::getStringValueForKey(*frame, "data", "");
+        events.push_back("frame " + std::to_string(cmd) + " " + std::to_string(host.size()));
+    }
+
+    void end(const std::string& why)
+    {
+        m_ended = true;
+        events.push_back("ended: " + why);
+    }
+
+    std::size_t m_handshakeCap;
+    bool m_handshaken = false;
+    bool m_readingLength = true;
+    std::size_t m_wanted = 4;
+    bool m_ended = false;
+};
+
+std::vector<std::string> readInPackets(std::string_view bytes, std::size_t cap, std::uint32_t seed)
+{
+    kit::SocketReadBuffer buffer;
+    LinkReader reader(cap);
+    while (!bytes.empty() && reader.readFrom(buffer)) {
+        seed = seed * 1103515245u + 12345u;
+        auto piece = std::min<std::size_t>(bytes.size(), 1 + (seed >> 16) % 97);
+        buffer.append(bytes.substr(0, piece));
+        bytes.remove_prefix(piece);
+    }
+    (void)reader.readFrom(buffer);
+    return reader.events;
+}
+
+std::vector<std::string> readAtOnce(std::string_view bytes, std::size_t cap)
+{
+    kit::SocketReadBuffer buffer;
+    LinkReader reader(cap);
+    buffer.append(bytes);
+    (void)reader.readFrom(buffer);
+    return reader.events;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    std::size_t cap = data[0] == 0 ? zelmora::IMChatSocket::kMaxHandshakeReply : std::size_t { data[0] };
+    auto bytes = fuzz::bytesOf(data + 2, size - 2);
+    fuzz::require(readInPackets(bytes, cap, data[1]) == readAtOnce(bytes, cap), "packets read as the whole input");
+    return 0;
+}
