@@ -182,8 +182,8 @@ TEST_F(SocketStreamTest, noTeardownWaitsForANameLookupThatHangs)
 {
     kit::testing::HangingNameLookup lookup({ "chat.test" });
     const std::function<void()> teardowns[] = {
-        [&] { stream->disconnect(); },
         [&] { stream.reset(); },
+        [&] { stream->disconnect(); },
     };
     std::size_t blocked = 0;
     for (const auto& teardown : teardowns) {
