@@ -1,0 +1,54 @@
+// Mail: the replies of the mail boxes, of the reading screens, of the compose screen and of the
+// recommended members read from JSON text, then what the mail rows and member rows show of them.
+
+#include "Mail/MailHistoryReply.h"
+#include "Mail/MailListReply.h"
+#include "Mail/MailSendRequests.h"
+#include "Mail/RecommendUsersRequests.h"
+#include "Modal/Mail.h"
+#include "Relations/MailPermissionReply.h"
+#include "tests/fuzz/FuzzMembers.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+namespace {
+
+void showRows(const std::vector<std::shared_ptr<zelmora::Mail>>& mails)
+{
+    for (const auto& mail : mails) {
+        (void)mail->height();
+        (void)mail->linkurl();
+    }
+}
+
+void readBoxes(const kit::Value& reply)
+{
+    (void)zelmora::MailCountReply::read(reply);
+    for (uint32_t box : { 0u, 1u, 2u, 3u })
+        showRows(zelmora::MailPageReply::read(reply, box).mails);
+    (void)zelmora::MailReadReply::read(reply);
+}
+
+void readExchanges(const kit::Value& reply)
+{
+    const zelmora::MailHistoryReply::Parties parties { 1000001, "me", "them" };
+    showRows(zelmora::MailHistoryReply::readHistory(reply, parties).mails);
+    showRows(zelmora::MailHistoryReply::readExchange(reply, parties).mails);
+    if (auto correspondent = zelmora::MailProfileReply::read(reply))
+        fuzz::describeMember(*correspondent);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    auto value = kit::parseJson(fuzz::bytesOf(data, size));
+    if (!value)
+        return 0;
+    readBoxes(*value);
+    readExchanges(*value);
+    (void)zelmora::MailSendReply::read(*value);
+    (void)zelmora::MailPermissionReply::read(*value);
+    for (const auto& member : zelmora::RecommendUsersReply::read(*value, 2024, "0229").members)
+        fuzz::describeMember(*member);
+    return 0;
+}
