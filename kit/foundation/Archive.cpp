@@ -1,8 +1,10 @@
 #include "kit/foundation/Archive.h"
 
 #include "kit/foundation/FileManager.h"
+#include "kit/foundation/Log.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace kit {
@@ -48,12 +50,19 @@ bool visitUntil(Tree& root, Visit&& visit)
 
 } // namespace
 
+// No archive is written with a null, so one in a file is damage. Kept, it would make every
+// later write of the document refuse, and its owner could never save a change again.
 std::optional<Value> Archive::read(const std::filesystem::path& path)
 {
     auto bytes = FileManager::readFile(path);
     if (bytes.isError())
         return std::nullopt;
-    return parseJson(bytes.value());
+    auto document = parseJson(bytes.value());
+    if (!document || document->is_null())
+        return std::nullopt;
+    if (auto dropped = removeNulls(*document); dropped > 0)
+        log::warning("archive: dropped " + std::to_string(dropped) + " null values read from " + path.string());
+    return document;
 }
 
 Status Archive::write(const std::filesystem::path& path, const Value& value)

@@ -14,7 +14,8 @@ namespace kit {
 
 class Archive {
 public:
-    // The document in `path`; a missing file or one that does not parse reads as absent.
+    // The document in `path`, without the nulls a damaged file may hold; a missing file, one that
+    // does not parse and one holding only a null read as absent.
     static std::optional<Value> read(const std::filesystem::path& path);
     // Replaces the file atomically. A tree holding a null anywhere cannot be archived (the platform's
     // property lists have no null): the write fails and the old file stays as it was.

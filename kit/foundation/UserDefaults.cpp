@@ -32,10 +32,6 @@ Value& UserDefaults::values() const
         m_file = storePath();
         auto stored = Archive::read(m_file);
         m_values = stored && stored->is_object() ? std::move(*stored) : Value::object();
-        // An older or damaged file may hold nulls, which no save could write back: without this
-        // every later change would fail to reach the disk.
-        if (auto dropped = Archive::removeNulls(*m_values); dropped > 0)
-            log::warning("user defaults: dropped " + std::to_string(dropped) + " null values read from " + m_file.string());
     }
     return *m_values;
 }

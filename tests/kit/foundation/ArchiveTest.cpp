@@ -48,6 +48,22 @@ TEST_F(ArchiveTest, aFileThatDoesNotParseReadsAsAbsent)
     EXPECT_FALSE(Archive::read(file.parent_path())); // A folder is no archive either.
 }
 
+// The nulls of a damaged file once came back with the document, and every write of it after that
+// was refused: its owner could never save a change again.
+TEST_F(ArchiveTest, nullsInAFileAreDroppedSoTheDocumentCanBeWrittenBack)
+{
+    ASSERT_FALSE(
+        kit::FileManager::writeFileAtomically(file, R"({"z":null,"b":[null,1,{"c":null,"d":2}],"a":"1"})").isError());
+    auto document = Archive::read(file);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(*document, Value::parse(R"({"b":[1,{"d":2}],"a":"1"})"));
+    (*document)["a"] = "2";
+    EXPECT_FALSE(Archive::write(file, *document).isError());
+
+    ASSERT_FALSE(kit::FileManager::writeFileAtomically(file, "null").isError());
+    EXPECT_FALSE(Archive::read(file)); // Nothing but a null is no document.
+}
+
 TEST_F(ArchiveTest, aTreeHoldingANullFailsAndKeepsTheOldFile)
 {
     Value old = { { "autologin", "1" } };
