@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zelmora {
 
@@ -31,10 +32,13 @@ std::string joinParts(const std::vector<std::string>& parts)
 }
 
 // Tenths of a kilometre, truncated toward zero. The product is taken in single precision, as the
-// distance is held, so that 0.45 km reads as 4.5 tenths and not 4.4999.
+// distance is held, so that 0.45 km reads as 4.5 tenths and not 4.4999. A distance from a reply may
+// be any number, infinity too: one past what an int counts reads as the largest.
 int tenthsOf(float kilometres)
 {
-    return static_cast<int>(kilometres * 10.0f);
+    float tenths = kilometres * 10.0f;
+    constexpr float kBeyondInt = 2147483648.0f; // 2^31: every float below it converts.
+    return tenths < kBeyondInt ? static_cast<int>(tenths) : std::numeric_limits<int>::max();
 }
 
 // Distances up to 10 km show in steps of 100 m, never below 500 m.

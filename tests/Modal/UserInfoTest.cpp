@@ -2,6 +2,8 @@
 
 #include "Modal/UserInfo.h"
 
+#include <limits>
+
 using namespace zelmora;
 using MemberTexts = zelmora::testing::ShareDataFixture;
 
@@ -24,6 +26,9 @@ TEST_F(MemberTexts, distanceTextsAtTheirBoundaries)
         { 10.05f, "10000 m away", "10000 m", "North 10000 m", "10.1 km" }, // Tenths 100 are not above 100.
         { 10.1f, "10.1 km away", "10.1 km", "North 10.1 km", "10.1 km" },
         { 123.45f, "123.4 km away", "123.4 km", "North 123.4 km", "123.4 km" },
+        // Past the tenths an int counts; a reply's 1e300 arrives as infinity.
+        { 1e9f, "1000000000.0 km away", "1000000000.0 km", "North 1000000000.0 km", "1000000000.0 km" },
+        { std::numeric_limits<float>::infinity(), "inf km away", "inf km", "North inf km", "inf km" },
     };
     UserInfo member;
     member.direction = "1";
