@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer harness of a fuzz build (see tests/fuzz/CMakeLists.txt) for a bounded time,
 # several at once, starting from the seed corpus; the reproducers, some of them large, are replayed
-# by ctest instead. New inputs go to a scratch folder, not into the checkout. A crash, a leak, a hang past the per-input time-out or a memory
-# blow-up fails the run; its input is kept in <build>/fuzz-artifacts and the log's end is shown.
+# by ctest instead. New inputs go to a scratch folder, not into the checkout. A crash, a leak, a hang
+# past the per-input time-out or a memory blow-up fails the run; its input is kept in
+# <build>/fuzz-artifacts and the log's end is shown. Names after the seconds run those harnesses only.
 #
-#   scripts/run-fuzzers.sh BUILD_DIR [SECONDS_EACH]
+#   scripts/run-fuzzers.sh BUILD_DIR [SECONDS_EACH [NAME...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${1:?usage: run-fuzzers.sh BUILD_DIR [SECONDS_EACH]}
+build=${1:?usage: run-fuzzers.sh BUILD_DIR [SECONDS_EACH [NAME...]]}
 seconds=${2:-20}
+shift $(($# < 2 ? $# : 2))
 fuzz=tests/fuzz
 artifacts="$build/fuzz-artifacts"
 scratch=$(mktemp -d)
@@ -23,11 +25,17 @@ run_one() {
         -artifact_prefix="$artifacts/$name-" >"$scratch/$name.log" 2>&1
 }
 
-names=()
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+    for harness in "$fuzz"/*_fuzzer.cpp; do names+=("$(basename "$harness" _fuzzer.cpp)"); done
+fi
+
 pids=()
-for harness in "$fuzz"/*_fuzzer.cpp; do
-    name=$(basename "$harness" _fuzzer.cpp)
-    names+=("$name")
+for name in "${names[@]}"; do
+    if [ ! -f "$fuzz/${name}_fuzzer.cpp" ]; then
+        echo "run-fuzzers: no harness named $name" >&2
+        exit 2
+    fi
     run_one "$name" &
     pids+=($!)
     # As many at once as there are cores.
