@@ -147,8 +147,9 @@ kit::Status checkColumns(const Table& table, const std::map<std::string, ColumnI
             return doesNotFit(table, std::string("refuses an empty ") + column.name);
     }
     for (const auto& [name, info] : columns) {
+        // The binding is named by an init-capture: clang 14, which builds the fuzzers, captures none.
         bool named = std::any_of(table.columns.begin(), table.columns.end(),
-            [&](const Column& column) { return lowered(column.name) == name; });
+            [&name = name](const Column& column) { return lowered(column.name) == name; });
         if (!named && info.notNull && !info.hasDefault && info.keyPart == 0)
             return doesNotFit(table, "needs a value for its column " + name);
     }
