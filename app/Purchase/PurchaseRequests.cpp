@@ -15,6 +15,10 @@ namespace zelmora {
 
 namespace {
 
+// The engine's orders and receipt checks name the client as a constant, whatever the device record
+// says; the buy centre's list names the device's.
+constexpr uint32_t kClientId = 11;
+
 std::string api(const char* path) { return ServiceHosts::shared().apiHost + path; }
 
 // A day out of the service's "2027-01-31 23:59:59": the part before the first blank of a text long
@@ -97,8 +101,8 @@ PurchaseRequest PurchaseRequests::getValideCode(const PurchaseRequester& request
     request.url = api(kBuyPath);
     request.parameters = formatParameters(
         "uid=%d&option=1&productid=%@&channelid=%d&clientid=%d&deviceinfo=%@&statisticsid=%@&source_order=%@&token=%@",
-        requester.uid, productIdentifier, requester.channelID, requester.clientID, requester.deviceModel,
-        product.statisticsid, product.orderid, requester.token);
+        requester.uid, productIdentifier, requester.channelID, kClientId, requester.deviceModel, product.statisticsid,
+        product.orderid, requester.token);
     request.catalog = CATALOG_PRE_ORDER;
     return request;
 }
@@ -109,9 +113,8 @@ PurchaseRequest PurchaseRequests::buyGift(const PurchaseRequester& requester, co
     PurchaseRequest request;
     request.url = api("/app.php");
     std::string parameters = formatParameters(
-        "action=giftsystemnew&fun=buygift&uid=%d&token=%@&channelid=%d&clientid=%d&cid=%@&pid=%@&ver=%@",
-        requester.uid, requester.token, requester.channelID, requester.clientID, product.zmcid, product.zmpid,
-        requester.appVer);
+        "action=giftsystemnew&fun=buygift&uid=%d&token=%@&channelid=%d&clientid=%d&cid=%@&pid=%@&ver=%@", requester.uid,
+        requester.token, requester.channelID, kClientId, product.zmcid, product.zmpid, requester.appVer);
     if (toUid != 0)
         parameters += formatParameters("&send_message=%@&toid=%d", product.sendmes, toUid);
     request.parameters = std::move(parameters);
@@ -128,7 +131,7 @@ PurchaseRequest PurchaseRequests::startCheckBuy(const PurchaseRequester& request
     request.httpMethod = "POST";
     request.parameters = formatParameters(
         "uid=%d&token=%@&buyid=%@&productid=%@&tmpvalide=%@&lang=%@&clientid=%d&deviceinfo=%@&statisticsid=%@", uid,
-        requester.token, receiptJson(receipt), productIdentifier, tmpvalide, requester.appLang, requester.clientID,
+        requester.token, receiptJson(receipt), productIdentifier, tmpvalide, requester.appLang, kClientId,
         requester.deviceModel, statisticsid);
     request.catalog = catalog;
     return request;
