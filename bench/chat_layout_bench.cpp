@@ -157,7 +157,7 @@ int main(int argc, char** argv)
     auto bare = reporter.rate("bareFreeTypeMeasuring");
     if (layout > 0 && bare > 0)
         std::printf("\nlaying out a message takes %.1f times as long as measuring its text with bare FreeType\n", bare / layout);
-    bench::printComparison("chat message layout", layout, bare, "msg/s", bench::Better::Higher, "-");
+    bench::printComparison("chat message layout", layout, bare, "msg/s", bench::Better::Higher, "ratio >= 0.8");
     benchmark::Shutdown();
     std::filesystem::remove_all(root);
     return 0;

@@ -23,4 +23,10 @@ inline void printComparison(const std::string& what, double ours, double bare, c
         goal.c_str());
 }
 
+// A row with no bare library to set beside it: a figure of the whole program held against its goal.
+inline void printFigure(const std::string& what, double ours, const std::string& unit, const std::string& goal)
+{
+    std::printf("comparison: %s | %.4g %s | - | - | %s\n", what.c_str(), ours, unit.c_str(), goal.c_str());
+}
+
 } // namespace bench
