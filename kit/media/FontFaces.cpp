@@ -6,10 +6,10 @@
 #include FT_FREETYPE_H
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 
 namespace kit::media {
 
@@ -23,13 +23,56 @@ constexpr double FALLBACK_DESCENDER = 0.236;
 
 bool isControl(char32_t codePoint) { return codePoint < 0x20 || codePoint == 0x7F; }
 
+constexpr char32_t LAST_CODE_POINT = 0x10FFFF;
+constexpr size_t PAGE_SIZE = 256;
+constexpr double UNKNOWN = -1;
+
+// The advances of one face in ems, a page of 256 code points at a time, filled as texts ask for
+// them. A page is published whole (every slot unknown) before any reader can see it; a slot is
+// written once, under the faces' lock, and read without it.
+class AdvanceTable {
+public:
+    AdvanceTable() = default;
+    AdvanceTable(const AdvanceTable&) = delete;
+    AdvanceTable& operator=(const AdvanceTable&) = delete;
+    ~AdvanceTable()
+    {
+        for (auto& page : m_pages)
+            delete page.load(std::memory_order_relaxed);
+    }
+
+    double find(char32_t codePoint) const
+    {
+        auto* page = m_pages[codePoint / PAGE_SIZE].load(std::memory_order_acquire);
+        return page ? (*page)[codePoint % PAGE_SIZE].load(std::memory_order_relaxed) : UNKNOWN;
+    }
+
+    // Called with the faces' lock held.
+    void store(char32_t codePoint, double ems)
+    {
+        auto& slot = m_pages[codePoint / PAGE_SIZE];
+        auto* page = slot.load(std::memory_order_relaxed);
+        if (!page) {
+            page = new Page;
+            for (auto& advance : *page)
+                advance.store(UNKNOWN, std::memory_order_relaxed);
+            slot.store(page, std::memory_order_release);
+        }
+        (*page)[codePoint % PAGE_SIZE].store(ems, std::memory_order_relaxed);
+    }
+
+private:
+    using Page = std::array<std::atomic<double>, PAGE_SIZE>;
+    std::array<std::atomic<Page*>, (LAST_CODE_POINT + 1) / PAGE_SIZE> m_pages {};
+};
+
 } // namespace
 
 struct FontFaces::State {
     std::mutex mutex;
     FT_Library library = nullptr;
     std::array<FT_Face, 2> faces {};
-    std::array<std::unordered_map<char32_t, double>, 2> advances;
+    std::array<AdvanceTable, 2> advances;
 
     FT_Face face(FaceStyle style) const { return faces[static_cast<size_t>(style)]; }
 };
@@ -70,18 +113,20 @@ double FontFaces::advance(char32_t codePoint, FaceStyle style)
 {
     if (isControl(codePoint))
         return 0;
+    if (codePoint > LAST_CODE_POINT) // No face has a glyph there.
+        return m_state->face(style) ? 1 : FALLBACK_ADVANCE;
+    auto& table = m_state->advances[static_cast<size_t>(style)];
+    if (auto known = table.find(codePoint); known != UNKNOWN)
+        return known;
     std::lock_guard lock(m_state->mutex);
     auto face = m_state->face(style);
     if (!face)
         return FALLBACK_ADVANCE;
-    auto& cache = m_state->advances[static_cast<size_t>(style)];
-    if (auto found = cache.find(codePoint); found != cache.end())
-        return found->second;
     double em = 1; // A glyph the face lacks is one em wide.
     auto index = FT_Get_Char_Index(face, codePoint);
     if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
         em = static_cast<double>(face->glyph->advance.x) / face->units_per_EM;
-    cache.emplace(codePoint, em);
+    table.store(codePoint, em);
     return em;
 }
 

@@ -8,7 +8,8 @@
 // U+0020, and U+007F) measure nothing. If a face file cannot be loaded, a warning is logged and
 // every printable code point measures 0.6 em, so nothing crashes and results stay deterministic.
 //
-// Thread-safe: one lock guards FreeType and the advance caches.
+// Thread-safe: one lock guards FreeType and the filling of the advance tables. An advance once
+// known is read without the lock, since laying text out asks for one per character.
 
 #include <cstdint>
 #include <memory>
