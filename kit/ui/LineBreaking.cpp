@@ -57,18 +57,10 @@ bool isIdeographic(char32_t c)
 
 } // namespace
 
-bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+static_assert(IDEOGRAPHIC[0].first == FIRST_WIDE);
 
-bool isLineBreak(char32_t c) { return c == '\n'; }
-
-bool canBreakBetween(char32_t before, char32_t after)
+bool canBreakBetweenWide(char32_t before, char32_t after)
 {
-    if (isSpace(after) || isLineBreak(after))
-        return false;
-    if (isSpace(before))
-        return true;
-    if (before < IDEOGRAPHIC[0].first && after < IDEOGRAPHIC[0].first)
-        return false; // No ideograph on either side: only spaces break, the usual case.
     if (isAmong(CLOSING, after) || isAmong(OPENING, before))
         return false;
     return isIdeographic(before) || isIdeographic(after);

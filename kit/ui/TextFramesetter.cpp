@@ -26,15 +26,20 @@ TextFramesetter::TextFramesetter(AttributedString text)
     size_t utf16 = 0;
     Glyph metrics; // The current span's: its face, or its run delegate.
     auto face = kit::media::FaceStyle::Regular;
+    double pointSize = 0;
+    m_spanMetrics.assign(runs.size(), {});
     auto takeSpan = [&](const TextStyle& style) {
         metrics.delegated = style.runDelegate.has_value();
         face = style.font.bold ? kit::media::FaceStyle::Bold : kit::media::FaceStyle::Regular;
+        pointSize = style.font.pointSize;
         metrics.advance = metrics.delegated ? style.runDelegate->width : 0;
         metrics.ascent = metrics.delegated ? style.runDelegate->ascent : faces.ascender(face) * style.font.pointSize;
         metrics.descent = metrics.delegated ? style.runDelegate->descent : faces.descender(face) * style.font.pointSize;
     };
-    if (!runs.empty())
+    if (!runs.empty()) {
         takeSpan(runs.front().style);
+        m_spanMetrics.front() = { metrics.ascent, metrics.descent };
+    }
     auto codePoints = kit::text::decodeUtf8(m_text.string());
     m_glyphs.reserve(codePoints.size());
     for (const auto& cp : codePoints) {
@@ -42,6 +47,7 @@ TextFramesetter::TextFramesetter(AttributedString text)
             while (run + 1 < runs.size() && utf16 >= runs[run].range.location + runs[run].range.length)
                 ++run;
             takeSpan(runs[run].style);
+            m_spanMetrics[run] = { metrics.ascent, metrics.descent };
         }
         Glyph glyph = metrics;
         glyph.codePoint = cp.value;
@@ -51,7 +57,7 @@ TextFramesetter::TextFramesetter(AttributedString text)
         glyph.bytes = cp.length;
         glyph.run = run;
         if (!glyph.delegated)
-            glyph.advance = faces.advance(cp.value, face) * runs[run].style.font.pointSize;
+            glyph.advance = faces.advance(cp.value, face) * pointSize;
         utf16 += glyph.units;
         m_glyphs.push_back(glyph);
     }
@@ -90,11 +96,12 @@ const std::vector<TextFramesetter::LineSpan>& TextFramesetter::linesForWidth(dou
                 || linebreak::isLineBreak(m_glyphs[line.visibleEnd - 1].codePoint)))
             --line.visibleEnd;
         double visibleWidth = 0;
-        for (size_t i = line.begin; i < line.end; ++i) {
-            line.ascent = std::max(line.ascent, m_glyphs[i].ascent);
-            line.descent = std::max(line.descent, m_glyphs[i].descent);
-            if (i < line.visibleEnd)
-                visibleWidth += m_glyphs[i].advance;
+        for (size_t i = line.begin; i < line.visibleEnd; ++i)
+            visibleWidth += m_glyphs[i].advance;
+        // Every character of a span shares its metrics, and the line's spans follow each other.
+        for (auto span = m_glyphs[line.begin].run; span <= m_glyphs[line.end - 1].run; ++span) {
+            line.ascent = std::max(line.ascent, m_spanMetrics[span].first);
+            line.descent = std::max(line.descent, m_spanMetrics[span].second);
         }
         m_widestLine = std::max(m_widestLine, visibleWidth);
         m_lines.push_back(line);
@@ -118,8 +125,10 @@ Size TextFramesetter::suggestFrameSize(Size constraints)
 TextFrame TextFramesetter::createFrame(Rect rect)
 {
     std::vector<TextFrame::Line> lines;
+    const auto& spans = linesForWidth(limitOf(rect.width()));
+    lines.reserve(spans.size());
     double top = 0;
-    for (const auto& span : linesForWidth(limitOf(rect.width()))) {
+    for (const auto& span : spans) {
         if (top + span.ascent + span.descent > rect.height() + EPSILON)
             break;
         auto line = makeLine(span);

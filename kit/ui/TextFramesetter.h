@@ -22,6 +22,7 @@
 #include "kit/ui/TextFrame.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace kit::ui {
@@ -67,6 +68,7 @@ private:
 
     AttributedString m_text;
     std::vector<Glyph> m_glyphs;
+    std::vector<std::pair<double, double>> m_spanMetrics; // Ascent and descent of each span.
     // The last wrapping, kept for a frame made at the width suggested for it.
     std::vector<LineSpan> m_lines;
     double m_wrappedWidth = -1;
