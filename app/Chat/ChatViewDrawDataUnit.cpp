@@ -272,17 +272,21 @@ void ChatViewDrawDataUnit::appendAttributedStringWithString(std::string_view tex
     m_attributedString.append(text, m_plainStyle);
 }
 
-void ChatViewDrawDataUnit::appendEmoticon(const std::string& imageName)
+ChatViewDrawDataUnit::EmoticonStyles ChatViewDrawDataUnit::emoticonStyles() const
 {
-    auto edge = m_plainStyle;
-    edge.runDelegate = EMOTICON_EDGE;
-    auto body = edge;
-    body.foregroundColor = kit::ui::Color::clear();
-    body.runDelegate = EMOTICON_BODY;
-    m_attributedString.append(" ", edge);
+    EmoticonStyles styles { m_plainStyle, m_plainStyle };
+    styles.edge.runDelegate = EMOTICON_EDGE;
+    styles.body.foregroundColor = kit::ui::Color::clear();
+    styles.body.runDelegate = EMOTICON_BODY;
+    return styles;
+}
+
+void ChatViewDrawDataUnit::appendEmoticon(const std::string& imageName, const EmoticonStyles& styles)
+{
+    m_attributedString.append(" ", styles.edge);
     m_imagesArray.push_back({ imageName, m_attributedString.length() });
-    m_attributedString.append("l", body);
-    m_attributedString.append(" ", edge);
+    m_attributedString.append("l", styles.body);
+    m_attributedString.append(" ", styles.edge);
 }
 
 void ChatViewDrawDataUnit::parseContentString(std::string_view text)
@@ -293,6 +297,7 @@ void ChatViewDrawDataUnit::parseContentString(std::string_view text)
         return;
     }
     const auto& table = *data->faceDictionary;
+    std::optional<EmoticonStyles> styles; // Made once a message, at its first emoticon.
     while (!text.empty()) {
         auto open = text.find('[');
         auto close = text.find(']');
@@ -314,7 +319,9 @@ void ChatViewDrawDataUnit::parseContentString(std::string_view text)
         auto found = table.find(code);
         if (found != table.end() && !found->second.empty()) {
             appendAttributedStringWithString(text.substr(0, open));
-            appendEmoticon(found->second);
+            if (!styles)
+                styles = emoticonStyles();
+            appendEmoticon(found->second, *styles);
         } else {
             appendAttributedStringWithString(text.substr(0, close + 1));
         }

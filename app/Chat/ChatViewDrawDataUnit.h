@@ -115,8 +115,15 @@ private:
         std::size_t location = 0;
     };
 
+    // The three characters that hold an emoticon's place: clear spaces around a clear "l".
+    struct EmoticonStyles {
+        kit::ui::TextStyle edge;
+        kit::ui::TextStyle body;
+    };
+
     kit::ui::TextStyle plainTextStyle() const;
-    void appendEmoticon(const std::string& imageName);
+    EmoticonStyles emoticonStyles() const;
+    void appendEmoticon(const std::string& imageName, const EmoticonStyles& styles);
     kit::ui::Size layOutContent(double& extraHeight);
     kit::ui::Size photoContent();
     kit::ui::Size animatedImageContent();
