@@ -15,10 +15,67 @@ namespace {
 
 constexpr int PLACEHOLDER_SIZE = 16;
 
+// The bundle's pictures a run keeps decoded. Every screen asks for its bars, buttons and
+// backgrounds by name, again each time it opens, so they are kept; but a walk through many screens
+// would keep every picture any of them ever showed, so the least recently asked for are let go once
+// the rasters pass the budget. One still shown by a view lives on with it and is found again by
+// name, so a name keeps meaning one image while any is in use.
 struct NamedImages {
+    struct Entry {
+        std::shared_ptr<Image> kept; // Null once let go.
+        std::weak_ptr<Image> shown;
+        std::uint64_t lastUse = 0;
+    };
+
     std::mutex mutex;
-    std::map<std::string, std::shared_ptr<Image>, std::less<>> cache;
+    std::map<std::string, Entry, std::less<>> cache;
     std::filesystem::path directory;
+    std::size_t budget = Image::DEFAULT_NAMED_IMAGE_BUDGET;
+    std::size_t bytes = 0;
+    std::uint64_t uses = 0;
+
+    std::shared_ptr<Image> find(std::string_view name)
+    {
+        auto found = cache.find(name);
+        if (found == cache.end())
+            return nullptr;
+        auto& entry = found->second;
+        entry.lastUse = ++uses;
+        if (!entry.kept) {
+            entry.kept = entry.shown.lock();
+            bytes += entry.kept ? entry.kept->byteCount() : 0;
+            trimToBudget();
+        }
+        return entry.shown.lock();
+    }
+
+    void insert(std::string name, const std::shared_ptr<Image>& image)
+    {
+        bytes += image->byteCount();
+        cache.insert_or_assign(std::move(name), Entry { image, image, ++uses });
+        trimToBudget();
+    }
+
+    void trimToBudget()
+    {
+        while (bytes > budget) {
+            Entry* oldest = nullptr;
+            for (auto& [name, entry] : cache) {
+                if (entry.kept && (!oldest || entry.lastUse < oldest->lastUse))
+                    oldest = &entry;
+            }
+            if (!oldest)
+                return;
+            bytes -= oldest->kept->byteCount();
+            oldest->kept.reset();
+        }
+    }
+
+    void clear()
+    {
+        cache.clear();
+        bytes = 0;
+    }
 };
 
 NamedImages& namedImages()
@@ -107,15 +164,15 @@ std::shared_ptr<Image> Image::imageNamed(std::string_view name)
 {
     auto& images = namedImages();
     std::lock_guard lock(images.mutex);
-    if (auto found = images.cache.find(name); found != images.cache.end())
-        return found->second;
+    if (auto found = images.find(name))
+        return found;
     auto image = loadNamed(name);
     if (!image) {
         kit::log::warning("image: no bundle image named \"" + std::string(name) + "\"; using a placeholder");
         image = placeholder(name);
     }
     image->m_name = std::string(name);
-    images.cache.emplace(std::string(name), image);
+    images.insert(std::string(name), image);
     return image;
 }
 
@@ -155,7 +212,22 @@ void Image::clearNamedImageCache()
 {
     auto& images = namedImages();
     std::lock_guard lock(images.mutex);
-    images.cache.clear();
+    images.clear();
+}
+
+void Image::setNamedImageBudget(std::size_t bytes)
+{
+    auto& images = namedImages();
+    std::lock_guard lock(images.mutex);
+    images.budget = bytes;
+    images.trimToBudget();
+}
+
+std::size_t Image::namedImageBytes()
+{
+    auto& images = namedImages();
+    std::lock_guard lock(images.mutex);
+    return images.bytes;
 }
 
 void Image::setBundleDirectory(std::filesystem::path imagesDirectory)
@@ -163,7 +235,7 @@ void Image::setBundleDirectory(std::filesystem::path imagesDirectory)
     auto& images = namedImages();
     std::lock_guard lock(images.mutex);
     images.directory = std::move(imagesDirectory);
-    images.cache.clear();
+    images.clear();
 }
 
 std::shared_ptr<Image> Image::animatedImageWithImages(std::vector<std::shared_ptr<Image>> frames, double duration)
@@ -175,6 +247,14 @@ std::shared_ptr<Image> Image::animatedImageWithImages(std::vector<std::shared_pt
     image->m_frames = std::move(frames);
     image->m_duration = duration;
     return image;
+}
+
+std::size_t Image::byteCount() const
+{
+    auto bytes = m_rgba.size();
+    for (const auto& frame : m_frames)
+        bytes += frame ? frame->byteCount() : 0;
+    return bytes;
 }
 
 std::array<std::uint8_t, 4> Image::pixelAt(int x, int y) const

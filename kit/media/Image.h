@@ -7,14 +7,17 @@
 // then drawn stretched in nine parts, the corners unscaled), a rendering mode (read by views that
 // tint templates), the frames and duration of an animation, and the bundle name it was loaded by.
 //
-// Bundle images come from the "images" folder of the bundle's resources (kit::Bundle). imageNamed("icon") looks for "icon@2x.png" first when the screen scale
-// is 2 and for "icon.png" first otherwise; a name with an extension keeps it. A name that matches no
-// file gives a small grey placeholder and one warning, never a crash. Named images are cached.
+// Bundle images come from the "images" folder of the bundle's resources (kit::Bundle). imageNamed("icon") looks for
+// "icon@2x.png" first when the screen scale is 2 and for "icon.png" first otherwise; a name with an extension keeps it.
+// A name that matches no file gives a small grey placeholder and one warning, never a crash. Named images are cached up
+// to a budget of raster bytes, the least recently asked for leaving first; the application empties the cache on a
+// memory warning.
 
 #include "kit/graphics/Geometry.h"
 #include "kit/media/ImagePixels.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -44,6 +47,10 @@ public:
     // Never nothing: a missing name gives the placeholder (isPlaceholder()).
     static std::shared_ptr<Image> imageNamed(std::string_view name);
     static void clearNamedImageCache();
+    static constexpr std::size_t DEFAULT_NAMED_IMAGE_BUDGET = 4u << 20;
+    static void setNamedImageBudget(std::size_t bytes);
+    // The raster bytes the cache holds now, frames of animated images included.
+    static std::size_t namedImageBytes();
     static void setBundleDirectory(std::filesystem::path imagesDirectory); // Empty: back to the default.
     // An animated image showing `frames` over `duration` seconds; its own raster is the first frame.
     static std::shared_ptr<Image> animatedImageWithImages(std::vector<std::shared_ptr<Image>> frames, double duration);
@@ -69,6 +76,8 @@ public:
     ImageRenderingMode renderingMode() const { return m_renderingMode; }
 
     const std::vector<std::shared_ptr<Image>>& images() const { return m_frames; }
+    // Its raster and its frames' rasters.
+    std::size_t byteCount() const;
     double duration() const { return m_duration; }
 
     // The name imageNamed() was asked for; empty for other images.

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/media/Image.h"
 #include "kit/ui/ApplicationDelegate.h"
 #include "kit/ui/Window.h"
 
@@ -107,6 +108,7 @@ void Application::warnControllers(ViewController& controller)
 
 void Application::receiveMemoryWarning()
 {
+    Image::clearNamedImageCache(); // Decoded again from the bundle when next asked for.
     if (m_delegate)
         m_delegate->applicationDidReceiveMemoryWarning(*this);
     post(ApplicationDidReceiveMemoryWarningNotification);

@@ -88,6 +88,30 @@ TEST_F(NamedImages, aMissingImageIsAPlaceholderWithOneWarning)
     EXPECT_TRUE(Image::imageNamed("")->isPlaceholder());
 }
 
+// Each picture 16 × 16, 1 KiB of raster: a budget of three keeps the three last asked for, and a
+// picture let go but still held elsewhere is found again by its name.
+TEST_F(NamedImages, theCacheKeepsTheMostRecentlyUsedWithinItsBudget)
+{
+    for (const char* name : { "a.png", "b.png", "c.png", "d.png" })
+        writeImage(name, 16, 16);
+    Image::setNamedImageBudget(3 * 1024);
+    auto a = Image::imageNamed("a.png");
+    auto b = Image::imageNamed("b.png");
+    EXPECT_FALSE(Image::imageNamed("c.png")->isPlaceholder());
+    EXPECT_EQ(Image::imageNamed("a.png"), a); // Now newer than b.
+    EXPECT_FALSE(Image::imageNamed("d.png")->isPlaceholder());
+    EXPECT_EQ(Image::namedImageBytes(), 3u * 1024); // b let go.
+    EXPECT_EQ(Image::imageNamed("b.png"), b);
+    EXPECT_EQ(Image::namedImageBytes(), 3u * 1024); // c let go for it.
+    Image::setNamedImageBudget(1024);
+    EXPECT_EQ(Image::namedImageBytes(), 1024u);
+    EXPECT_EQ(Image::imageNamed("a.png"), a);
+    Image::setNamedImageBudget(Image::DEFAULT_NAMED_IMAGE_BUDGET);
+    Image::clearNamedImageCache();
+    EXPECT_EQ(Image::namedImageBytes(), 0u);
+    EXPECT_TRUE(m_warnings.empty());
+}
+
 TEST(Image, stretchableCapsFollowThePlatformsRule)
 {
     Image image(20, 10, 2); // 10 × 5 points.

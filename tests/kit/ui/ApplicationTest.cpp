@@ -1,7 +1,8 @@
+#include "kit/ui/Application.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/media/Image.h"
 #include "kit/testing/UiPlatformReset.h"
-#include "kit/ui/Application.h"
 #include "kit/ui/ApplicationDelegate.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Pasteboard.h"
@@ -50,6 +51,16 @@ TEST_F(ApplicationTest, passagesReachTheDelegateInOrder)
     EXPECT_EQ(delegate->calls, (std::vector<std::string> { "launch zelmora://x", "active", "resign", "background", "foreground",
                                    "active", "open zelmora://open?model=9" }));
     EXPECT_EQ(application.applicationState(), ApplicationState::Active);
+}
+
+TEST_F(ApplicationTest, aMemoryWarningEmptiesTheNamedImageCache)
+{
+    auto held = Image::imageNamed("image_avatar");
+    ASSERT_GT(Image::namedImageBytes(), 0u);
+    application.receiveMemoryWarning();
+    EXPECT_EQ(Image::namedImageBytes(), 0u);
+    EXPECT_GT(held->pixelWidth(), 0); // What a view still shows stays.
+    EXPECT_NE(Image::imageNamed("image_avatar"), held);
 }
 
 TEST_F(ApplicationTest, backgroundTasksExpireAndTheExitHookIsCaught)
