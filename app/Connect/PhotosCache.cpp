@@ -4,14 +4,23 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/media/Image.h"
+#include "kit/ui/Application.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zelmora {
 
 std::shared_ptr<PhotosCache> PhotosCache::create()
 {
-    return std::make_shared<PhotosCache>(Private {});
+    auto cache = std::make_shared<PhotosCache>(Private {});
+    cache->m_memoryWarning =
+        kit::NotificationCenter::defaultCenter().addObserver(kit::ui::ApplicationDidReceiveMemoryWarningNotification,
+            [weak = cache->weakSelf<PhotosCache>()](const kit::Notification&) {
+                if (auto self = weak.lock())
+                    self->dropPages();
+            });
+    return cache;
 }
 
 PhotosCache::~PhotosCache()
@@ -75,6 +84,7 @@ void PhotosCache::appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& 
     {
         std::lock_guard lock(m_pageCacheLock);
         m_pageCache[tag] = sized;
+        keepWithinBudget(tag);
     }
     m_imageDownloadsInProgress.erase(tag);
     if (auto delegate = m_delegate.lock()) {
@@ -116,11 +126,33 @@ void PhotosCache::minimizeToPageIndex(uint32_t index)
         removeImageDownloadForKey(page);
 }
 
+// Called with the page table's lock held.
+void PhotosCache::keepWithinBudget(uint32_t newest)
+{
+    auto bytes = [this] {
+        std::size_t total = 0;
+        for (const auto& [index, image] : m_pageCache)
+            total += image ? image->byteCount() : 0;
+        return total;
+    };
+    auto distance = [newest](uint32_t index) { return index > newest ? index - newest : newest - index; };
+    while (m_pageCache.size() > 1 && bytes() > kByteBudget) {
+        auto farthest = std::max_element(m_pageCache.begin(), m_pageCache.end(),
+            [&](const auto& a, const auto& b) { return distance(a.first) < distance(b.first); });
+        m_pageCache.erase(farthest);
+    }
+}
+
+void PhotosCache::dropPages()
+{
+    std::lock_guard lock(m_pageCacheLock);
+    m_pageCache.clear();
+}
+
 void PhotosCache::flush()
 {
     cancelImageDownloadActions();
-    std::lock_guard lock(m_pageCacheLock);
-    m_pageCache.clear();
+    dropPages();
 }
 
 std::size_t PhotosCache::count()

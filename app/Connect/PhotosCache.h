@@ -3,7 +3,9 @@
 // The downloaded images of a paging view, by page index. The data source names each page's
 // address; images are fetched once per page, optionally filled to `finalSize` (aspect kept,
 // centred, the overhang cut), and kept until minimizeToPageIndex() drops the pages outside the
-// current one and the five after it, or flush() drops all.
+// current one and the five after it, or flush() drops all. Full-screen pages are megabytes each,
+// so the pages also stay within a byte budget (the farthest from the newest page go first) and all
+// go on the platform's memory warning.
 //
 // A download that fails or answers without an image is unregistered, so the page can be asked for
 // again. The page table has its own lock; delegate calls are made after it is released.
@@ -12,6 +14,7 @@
 #include "Connect/ImageDownloader.h"
 #include "Connect/PhotosCacheDelegate.h"
 
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Object.h"
 #include "kit/graphics/Geometry.h"
 
@@ -32,6 +35,7 @@ public:
     static constexpr uint32_t kKeptPages = 6;
     static constexpr std::size_t kTrimAbove = 5;
     static constexpr double kDelayedDownload = 0.1;
+    static constexpr std::size_t kByteBudget = 8u << 20;
 
     static std::shared_ptr<PhotosCache> create();
     explicit PhotosCache(Private) { }
@@ -63,6 +67,8 @@ public:
 
 private:
     std::shared_ptr<kit::ui::Image> sizedForCache(const std::shared_ptr<kit::ui::Image>& image) const;
+    void keepWithinBudget(uint32_t newest);
+    void dropPages();
 
     std::map<uint32_t, std::shared_ptr<kit::ui::Image>> m_pageCache;
     std::recursive_mutex m_pageCacheLock;
@@ -70,6 +76,7 @@ private:
     std::weak_ptr<PhotosCacheDelegate> m_delegate;
     std::weak_ptr<PhotosCacheDataSource> m_datasource;
     kit::ui::Size m_finalSize;
+    kit::ObserverToken m_memoryWarning; // Last: removed first when the cache goes away.
 };
 
 } // namespace zelmora

@@ -2,7 +2,9 @@
 
 #include "tests/Connect/ImageDownloadFixture.h"
 
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/media/Image.h"
+#include "kit/ui/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +147,24 @@ TEST_F(PhotosCacheTest, minimizingKeepsTheCurrentPageAndTheFiveAfterIt)
     EXPECT_EQ(cache->count(), 0u);
     EXPECT_FALSE(cache->isDownloading(3));
     loop.runUntilIdle();
+    EXPECT_EQ(cachedPages(), std::vector<uint32_t> {});
+}
+
+// Pages of 1024 × 1024 pixels, 4 MiB each: two fit the budget.
+TEST_F(PhotosCacheTest, pagesStayWithinTheBudgetAndGoOnAMemoryWarning)
+{
+    for (uint32_t index : { 1u, 2u, 3u, 9u })
+        servePage(index, 1024, 1024);
+    for (uint32_t index : { 1u, 2u, 3u }) {
+        cache->cacheImageForPageIndex(index);
+        loop.runUntilIdle();
+    }
+    EXPECT_EQ(cachedPages(), (std::vector<uint32_t> { 2, 3 }));
+    cache->cacheImageForPageIndex(9);
+    loop.runUntilIdle();
+    EXPECT_EQ(cachedPages(), (std::vector<uint32_t> { 3, 9 }));
+
+    kit::NotificationCenter::defaultCenter().post(kit::ui::ApplicationDidReceiveMemoryWarningNotification);
     EXPECT_EQ(cachedPages(), std::vector<uint32_t> {});
 }
 
