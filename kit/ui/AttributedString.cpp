@@ -6,6 +6,17 @@
 
 namespace kit::ui {
 
+namespace {
+
+// Neighbouring spans mostly differ in their run delegate or size: those are compared before the
+// font's name.
+bool sameStyle(const TextStyle& a, const TextStyle& b)
+{
+    return a.runDelegate == b.runDelegate && a.font.pointSize == b.font.pointSize && a == b;
+}
+
+} // namespace
+
 AttributedString::AttributedString(std::string_view text, const TextStyle& style)
 {
     append(text, style);
@@ -16,7 +27,7 @@ void AttributedString::append(std::string_view text, const TextStyle& style)
     if (text.empty())
         return;
     auto length = kit::text::utf16Length(text);
-    if (!m_runs.empty() && m_runs.back().style == style)
+    if (!m_runs.empty() && sameStyle(m_runs.back().style, style))
         m_runs.back().range.length += length;
     else
         m_runs.push_back({ { m_length, length }, style });
