@@ -150,14 +150,16 @@ TextFrame::Line TextFramesetter::makeLine(const LineSpan& span) const
     line.range = { m_glyphs[span.begin].utf16, last.utf16 + last.units - m_glyphs[span.begin].utf16 };
     size_t runStart = span.begin;
     double offset = 0;
+    double width = 0;
     for (size_t i = span.begin; i < span.end; ++i) {
+        width += m_glyphs[i].advance;
         bool endsRun = i + 1 == span.end || m_glyphs[i].delegated || m_glyphs[i + 1].delegated
             || m_glyphs[i + 1].run != m_glyphs[i].run;
         if (!endsRun)
             continue;
-        auto run = makeRun(runStart, i + 1, offset);
-        offset += run.width;
-        line.runs.push_back(std::move(run));
+        line.runs.push_back(makeRun(runStart, i + 1, offset, width));
+        offset += width;
+        width = 0;
         runStart = i + 1;
     }
     line.width = offset;
@@ -166,7 +168,7 @@ TextFrame::Line TextFramesetter::makeLine(const LineSpan& span) const
     return line;
 }
 
-TextFrame::Run TextFramesetter::makeRun(size_t begin, size_t end, double offset) const
+TextFrame::Run TextFramesetter::makeRun(size_t begin, size_t end, double offset, double width) const
 {
     const auto& first = m_glyphs[begin];
     const auto& last = m_glyphs[end - 1];
@@ -175,8 +177,7 @@ TextFrame::Run TextFramesetter::makeRun(size_t begin, size_t end, double offset)
     run.text = m_text.string().substr(first.byte, last.byte + last.bytes - first.byte);
     run.style = m_text.runs()[first.run].style;
     run.offset = offset;
-    for (size_t i = begin; i < end; ++i)
-        run.width += m_glyphs[i].advance;
+    run.width = width;
     run.ascent = first.ascent;
     run.descent = first.descent;
     return run;

@@ -64,7 +64,8 @@ private:
 
     const std::vector<LineSpan>& linesForWidth(double width);
     TextFrame::Line makeLine(const LineSpan& span) const;
-    TextFrame::Run makeRun(std::size_t begin, std::size_t end, double offset) const;
+    // `width` is the sum of the run's advances, added up as its line was split into runs.
+    TextFrame::Run makeRun(std::size_t begin, std::size_t end, double offset, double width) const;
 
     AttributedString m_text;
     std::vector<Glyph> m_glyphs;
