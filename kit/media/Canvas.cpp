@@ -1,6 +1,7 @@
 #include "kit/media/Canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kit::media {
@@ -10,6 +11,13 @@ namespace {
 std::uint8_t toByte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
 
 size_t indexOf(int x, int y, int width) { return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4; }
+
+std::array<float, 4> premultipliedOf(const kit::ui::Color& color)
+{
+    auto a = static_cast<float>(std::clamp(color.alpha, 0.0, 1.0));
+    return { static_cast<float>(color.red) * a, static_cast<float>(color.green) * a, static_cast<float>(color.blue) * a,
+        a };
+}
 
 } // namespace
 
@@ -72,14 +80,31 @@ std::shared_ptr<kit::ui::Image> Canvas::toImage(double scale) const
 Layer Canvas::solid(const CoverageMask& mask, const kit::ui::Color& color)
 {
     Layer layer { 0, 0, mask.width, mask.height, std::vector<float>(mask.coverage.size() * 4) };
-    auto a = static_cast<float>(std::clamp(color.alpha, 0.0, 1.0));
-    float premultiplied[4] = { static_cast<float>(color.red) * a, static_cast<float>(color.green) * a,
-        static_cast<float>(color.blue) * a, a };
+    auto premultiplied = premultipliedOf(color);
     for (size_t i = 0; i < mask.coverage.size(); ++i) {
         for (size_t c = 0; c < 4; ++c)
             layer.rgba[i * 4 + c] = premultiplied[c] * mask.coverage[i];
     }
     return layer;
+}
+
+void Canvas::compositeSolid(const CoverageMask& mask, const kit::ui::Color& color, const CoverageMask* clip,
+    float alpha)
+{
+    auto premultiplied = premultipliedOf(color);
+    int x1 = std::min(mask.width, m_width), y1 = std::min(mask.height, m_height);
+    for (int y = 0; y < y1; ++y) {
+        for (int x = 0; x < x1; ++x) {
+            float weight = alpha * (clip ? clip->at(x, y) : 1.0f);
+            if (weight <= 0)
+                continue;
+            float coverage = mask.at(x, y);
+            float* target = &m_pixels[indexOf(x, y, m_width)];
+            float keep = 1 - premultiplied[3] * coverage * weight;
+            for (int c = 0; c < 4; ++c)
+                target[c] = premultiplied[c] * coverage * weight + target[c] * keep;
+        }
+    }
 }
 
 } // namespace kit::media

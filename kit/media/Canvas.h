@@ -39,6 +39,9 @@ public:
 
     // A layer of one colour over the covered pixels of `mask`.
     static Layer solid(const CoverageMask& mask, const kit::ui::Color& color);
+    // Blends solid(mask, color) in as composite() would, pixel for pixel, without making the layer:
+    // a fill of the whole canvas would otherwise hold a second canvas's worth of floats.
+    void compositeSolid(const CoverageMask& mask, const kit::ui::Color& color, const CoverageMask* clip, float alpha);
 
 private:
     int m_width;

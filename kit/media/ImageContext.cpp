@@ -139,10 +139,13 @@ void ImageContext::clipToRoundedRect(Rect rect, double radius) { clipToPath(Path
 
 void ImageContext::fillPath(const Path& path, FillRule rule)
 {
-    paint(kit::media::Canvas::solid(rasterize(path, rule), m_state.fillColor));
+    paintSolid(rasterize(path, rule), m_state.fillColor);
 }
 
-void ImageContext::strokePath(const Path& path) { paint(kit::media::Canvas::solid(strokeMask(path), m_state.strokeColor)); }
+void ImageContext::strokePath(const Path& path)
+{
+    paintSolid(strokeMask(path), m_state.strokeColor);
+}
 void ImageContext::fillRect(Rect rect) { fillPath(Path::rect(rect)); }
 void ImageContext::strokeRect(Rect rect) { strokePath(Path::rect(rect)); }
 void ImageContext::fillEllipse(Rect rect) { fillPath(Path::ellipse(rect)); }
@@ -266,6 +269,15 @@ void ImageContext::drawLine(std::string_view text, Point point, const Font& font
     layer.x = x0;
     layer.y = y0;
     paint(layer);
+}
+
+// A shadow is cast from the layer's pixels; without one the colour goes straight onto the canvas.
+void ImageContext::paintSolid(const kit::media::CoverageMask& mask, const Color& color)
+{
+    if (m_state.shadow)
+        paint(kit::media::Canvas::solid(mask, color));
+    else
+        m_canvas.compositeSolid(mask, color, m_state.clip.get(), static_cast<float>(m_state.alpha));
 }
 
 void ImageContext::paint(const Layer& layer)

@@ -94,6 +94,7 @@ private:
 
     kit::media::CoverageMask rasterize(const Path& path, FillRule rule) const;
     kit::media::CoverageMask strokeMask(const Path& path) const;
+    void paintSolid(const kit::media::CoverageMask& mask, const Color& color);
     void paint(const kit::media::Layer& layer);
     void paintShadow(const kit::media::Layer& layer);
     void drawImagePart(const Image& image, Rect source, Rect target, double alpha);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -309,4 +310,29 @@ TEST(ImageContext, opaqueContextsHaveNoTransparency)
     EXPECT_EQ(at(*image, 0, 0), (Rgba { 128, 128, 128, 255 }));
     EXPECT_EQ(at(*image, 1, 1), (Rgba { 0, 0, 0, 255 }));
     EXPECT_FALSE(image->hasAlpha());
+}
+
+// A fill without a shadow goes straight onto the canvas; it must blend exactly as the layer did,
+// through a soft clip and a global alpha, over what the canvas already holds.
+TEST(Canvas, aSolidFillBlendsAsItsLayerWould)
+{
+    auto triangle =
+        kit::media::Rasterizer::fill({ { { { 1, 1 }, { 30, 4 }, { 9, 27 } }, true } }, FillRule::NonZero, 32, 32);
+    auto clip =
+        kit::media::Rasterizer::fill({ { { { 0, 0 }, { 31, 12.5 }, { 0, 31 } }, true } }, FillRule::NonZero, 32, 32);
+    auto base = kit::media::Rasterizer::fill({ { { { 0, 0 }, { 20, 0 }, { 20, 20 }, { 0, 20 } }, true } },
+        FillRule::NonZero, 32, 32);
+    auto paint = [&](bool direct) {
+        kit::media::Canvas canvas(32, 32, false);
+        canvas.composite(kit::media::Canvas::solid(base, Color::rgb(0.1, 0.7, 0.3, 0.8)), nullptr, 1);
+        auto color = Color::rgb(0.9, 0.2, 0.4, 0.55);
+        if (direct)
+            canvas.compositeSolid(triangle, color, &clip, 0.7f);
+        else
+            canvas.composite(kit::media::Canvas::solid(triangle, color), &clip, 0.7f);
+        return canvas.toImage(1);
+    };
+    auto layered = paint(false);
+    auto direct = paint(true);
+    EXPECT_TRUE(std::equal(layered->rgba().begin(), layered->rgba().end(), direct->rgba().begin()));
 }
