@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <set>
 
 namespace zelmora::testing {
@@ -83,8 +82,9 @@ TEST(EmoticonPackList, recordsAPackAsNewOnlyOnceItsArchiveWasUnpacked)
 }
 
 // The list is rebuilt after every archive; a 2,000-pack list whose archives all failed once froze
-// the main thread for minutes, each rebuild searching the installed list for every waiting pack.
-TEST(EmoticonPackList, choosingAndRebuildingTakeOnePassOverTheLists)
+// the main thread for minutes, each rebuild searching the installed list for every waiting pack (its
+// time is measured by bench/emoticon_list_bench). Here: a long list records what it should.
+TEST(EmoticonPackList, aLongListRecordsEachPackAsItsArchiveArrives)
 {
     constexpr int kPacks = 2000;
     kit::Value installed = kit::Value::array();
@@ -93,22 +93,17 @@ TEST(EmoticonPackList, choosingAndRebuildingTakeOnePassOverTheLists)
         installed.push_back(pack(std::to_string(i), "1"));
         newest.push_back(pack(std::to_string(i), "2"));
     }
-    const auto started = std::chrono::steady_clock::now();
     EmoticonPackList list(std::move(installed), std::move(newest));
     kit::Value recorded;
     for (int i = 0; i < 5; ++i) {
         list.packDidInstall(std::to_string(i));
         recorded = list.installedList();
     }
-    const auto took = std::chrono::steady_clock::now() - started;
 
     EXPECT_EQ(list.packsToDownload().size(), std::size_t(kPacks));
     ASSERT_EQ(recorded.size(), std::size_t(kPacks));
     EXPECT_EQ(recorded[4], pack("4", "2"));
     EXPECT_EQ(recorded[5], pack("5", "1")) << "still waiting: its installed entry stays";
-    // A tenth of a second in one pass, half a minute searching, in the sanitized debug build; the
-    // bound leaves room for a loaded machine.
-    EXPECT_LT(took, std::chrono::seconds(3));
 }
 
 class EmoticonPackArchiveTest : public ::testing::Test {
