@@ -112,7 +112,7 @@ DistanceReply DistanceReply::read(const kit::Value& reply)
     DistanceReply result;
     const auto& dis = member(reply, "dis");
     if (getIntValueForKey(reply, "code", 1) == 0 && dis.is_number())
-        result.distance = dis.get<float>();
+        result.distance = kit::floatValue(dis).value_or(0);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Log.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -192,7 +193,9 @@ std::optional<float> floatValue(const Value& value)
     auto d = doubleValue(value);
     if (!d)
         return std::nullopt;
-    return static_cast<float>(*d);
+    // Converting a double beyond a float's range is undefined: it saturates like the integers.
+    return static_cast<float>(
+        std::clamp<double>(*d, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max()));
 }
 
 std::optional<bool> boolValue(const Value& value)

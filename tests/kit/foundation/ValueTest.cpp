@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 
 using kit::Value;
 
@@ -71,6 +72,10 @@ TEST(Value, numberConversionsTruncateAndSaturate)
         EXPECT_EQ(kit::intValue(c.value), c.intValue);
         EXPECT_EQ(kit::stringValue(c.value), c.text);
     }
+    // A double past a float's range saturates too (converting it as it is would be undefined).
+    EXPECT_EQ(kit::floatValue(Value(1e300)), std::numeric_limits<float>::max());
+    EXPECT_EQ(kit::floatValue(Value(-1e300)), std::numeric_limits<float>::lowest());
+    EXPECT_EQ(kit::floatValue(Value(2.5)), 2.5f);
 }
 
 TEST(Value, numbersAndTextsStayApart)
