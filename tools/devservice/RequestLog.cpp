@@ -37,7 +37,8 @@ std::string utcTimestamp()
     auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm utc {};
     gmtime_r(&seconds, &utc);
-    std::array<char, 40> text {};
+    // Room for the widest ints the fields could hold, so nothing is cut off.
+    std::array<char, 80> text {};
     std::snprintf(text.data(), text.size(), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
         utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
     return text.data();
