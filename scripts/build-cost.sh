@@ -47,7 +47,11 @@ link=()
 if command -v ld.mold >/dev/null; then
     link=(-DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-fork -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-fork)
 fi
-./scripts/configure.sh "$build" "${link[@]}" >/dev/null
+./scripts/configure.sh "$build" >/dev/null
+# Only once the compilers are checked: their test link runs before the project chooses mold.
+if [ ${#link[@]} -gt 0 ]; then
+    cmake "$build" "${link[@]}" >/dev/null
+fi
 
 # getrusage(RUSAGE_CHILDREN) covers every step the build waited for: its times add up, and its
 # maximum resident size is the largest any single step reached.
