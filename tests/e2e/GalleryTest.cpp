@@ -39,8 +39,9 @@ const std::set<std::string> kPlainScreens = { "SetFateViewController", "MailAdmi
 
 } // namespace
 
-// The gallery in parts, each its own program, so that ctest runs them side by side.
-constexpr size_t kParts = 6;
+// The gallery in parts, each its own program, so that ctest runs them side by side and none takes
+// more than about a minute under the sanitizers.
+constexpr size_t kParts = 12;
 
 class GalleryTest : public SignedInFixture, public testing::WithParamInterface<size_t> { };
 
