@@ -159,22 +159,36 @@ void ImageContext::drawLinearGradient(const Gradient& gradient, Point start, Poi
     double dx = e.x - s.x, dy = e.y - s.y, lengthSquared = dx * dx + dy * dy;
     if (lengthSquared <= 0 || gradient.stops.empty())
         return;
-    Layer layer { 0, 0, m_canvas.width(), m_canvas.height(), std::vector<float>(static_cast<size_t>(m_canvas.width()) * static_cast<size_t>(m_canvas.height()) * 4) };
-    for (int y = 0; y < layer.height; ++y) {
-        for (int x = 0; x < layer.width; ++x) {
-            double t = ((x + 0.5 - s.x) * dx + (y + 0.5 - s.y) * dy) / lengthSquared;
-            if ((t < 0 && !(options & GradientDrawsBeforeStartLocation)) || (t > 1 && !(options & GradientDrawsAfterEndLocation)))
-                continue;
-            auto color = gradient.colorAt(t);
-            auto* pixel = &layer.rgba[(static_cast<size_t>(y) * static_cast<size_t>(layer.width) + static_cast<size_t>(x)) * 4];
-            float a = static_cast<float>(std::clamp(color.alpha, 0.0, 1.0));
-            pixel[0] = static_cast<float>(color.red) * a;
-            pixel[1] = static_cast<float>(color.green) * a;
-            pixel[2] = static_cast<float>(color.blue) * a;
-            pixel[3] = a;
+    // Rows [y0, y1) of the canvas in the gradient's colours.
+    auto rows = [&](int y0, int y1) {
+        Layer layer { 0, y0, m_canvas.width(), y1 - y0,
+            std::vector<float>(static_cast<size_t>(m_canvas.width()) * static_cast<size_t>(y1 - y0) * 4) };
+        for (int y = y0; y < y1; ++y) {
+            for (int x = 0; x < layer.width; ++x) {
+                double t = ((x + 0.5 - s.x) * dx + (y + 0.5 - s.y) * dy) / lengthSquared;
+                if ((t < 0 && !(options & GradientDrawsBeforeStartLocation))
+                    || (t > 1 && !(options & GradientDrawsAfterEndLocation)))
+                    continue;
+                auto color = gradient.colorAt(t);
+                auto* pixel =
+                    &layer
+                         .rgba[(static_cast<size_t>(y - y0) * static_cast<size_t>(layer.width) + static_cast<size_t>(x))
+                             * 4];
+                float a = static_cast<float>(std::clamp(color.alpha, 0.0, 1.0));
+                pixel[0] = static_cast<float>(color.red) * a;
+                pixel[1] = static_cast<float>(color.green) * a;
+                pixel[2] = static_cast<float>(color.blue) * a;
+                pixel[3] = a;
+            }
         }
-    }
-    paint(layer);
+        return layer;
+    };
+    // A shadow is blurred from the whole gradient; otherwise the canvas takes it in bands, as
+    // pictures are, without a second canvas's worth of floats.
+    int height = m_canvas.height();
+    int band = m_state.shadow ? std::max(height, 1) : kit::media::ImageResampler::kBandRows;
+    for (int y = 0; y < height; y += band)
+        paint(rows(y, std::min(y + band, height)));
 }
 
 void ImageContext::drawImage(const Image& image, Rect rect, double alpha)
@@ -205,12 +219,18 @@ void ImageContext::drawImagePart(const Image& image, Rect source, Rect target, d
         return;
     double s = image.scale();
     Rect pixels { source.minX() * s, source.minY() * s, source.width() * s, source.height() * s };
-    auto layer = kit::media::ImageResampler::resample(image, pixels, m_state.ctm.map(target), m_canvas.width(), m_canvas.height());
-    if (layer.isEmpty())
-        return;
     auto saved = m_state.alpha;
     m_state.alpha *= std::clamp(alpha, 0.0, 1.0);
-    paint(layer);
+    if (m_state.shadow) { // The shadow is blurred from the whole picture's alpha.
+        auto layer = kit::media::ImageResampler::resample(image, pixels, m_state.ctm.map(target), m_canvas.width(),
+            m_canvas.height());
+        if (!layer.isEmpty())
+            paint(layer);
+    } else {
+        kit::media::ImageResampler::resampleInBands(image, pixels, m_state.ctm.map(target), m_canvas.width(),
+            m_canvas.height(), kit::media::ImageResampler::kBandRows,
+            [this](kit::media::Layer&& band) { paint(band); });
+    }
     m_state.alpha = saved;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace kit::media {
 
@@ -22,13 +23,17 @@ Box rounded(const kit::ui::Rect& rect)
         static_cast<int>(std::lround(rect.maxX())), static_cast<int>(std::lround(rect.maxY())) };
 }
 
-Layer premultiplied(const std::vector<std::uint8_t>& rgba, const Box& box)
+// Rows [from, to) of `rgba`, whose rows are `box`'s width, premultiplied into a layer of their own.
+Layer premultipliedRows(const std::vector<std::uint8_t>& rgba, const Box& box, int from, int to)
 {
-    Layer layer { box.x0, box.y0, box.width(), box.height(), std::vector<float>(rgba.size()) };
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-        float a = rgba[i + 3] / 255.0f;
+    auto rowBytes = static_cast<size_t>(box.width()) * 4;
+    Layer layer { box.x0, box.y0 + from, box.width(), to - from,
+        std::vector<float>(rowBytes * static_cast<size_t>(to - from)) };
+    const auto* bytes = &rgba[static_cast<size_t>(from) * rowBytes];
+    for (size_t i = 0; i < layer.rgba.size(); i += 4) {
+        float a = bytes[i + 3] / 255.0f;
         for (size_t c = 0; c < 3; ++c)
-            layer.rgba[i + c] = rgba[i + c] / 255.0f * a;
+            layer.rgba[i + c] = bytes[i + c] / 255.0f * a;
         layer.rgba[i + 3] = a;
     }
     return layer;
@@ -237,35 +242,75 @@ private:
     std::vector<Pixel> m_row;
 };
 
-Layer areaAverage(const kit::ui::Image& image, double u0, double v0, double sx, double sy, const Box& visible)
-{
-    auto width = static_cast<size_t>(visible.width());
-    Layer layer { visible.x0, visible.y0, visible.width(), visible.height(), std::vector<float>(width * static_cast<size_t>(visible.height()) * 4) };
-    AreaAverager(image, u0, v0, sx, sy, visible).run([&](size_t y, const Pixel* row) {
-        std::memcpy(&layer.rgba[y * width * 4], row, width * sizeof(Pixel));
-    });
-    return layer;
-}
+// Target rows gathered into bands of at most `rows` rows, each handed on once full.
+class BandCollector {
+public:
+    BandCollector(const Box& visible, int rows, const ImageResampler::BandSink& take)
+        : m_visible(visible)
+        , m_rows(std::max(rows, 1))
+        , m_take(take)
+    {
+    }
+
+    void add(size_t y, const Pixel* row)
+    {
+        auto width = static_cast<size_t>(m_visible.width());
+        if (m_band.rgba.empty())
+            start(static_cast<int>(y));
+        std::memcpy(&m_band.rgba[(y - static_cast<size_t>(m_band.y - m_visible.y0)) * width * 4], row,
+            width * sizeof(Pixel));
+        if (static_cast<int>(y) + 1 == m_band.y - m_visible.y0 + m_band.height) {
+            m_take(std::move(m_band));
+            m_band = {};
+        }
+    }
+
+private:
+    void start(int y)
+    {
+        int height = std::min(m_rows, m_visible.height() - y);
+        m_band = { m_visible.x0, m_visible.y0 + y, m_visible.width(), height,
+            std::vector<float>(static_cast<size_t>(m_visible.width()) * static_cast<size_t>(height) * 4) };
+    }
+
+    Box m_visible;
+    int m_rows;
+    const ImageResampler::BandSink& m_take;
+    Layer m_band;
+};
 
 } // namespace
 
 Layer ImageResampler::resample(const kit::ui::Image& image, kit::ui::Rect source, kit::ui::Rect target, int canvasWidth,
     int canvasHeight)
 {
+    Layer whole;
+    resampleInBands(image, source, target, canvasWidth, canvasHeight, std::numeric_limits<int>::max(),
+        [&](Layer&& band) { whole = std::move(band); });
+    return whole;
+}
+
+void ImageResampler::resampleInBands(const kit::ui::Image& image, kit::ui::Rect source, kit::ui::Rect target,
+    int canvasWidth, int canvasHeight, int bandRows, const BandSink& take)
+{
     auto box = rounded(target);
     Box visible { std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, canvasWidth), std::min(box.y1, canvasHeight) };
     if (visible.width() <= 0 || visible.height() <= 0 || box.width() <= 0 || box.height() <= 0 || source.width() <= 0
         || source.height() <= 0 || image.pixelWidth() <= 0 || image.pixelHeight() <= 0)
-        return {};
+        return;
+    bandRows = std::max(bandRows, 1);
     // The part of the source that lands on the visible box.
     double sx = source.width() / box.width(), sy = source.height() / box.height();
     double u0 = source.minX() + (visible.x0 - box.x0) * sx, u1 = source.minX() + (visible.x1 - box.x0) * sx;
     double v0 = source.minY() + (visible.y0 - box.y0) * sy, v1 = source.minY() + (visible.y1 - box.y0) * sy;
-    std::vector<std::uint8_t> out(static_cast<size_t>(visible.width()) * static_cast<size_t>(visible.height()) * 4);
     Box from { static_cast<int>(u0), static_cast<int>(v0), static_cast<int>(u1), static_cast<int>(v1) };
     bool exact = sx == 1 && sy == 1 && u0 == from.x0 && v0 == from.y0;
-    if (!exact && sx >= 1 && sy >= 1)
-        return areaAverage(image, u0, v0, sx, sy, visible);
+    if (!exact && sx >= 1 && sy >= 1) {
+        BandCollector bands(visible, bandRows, take);
+        AreaAverager(image, u0, v0, sx, sy, visible).run([&](size_t y, const Pixel* row) { bands.add(y, row); });
+        return;
+    }
+    std::vector<std::uint8_t> out(static_cast<size_t>(visible.width()) * static_cast<size_t>(visible.height()) * 4);
     if (!(exact && copyExact(image, from, visible, out))) {
         // A region reaching past the raster (a stretchable image whose caps exceed it, a box rounded
         // outwards) trips stb's bounds assertion: it is cut to the raster, and nothing is left of
@@ -275,14 +320,15 @@ Layer ImageResampler::resample(const kit::ui::Image& image, kit::ui::Rect source
         v0 = std::clamp(v0, 0.0, static_cast<double>(image.pixelHeight()));
         v1 = std::clamp(v1, 0.0, static_cast<double>(image.pixelHeight()));
         if (u1 - u0 < 1e-6 || v1 - v0 < 1e-6)
-            return {};
+            return;
         stbir_resize_region(image.rgba().data(), image.pixelWidth(), image.pixelHeight(), image.pixelWidth() * 4,
             out.data(), visible.width(), visible.height(), visible.width() * 4, STBIR_TYPE_UINT8, 4, 3, 0,
             STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR,
             nullptr, static_cast<float>(u0 / image.pixelWidth()), static_cast<float>(v0 / image.pixelHeight()),
             static_cast<float>(u1 / image.pixelWidth()), static_cast<float>(v1 / image.pixelHeight()));
     }
-    return premultiplied(out, visible);
+    for (int y = 0; y < visible.height(); y += bandRows)
+        take(premultipliedRows(out, visible, y, std::min(y + bandRows, visible.height())));
 }
 
 std::shared_ptr<kit::ui::Image> ImageResampler::scaled(const kit::ui::Image& image, int width, int height)
@@ -299,13 +345,15 @@ std::shared_ptr<kit::ui::Image> ImageResampler::scaled(const kit::ui::Image& ima
         });
         return result;
     }
-    Layer layer = resample(image, { 0, 0, static_cast<double>(image.pixelWidth()), static_cast<double>(image.pixelHeight()) },
-        { 0, 0, static_cast<double>(width), static_cast<double>(height) }, width, height);
-    for (size_t i = 0; i < layer.rgba.size(); i += 4) {
-        Pixel pixel;
-        std::memcpy(&pixel, &layer.rgba[i], sizeof pixel);
-        unpremultiply(pixel, out + i);
-    }
+    resampleInBands(image, { 0, 0, static_cast<double>(image.pixelWidth()), static_cast<double>(image.pixelHeight()) },
+        { 0, 0, static_cast<double>(width), static_cast<double>(height) }, width, height, kBandRows, [&](Layer&& band) {
+            auto* rows = out + static_cast<size_t>(band.y) * static_cast<size_t>(width) * 4;
+            for (size_t i = 0; i < band.rgba.size(); i += 4) {
+                Pixel pixel;
+                std::memcpy(&pixel, &band.rgba[i], sizeof pixel);
+                unpremultiply(pixel, rows + i);
+            }
+        });
     return result;
 }
 

@@ -210,6 +210,29 @@ TEST(ImageContext, linearGradientWithThreeStops)
     EXPECT_EQ(at(*extended.image(), 0, 0), (Rgba { 255, 0, 0, 255 }));
 }
 
+TEST(ImageContext, tallGradientsAndPicturesKeepEveryRowInPlace)
+{
+    // Taller than the bands a canvas takes them in: a row drawn at the wrong height shows.
+    const int height = 100;
+    ImageContext gradientContext({ 2, height }, false, 1);
+    gradientContext.drawLinearGradient(Gradient::withColors({ Color::black(), Color::rgb(1, 1, 1) }), { 0, 0 },
+        { 0, height });
+    Image column(1, height, 1);
+    for (int y = 0; y < height; ++y) {
+        auto* p = &column.rgba()[static_cast<size_t>(y) * 4];
+        p[0] = static_cast<std::uint8_t>(y * 2);
+        p[3] = 255;
+    }
+    ImageContext pictureContext({ 1, height }, false, 1);
+    pictureContext.drawImage(column, { 0, 0, 1, height }, 0.5);
+    auto gradient = gradientContext.image(), picture = pictureContext.image();
+    for (int y = 0; y < height; ++y) {
+        EXPECT_NEAR(at(*gradient, 1, y)[0], 255 * (y + 0.5) / height, 1) << "gradient row " << y;
+        EXPECT_NEAR(at(*picture, 0, y)[0], y * 2, 1) << "picture row " << y;
+        EXPECT_NEAR(at(*picture, 0, y)[3], 127.5, 0.5) << "picture row " << y;
+    }
+}
+
 TEST(ImageContext, shadowFallsAtTheOffsetAndSpreadsWithTheBlur)
 {
     ImageContext context({ 40, 40 }, false, 1);

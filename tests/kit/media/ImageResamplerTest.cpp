@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -89,6 +90,40 @@ TEST(ImageResampler, shrinkingWeighsColourByAlphaSoClearPixelsLendNoColour)
     EXPECT_EQ(p[0], 0);
     EXPECT_EQ(p[2], 255);
     EXPECT_NEAR(p[3], 127.5, 0.5);
+}
+
+TEST(ImageResampler, bandsHoldAtMostTheirRowsAndTogetherAreTheWholeLayer)
+{
+    // Shrinking, enlarging, drawn at its own size, and each hanging off an edge of the canvas.
+    struct Case {
+        const char* name;
+        kit::ui::Rect target;
+    };
+    auto image = gradient(40, 90);
+    const int canvasWidth = 60, canvasHeight = 70, rows = 8;
+    for (auto c : { Case { "shrunk", { 3, 2, 20, 45 } }, Case { "enlarged", { 0, 0, 55, 66 } },
+             Case { "own size", { 5, 1, 40, 90 } }, Case { "off the top", { 2.4, -17.6, 30, 60 } },
+             Case { "past the bottom right", { 30, 40, 80, 120 } } }) {
+        kit::ui::Rect source { 0, 0, 40, 90 };
+        auto whole = kit::media::ImageResampler::resample(image, source, c.target, canvasWidth, canvasHeight);
+        ASSERT_FALSE(whole.isEmpty()) << c.name;
+        int nextRow = whole.y;
+        kit::media::ImageResampler::resampleInBands(image, source, c.target, canvasWidth, canvasHeight, rows,
+            [&](kit::media::Layer&& band) {
+                EXPECT_EQ(band.y, nextRow) << c.name;
+                EXPECT_LE(band.height, rows) << c.name;
+                EXPECT_EQ(band.x, whole.x) << c.name;
+                ASSERT_EQ(band.width, whole.width) << c.name;
+                ASSERT_EQ(band.rgba.size(), static_cast<size_t>(band.width * band.height) * 4) << c.name;
+                auto offset = static_cast<size_t>((band.y - whole.y) * whole.width) * 4;
+                ASSERT_LE(offset + band.rgba.size(), whole.rgba.size()) << c.name;
+                EXPECT_TRUE(std::equal(band.rgba.begin(), band.rgba.end(),
+                    whole.rgba.begin() + static_cast<std::ptrdiff_t>(offset)))
+                    << c.name << " at row " << band.y;
+                nextRow += band.height;
+            });
+        EXPECT_EQ(nextRow, whole.y + whole.height) << c.name;
+    }
 }
 
 } // namespace
