@@ -34,20 +34,42 @@ std::string newMacAddress()
 
 std::filesystem::path pathLocked() { return (g_directory.empty() ? Paths::library() : g_directory) / FILE_NAME; }
 
-// The stored value under `key`, made and stored first when missing. Called with g_mutex held.
-std::string storedValue(const char* key, std::string (*make)())
+std::string newSharedIdentifier()
+{
+    return digest::sha1Hex(randomBytes(32));
+}
+
+struct Identifier {
+    const char* key;
+    std::string (*make)();
+};
+
+constexpr Identifier IDENTIFIERS[] = { { SHARED_KEY, newSharedIdentifier }, { MAC_KEY, newMacAddress } };
+
+bool isStored(const Value& stored, const char* key)
+{
+    auto found = findValue(stored, key);
+    return found && found->is_string() && !found->get<std::string>().empty();
+}
+
+// The stored value under `key`. Whatever is missing is made and stored first, every identifier in
+// one write: the first start asks for each, and each synced write holds that start up.
+// Called with g_mutex held.
+std::string storedValue(const char* key)
 {
     auto path = pathLocked();
     auto stored = Archive::read(path).value_or(Value::object());
     if (!stored.is_object())
         stored = Value::object();
-    if (auto found = findValue(stored, key); found && found->is_string() && !found->get<std::string>().empty())
-        return found->get<std::string>();
-    auto value = make();
-    stored[key] = value;
+    if (isStored(stored, key))
+        return stored[key].get<std::string>();
+    for (const auto& identifier : IDENTIFIERS) {
+        if (!isStored(stored, identifier.key))
+            stored[identifier.key] = identifier.make();
+    }
     if (Archive::write(path, stored).isError())
         kit::log::warning("device identifier: cannot store " + path.string() + "; it will change on the next run");
-    return value;
+    return stored[key].get<std::string>();
 }
 
 } // namespace
@@ -55,13 +77,13 @@ std::string storedValue(const char* key, std::string (*make)())
 std::string DeviceIdentifier::sharedIdentifier()
 {
     std::lock_guard lock(g_mutex);
-    return storedValue(SHARED_KEY, [] { return digest::sha1Hex(randomBytes(32)); });
+    return storedValue(SHARED_KEY);
 }
 
 std::string DeviceIdentifier::macAddress()
 {
     std::lock_guard lock(g_mutex);
-    return storedValue(MAC_KEY, newMacAddress);
+    return storedValue(MAC_KEY);
 }
 
 std::string DeviceIdentifier::macBasedIdentifier() { return digest::md5Hex(macAddress()); }

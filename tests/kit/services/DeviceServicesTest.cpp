@@ -1,3 +1,4 @@
+#include "kit/foundation/Archive.h"
 #include "kit/foundation/Digest.h"
 #include "kit/foundation/Paths.h"
 #include "kit/services/DeviceIdentifier.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -179,4 +181,21 @@ TEST_F(DeviceServices, deviceIdentifiersStayTheSamePerInstallation)
     DeviceIdentifier::setStorageDirectory({});
     EXPECT_EQ(DeviceIdentifier::sharedIdentifier(), shared);
     EXPECT_EQ(DeviceIdentifier::macAddress(), mac);
+}
+
+TEST_F(DeviceServices, theFirstIdentifierAskedForStoresEveryOneInOneWrite)
+{
+    // Asked for in either order, the file holds both once the first is answered, so the second
+    // reads what is stored instead of writing again.
+    for (bool sharedFirst : { true, false }) {
+        DeviceIdentifier::setStorageDirectory(m_platform.root / (sharedFirst ? "shared-first" : "mac-first"));
+        auto first = sharedFirst ? DeviceIdentifier::sharedIdentifier() : DeviceIdentifier::macAddress();
+        auto stored = kit::Archive::read(DeviceIdentifier::storagePath());
+        ASSERT_TRUE(stored && stored->is_object()) << sharedFirst;
+        auto written = std::filesystem::last_write_time(DeviceIdentifier::storagePath());
+        EXPECT_EQ(stored->value(sharedFirst ? "sharedIdentifier" : "macAddress", std::string()), first);
+        EXPECT_EQ(stored->value("sharedIdentifier", std::string()), DeviceIdentifier::sharedIdentifier());
+        EXPECT_EQ(stored->value("macAddress", std::string()), DeviceIdentifier::macAddress());
+        EXPECT_EQ(std::filesystem::last_write_time(DeviceIdentifier::storagePath()), written) << sharedFirst;
+    }
 }
