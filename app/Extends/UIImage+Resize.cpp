@@ -1,7 +1,7 @@
 #include "Extends/UIImage+Resize.h"
 
 #include "kit/media/Image.h"
-#include "kit/media/ImageContext.h"
+#include "kit/media/ImageFilters.h"
 
 #include <cmath>
 
@@ -51,9 +51,7 @@ std::shared_ptr<kit::ui::Image> rvk_imageByResizingToSize(const std::shared_ptr<
         return nullptr;
     if (source.width / source.height == size.width / size.height)
         return image; // Many avatars already have the row's shape: no redraw for them.
-    kit::ui::ImageContext context(geometry->canvas, false, 0);
-    context.drawImage(*image, geometry->drawRect);
-    return context.image();
+    return kit::media::ImageFilters::drawnAlone(*image, geometry->canvas, geometry->drawRect, 0);
 }
 
 } // namespace zelmora

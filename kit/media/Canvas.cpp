@@ -67,14 +67,18 @@ void Canvas::clear(const CoverageMask& mask, const CoverageMask* clip)
 std::shared_ptr<kit::ui::Image> Canvas::toImage(double scale) const
 {
     auto image = std::make_shared<kit::ui::Image>(m_width, m_height, scale);
-    auto& out = image->rgba();
-    for (size_t i = 0; i < m_pixels.size(); i += 4) {
-        float a = m_opaque ? 1.0f : m_pixels[i + 3];
-        for (size_t c = 0; c < 3; ++c)
-            out[i + c] = a > 0 ? toByte(m_pixels[i + c] / a) : 0;
-        out[i + 3] = toByte(a);
-    }
+    toBytes(m_pixels.data(), m_pixels.size() / 4, m_opaque, image->rgba().data());
     return image;
+}
+
+void Canvas::toBytes(const float* premultiplied, size_t pixels, bool opaque, std::uint8_t* rgba)
+{
+    for (size_t i = 0; i < pixels * 4; i += 4) {
+        float a = opaque ? 1.0f : premultiplied[i + 3];
+        for (size_t c = 0; c < 3; ++c)
+            rgba[i + c] = a > 0 ? toByte(premultiplied[i + c] / a) : 0;
+        rgba[i + 3] = toByte(a);
+    }
 }
 
 Layer Canvas::solid(const CoverageMask& mask, const kit::ui::Color& color)

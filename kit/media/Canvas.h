@@ -36,6 +36,9 @@ public:
     void clear(const CoverageMask& mask, const CoverageMask* clip);
 
     std::shared_ptr<kit::ui::Image> toImage(double scale) const;
+    // Premultiplied pixels as toImage() turns them into the bytes of an image, for a drawing that
+    // needs no canvas of its own.
+    static void toBytes(const float* premultiplied, size_t pixels, bool opaque, std::uint8_t* rgba);
 
     // A layer of one colour over the covered pixels of `mask`.
     static Layer solid(const CoverageMask& mask, const kit::ui::Color& color);

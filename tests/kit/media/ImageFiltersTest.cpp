@@ -1,5 +1,7 @@
 #include "kit/media/ImageFilters.h"
 
+#include "kit/media/ImageContext.h"
+
 #include <gtest/gtest.h>
 
 using kit::media::ImageFilters;
@@ -101,6 +103,37 @@ TEST(ImageFilters, aspectFillCropsTheOverflowEvenly)
     for (int x = 0; x < 50; ++x)
         red += filled->pixelAt(x, 25)[0] > 128;
     EXPECT_EQ(red, 25);
+}
+
+TEST(ImageFilters, drawnAloneMatchesTheContextPixelForPixel)
+{
+    // Shrunk and cut (a photo filling its page), enlarged off-centre, at its own size, partly
+    // clear, at scales one and two, on fractional points.
+    Image photo(97, 61, 1);
+    for (size_t i = 0; i < photo.rgba().size(); i += 4) {
+        for (size_t c = 0; c < 4; ++c)
+            photo.rgba()[i + c] = static_cast<std::uint8_t>((i * (c + 3) / 4 + c * 37) % 256);
+    }
+    struct Case {
+        const char* name;
+        Size canvas;
+        Rect rect;
+        double scale;
+    };
+    for (auto c : { Case { "shrunk and cut", { 30, 40 }, { -20.5, 0, 64.3, 40 }, 2 },
+             Case { "enlarged", { 50, 30 }, { 3.25, -7, 150, 90 }, 1 },
+             Case { "own size", { 120, 70 }, { 4, 5, 97, 61 }, 1 },
+             Case { "letterboxed", { 40, 40 }, { 0, 7.4, 40, 25.2 }, 2 } }) {
+        kit::ui::ImageContext context(c.canvas, false, c.scale);
+        context.drawImage(photo, c.rect);
+        auto expected = context.image();
+        auto drawn = ImageFilters::drawnAlone(photo, c.canvas, c.rect, c.scale);
+        ASSERT_TRUE(drawn) << c.name;
+        EXPECT_EQ(drawn->pixelWidth(), expected->pixelWidth()) << c.name;
+        EXPECT_EQ(drawn->pixelHeight(), expected->pixelHeight()) << c.name;
+        EXPECT_EQ(drawn->scale(), expected->scale()) << c.name;
+        EXPECT_TRUE(drawn->rgba() == expected->rgba()) << c.name;
+    }
 }
 
 TEST(ImageFilters, blurGrowsTheImageBySpreadAndKeepsItsWeight)
