@@ -23,33 +23,31 @@ Box rounded(const kit::ui::Rect& rect)
         static_cast<int>(std::lround(rect.maxX())), static_cast<int>(std::lround(rect.maxY())) };
 }
 
-// Rows [from, to) of `rgba`, whose rows are `box`'s width, premultiplied into a layer of their own.
-Layer premultipliedRows(const std::vector<std::uint8_t>& rgba, const Box& box, int from, int to)
+// Rows [from, to) of `box`, premultiplied into a layer of their own; row r of the box starts at
+// `rows + r * stride`.
+Layer premultipliedRows(const std::uint8_t* rows, size_t stride, const Box& box, int from, int to)
 {
     auto rowBytes = static_cast<size_t>(box.width()) * 4;
     Layer layer { box.x0, box.y0 + from, box.width(), to - from,
         std::vector<float>(rowBytes * static_cast<size_t>(to - from)) };
-    const auto* bytes = &rgba[static_cast<size_t>(from) * rowBytes];
-    for (size_t i = 0; i < layer.rgba.size(); i += 4) {
-        float a = bytes[i + 3] / 255.0f;
-        for (size_t c = 0; c < 3; ++c)
-            layer.rgba[i + c] = bytes[i + c] / 255.0f * a;
-        layer.rgba[i + 3] = a;
+    for (int y = from; y < to; ++y) {
+        const auto* bytes = rows + static_cast<size_t>(y) * stride;
+        auto* out = &layer.rgba[static_cast<size_t>(y - from) * rowBytes];
+        for (size_t i = 0; i < rowBytes; i += 4) {
+            float a = bytes[i + 3] / 255.0f;
+            for (size_t c = 0; c < 3; ++c)
+                out[i + c] = bytes[i + c] / 255.0f * a;
+            out[i + 3] = a;
+        }
     }
     return layer;
 }
 
-// A region drawn at its own size, on whole pixels: a plain copy.
-bool copyExact(const kit::ui::Image& image, const Box& from, const Box& visible, std::vector<std::uint8_t>& out)
+// A region drawn at its own size, on whole pixels, lying inside the raster: taken from the image
+// as it is.
+bool liesInside(const kit::ui::Image& image, const Box& from)
 {
-    if (from.x0 < 0 || from.y0 < 0 || from.x1 > image.pixelWidth() || from.y1 > image.pixelHeight())
-        return false;
-    for (int y = 0; y < visible.height(); ++y) {
-        auto offset = (static_cast<size_t>(from.y0 + y) * static_cast<size_t>(image.pixelWidth()) + static_cast<size_t>(from.x0)) * 4;
-        std::copy_n(image.rgba().begin() + static_cast<std::ptrdiff_t>(offset), visible.width() * 4,
-            out.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y * visible.width()) * 4));
-    }
-    return true;
+    return from.x0 >= 0 && from.y0 >= 0 && from.x1 <= image.pixelWidth() && from.y1 <= image.pixelHeight();
 }
 
 // For each output of an axis, the source pixels it averages (edges clamped), each weighted by the
@@ -310,25 +308,32 @@ void ImageResampler::resampleInBands(const kit::ui::Image& image, kit::ui::Rect 
         AreaAverager(image, u0, v0, sx, sy, visible).run([&](size_t y, const Pixel* row) { bands.add(y, row); });
         return;
     }
-    std::vector<std::uint8_t> out(static_cast<size_t>(visible.width()) * static_cast<size_t>(visible.height()) * 4);
-    if (!(exact && copyExact(image, from, visible, out))) {
-        // A region reaching past the raster (a stretchable image whose caps exceed it, a box rounded
-        // outwards) trips stb's bounds assertion: it is cut to the raster, and nothing is left of
-        // one that lies wholly outside.
-        u0 = std::clamp(u0, 0.0, static_cast<double>(image.pixelWidth()));
-        u1 = std::clamp(u1, 0.0, static_cast<double>(image.pixelWidth()));
-        v0 = std::clamp(v0, 0.0, static_cast<double>(image.pixelHeight()));
-        v1 = std::clamp(v1, 0.0, static_cast<double>(image.pixelHeight()));
-        if (u1 - u0 < 1e-6 || v1 - v0 < 1e-6)
-            return;
-        stbir_resize_region(image.rgba().data(), image.pixelWidth(), image.pixelHeight(), image.pixelWidth() * 4,
-            out.data(), visible.width(), visible.height(), visible.width() * 4, STBIR_TYPE_UINT8, 4, 3, 0,
-            STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR,
-            nullptr, static_cast<float>(u0 / image.pixelWidth()), static_cast<float>(v0 / image.pixelHeight()),
-            static_cast<float>(u1 / image.pixelWidth()), static_cast<float>(v1 / image.pixelHeight()));
+    auto takeRows = [&](const std::uint8_t* rows, size_t stride) {
+        for (int y = 0; y < visible.height(); y += bandRows)
+            take(premultipliedRows(rows, stride, visible, y, std::min(y + bandRows, visible.height())));
+    };
+    if (exact && liesInside(image, from)) {
+        auto imageStride = static_cast<size_t>(image.pixelWidth()) * 4;
+        return takeRows(image.rgba().data() + static_cast<size_t>(from.y0) * imageStride
+                + static_cast<size_t>(from.x0) * 4,
+            imageStride);
     }
-    for (int y = 0; y < visible.height(); y += bandRows)
-        take(premultipliedRows(out, visible, y, std::min(y + bandRows, visible.height())));
+    // A region reaching past the raster (a stretchable image whose caps exceed it, a box rounded
+    // outwards) trips stb's bounds assertion: it is cut to the raster, and nothing is left of one
+    // that lies wholly outside.
+    u0 = std::clamp(u0, 0.0, static_cast<double>(image.pixelWidth()));
+    u1 = std::clamp(u1, 0.0, static_cast<double>(image.pixelWidth()));
+    v0 = std::clamp(v0, 0.0, static_cast<double>(image.pixelHeight()));
+    v1 = std::clamp(v1, 0.0, static_cast<double>(image.pixelHeight()));
+    if (u1 - u0 < 1e-6 || v1 - v0 < 1e-6)
+        return;
+    std::vector<std::uint8_t> out(static_cast<size_t>(visible.width()) * static_cast<size_t>(visible.height()) * 4);
+    stbir_resize_region(image.rgba().data(), image.pixelWidth(), image.pixelHeight(), image.pixelWidth() * 4,
+        out.data(), visible.width(), visible.height(), visible.width() * 4, STBIR_TYPE_UINT8, 4, 3, 0, STBIR_EDGE_CLAMP,
+        STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr,
+        static_cast<float>(u0 / image.pixelWidth()), static_cast<float>(v0 / image.pixelHeight()),
+        static_cast<float>(u1 / image.pixelWidth()), static_cast<float>(v1 / image.pixelHeight()));
+    takeRows(out.data(), static_cast<size_t>(visible.width()) * 4);
 }
 
 std::shared_ptr<kit::ui::Image> ImageResampler::scaled(const kit::ui::Image& image, int width, int height)
