@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <malloc.h>
 #include <thread>
 
 namespace {
@@ -43,6 +44,17 @@ int fail(const std::string& message)
 {
     std::cerr << "zelmora: " << message << "\n" << usage();
     return 2;
+}
+
+// Pictures, canvases and decoded pages are megabytes each. glibc raises its threshold for giving a
+// block a mapping of its own to the size of each such block freed; after that they are carved from
+// the heap, and the gaps they leave stay with the process. A fixed threshold hands each back to the
+// system when it is freed, as the phone platform's allocator does with large blocks; below it (the
+// avatars and icons of a list) nothing changes.
+void returnLargeBlocksWhenFreed()
+{
+    constexpr int kLargeBlock = 1 << 20;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
 }
 
 // Stops the main run loop when the process is asked to stop.
@@ -74,6 +86,7 @@ void stopOnSignals()
 
 int main(int argc, char** argv)
 {
+    returnLargeBlocksWhenFreed();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     bool console = takeFlag(arguments, "--console");
     auto launch = zelmora::LaunchArguments::take(arguments);
