@@ -5,6 +5,7 @@ rounded rectangles and simple geometric glyphs, drawn here from scratch.
 Run by hand when an image changes; the build and the tests only read the committed files:
 
     scripts/generate-bundle-images.py
+    scripts/generate-bundle-images.py logo_top.png black   # only these (drawing them all takes minutes)
 
 Image::imageNamed("name") looks for "name.png" (or the extension the name carries) and
 "name@2x.png" beside it, so each image is written once, at twice its size in points, as
@@ -12,7 +13,8 @@ Image::imageNamed("name") looks for "name.png" (or the extension the name carrie
 full-screen pattern (to keep the file small; it is a gradient) and the help pages, whose names
 already carry "@2x" and fill their page whatever their size. The help pages are JPEG files as their
 names say; they are written as baseline JPEGs in which every 8 x 8 block is one flat colour, which
-keeps the encoder a few lines long.
+keeps the encoder a few lines long. Full-screen backdrops named as JPEG files are written the same
+way at twice their size, and the few animations the screens read by path are GIF files.
 
 The script writes only the files it draws and leaves every other file of the folder alone.
 Needs python3 and its standard library only.
@@ -22,6 +24,7 @@ import json
 import math
 import pathlib
 import struct
+import sys
 import zlib
 
 TARGET = pathlib.Path(__file__).resolve().parent.parent / "resources" / "images"
@@ -1551,6 +1554,838 @@ image("sex_m", 153, 132)(member_silhouette(SKY))
 image("sex_f", 153, 132)(member_silhouette(ROSE))
 
 
+
+# ---------------------------------------------------------------------------------------------
+# Marks and pictures of the member pages, lists and games that ask the bundle for them by name.
+
+SILVER = (176, 180, 190, 255)
+BRONZE = (200, 128, 64, 255)
+FOOT_GREY = (236, 232, 226, 255)
+
+
+def whole_heart(cx, cy, size):
+    """heart() with the sliver between its lobes filled, for hearts large enough to show it."""
+    r = size * 0.27
+    return union(heart(cx, cy, size), polygon((cx - r, cy - size * 0.12), (cx + r, cy - size * 0.12), (cx, cy + size * 0.2)))
+
+
+def within(shape, clip):
+    return lambda x, y: shape(x, y) and clip(x, y)
+
+
+def padlock(x0, y0, w, h, line):
+    """A closed padlock filling the box: the shackle over the body, a keyhole cut out of it."""
+    body_top = y0 + h * 0.45
+    shackle = minus(ellipse(x0 + w / 2, body_top, w * 0.32, h * 0.42), ellipse(x0 + w / 2, body_top, w * 0.32 - line, h * 0.42 - line))
+    body = minus(rounded(x0, body_top, x0 + w, y0 + h, w * 0.15), union(circle(x0 + w / 2, body_top + h * 0.2, w * 0.09),
+                                                                       rect(x0 + w * 0.46, body_top + h * 0.2, x0 + w * 0.54, body_top + h * 0.4)))
+    return union(minus(shackle, rect(x0, body_top, x0 + w, y0 + h)), body)
+
+
+def gift_box(x0, y0, size):
+    s = size / 20
+    return union(rect(x0 + 2 * s, y0 + 8 * s, x0 + 18 * s, y0 + 19 * s), rect(x0 + 1 * s, y0 + 5 * s, x0 + 19 * s, y0 + 8 * s),
+                 ring(x0 + 7 * s, y0 + 3.5 * s, 2.5 * s, 1.2 * s), ring(x0 + 13 * s, y0 + 3.5 * s, 2.5 * s, 1.2 * s))
+
+
+def person(cx, top, size):
+    """Head and shoulders, size points tall."""
+    return union(circle(cx, top + size * 0.28, size * 0.26), ellipse(cx, top + size * 0.95, size * 0.45, size * 0.4))
+
+
+def crown(x0, y0, w, h):
+    return polygon((x0, y0 + h), (x0, y0 + h * 0.25), (x0 + w * 0.27, y0 + h * 0.6), (x0 + w / 2, y0),
+                   (x0 + w * 0.73, y0 + h * 0.6), (x0 + w, y0 + h * 0.25), (x0 + w, y0 + h))
+
+
+def stamp_glyph(x0, y0, size):
+    """A postage stamp: a square with a scalloped edge and a heart in it."""
+    s = size / 20
+    edge = minus(rect(x0, y0, x0 + 20 * s, y0 + 20 * s),
+                 union(*(circle(x0 + (2 + 4 * i) * s, y, 1.1 * s) for i in range(5) for y in (y0, y0 + 20 * s)),
+                       *(circle(x, y0 + (2 + 4 * i) * s, 1.1 * s) for i in range(5) for x in (x0, x0 + 20 * s))))
+    return minus(edge, whole_heart(x0 + 10 * s, y0 + 10 * s, 10 * s))
+
+
+def calendar(x0, y0, size, line):
+    s = size / 20
+    return union(minus(rounded(x0, y0 + 2 * s, x0 + 20 * s, y0 + 20 * s, 2 * s), rect(x0 + line, y0 + 7 * s, x0 + 20 * s - line, y0 + 20 * s - line)),
+                 rect(x0 + 5 * s, y0, x0 + 6.6 * s, y0 + 4 * s), rect(x0 + 13.4 * s, y0, x0 + 15 * s, y0 + 4 * s),
+                 *(rect(x0 + (4 + 5 * i) * s, y0 + (10 + 4.5 * j) * s, x0 + (6.5 + 5 * i) * s, y0 + (12.5 + 4.5 * j) * s)
+                   for i in range(3) for j in range(2)))
+
+
+def pin(cx, top, size):
+    """A map pin whose point is at the bottom of a box size points tall, with a hole in its head."""
+    r = size * 0.32
+    return minus(union(circle(cx, top + r, r), polygon((cx - r * 0.86, top + r * 1.5), (cx + r * 0.86, top + r * 1.5), (cx, top + size))),
+                 circle(cx, top + r, r * 0.42))
+
+
+def pen(x0, y0, size):
+    s = size / 20
+    return union(stroke([(x0 + 5 * s, y0 + 15 * s), (x0 + 15 * s, y0 + 5 * s)], 4 * s),
+                 polygon((x0 + 2 * s, y0 + 18 * s), (x0 + 3 * s, y0 + 13.5 * s), (x0 + 6.5 * s, y0 + 17 * s)))
+
+
+def camera(x0, y0, w, h):
+    return minus(union(rounded(x0, y0 + h * 0.2, x0 + w, y0 + h, h * 0.15), rect(x0 + w * 0.35, y0, x0 + w * 0.65, y0 + h * 0.25)),
+                 ring(x0 + w / 2, y0 + h * 0.6, h * 0.3, h * 0.1))
+
+
+def strip(top, bottom, line_at=None):
+    """A stretchable band: a vertical gradient with a rule along its top or bottom edge."""
+    def draw(c, w, h):
+        c.fill(vertical(top, bottom, 0, h))
+        if line_at == "bottom":
+            c.fill(LINE, rect(0, h - 1, w, h))
+        elif line_at == "top":
+            c.fill(LINE, rect(0, 0, w, 1))
+    return draw
+
+
+def badge(colour, glyph, ring_colour=None):
+    """A round badge with a white glyph; the glyph is given as a function of the badge's size."""
+    def draw(c, w, h):
+        c.fill(colour, circle(w / 2, h / 2, min(w, h) / 2))
+        if ring_colour:
+            c.fill(ring_colour, ring(w / 2, h / 2, min(w, h) / 2 - 1, min(w, h) * 0.06))
+        c.fill(WHITE, glyph(w, h))
+    return draw
+
+
+def empty_picture(glyph):
+    """The picture of an empty list, in the look of the "nothing found" one."""
+    def draw(c, w, h):
+        c.fill(PALE_ROSE, circle(75, 75, 70))
+        glyph(c)
+    return draw
+
+
+def card(fill=WHITE, border=LINE, radius=6):
+    def draw(c, w, h):
+        c.fill(border, rounded(0, 0, w, h, radius))
+        c.fill(fill, rounded(1, 1, w - 1, h - 1, radius - 1))
+    return draw
+
+
+def avatar_placeholder(tint):
+    def draw(c, w, h):
+        c.fill(PAPER, rounded(0, 0, w, h, 4))
+        c.fill(tint, person(w / 2, h * 0.22, h * 0.62), (0, 0, w, h))
+    return draw
+
+
+# The service flags beside a member's name, in the look of the other flags: a coloured tile with a mark.
+def flag(colour, glyph):
+    def draw(c, w, h):
+        c.fill(colour, rounded(0, 0, w, h, 3))
+        c.fill(WHITE, glyph)
+    return draw
+
+
+image("flag_zmyp", 15, 15)(flag(PINK, stamp_glyph(3, 3, 9)))
+image("flag_tyb", 15, 15)(flag(SKY, star(7.5, 8, 5.5, 2.4)))
+image("flag_bzb", 15, 15)(flag(GREEN, star(7.5, 8, 5.5, 2.4)))
+image("flag_zgb", 15, 15)(flag(GOLD, crown(3, 4, 9, 7)))
+image("flag_ad", 15, 15)(flag(ORANGE, union(polygon((3, 6), (7, 6), (11, 3), (11, 12), (7, 9), (3, 9)))))
+
+# The account centre and the buy centre: row pictures by kind of holding, product pictures by type,
+# their row backgrounds (normal and pressed) and headers, and the service's small logo.
+HOLDINGS = {
+    "account_stamp_normal": (PINK, 64, lambda: stamp_glyph(20, 20, 24)),
+    "account_stamp_read": (GREEN, 64, lambda: envelope(18, 22, 28, 20, 2.4)),
+    "account_gift_icon": (ORANGE, 64, lambda: gift_box(19, 18, 26)),
+    "purchase_preferential": (PINK, 40, lambda: whole_heart(20, 21, 20)),
+    "purchase_silver": (SILVER, 40, lambda: crown(10, 12, 20, 15)),
+    "purchase_golden": (GOLD, 40, lambda: crown(10, 12, 20, 15)),
+}
+for name, (colour, size, glyph) in HOLDINGS.items():
+    image(name, size, size)(purchase_icon(colour, glyph()))
+
+PRODUCT_GLYPHS = {
+    "stamp": (PINK, lambda: stamp_glyph(14, 19, 24)),
+    "preferential": (ROSE, lambda: whole_heart(26, 31, 26)),
+    "diamond": (SKY, lambda: polygon((14, 25), (19, 18), (33, 18), (38, 25), (26, 42))),
+    "mailsend": (ORANGE, lambda: union(envelope(11, 23, 24, 17, 2), polygon((36, 27), (42, 31.5), (36, 36)))),
+    "mailread": (GREEN, lambda: envelope(13, 23, 26, 18, 2)),
+    "silver": (SILVER, lambda: crown(13, 22, 26, 18)),
+    "golden": (GOLD, lambda: crown(13, 22, 26, 18)),
+}
+for kind, (colour, glyph) in PRODUCT_GLYPHS.items():
+    image(f"product_{kind}", 52, 62)(lambda c, w, h, colour=colour, glyph=glyph: (
+        c.fill(colour, rounded(2, 7, 50, 55, 10)), c.fill(WHITE, glyph())))
+
+
+@image("product_logo", 50, 21)
+def _(c, w, h):
+    c.fill(PINK, bird(0, -2, 24))
+    c.fill(PINK, rounded(24, 7, 50, 15, 4))
+    c.fill(WHITE, union(*(circle(29 + 5.3 * i, 11, 1.3) for i in range(4))))
+
+
+image("account_heart", 18, 16)(lambda c, w, h: c.fill(PINK, whole_heart(9, 7.5, 17)))
+
+
+@image("account_tip2", 16, 16)
+def _(c, w, h):
+    c.fill(ORANGE, circle(8, 8, 8))
+    c.fill(WHITE, union(rounded(7, 3, 9, 10, 1), circle(8, 12.5, 1.2)))
+
+
+for name in ("account_section_header", "account_section_header3", "purchase_header_bg"):
+    image(name, 20, 36)(strip(WHITE, FOOT_GREY, "bottom"))
+image("account_section_header1", 20, 36)(strip(PALE_ROSE, (246, 214, 222, 255), "bottom"))
+image("purchase_cell_bg_2", 20, 84)(strip(WHITE, PAPER, "bottom"))
+image("purchase_cell_bg_1", 20, 84)(strip(PALE_ROSE, PALE_ROSE, "bottom"))
+image("purchase_detail_cell_bg_normal", 20, 62)(strip(WHITE, PAPER, "bottom"))
+image("purchase_detail_cell_bg_pressed", 20, 62)(strip(PALE_ROSE, PALE_ROSE, "bottom"))
+image("purchase_detail_cell_bg_line", 2, 62)(lambda c, w, h: (c.fill(LINE, rect(0, 8, 1, h - 8)),
+                                                           c.fill(WHITE, rect(1, 8, 2, h - 8))))
+
+# The sheet that offers services to buy, by the member's sex: a tinted head with a heart in its right
+# corner over a white body (stretched between insets 60 top, 100 left, 10 bottom and 120 right).
+def sheet_background(tint):
+    def draw(c, w, h):
+        c.fill(LINE, rounded(0, 0, w, h, 10))
+        c.fill(WHITE, rounded(1, 1, w - 1, h - 1, 9))
+        c.fill(vertical(mix(tint, WHITE, 0.6), mix(tint, WHITE, 0.85), 0, 50), rounded(1, 1, w - 1, 60, 9, "tl tr"))
+        c.fill(tint, whole_heart(w - 40, 27, 30))
+        c.fill(alpha(tint, 0.5), whole_heart(w - 72, 38, 14))
+    return draw
+
+
+image("sheet-male-bg", 240, 80)(sheet_background(SKY))
+image("sheet-female-bg", 240, 80)(sheet_background(PINK))
+
+# Mail: the administrator mail's paper, the edit bar's parts, the stamp on a mail row, the state of
+# a mail (unread, read, answered), the hint bulb and the empty box.
+@image("adminMail_head", 321, 121)
+def _(c, w, h):
+    c.fill(LINE, rounded(0, 0, w, h + 10, 10, "tl tr"))
+    c.fill(vertical(PALE_ROSE, WHITE, 0, 50), rounded(1, 1, w - 1, h + 10, 9, "tl tr"))
+    c.fill(PINK, rounded(1, 1, w - 1, 6, 9, "tl tr"))
+
+
+image("adminMail_body", 321, 7)(paper_edge(None))
+image("mail_delete_bg", 7, 44)(strip(PAPER, FOOT_GREY, "top"))
+image("mail_delete_box", 25, 25)(lambda c, w, h: (c.fill(GREY, rounded(2, 2, 23, 23, 4)), c.fill(WHITE, rounded(3.5, 3.5, 21.5, 21.5, 3))))
+image("mail_delete_tick", 25, 25)(lambda c, w, h: c.fill(PINK, check_mark(6, 6, 14, 3)))
+image("mail_delete_btn_h", 17, 32)(button(ROSE, PINK, DARK_PINK, 6))
+image("mail_delete_btn", 17, 32)(button(LINE, (200, 196, 190, 255), GREY, 6))
+
+
+@image("mail_has_stamp", 76, 38)
+def _(c, w, h):
+    c.fill(alpha(PINK, 0.8), minus(rounded(40, 5, 70, 33, 4), rounded(42, 7, 68, 31, 3)))
+    c.fill(alpha(PINK, 0.8), stamp_glyph(45, 9, 20))
+
+
+MAIL_STATES = {
+    "mail_unread": (PINK, lambda: envelope(3, 5, 12, 9, 1.5)),
+    "mail_read": (GREY, lambda: union(minus(polygon((3, 8), (9, 3.5), (15, 8), (15, 15), (3, 15)),
+                                             polygon((4.5, 9), (9, 5.5), (13.5, 9), (13.5, 13.5), (4.5, 13.5))),
+                                       stroke([(3.5, 9), (9, 12.5), (14.5, 9)], 1.3))),
+    "mail_reply": (GREEN, lambda: union(stroke([(14, 14), (14, 10), (6, 10)], 1.8), polygon((3, 10), (7.5, 6), (7.5, 14)))),
+}
+for name, (colour, glyph) in MAIL_STATES.items():
+    image(name, 18, 18)(lambda c, w, h, colour=colour, glyph=glyph: c.fill(colour, glyph()))
+
+
+@image("more_list_light.png", 23, 27)
+def _(c, w, h):
+    c.fill(GOLD, union(circle(11.5, 10, 8), polygon((7, 14), (16, 14), (14.5, 20), (8.5, 20))))
+    c.fill(alpha(WHITE, 0.6), circle(9, 8, 2.5))
+    c.fill(GREY, union(rounded(8, 20.5, 15, 23, 1), rounded(9, 23.5, 14, 26, 1)))
+
+
+image("mail_loading.png", 150, 150)(empty_picture(lambda c: (c.fill(ROSE, envelope(40, 52, 70, 48, 5)),
+                                                             c.fill(PINK, whole_heart(98, 48, 24)))))
+
+# The match home: the dark foot under a card's photo, its say-hi button (and disabled), and the
+# picture shown while no card has arrived (a woman for a man, a man for a woman).
+image("black", 8, 8)(lambda c, w, h: c.fill(alpha((0, 0, 0, 255), 0.55)))
+
+
+def say_hi_button(fill, edge):
+    def draw(c, w, h):
+        c.fill(edge, rounded(8, 4, w - 8, h - 4, 17))
+        c.fill(fill, rounded(9, 5, w - 9, h - 5, 16))
+        c.fill(WHITE, whole_heart(34, 21, 20))
+        c.fill(WHITE, union(rounded(50, 13, 80, 29, 6), polygon((54, 27), (60, 27), (52, 33))))
+        c.fill(fill, union(*(circle(58 + 7 * i, 21, 1.8) for i in range(3))))
+    return draw
+
+
+image("match_hi_normal", 103, 42)(say_hi_button(PINK, DARK_PINK))
+image("match_hi_disable", 103, 42)(say_hi_button(GREY, DARK_GREY))
+
+
+def waiting_card(tint):
+    def draw(c, w, h):
+        c.gradient((58, 54, 56, 255), (24, 22, 23, 255))
+        c.fill(alpha(tint, 0.5), person(160, 70, 190), (40, 60, 280, 300))
+        c.fill(alpha(WHITE, 0.08), rounded(20, 20, 300, 390, 12))
+    return draw
+
+
+image("match_bg_women", 320, 411)(waiting_card(ROSE))
+image("match_bg_man", 320, 411)(waiting_card(SKY))
+image("btn_tip_normal", 21, 21)(button(ROSE, PINK, DARK_PINK, 6))
+image("btn_gray", 40, 30)(button((130, 126, 128, 255), DARK_GREY, (70, 66, 68, 255), 5))
+
+# The charm ranking: the header's band, the medals of the first three and the gift buttons.
+image("charm_list_bg", 320, 80)(lambda c, w, h: (c.fill(vertical((255, 248, 228, 255), (246, 222, 170, 255), 0, h)),
+                                                 c.fill((222, 196, 140, 255), rect(0, h - 1, w, h))))
+
+
+def medal(colour):
+    def draw(c, w, h):
+        c.fill(ROSE, polygon((11, 0), (17, 0), (21, 14), (15, 14)))
+        c.fill(PINK, polygon((27, 0), (21, 0), (17, 14), (23, 14)))
+        c.fill(mix(colour, (0, 0, 0, 255), 0.15), circle(19, 25, 12.5))
+        c.fill(colour, circle(19, 25, 10.5))
+        c.fill(WHITE, star(19, 25.5, 7, 3))
+    return draw
+
+
+image("more_gift_charmFisrt", 38, 38)(medal(GOLD))
+image("more_gift_charmsecond", 38, 38)(medal(SILVER))
+image("more_gift_charmthird", 38, 38)(medal(BRONZE))
+
+
+def gift_button(colour):
+    def draw(c, w, h):
+        c.fill(colour, circle(40, 32, 20))
+        c.fill(WHITE, gift_box(30, 21, 20))
+    return draw
+
+
+image("charm_sendgiftself", 80, 80)(gift_button(GOLD))
+image("charmlist_sendgift", 80, 80)(gift_button(PINK))
+
+# First impressions: the words' bubbles in three tints, the header band and the section title.
+for name, (fill, edge) in {"firstImpress_blue": ((214, 228, 248, 255), (150, 180, 225, 255)),
+                           "firstImpress_green": ((224, 240, 208, 255), (160, 200, 120, 255)),
+                           "firstImpress_pink": ((246, 222, 242, 255), (214, 150, 204, 255))}.items():
+    image(name, 93, 27)(lambda c, w, h, fill=fill, edge=edge: (c.fill(edge, rounded(0, 0, w, h, 13.5)),
+                                                               c.fill(fill, rounded(1, 1, w - 1, h - 1, 12.5))))
+image("firstImpress_header_bg", 7, 120)(strip(PALE_ROSE, WHITE, "bottom"))
+
+
+@image("firstImpress_title", 101, 25)
+def _(c, w, h):
+    c.fill(ROSE, rounded(0, 0, w, h, 12.5))
+    c.fill(WHITE, union(rounded(10, 6, 28, 17, 4), polygon((13, 16), (18, 16), (11, 21))))
+    c.fill(WHITE, union(*(rounded(36 + 15 * i, 10.5, 47 + 15 * i, 14.5, 2) for i in range(4))))
+
+
+# The logo in the bar of the featured members and the service centre: the bird and a row of dots,
+# white, for the pink bar.
+@image("logo_top.png", 89, 30)
+def _(c, w, h):
+    c.fill(WHITE, bird(0, -1, 32))
+    c.fill(alpha(WHITE, 0.9), rounded(34, 10, 89, 21, 5.5))
+    c.fill(PINK, union(*(circle(41 + 8.2 * i, 15.5, 2) for i in range(6))))
+
+
+# The fate search's entry page: its picture and the two entry icons (30 points above the captions).
+@image("more_findFate_top", 320, 235)
+def _(c, w, h):
+    c.gradient(PALE_ROSE, ROSE)
+    c.fill(alpha(WHITE, 0.35), circle(70, 60, 40))
+    c.fill(alpha(WHITE, 0.25), circle(270, 190, 55))
+    c.fill(PINK, whole_heart(160, 118, 130), (80, 40, 240, 200))
+    c.fill(WHITE, magnifier(150, 108, 22, 6), (110, 70, 210, 170))
+
+
+image("more_findFate", 50, 56)(lambda c, w, h: (c.fill(PINK, circle(25, 15, 15)), c.fill(WHITE, magnifier(22.5, 12.5, 6, 2))))
+image("more_findFate_week", 50, 56)(lambda c, w, h: (c.fill(SKY, circle(25, 15, 15)), c.fill(WHITE, calendar(17, 7, 16, 1.5))))
+
+# Who came near: the tip's picture, the two steps' marks, the tick of a done step and the hint band.
+@image("more_intimate_tip", 200, 110)
+def _(c, w, h):
+    c.fill(alpha(ORANGE, 0.15), circle(100, 60, 50))
+    c.fill(alpha(ORANGE, 0.25), circle(100, 60, 32))
+    c.fill(ORANGE, pin(100, 30, 40))
+    c.fill(SKY, person(42, 40, 50), (10, 40, 75, 110))
+    c.fill(ROSE, person(158, 40, 50), (125, 40, 190, 110))
+
+
+image("more_intimate_1", 30, 30)(badge(ORANGE, lambda w, h: pin(15, 6, 18)))
+image("more_intimate_2", 30, 30)(badge(SKY, lambda w, h: union(person(11, 8, 13), person(19, 8, 13))))
+image("more_intimate_hook", 20, 16)(lambda c, w, h: c.fill(GREEN, check_mark(2, 1, 16, 3)))
+
+
+@image("more_intimate_hint", 320, 40)
+def _(c, w, h):
+    c.fill(vertical((255, 248, 226, 255), (250, 236, 200, 255), 0, h))
+    c.fill((230, 214, 170, 255), rect(0, h - 1, w, h))
+    c.fill(ORANGE, pin(45, 7, 26))
+
+
+# Star and couple faces: the pages' background, their buttons, the hearts of the score, the photo
+# frames and the mask over the couple page, the share button and the star's name plate.
+image("square_buttonbg", 120, 37)(button((120, 185, 240, 255), SKY, (40, 110, 190, 255), 8))
+image("square_yellowbutton", 51, 37)(button(GOLD, ORANGE, (214, 104, 20, 255), 8))
+
+
+@image("square_couple_heart", 77, 67)
+def _(c, w, h):
+    c.fill(ROSE, whole_heart(38.5, 32, 74))
+    c.fill(PALE_ROSE, whole_heart(38.5, 32, 66))
+
+
+image("square_couple_heart_0", 25, 18)(lambda c, w, h: c.fill(ROSE, whole_heart(12.5, 8.5, 16)))
+image("square_couple_heart_1", 25, 18)(lambda c, w, h: c.fill(PINK, whole_heart(12.5, 8.5, 19)))
+image("square_couple_mask", 221, 271)(lambda c, w, h: c.fill(alpha(WHITE, 0.55), rounded(10, 10, w - 10, h - 10, 14)))
+image("square_couple_photo", 32, 27)(lambda c, w, h: (c.fill(alpha(CHARCOAL, 0.7), rounded(0, 0, w, h, 5)),
+                                                      c.fill(WHITE, camera(7, 6, 18, 15))))
+
+
+@image("square_couple_photoBg", 120, 170)
+def _(c, w, h):
+    c.fill(LINE, rounded(0, 0, w, h, 6))
+    c.fill(WHITE, rounded(2, 2, w - 2, h - 2, 5))
+    c.fill(PAPER, rect(8, 8, w - 8, h - 8))
+    c.fill(LINE, person(60, 45, 90), (8, 8, w - 8, h - 8))
+
+
+@image("square_share", 50, 50)
+def _(c, w, h):
+    c.fill(LINE, rounded(0, 0, w, h, 10))
+    c.fill(WHITE, rounded(1, 1, w - 1, h - 1, 9))
+    c.fill(GREEN, union(ellipse(22, 14, 8, 6.5), polygon((17, 17), (16, 22), (21, 19))))
+    c.fill(GREEN, union(ellipse(30, 19, 6, 5), polygon((33, 22), (35, 26), (30, 23))))
+
+
+@image("square_starAvatarBg", 75, 75)
+def _(c, w, h):
+    c.fill(GOLD, circle(37.5, 37.5, 37.5))
+    c.fill(WHITE, circle(37.5, 37.5, 34))
+    c.fill(PAPER, circle(37.5, 37.5, 31))
+    c.fill(alpha(GOLD, 0.5), star(37.5, 39, 18, 7.5))
+
+
+@image("square_starnameBg", 138, 109)
+def _(c, w, h):
+    c.fill(GOLD, star(69, 36, 34, 15))
+    c.fill(alpha(WHITE, 0.5), star(69, 36, 20, 9))
+    c.fill((214, 104, 20, 255), polygon((6, 78), (20, 70), (20, 100), (6, 92)))
+    c.fill((214, 104, 20, 255), polygon((132, 78), (118, 70), (118, 100), (132, 92)))
+    c.fill(vertical(GOLD, ORANGE, 66, 98), rounded(14, 66, 124, 98, 6))
+    c.fill(alpha(WHITE, 0.9), rounded(20, 72, 118, 92, 4))
+
+
+# The cupid arrow: the hint bubble that shoots, and the heart of a hit.
+@image("square_cupid_hint", 136, 67)
+def _(c, w, h):
+    c.fill(DARK_PINK, union(rounded(0, 0, w, 54, 14), polygon((30, 52), (46, 52), (28, 66))))
+    c.fill(PINK, rounded(1.5, 1.5, w - 1.5, 52.5, 13))
+    c.fill(WHITE, union(stroke([(30, 34), (92, 20)], 3), polygon((92, 13), (104, 17), (95, 27))))
+    c.fill(WHITE, union(polygon((30, 34), (22, 29), (24, 35)), polygon((30, 34), (24, 39), (21, 36))))
+    c.fill(alpha(WHITE, 0.9), whole_heart(112, 30, 16))
+
+
+@image("square_cupid_BigHeart", 240, 210)
+def _(c, w, h):
+    c.fill(DARK_PINK, whole_heart(120, 100, 236))
+    c.fill(PINK, whole_heart(120, 100, 226))
+    c.fill(alpha(WHITE, 0.35), ellipse(70, 50, 22, 14))
+
+
+# The search tab's bars: the search bar's band, its cancel button and field, the list head's
+# pattern, the lock on a hidden member and the bar's way back to the welcome page.
+image("search_searchbarBg", 21, 44)(strip(PAPER, FOOT_GREY, "bottom"))
+image("search_barCancle", 50, 30)(button(WHITE, PAPER, LINE, 5))
+image("search_textfiledBg", 201, 61)(lambda c, w, h: (c.fill(LINE, rounded(0, 0, w, h, 8)),
+                                                       c.fill(WHITE, rounded(1, 1, w - 1, h - 1, 7))))
+
+
+@image("searchHeadbg", 16, 16)
+def _(c, w, h):
+    c.fill(PALE_ROSE)
+    c.fill(alpha(ROSE, 0.2), circle(4, 4, 1.2))
+    c.fill(alpha(ROSE, 0.2), circle(12, 12, 1.2))
+
+
+image("searchlock", 16, 20)(lambda c, w, h: c.fill(GREY, padlock(1, 1, 14, 18, 2)))
+
+
+@image("return_welcome.png", 30, 30)
+def _(c, w, h):
+    c.fill(WHITE, union(polygon((15, 5), (27, 15), (24, 15), (24, 25), (18, 25), (18, 19), (12, 19), (12, 25), (6, 25), (6, 15), (3, 15))))
+
+
+# The section heads of a member's profile (a pattern) and the star face filter's choice marks.
+image("detail_header_l", 320, 30)(lambda c, w, h: (c.fill(vertical(PALE_ROSE, (248, 218, 226, 255), 0, h)),
+                                                   c.fill(ROSE, rect(0, h - 1, w, h))))
+image("filter_select", 22, 22)(badge(PINK, lambda w, h: check_mark(5.5, 6, 11, 2.4)))
+image("filter_deSelect", 22, 22)(lambda c, w, h: (c.fill(alpha(WHITE, 0.8), circle(11, 11, 10)),
+                                                  c.fill(GREY, ring(11, 11, 10, 1.5))))
+
+# Gifts: the placeholders of a gift and its sender, the shop's hot strip and category tile, the
+# pack's header, rows, button, icon and choice mark, the gift card's paper and close button, and
+# the interception's way to the shop.
+image("default_avatar", 50, 50)(avatar_placeholder(LINE))
+image("recommend_bg", 60, 60)(avatar_placeholder(LINE))
+
+
+def gift_placeholder(c, w, h):
+    c.fill(PAPER, rounded(0, 0, w, h, 6))
+    c.fill(LINE, gift_box(w * 0.2, h * 0.2, w * 0.6))
+
+
+image("newGift_default", 60, 60)(gift_placeholder)
+image("newGift_default_l", 80, 80)(gift_placeholder)
+image("newGift_type_default", 52, 95)(lambda c, w, h: (c.fill(PALE_ROSE), c.fill(ROSE, gift_box(11, 32, 30))))
+image("newGift_hot_bg", 320, 98)(lambda c, w, h: (c.fill(vertical((255, 240, 228, 255), WHITE, 0, h)),
+                                                  c.fill(LINE, rect(0, h - 1, w, h))))
+
+
+@image("newGift_pack_bg", 321, 135)
+def _(c, w, h):
+    c.fill(LINE, rounded(6, 6, w - 6, h, 8, "tl tr"))
+    c.fill(WHITE, rounded(7, 7, w - 7, h, 7, "tl tr"))
+    c.fill(vertical(PALE_ROSE, WHITE, 7, 67), rounded(7, 7, w - 7, 67, 7, "tl tr"))
+    c.fill(ORANGE, gift_box(20, 16, 40))
+    c.fill(alpha(ROSE, 0.6), whole_heart(w - 40, 36, 28))
+
+
+def pack_row(corners, height):
+    def draw(c, w, h):
+        c.fill(LINE, rounded(6, 0 if "t" in corners else -10, w - 6, h if "b" in corners else h + 10, 6, corners))
+        c.fill(WHITE, rounded(7, 1 if "t" in corners else -10, w - 7, h - 1 if "b" in corners else h + 10, 5, corners))
+        if "b" not in corners:
+            c.fill(PAPER, rect(7, h - 1, w - 7, h))
+    return draw
+
+
+image("newGift_pack_cellbg_t", 321, 10)(pack_row("tl tr", 10))
+image("newGift_pack_cellbg_n", 321, 7)(pack_row("", 7))
+image("newGift_pack_cellbg_b", 321, 10)(pack_row("bl br", 10))
+image("newGift_pack_btn", 41, 33)(button(ROSE, PINK, DARK_PINK, 8))
+image("newGift_pack_icon", 22, 22)(lambda c, w, h: c.fill(ORANGE, gift_box(1, 1, 20)))
+
+
+@image("newGift_pack_s", 60, 60)
+def _(c, w, h):
+    c.fill(PINK, minus(rect(0, 0, w, h), rect(2, 2, w - 2, h - 2)))
+    c.fill(PINK, polygon((w, h - 22), (w, h), (w - 22, h)))
+    c.fill(WHITE, check_mark(w - 11, h - 10, 8, 1.8))
+
+
+image("newGift_show_bg", 285, 13)(card(WHITE, LINE, 6))
+
+
+@image("newGift_show_close", 35, 35)
+def _(c, w, h):
+    c.fill(alpha(GREY, 0.9), circle(17.5, 17.5, 11))
+    c.fill(WHITE, union(stroke([(13.5, 13.5), (21.5, 21.5)], 2.2), stroke([(21.5, 13.5), (13.5, 21.5)], 2.2)))
+
+
+@image("newGift_store_icon", 60, 60)
+def _(c, w, h):
+    c.fill(ORANGE, rounded(0, 0, w, h, 10))
+    c.fill(WHITE, gift_box(14, 12, 32))
+    c.fill(ORANGE, union(rect(29, 20, 31, 43), rect(16, 24.5, 44, 26)))
+
+
+# A member's page and one's own page: the action bar's icons (white on the bar's rose), the honour
+# icons (charm, credibility, the three certificates and the lock over them), the note's open and
+# close arrows, the row under the photos, the separators and the followed mark on an avatar.
+ACTIONS = {
+    "info-gift": lambda: gift_box(2, 1, 20),
+    "info-mail": lambda: envelope(2, 5, 18, 13, 1.8),
+    "info-hi": lambda: whole_heart(11, 11, 20),
+    "info-more": lambda: union(*(circle(4 + 7 * i, 11, 2.4) for i in range(3))),
+}
+for name, glyph in ACTIONS.items():
+    image(name, 22, 22)(lambda c, w, h, glyph=glyph: c.fill(WHITE, glyph()))
+
+CERTIFICATES = {
+    "more_authIdentifty": ((255, 122, 123, 255), lambda w, h: minus(rounded(w * 0.2, h * 0.28, w * 0.8, h * 0.72, w * 0.06),
+                                                                     union(circle(w * 0.36, h * 0.45, w * 0.07),
+                                                                           rect(w * 0.48, h * 0.4, w * 0.72, h * 0.44),
+                                                                           rect(w * 0.48, h * 0.5, w * 0.68, h * 0.54),
+                                                                           ellipse(w * 0.36, h * 0.66, w * 0.11, h * 0.07)))),
+    "more_authEdu": ((43, 181, 115, 255), lambda w, h: union(polygon((w * 0.18, h * 0.42), (w / 2, h * 0.28), (w * 0.82, h * 0.42), (w / 2, h * 0.56)),
+                                                             rounded(w * 0.32, h * 0.48, w * 0.68, h * 0.7, w * 0.08, "bl br"),
+                                                             rect(w * 0.76, h * 0.42, w * 0.79, h * 0.62))),
+    "more_authProperty": ((188, 153, 97, 255), lambda w, h: minus(union(polygon((w * 0.2, h * 0.5), (w / 2, h * 0.24), (w * 0.8, h * 0.5)),
+                                                                         rect(w * 0.28, h * 0.48, w * 0.72, h * 0.74)),
+                                                                   rect(w * 0.44, h * 0.58, w * 0.56, h * 0.74))),
+    "userinfo_honor_value": ((228, 158, 19, 255), lambda w, h: whole_heart(w / 2, h / 2, w * 0.6)),
+    "userinfo_honor_trust": ((67, 151, 206, 255), lambda w, h: minus(polygon((w / 2, h * 0.18), (w * 0.78, h * 0.3), (w * 0.74, h * 0.62),
+                                                                              (w / 2, h * 0.84), (w * 0.26, h * 0.62), (w * 0.22, h * 0.3)),
+                                                                      check_mark(w * 0.36, h * 0.38, w * 0.3, w * 0.08))),
+}
+for name, (colour, glyph) in CERTIFICATES.items():
+    size = 26 if name.startswith("userinfo") else 70
+    image(name, size, size)(badge(colour, glyph))
+
+
+@image("userinfo_honor_lock", 34, 34)
+def _(c, w, h):
+    c.fill(alpha(WHITE, 0.85), circle(17, 17, 16))
+    c.fill(GREY, padlock(10, 7, 14, 19, 2))
+
+
+for name, up in {"note_open": False, "note_close": True}.items():
+    image(name, 16, 10)(lambda c, w, h, up=up: c.fill(GREY, stroke([(2, 8), (8, 2), (14, 8)] if up else [(2, 2), (8, 8), (14, 2)], 2)))
+
+image("profile-photo-bg", 320, 90)(strip(WHITE, PAPER, "bottom"))
+image("dot_2.png", 129, 5)(lambda c, w, h: c.fill(LINE, union(*(rect(x, 4, x + 2, 5) for x in range(1, 129, 4)))))
+image("userinfo_foucus", 24, 24)(badge(PINK, lambda w, h: whole_heart(12, 12.5, 12), WHITE))
+
+
+@image("userinfo_location_offline", 18, 18)
+def _(c, w, h):
+    c.fill(GREY, union(circle(9, 7, 6), polygon((4, 10), (14, 10), (9, 17))))
+    c.fill(WHITE, circle(9, 7, 2.5))
+
+
+@image("image_loading_l", 56, 69)
+def _(c, w, h):
+    c.fill(PAPER)
+    c.fill(LINE, person(28, 12, 42), (0, 0, w, h))
+    c.fill(GREY, union(*(circle(20 + 8 * i, 62, 1.6) for i in range(3))))
+
+
+# One's own page: the header's backdrop, the three round shortcuts under it, the avatar's stand-in,
+# the notch under the chosen page's switch and the edit pen; the older "Me" header's avatar frame
+# and preview pill; the upload button of a certificate.
+@image("personal_header_bg", 320, 219)
+def _(c, w, h):
+    c.gradient((232, 52, 96, 255), (200, 24, 66, 255))
+    for x, y, r in ((40, 40, 60), (290, 70, 80), (170, 200, 50)):
+        c.fill(alpha(WHITE, 0.07), circle(x, y, r))
+
+
+GO_BUTTONS = {
+    "personal_goBtn_buy": lambda: union(ring(19.5, 15, 5, 1.8), rounded(11, 15, 28, 28, 2)),
+    "personal_goBtn_gift": lambda: gift_box(10.5, 10, 18),
+    "personal_goBtn_activity": lambda: star(19.5, 20, 10, 4.2),
+}
+for name, glyph in GO_BUTTONS.items():
+    image(name, 39, 39)(lambda c, w, h, glyph=glyph: (c.fill(alpha(WHITE, 0.25), circle(19.5, 19.5, 19.5)),
+                                                      c.fill(alpha(WHITE, 0.7), ring(19.5, 19.5, 19.5, 1.2)), c.fill(WHITE, glyph())))
+
+image("personal_avatar_bg", 70, 70)(lambda c, w, h: (c.fill(PALE_ROSE, circle(35, 35, 35)),
+                                                     c.fill(ROSE, within(person(35, 14, 50), circle(35, 35, 35)))))
+image("personal_switch_notch", 12, 6)(lambda c, w, h: c.fill(WHITE, polygon((0, 6), (6, 0), (12, 6))))
+image("personal_edit", 14, 14)(lambda c, w, h: c.fill((66, 111, 178, 255), pen(0, 0, 14)))
+image("more_head_avarbg", 46, 48)(lambda c, w, h: (c.fill(alpha(CHARCOAL, 0.12), rounded(0, 2, w, h, 5)),
+                                                   c.fill(LINE, rounded(0, 0, w, h - 2, 5)), c.fill(WHITE, rounded(1, 1, w - 1, h - 3, 4))))
+image("more_head_preview", 58, 19)(lambda c, w, h: (c.fill((226, 170, 170, 255), rounded(0, 0, w, h, 9.5)),
+                                                    c.fill(PALE_ROSE, rounded(1, 1, w - 1, h - 1, 8.5))))
+
+
+@image("more_auth_upload", 320, 130)
+def _(c, w, h):
+    dashes = union(*(rect(x, 15, x + 6, 16.5) for x in range(40, 280, 10)), *(rect(x, 113.5, x + 6, 115) for x in range(40, 280, 10)),
+                   *(rect(40, y, 41.5, y + 6) for y in range(15, 112, 10)), *(rect(278.5, y, 280, y + 6) for y in range(15, 112, 10)))
+    c.fill(GREY, dashes)
+    c.fill(GREY, camera(138, 38, 44, 34))
+    c.fill(GREY, union(rect(158.5, 80, 161.5, 100), rect(150, 88.5, 170, 91.5)))
+
+
+# Credibility: the header's band and its icon, the card under the score and the icons of the rows
+# that tell how to raise it.
+image("trust_header_bg", 320, 55)(strip(PALE_ROSE, WHITE, "bottom"))
+image("trust_icon", 40, 40)(badge((67, 151, 206, 255), CERTIFICATES["userinfo_honor_trust"][1]))
+image("trust_bg", 321, 81)(card(WHITE, LINE, 8))
+TRUST_ROWS = {
+    "trust_reply": (GREEN, lambda: union(stroke([(17, 17), (17, 12), (8, 12)], 2.2), polygon((4, 12), (9, 7), (9, 17)))),
+    "trust_certify": (SKY, lambda: check_mark(6, 7, 12, 2.5)),
+    "trust_read": (ORANGE, lambda: envelope(5, 7, 14, 10, 1.6)),
+    "trust_complete": (PINK, lambda: pen(5, 5, 14)),
+    "trust_photo": (ROSE, lambda: camera(5, 6, 14, 12)),
+}
+for name, (colour, glyph) in TRUST_ROWS.items():
+    image(name, 24, 24)(purchase_icon(colour, glyph()))
+
+# The conversations' row that opens the members online.
+@image("chat_onlineusers", 55, 55)
+def _(c, w, h):
+    c.fill(GREEN, rounded(0, 0, w, h, 8))
+    tile = rounded(0, 0, w, h, 8)
+    c.fill(alpha(WHITE, 0.7), within(person(34, 14, 26), tile))
+    c.fill(WHITE, within(person(22, 18, 28), tile))
+
+# Full-screen backdrops that are JPEG files as their names say: written at twice their size in points,
+# each 8 x 8 block of pixels one colour (2 x 2 points), as the help pages are.
+JPEGS = {}
+
+
+def jpeg(name, width, height):
+    def register(draw):
+        stem = name.rpartition(".")[0]
+        JPEGS[f"{stem}@2x.jpg"] = (width, height, draw)
+        return draw
+
+    return register
+
+
+@jpeg("square_appearcebg.jpg", 320, 480)
+def _(c, w, h):
+    c.fill(vertical((255, 250, 238, 255), (240, 226, 196, 255), 0, h))
+    for x, y, r in ((40, 60, 70), (300, 180, 90), (80, 420, 80)):
+        c.fill(alpha(WHITE, 0.4), circle(x, y, r))
+
+
+@jpeg("square_cupidBg.jpg", 320, 480)
+def _(c, w, h):
+    c.fill(vertical((255, 226, 234, 255), (250, 190, 206, 255), 0, h))
+    for x, y, rx, ry in ((60, 80, 70, 26), (250, 140, 80, 30), (140, 430, 120, 40)):
+        c.fill(alpha(WHITE, 0.7), ellipse(x, y, rx, ry))
+
+
+@jpeg("square_cupid_hintRules.jpg", 320, 480)
+def _(c, w, h):
+    c.fill((70, 46, 56, 255))
+    c.fill(WHITE, rounded(30, 70, 290, 410, 12))
+    c.fill(PINK, rounded(30, 70, 290, 120, 12, "tl tr"))
+    c.fill(WHITE, whole_heart(160, 95, 34))
+    for i, y in enumerate(range(150, 380, 30)):
+        c.fill(PINK, circle(56, y + 3, 5))
+        c.fill(LINE, rounded(72, y, 262 - 30 * (i % 3), y + 6, 3))
+
+
+# Animations the screens read as GIF files by path: written at twice their size in points (the views
+# scale them to their frames), each frame drawn by frame number, colours taken to a 6 x 7 x 6 cube and
+# pixels under half covered left transparent.
+GIFS = {}
+
+
+def gif(name, width, height, frames, delay):
+    """delay: between frames, in hundredths of a second."""
+
+    def register(draw):
+        GIFS[name] = (width, height, frames, delay, draw)
+        return draw
+
+    return register
+
+
+TRANSPARENT = 255
+
+
+def palette_index(r, g, b, a):
+    if a < 128:
+        return TRANSPARENT
+    return (round(r / 51) * 7 + round(g / 42.5)) * 6 + round(b / 51)
+
+
+def gif_palette():
+    colours = bytearray()
+    for index in range(256):
+        r, rest = divmod(index, 42) if index < 252 else (0, 0)
+        g, b = divmod(rest, 6)
+        colours += bytes((round(r * 51), round(g * 42.5), round(b * 51))) if index < 252 else b"\0\0\0"
+    return bytes(colours)
+
+
+def lzw(indices, min_size=8):
+    """The variable-width LZW of GIF, starting over with a clear code when its table is full."""
+    clear, end = 1 << min_size, (1 << min_size) + 1
+    out, state = bytearray(), [0, 0]
+
+    def emit(code, width):
+        state[0] |= code << state[1]
+        state[1] += width
+        while state[1] >= 8:
+            out.append(state[0] & 0xFF)
+            state[0] >>= 8
+            state[1] -= 8
+
+    width, table, next_code = min_size + 1, {}, end + 1
+    emit(clear, width)
+    prefix = None
+    for k in indices:
+        if prefix is None:
+            prefix = k
+            continue
+        if (prefix, k) in table:
+            prefix = table[(prefix, k)]
+            continue
+        emit(prefix, width)
+        if next_code < 4096:
+            table[(prefix, k)] = next_code
+            next_code += 1
+            if next_code > (1 << width) and width < 12:
+                width += 1
+        else:
+            emit(clear, width)
+            width, table, next_code = min_size + 1, {}, end + 1
+        prefix = k
+    if prefix is not None:
+        emit(prefix, width)
+    emit(end, width)
+    if state[1]:
+        out.append(state[0] & 0xFF)
+    return bytes(out)
+
+
+def gif_bytes(canvases, delay):
+    width, height = canvases[0].width, canvases[0].height
+    out = bytearray(b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, TRANSPARENT, 0) + gif_palette())
+    if len(canvases) > 1:
+        out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"  # Loop for ever.
+    for canvas in canvases:
+        pixels = canvas.pixels
+        indices = [palette_index(*pixels[i:i + 4]) for i in range(0, len(pixels), 4)]
+        out += b"\x21\xF9\x04" + struct.pack("<BHBB", (2 << 2) | 1, delay, TRANSPARENT, 0)
+        out += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08"
+        data = lzw(indices)
+        for start in range(0, len(data), 255):
+            block = data[start:start + 255]
+            out += bytes([len(block)]) + block
+        out += b"\0"
+    return bytes(out + b"\x3B")
+
+
+def floating_heart(colour):
+    """A heart that bobs up and down over four frames, with a soft shine."""
+    def draw(c, w, h, frame):
+        lift = (0, 2, 4, 2)[frame]
+        size = min(w, h) * 0.8
+        c.fill(colour, whole_heart(w / 2, h / 2 + 2 - lift, size))
+        c.fill(alpha(WHITE, 0.4), ellipse(w / 2 - size * 0.26, h / 2 - size * 0.2 - lift, size * 0.1, size * 0.07))
+    return draw
+
+
+gif("square_cupid_blueHeart.gif", 120, 76, 4, 15)(floating_heart(SKY))
+gif("square_cupid_yellowHeart.gif", 195, 112, 4, 15)(floating_heart(GOLD))
+gif("square_cupid_redHeart.gif", 200, 124, 4, 15)(floating_heart(PINK))
+
+
+# The cupid: a winged child's round head and body behind a drawn bow on the left; as it shoots, the
+# arrow flies off to the right over three more frames.
+@gif("square_cupid_sendArrow.gif", 320, 303, 4, 12)
+def _(c, w, h, frame):
+    c.fill(WHITE, union(ellipse(28, 150, 22, 34), ellipse(40, 132, 18, 28)))
+    c.fill(LINE, union(ring(28, 150, 22, 1), ring(40, 132, 18, 1)))
+    c.fill((255, 214, 186, 255), union(circle(66, 142, 20), ellipse(66, 190, 18, 26)))
+    c.fill(INK, union(circle(60, 138, 2), circle(72, 138, 2)))
+    c.fill(ROSE, minus(ring(66, 147, 8, 2), rect(50, 130, 82, 147)))
+    bow = minus(ring(80, 190, 46, 4), rect(0, 120, 80, 260))
+    c.fill((150, 90, 50, 255), bow)
+    c.fill(GREY, stroke([(80, 144), (100 if frame == 0 else 84, 190), (80, 236)], 1.5))
+    x = (100, 160, 220, 280)[frame]
+    c.fill((150, 90, 50, 255), stroke([(x - 60, 190), (x, 190)], 3))
+    c.fill(PINK, polygon((x, 182), (x + 16, 190), (x, 198)))
+    c.fill(ROSE, union(polygon((x - 60, 190), (x - 70, 182), (x - 64, 190)), polygon((x - 60, 190), (x - 70, 198), (x - 64, 190))))
+
+
+# Together: two hearts beating in turn while the service looks for a match.
+@gif("square_together_heart.gif", 105, 131, 2, 40)
+def _(c, w, h, frame):
+    big, small = (58, 44) if frame == 0 else (48, 54)
+    c.fill(ROSE, whole_heart(38, 52, big))
+    c.fill(PINK, whole_heart(68, 84, small))
+
+
 HELP_PAGES = {f"help_0{n}{suffix}@2x.jpg": (height, n) for n in (1, 2) for suffix, height in (("", 960), ("-568h", 1136))}
 
 
@@ -1561,23 +2396,49 @@ def together_background(c, w, h):
         c.fill(alpha(WHITE, 0.5), circle(x, y, r))
 
 
-def main():
+def wanted(file, names):
+    """Whether a file is one of the bundle names asked for on the command line (all when none is)."""
+    stem, dot, extension = file.rpartition(".")
+    bare = stem.removesuffix("@2x")
+    return not names or bare in names or f"{bare}.{extension}" in names
+
+
+def main(names):
     TARGET.mkdir(parents=True, exist_ok=True)
+    written = 0
     for file, (width, height, scale, draw) in sorted(IMAGES.items()):
-        canvas = Canvas(width, height, scale)
-        draw(canvas, width, height)
-        (TARGET / file).write_bytes(png_bytes(canvas))
+        if wanted(file, names):
+            canvas = Canvas(width, height, scale)
+            draw(canvas, width, height)
+            (TARGET / file).write_bytes(png_bytes(canvas))
+            written += 1
     for file, (height, number) in sorted(HELP_PAGES.items()):
-        blocks = Canvas(640, height, 1 / 8)
-        help_page(number, height)(blocks, 640, height)
-        (TARGET / file).write_bytes(jpeg_bytes(blocks))
-    together = Canvas(640, 960, 1 / 8)
-    together_background(together, 640, 960)
-    (TARGET / "togetherBg@2x.jpg").write_bytes(jpeg_bytes(together))
+        if wanted(file, names):
+            blocks = Canvas(640, height, 1 / 8)
+            help_page(number, height)(blocks, 640, height)
+            (TARGET / file).write_bytes(jpeg_bytes(blocks))
+            written += 1
+    for file, (width, height, draw) in sorted(JPEGS.items()):
+        if wanted(file, names):
+            blocks = Canvas(width, height, 1 / 4)
+            draw(blocks, width, height)
+            (TARGET / file).write_bytes(jpeg_bytes(blocks))
+            written += 1
+    for file, (width, height, frames, delay, draw) in sorted(GIFS.items()):
+        if wanted(file, names):
+            canvases = [Canvas(width, height, 2) for _ in range(frames)]
+            for frame, canvas in enumerate(canvases):
+                draw(canvas, width, height, frame)
+            (TARGET / file).write_bytes(gif_bytes(canvases, delay))
+            written += 1
+    if wanted("togetherBg@2x.jpg", names):
+        together = Canvas(640, 960, 1 / 8)
+        together_background(together, 640, 960)
+        (TARGET / "togetherBg@2x.jpg").write_bytes(jpeg_bytes(together))
+        written += 1
     table = {f"[{name}]": f"{number:03d}" for number, name in enumerate(EMOTICON_NAMES, 1)}
     (TARGET.parent / "emoticon.plist").write_text(json.dumps(table, indent=2, ensure_ascii=False) + "\n")
-    print(f"wrote {len(IMAGES) + len(HELP_PAGES) + 1} images to {TARGET} and the emoticon table")
-
+    print(f"wrote {written} images to {TARGET} and the emoticon table")
 
 if __name__ == "__main__":
-    main()
+    main(set(sys.argv[1:]))
