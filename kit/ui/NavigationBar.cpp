@@ -9,6 +9,7 @@
 #include "kit/ui/NavigationItem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kit::ui {
@@ -20,7 +21,28 @@ constexpr double itemHeight = 30;
 constexpr double itemPadding = 10;
 constexpr double minimumItemWidth = 44;
 
+double linear(double component)
+{
+    return component <= 0.04045 ? component / 12.92 : std::pow((component + 0.055) / 1.055, 2.4);
+}
+
+// Whether black text stands out from the colour more than white text does (by their contrast ratios).
+bool isLight(const Color& color)
+{
+    double luminance = 0.2126 * linear(color.red) + 0.7152 * linear(color.green) + 0.0722 * linear(color.blue);
+    return (luminance + 0.05) / 0.05 > 1.05 / (luminance + 0.05);
+}
+
 } // namespace
+
+Color barBackdropColor(BarStyle style, const std::optional<Color>& tint)
+{
+    if (tint && !tint->isClear())
+        return tint->withAlphaComponent(1);
+    if (style != BarStyle::Default)
+        return Color::white(0.1);
+    return foundationVersionNumber() > FoundationVersionNumber6_1 ? Color::white(0.97) : Color::rgb255(110, 132, 162);
+}
 
 std::shared_ptr<NavigationBar> NavigationBar::create(Rect frame)
 {
@@ -90,6 +112,25 @@ void NavigationBar::setTitleTextAttributes(TextAttributes attributes)
 {
     m_titleAttributes = std::move(attributes);
     setNeedsLayout();
+}
+
+void NavigationBar::setBarStyle(BarStyle style)
+{
+    m_barStyle = style;
+    setNeedsLayout();
+}
+
+void NavigationBar::setBarTintColor(Color color)
+{
+    m_barTintColor = std::move(color);
+    setNeedsLayout();
+}
+
+Color NavigationBar::titleColor() const
+{
+    if (m_titleAttributes.textColor)
+        return *m_titleAttributes.textColor;
+    return isLight(backdropColor()) ? Color::black() : Color::whiteColor();
 }
 
 std::shared_ptr<View> NavigationBar::viewForItem(const BarButtonItem& item) const
@@ -222,7 +263,7 @@ void NavigationBar::placeTitle(double left, double right)
         m_titleLabel = Label::create();
         m_titleLabel->setText(top->title());
         m_titleLabel->setFont(m_titleAttributes.font.value_or(Font::boldSystemFont(17)));
-        m_titleLabel->setTextColor(m_titleAttributes.textColor.value_or(Color::black()));
+        m_titleLabel->setTextColor(titleColor());
         m_titleLabel->setTextAlignment(TextAlignment::Center);
         Size fitting = m_titleLabel->sizeThatFits({ right - left, bounds().height() });
         m_titleLabel->setFrame({ 0, 0, fitting.width, fitting.height });

@@ -22,6 +22,11 @@ class NavigationItem;
 enum class BarStyle { Default, Black, BlackTranslucent };
 enum class BarMetrics { Default, LandscapePhone };
 
+// What a bar of this style and tint shows under its items where no background picture covers it:
+// the tint, else the platform's colour for the style (light on version 7, a steel blue before it,
+// near black for the black styles). Pictures of the screen paint it; titles take their colour from it.
+Color barBackdropColor(BarStyle style, const std::optional<Color>& tint);
+
 class NavigationBarDelegate {
 public:
     virtual ~NavigationBarDelegate() = default;
@@ -46,19 +51,22 @@ public:
     std::shared_ptr<NavigationBarDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<NavigationBarDelegate> delegate) { m_delegate = std::move(delegate); }
     BarStyle barStyle() const { return m_barStyle; }
-    void setBarStyle(BarStyle style) { m_barStyle = style; }
+    void setBarStyle(BarStyle style);
     bool isTranslucent() const { return m_translucent; }
     void setTranslucent(bool translucent) { m_translucent = translucent; }
     const std::optional<Color>& tintColor() const { return m_tintColor; }
     void setTintColor(Color color) { m_tintColor = std::move(color); }
     const std::optional<Color>& barTintColor() const { return m_barTintColor; }
-    void setBarTintColor(Color color) { m_barTintColor = std::move(color); }
+    void setBarTintColor(Color color);
+    Color backdropColor() const { return barBackdropColor(m_barStyle, m_barTintColor); }
     void setBackgroundImage(std::shared_ptr<Image> image, BarMetrics metrics = BarMetrics::Default);
     std::shared_ptr<Image> backgroundImageForBarMetrics(BarMetrics metrics) const;
     const std::shared_ptr<Image>& shadowImage() const { return m_shadowImage; }
     void setShadowImage(std::shared_ptr<Image> image) { m_shadowImage = std::move(image); }
     const TextAttributes& titleTextAttributes() const { return m_titleAttributes; }
     void setTitleTextAttributes(TextAttributes attributes);
+    // The attributes' colour, else black or white, whichever stands out from the backdrop.
+    Color titleColor() const;
 
     // The back button shown now, if any.
     std::shared_ptr<Button> backButton() const { return m_backButton; }

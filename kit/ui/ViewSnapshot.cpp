@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace kit::ui {
 
@@ -33,6 +34,18 @@ constexpr double kInvisibleAlpha = 0.01;
 const Color kTint = Color::rgb(0, 0.478, 1);
 const Color kTrack = Color::white(0.85);
 const Color kBar = Color::white(0.97);
+
+// The backdrop of a bar that has a style and a tint, as the bar itself tells it.
+std::optional<Color> barBackdrop(View& view)
+{
+    if (auto* bar = dynamic_cast<NavigationBar*>(&view))
+        return bar->backdropColor();
+    if (auto* bar = dynamic_cast<Toolbar*>(&view))
+        return barBackdropColor(bar->barStyle(), bar->barTintColor());
+    if (auto* bar = dynamic_cast<TabBar*>(&view))
+        return barBackdropColor(bar->barStyle(), bar->barTintColor());
+    return std::nullopt;
+}
 
 Rect boundsBox(const View& view) { return { 0, 0, view.bounds().width(), view.bounds().height() }; }
 
@@ -159,10 +172,10 @@ void ViewSnapshot::paintBackground(ImageContext& context, View& view)
     if (!color.isClear())
         return fill(context, color, boundsBox(view), view.layer().cornerRadius());
     // Bars and pickers paint a backdrop of their own on the platform.
-    bool bar = dynamic_cast<NavigationBar*>(&view) || dynamic_cast<Toolbar*>(&view) || dynamic_cast<TabBar*>(&view)
-        || dynamic_cast<SearchBar*>(&view);
+    auto backdrop = barBackdrop(view);
+    bool bar = backdrop || dynamic_cast<SearchBar*>(&view);
     if (bar || dynamic_cast<PickerView*>(&view))
-        fill(context, bar ? kBar : Color::whiteColor(), boundsBox(view), 0);
+        fill(context, backdrop ? *backdrop : bar ? kBar : Color::whiteColor(), boundsBox(view), 0);
     if (bar) {
         context.setFillColor(Color::white(0.7));
         context.fillRect({ 0, view.bounds().height() - 0.5, view.bounds().width(), 0.5 });

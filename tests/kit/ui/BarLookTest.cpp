@@ -1,0 +1,116 @@
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/Device.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/NavigationItem.h"
+#include "kit/ui/ViewSnapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+using namespace kit::ui;
+
+namespace {
+
+constexpr double kScale = 2;
+
+double luminance(const std::array<std::uint8_t, 4>& pixel)
+{
+    auto linear = [](std::uint8_t value) {
+        double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(pixel[0]) + 0.7152 * linear(pixel[1]) + 0.0722 * linear(pixel[2]);
+}
+
+double contrast(const std::array<std::uint8_t, 4>& one, const std::array<std::uint8_t, 4>& other)
+{
+    auto [dark, light] = std::minmax(luminance(one), luminance(other));
+    return (light + 0.05) / (dark + 0.05);
+}
+
+std::shared_ptr<Image> solid(Color color)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 8 * 8; ++i) {
+        for (double component : { color.red, color.green, color.blue, 1.0 })
+            rgba.push_back(std::uint8_t(std::lround(component * 255)));
+    }
+    return std::make_shared<Image>(8, 8, 1, rgba);
+}
+
+// The strongest contrast between the bar as drawn left of its title and any pixel of the title: the
+// ink of the letters where the title can be read at all.
+double titleContrast(NavigationBar& bar)
+{
+    bar.layoutIfNeeded();
+    auto picture = ViewSnapshot::ofView(bar, kScale);
+    auto label = bar.titleLabel();
+    if (!picture || !label)
+        return 0;
+    auto backdrop = picture->pixelAt(int(4 * kScale), int(bar.bounds().height() / 2 * kScale));
+    auto frame = label->frame();
+    double best = 1;
+    for (int y = int(frame.minY() * kScale); y < int(frame.maxY() * kScale); ++y) {
+        for (int x = int(frame.minX() * kScale); x < int(frame.maxX() * kScale); ++x)
+            best = std::max(best, contrast(backdrop, picture->pixelAt(x, y)));
+    }
+    return best;
+}
+
+struct BarLook {
+    const char* name;
+    std::function<void(NavigationBar&)> apply;
+    double foundationVersion = FoundationVersionNumber7_0;
+};
+
+TextAttributes titled(Color colour)
+{
+    TextAttributes attributes;
+    attributes.textColor = colour;
+    return attributes;
+}
+
+} // namespace
+
+TEST(BarLookTest, titlesStandOutFromEveryLookOfTheBar)
+{
+    const BarLook looks[] = {
+        { "plain", [](NavigationBar&) {} },
+        { "black", [](NavigationBar& bar) { bar.setBarStyle(BarStyle::Black); } },
+        { "black translucent", [](NavigationBar& bar) { bar.setBarStyle(BarStyle::BlackTranslucent); } },
+        { "tinted, white title",
+            [](NavigationBar& bar) {
+                bar.setBarTintColor(Color::rgb255(222, 33, 78));
+                bar.setTitleTextAttributes(titled(Color::whiteColor()));
+            } },
+        { "dark tint", [](NavigationBar& bar) { bar.setBarTintColor(Color::rgb255(40, 40, 60)); } },
+        { "pale tint", [](NavigationBar& bar) { bar.setBarTintColor(Color::rgb255(250, 228, 233)); } },
+        { "tinted after the title was laid out",
+            [](NavigationBar& bar) {
+                bar.layoutIfNeeded();
+                bar.setBarTintColor(Color::rgb255(30, 30, 30));
+            } },
+        { "older system", [](NavigationBar&) {}, FoundationVersionNumber6_1 },
+        { "picture, white title",
+            [](NavigationBar& bar) {
+                bar.setBackgroundImage(solid(Color::rgb255(228, 35, 81)));
+                bar.setTitleTextAttributes(titled(Color::whiteColor()));
+            },
+            FoundationVersionNumber6_1 },
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        kit::testing::UiPlatformReset platform;
+        auto device = Device::currentDevice().configuration();
+        device.foundationVersionNumber = look.foundationVersion;
+        Device::configure(device);
+        auto bar = NavigationBar::create({ 0, 0, 320, NavigationBar::barHeight });
+        bar->pushNavigationItem(NavigationItem::create("Photos nearby"), false);
+        look.apply(*bar);
+        EXPECT_GE(titleContrast(*bar), 3.0);
+    }
+}
