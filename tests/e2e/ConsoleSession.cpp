@@ -20,8 +20,14 @@ std::function<bool(const std::string&)> contains(std::string text)
     return [text = std::move(text)](const std::string& answer) { return answer.find(text) != std::string::npos; };
 }
 
-ConsoleSession::ConsoleSession(const LocalService& service, const std::filesystem::path& root, std::vector<std::string> extra)
-    : m_errors(root.parent_path() / (root.filename().string() + ".err"))
+std::filesystem::path ConsoleSession::errorsFileOf(const std::filesystem::path& root)
+{
+    return root.parent_path() / (root.filename().string() + ".err");
+}
+
+ConsoleSession::ConsoleSession(const LocalService& service, const std::filesystem::path& root,
+    std::vector<std::string> extra)
+    : m_errors(errorsFileOf(root))
 {
     std::vector<std::string> arguments { ZELMORA_PROGRAM, "--console", "--root", root.string() };
     for (auto& argument : service.hostArguments())

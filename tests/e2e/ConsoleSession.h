@@ -18,6 +18,8 @@ namespace e2e {
 class ConsoleSession {
 public:
     ConsoleSession(const LocalService& service, const std::filesystem::path& root, std::vector<std::string> extra = {});
+    // Where the sessions of a storage root write their standard error, one launch after another.
+    static std::filesystem::path errorsFileOf(const std::filesystem::path& root);
 
     // Sends `command` and reads its answer until `done` holds for it or `timeout` passes.
     bool command(const std::string& command, const std::function<bool(const std::string&)>& done,

@@ -1,5 +1,8 @@
 #include "tests/e2e/EndToEndFixture.h"
 
+#include <algorithm>
+#include <fstream>
+
 #include <unistd.h>
 
 namespace e2e {
@@ -16,10 +19,30 @@ void EndToEndFixture::SetUp()
 
 void EndToEndFixture::TearDown()
 {
+    // Every road shows only pictures the bundle ships: a grey checkerboard on a screen is a fault.
+    auto missing = missingBundleImages();
+    EXPECT_TRUE(missing.empty()) << "no bundle image for: " << ::testing::PrintToString(missing);
     if (m_service)
         m_service->stop();
     if (!HasFailure())
         std::filesystem::remove_all(m_folder);
+}
+
+std::vector<std::string> EndToEndFixture::missingBundleImages() const
+{
+    constexpr std::string_view kWarning = "no bundle image named \"";
+    std::vector<std::string> names;
+    std::ifstream errors(ConsoleSession::errorsFileOf(root()));
+    for (std::string line; std::getline(errors, line);) {
+        auto at = line.find(kWarning);
+        if (at == std::string::npos)
+            continue;
+        auto start = at + kWarning.size();
+        auto name = line.substr(start, line.find('"', start) - start);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    return names;
 }
 
 std::unique_ptr<ConsoleSession> EndToEndFixture::launch(std::vector<std::string> extra)

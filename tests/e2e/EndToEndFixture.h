@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -26,6 +28,8 @@ protected:
 
     std::unique_ptr<ConsoleSession> launch(std::vector<std::string> extra = {});
     std::filesystem::path root() const { return m_folder / "client"; }
+    // The bundle images the client had to stand a placeholder in for, in the order it asked for them.
+    std::vector<std::string> missingBundleImages() const;
 
     std::filesystem::path m_folder;
     std::unique_ptr<LocalService> m_service;
