@@ -2213,6 +2213,23 @@ def _(c, w, h):
     c.fill(alpha(WHITE, 0.7), within(person(34, 14, 26), tile))
     c.fill(WHITE, within(person(22, 18, 28), tile))
 
+# The own profile manager's rows, by group of fields, in the look of the More page's icons.
+PROFILE_ICONS = {
+    "profile_icon_basic": (PINK, lambda: within(person(11, 2, 20), rect(0, 0, 22, 21))),
+    "profile_icon_family": (ORANGE, lambda: minus(polygon((11, 2), (21, 11), (18, 11), (18, 20), (4, 20), (4, 11), (1, 11)),
+                                                   rect(9, 14, 13, 20))),
+    "profile_icon_life": (GOLD, lambda: union(circle(11, 11, 4.5), *(stroke([(11 + 6.5 * math.cos(a), 11 + 6.5 * math.sin(a)),
+                                                                             (11 + 9.5 * math.cos(a), 11 + 9.5 * math.sin(a))], 1.6)
+                                                                     for a in [i * math.pi / 4 for i in range(8)]))),
+    "profile_icon_match": (ROSE, lambda: union(heart(8, 10, 12), heart(14, 13, 12))),
+    "profile_icon_note": (SKY, lambda: pen(2, 2, 18)),
+    "profile_icon_status": (GREEN, lambda: minus(circle(11, 11, 10), check_mark(6, 6.5, 10, 2.4))),
+    "profile_icon_work": (DARK_GREY, lambda: union(minus(rounded(7, 3, 15, 8, 2), rect(9, 5, 13, 8)), rounded(2, 7, 20, 19, 2.5))),
+}
+for name, (colour, glyph) in PROFILE_ICONS.items():
+    image(name, 22, 22)(lambda c, w, h, colour=colour, glyph=glyph: c.fill(colour, glyph(), (0, 0, w, h)))
+
+
 # Full-screen backdrops that are JPEG files as their names say: written at twice their size in points,
 # each 8 x 8 block of pixels one colour (2 x 2 points), as the help pages are.
 JPEGS = {}
