@@ -28,8 +28,9 @@ double luminance(const std::array<std::uint8_t, 4>& pixel)
 
 double contrast(const std::array<std::uint8_t, 4>& one, const std::array<std::uint8_t, 4>& other)
 {
-    auto [dark, light] = std::minmax(luminance(one), luminance(other));
-    return (light + 0.05) / (dark + 0.05);
+    double first = luminance(one);
+    double second = luminance(other);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 std::shared_ptr<Image> solid(Color color)
