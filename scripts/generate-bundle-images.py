@@ -1457,6 +1457,15 @@ def _(c, w, h):
     c.fill(ROSE, heart(70, 70, 60))
 
 
+# The failed search's hint: the hint picture's card with the heart broken; the hint text stands in the
+# right half, from a third of the height down.
+@image("more_findfate_fail", 297, 140)
+def _(c, w, h):
+    c.fill(PALE_ROSE, rounded(0, 0, w, h, 12))
+    crack = polygon((66, 30), (74, 30), (66, 58), (78, 74), (70, 106), (66, 106), (71, 75), (59, 60))
+    c.fill(ROSE, minus(heart(70, 70, 60), crack))
+
+
 @image("more_findfate_recommen", 50, 43)
 def _(c, w, h):
     c.fill(PINK, union(rounded(0, 8, 44, 30, 6), polygon((44, 14), (50, 19), (44, 24))))
@@ -1689,6 +1698,22 @@ image("flag_tyb", 15, 15)(flag(SKY, star(7.5, 8, 5.5, 2.4)))
 image("flag_bzb", 15, 15)(flag(GREEN, star(7.5, 8, 5.5, 2.4)))
 image("flag_zgb", 15, 15)(flag(GOLD, crown(3, 4, 9, 7)))
 image("flag_ad", 15, 15)(flag(ORANGE, union(polygon((3, 6), (7, 6), (11, 3), (11, 12), (7, 9), (3, 9)))))
+
+# The flags of the paid services, in their products' colours; the buy centre's header shows the ones
+# not held in grey ("_g").
+SERVICE_FLAGS = {
+    "flag_sjtc": (ROSE, whole_heart(7.5, 7.5, 10)),
+    "flag_zshy": (SKY, polygon((2.5, 6), (4.5, 3.5), (10.5, 3.5), (12.5, 6), (7.5, 12.5))),
+    "flag_gjhy": (DARK_PINK, star(7.5, 8, 5.5, 2.4)),
+    "flag_kxby": (GREEN, envelope(3, 4.5, 9, 6.5, 1.1)),
+    "flag_fxby": (ORANGE, union(envelope(2, 4.5, 8, 6.5, 1.1), polygon((10.5, 5.5), (13.5, 7.75), (10.5, 10)))),
+    "flag_silver": (mix(SILVER, DARK_GREY, 0.4), crown(3, 4, 9, 7)),
+    "flag_golden": (GOLD, crown(3, 4, 9, 7)),
+}
+for name, (colour, glyph) in SERVICE_FLAGS.items():
+    image(name, 15, 15)(flag(colour, glyph))
+    if name != "flag_gjhy":
+        image(f"{name}_g", 15, 15)(flag((190, 190, 190, 255), glyph))
 
 # The account centre and the buy centre: row pictures by kind of holding, product pictures by type,
 # their row backgrounds (normal and pressed) and headers, and the service's small logo.
@@ -2123,6 +2148,10 @@ CERTIFICATES = {
 for name, (colour, glyph) in CERTIFICATES.items():
     size = 26 if name.startswith("userinfo") else 70
     image(name, size, size)(badge(colour, glyph))
+
+# A certificate not yet given, on one's own honour row: its badge in grey, by the certificate's code.
+for code, name in (("2", "more_authIdentifty"), ("9", "more_authEdu"), ("16", "more_authProperty")):
+    image(f"more_auth_{code}_gray", 70, 70)(badge((190, 190, 190, 255), CERTIFICATES[name][1]))
 
 
 @image("userinfo_honor_lock", 34, 34)

@@ -39,4 +39,18 @@ TEST_F(BuyStampsTest, stampsBoughtInTheBuyCentreAreCreditedByTheService)
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }
 
+// A service group opens its products under the header of the services, those the member lacks in
+// grey.
+TEST_F(BuyStampsTest, aServiceGroupOpensItsProductsUnderTheServicesHeader)
+{
+    auto client = launchAndSignInFromTheWelcomePage();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(client->command("open PurchaseViewController", contains(stampsText(5)), kReplyTimeout))
+        << client->diagnostics();
+    ASSERT_TRUE(client->command("tap " + inQuotes("Mail sending"), contains("$4.99"), kReplyTimeout))
+        << client->diagnostics();
+    EXPECT_NE(client->lastAnswer().find("draws \"" + kit::localized("buy_detail_header") + "\""), std::string::npos);
+    EXPECT_EQ(client->quit(), 0) << client->diagnostics();
+}
+
 } // namespace e2e

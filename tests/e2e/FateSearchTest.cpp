@@ -40,6 +40,25 @@ TEST_F(FateSearchTest, todaysSearchFindsAMemberBehindTheHeart)
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }
 
+// The service grants one search a day: a second one shows the already-used notice over its picture.
+TEST_F(FateSearchTest, aSecondSearchTheSameDayShowsTheAlreadyUsedNotice)
+{
+    auto client = launchAndSignInFromTheWelcomePage();
+    ASSERT_FALSE(HasFailure());
+    for (int search = 0; search < 2; ++search) {
+        ASSERT_TRUE(
+            client->command("open FindFateController", contains(kit::localized("more_findfate_week")), kReplyTimeout))
+            << client->diagnostics();
+        ASSERT_TRUE(
+            client->command("tap " + inQuotes(kit::localized("more_findfate")), contains("Window ("), kReplyTimeout))
+            << client->diagnostics();
+    }
+    ASSERT_TRUE(client->waitForTreeContaining("image=\"more_findfate_fail\"", kReplyTimeout)) << client->diagnostics();
+    EXPECT_NE(client->lastAnswer().find(kit::localized("more_findfate_fail")), std::string::npos);
+    EXPECT_EQ(callsTo(*m_service, "findfate"), 2u);
+    EXPECT_EQ(client->quit(), 0) << client->diagnostics();
+}
+
 // The face entry's couple-face button opens the couple face, which shows the first candidate with
 // the score beside the member's own photo.
 TEST_F(FateSearchTest, theFaceEntryOpensTheCoupleFaceWithACandidate)
