@@ -1737,9 +1737,12 @@ PRODUCT_GLYPHS = {
     "silver": (SILVER, lambda: crown(13, 22, 26, 18)),
     "golden": (GOLD, lambda: crown(13, 22, 26, 18)),
 }
+# A product row writes the product's name (its count large) over the picture, so the tile stays pale
+# and its mark faint.
 for kind, (colour, glyph) in PRODUCT_GLYPHS.items():
     image(f"product_{kind}", 52, 62)(lambda c, w, h, colour=colour, glyph=glyph: (
-        c.fill(colour, rounded(2, 7, 50, 55, 10)), c.fill(WHITE, glyph())))
+        c.fill(alpha(colour, 0.6), rounded(2, 7, 50, 55, 10)), c.fill(mix(colour, WHITE, 0.85), rounded(3, 8, 49, 54, 9)),
+        c.fill(alpha(colour, 0.3), glyph())))
 
 
 @image("product_logo", 50, 21)
