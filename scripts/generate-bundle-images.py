@@ -2262,6 +2262,88 @@ for name, (colour, glyph) in PROFILE_ICONS.items():
     image(name, 22, 22)(lambda c, w, h, colour=colour, glyph=glyph: c.fill(colour, glyph(), (0, 0, w, h)))
 
 
+# The member rows of every list and the lists' empty and pull states: these names were first filled
+# with flat stand-ins. The greeting buttons stay plain: their titles are centred on some screens and
+# inset on others, and fill most of the button either way. The red look is the red button under a
+# white title.
+image("cell_bk_nor.png", 320, 88)(strip(WHITE, PAPER, "bottom"))
+image("line.png", 320, 3)(lambda c, w, h: (c.fill(LINE, rect(0, 1, w, 2)), c.fill(WHITE, rect(0, 2, w, 3))))
+image("more_intimate_split", 320, 6)(lambda c, w, h: (c.fill(vertical(alpha(CHARCOAL, 0), alpha(CHARCOAL, 0.08), 0, 5), rect(0, 0, w, 5)),
+                                                      c.fill(LINE, rect(0, 5, w, 6))))
+
+
+def greeting_button(disabled=False):
+    def draw(c, w, h):
+        c.fill(mix(LINE, WHITE, 0.4) if disabled else (232, 196, 204, 255), rounded(0, 0, w, h, 5))
+        c.fill(vertical(WHITE, PAPER, 0, h), rounded(1, 1, w - 1, h - 1, 4))
+    return draw
+
+
+image("commen_sendfate_nor", 70, 28)(greeting_button())
+image("commen_sendfate_disabled", 70, 28)(greeting_button(disabled=True))
+image("more_intimate_writemail", 70, 28)(greeting_button())
+image("reg_red_2.png", 95, 33)(button(ROSE, PINK, DARK_PINK, 6))
+image("more_gift_sendgift", 25, 25)(lambda c, w, h: c.fill(PINK, gift_box(2.5, 2, 20)))
+image("more_list_readmail.png", 40, 11)(lambda c, w, h: (c.fill(GREEN, rounded(0, 0, w, h, 5.5)),
+                                                        c.fill(WHITE, envelope(15, 2.5, 10, 6, 1))))
+
+
+@image("more_intimate_location", 150, 29)
+def _(c, w, h):
+    c.fill(LINE, rounded(0, 2, w, h - 2, 12.5))
+    c.fill(WHITE, rounded(1, 3, w - 1, h - 3, 11.5))
+    c.fill(PINK, pin(14, 7, 15))
+
+
+# Avatars not loaded yet and the slot that asks for one.
+@image("image_loading_m.png", 55, 67)
+def _(c, w, h):
+    c.fill(PAPER)
+    c.fill(LINE, person(27.5, 12, 40), (0, 0, w, h))
+    c.fill(GREY, union(*(circle(19.5 + 8 * i, 60, 1.6) for i in range(3))))
+
+
+@image("add-photo.png", 55, 67)
+def _(c, w, h):
+    c.fill(LINE, rounded(0, 0, w, h, 4))
+    c.fill(PAPER, rounded(1, 1, w - 1, h - 1, 3))
+    c.fill(GREY, union(rounded(26, 21, 29, 46, 1.5), rounded(15, 32, 40, 35, 1.5)))
+
+
+# The small marks of a member row: distance, time, the star level, the services' badges and the
+# unread mark on the avatar's corner.
+image("listuser_dis.png", 8, 10)(lambda c, w, h: c.fill(GREY, pin(4, 0, 10)))
+image("userinfo_time", 11, 11)(lambda c, w, h: c.fill(GREY, union(ring(5.5, 5.5, 5.5, 1.2), stroke([(5.5, 2.6), (5.5, 5.5), (7.8, 7)], 1.1))))
+image("star_0.png", 75, 14)(lambda c, w, h: c.fill(mix(LINE, GREY, 0.3), union(*(star(7.5 + 15 * i, 7.5, 6.8, 2.9) for i in range(5)))))
+image("star_1.png", 75, 14)(lambda c, w, h: c.fill(GOLD, union(*(star(7.5 + 15 * i, 7.5, 6.8, 2.9) for i in range(5)))))
+image("mail_sender_zshy.PNG", 18, 18)(flag(SKY, polygon((3, 7), (5.5, 4), (12.5, 4), (15, 7), (9, 14.5))))
+image("mail_sender_gjhy.PNG", 18, 18)(flag(DARK_PINK, star(9, 9.5, 6.5, 2.8)))
+
+
+@image("mail_unread_iphone.png", 18, 18)
+def _(c, w, h):
+    c.fill(WHITE, circle(9, 9, 9))
+    c.fill(PINK, circle(9, 9, 7.8))
+    c.fill(WHITE, envelope(4.5, 6, 9, 6.5, 1.1))
+
+
+# The empty lists: nothing to show yet, and no connection (a cloud with a stroke through it).
+image("coffee.png", 150, 150)(empty_picture(lambda c: (
+    c.fill(ROSE, union(rounded(42, 62, 96, 104, 12, "bl br"), rect(42, 62, 96, 80), ring(100, 78, 12, 5))),
+    c.fill(ROSE, rounded(36, 108, 112, 114, 3)),
+    c.fill(PINK, union(*(stroke([(56 + 13 * i, 54), (60 + 13 * i, 46), (56 + 13 * i, 38)], 3.5) for i in range(3)))))))
+image("no_connect.png", 150, 150)(empty_picture(lambda c: (
+    c.fill(ROSE, minus(union(circle(60, 80, 18), circle(84, 72, 22), circle(102, 86, 14), rounded(42, 80, 116, 100, 10)),
+                       stroke([(46, 108), (106, 48)], 10))),
+    c.fill(PINK, stroke([(48, 106), (104, 50)], 4)))))
+
+# The pull-to-refresh arrows (turned by their headers while pulled): pointing down.
+ARROW_DOWN = lambda w, h, line: union(rounded(w / 2 - line / 2, h * 0.08, w / 2 + line / 2, h * 0.7, line / 2),
+                                      polygon((w * 0.12, h * 0.55), (w * 0.88, h * 0.55), (w / 2, h * 0.95)))
+image("Arrow.png", 30, 40)(lambda c, w, h: c.fill(GREY, ARROW_DOWN(w, h, 5)))
+image("search_pull_arrow.png", 16, 16)(lambda c, w, h: c.fill(GREY, ARROW_DOWN(w, h, 2.5)))
+
+
 # Full-screen backdrops that are JPEG files as their names say: written at twice their size in points,
 # each 8 x 8 block of pixels one colour (2 x 2 points), as the help pages are.
 JPEGS = {}
