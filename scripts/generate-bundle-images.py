@@ -2332,6 +2332,10 @@ image("coffee.png", 150, 150)(empty_picture(lambda c: (
     c.fill(ROSE, union(rounded(42, 62, 96, 104, 12, "bl br"), rect(42, 62, 96, 80), ring(100, 78, 12, 5))),
     c.fill(ROSE, rounded(36, 108, 112, 114, 3)),
     c.fill(PINK, union(*(stroke([(56 + 13 * i, 54), (60 + 13 * i, 46), (56 + 13 * i, 38)], 3.5) for i in range(3)))))))
+# Nobody online: one member and the green dot of the online mark left empty.
+image("no_user", 150, 150)(empty_picture(lambda c: (
+    c.fill(ROSE, union(circle(70, 56, 17), rounded(42, 80, 98, 112, 18))),
+    c.fill(GREEN, ring(104, 98, 12, 4)))))
 image("no_connect.png", 150, 150)(empty_picture(lambda c: (
     c.fill(ROSE, minus(union(circle(60, 80, 18), circle(84, 72, 22), circle(102, 86, 14), rounded(42, 80, 116, 100, 10)),
                        stroke([(46, 108), (106, 48)], 10))),
