@@ -164,6 +164,31 @@ void Button::setImageEdgeInsets(EdgeInsets insets)
     setNeedsLayout();
 }
 
+namespace {
+
+// Edge insets narrow the room a title or an image is aligned in, as on the platform: a centred part
+// moves by half the difference of opposite insets and an aligned one by the inset on its side, and it
+// shrinks only where it no longer fits between them.
+Rect placedWithInsets(const Rect& rect, const EdgeInsets& insets, Size room,
+    ControlContentHorizontalAlignment horizontal, ControlContentVerticalAlignment vertical)
+{
+    double dx = (insets.left - insets.right) / 2;
+    if (horizontal == ControlContentHorizontalAlignment::Left || horizontal == ControlContentHorizontalAlignment::Fill)
+        dx = insets.left;
+    else if (horizontal == ControlContentHorizontalAlignment::Right)
+        dx = -insets.right;
+    double dy = (insets.top - insets.bottom) / 2;
+    if (vertical == ControlContentVerticalAlignment::Top)
+        dy = insets.top;
+    else if (vertical == ControlContentVerticalAlignment::Bottom)
+        dy = -insets.bottom;
+    double width = std::min(rect.width(), std::max(0.0, room.width - insets.left - insets.right));
+    double height = std::min(rect.height(), std::max(0.0, room.height - insets.top - insets.bottom));
+    return { rect.x() + dx, rect.y() + dy, width, height };
+}
+
+} // namespace
+
 Rect Button::contentRect() const
 {
     return bounds().insetBy(m_contentInsets);
@@ -212,11 +237,16 @@ void Button::layoutSubviews()
             return content.y() + (content.height() - height) / 2;
         }
     };
-    if (m_imageView)
-        m_imageView->setFrame(Rect { x, verticalOrigin(imageSize.height), imageSize.width, imageSize.height }.insetBy(m_imageInsets));
+    auto horizontal = contentHorizontalAlignment();
+    auto vertical = contentVerticalAlignment();
+    if (m_imageView) {
+        Rect imageFrame { x, verticalOrigin(imageSize.height), imageSize.width, imageSize.height };
+        m_imageView->setFrame(placedWithInsets(imageFrame, m_imageInsets, content.size, horizontal, vertical));
+    }
     if (m_titleLabel) {
         Rect titleFrame { x + imageSize.width, verticalOrigin(textSize.height), textSize.width, textSize.height };
-        m_titleLabel->setFrame(titleFrame.insetBy(m_titleInsets));
+        Size room { std::max(0.0, content.width() - imageSize.width), content.height() };
+        m_titleLabel->setFrame(placedWithInsets(titleFrame, m_titleInsets, room, horizontal, vertical));
     }
 }
 

@@ -1,9 +1,11 @@
 #include "RecordingViewController.h"
 
+#include "kit/media/Image.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DatePicker.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/PageControl.h"
 #include "kit/ui/PickerView.h"
@@ -92,6 +94,56 @@ TEST_F(ControlsTest, tapsChangeValuesAndCodeChangesStayQuiet)
     auto progress = ProgressView::create();
     progress->setProgress(1.7);
     EXPECT_EQ(progress->progress(), 1);
+}
+
+// Edge insets narrow the room the image or the title is aligned in: they move it (a centred one by
+// half the difference of opposite insets) and shrink it only where it no longer fits.
+TEST_F(ControlsTest, edgeInsetsMoveAButtonsImageAndShrinkItOnlyWhereItNoLongerFits)
+{
+    struct Case {
+        const char* name;
+        Rect button;
+        EdgeInsets insets;
+        ControlContentHorizontalAlignment alignment;
+        Rect image;
+    };
+    const Case cases[] = {
+        { "centred, moved up and right", { 0, 0, 80, 88 }, { 12, 28, 65, 0 }, ControlContentHorizontalAlignment::Center,
+            { 34, 12, 40, 11 } },
+        { "left-aligned, moved by the left inset", { 0, 0, 80, 88 }, { 0, 10, 0, 30 },
+            ControlContentHorizontalAlignment::Left, { 10, 38.5, 40, 11 } },
+        { "right-aligned, moved by the right inset", { 0, 0, 80, 88 }, { 0, 30, 0, 10 },
+            ControlContentHorizontalAlignment::Right, { 30, 38.5, 40, 11 } },
+        { "too narrow between the insets", { 0, 0, 50, 20 }, { 0, 10, 0, 10 },
+            ControlContentHorizontalAlignment::Center, { 5, 4.5, 30, 11 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto button = Button::create(c.button);
+        button->setImage(std::make_shared<Image>(80, 22, 2));
+        button->setImageEdgeInsets(c.insets);
+        button->setContentHorizontalAlignment(c.alignment);
+        button->layoutIfNeeded();
+        auto frame = button->imageView()->frame();
+        EXPECT_DOUBLE_EQ(frame.x(), c.image.x());
+        EXPECT_DOUBLE_EQ(frame.y(), c.image.y());
+        EXPECT_DOUBLE_EQ(frame.width(), c.image.width());
+        EXPECT_DOUBLE_EQ(frame.height(), c.image.height());
+    }
+}
+
+// A title beside a mark of the background picture keeps its width while it fits between its insets.
+TEST_F(ControlsTest, titleInsetsMoveAButtonsTitleWithoutSqueezingIt)
+{
+    auto button = Button::create({ 0, 0, 120, 28 });
+    button->setTitle("Say hi");
+    button->setTitleEdgeInsets({ 8, 27, 8, 6 });
+    button->layoutIfNeeded();
+    auto label = button->titleLabel();
+    double width = label->sizeThatFits({ 1e6, 1e6 }).width;
+    ASSERT_LT(width, 120 - 33);
+    EXPECT_DOUBLE_EQ(label->frame().width(), width);
+    EXPECT_DOUBLE_EQ(label->frame().center().x, 60 + (27 - 6) / 2.0);
 }
 
 TEST_F(ControlsTest, pickersShowTheirSelectedRowsAndTellOnlyUserChoices)
