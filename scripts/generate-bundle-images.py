@@ -2336,6 +2336,11 @@ image("coffee.png", 150, 150)(empty_picture(lambda c: (
 image("no_user", 150, 150)(empty_picture(lambda c: (
     c.fill(ROSE, union(circle(70, 56, 17), rounded(42, 80, 98, 112, 18))),
     c.fill(GREEN, ring(104, 98, 12, 4)))))
+# No conversation yet: two speech bubbles, the answer still only dots.
+image("no_msg", 150, 150)(empty_picture(lambda c: (
+    c.fill(ROSE, union(rounded(30, 40, 94, 82, 14), polygon((42, 80), (56, 80), (40, 96)))),
+    c.fill(PINK, union(rounded(62, 74, 120, 110, 13), polygon((104, 108), (92, 108), (110, 122)))),
+    c.fill(WHITE, union(*(circle(80 + 11 * i, 92, 3) for i in range(3)))))))
 image("no_connect.png", 150, 150)(empty_picture(lambda c: (
     c.fill(ROSE, minus(union(circle(60, 80, 18), circle(84, 72, 22), circle(102, 86, 14), rounded(42, 80, 116, 100, 10)),
                        stroke([(46, 108), (106, 48)], 10))),

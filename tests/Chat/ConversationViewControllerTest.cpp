@@ -1,5 +1,6 @@
 #include "tests/Chat/ChatListsFixture.h"
 
+#include "Chat/ChatFriendsTableViewController.h"
 #include "Chat/ChatOnlineTableViewController.h"
 #include "Chat/ChatViewController.h"
 #include "Chat/ConversationViewController.h"
@@ -12,6 +13,7 @@
 #include "kit/media/Image.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/ui/DrawingContext.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 
 #include <algorithm>
@@ -267,6 +269,22 @@ TEST_F(ConversationTest, rowsOpenTheirScreens)
     ASSERT_TRUE(chat);
     EXPECT_EQ(chat->title(), kit::format(kit::localized("chat_title_format").c_str(), "Lily"));
     EXPECT_TRUE(chat->hidesBottomBarWhenPushed());
+}
+
+// The chat hub's lists name their empty pictures themselves; each must be one the bundle ships.
+TEST_F(ConversationTest, theChatListsEmptyPicturesAreBundleImages)
+{
+    const std::vector<std::shared_ptr<ATUsersTableViewController>> lists { ConversationViewController::create(),
+        ChatFriendsTableViewController::create(), ChatOnlineTableViewController::create() };
+    for (const auto& list : lists) {
+        show(list);
+        list->entries().clear();
+        list->freshViewWithConnectError(false);
+        ASSERT_TRUE(list->noContentView());
+        auto picture = list->noContentView()->image()->image();
+        ASSERT_TRUE(picture);
+        EXPECT_FALSE(picture->isPlaceholder()) << picture->name();
+    }
 }
 
 } // namespace
