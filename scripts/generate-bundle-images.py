@@ -2,10 +2,14 @@
 """Writes the application's own bundle images into resources/images/: flat colours, gradients,
 rounded rectangles and simple geometric glyphs, drawn here from scratch.
 
-Run by hand when an image changes; the build and the tests only read the committed files:
+Run by hand from any folder when an image changes, then commit what it wrote; the build and the
+tests only read the committed files:
 
-    scripts/generate-bundle-images.py
-    scripts/generate-bundle-images.py logo_top.png black   # only these (drawing them all takes minutes)
+    scripts/generate-bundle-images.py                      # all of them (about 13 minutes)
+    scripts/generate-bundle-images.py logo_top.png black   # only these, by the names the code asks for
+
+Drawing is deterministic: a run over unchanged drawings rewrites the committed files byte for byte,
+so `git status` after a full run shows only the drawings that were changed.
 
 Image::imageNamed("name") looks for "name.png" (or the extension the name carries) and
 "name@2x.png" beside it, so each image is written once, at twice its size in points, as
@@ -16,7 +20,8 @@ names say; they are written as baseline JPEGs in which every 8 x 8 block is one 
 keeps the encoder a few lines long. Full-screen backdrops named as JPEG files are written the same
 way at twice their size, and the few animations the screens read by path are GIF files.
 
-The script writes only the files it draws and leaves every other file of the folder alone.
+The script writes only the files it draws and leaves every other file of the folder alone: the tab
+bar's images, the avatar lock mask and the uploading bird animation came before it.
 Needs python3 and its standard library only.
 """
 
