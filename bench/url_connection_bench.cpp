@@ -2,7 +2,7 @@
 // main run loop) against a bare curl multi loop doing the same requests, both to the local server
 // in the same run. Prints the ratio at the end. Build it in a Release tree without sanitizers, e.g.
 //     cmake -B build-rel -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel --target url_connection_bench
-//     build-rel/bench/url_connection_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//     build-rel/bench/url_connection_bench
 
 #include "bench/support/NetworkBenchmarks.h"
 #include "kit/foundation/RunLoop.h"
@@ -11,9 +11,13 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -117,21 +121,53 @@ void BM_BareCurlMulti(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRequestsPerIteration);
 }
 
-// Warmed up (connections open, caches filled) and run long enough for many iterations, so the
-// median stands still from run to run.
-BENCHMARK(BM_UrlConnection)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3)->MinTime(1)->Repetitions(5);
-BENCHMARK(BM_BareCurlMulti)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3)->MinTime(1)->Repetitions(5);
+// Each in-flight count runs in rounds, ours and bare back to back in both orders, each warmed up
+// first: on a shared machine the load drifts, and a pair run minutes apart compares the drift. The
+// summary takes each side's median over the rounds.
+constexpr int kRounds = 6;
+constexpr int kInFlights[] = { 1, 8 };
+
+// Google Benchmark adds the argument: "BM_UrlConnection/round:2" runs as "BM_UrlConnection/round:2/8".
+std::string roundName(const char* name, int round) { return std::string(name) + "/round:" + std::to_string(round); }
+
+const bool registered = [] {
+    using Function = void (*)(benchmark::State&);
+    const std::pair<const char*, Function> sides[] = { { "BM_UrlConnection", BM_UrlConnection },
+        { "BM_BareCurlMulti", BM_BareCurlMulti } };
+    for (int inFlight : kInFlights) {
+        for (int round = 0; round < kRounds; ++round) {
+            for (int side = 0; side < 2; ++side) {
+                const auto& [name, function] = sides[(round + side) % 2];
+                benchmark::RegisterBenchmark(roundName(name, round).c_str(), function)
+                    ->Arg(inFlight)->UseRealTime()->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->MinTime(0.5);
+            }
+        }
+    }
+    return true;
+}();
+
+double medianRate(const bench::RateReporter& reporter, const char* name, int inFlight)
+{
+    std::vector<double> rates;
+    for (int round = 0; round < kRounds; ++round) {
+        if (double rate = reporter.rate(roundName(name, round) + "/" + std::to_string(inFlight)); rate > 0)
+            rates.push_back(rate);
+    }
+    if (rates.empty())
+        return 0;
+    std::sort(rates.begin(), rates.end());
+    return rates[rates.size() / 2];
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     return bench::runNetworkBenchmarks(argc, argv, kReply, [](const bench::RateReporter& reporter) {
-        for (const char* inFlight : { "1", "8" }) {
-            auto ours = reporter.rate("BM_UrlConnection/" + std::string(inFlight));
-            auto bare = reporter.rate("BM_BareCurlMulti/" + std::string(inFlight));
-            bench::printComparison("UrlConnection, " + std::string(inFlight) + " in flight", ours, bare, "req/s",
-                bench::Better::Higher, "ratio >= 0.9");
+        for (int inFlight : kInFlights) {
+            bench::printComparison("UrlConnection, " + std::to_string(inFlight) + " in flight",
+                medianRate(reporter, "BM_UrlConnection", inFlight), medianRate(reporter, "BM_BareCurlMulti", inFlight),
+                "req/s", bench::Better::Higher, "ratio >= 0.9");
         }
     });
 }
