@@ -20,6 +20,10 @@ namespace {
 
 // Easy handles kept for reuse: enough for the requests an app keeps running at once.
 constexpr std::size_t kIdleHandles = 16;
+// Idle connections kept open, as many as the requests an app keeps running at once. Left to itself
+// curl keeps four per request still running, so the end of a burst (the last pictures of a list)
+// closes the connections the next burst would have used.
+constexpr long kIdleConnections = 16;
 // Room for a turn's events (a response, a chunk and the finish of several requests) without regrowing.
 constexpr std::size_t kOutboxCapacity = 32;
 
@@ -137,6 +141,7 @@ CurlTransport::NetworkThread::NetworkThread(std::weak_ptr<CurlTransport> owner)
     : m_owner(std::move(owner))
     , m_multi(curl_multi_init())
 {
+    curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, kIdleConnections);
     m_outbox.reserve(kOutboxCapacity);
     m_thread = std::thread([this] { run(); });
 }

@@ -6,10 +6,12 @@
 #include "kit/net/UrlConnection.h"
 #include "kit/net/UrlError.h"
 #include "kit/testing/LocalHttpServer.h"
+#include "kit/testing/LocalTcpServer.h"
 #include "kit/testing/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -328,4 +330,51 @@ TEST_F(CurlConnectionTest, aTricklingReplyIsCutByTheTotalTimeLimit)
     ASSERT_TRUE(reply.isError());
     EXPECT_EQ(reply.error().code, int(kit::UrlErrorCode::TimedOut));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+}
+
+// A list's pictures load several at a time, in bursts: the connections one burst opened are still
+// open for the next, rather than closed as its last requests end one by one and opened again.
+TEST_F(CurlConnectionTest, aBurstOfRequestsLeavesItsConnectionsForTheNext)
+{
+    constexpr std::size_t kBurst = 8;
+    kit::testing::LocalTcpServer raw;
+    auto url = kit::Url::parse("http://127.0.0.1:" + std::to_string(raw.port()) + "/picture");
+    auto requestsOn = [&](std::size_t connection) {
+        std::string received = raw.received(connection);
+        std::size_t count = 0;
+        for (auto at = received.find("GET /picture"); at != std::string::npos;
+             at = received.find("GET /picture", at + 1))
+            ++count;
+        return count;
+    };
+    std::vector<std::size_t> answered;
+    for (std::size_t burst = 1; burst <= 2; ++burst) {
+        SCOPED_TRACE(burst);
+        std::vector<std::shared_ptr<Recorder>> recorders;
+        for (std::size_t i = 0; i < kBurst; ++i)
+            recorders.push_back(load(UrlRequest(url, "GET", 10)));
+        auto arrived = [&] {
+            std::size_t count = 0;
+            for (std::size_t connection = 0; connection < raw.acceptedCount(); ++connection)
+                count += requestsOn(connection);
+            return count == burst * kBurst;
+        };
+        ASSERT_TRUE(loop.runUntil(arrived, 10));
+        answered.resize(raw.acceptedCount());
+        std::size_t finished = 0;
+        for (std::size_t connection = 0; connection < answered.size(); ++connection) {
+            if (answered[connection] == requestsOn(connection))
+                continue;
+            ++answered[connection];
+            raw.send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", connection);
+            ++finished;
+            auto done = [&] {
+                return std::ranges::count_if(recorders, [](auto& r) { return r->done(); }) == long(finished);
+            };
+            ASSERT_TRUE(loop.runUntil(done, 10));
+        }
+        for (const auto& recorder : recorders)
+            EXPECT_EQ(recorder->body, "ok");
+    }
+    EXPECT_EQ(raw.acceptedCount(), kBurst);
 }
