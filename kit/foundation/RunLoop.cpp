@@ -4,6 +4,7 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/SpinWait.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <limits>
@@ -11,6 +12,9 @@
 namespace kit {
 
 namespace {
+
+// The longest a loop looks for a post before it sleeps, while posts keep answering it.
+constexpr std::chrono::steady_clock::duration kLongestSpin = 8 * kSpinBeforeSleep;
 
 std::chrono::steady_clock::duration toDuration(double seconds)
 {
@@ -47,6 +51,7 @@ private:
 
 RunLoop::RunLoop()
     : m_thread(std::this_thread::get_id())
+    , m_spinBudget(kSpinBeforeSleep)
 {
 }
 
@@ -157,10 +162,14 @@ bool RunLoop::runDue()
 }
 
 // A thread that answers the work just run often posts back within microseconds (the network
-// thread with a request's reply).
-bool RunLoop::spinForPost(std::uint64_t seen, std::chrono::steady_clock::duration limit) const
+// thread with a request's reply). While answers keep coming during the look, another thread is
+// working through what this loop handed it (a list's requests): the next look lasts longer, so that
+// the gaps of such a stream do not each cost a sleep and a wake-up. A look that finds nothing ends it.
+bool RunLoop::spinForPost(std::uint64_t seen)
 {
-    return spinWait([this, seen] { return m_wakes.load(std::memory_order_acquire) != seen; }, limit);
+    bool posted = spinWait([this, seen] { return m_wakes.load(std::memory_order_acquire) != seen; }, spinLimit());
+    m_spinBudget = posted ? std::min(2 * m_spinBudget, kLongestSpin) : kSpinBeforeSleep;
+    return posted;
 }
 
 // The spin ends before the next delayed task falls due, so that it runs on time.
@@ -169,7 +178,7 @@ std::chrono::steady_clock::duration RunLoop::spinLimit() const
     double wait = nextDue() - Clock::current().monotonic();
     if (wait <= 0)
         return std::chrono::steady_clock::duration::zero();
-    return wait < 1 ? std::min(kSpinBeforeSleep, toDuration(wait)) : kSpinBeforeSleep;
+    return wait < 1 ? std::min(m_spinBudget, toDuration(wait)) : m_spinBudget;
 }
 
 void RunLoop::advance(double seconds)
@@ -199,7 +208,7 @@ void RunLoop::run()
     }
     for (;;) {
         auto seen = m_wakes.load(std::memory_order_acquire);
-        if (runDue() && spinForPost(seen, spinLimit()))
+        if (runDue() && spinForPost(seen))
             continue;
         std::unique_lock lock(m_mutex);
         if (m_stopped)
@@ -239,7 +248,7 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeoutSeco
         bool ran = runDue();
         if (done())
             return true;
-        if (ran && spinForPost(seen, spinLimit()))
+        if (ran && spinForPost(seen))
             continue;
         std::unique_lock lock(m_mutex);
         auto now = steady_clock::now();

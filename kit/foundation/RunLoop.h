@@ -35,7 +35,7 @@ public:
     void cancel(TaskId id);
 
     // Runs until stop(), sleeping while nothing is due. After a turn that ran work the loop watches
-    // for posts for a moment before it sleeps (see spinForPost()).
+    // for posts for a moment before it sleeps, longer while posts keep coming (see spinForPost()).
     void run();
     void stop();
     // Runs every task that is due at the current time, including those they post, then returns.
@@ -75,7 +75,7 @@ private:
     bool runDue();
     bool runOneDue(double now);
     std::chrono::steady_clock::duration spinLimit() const;
-    bool spinForPost(std::uint64_t seen, std::chrono::steady_clock::duration limit) const;
+    bool spinForPost(std::uint64_t seen);
     double nextDue() const;
     void execute(std::function<void()>& fn);
 
@@ -88,6 +88,7 @@ private:
     std::atomic<std::uint64_t> m_wakes { 0 }; // Counts posts and stops; read without the lock.
     bool m_stopped = false;
     std::thread::id m_thread;
+    std::chrono::steady_clock::duration m_spinBudget; // How long the loop's thread looks for a post; see spinForPost().
 };
 
 } // namespace kit

@@ -165,6 +165,28 @@ TEST_F(RunLoopTest, anIdleLoopSleepsAfterItsLastTask)
     EXPECT_LT(threadCpuSeconds() - before, 0.15); // Spinning through the idle time would take 0.6 s.
 }
 
+// A stream of answers from a worker lets the loop look longer for the next one; once the stream
+// ends, the loop still goes to sleep.
+TEST_F(RunLoopTest, anIdleLoopSleepsAfterAStreamOfAnswers)
+{
+    kit::Clock::installSystemClock();
+    auto threadCpuSeconds = [] {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    };
+    double lastAnswer = 0;
+    std::thread worker([&] {
+        for (int i = 0; i < 200; ++i) {
+            loop.post([&] { lastAnswer = threadCpuSeconds(); });
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+    });
+    loop.runUntil([] { return false; }, 0.6);
+    worker.join();
+    EXPECT_LT(threadCpuSeconds() - lastAnswer, 0.15); // Spinning through the idle time would take about 0.5 s.
+}
+
 TEST_F(RunLoopTest, invokeAndWaitRunsOnTheLoopThread)
 {
     kit::Clock::installSystemClock();
