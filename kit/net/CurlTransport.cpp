@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -44,6 +45,34 @@ public:
 
 } // namespace
 
+// Posted to the main run loop for the events handed over to it. Should the loop drop it unrun (a
+// reset), the next events handed over post another rather than wait for this one.
+class CurlTransport::Delivery {
+public:
+    explicit Delivery(std::weak_ptr<CurlTransport> owner)
+        : m_state(std::make_shared<State>(std::move(owner)))
+    {
+    }
+    void operator()() const
+    {
+        m_state->ran = true;
+        if (auto transport = m_state->owner.lock())
+            transport->deliverHandedEvents();
+    }
+
+private:
+    struct State {
+        explicit State(std::weak_ptr<CurlTransport> from)
+            : owner(std::move(from))
+        {
+        }
+        ~State();
+        std::weak_ptr<CurlTransport> owner;
+        bool ran = false;
+    };
+    std::shared_ptr<State> m_state; // Shared by the copies the run loop makes.
+};
+
 // Calls the client's operation that matches one event.
 struct CurlTransport::EventDispatch {
     void operator()(BodySent& sent) const { client.transportDidSendBodyData(sent.sent, sent.total); }
@@ -63,6 +92,10 @@ public:
 
     void start(TaskId id, UrlRequest request);
     void cancel(TaskId id);
+    // On the main thread: moves the events handed over so far into `events` (empty), in order.
+    void takeHandedEvents(std::vector<Outgoing>& events);
+    // The delivery posted for the handed events will never run.
+    void deliveryDropped();
 
 private:
     struct Start {
@@ -118,13 +151,11 @@ private:
     bool mayPoll();
     void pollForWork();
 
-    struct Outgoing {
-        TaskId id;
-        Event event;
-    };
-
     std::weak_ptr<CurlTransport> m_owner;
     std::vector<Outgoing> m_outbox; // Events of one turn of the loop, handed to the main run loop together.
+    std::mutex m_handedMutex;
+    std::vector<Outgoing> m_handed; // Handed to the main thread, not yet taken by a delivery.
+    bool m_deliveryPosted = false;  // A delivery is on its way to take m_handed; another would find it empty.
     CURLM* m_multi;
     std::mutex m_mutex;
     std::vector<Command> m_commands;
@@ -364,18 +395,47 @@ void CurlTransport::NetworkThread::post(TaskId id, Event event)
     m_outbox.push_back({ id, std::move(event) });
 }
 
+// While the main thread has not yet taken what earlier turns handed over, this turn's events join them:
+// one delivery, one wake-up at most, however many turns the main thread falls behind. The batches'
+// vectors go round between the two threads, keeping their room.
 bool CurlTransport::NetworkThread::flushEvents()
 {
     if (m_outbox.empty())
         return false;
-    RunLoop::main().post([owner = m_owner, events = std::move(m_outbox)]() mutable {
-        auto transport = owner.lock();
-        for (std::size_t i = 0; transport && i < events.size(); ++i)
-            transport->deliver(events[i].id, events[i].event);
-    });
+    bool post = false;
+    {
+        std::lock_guard lock(m_handedMutex);
+        if (m_handed.empty())
+            m_handed.swap(m_outbox);
+        else
+            std::move(m_outbox.begin(), m_outbox.end(), std::back_inserter(m_handed));
+        post = !std::exchange(m_deliveryPosted, true);
+    }
     m_outbox.clear();
-    m_outbox.reserve(kOutboxCapacity);
+    if (post)
+        RunLoop::main().post(Delivery(m_owner));
     return true;
+}
+
+void CurlTransport::NetworkThread::takeHandedEvents(std::vector<Outgoing>& events)
+{
+    std::lock_guard lock(m_handedMutex);
+    m_deliveryPosted = false;
+    m_handed.swap(events);
+}
+
+void CurlTransport::NetworkThread::deliveryDropped()
+{
+    std::lock_guard lock(m_handedMutex);
+    m_deliveryPosted = false;
+}
+
+CurlTransport::Delivery::State::~State()
+{
+    if (ran)
+        return;
+    if (auto transport = owner.lock(); transport && transport->m_thread)
+        transport->m_thread->deliveryDropped();
 }
 
 std::shared_ptr<CurlTransport> CurlTransport::shared()
@@ -410,6 +470,17 @@ void CurlTransport::cancel(TaskId task)
     auto client = std::move(found->second); // Released after the map is consistent again.
     m_clients.erase(found);
     m_thread->cancel(task);
+}
+
+// A client may run the loop inside its callback, and a delivery run there takes a batch of its own.
+void CurlTransport::deliverHandedEvents()
+{
+    auto events = std::exchange(m_spareEvents, {});
+    m_thread->takeHandedEvents(events);
+    for (auto& [task, event] : events)
+        deliver(task, event);
+    events.clear();
+    m_spareEvents = std::move(events);
 }
 
 void CurlTransport::deliver(TaskId task, Event& event)

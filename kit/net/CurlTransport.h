@@ -10,6 +10,7 @@
 #include <memory>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 namespace kit {
 
@@ -37,11 +38,20 @@ private:
     // What the network thread reports of a task, carried as data: no closure to allocate per event.
     using Event = std::variant<BodySent, UrlResponse, std::string, Finished, Error>;
 
+    struct Outgoing {
+        TaskId id;
+        Event event;
+    };
+    class Delivery;
+
+    // On the main thread: hands the events the network thread has handed over so far to their clients.
+    void deliverHandedEvents();
     // On the main thread: hands one event to the task's client; the last one also forgets it.
     void deliver(TaskId task, Event& event);
 
     std::unordered_map<TaskId, std::shared_ptr<UrlTransportClient>> m_clients;
     TaskId m_nextTask = 1;
+    std::vector<Outgoing> m_spareEvents; // A delivered batch's room, handed back for the next batch.
     std::unique_ptr<NetworkThread> m_thread;
 };
 

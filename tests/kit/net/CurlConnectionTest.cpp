@@ -378,3 +378,22 @@ TEST_F(CurlConnectionTest, aBurstOfRequestsLeavesItsConnectionsForTheNext)
     }
     EXPECT_EQ(raw.acceptedCount(), kBurst);
 }
+
+// A reset of the run loop drops the delivery the network thread had posted for a reply; the replies
+// that come after it still reach their connections.
+TEST_F(CurlConnectionTest, repliesAfterADroppedDeliveryStillArrive)
+{
+    server.respond("GET", "/first", R"({"n":1})");
+    server.respond("GET", "/second", R"({"n":2})");
+    load(request("/first"));
+    auto posted = [&] { return loop.pendingCount() > 0; };
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !posted() && std::chrono::steady_clock::now() < until;)
+        std::this_thread::yield();
+    ASSERT_TRUE(posted());
+    loop.reset();
+
+    auto recorder = load(request("/second"));
+    ASSERT_TRUE(runUntilDone(*recorder));
+    EXPECT_EQ(recorder->body, R"({"n":2})");
+}
