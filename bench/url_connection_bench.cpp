@@ -112,12 +112,23 @@ void BM_UrlConnection(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRequestsPerIteration);
 }
 
+// One multi handle for the whole run, keeping its connections open as the network thread keeps its
+// own: a new one per round opened eight connections at once, more than the local server's listen
+// backlog takes, and a dropped connection attempt cost the bare side a second now and then.
+CURLM* bareMulti()
+{
+    static CURLM* multi = [] {
+        CURLM* created = curl_multi_init();
+        curl_multi_setopt(created, CURLMOPT_MAXCONNECTS, 16L);
+        return created;
+    }();
+    return multi;
+}
+
 void BM_BareCurlMulti(benchmark::State& state)
 {
-    CURLM* multi = curl_multi_init();
     for (auto _ : state)
-        runThroughBareCurl(multi, kRequestsPerIteration, static_cast<int>(state.range(0)));
-    curl_multi_cleanup(multi);
+        runThroughBareCurl(bareMulti(), kRequestsPerIteration, static_cast<int>(state.range(0)));
     state.SetItemsProcessed(state.iterations() * kRequestsPerIteration);
 }
 
