@@ -139,7 +139,10 @@ constexpr int kRounds = 6;
 constexpr int kInFlights[] = { 1, 8 };
 
 // Google Benchmark adds the argument: "BM_UrlConnection/round:2" runs as "BM_UrlConnection/round:2/8".
-std::string roundName(const char* name, int round) { return std::string(name) + "/round:" + std::to_string(round); }
+std::string roundName(const char* name, int round)
+{
+    return std::string(name) + "/round:" + std::to_string(round);
+}
 
 const bool registered = [] {
     using Function = void (*)(benchmark::State&);
@@ -150,7 +153,11 @@ const bool registered = [] {
             for (int side = 0; side < 2; ++side) {
                 const auto& [name, function] = sides[(round + side) % 2];
                 benchmark::RegisterBenchmark(roundName(name, round).c_str(), function)
-                    ->Arg(inFlight)->UseRealTime()->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->MinTime(0.5);
+                    ->Arg(inFlight)
+                    ->UseRealTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->MinWarmUpTime(0.2)
+                    ->MinTime(0.5);
             }
         }
     }
