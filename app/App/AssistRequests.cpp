@@ -15,10 +15,8 @@ namespace zelmora {
 namespace {
 
 // The client id these requests always send, whatever edition the device record names.
-constexpr uint32_t kClientId = 11;
+constexpr uint32_t kAssistClientId = 11;
 
-std::string api(const char* path) { return ServiceHosts::shared().apiHost + path; }
-std::string api2(const char* path) { return ServiceHosts::shared().apiHost2 + path; }
 std::string web(const char* path) { return ServiceHosts::shared().webHost + path; }
 
 AssistRequest get(std::string url, std::string parameters, uint32_t catalog)
@@ -33,7 +31,7 @@ AssistRequest get(std::string url, std::string parameters, uint32_t catalog)
 std::string memberStampParameters(const AssistRequester& requester)
 {
     return formatParameters("uid=%d&token=%@&deviceid=%@&clientid=%d", requester.uid, requester.token,
-        requester.deviceId, kClientId);
+        requester.deviceId, kAssistClientId);
 }
 
 } // namespace
@@ -99,16 +97,17 @@ AssistRequest AssistRequests::checkNewVersion(const AssistRequester& requester, 
 {
     std::string checkToken = ZelmoraEncrypt::md5Hash(
         requester.deviceId + std::string(versionCheckWord) + std::to_string(requester.channelID));
-    return get(api("/mobile/get_version.php"),
+    return get(ServiceHosts::apiUrl("/mobile/get_version.php"),
         formatParameters("version=%@&deviceid=%@&channelid=%d&token=%@&clientid=%d&lang=%@", requester.appVer,
-            requester.deviceId, requester.channelID, checkToken, kClientId, requester.language),
+            requester.deviceId, requester.channelID, checkToken, kAssistClientId, requester.language),
         CATALOG_VERSION);
 }
 
 AssistRequest AssistRequests::getUnreadMailCount(const AssistRequester& requester)
 {
-    return get(api("/msg/listcount.php"),
-        formatParameters("uid=%d&token=%@&boxtype=inbox&order=1&clientid=%d", requester.uid, requester.token, kClientId),
+    return get(ServiceHosts::apiUrl("/msg/listcount.php"),
+        formatParameters("uid=%d&token=%@&boxtype=inbox&order=1&clientid=%d", requester.uid, requester.token,
+            kAssistClientId),
         CATALOG_UNREAD_MAIL);
 }
 
@@ -116,17 +115,17 @@ AssistRequest AssistRequests::uploadDeviceToken(const AssistRequester& requester
 {
     std::string parameters = settings
         ? formatParameters("uid=%d&pushid=%@&token=%@&clientid=%d&type=%d&lang=%@&switch=%d&viewflag=%d&timetype=%d",
-            requester.uid, requester.deviceToken, requester.token, kClientId, 0, requester.language, settings->on ? 1 : 0,
-            settings->full ? 1 : 0, settings->timeType())
-        : formatParameters("pushid=%@&clientid=%d&type=%d&lang=%@", requester.deviceToken, kClientId, 0,
+            requester.uid, requester.deviceToken, requester.token, kAssistClientId, 0, requester.language,
+            settings->on ? 1 : 0, settings->full ? 1 : 0, settings->timeType())
+        : formatParameters("pushid=%@&clientid=%d&type=%d&lang=%@", requester.deviceToken, kAssistClientId, 0,
             requester.language);
-    return get(api("/mobile/record_pushid.php"), std::move(parameters), CATALOG_PUSH_TOKEN);
+    return get(ServiceHosts::apiUrl("/mobile/record_pushid.php"), std::move(parameters), CATALOG_PUSH_TOKEN);
 }
 
 AssistRequest AssistRequests::getInterceptProduct(const AssistRequester& requester)
 {
     AssistRequest request;
-    request.url = api("/app.php");
+    request.url = ServiceHosts::apiUrl("/app.php");
     request.dicParameters = kit::Value {
         { "action", "interceptPro" },
         { "func", "levelProductList" },
@@ -143,19 +142,21 @@ AssistRequest AssistRequests::getInterceptProduct(const AssistRequester& request
 
 AssistRequest AssistRequests::queryIfGotReadMailStamp(const AssistRequester& requester)
 {
-    return get(api("/mobile/isGiveFreeStamp.php"), memberStampParameters(requester), CATALOG_QUERY_READ_MAIL_STAMP);
+    return get(ServiceHosts::apiUrl("/mobile/isGiveFreeStamp.php"), memberStampParameters(requester),
+        CATALOG_QUERY_READ_MAIL_STAMP);
 }
 
 AssistRequest AssistRequests::getReadMailStamp(const AssistRequester& requester)
 {
-    return get(api("/mobile/iphone_pad.php"), memberStampParameters(requester), CATALOG_TAKE_READ_MAIL_STAMP);
+    return get(ServiceHosts::apiUrl("/mobile/iphone_pad.php"), memberStampParameters(requester),
+        CATALOG_TAKE_READ_MAIL_STAMP);
 }
 
 AssistRequest AssistRequests::recordPushWithDictionary(const AssistRequester& requester, const kit::Value& zm, int pushState)
 {
     auto request = get(web("/mkt/pushrecordclk"),
-        formatParameters("channelId=%d&clientId=%d&clientVer=%@&pushId=%@&type=%d", requester.channelID, kClientId,
-            requester.appVer, getStringValueForKey(zm, "id", ""), pushState),
+        formatParameters("channelId=%d&clientId=%d&clientVer=%@&pushId=%@&type=%d", requester.channelID,
+            kAssistClientId, requester.appVer, getStringValueForKey(zm, "id", ""), pushState),
         CATALOG_PUSH_OPENED);
     request.httpMethod = "POST";
     return request;
@@ -163,14 +164,14 @@ AssistRequest AssistRequests::recordPushWithDictionary(const AssistRequester& re
 
 AssistRequest AssistRequests::discardFindFate(std::string query)
 {
-    return get(api("/app.php"), std::move(query), CATALOG_FATE_DISCARDED);
+    return get(ServiceHosts::apiUrl("/app.php"), std::move(query), CATALOG_FATE_DISCARDED);
 }
 
 std::optional<AssistRequest> AssistRequests::meetUserProcess(std::string query, uint32_t tag)
 {
     if (tag >= CATALOG_RANGE_SIZE)
         return std::nullopt;
-    return get(api("/app.php"), std::move(query), CATALOG_MEET_DECISION_BASE + tag);
+    return get(ServiceHosts::apiUrl("/app.php"), std::move(query), CATALOG_MEET_DECISION_BASE + tag);
 }
 
 std::optional<AssistRequest> AssistRequests::didClickAd(const AssistRequester& requester, std::string_view adId, int position)
@@ -193,12 +194,12 @@ AssistRequest AssistRequests::uploadCurLocation2(const AssistRequester& requeste
     if (!subLocation.empty())
         parameters += formatParameters(",\"sublocation\":%@", subLocation);
     parameters += "}";
-    return get(api2("/geo/userGeoInfo.php"), std::move(parameters), CATALOG_LOCATION_UPLOAD);
+    return get(ServiceHosts::api2Url("/geo/userGeoInfo.php"), std::move(parameters), CATALOG_LOCATION_UPLOAD);
 }
 
 AssistRequest AssistRequests::uploadCurLocation(const AssistRequester& requester, double longitude, double latitude)
 {
-    return get(api2("/geo/userGeoInfo.php"),
+    return get(ServiceHosts::api2Url("/geo/userGeoInfo.php"),
         formatParameters("uid=%d&loc={\"lng\":%f,\"lat\":%f}&token=%@", requester.uid, longitude, latitude,
             requester.token),
         CATALOG_LOCATION_UPLOAD);
@@ -208,16 +209,16 @@ AssistRequest AssistRequests::getSplashInfoFromNet(const AssistRequester& reques
 {
     std::string parameters = formatParameters(
         "action=ios_qdhm&fun=list&ver=%@&clientid=%d&channelid=%d&width=%g&height=%g&animationid=0&lang=%@",
-        requester.appVer, kClientId, requester.channelID, width, height, requester.appLang);
+        requester.appVer, kAssistClientId, requester.channelID, width, height, requester.appLang);
     if (requester.uid != 0)
         parameters += formatParameters("&uid=%d&token=%@", requester.uid, requester.token);
-    return get(api("/mobile/ios_qdhm.php"), std::move(parameters), CATALOG_SPLASH);
+    return get(ServiceHosts::apiUrl("/mobile/ios_qdhm.php"), std::move(parameters), CATALOG_SPLASH);
 }
 
 AssistRequest AssistRequests::getEmPackList()
 {
     AssistRequest request;
-    request.url = api("/photo/http_empack_list.php");
+    request.url = ServiceHosts::apiUrl("/photo/http_empack_list.php");
     request.catalog = CATALOG_EMOTICON_PACKS;
     return request;
 }

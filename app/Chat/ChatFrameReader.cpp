@@ -14,8 +14,6 @@ namespace zelmora {
 
 namespace {
 
-double now() { return kit::Date::now().timeIntervalSince1970(); }
-
 std::uint32_t uidValue(const kit::Value& dictionary, std::string_view key)
 {
     auto uid = getLongLongValueValueForKey(dictionary, key, 0);
@@ -84,7 +82,7 @@ std::shared_ptr<UserInfo> ChatFrameReader::noticeOf(int cmd, const kit::Value& d
         notice->nickName = getStringValueForKey(data, "nickname", "");
     bool hasFromAvatar = kit::findValue(data, "from_avatar") != nullptr;
     notice->avatarURL = getStringValueForKey(data, hasFromAvatar ? "from_avatar" : "avatar", "");
-    notice->mostRecentDate = static_cast<std::int64_t>(now());
+    notice->mostRecentDate = static_cast<std::int64_t>(kit::Date::now().timeIntervalSince1970());
     notice->msgType = static_cast<std::uint32_t>(cmd);
     notice->mostRecentMessage = kit::localized(kit::format("chat_msg_type_f_t_%d", cmd));
     return notice;
@@ -92,7 +90,7 @@ std::shared_ptr<UserInfo> ChatFrameReader::noticeOf(int cmd, const kit::Value& d
 
 double ChatFrameReader::makeTimeWithString(std::string_view text)
 {
-    double current = now();
+    double current = kit::Date::now().timeIntervalSince1970();
     if (text.empty())
         return current;
     auto date = kit::DateFormatter("yyyy-MM-dd HH:mm:ss").dateFromString(text);

@@ -26,11 +26,6 @@ namespace {
 
 constexpr const char* kCellId = "OnlineUserCell";
 
-bool isVersion7OrLater()
-{
-    return std::floor(kit::ui::foundationVersionNumber()) > kit::ui::FoundationVersionNumber6_1;
-}
-
 } // namespace
 
 std::shared_ptr<ChatOnlineTableViewController> ChatOnlineTableViewController::create()
@@ -56,7 +51,7 @@ ChatOnlineTableViewController::~ChatOnlineTableViewController()
 void ChatOnlineTableViewController::viewDidLoad()
 {
     ATUsersTableViewController::viewDidLoad();
-    if (isVersion7OrLater()) {
+    if (kit::ui::isVersion7OrLater()) {
         if (refreshHeaderView())
             refreshHeaderView()->setTopInSet(kIOS7HeaderInset);
         setEdgesForExtendedLayout(kit::ui::RectEdge::Top | kit::ui::RectEdge::Left | kit::ui::RectEdge::Right);

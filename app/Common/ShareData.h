@@ -99,6 +99,7 @@ public:
     void setCurUserInfo(std::shared_ptr<UserInfo> userInfo);
     // The signed-in member's id, 0 while nobody is signed in; safe from any thread.
     uint32_t currentUid() const;
+    bool isSignedIn() const { return currentUid() != 0; }
     const std::shared_ptr<DeviceInfo>& deviceInfo() const { return m_deviceInfo; }
 
     const std::optional<kit::Value>& userDictionary() const { return codes().userDictionary(); }

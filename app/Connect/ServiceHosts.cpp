@@ -93,6 +93,16 @@ const ServiceHosts& ServiceHosts::shared()
     return sharedHosts();
 }
 
+std::string ServiceHosts::apiUrl(const char* path)
+{
+    return shared().apiHost + path;
+}
+
+std::string ServiceHosts::api2Url(const char* path)
+{
+    return shared().apiHost2 + path;
+}
+
 void ServiceHosts::setShared(ServiceHosts hosts)
 {
     sharedHosts() = std::move(hosts);

@@ -63,6 +63,11 @@ struct ServiceHosts {
     // Defaults, then the process environment, then `arguments`; installed as shared() on success.
     static kit::Status configure(std::vector<std::string>& arguments);
 
+    // `path` ("/sign/signoninfo.php") on the shared main or second API host: how requests name their
+    // addresses.
+    static std::string apiUrl(const char* path);
+    static std::string api2Url(const char* path);
+
     // Whether the chat link may follow a server's redirect to `host`: the chat host or one of the
     // redirect hosts, compared without regard to case.
     bool isChatHost(std::string_view host) const;

@@ -28,7 +28,7 @@ namespace {
 
 constexpr double kAvatarWidth = 55;
 constexpr double kAvatarHeight = 67;
-constexpr double kBadgeSide = 18;
+constexpr double kInfoBadgeSide = 18;
 constexpr long long kMemberNumberBase = 1000000;
 constexpr int kFullCertification = 5;
 constexpr double kImpressLimit = 250;
@@ -41,8 +41,14 @@ Color accentPink() { return hexColor(0xBF5AB1); }
 Color accentRose() { return hexColor(0xCF4D70); }
 Color accentCrimson() { return hexColor(0xF0457A); }
 
-Font lineFont() { return Font::systemFont(12); }
-Font nameFont() { return Font::boldSystemFont(17); }
+Font infoLineFont()
+{
+    return Font::systemFont(12);
+}
+Font infoNameFont()
+{
+    return Font::boldSystemFont(17);
+}
 
 std::shared_ptr<Image> image(const char* name) { return Image::imageNamed(name); }
 
@@ -83,8 +89,8 @@ constexpr std::array<ServiceFlag, 7> kServiceFlags { { { 150, "flag_sjtc.png" },
 double certificationLabelWidth(const std::string& label)
 {
     constexpr double limit = 200;
-    auto shown = TextMeasurer::truncatedText(label, lineFont(), limit, LineBreakMode::TruncatingTail);
-    return std::min(limit, TextMeasurer::sizeOfText(shown, lineFont()).width);
+    auto shown = TextMeasurer::truncatedText(label, infoLineFont(), limit, LineBreakMode::TruncatingTail);
+    return std::min(limit, TextMeasurer::sizeOfText(shown, infoLineFont()).width);
 }
 
 } // namespace
@@ -151,7 +157,7 @@ void UserInfoView::drawRect_Normal(Context& context)
         return drawTwoLayouts(context, { 70, 48 }, { 70, 62 });
     drawTwoLayouts(context, { 70, 33 }, { 70, 48 });
     context.setFillColor(accentRose());
-    drawText(context, m_user->searchLable, { 70, 63 }, lineFont());
+    drawText(context, m_user->searchLable, { 70, 63 }, infoLineFont());
 }
 
 void UserInfoView::drawRect_UserInfo(Context& context)
@@ -181,9 +187,9 @@ void UserInfoView::drawRect_myprofile(Context& context)
     }
     context.setFillColor(lineGrey()); // Own profile lines stay grey on a highlighted row.
     if (!m_user->birthday.empty())
-        drawText(context, m_user->quickDesFor(5), { 70, 35 }, lineFont());
+        drawText(context, m_user->quickDesFor(5), { 70, 35 }, infoLineFont());
     if (!m_user->degree.empty())
-        drawTextInBox(context, m_user->quickDesFor(6), { 70, 55, 220, 50 }, lineFont());
+        drawTextInBox(context, m_user->quickDesFor(6), { 70, 55, 220, 50 }, infoLineFont());
 }
 
 void UserInfoView::drawRect_mail_userInfo(Context& context)
@@ -198,14 +204,15 @@ void UserInfoView::drawRect_wholookme_userInfo(Context& context)
 {
     drawAvatar(context, { 5, 5 });
     context.setFillColor(Color::black());
-    drawBadgeAndName(context, { { 68, 6 }, { 68, 5 } }, m_user->nickName, nameFont());
+    drawBadgeAndName(context, { { 68, 6 }, { 68, 5 } }, m_user->nickName, infoNameFont());
     if (!beginProfileLines(context, Color::lightGrayColor()))
         return;
     if (m_user->extData.empty())
         return;
     drawTwoLayouts(context, { 70, 28 }, { 70, 43 });
     context.setFillColor(accentRed());
-    drawText(context, kit::format(kit::localized("who_look_me_time").c_str(), m_user->extData), { 70, 58 }, lineFont());
+    drawText(context, kit::format(kit::localized("who_look_me_time").c_str(), m_user->extData), { 70, 58 },
+        infoLineFont());
 }
 
 void UserInfoView::drawRect_Location_notify(Context& context)
@@ -247,7 +254,7 @@ void UserInfoView::drawCertificationStars(Context& context) const
 {
     auto label = kit::format("%@: ", kit::localized("search_certification"));
     context.setFillColor(accentRed());
-    drawText(context, label, { 70, 64 }, lineFont());
+    drawText(context, label, { 70, 64 }, infoLineFont());
     Point strip { 70 + certificationLabelWidth(label), 64 };
     context.drawImageAtPoint(image("star_0.png"), strip);
     int level = std::clamp(kit::intValueOfText(m_user->extData), 0, kFullCertification);
@@ -267,8 +274,10 @@ void UserInfoView::drawRect_Chat(Context& context)
     if (!beginProfileLines(context, lineGrey()))
         return;
     auto& user = *m_user;
-    drawText(context, kit::format("%@ | %@", user.ageDescription(), user.wholeLocationDescription()), { 70, 48 }, lineFont());
-    drawText(context, kit::format("%@ | %@ ", user.marriageDescription(), user.eduDescription()), { 70, 62 }, lineFont());
+    drawText(context, kit::format("%@ | %@", user.ageDescription(), user.wholeLocationDescription()), { 70, 48 },
+        infoLineFont());
+    drawText(context, kit::format("%@ | %@ ", user.marriageDescription(), user.eduDescription()), { 70, 62 },
+        infoLineFont());
 }
 
 void UserInfoView::drawRect_Impress(Context& context)
@@ -328,9 +337,9 @@ void UserInfoView::drawRect_Map(Context& context)
     bool far = user.distance != 0;
     Point upper { 70, far ? 33.0 : 48.0 };
     Point lower { 70, far ? 48.0 : 62.0 };
-    drawText(context, user.quickDesFor(8), hasHousing ? upper : lower, lineFont());
+    drawText(context, user.quickDesFor(8), hasHousing ? upper : lower, infoLineFont());
     if (hasHousing)
-        drawText(context, housing, lower, lineFont());
+        drawText(context, housing, lower, infoLineFont());
     if (far)
         drawDistanceMark(context, { 70, 65 }, user.distanceDesc());
 }
@@ -359,7 +368,7 @@ void UserInfoView::drawRect_Shake(Context& context)
 {
     // No colour is set: the whole row is drawn in the context's default colour.
     drawAvatar(context, { 5, 5 });
-    drawText(context, m_user->nickName, { 65, 5 }, nameFont());
+    drawText(context, m_user->nickName, { 65, 5 }, infoNameFont());
     drawTwoLayouts(context, { 65, 28 }, { 65, 43 });
     drawDistanceMark(context, { 65, 60 }, m_user->distanceAndDirctionDesc());
 }
@@ -402,7 +411,7 @@ void UserInfoView::drawBadgeAndName(Context& context, NamePlacement placement, c
     const Font& font) const
 {
     if (auto badge = serviceBadge()) {
-        context.drawImage(badge, { placement.badge, { kBadgeSide, kBadgeSide } });
+        context.drawImage(badge, { placement.badge, { kInfoBadgeSide, kInfoBadgeSide } });
         placement.name.x += placement.shiftWithBadge;
     }
     drawText(context, name, placement.name, font);
@@ -412,7 +421,7 @@ void UserInfoView::drawListHead(Context& context, bool withUnreadMark) const
 {
     drawAvatar(context, { 10, 10 });
     context.setFillColor(nameGrey());
-    drawBadgeAndName(context, { { 70, 11 }, { 70, 10 } }, m_user->nickName, nameFont());
+    drawBadgeAndName(context, { { 70, 11 }, { 70, 10 } }, m_user->nickName, infoNameFont());
     if (withUnreadMark)
         drawUnreadMark(context);
 }
@@ -420,26 +429,26 @@ void UserInfoView::drawListHead(Context& context, bool withUnreadMark) const
 void UserInfoView::drawUnreadMark(Context& context) const
 {
     if (m_user->hasService(999))
-        context.drawImage(image("mail_unread_iphone.png"), { 47, 60, kBadgeSide, kBadgeSide });
+        context.drawImage(image("mail_unread_iphone.png"), { 47, 60, kInfoBadgeSide, kInfoBadgeSide });
 }
 
 void UserInfoView::drawPlainHead(Context& context, double nameY) const
 {
     drawAvatar(context, { 10, 10 });
     context.setFillColor(nameGrey());
-    drawText(context, m_user->nickName, { 70, nameY }, nameFont());
+    drawText(context, m_user->nickName, { 70, nameY }, infoNameFont());
 }
 
 void UserInfoView::drawTwoLayouts(Context& context, Point first, Point second) const
 {
-    drawText(context, m_user->quickDesFor(4), first, lineFont());
-    drawText(context, m_user->quickDesFor(7), second, lineFont());
+    drawText(context, m_user->quickDesFor(4), first, infoLineFont());
+    drawText(context, m_user->quickDesFor(7), second, infoLineFont());
 }
 
 void UserInfoView::drawDistanceMark(Context& context, Point corner, const std::string& distance) const
 {
     context.drawImage(image("listuser_dis.png"), { corner, { 8, 10 } });
-    drawText(context, distance, { corner.x + 12, corner.y - 2 }, lineFont());
+    drawText(context, distance, { corner.x + 12, corner.y - 2 }, infoLineFont());
 }
 
 void UserInfoView::drawServiceFlags(Context& context) const

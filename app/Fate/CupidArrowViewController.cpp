@@ -41,11 +41,6 @@ constexpr double kCountdownAfterSuccess = 3.0;
 constexpr double kFailureAnimation = 3.0;
 constexpr double kFailureLinger = 1.0;
 
-bool isPad()
-{
-    return Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad;
-}
-
 std::filesystem::path gifPath(const char* name)
 {
     return kit::Bundle::main().resourcesDirectory() / "images" / name;
@@ -57,7 +52,7 @@ std::shared_ptr<ImageView> backdrop(const char* name, Rect frame)
     auto view = ImageView::create(frame);
     view->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
     auto picture = Image::imageNamed(name);
-    if (isPad()) {
+    if (kit::ui::isPad()) {
         view->setContentMode(ContentMode::ScaleAspectFill);
         view->setImage(picture);
     } else {

@@ -19,8 +19,6 @@ constexpr const char* kStampCheckPath = "/msg/send.php";
 constexpr const char* kSendPath = "/msg/dosend.php";
 constexpr const char* kCupidArrowPath = "/msg/fatesend.php";
 
-std::string api(const char* path) { return ServiceHosts::shared().apiHost + path; }
-
 FateReply readReply(const kit::Value& reply, int missingRetcode)
 {
     return { getIntValueForKey(reply, "retcode", missingRetcode), getStringValueForKey(reply, "msg", "") };
@@ -67,7 +65,7 @@ CupidReply CupidReply::read(const kit::Value& reply)
 
 FateRequest FateRequests::getSendMailPermissions(const FateRequester& requester, uint32_t to, uint32_t src)
 {
-    return { api(kStampCheckPath),
+    return { ServiceHosts::apiUrl(kStampCheckPath),
         formatParameters("from=%d&to=%d&token=%@&clientid=%d&lang=%@&src=%d&lang=%@", requester.uid, to,
             requester.token, kClientId, requester.appLang, src, requester.appLang),
         CATALOG_STAMP_CHECK };
@@ -76,12 +74,13 @@ FateRequest FateRequests::getSendMailPermissions(const FateRequester& requester,
 FateRequest FateRequests::sendFateTemplate(const FateRequester& requester, uint32_t to, uint32_t src,
     const FateText& text, const ParameterList& extra)
 {
-    return { api(kSendPath), greetingParameters(requester, to, src, text) + extra.text(), CATALOG_SEND };
+    return { ServiceHosts::apiUrl(kSendPath), greetingParameters(requester, to, src, text) + extra.text(),
+        CATALOG_SEND };
 }
 
 FateRequest FateRequests::cupidArrow(const FateRequester& requester, std::string_view deviceInfo)
 {
-    return { api(kCupidArrowPath),
+    return { ServiceHosts::apiUrl(kCupidArrowPath),
         formatParameters("deviceinfo=%@&uid=%d&token=%@&clientid=%d&channelid=%d", deviceInfo, requester.uid,
             requester.token, kClientId, kArrowChannelId),
         CATALOG_CUPID_ARROW };

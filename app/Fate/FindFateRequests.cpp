@@ -17,11 +17,6 @@ namespace zelmora {
 
 namespace {
 
-std::string api(const char* path)
-{
-    return ServiceHosts::shared().apiHost + path;
-}
-
 uint32_t unsignedValue(const kit::Value& record, const char* key)
 {
     return uint32_t(std::max(getIntValueForKey(record, key, 0), 0));
@@ -91,14 +86,14 @@ WeekFateReply WeekFateReply::read(const kit::Value& reply)
 
 FindFateRequest FindFateRequests::findFate(const FindFateRequester& requester)
 {
-    return { api("/app.php"),
+    return { ServiceHosts::apiUrl("/app.php"),
         formatParameters("action=fateFindBack&fun=findfate&uid=%d&token=%@", requester.uid, requester.token),
         CATALOG_FIND };
 }
 
 FindFateRequest FindFateRequests::listFate(const FindFateRequester& requester)
 {
-    return { api("/app.php"),
+    return { ServiceHosts::apiUrl("/app.php"),
         formatParameters("action=fateFindBack&fun=listfate&uid=%d&token=%@", requester.uid, requester.token),
         CATALOG_WEEK };
 }

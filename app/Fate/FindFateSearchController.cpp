@@ -42,11 +42,6 @@ constexpr double kCircleRadius = 15;
 constexpr int kCircleSteps = 36;
 constexpr double kPhoneFallenY = 240;
 
-bool isPad()
-{
-    return Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad;
-}
-
 // The icon's lap: a circle of 15 points around the search centre, walked clockwise from angle 0.
 std::shared_ptr<KeyframeAnimation> lapAnimation(Point centre)
 {
@@ -143,7 +138,7 @@ std::shared_ptr<ImageView> FindFateSearchController::layGround(const char* image
     auto ground = ImageView::create(view()->bounds());
     ground->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
     auto picture = Image::imageNamed(image);
-    if (isPad())
+    if (kit::ui::isPad())
         ground->setContentMode(ContentMode::ScaleToFill);
     else if (picture)
         picture = picture->stretchableImageWithLeftCapWidth(160, 479);
@@ -161,7 +156,7 @@ void FindFateSearchController::showNavigationBar()
 
 double FindFateSearchController::fallenHeartY()
 {
-    return isPad() ? view()->bounds().height() / 2 : kPhoneFallenY;
+    return kit::ui::isPad() ? view()->bounds().height() / 2 : kPhoneFallenY;
 }
 
 // The search
@@ -187,7 +182,7 @@ void FindFateSearchController::beginAnimation()
 
 void FindFateSearchController::circleSearchIcon()
 {
-    const Point centre { view()->bounds().midX(), isPad() ? 300.0 : 180.0 };
+    const Point centre { view()->bounds().midX(), kit::ui::isPad() ? 300.0 : 180.0 };
     m_searchAniView->layer().addAnimation(lapAnimation(centre), "lap");
 }
 

@@ -21,15 +21,6 @@ constexpr uint32_t kClientId = 11;
 
 using Node = std::pair<std::string, const kit::Value*>;
 
-std::string api(const char* path)
-{
-    return ServiceHosts::shared().apiHost + path;
-}
-std::string api2(const char* path)
-{
-    return ServiceHosts::shared().apiHost2 + path;
-}
-
 std::vector<Node> membersOf(const kit::Value& reply)
 {
     std::vector<Node> nodes;
@@ -151,13 +142,13 @@ std::string IntimateRequests::recipientList(const std::vector<std::string>& uids
 
 FateRequest IntimateRequests::intimateMembers(const FateRequester& requester, double maxDis)
 {
-    return { api2("/geo/notifynew.php"),
+    return { ServiceHosts::api2Url("/geo/notifynew.php"),
         formatParameters("uid=%d&maxDis=%.1f&token=%@", requester.uid, maxDis, requester.token), CATALOG_INTIMATE };
 }
 
 FateRequest IntimateRequests::groupMail(const FateRequester& requester, const std::vector<std::string>& uids)
 {
-    return { api("/msg/dosend_more.php"),
+    return { ServiceHosts::apiUrl("/msg/dosend_more.php"),
         formatParameters("from=%d&to=%@&token=%@&clientid=%d&src=2", requester.uid, recipientList(uids),
             requester.token, kClientId),
         CATALOG_GROUP_MAIL };
@@ -165,14 +156,14 @@ FateRequest IntimateRequests::groupMail(const FateRequester& requester, const st
 
 FateRequest IntimateRequests::nearSearch(const FateRequester& requester, int page, const std::string& loc)
 {
-    return { api2("/geo/geoSearchDefaultCondition.php"),
+    return { ServiceHosts::api2Url("/geo/geoSearchDefaultCondition.php"),
         formatParameters("uid=%d&token=%@&p=%d&loc=%@", requester.uid, requester.token, page, loc),
         CATALOG_NEAR_SEARCH };
 }
 
 FateRequest IntimateRequests::mailPermission(const FateRequester& requester, uint32_t to, uint32_t src)
 {
-    return { api("/msg/send.php"),
+    return { ServiceHosts::apiUrl("/msg/send.php"),
         formatParameters("from=%d&to=%d&token=%@&clientid=%d&lang=%@&src=%d&lang=%@", requester.uid, to,
             requester.token, kClientId, requester.appLang, src, requester.appLang),
         CATALOG_MAIL_PERMISSION };

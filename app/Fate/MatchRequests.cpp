@@ -13,11 +13,6 @@ namespace zelmora {
 
 namespace {
 
-std::string api2(const char* path)
-{
-    return ServiceHosts::shared().apiHost2 + path;
-}
-
 std::string locText(const MatchRequester& requester)
 {
     return kit::format("{\"lng\":%f,\"lat\":%f}", requester.longitude, requester.latitude);
@@ -81,8 +76,10 @@ MatchReply MatchReply::read(const kit::Value& reply, const std::function<bool(ui
 FateRequest MatchRequests::loadMatchUsers(const MatchRequester& requester, uint32_t cursor)
 {
     if (requester.uid != 0)
-        return { api2("/geo/fast_getid_cached.php"), memberParameters(requester, cursor), CATALOG_MATCH_USERS };
-    return { api2("/geo/fast_getid_search.php"), visitorParameters(requester, cursor), CATALOG_MATCH_USERS };
+        return { ServiceHosts::api2Url("/geo/fast_getid_cached.php"), memberParameters(requester, cursor),
+            CATALOG_MATCH_USERS };
+    return { ServiceHosts::api2Url("/geo/fast_getid_search.php"), visitorParameters(requester, cursor),
+        CATALOG_MATCH_USERS };
 }
 
 std::string MatchRequests::getLargeFrom(const std::string& url)

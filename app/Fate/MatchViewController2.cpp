@@ -33,11 +33,6 @@ constexpr double kPhoneBannerHeight = 40;
 constexpr double kPadBannerHeight = 96;
 constexpr size_t kEntriesCapacity = 10;
 
-bool isPad()
-{
-    return Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad;
-}
-
 } // namespace
 
 std::shared_ptr<MatchViewController2> MatchViewController2::create()
@@ -83,7 +78,7 @@ void MatchViewController2::viewDidLoad()
 
 void MatchViewController2::startBanner()
 {
-    const double height = isPad() ? kPadBannerHeight : kPhoneBannerHeight;
+    const double height = kit::ui::isPad() ? kPadBannerHeight : kPhoneBannerHeight;
     m_bannerView = AdBanner::make({ { 0, topOffSet(), view()->bounds().width(), height }, kAdTag,
         std::static_pointer_cast<ZMAdViewDelegate>(sharedSelf<MatchViewController2>()) });
 }

@@ -11,12 +11,7 @@ namespace zelmora {
 
 namespace {
 
-constexpr uint32_t kClientId = 11;
-
-std::string api(const char* path)
-{
-    return ServiceHosts::shared().apiHost + path;
-}
+constexpr uint32_t kStarFaceClientId = 11;
 
 std::string recipientList(const std::vector<std::string>& uids)
 {
@@ -96,37 +91,38 @@ StarListReply StarListReply::read(const kit::Value& reply)
 StarFaceRequest StarFaceRequests::getByName(const StarFaceRequester& requester, const std::string& name, int ageType,
     int scoreType)
 {
-    return { api("/app.php"),
+    return { ServiceHosts::apiUrl("/app.php"),
         formatParameters("action=facefind&fun=getbyname&uid=%d&token=%@&channelid=%d&clientid=%d&name=%@&num=%d"
                          "&agetype=%d&scoretype=%d",
-            requester.uid, requester.token, requester.channelID, kClientId, name, kResultCount, ageType, scoreType),
+            requester.uid, requester.token, requester.channelID, kStarFaceClientId, name, kResultCount, ageType,
+            scoreType),
         CATALOG_SEARCH, nullptr };
 }
 
 StarFaceRequest StarFaceRequests::getByUpload(const StarFaceRequester& requester,
     std::shared_ptr<const kit::ui::Image> photo, int ageType, int scoreType)
 {
-    return { api("/app.php"),
+    return { ServiceHosts::apiUrl("/app.php"),
         formatParameters(
             "action=facefind&fun=getbyupload&uid=%d&token=%@&channelid=%d&clientid=%d&num=%d&agetype=%d&scoretype=%d",
-            requester.uid, requester.token, requester.channelID, kClientId, kResultCount, ageType, scoreType),
+            requester.uid, requester.token, requester.channelID, kStarFaceClientId, kResultCount, ageType, scoreType),
         CATALOG_SEARCH, std::move(photo) };
 }
 
 StarFaceRequest StarFaceRequests::sendGroupMails(const StarFaceRequester& requester,
     const std::vector<std::string>& uids)
 {
-    return { api("/msg/dosend_more.php"),
+    return { ServiceHosts::apiUrl("/msg/dosend_more.php"),
         formatParameters("from=%d&to=%@&token=%@&clientid=%d&src=2&by=starface&src=%d", requester.uid,
-            recipientList(uids), requester.token, kClientId, kGreetingSource),
+            recipientList(uids), requester.token, kStarFaceClientId, kGreetingSource),
         CATALOG_GROUP_GREETING, nullptr };
 }
 
 StarFaceRequest StarFaceRequests::superStarList(const StarFaceRequester& requester)
 {
-    return { api("/app.php"),
+    return { ServiceHosts::apiUrl("/app.php"),
         formatParameters("action=facefind&fun=superstarlist&uid=%d&token=%@&channelid=%d&clientid=%d&findall=%d",
-            requester.uid, requester.token, requester.channelID, kClientId, 1),
+            requester.uid, requester.token, requester.channelID, kStarFaceClientId, 1),
         CATALOG_STAR_LIST, nullptr };
 }
 

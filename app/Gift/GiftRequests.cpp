@@ -15,14 +15,9 @@ namespace {
 
 constexpr uint32_t kClientId = 11;
 
-std::string api(const char* path)
-{
-    return ServiceHosts::shared().apiHost + path;
-}
-
 GiftRequest appRequest(std::string parameters, uint32_t catalog)
 {
-    return { api("/app.php"), std::move(parameters), catalog };
+    return { ServiceHosts::apiUrl("/app.php"), std::move(parameters), catalog };
 }
 
 kit::Value listOf(const kit::Value& dictionary, const char* key)
@@ -103,7 +98,7 @@ GiftRequest GiftRequests::sentGifts(const GiftRequester& requester, int page)
 
 GiftRequest GiftRequests::mailPermission(const GiftRequester& requester, uint32_t toUid, unsigned src)
 {
-    return { api("/msg/send.php"),
+    return { ServiceHosts::apiUrl("/msg/send.php"),
         formatParameters("from=%d&to=%d&token=%@&clientid=%d&lang=%@&src=%d&lang=%@", requester.uid, toUid,
             requester.token, kClientId, requester.appLang, src, requester.appLang),
         CATALOG_MAIL_PERMISSION };

@@ -21,11 +21,6 @@ namespace {
 
 constexpr double kPadExtraIndent = 35;
 
-bool isPad()
-{
-    return kit::ui::Device::currentDevice().userInterfaceIdiom() == kit::ui::UserInterfaceIdiom::Pad;
-}
-
 Color noticeColor()
 {
     return Color::rgb255(181, 137, 137);
@@ -86,7 +81,7 @@ void MailContentView::draw(kit::ui::DrawingContext& context)
         bodyColor = noticeColor();
     }
     Rect box = bounds();
-    double indent = box.x() + 24 + (isPad() ? kPadExtraIndent : 0);
+    double indent = box.x() + 24 + (kit::ui::isPad() ? kPadExtraIndent : 0);
     double width = box.width() - 2 * indent;
     std::string time = MailInfoView::newTimeString(mail.send_time_string);
     if (m_showNickname) {

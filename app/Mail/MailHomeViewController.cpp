@@ -37,11 +37,6 @@ struct Box {
 constexpr std::array<Box, 3> kBoxes { { { MailRequests::BOX_UNREAD, 101 }, { MailRequests::BOX_INBOX, 102 },
     { MailRequests::BOX_OUTBOX, 103 } } };
 
-bool isPad()
-{
-    return kit::ui::Device::currentDevice().userInterfaceIdiom() == kit::ui::UserInterfaceIdiom::Pad;
-}
-
 int userInfoNumber(const kit::Notification& note)
 {
     const auto* number = kit::findValue(note.userInfo, "Number");
@@ -133,7 +128,7 @@ void MailHomeViewController::createChildren()
 void MailHomeViewController::buildHeader()
 {
     auto bounds = view()->bounds();
-    double margin = isPad() ? 25 : 5;
+    double margin = kit::ui::isPad() ? 25 : 5;
     auto header = kit::ui::View::create({ 0, 0, bounds.width(), kHeaderHeight });
     header->setBackgroundColor(kit::ui::Color::whiteColor());
     header->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth);

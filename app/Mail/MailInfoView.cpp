@@ -26,11 +26,6 @@ constexpr double kHour = 3600;
 constexpr double kNameWidth = 200;
 constexpr double kNameHeight = 22;
 
-bool isPad()
-{
-    return kit::ui::Device::currentDevice().userInterfaceIdiom() == kit::ui::UserInterfaceIdiom::Pad;
-}
-
 Font nameFont()
 {
     return Font::boldSystemFont(17);
@@ -82,7 +77,7 @@ std::shared_ptr<MailInfoView> MailInfoView::initWithFrame(Rect frame)
 
 MailInfoView::MailInfoView(Rect frame)
     : View(frame)
-    , m_leftMargin(isPad() ? 25 : 15)
+    , m_leftMargin(kit::ui::isPad() ? 25 : 15)
 {
     setOpaque(true);
     setBackgroundColor(Color::clear());

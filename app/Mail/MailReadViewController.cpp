@@ -64,16 +64,6 @@ constexpr int kCodeHigh = -111;
 constexpr int kNeedsVoiceService = -98;
 constexpr int kUploadAcceptedLocally = 1;
 
-bool isPad()
-{
-    return kit::ui::Device::currentDevice().userInterfaceIdiom() == kit::ui::UserInterfaceIdiom::Pad;
-}
-
-bool isVersion7OrLater()
-{
-    return kit::ui::foundationVersionNumber() > kit::ui::FoundationVersionNumber6_1;
-}
-
 uint32_t me()
 {
     return ShareData::sharedInstance().currentUid();
@@ -125,7 +115,7 @@ uint32_t MailReadViewController::correspondentOf(const Mail& mail)
 
 double MailReadViewController::restingInset()
 {
-    return isVersion7OrLater() ? 64 : 0;
+    return kit::ui::isVersion7OrLater() ? 64 : 0;
 }
 
 std::shared_ptr<kit::ui::TextView> MailReadViewController::replyField() const
@@ -410,7 +400,7 @@ void MailReadViewController::growTextBox()
             field->flashScrollIndicators();
         }
     }
-    if (isVersion7OrLater())
+    if (kit::ui::isVersion7OrLater())
         field->setScrollEnabled(true);
 }
 
@@ -655,7 +645,7 @@ std::shared_ptr<kit::ui::TableViewCell> MailReadViewController::mailSectionCell(
 
 std::shared_ptr<kit::ui::TableViewCell> MailReadViewController::headerCell(TableView& tableView)
 {
-    double shift = isPad() ? kPadHeaderShift : 0;
+    double shift = kit::ui::isPad() ? kPadHeaderShift : 0;
     double width = view()->bounds().width();
     auto cell = tableView.dequeueReusableCellWithIdentifier(kHeaderCellId);
     if (!cell) {

@@ -10,14 +10,9 @@ namespace zelmora {
 
 namespace {
 
-std::string api(const char* path)
+MailRequest mailGet(const char* path, std::string parameters, uint32_t catalog)
 {
-    return ServiceHosts::shared().apiHost + path;
-}
-
-MailRequest get(const char* path, std::string parameters, uint32_t catalog)
-{
-    return { api(path), "GET", std::move(parameters), catalog };
+    return { ServiceHosts::apiUrl(path), "GET", std::move(parameters), catalog };
 }
 
 } // namespace
@@ -40,17 +35,17 @@ MailRequest MailRequests::count(const MailRequester& r, uint32_t box)
 {
     switch (box) {
     case BOX_UNREAD:
-        return get("/msg/listcount.php",
+        return mailGet("/msg/listcount.php",
             formatParameters("uid=%d&token=%@&boxtype=inbox&order=1&clientid=%d", r.uid, r.token, CLIENT_ID),
             CATALOG_COUNT);
     case BOX_OUTBOX:
-        return get("/msg/listcount.php",
+        return mailGet("/msg/listcount.php",
             formatParameters("uid=%d&token=%@&boxtype=outbox&clientid=%d", r.uid, r.token, CLIENT_ID), CATALOG_COUNT);
     case BOX_ADMIN:
-        return get("/msg/listadmcount.php", formatParameters("uid=%d&token=%@&clientid=%d", r.uid, r.token, CLIENT_ID),
-            CATALOG_COUNT);
+        return mailGet("/msg/listadmcount.php",
+            formatParameters("uid=%d&token=%@&clientid=%d", r.uid, r.token, CLIENT_ID), CATALOG_COUNT);
     default:
-        return get("/msg/listcount.php",
+        return mailGet("/msg/listcount.php",
             formatParameters("uid=%d&token=%@&boxtype=inbox&clientid=%d", r.uid, r.token, CLIENT_ID), CATALOG_COUNT);
     }
 }
@@ -58,7 +53,7 @@ MailRequest MailRequests::count(const MailRequester& r, uint32_t box)
 MailRequest MailRequests::page(const MailRequester& r, uint32_t box, uint32_t page)
 {
     if (box == BOX_ADMIN) {
-        return get("/msg/listadm.php",
+        return mailGet("/msg/listadm.php",
             formatParameters("uid=%d&token=%@&page_size=%d&p=%d&clientid=%d&channelid=%d&filter=1&ver=%@&ad=1", r.uid,
                 r.token, PAGE_SIZE, page, CLIENT_ID, r.channelID, r.appVer),
             CATALOG_PAGE);
@@ -68,7 +63,7 @@ MailRequest MailRequests::page(const MailRequester& r, uint32_t box, uint32_t pa
         : box == BOX_OUTBOX
         ? "uid=%d&token=%@&boxtype=outbox&page_size=%d&p=%d&clientid=%d&channelid=%d&filter=1&ver=%@&ad=1"
         : "uid=%d&token=%@&boxtype=inbox&page_size=%d&p=%d&clientid=%d&channelid=%d&filter=1&ver=%@&ad=1";
-    return get("/msg/list.php",
+    return mailGet("/msg/list.php",
         formatParameters(pattern, r.uid, r.token, PAGE_SIZE, page, CLIENT_ID, r.channelID, r.appVer), CATALOG_PAGE);
 }
 
@@ -76,12 +71,12 @@ MailRequest MailRequests::read(const MailRequester& r, uint32_t box, const std::
     uint32_t num, uint32_t catalog)
 {
     if (box == BOX_OUTBOX) {
-        return get("/msg/showmsg.php",
+        return mailGet("/msg/showmsg.php",
             formatParameters("uid=%d&msg_id=%@&token=%@&boxtype=outbox&clientid=%d", r.uid, msgId, r.token, CLIENT_ID),
             catalog);
     }
     int32_t order = box == BOX_UNREAD ? ORDER_UNREAD : ORDER_OTHER;
-    return get("/msg/showmsg.php",
+    return mailGet("/msg/showmsg.php",
         formatParameters("uid=%d&msg_id=%@&token=%@&boxtype=inbox&clientid=%d&page=%d&pagenum=%d&num=%d&order=%d",
             r.uid, msgId, r.token, CLIENT_ID, pageIndex, PAGE_SIZE, num, order),
         catalog);
@@ -100,18 +95,18 @@ MailRequest MailRequests::deleteMsgs(const MailRequester& r, uint32_t box, const
     const char* pattern = box == BOX_OUTBOX ? "uid=%d&msgid=%@&token=%@&boxtype=outbox&clientid=%d"
         : box == BOX_ADMIN                  ? "uid=%d&msgid=%@&token=%@&boxtype=inbox&adm=1&clientid=%d"
                                             : "uid=%d&msgid=%@&token=%@&boxtype=inbox&clientid=%d";
-    return get("/msg/deletemsgs.php", formatParameters(pattern, r.uid, msgid, r.token, CLIENT_ID), CATALOG_DELETE);
+    return mailGet("/msg/deletemsgs.php", formatParameters(pattern, r.uid, msgid, r.token, CLIENT_ID), CATALOG_DELETE);
 }
 
 MailRequest MailRequests::showAdminMail(const MailRequester& r, const std::string& msgId, bool adm)
 {
     if (adm) {
-        return get("/msg/showmsg.php",
+        return mailGet("/msg/showmsg.php",
             formatParameters("adm=1&uid=%d&msg_id=%@&token=%@&boxtype=inbox&clientid=%d", r.uid, msgId, r.token,
                 CLIENT_ID),
             CATALOG_ADMIN_MAIL);
     }
-    return get("/msg/showmsg.php",
+    return mailGet("/msg/showmsg.php",
         formatParameters("uid=%d&msg_id=%@&token=%@&boxtype=inbox&clientid=%d", r.uid, msgId, r.token, CLIENT_ID),
         CATALOG_ADMIN_MAIL_EX);
 }

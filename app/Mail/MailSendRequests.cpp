@@ -19,11 +19,6 @@ constexpr std::string_view kSelfPay = "&self_pay=1";
 constexpr std::string_view kSelfPayFxbc = "&self_pay=1&fxbc=1";
 constexpr std::string_view kDelay = "&delay=1";
 
-std::string api(const char* path)
-{
-    return ServiceHosts::shared().apiHost + path;
-}
-
 } // namespace
 
 MailSendRequester MailSendRequester::current()
@@ -44,7 +39,7 @@ MailSendReply MailSendReply::read(const kit::Value& reply)
 
 MailRequest MailSendRequests::permission(const MailSendRequester& r, uint32_t toUid, uint32_t src, uint32_t catalog)
 {
-    return { api("/msg/send.php"), "GET",
+    return { ServiceHosts::apiUrl("/msg/send.php"), "GET",
         formatParameters("from=%d&to=%d&token=%@&clientid=%d&lang=%@&src=%d&lang=%@", r.uid, toUid, r.token, CLIENT_ID,
             r.appLang, src, r.appLang),
         catalog };
@@ -63,7 +58,7 @@ MailRequest MailSendRequests::send(const MailSendRequester& r, const MailSend& m
     body += formatParameters("&lang=%@", r.appLang);
     if (!mail.posid.empty())
         body += formatParameters("&posid=%@", mail.posid);
-    return { api("/msg/dosend.php"), "POST", std::move(body), catalog };
+    return { ServiceHosts::apiUrl("/msg/dosend.php"), "POST", std::move(body), catalog };
 }
 
 std::string_view MailSendRequests::paySuffix(int32_t stampType, bool useStamp)

@@ -56,11 +56,6 @@ constexpr const char* kProductsKind = "userinfo";
 constexpr int kVoiceServiceSheetTag = 1;
 constexpr double kDelayedCloseSeconds = 2;
 
-bool isVersion7OrLater()
-{
-    return kit::ui::foundationVersionNumber() > kit::ui::FoundationVersionNumber6_1;
-}
-
 bool memberIsMan()
 {
     auto member = ShareData::sharedInstance().curUserInfo();
@@ -94,7 +89,7 @@ void MailWriteViewController3::viewDidLoad()
     ATViewController::viewDidLoad();
     setAdTag(kAdTag);
     m_templateArray = MailTemplates::load();
-    if (isVersion7OrLater())
+    if (kit::ui::isVersion7OrLater())
         setEdgesForExtendedLayout(kit::ui::RectEdge::None);
     auto bounds = view()->bounds();
     view()->setBackgroundColor(Color::whiteColor());
@@ -121,7 +116,7 @@ void MailWriteViewController3::viewWillAppear(bool animated)
         m_speechController->setDelegate(weakSelf<MailWriteViewController3>());
     observeEvents();
     auto navigation = navigationController();
-    if (navigation && isVersion7OrLater())
+    if (navigation && kit::ui::isVersion7OrLater())
         navigation->navigationBar()->setTranslucent(false);
 }
 
@@ -133,7 +128,7 @@ void MailWriteViewController3::viewWillDisappear(bool animated)
         m_speechController->setDelegate({});
     m_observers.clear();
     auto navigation = navigationController();
-    if (navigation && isVersion7OrLater())
+    if (navigation && kit::ui::isVersion7OrLater())
         navigation->navigationBar()->setTranslucent(true);
 }
 

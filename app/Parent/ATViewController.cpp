@@ -41,11 +41,6 @@ namespace zelmora {
 
 namespace {
 
-bool isVersion7OrLater()
-{
-    return kit::ui::foundationVersionNumber() > kit::ui::FoundationVersionNumber6_1;
-}
-
 void askNavigationBarStyle(int style)
 {
     if (auto services = AppDelegateServices::current())
@@ -76,7 +71,7 @@ int32_t productIdOf(const ProductInfo& product)
 // The gift show's bar, hidden but styled as every carrier of the system is.
 void styleGiftShowBar(kit::ui::NavigationBar& bar)
 {
-    if (isVersion7OrLater()) {
+    if (kit::ui::isVersion7OrLater()) {
         bar.setBarTintColor(kit::ui::Color::rgb255(222, 33, 78));
         bar.setTintColor(kit::ui::Color::whiteColor());
         return;
@@ -95,7 +90,7 @@ std::shared_ptr<ATViewController> ATViewController::create()
 ATViewController::ATViewController()
     : m_actionQueue(std::make_shared<HttpAsyncActionQueue>())
     , m_timerManager(TimerManager::create())
-    , m_topOffSet(isVersion7OrLater() ? 20 : 0)
+    , m_topOffSet(kit::ui::isVersion7OrLater() ? 20 : 0)
 {
 }
 
@@ -121,7 +116,7 @@ void ATViewController::viewDidLoad()
 void ATViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
-    if (isVersion7OrLater())
+    if (kit::ui::isVersion7OrLater())
         askNavigationBarStyle(1);
 }
 

@@ -17,11 +17,6 @@ constexpr int kIdentityType = 0;
 constexpr int kEducationType = 1;
 constexpr int kPropertyType = 2;
 
-std::string api(const char* path)
-{
-    return ServiceHosts::shared().apiHost + path;
-}
-
 } // namespace
 
 AuthListReply AuthListReply::read(const kit::Value& reply)
@@ -70,20 +65,20 @@ std::string AuthenticateRequests::getCurrentLanguage()
 
 ProfileRequest AuthenticateRequests::getAuthListData(const ProfileRequester& requester, const std::string& lang)
 {
-    return { api("/photo/http_certget.php"),
+    return { ServiceHosts::apiUrl("/photo/http_certget.php"),
         formatParameters("uid=%d&token=%@&lang=%@", requester.uid, requester.token, lang), CATALOG_LIST };
 }
 
 ProfileRequest AuthenticateRequests::uploadAuthenPhoto(const ProfileRequester& requester, int serviceNumber)
 {
-    return { api("/photo/http_certupload.php"),
+    return { ServiceHosts::apiUrl("/photo/http_certupload.php"),
         formatParameters("uid=%d&type=%d&token=%@", requester.uid, serviceNumber, requester.token), CATALOG_UPLOAD };
 }
 
 ProfileRequest AuthenticateRequests::quryAuthInfo(const ProfileRequester& requester)
 {
     // The code list is the program's own text, sent as the service reads it.
-    return { api("/uic/infoquery.php"),
+    return { ServiceHosts::apiUrl("/uic/infoquery.php"),
         formatParameters("q_uid=%d&userinfotypes=", requester.uid) + "[238]"
             + formatParameters("&token=%@&uid=%d&ifself=1", requester.token, requester.uid),
         CATALOG_STATE };

@@ -40,11 +40,6 @@ Color switchColour()
     return Color::rgb255(252, 245, 217);
 }
 
-std::shared_ptr<UserInfo> signedInMember()
-{
-    return ShareData::sharedInstance().curUserInfo();
-}
-
 } // namespace
 
 std::shared_ptr<PersonalHeaderView> PersonalHeaderView::initWithFrame(kit::ui::Rect frame)
@@ -173,7 +168,7 @@ void PersonalHeaderView::showAvatarImage(const std::shared_ptr<kit::ui::Image>& 
 void PersonalHeaderView::rootControllerViewWillAppear(bool force)
 {
     downloadAvatar(force);
-    auto member = signedInMember();
+    auto member = ShareData::sharedInstance().curUserInfo();
     if (!member)
         return;
     if (member->avatarURL.empty() || member->avatarURL.find(kPlaceholderMark) != std::string::npos)
@@ -184,7 +179,7 @@ void PersonalHeaderView::rootControllerViewWillAppear(bool force)
 
 void PersonalHeaderView::downloadAvatar(bool force)
 {
-    auto member = signedInMember();
+    auto member = ShareData::sharedInstance().curUserInfo();
     if (!member || member->avatarURL.empty() || m_iconDownloader)
         return;
     if (!force && (member->avatarImage || !member->hasAvatar))
@@ -197,7 +192,7 @@ void PersonalHeaderView::downloadAvatar(bool force)
 
 void PersonalHeaderView::appImageDidLoad(kit::ui::IndexPath)
 {
-    if (auto member = signedInMember())
+    if (auto member = ShareData::sharedInstance().curUserInfo())
         showAvatarImage(member->avatarImage);
     m_iconDownloader.reset();
 }

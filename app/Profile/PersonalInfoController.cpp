@@ -49,7 +49,7 @@ constexpr double kNoteExtra = 10;
 constexpr double kFoldControlExtra = 15;
 constexpr double kEditRightMargin = 15;
 constexpr double kEditIconSide = 25;
-constexpr uint64_t kMemberNumberBase = 1000000;
+constexpr uint64_t kInfoMemberNumberBase = 1000000;
 
 struct AuthBadge {
     const char* title;
@@ -68,11 +68,6 @@ kit::Value valueOf(const kit::Value& dictionary, std::string_view key)
 {
     const kit::Value* value = kit::findValue(dictionary, key);
     return value ? *value : kit::Value();
-}
-
-std::shared_ptr<UserInfo> signedInMember()
-{
-    return ShareData::sharedInstance().curUserInfo();
 }
 
 std::vector<kit::Value> loadGroups()
@@ -182,7 +177,7 @@ void PersonalInfoController::createData()
     m_noteFooterView->actionBtn()->addTarget(kit::ui::ControlEvent::TouchUpInside,
         kit::bindWeak(this, &PersonalInfoController::clickNoteMore));
     showFoldPicture();
-    auto member = signedInMember();
+    auto member = ShareData::sharedInstance().curUserInfo();
     const std::string note = member ? member->shortNote : std::string();
     const double measured = note.empty() ? 0
                                          : kit::ui::TextMeasurer::sizeOfText(note, kit::ui::Font::systemFont(14),
@@ -276,7 +271,7 @@ std::shared_ptr<kit::ui::TableViewCell> PersonalInfoController::cellForRowAtInde
 
 std::shared_ptr<kit::ui::TableViewCell> PersonalInfoController::honorCell(kit::ui::TableView& table)
 {
-    auto member = signedInMember();
+    auto member = ShareData::sharedInstance().curUserInfo();
     const kit::Value infoDic = member ? member->infoDic : kit::Value::object();
     auto cell = table.dequeueReusableCellWithIdentifier(kHonorCellIdentifier);
     if (!cell) {
@@ -313,7 +308,7 @@ std::shared_ptr<kit::ui::TableViewCell> PersonalInfoController::noteCell(kit::ui
     }
     if (auto label = std::dynamic_pointer_cast<kit::ui::Label>(cell->contentView()->viewWithTag(kNoteLabelTag))) {
         label->setFrame({ kNoteInset, 0, table.bounds().width() - 2 * kNoteInset, height });
-        auto member = signedInMember();
+        auto member = ShareData::sharedInstance().curUserInfo();
         label->setText(member ? getStringValueForKey(member->infoDic, "231", "") : std::string());
     }
     return cell;
@@ -334,7 +329,7 @@ std::string PersonalInfoController::fieldText(const std::string& code, const Use
             text += "," + ShareData::sharedInstance().getDesForProperty("106", info);
     }
     if (kit::intValueOfText(code) == 1)
-        text = std::to_string(uint64_t(member.uid) + kMemberNumberBase);
+        text = std::to_string(uint64_t(member.uid) + kInfoMemberNumberBase);
     return text;
 }
 
@@ -353,7 +348,7 @@ std::shared_ptr<kit::ui::TableViewCell> PersonalInfoController::fieldCell(kit::u
     const auto& code = codes.at(size_t(indexPath.row));
     const auto& names = ShareData::sharedInstance().propertyDictionary();
     cell->textLabel()->setText(names ? getStringValueForKey(*names, code, "") : std::string());
-    auto member = signedInMember();
+    auto member = ShareData::sharedInstance().curUserInfo();
     cell->detailTextLabel()->setText(member ? fieldText(code, *member) : std::string());
     return cell;
 }
@@ -403,7 +398,7 @@ void PersonalInfoController::clickCharmBtn()
 {
     if (!meScreenIsAlone())
         return;
-    auto member = signedInMember();
+    auto member = ShareData::sharedInstance().curUserInfo();
     ScreenRequest request("CharmViewController");
     request.member = member;
     request.memberId = member ? member->uid : 0;
@@ -416,7 +411,7 @@ void PersonalInfoController::clickTrustBtn()
     if (!meScreenIsAlone())
         return;
     auto page = TrustViewController::init();
-    page->setTheUser(signedInMember());
+    page->setTheUser(ShareData::sharedInstance().curUserInfo());
     pushOnMeScreen(page);
 }
 
@@ -451,7 +446,7 @@ void PersonalInfoController::getUserInfo()
     auto host = personalViewController();
     if (!host)
         return;
-    auto member = signedInMember();
+    auto member = ShareData::sharedInstance().curUserInfo();
     auto request =
         PersonalRequests::getUserInfo(ProfileRequester::current(), member ? member->trackInfoForServer : std::string());
     (void)host->actionQueue()->addTAction(request.action(weakSelf<PersonalInfoController>()));
@@ -479,7 +474,7 @@ void PersonalInfoController::getUserInfoReturn(const kit::Value& reply)
     if (host)
         host->endRefreshData(*this);
     auto answer = ProfileReply::read(reply);
-    auto member = signedInMember();
+    auto member = ShareData::sharedInstance().curUserInfo();
     if (!answer.succeeded() || !member)
         return;
     member->avatarURL = getStringValueForKey(answer.userinfo, "221", "");

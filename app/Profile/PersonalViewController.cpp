@@ -41,16 +41,6 @@ constexpr double kSpinnerBackDuration = 0.3;
 
 const char* const kSwitchLabels[] = { "点击靓照", "点击资料", "点击往来" };
 
-bool isVersion7OrLater()
-{
-    return std::floor(kit::ui::foundationVersionNumber()) > 993;
-}
-
-std::shared_ptr<UserInfo> signedInMember()
-{
-    return ShareData::sharedInstance().curUserInfo();
-}
-
 // The contacts menu belongs to the relations screens; a build without them shows an empty page.
 std::shared_ptr<PersonalSwitchController> makeContactsPage(const std::weak_ptr<PersonalSwitchHost>& host)
 {
@@ -118,7 +108,7 @@ void PersonalViewController::createTable()
     m_personalHeaderView = PersonalHeaderView::initWithFrame({ 0, 0, bounds.width(), PersonalHeaderView::kHeight });
     m_personalHeaderView->setDelegate(
         std::static_pointer_cast<PersonalHeaderViewDelegate>(sharedSelf<PersonalViewController>()));
-    m_personalHeaderView->setUser(signedInMember());
+    m_personalHeaderView->setUser(ShareData::sharedInstance().curUserInfo());
     m_tableView->setTableHeaderView(m_personalHeaderView);
     view()->addSubview(m_tableView);
 }
@@ -205,13 +195,13 @@ void PersonalViewController::viewWillAppear(bool animated)
 void PersonalViewController::viewWillDisappear(bool animated)
 {
     PersonalSwitchHost::viewWillDisappear(animated);
-    if (isVersion7OrLater())
+    if (kit::ui::isVersion7OrLater())
         kit::ui::Application::sharedApplication().setStatusBarHidden(false, kit::ui::StatusBarAnimation::Fade);
 }
 
 void PersonalViewController::updateStatusBar()
 {
-    if (isVersion7OrLater())
+    if (kit::ui::isVersion7OrLater())
         kit::ui::Application::sharedApplication().setStatusBarHidden(m_yOffset > kStatusBarOffset,
             kit::ui::StatusBarAnimation::Fade);
 }
@@ -318,7 +308,7 @@ void PersonalViewController::personalHeaderViewGo(PersonalHeaderView&, int tag)
 
 void PersonalViewController::openActivities()
 {
-    auto member = signedInMember();
+    auto member = ShareData::sharedInstance().curUserInfo();
     ScreenRequest request("ZMAdMobWebViewController");
     request.url = PersonalRequests::activityUrl(ProfileRequester::current(), member ? member->sex : std::string());
     request.title = kit::localized("more_activity");
@@ -380,7 +370,7 @@ void PersonalViewController::tHttpAsyncActionFailed(uint32_t catalog, const std:
 
 void PersonalViewController::uploadAvatarReturn(const kit::Value& reply)
 {
-    auto member = signedInMember();
+    auto member = ShareData::sharedInstance().curUserInfo();
     if (ActionReply::read(reply).retcode != 1 || !member)
         return showFailedAlert(kit::localized("photo_upload_err"));
     member->hasAvatar = true;
@@ -393,13 +383,13 @@ void PersonalViewController::uploadAvatarReturn(const kit::Value& reply)
 void PersonalViewController::uploadAvatarFailed(const std::string& err)
 {
     showFailedAlert(err);
-    auto member = signedInMember();
+    auto member = ShareData::sharedInstance().curUserInfo();
     m_personalHeaderView->showAvatarImage(member ? member->avatarImage : nullptr);
 }
 
 void PersonalViewController::notifyNoPhoto()
 {
-    auto member = signedInMember();
+    auto member = ShareData::sharedInstance().curUserInfo();
     if (!member || member->hasAvatar || member->uid == 0)
         return;
     auto alert = kit::ui::AlertView::create(kit::localized("photo_empty_avatar"),

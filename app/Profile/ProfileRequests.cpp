@@ -20,9 +20,6 @@ constexpr const char* kUserInfoTypes
       "129,130,131,132,133,134,135,136,137,145,146,147,148,149,150,151,153,154,155,156,160,163,179,180,181,182,184,"
       "185,186,187,206,221,231,232,233,234,236,237,238,239]";
 
-std::string api(const char* path) { return ServiceHosts::shared().apiHost + path; }
-std::string api2(const char* path) { return ServiceHosts::shared().apiHost2 + path; }
-
 const kit::Value& member(const kit::Value& dictionary, const char* key)
 {
     static const kit::Value none;
@@ -43,7 +40,7 @@ double numberOf(const kit::Value& dictionary, const char* key)
 
 // A field's working value as text: a text as it is, a number as the platform writes it, nothing
 // as the empty text.
-std::string workingText(const kit::Value& workingCopy, const std::string& code)
+std::string workingCopyText(const kit::Value& workingCopy, const std::string& code)
 {
     const kit::Value* value = kit::findValue(workingCopy, code);
     return value ? kit::stringValue(*value).value_or("") : std::string();
@@ -192,19 +189,19 @@ ProfileRequest ProfileRequests::getUserInfo(const ProfileRequester& requester, u
             profileSrc(comeFrom), self ? 0 : 1, self ? 1 : 0);
     if (!posid.empty())
         parameters += formatParameters("&posid=%@", posid);
-    return { api("/uic/infoquery.php"), std::move(parameters), CATALOG_PROFILE };
+    return { ServiceHosts::apiUrl("/uic/infoquery.php"), std::move(parameters), CATALOG_PROFILE };
 }
 
 ProfileRequest ProfileRequests::getUserDistance(const ProfileRequester& requester, uint32_t memberUid)
 {
-    return { api2("/geo/distance.php"),
+    return { ServiceHosts::api2Url("/geo/distance.php"),
         formatParameters("uid=%d&loc={\"lng\":%f,\"lat\":%f}", memberUid, requester.longitude, requester.latitude),
         CATALOG_DISTANCE };
 }
 
 ProfileRequest ProfileRequests::getRecommendUsers(const ProfileRequester& requester)
 {
-    return { api2("/geo/MemberRecommendation.php"),
+    return { ServiceHosts::api2Url("/geo/MemberRecommendation.php"),
         formatParameters("uid=%d&clientid=%d&channelid=%d&ver=%@&infos=[2,7,6,221]&location=1&count=9&token=%@",
             requester.uid, requester.clientID, requester.channelID, requester.appVer, requester.token),
         CATALOG_RECOMMEND };
@@ -212,22 +209,22 @@ ProfileRequest ProfileRequests::getRecommendUsers(const ProfileRequester& reques
 
 ProfileRequest ProfileRequests::getSendMailPermissions(const ProfileRequester& requester, uint32_t to, uint32_t src)
 {
-    return { api("/msg/send.php"),
-        formatParameters("from=%d&to=%d&token=%@&clientid=11&lang=%@&src=%d&lang=%@", requester.uid, to, requester.token,
-            requester.appLang, src, requester.appLang),
+    return { ServiceHosts::apiUrl("/msg/send.php"),
+        formatParameters("from=%d&to=%d&token=%@&clientid=11&lang=%@&src=%d&lang=%@", requester.uid, to,
+            requester.token, requester.appLang, src, requester.appLang),
         CATALOG_MAIL_PERMISSION };
 }
 
 ProfileRequest ProfileRequests::addToFocusList(const ProfileRequester& requester, uint32_t member)
 {
-    return { api("/app.php"),
+    return { ServiceHosts::apiUrl("/app.php"),
         formatParameters("action=attention&uid=%d&token=%@&fun=add&add_uid=%d", requester.uid, requester.token, member),
         CATALOG_FOLLOW };
 }
 
 ProfileRequest ProfileRequests::cancelFromFocusList(const ProfileRequester& requester, uint32_t member)
 {
-    return { api("/app.php"),
+    return { ServiceHosts::apiUrl("/app.php"),
         formatParameters("action=attention&uid=%d&token=%@&fun=del&friend_uid=%d", requester.uid, requester.token,
             member),
         CATALOG_UNFOLLOW };
@@ -235,7 +232,7 @@ ProfileRequest ProfileRequests::cancelFromFocusList(const ProfileRequester& requ
 
 ProfileRequest ProfileRequests::addReminderForSignin(const ProfileRequester& requester, uint32_t member)
 {
-    return { api("/app.php"),
+    return { ServiceHosts::apiUrl("/app.php"),
         formatParameters("action=onlinetellme&fun=addonline&uid=%d&token=%@&touid=%d", requester.uid, requester.token,
             member),
         CATALOG_REMIND };
@@ -243,7 +240,7 @@ ProfileRequest ProfileRequests::addReminderForSignin(const ProfileRequester& req
 
 ProfileRequest ProfileRequests::cancelReminderForSignin(const ProfileRequester& requester, uint32_t member)
 {
-    return { api("/app.php"),
+    return { ServiceHosts::apiUrl("/app.php"),
         formatParameters("action=onlinetellme&fun=discardonline&uid=%d&token=%@&discarduid=%d", requester.uid,
             requester.token, member),
         CATALOG_UNREMIND };
@@ -251,7 +248,7 @@ ProfileRequest ProfileRequests::cancelReminderForSignin(const ProfileRequester& 
 
 ProfileRequest ProfileRequests::getTrust(const ProfileRequester& requester, uint32_t toid)
 {
-    return { api("/mobile/get_kaopu.php"),
+    return { ServiceHosts::apiUrl("/mobile/get_kaopu.php"),
         formatParameters("uid=%d&token=%@&toid=%d", requester.uid, requester.token, toid), CATALOG_TRUST };
 }
 
@@ -283,7 +280,7 @@ std::string ProfileRequests::userInfoText(const std::vector<std::string>& codes,
             continue;
         add(code, value->get<std::string>());
         if (isRangeType(code))
-            add(pairCode(code), workingText(workingCopy, pairCode(code)));
+            add(pairCode(code), workingCopyText(workingCopy, pairCode(code)));
     }
     return "{" + entries + "}";
 }
@@ -297,7 +294,7 @@ ProfileRequest ProfileRequests::updateUserInfo(const ProfileRequester& requester
 {
     kit::Value fields = { { "uid", std::to_string(requester.uid) }, { "userinfo", userinfo },
         { "token", requester.token }, { "clientid", "11" } };
-    return { api("/uic/infoupdate.php"), {}, CATALOG_UPDATE_USER_INFO, std::move(fields) };
+    return { ServiceHosts::apiUrl("/uic/infoupdate.php"), {}, CATALOG_UPDATE_USER_INFO, std::move(fields) };
 }
 
 std::string ProfileRequests::matchConditionText(const std::vector<std::string>& codes, const kit::Value& workingCopy)
@@ -309,7 +306,7 @@ std::string ProfileRequests::matchConditionText(const std::vector<std::string>& 
             return;
         if (!pairs.empty())
             pairs += "&";
-        pairs += formatParameters("%@=%@", std::string(name), workingText(workingCopy, code));
+        pairs += formatParameters("%@=%@", std::string(name), workingCopyText(workingCopy, code));
     };
     for (const auto& code : codes) {
         add(code);
@@ -322,7 +319,7 @@ std::string ProfileRequests::matchConditionText(const std::vector<std::string>& 
 ProfileRequest ProfileRequests::updateMatch(const ProfileRequester& requester, const std::vector<std::string>& codes,
     const kit::Value& workingCopy)
 {
-    return { api("/reg/register_match.php"),
+    return { ServiceHosts::apiUrl("/reg/register_match.php"),
         formatParameters("uid=%d&token=%@&from=%d&", requester.uid, requester.token, 11)
             + matchConditionText(codes, workingCopy),
         CATALOG_UPDATE_MATCH };
@@ -330,7 +327,7 @@ ProfileRequest ProfileRequests::updateMatch(const ProfileRequester& requester, c
 
 ProfileRequest ProfileRequests::uploadOwnAvatar(const ProfileRequester& requester)
 {
-    return { api("/photo/http_upload.php"),
+    return { ServiceHosts::apiUrl("/photo/http_upload.php"),
         formatParameters("uid=%d&type=avatar&token=%@", requester.uid, requester.token), CATALOG_UPLOAD_OWN_AVATAR };
 }
 

@@ -14,8 +14,6 @@ namespace {
 
 constexpr uint32_t kClientId = 11;
 
-std::string api(const char* path) { return ServiceHosts::shared().apiHost + path; }
-
 MyAccountService serviceOf(const kit::Value& entry)
 {
     MyAccountService service;
@@ -83,7 +81,7 @@ StampCountsReply StampCountsReply::from(const kit::Value& reply)
 PurchaseRequest AccountRequests::getAccountData(const PurchaseRequester& requester)
 {
     PurchaseRequest request;
-    request.url = api("/app.php");
+    request.url = ServiceHosts::apiUrl("/app.php");
     request.parameters = formatParameters(
         "action=serviceNew&func=has_service&uid=%d&token=%@&channelid=%d&clientid=%d&lang=%@&ver=%@", requester.uid,
         requester.token, requester.channelID, kClientId, requester.appLang, requester.appVer);
@@ -94,7 +92,7 @@ PurchaseRequest AccountRequests::getAccountData(const PurchaseRequester& request
 PurchaseRequest AccountRequests::getReadMailStamp(const PurchaseRequester& requester, uint32_t catalog)
 {
     PurchaseRequest request;
-    request.url = api("/mobile/iphone_pad.php");
+    request.url = ServiceHosts::apiUrl("/mobile/iphone_pad.php");
     request.parameters = formatParameters("uid=%d&token=%@&deviceid=%@&clientid=%d", requester.uid, requester.token,
         requester.deviceId, kClientId);
     request.catalog = catalog;

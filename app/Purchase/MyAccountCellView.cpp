@@ -13,8 +13,8 @@ namespace zelmora {
 
 namespace {
 
-constexpr double kPictureSide = 64;
-constexpr double kTextX = 75;
+constexpr double kMyAccountPictureSide = 64;
+constexpr double kMyAccountTextX = 75;
 
 const kit::ui::Color& dark()
 {
@@ -78,7 +78,8 @@ void MyAccountCellView::draw(kit::ui::DrawingContext& context)
         context.drawImage(kit::ui::Image::imageNamed("line"), { 7, height - 1, bounds().width() - 14, 1 });
     if (m_type == kNoService)
         return drawNoService(context);
-    context.drawImage(kit::ui::Image::imageNamed(pictureName()), { 7, (height - kPictureSide) / 2, kPictureSide, kPictureSide });
+    context.drawImage(kit::ui::Image::imageNamed(pictureName()),
+        { 7, (height - kMyAccountPictureSide) / 2, kMyAccountPictureSide, kMyAccountPictureSide });
     if (m_type == kStamps || m_type == kReadMailStamps)
         return drawCount(context);
     if (m_type == kService && m_dict)
@@ -94,7 +95,11 @@ void MyAccountCellView::drawCount(kit::ui::DrawingContext& context)
     auto font = kit::ui::Font::boldSystemFont(15);
     double y = (bounds().height() - kit::ui::TextMeasurer::lineHeight(font)) / 2;
     context.setFillColor(dark());
-    double x = kTextX + context.drawText(kit::localized(kit::format("account_type_%d", m_type)), kit::ui::Point { kTextX, y }, font).width;
+    double x = kMyAccountTextX
+        + context
+              .drawText(kit::localized(kit::format("account_type_%d", m_type)), kit::ui::Point { kMyAccountTextX, y },
+                  font)
+              .width;
     context.setFillColor(kit::ui::Color::rgb255(177, 0, 44));
     x += context.drawText(m_accountLeftStr, kit::ui::Point { x, y }, font).width;
     context.setFillColor(dark());
@@ -105,10 +110,11 @@ void MyAccountCellView::drawCount(kit::ui::DrawingContext& context)
 void MyAccountCellView::drawNameAndLine(kit::ui::DrawingContext& context, const std::string& name, const std::string& line)
 {
     context.setFillColor(dark());
-    double nameWidth = context.drawText(name, kit::ui::Point { kTextX, 19 }, kit::ui::Font::boldSystemFont(15)).width;
+    double nameWidth =
+        context.drawText(name, kit::ui::Point { kMyAccountTextX, 19 }, kit::ui::Font::boldSystemFont(15)).width;
     context.setFillColor(kit::ui::Color::rgb255(101, 101, 101));
-    context.drawText(line, kit::ui::Point { kTextX, 49 }, kit::ui::Font::systemFont(12));
-    context.drawImage(kit::ui::Image::imageNamed("account_tip2"), { kTextX + nameWidth + 5, 21, 16, 16 });
+    context.drawText(line, kit::ui::Point { kMyAccountTextX, 49 }, kit::ui::Font::systemFont(12));
+    context.drawImage(kit::ui::Image::imageNamed("account_tip2"), { kMyAccountTextX + nameWidth + 5, 21, 16, 16 });
 }
 
 void MyAccountCellView::drawNoService(kit::ui::DrawingContext& context)

@@ -19,8 +19,6 @@ namespace {
 // says; the buy centre's list names the device's.
 constexpr uint32_t kClientId = 11;
 
-std::string api(const char* path) { return ServiceHosts::shared().apiHost + path; }
-
 // A day out of the service's "2027-01-31 23:59:59": the part before the first blank of a text long
 // enough to hold a date and a time.
 std::optional<std::string> expiryDateOf(const std::string& expiryTime)
@@ -98,7 +96,7 @@ PurchaseRequest PurchaseRequests::getValideCode(const PurchaseRequester& request
     const std::string& productIdentifier, const ProductInfo& product)
 {
     PurchaseRequest request;
-    request.url = api(kBuyPath);
+    request.url = ServiceHosts::apiUrl(kBuyPath);
     request.parameters = formatParameters(
         "uid=%d&option=1&productid=%@&channelid=%d&clientid=%d&deviceinfo=%@&statisticsid=%@&source_order=%@&token=%@",
         requester.uid, productIdentifier, requester.channelID, kClientId, requester.deviceModel, product.statisticsid,
@@ -111,7 +109,7 @@ PurchaseRequest PurchaseRequests::buyGift(const PurchaseRequester& requester, co
     uint32_t toUid)
 {
     PurchaseRequest request;
-    request.url = api("/app.php");
+    request.url = ServiceHosts::apiUrl("/app.php");
     std::string parameters = formatParameters(
         "action=giftsystemnew&fun=buygift&uid=%d&token=%@&channelid=%d&clientid=%d&cid=%@&pid=%@&ver=%@", requester.uid,
         requester.token, requester.channelID, kClientId, product.zmcid, product.zmpid, requester.appVer);
@@ -127,7 +125,7 @@ PurchaseRequest PurchaseRequests::startCheckBuy(const PurchaseRequester& request
     const std::string& statisticsid, uint32_t catalog)
 {
     PurchaseRequest request;
-    request.url = api(kBuyPath);
+    request.url = ServiceHosts::apiUrl(kBuyPath);
     request.httpMethod = "POST";
     request.parameters = formatParameters(
         "uid=%d&token=%@&buyid=%@&productid=%@&tmpvalide=%@&lang=%@&clientid=%d&deviceinfo=%@&statisticsid=%@", uid,
@@ -140,7 +138,7 @@ PurchaseRequest PurchaseRequests::startCheckBuy(const PurchaseRequester& request
 PurchaseRequest PurchaseRequests::getStampNum(const PurchaseRequester& requester)
 {
     PurchaseRequest request;
-    request.url = api("/mobile/stampnum.php");
+    request.url = ServiceHosts::apiUrl("/mobile/stampnum.php");
     request.parameters = formatParameters("uid=%d&token=%@", requester.uid, requester.token);
     request.catalog = CATALOG_STAMP_NUM;
     return request;
@@ -149,7 +147,7 @@ PurchaseRequest PurchaseRequests::getStampNum(const PurchaseRequester& requester
 PurchaseRequest PurchaseRequests::getRecommendProductList(const PurchaseRequester& requester)
 {
     PurchaseRequest request;
-    request.url = api("/app.php");
+    request.url = ServiceHosts::apiUrl("/app.php");
     request.httpMethod = "POST";
     request.dicParameters = { { "action", "interceptPro" }, { "func", "recommendProductList" },
         { "uid", std::to_string(requester.uid) }, { "token", requester.token }, { "lang", requester.appLang },
@@ -162,7 +160,7 @@ PurchaseRequest PurchaseRequests::getRecommendProductList(const PurchaseRequeste
 PurchaseRequest PurchaseRequests::getHasService(const PurchaseRequester& requester)
 {
     PurchaseRequest request;
-    request.url = api("/app.php");
+    request.url = ServiceHosts::apiUrl("/app.php");
     request.httpMethod = "POST";
     request.dicParameters = { { "action", "service" }, { "fun", "has_service" }, { "flag", "1" },
         { "uid", std::to_string(requester.uid) }, { "token", requester.token }, { "lang", requester.appLang } };

@@ -15,11 +15,6 @@ namespace {
 // The complaint's profile query names the client as a constant, whatever the device record says.
 constexpr uint32_t kClientId = 11;
 
-std::string api(const char* path)
-{
-    return ServiceHosts::shared().apiHost + path;
-}
-
 } // namespace
 
 std::shared_ptr<THttpAsyncAction> ComplainRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const
@@ -71,7 +66,7 @@ ComplainRequest ComplainRequests::profileQuery(const RelationRequester& requeste
 {
     bool isSelf = reportedUid == requester.uid;
     ComplainRequest request;
-    request.url = api("/uic/infoquery.php");
+    request.url = ServiceHosts::apiUrl("/uic/infoquery.php");
     request.httpMethod = "GET";
     request.parameters =
         formatParameters("q_uid=%d&userinfotypes=%@&token=%@&uid=%d&src=%d&clientid=%d&popup=%d&ifself=%d", reportedUid,
@@ -97,7 +92,7 @@ ComplainRequest ComplainRequests::report(const RelationRequester& requester, con
     fields["read"] = "1";
     fields["content"] = report.content;
     ComplainRequest request;
-    request.url = api("/app.php");
+    request.url = ServiceHosts::apiUrl("/app.php");
     request.httpMethod = "POST";
     request.fields = std::move(fields);
     request.catalog = CATALOG_REPORT;

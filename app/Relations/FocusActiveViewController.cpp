@@ -43,11 +43,6 @@ constexpr double kTableHeaderHeight = 10;
 constexpr double kTextHeightLimit = 1000;
 constexpr double kStateTextWidth = 200;
 
-bool isVersion7OrLater()
-{
-    return std::floor(kit::ui::foundationVersionNumber()) > 993;
-}
-
 double textHeight(const std::string& text, double size, double width)
 {
     if (text.empty())
@@ -82,7 +77,7 @@ FocusActiveViewController::~FocusActiveViewController()
 void FocusActiveViewController::viewDidLoad()
 {
     RefreshTableViewController::viewDidLoad();
-    if (isVersion7OrLater()) {
+    if (kit::ui::isVersion7OrLater()) {
         refreshHeaderView()->setTopInSet(kTopInSet7);
         setEdgesForExtendedLayout(kit::ui::RectEdge::Top | kit::ui::RectEdge::Left | kit::ui::RectEdge::Right);
     }

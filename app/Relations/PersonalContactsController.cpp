@@ -26,11 +26,6 @@ constexpr int kIconTag = 1;
 constexpr int kTextTag = 2;
 constexpr int kNewMarkTag = 3;
 
-bool isVersion7OrLater()
-{
-    return std::floor(kit::ui::foundationVersionNumber()) > kit::ui::FoundationVersionNumber6_1;
-}
-
 // 0 for the only row of a section, 1 for the first, 3 for the last, 2 between.
 int backgroundIndex(int row, int rows)
 {
@@ -77,7 +72,7 @@ std::shared_ptr<kit::ui::TableViewCell> PersonalContactsController::tableviewCel
     const std::string& identifier)
 {
     auto cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, identifier);
-    if (isVersion7OrLater()) {
+    if (kit::ui::isVersion7OrLater()) {
         cell->textLabel()->setFont(kit::ui::Font::boldSystemFont(14));
         cell->textLabel()->setTextColor(Color::white(0.33));
     } else {
@@ -117,7 +112,7 @@ std::shared_ptr<kit::ui::TableViewCell> PersonalContactsController::cellForRowAt
     const auto& row = rows().at(size_t(indexPath.row));
     auto icon = kit::ui::Image::imageNamed(row.icon);
     auto text = kit::localized(row.textKey);
-    if (isVersion7OrLater()) {
+    if (kit::ui::isVersion7OrLater()) {
         cell->imageView()->setImage(icon);
         cell->textLabel()->setText(text);
     } else {

@@ -30,11 +30,6 @@ namespace {
 
 constexpr const char* kUserInfoCellId = "userInfoCell";
 
-bool isVersion7OrLater()
-{
-    return std::floor(kit::ui::foundationVersionNumber()) > 993;
-}
-
 } // namespace
 
 RelationListViewController::~RelationListViewController()
@@ -47,7 +42,7 @@ RelationListViewController::~RelationListViewController()
 void RelationListViewController::viewDidLoad()
 {
     RefreshTableViewController::viewDidLoad();
-    if (isVersion7OrLater())
+    if (kit::ui::isVersion7OrLater())
         refreshHeaderView()->setTopInSet(kTopInSet7);
     m_placeholder.layOver(*tableView(), firstImageName());
     tableView()->setSeparatorColor(kit::ui::Color::clear());

@@ -17,11 +17,6 @@ constexpr int kGroupGreetingSource = 2;
 // The relation lists name the client as a constant, whatever the device record says.
 constexpr uint32_t kClientId = 11;
 
-std::string api(const char* path)
-{
-    return ServiceHosts::shared().apiHost + path;
-}
-
 std::string joined(const std::vector<std::string>& texts, const char* separator)
 {
     std::string result;
@@ -48,7 +43,7 @@ std::shared_ptr<THttpAsyncAction> RelationRequest::action(std::weak_ptr<THttpAsy
 
 RelationRequest RelationRequests::whoLookMe(const RelationRequester& requester)
 {
-    return { api("/relation/get_wholookme_info.php"),
+    return { ServiceHosts::apiUrl("/relation/get_wholookme_info.php"),
         formatParameters("uid=%d&token=%@&userinfotypes=[2,3,5,6,104,105,100,101,114,112,221,232]&clientid=%d",
             requester.uid, requester.token, kClientId),
         CATALOG_LIST };
@@ -71,12 +66,12 @@ RelationRequest RelationRequests::groupGreeting(const RelationRequester& request
             kClientId, kGroupGreetingSource)
         : formatParameters("from=%d&to=%@&subject=sent_from_iphone&content=%@&token=%@&clientid=%d&src=%d",
             requester.uid, to, requester.greeting.value_or(""), requester.token, kClientId, kGroupGreetingSource);
-    return { api("/msg/dosend_more.php"), std::move(parameters), CATALOG_GROUP_GREETING };
+    return { ServiceHosts::apiUrl("/msg/dosend_more.php"), std::move(parameters), CATALOG_GROUP_GREETING };
 }
 
 RelationRequest RelationRequests::focusPage(const RelationRequester& requester, int page)
 {
-    return { api("/app.php"),
+    return { ServiceHosts::apiUrl("/app.php"),
         formatParameters("action=attention&uid=%d&token=%@&fun=list&p=%d&page_size=%d"
                          "&usertype=[2,3,5,6,21,100,101,104,105,112,114,221]&ver=%@&clientid=%d&order=%d",
             requester.uid, requester.token, page, FOCUS_PAGE_SIZE, requester.appVer, kClientId, kOrderByFollowTime),
@@ -93,7 +88,7 @@ RelationRequest RelationRequests::activityPage(const RelationRequester& requeste
 
 RelationRequest RelationRequests::mailPermission(const RelationRequester& requester, uint32_t toUid, unsigned src)
 {
-    return { api("/msg/send.php"),
+    return { ServiceHosts::apiUrl("/msg/send.php"),
         formatParameters("from=%d&to=%d&token=%@&clientid=%d&lang=%@&src=%d&lang=%@", requester.uid, toUid,
             requester.token, kClientId, requester.appLang, src, requester.appLang),
         CATALOG_MAIL_PERMISSION };
@@ -102,7 +97,7 @@ RelationRequest RelationRequests::mailPermission(const RelationRequester& reques
 RelationRequest RelationRequests::blacklist(const RelationRequester& requester)
 {
     // "fals" is what the service expects.
-    return { api("/app.php"),
+    return { ServiceHosts::apiUrl("/app.php"),
         formatParameters(
             "action=attention&fun=stop&uid=%d&reverse=fals&usertype=[2,3,5,6,21,100,101,104,105,112,114,221]"
             "&token=%@",
@@ -112,14 +107,14 @@ RelationRequest RelationRequests::blacklist(const RelationRequester& requester)
 
 RelationRequest RelationRequests::unblock(const RelationRequester& requester, uint32_t blackUid)
 {
-    return { api("/relation/http_blacklist.php"),
+    return { ServiceHosts::apiUrl("/relation/http_blacklist.php"),
         formatParameters("uid=%d&type=delete&black_uid=%d&mod=0&token=%@", requester.uid, blackUid, requester.token),
         CATALOG_REMOVE };
 }
 
 RelationRequest RelationRequests::reminders(const RelationRequester& requester)
 {
-    return { api("/app.php"),
+    return { ServiceHosts::apiUrl("/app.php"),
         formatParameters("action=onlinetellme&fun=listonline&uid=%d&usertype=[2,3,5,6,21,100,101,104,105,112,114,221]"
                          "&token=%@",
             requester.uid, requester.token),
@@ -128,7 +123,7 @@ RelationRequest RelationRequests::reminders(const RelationRequester& requester)
 
 RelationRequest RelationRequests::endReminder(const RelationRequester& requester, uint32_t discardUid)
 {
-    return { api("/app.php"),
+    return { ServiceHosts::apiUrl("/app.php"),
         formatParameters("action=onlinetellme&fun=discardonline&uid=%d&discarduid=%d&token=%@", requester.uid,
             discardUid, requester.token),
         CATALOG_REMOVE };
@@ -136,7 +131,7 @@ RelationRequest RelationRequests::endReminder(const RelationRequester& requester
 
 RelationRequest RelationRequests::contactsPage(const RelationRequester& requester, int page)
 {
-    return { api("/mobile/get_relation_charm.php"),
+    return { ServiceHosts::apiUrl("/mobile/get_relation_charm.php"),
         formatParameters("uid=%d&token=%@&page=%d&pagenum=%d", requester.uid, requester.token, page,
             CONTACTS_PAGE_SIZE),
         CATALOG_CONTACTS };
@@ -145,7 +140,7 @@ RelationRequest RelationRequests::contactsPage(const RelationRequester& requeste
 RelationRequest RelationRequests::memberDetails(const RelationRequester& requester,
     const std::vector<std::string>& uids, uint32_t catalog)
 {
-    return { api("/uic/multiinfoquery.php"),
+    return { ServiceHosts::apiUrl("/uic/multiinfoquery.php"),
         formatParameters("uid=%d&token=%@&uids=[%@]&userinfotypes=[221,2,3,5,6,112,100,101,104,114]&clientid=%d",
             requester.uid, requester.token, joined(uids, ","), kClientId),
         catalog };

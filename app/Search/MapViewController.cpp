@@ -66,16 +66,6 @@ constexpr int32_t kAllCorners = ImageCornerTopLeft | ImageCornerTopRight | Image
 const kit::ui::Rect kPinAvatarRect { 5, 5, 55, 55 };
 const kit::ui::Rect kPinSpinnerFrame { 22.5, 22.5, 20, 20 };
 
-bool isVersion7OrLater()
-{
-    return std::floor(kit::ui::foundationVersionNumber()) > 993;
-}
-
-bool locationServicesOn()
-{
-    return kit::services::LocationManager::locationServicesEnabled();
-}
-
 std::shared_ptr<kit::ui::Image> basePinImage(const std::string& sex)
 {
     return kit::ui::Image::imageNamed(sex == "f" ? "map_woman" : "map_man");
@@ -118,7 +108,7 @@ MapViewController::~MapViewController()
 void MapViewController::viewDidLoad()
 {
     SearchMemberList::viewDidLoad();
-    if (isVersion7OrLater())
+    if (kit::ui::isVersion7OrLater())
         refreshHeaderView()->setTopInSet(kTopInSet7);
     if (m_isCenter)
         return;
@@ -154,7 +144,7 @@ void MapViewController::startAt(MapCoordinate centre, double span, bool animated
 
 void MapViewController::alertIfLocationServicesOff()
 {
-    if (locationServicesOn())
+    if (kit::services::LocationManager::locationServicesEnabled())
         return;
     kit::ui::AlertView::create(kit::localized("notice"), kit::localized("open_location"),
         std::static_pointer_cast<kit::ui::AlertViewDelegate>(sharedSelf<MapViewController>()), kit::localized("ok"))
@@ -224,7 +214,7 @@ void MapViewController::createToolBar()
     });
     auto backUserLocationItem = kit::ui::BarButtonItem::create(back);
     // Decided once: services turned on later do not bring the button back.
-    backUserLocationItem->setEnabled(locationServicesOn());
+    backUserLocationItem->setEnabled(kit::services::LocationManager::locationServicesEnabled());
     toolBar->setItems(
         { backUserLocationItem, kit::ui::BarButtonItem::create(kit::ui::BarButtonSystemItem::FlexibleSpace),
             kit::ui::BarButtonItem::create(
@@ -585,7 +575,7 @@ void MapViewController::changeToMapOrList()
 
 void MapViewController::backUserLocation()
 {
-    if (!locationServicesOn())
+    if (!kit::services::LocationManager::locationServicesEnabled())
         return;
     const auto& mark = m_selfMapView->userLocation();
     if (mark && (mark->coordinate().latitude != 0 || mark->coordinate().longitude != 0))

@@ -10,23 +10,7 @@
 #include "kit/ui/Device.h"
 #include "kit/ui/NavigationController.h"
 
-#include <cmath>
-
 namespace zelmora {
-
-namespace {
-
-bool isVersion7OrLater()
-{
-    return std::floor(kit::ui::foundationVersionNumber()) > 993;
-}
-
-bool locationServicesOn()
-{
-    return kit::services::LocationManager::locationServicesEnabled();
-}
-
-} // namespace
 
 std::shared_ptr<NearViewController> NearViewController::create()
 {
@@ -42,16 +26,16 @@ NearViewController::NearViewController()
 void NearViewController::viewDidLoad()
 {
     SearchViewController::viewDidLoad();
-    if (isVersion7OrLater())
+    if (kit::ui::isVersion7OrLater())
         setEdgesForExtendedLayout(kit::ui::RectEdge::Top | kit::ui::RectEdge::Left | kit::ui::RectEdge::Right);
-    bool servicesOn = locationServicesOn();
+    bool servicesOn = kit::services::LocationManager::locationServicesEnabled();
     if (servicesOn)
         m_searchLoc = SearchRequests::searchLoc(SearchRequester::current());
     if (!m_searchLoc.empty())
         return doSearch();
     // Services switched off after the first look are told the same way as services found off,
     // rather than leaving an empty screen behind.
-    if (servicesOn && locationServicesOn())
+    if (servicesOn && kit::services::LocationManager::locationServicesEnabled())
         showLocationAlert("get_location_failed", kNoPositionTag);
     else
         showLocationAlert("open_location", kLocationOffTag);

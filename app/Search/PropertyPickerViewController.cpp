@@ -21,8 +21,6 @@ constexpr double kWidth = 320;
 constexpr double kToolbarAlpha = 0.85;
 constexpr double kLeadingSpace = 42;
 
-bool isVersion7OrLater() { return kit::ui::foundationVersionNumber() > kit::ui::FoundationVersionNumber6_1; }
-
 int currentYear() { return kit::TimeZone::process().components(kit::Date::now()).year; }
 
 int rowOf(const std::vector<std::string>& codes, const std::string& value)
@@ -56,7 +54,7 @@ void PropertyPickerViewController::loadView()
 
 std::shared_ptr<kit::ui::Toolbar> PropertyPickerViewController::makeToolbar()
 {
-    bool version7 = isVersion7OrLater();
+    bool version7 = kit::ui::isVersion7OrLater();
     auto bar = kit::ui::Toolbar::create({ 0, 0, kWidth, kit::ui::Toolbar::barHeight });
     bar->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth);
     bar->setBarStyle(kit::ui::BarStyle::Black);

@@ -26,12 +26,6 @@ constexpr const char* kFreeTextWordId = "99";
 constexpr int kGroupGreetingSource = 1;
 constexpr int kMapGroupGreetingSource = 3;
 
-std::string api(const char* path)
-{
-    return ServiceHosts::shared().apiHost + path;
-}
-std::string api2(const char* path) { return ServiceHosts::shared().apiHost2 + path; }
-
 std::string defaultsCode(const kit::UserDefaults& defaults, std::string_view key)
 {
     auto code = defaults.stringForKey(key);
@@ -42,7 +36,7 @@ SearchRequest keywordSearch(const SearchRequester& requester, std::string_view w
     uint32_t catalog)
 {
     SearchRequest request;
-    request.url = api2("/geo/impressionSearch.php");
+    request.url = ServiceHosts::api2Url("/geo/impressionSearch.php");
     request.httpMethod = "GET";
     request.parameters = formatParameters(
         "fun=keywordsearch&uid=%d&rid=%d&token=%@&page=%d&pagenum=%d&keyword=%@&clientid=%d&deviceid=%@", requester.uid,
@@ -114,7 +108,7 @@ SearchRequest SearchRequests::conditionSearch(int searchType, const SearchParts&
 {
     SearchRequest request;
     bool combined = searchType == SearchType::Combined;
-    request.url = api2(combined ? "/geo/geoSearchMainNew.php" : "/geo/geoSearchMain.php");
+    request.url = ServiceHosts::api2Url(combined ? "/geo/geoSearchMainNew.php" : "/geo/geoSearchMain.php");
     request.httpMethod = "POST";
     request.dicParameters = { { "user", parts.user }, { "status", parts.status }, { "condition", parts.condition },
         { "loc", parts.loc }, { "clientid", kClientId }, { "p", std::to_string(page) }, { "changearray", "1" } };
@@ -133,7 +127,7 @@ SearchRequest SearchRequests::hotWordSearch(const SearchRequester& requester, st
 SearchRequest SearchRequests::hotKeywords(const SearchRequester& requester)
 {
     SearchRequest request;
-    request.url = api2("/geo/impressionSearchNew.php");
+    request.url = ServiceHosts::api2Url("/geo/impressionSearchNew.php");
     request.httpMethod = "GET";
     request.parameters =
         formatParameters("fun=listkeyword&uid=%d&token=%@&clientid=%d", requester.uid, requester.token, kClientNumber);
@@ -150,7 +144,7 @@ SearchRequest SearchRequests::textSearch(const SearchRequester& requester, std::
 SearchRequest SearchRequests::keywordSuggestions(const SearchRequester& requester, std::string_view typed)
 {
     SearchRequest request;
-    request.url = api2("/geo/impressionSearch.php");
+    request.url = ServiceHosts::api2Url("/geo/impressionSearch.php");
     request.httpMethod = "GET";
     request.parameters = formatParameters("fun=keywordlenovo&keyword=%@&uid=%d&token=%@&clientid=%d&deviceid=%@", typed,
         requester.uid, requester.token, requester.clientID, requester.deviceId);
@@ -162,7 +156,7 @@ SearchRequest SearchRequests::nearbySearch(const SearchRequester& requester, std
     uint32_t catalog)
 {
     SearchRequest request;
-    request.url = api2("/geo/geoSearchDefaultCondition.php");
+    request.url = ServiceHosts::api2Url("/geo/geoSearchDefaultCondition.php");
     request.httpMethod = "GET";
     request.parameters = formatParameters("uid=%d&token=%@&p=%d&loc=%@", requester.uid, requester.token, page, loc);
     request.catalog = catalog;
@@ -183,7 +177,7 @@ SearchRequest groupGreetingFrom(const SearchRequester& requester, const std::vec
     uint32_t catalog)
 {
     SearchRequest request;
-    request.url = api("/msg/dosend_more.php");
+    request.url = ServiceHosts::apiUrl("/msg/dosend_more.php");
     request.httpMethod = "GET";
     request.parameters = formatParameters("from=%d&to=%@&token=%@&clientid=%d&src=%d", requester.uid,
         SearchRequests::recipientList(uids), requester.token, kClientNumber, source);
@@ -207,7 +201,7 @@ SearchRequest SearchRequests::mapAreaSearch(const SearchRequester& requester, do
     double topRightLongitude, double bottomLeftLatitude, double bottomLeftLongitude)
 {
     SearchRequest request;
-    request.url = api2("/geo/geoSearchRectangle.php");
+    request.url = ServiceHosts::api2Url("/geo/geoSearchRectangle.php");
     request.httpMethod = "GET";
     request.parameters = formatParameters("uid=%d&token=%@&topRight=%@&bottomLeft=%@&p=1", requester.uid,
         requester.token, locText(topRightLatitude, topRightLongitude),

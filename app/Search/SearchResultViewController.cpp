@@ -30,16 +30,6 @@ namespace {
 constexpr const char* kLoadMoreCellId = "loadMoreCell";
 constexpr float kTopInSet7 = 64;
 
-bool isVersion7OrLater()
-{
-    return std::floor(kit::ui::foundationVersionNumber()) > 993;
-}
-
-bool signedIn()
-{
-    return ShareData::sharedInstance().currentUid() != 0;
-}
-
 } // namespace
 
 std::shared_ptr<SearchResultViewController> SearchResultViewController::create()
@@ -80,7 +70,7 @@ void SearchResultViewController::searchWithSearchType(int searchType)
 void SearchResultViewController::viewDidLoad()
 {
     SearchMemberList::viewDidLoad();
-    if (isVersion7OrLater()) {
+    if (kit::ui::isVersion7OrLater()) {
         refreshHeaderView()->setTopInSet(kTopInSet7);
         setEdgesForExtendedLayout(kit::ui::RectEdge::Top | kit::ui::RectEdge::Left | kit::ui::RectEdge::Right);
     }
@@ -93,7 +83,7 @@ void SearchResultViewController::viewDidLoad()
 
 bool SearchResultViewController::visitorAsksCombined() const
 {
-    return m_searchType == SearchType::Combined && !signedIn();
+    return m_searchType == SearchType::Combined && !ShareData::sharedInstance().isSignedIn();
 }
 
 void SearchResultViewController::sendToLogin()

@@ -50,15 +50,11 @@ using kit::ui::TableViewCell;
 namespace {
 
 constexpr const char* kUserInfoCellId = "userInfoCell";
-constexpr const char* kLoadMoreCellId = "loadMoreCell";
+constexpr const char* kTableLoadMoreCellId = "loadMoreCell";
 constexpr double kTitleWidth = 210;
 constexpr double kVisitorTitleWidth = 190;
 constexpr double kTitleHeight = 30;
-constexpr float kTopInSet7 = 64;
-
-bool isVersion7OrLater() { return std::floor(kit::ui::foundationVersionNumber()) > 993; }
-
-bool signedIn() { return ShareData::sharedInstance().currentUid() != 0; }
+constexpr float kTableTopInSet7 = 64;
 
 const char* titleForSearchType(int searchType)
 {
@@ -105,8 +101,8 @@ void SearchTableViewController::init()
 void SearchTableViewController::viewDidLoad()
 {
     RefreshTableViewController::viewDidLoad();
-    if (isVersion7OrLater()) {
-        refreshHeaderView()->setTopInSet(kTopInSet7);
+    if (kit::ui::isVersion7OrLater()) {
+        refreshHeaderView()->setTopInSet(kTableTopInSet7);
         setEdgesForExtendedLayout(kit::ui::RectEdge::Top | kit::ui::RectEdge::Left | kit::ui::RectEdge::Right);
     }
     makeEmptyView();
@@ -183,7 +179,7 @@ void SearchTableViewController::viewWillAppear(bool animated)
 void SearchTableViewController::viewDidAppear(bool animated)
 {
     RefreshTableViewController::viewDidAppear(animated);
-    if (isVersion7OrLater() && !m_reloading) {
+    if (kit::ui::isVersion7OrLater() && !m_reloading) {
         auto inset = tableView()->contentInset();
         inset.top = refreshHeaderView()->topInSet();
         tableView()->setContentInset(inset);
@@ -199,7 +195,7 @@ void SearchTableViewController::viewDidDisappear(bool animated)
 
 void SearchTableViewController::setNavBar()
 {
-    if (signedIn()) {
+    if (ShareData::sharedInstance().isSignedIn()) {
         navigationItem()->setLeftBarButtonItem(nullptr);
         if (m_searchView)
             m_searchView->setFrame({ 0, 0, kTitleWidth, kTitleHeight });
@@ -416,9 +412,9 @@ void SearchTableViewController::searchWithSearchType(int searchType)
 
 std::shared_ptr<TableViewCell> SearchTableViewController::loadMoreCell(TableView& tableView)
 {
-    auto cell = tableView.dequeueReusableCell<LoadMoreCell>(kLoadMoreCellId);
+    auto cell = tableView.dequeueReusableCell<LoadMoreCell>(kTableLoadMoreCellId);
     if (!cell)
-        cell = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kLoadMoreCellId);
+        cell = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kTableLoadMoreCellId);
     m_moreCell = cell;
     cell->finishedLoad();
     return cell;

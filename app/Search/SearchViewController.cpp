@@ -34,14 +34,9 @@ using kit::ui::TableViewCell;
 
 namespace {
 
-constexpr const char* kLoadMoreCellId = "loadMoreCell";
-constexpr float kTopInSet7 = 64;
+constexpr const char* kSearchLoadMoreCellId = "loadMoreCell";
+constexpr float kSearchTopInSet7 = 64;
 constexpr double kSpinnerSide = 20;
-
-bool isVersion7OrLater()
-{
-    return std::floor(kit::ui::foundationVersionNumber()) > 993;
-}
 
 // The value answers an integer or a float value, as a number or a text does.
 bool answersNumber(const kit::Value* value)
@@ -59,8 +54,8 @@ SearchViewController::SearchViewController()
 void SearchViewController::viewDidLoad()
 {
     SearchMemberList::viewDidLoad();
-    if (isVersion7OrLater())
-        refreshHeaderView()->setTopInSet(kTopInSet7);
+    if (kit::ui::isVersion7OrLater())
+        refreshHeaderView()->setTopInSet(kSearchTopInSet7);
     makeEmptyView(0);
     tableView()->setSeparatorColor(kit::ui::Color::clear());
     startList();
@@ -277,9 +272,9 @@ void SearchViewController::purchaseFailed(PurchaseEngine& engine, std::shared_pt
 
 std::shared_ptr<TableViewCell> SearchViewController::loadMoreCell(TableView& tableView)
 {
-    auto cell = tableView.dequeueReusableCell<TableViewCell>(kLoadMoreCellId);
+    auto cell = tableView.dequeueReusableCell<TableViewCell>(kSearchLoadMoreCellId);
     if (!cell) {
-        cell = TableViewCell::create(kit::ui::TableViewCellStyle::Default, kLoadMoreCellId);
+        cell = TableViewCell::create(kit::ui::TableViewCellStyle::Default, kSearchLoadMoreCellId);
         auto spinner = kit::ui::ActivityIndicatorView::create(kit::ui::ActivityIndicatorViewStyle::Gray);
         spinner->setFrame({ 0, 0, kSpinnerSide, kSpinnerSide });
         cell->setAccessoryView(spinner);

@@ -48,11 +48,6 @@ constexpr const char* kBroadcastCellId = "Cell";
 constexpr int kUploadLimitRetcode = -1026;
 constexpr int kUploadLimitMsg = -3;
 
-bool isVersion7OrLater()
-{
-    return std::floor(kit::ui::foundationVersionNumber()) > 993;
-}
-
 template<typename Downloads>
 typename Downloads::const_iterator findByKey(const Downloads& downloads, uint32_t key, auto keyOf)
 {
@@ -91,7 +86,7 @@ void BroadcastViewController::viewDidLoad()
                 self->uploadPhotoActionSheet();
         }));
     view()->setBackgroundColor(kit::ui::Color::colorWithPatternImage(kit::ui::Image::imageNamed("home_background")));
-    if (isVersion7OrLater())
+    if (kit::ui::isVersion7OrLater())
         refreshHeaderView()->setTopInSet(kTopInSet7);
     tableView()->setSeparatorColor(kit::ui::Color::clear());
     tableView()->setBackgroundColor(kit::ui::Color::clear());

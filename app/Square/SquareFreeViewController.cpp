@@ -36,11 +36,6 @@ constexpr double kBadgeWidth = 50;
 constexpr double kBadgeHeight = 43;
 constexpr int kTilesPerRow = 2;
 
-bool isVersion7OrLater()
-{
-    return std::floor(kit::ui::foundationVersionNumber()) > 993;
-}
-
 } // namespace
 
 std::shared_ptr<SquareFreeViewController> SquareFreeViewController::create()
@@ -99,7 +94,7 @@ void SquareFreeViewController::viewDidLoad()
 void SquareFreeViewController::viewDidAppear(bool animated)
 {
     ATViewController::viewDidAppear(animated);
-    if (isVersion7OrLater() && navigationController())
+    if (kit::ui::isVersion7OrLater() && navigationController())
         navigationController()->navigationBar()->setTranslucent(true);
 }
 

@@ -15,16 +15,6 @@ namespace {
 
 constexpr const char* kNearbyAct = "nearby";
 
-std::string api(const char* path)
-{
-    return ServiceHosts::shared().apiHost + path;
-}
-
-std::string api2(const char* path)
-{
-    return ServiceHosts::shared().apiHost2 + path;
-}
-
 std::string loc(const SquareRequester& requester)
 {
     return kit::format(R"({"lng":%f,"lat":%f})", requester.longitude, requester.latitude);
@@ -52,21 +42,21 @@ std::shared_ptr<THttpAsyncAction> SquareRequest::action(std::weak_ptr<THttpAsync
 
 SquareRequest SquareRequests::shakeReport(const SquareRequester& requester)
 {
-    return { api2("/geo/userShakeRpt.php"), "GET",
+    return { ServiceHosts::api2Url("/geo/userShakeRpt.php"), "GET",
         formatParameters("uid=%d&token=%@&loc=%@", requester.uid, requester.token, loc(requester)),
         CATALOG_SHAKE_REPORT };
 }
 
 SquareRequest SquareRequests::shakeQuery(const SquareRequester& requester)
 {
-    return { api2("/geo/userShakeGet.php"), "GET",
+    return { ServiceHosts::api2Url("/geo/userShakeGet.php"), "GET",
         formatParameters("uid=%d&token=%@&loc=%@&act=%@", requester.uid, requester.token, loc(requester), kNearbyAct),
         CATALOG_SHAKE_QUERY };
 }
 
 SquareRequest SquareRequests::meetBatch(const SquareRequester& requester)
 {
-    return { api("/app.php"), "GET",
+    return { ServiceHosts::apiUrl("/app.php"), "GET",
         formatParameters("action=meetFindBack&fun=findmeet&uid=%d&token=%@=&", requester.uid, requester.token),
         CATALOG_MEET_BATCH };
 }
@@ -79,7 +69,7 @@ std::string SquareRequests::meetAnswer(const SquareRequester& requester, uint32_
 
 SquareRequest SquareRequests::meetList(const SquareRequester& requester, uint32_t page)
 {
-    return { api("/app.php"), "GET",
+    return { ServiceHosts::apiUrl("/app.php"), "GET",
         formatParameters("action=meetFindBack&uid=%d&token=%@&fun=listmeet&page=%d&pagenum=%d", requester.uid,
             requester.token, page, MEET_LIST_PAGE_SIZE),
         CATALOG_MEET_LIST };
@@ -87,7 +77,7 @@ SquareRequest SquareRequests::meetList(const SquareRequester& requester, uint32_
 
 SquareRequest SquareRequests::togetherSearch(const SquareRequester& requester)
 {
-    return { api("/app.php"), "GET",
+    return { ServiceHosts::apiUrl("/app.php"), "GET",
         formatParameters("action=heartmeet&fun=getuidlist&uid=%d&token=%@", requester.uid, requester.token),
         CATALOG_TOGETHER_SEARCH };
 }
@@ -100,7 +90,7 @@ SquareRequest SquareRequests::loveMail(const SquareRequester& requester, uint32_
             requester.uid, to, *greeting, requester.token, LOVE_MAIL_CLIENT_ID, src, requester.appLang)
         : formatParameters("from=%d&to=%d&withtype=1&token=%@&clientid=%d&src=%d&lang=%@", requester.uid, to,
             requester.token, LOVE_MAIL_CLIENT_ID, src, requester.appLang);
-    return { api("/msg/dosend.php"), "GET", parameters + extra.text(), CATALOG_LOVE_MAIL };
+    return { ServiceHosts::apiUrl("/msg/dosend.php"), "GET", parameters + extra.text(), CATALOG_LOVE_MAIL };
 }
 
 } // namespace zelmora

@@ -56,11 +56,6 @@ kit::Value readSquareList()
     return *list;
 }
 
-bool isVersion7OrLater()
-{
-    return std::floor(kit::ui::foundationVersionNumber()) > 993;
-}
-
 } // namespace
 
 std::shared_ptr<SquareViewController> SquareViewController::create()
@@ -97,7 +92,7 @@ void SquareViewController::viewDidLoad()
 void SquareViewController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
-    if (isVersion7OrLater() && navigationController())
+    if (kit::ui::isVersion7OrLater() && navigationController())
         navigationController()->navigationBar()->setTranslucent(true);
 }
 

@@ -2,6 +2,8 @@
 
 #include "kit/media/ScreenScale.h"
 
+#include <cmath>
+
 namespace kit::ui {
 
 Device& Device::currentDevice()
@@ -19,6 +21,16 @@ void Device::configure(DeviceConfiguration configuration)
 double foundationVersionNumber()
 {
     return Device::currentDevice().configuration().foundationVersionNumber;
+}
+
+bool isVersion7OrLater()
+{
+    return std::floor(foundationVersionNumber()) > FoundationVersionNumber6_1;
+}
+
+bool isPad()
+{
+    return Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiom::Pad;
 }
 
 } // namespace kit::ui

@@ -73,4 +73,10 @@ private:
 // The platform's Foundation framework version number of the configured device.
 double foundationVersionNumber();
 
+// Whether the configured device runs version 7 or later: the screens' layouts differ from there on.
+bool isVersion7OrLater();
+
+// Whether the configured device is a tablet.
+bool isPad();
+
 } // namespace kit::ui

@@ -7,8 +7,6 @@ namespace e2e {
 
 namespace {
 
-std::string text(const char* key) { return kit::localized(key); }
-
 // The member's match settings, wherever the member's folder is.
 std::optional<kit::Value> storedMatchSettings(const std::filesystem::path& documents)
 {
@@ -43,21 +41,24 @@ TEST_F(MatchSettingsTest, theOwnGreetingIsSavedAndShownAgain)
     // The member's own page, which leads to the settings, is not part of this build yet: the settings
     // list opens by name, over a tab whose navigation bar (with "Save") shows.
     client->command("tab 2", contains("Window ("), kReplyTimeout);
-    ASSERT_TRUE(client->command("open MoreSetViewController", contains(text("more_match_set")), kReplyTimeout))
+    ASSERT_TRUE(
+        client->command("open MoreSetViewController", contains(kit::localized("more_match_set")), kReplyTimeout))
         << client->diagnostics();
-    ASSERT_TRUE(client->command("tap " + inQuotes(text("more_match_set")), contains(text("match_custom_set")), kReplyTimeout))
+    ASSERT_TRUE(client->command("tap " + inQuotes(kit::localized("more_match_set")),
+        contains(kit::localized("match_custom_set")), kReplyTimeout))
         << client->diagnostics();
-    client->command("tap " + inQuotes("  " + text("match_custom_set")), contains("editing"), kReplyTimeout);
+    client->command("tap " + inQuotes("  " + kit::localized("match_custom_set")), contains("editing"), kReplyTimeout);
     client->command("type #8031 Hi & hello+you", contains("Hi & hello+you"), kReplyTimeout);
-    ASSERT_TRUE(client->command("tap Save", contains(text("match_success_tip")), kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->command("tap Save", contains(kit::localized("match_success_tip")), kReplyTimeout))
+        << client->diagnostics();
     EXPECT_EQ(storedMatchSettings(root() / "Documents"),
         (kit::Value { { "SystemSetting", false }, { "CustomSetting", "Hi & hello+you" } }));
 
-    client->command("back", contains(text("more_match_set")), kReplyTimeout);
-    client->command("tap " + inQuotes(text("more_match_set")), contains("#8031"), kReplyTimeout);
+    client->command("back", contains(kit::localized("more_match_set")), kReplyTimeout);
+    client->command("tap " + inQuotes(kit::localized("more_match_set")), contains("#8031"), kReplyTimeout);
     EXPECT_NE(client->lastAnswer().find("\"Hi & hello+you\" #8031"), std::string::npos) << client->diagnostics();
-    EXPECT_TRUE(rowChecked(client->lastAnswer(), "  " + text("match_custom_set"))) << client->diagnostics();
-    EXPECT_FALSE(rowChecked(client->lastAnswer(), "  " + text("match_system_set")));
+    EXPECT_TRUE(rowChecked(client->lastAnswer(), "  " + kit::localized("match_custom_set"))) << client->diagnostics();
+    EXPECT_FALSE(rowChecked(client->lastAnswer(), "  " + kit::localized("match_system_set")));
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }
 

@@ -7,15 +7,6 @@
 
 namespace e2e {
 
-namespace {
-
-std::string text(const char* key)
-{
-    return kit::localized(key);
-}
-
-} // namespace
-
 using MePageTest = SignedInFixture;
 
 // The "Me" tab shows the member's own page: its photos page the life photos, its info page the demo
@@ -27,13 +18,15 @@ TEST_F(MePageTest, theMeTabShowsTheMembersOwnInfo)
     // The photos page comes first, with the demo member's life photos.
     ASSERT_TRUE(client->waitForTreeContaining("PersonalHeaderView", kReplyTimeout)) << client->diagnostics();
     EXPECT_TRUE(client->waitForTreeContaining("CategoryButton", kReplyTimeout)) << client->diagnostics();
-    ASSERT_TRUE(client->command("tap " + inQuotes(text("personal_info")), contains("HonorView"), kReplyTimeout))
+    ASSERT_TRUE(
+        client->command("tap " + inQuotes(kit::localized("personal_info")), contains("HonorView"), kReplyTimeout))
         << client->diagnostics();
     // The member number: the demo member's id plus 1000000.
     EXPECT_TRUE(std::regex_search(client->lastAnswer(), std::regex("Label \\([^)]*\\) \"10[0-9]{5}\"")))
         << client->lastAnswer();
-    EXPECT_NE(client->lastAnswer().find(inQuotes(text("user_info_section_0"))), std::string::npos);
-    ASSERT_TRUE(client->command("tap " + inQuotes(text("more_set")), contains(text("more_exit")), kReplyTimeout))
+    EXPECT_NE(client->lastAnswer().find(inQuotes(kit::localized("user_info_section_0"))), std::string::npos);
+    ASSERT_TRUE(client->command("tap " + inQuotes(kit::localized("more_set")), contains(kit::localized("more_exit")),
+        kReplyTimeout))
         << client->diagnostics();
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }
@@ -44,16 +37,19 @@ TEST_F(MePageTest, aProofIsSentFromTheAuthenticationList)
 {
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(client->command("jump 414", contains(text("more_auth_notupload")), kReplyTimeout))
+    ASSERT_TRUE(client->command("jump 414", contains(kit::localized("more_auth_notupload")), kReplyTimeout))
         << client->diagnostics();
-    ASSERT_TRUE(client->command("tap Property", contains(text("more_authproperty_hint")), kReplyTimeout))
+    ASSERT_TRUE(client->command("tap Property", contains(kit::localized("more_authproperty_hint")), kReplyTimeout))
         << client->diagnostics();
-    ASSERT_TRUE(client->command("tap " + inQuotes(text("more_authproperty_hint")), contains("Window ("), kReplyTimeout))
+    ASSERT_TRUE(client->command("tap " + inQuotes(kit::localized("more_authproperty_hint")), contains("Window ("),
+        kReplyTimeout))
         << client->diagnostics();
     ASSERT_TRUE(client->command("pick", contains("\"OK\""), kReplyTimeout)) << client->diagnostics();
-    ASSERT_TRUE(client->command("tap OK", contains(text("photo_upload_ok")), kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->command("tap OK", contains(kit::localized("photo_upload_ok")), kReplyTimeout))
+        << client->diagnostics();
     client->command("wait 3", contains("Window ("), kReplyTimeout);
-    EXPECT_EQ(client->lastAnswer().find(text("more_auth_notupload")), std::string::npos) << client->lastAnswer();
+    EXPECT_EQ(client->lastAnswer().find(kit::localized("more_auth_notupload")), std::string::npos)
+        << client->lastAnswer();
 
     auto uploads = m_service->requestsTo("/photo/http_certupload.php");
     ASSERT_EQ(uploads.size(), 1u) << client->diagnostics();

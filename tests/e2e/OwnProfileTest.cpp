@@ -5,15 +5,6 @@
 
 namespace e2e {
 
-namespace {
-
-std::string text(const char* key)
-{
-    return kit::localized(key);
-}
-
-} // namespace
-
 using OwnProfileTest = SignedInFixture;
 
 // The member opens the management of the own profile, picks a value of one field in a group and
@@ -22,14 +13,15 @@ TEST_F(OwnProfileTest, oneFieldOfTheOwnProfileIsEditedAndSaved)
 {
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(client->command("jump 405", contains(text("profile_complete")), kReplyTimeout))
+    ASSERT_TRUE(client->command("jump 405", contains(kit::localized("profile_complete")), kReplyTimeout))
         << client->diagnostics();
-    EXPECT_NE(client->lastAnswer().find(inQuotes(text("more_modify_profile"))), std::string::npos);
-    ASSERT_TRUE(client->command("tap " + inQuotes(text("user_info_section_3")), contains("\"Smoking\""), kReplyTimeout))
+    EXPECT_NE(client->lastAnswer().find(inQuotes(kit::localized("more_modify_profile"))), std::string::npos);
+    ASSERT_TRUE(client->command("tap " + inQuotes(kit::localized("user_info_section_3")), contains("\"Smoking\""),
+        kReplyTimeout))
         << client->diagnostics();
     ASSERT_TRUE(client->command("tap Smoking", contains("PickerView"), kReplyTimeout)) << client->diagnostics();
     client->command("tap Done", contains("Window ("), kReplyTimeout);
-    ASSERT_TRUE(client->command("tap Save", contains(text("personal_update_ok")), kReplyTimeout))
+    ASSERT_TRUE(client->command("tap Save", contains(kit::localized("personal_update_ok")), kReplyTimeout))
         << client->diagnostics();
 
     auto updates = m_service->requestsTo("/uic/infoupdate.php");

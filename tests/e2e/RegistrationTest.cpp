@@ -4,15 +4,6 @@
 
 namespace e2e {
 
-namespace {
-
-std::string text(const char* key)
-{
-    return kit::localized(key);
-}
-
-} // namespace
-
 using RegistrationTest = SignedInFixture;
 
 // A visitor registers by e-mail, is taken to the conditions of whom they are looking for, saves
@@ -21,28 +12,29 @@ TEST_F(RegistrationTest, aNewMemberRegistersSetsWhomTheyLookForAndIsSignedIn)
 {
     auto client = launch();
     ASSERT_TRUE(client->waitForTreeContaining(kWelcomePageMark, kLaunchTimeout)) << client->diagnostics();
-    client->command("tap " + inQuotes(text("tabbar_title_more")), contains("Window ("), kReplyTimeout);
-    ASSERT_TRUE(client->command("tap " + inQuotes(text("reg_title")), contains("By e-mail"), kReplyTimeout))
+    client->command("tap " + inQuotes(kit::localized("tabbar_title_more")), contains("Window ("), kReplyTimeout);
+    ASSERT_TRUE(client->command("tap " + inQuotes(kit::localized("reg_title")), contains("By e-mail"), kReplyTimeout))
         << client->diagnostics();
-    ASSERT_TRUE(client->command("tap \"By e-mail\"", contains(text("reg_account_placeholder")), kReplyTimeout))
+    ASSERT_TRUE(
+        client->command("tap \"By e-mail\"", contains(kit::localized("reg_account_placeholder")), kReplyTimeout))
         << client->diagnostics();
     // The fields first: the pickers below scroll the form past them.
-    client->command("type " + inQuotes(text("reg_account_placeholder")) + " newbie@example.com", contains("Window ("),
+    client->command("type " + inQuotes(kit::localized("reg_account_placeholder")) + " newbie@example.com",
+        contains("Window ("), kReplyTimeout);
+    client->command("type " + inQuotes(kit::localized("reg_password_placeholder")) + " secret12", contains("Window ("),
         kReplyTimeout);
-    client->command("type " + inQuotes(text("reg_password_placeholder")) + " secret12", contains("Window ("),
-        kReplyTimeout);
-    client->command("type " + inQuotes(text("reg_nickname_placeholder")) + " Newbie", contains("Window ("),
+    client->command("type " + inQuotes(kit::localized("reg_nickname_placeholder")) + " Newbie", contains("Window ("),
         kReplyTimeout);
     for (const char* row : { "sex", "height" }) {
-        ASSERT_TRUE(client->command("tap " + inQuotes(text(row)), contains("PickerView"), kReplyTimeout))
+        ASSERT_TRUE(client->command("tap " + inQuotes(kit::localized(row)), contains("PickerView"), kReplyTimeout))
             << client->diagnostics();
         client->command("tap Done", contains("Window ("), kReplyTimeout); // The picker's own, drawn first.
     }
-    ASSERT_TRUE(client->command("tap " + inQuotes(text("birthday")), contains("DatePicker"), kReplyTimeout))
+    ASSERT_TRUE(client->command("tap " + inQuotes(kit::localized("birthday")), contains("DatePicker"), kReplyTimeout))
         << client->diagnostics();
     client->command("tap Save", contains("Window ("), kReplyTimeout);
 
-    ASSERT_TRUE(client->command("tap Done", contains(text("more_choosen_condition")), kReplyTimeout))
+    ASSERT_TRUE(client->command("tap Done", contains(kit::localized("more_choosen_condition")), kReplyTimeout))
         << client->diagnostics();
     ASSERT_EQ(m_service->requestsTo("/reg/register_basic.php").size(), 1u) << client->diagnostics();
     ASSERT_TRUE(client->command("tap \"Age wanted\"", contains("PickerView"), kReplyTimeout)) << client->diagnostics();
@@ -50,9 +42,11 @@ TEST_F(RegistrationTest, aNewMemberRegistersSetsWhomTheyLookForAndIsSignedIn)
     client->command("tap Save", contains("Window ("), kReplyTimeout);
 
     // The new member lands on the own page of the "Me" tab, which asks for a profile photo first.
-    ASSERT_TRUE(client->waitForTreeContaining(text("photo_empty_avatar_tip"), kReplyTimeout)) << client->diagnostics();
-    client->command("alert " + inQuotes(text("photo_empty_avatar_cancel")), contains("Window ("), kReplyTimeout);
-    auto editorTitle = text("more_choosen_condition");
+    ASSERT_TRUE(client->waitForTreeContaining(kit::localized("photo_empty_avatar_tip"), kReplyTimeout))
+        << client->diagnostics();
+    client->command("alert " + inQuotes(kit::localized("photo_empty_avatar_cancel")), contains("Window ("),
+        kReplyTimeout);
+    auto editorTitle = kit::localized("more_choosen_condition");
     EXPECT_TRUE(client->waitForTree(
         [&](const std::string& tree) {
             return tree.find("TabBar (") != std::string::npos && tree.find(editorTitle) == std::string::npos;

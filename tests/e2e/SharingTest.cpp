@@ -9,12 +9,6 @@
 
 namespace e2e {
 
-namespace {
-
-std::string text(const char* key) { return kit::localized(key); }
-
-} // namespace
-
 class SharingTest : public SignedInFixture {
 protected:
     // The settings list's share sheet, answered with the route's button.
@@ -24,11 +18,14 @@ protected:
         if (HasFailure())
             return client;
         client->command("tab 2", contains("Window ("), kReplyTimeout);
-        EXPECT_TRUE(client->command("open MoreSetViewController", contains(text("more_share")), kReplyTimeout))
+        EXPECT_TRUE(
+            client->command("open MoreSetViewController", contains(kit::localized("more_share")), kReplyTimeout))
             << client->diagnostics();
-        EXPECT_TRUE(client->command("tap " + inQuotes(text("more_share")), contains(text("share_action_title")), kReplyTimeout))
+        EXPECT_TRUE(client->command("tap " + inQuotes(kit::localized("more_share")),
+            contains(kit::localized("share_action_title")), kReplyTimeout))
             << client->diagnostics();
-        EXPECT_TRUE(client->command("alert " + inQuotes(text(routeKey)), contains(shown), kReplyTimeout)) << client->diagnostics();
+        EXPECT_TRUE(client->command("alert " + inQuotes(kit::localized(routeKey)), contains(shown), kReplyTimeout))
+            << client->diagnostics();
         return client;
     }
 };
@@ -52,17 +49,20 @@ TEST_F(SharingTest, theSecondMicroblogAuthorizesOnceThenPosts)
     ASSERT_TRUE(allowed);
     auto callback = allowed->get_header_value("Location");
     ASSERT_NE(callback.find("oauth_verifier="), std::string::npos) << callback;
-    ASSERT_TRUE(client->command("link " + callback, contains(text("weibo_qq")), kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->command("link " + callback, contains(kit::localized("weibo_qq")), kReplyTimeout))
+        << client->diagnostics();
     auto accessTokens = m_service->requestsTo("/cgi-bin/access_token");
     ASSERT_EQ(accessTokens.size(), 1u);
     EXPECT_EQ(accessTokens[0].value("status", 0), 200);
-    EXPECT_NE(client->lastAnswer().find(text("share_soft_weibo")), std::string::npos) << client->diagnostics();
+    EXPECT_NE(client->lastAnswer().find(kit::localized("share_soft_weibo")), std::string::npos)
+        << client->diagnostics();
 
-    ASSERT_TRUE(client->command("tap " + inQuotes(text("send")), contains(text("weibo_send_sucess")), kReplyTimeout))
+    ASSERT_TRUE(client->command("tap " + inQuotes(kit::localized("send")),
+        contains(kit::localized("weibo_send_sucess")), kReplyTimeout))
         << client->diagnostics();
     auto posts = m_service->requestsTo("/api/t/add");
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_EQ(posts[0]["form"].value("content", ""), text("share_soft_weibo"));
+    EXPECT_EQ(posts[0]["form"].value("content", ""), kit::localized("share_soft_weibo"));
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
     // Kept sealed in the keychain, not in the user defaults.
     EXPECT_EQ(fileText(root() / "Library" / "Preferences" / "defaults.json").find("QQToken"), std::string::npos);
@@ -71,9 +71,10 @@ TEST_F(SharingTest, theSecondMicroblogAuthorizesOnceThenPosts)
 // E-mail: the composer opens with the recommendation; sending it ends in the manager's own alert.
 TEST_F(SharingTest, anEmailRecommendationIsComposedAndSent)
 {
-    auto client = shareFromTheSettings("share_by_email", text("share_sms_body"));
+    auto client = shareFromTheSettings("share_by_email", kit::localized("share_sms_body"));
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(client->command("tap Send", contains(text("share_sucessful")), kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->command("tap Send", contains(kit::localized("share_sucessful")), kReplyTimeout))
+        << client->diagnostics();
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }
 
@@ -84,7 +85,8 @@ TEST_F(SharingTest, theFirstMicroblogSignsInAndPosts)
     ASSERT_FALSE(HasFailure());
     client->command("type " + inQuotes("User name") + " " + m_service->demoAccount(), contains(m_service->demoAccount()), kReplyTimeout);
     client->command("type Password " + m_service->demoPassword(), contains("Sign in"), kReplyTimeout);
-    ASSERT_TRUE(client->command("tap " + inQuotes("Sign in"), contains(text("share_soft_weibo")), kReplyTimeout))
+    ASSERT_TRUE(
+        client->command("tap " + inQuotes("Sign in"), contains(kit::localized("share_soft_weibo")), kReplyTimeout))
         << client->diagnostics();
     ASSERT_TRUE(client->command("tap Send", contains("微博发送成功！"), kReplyTimeout)) << client->diagnostics();
     EXPECT_EQ(m_service->requestsTo("/2/statuses/upload").size(), 1u); // With the launch picture.
