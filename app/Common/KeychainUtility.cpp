@@ -7,7 +7,7 @@ namespace zelmora {
 
 namespace {
 
-kit::Status warnIfFailed(kit::Status status, const char* what)
+kit::Status warnIfUtilityFailed(kit::Status status, const char* what)
 {
     if (status.isError())
         kit::log::warning(std::string("keychain utility: ") + what + " failed (" + std::to_string(status.error().code) + ")");
@@ -32,10 +32,10 @@ kit::Status KeychainUtility::storeUsername(std::string_view username, std::strin
     item.data = password;
     auto& keychain = kit::Keychain::shared();
     if (!keychain.find(serviceName, username))
-        return warnIfFailed(keychain.add(item), "add");
+        return warnIfUtilityFailed(keychain.add(item), "add");
     if (existing == Existing::Keep)
         return kit::makeError("the item exists", kit::Keychain::DuplicateItem);
-    return warnIfFailed(keychain.update(item), "update");
+    return warnIfUtilityFailed(keychain.update(item), "update");
 }
 
 kit::Status KeychainUtility::deleteItemForUsername(std::string_view username, std::string_view serviceName)
@@ -43,7 +43,7 @@ kit::Status KeychainUtility::deleteItemForUsername(std::string_view username, st
     auto removed = kit::Keychain::shared().remove(serviceName, username);
     if (removed.isError() && removed.error().code == kit::Keychain::ItemNotFound)
         return kit::ok();
-    return warnIfFailed(std::move(removed), "delete");
+    return warnIfUtilityFailed(std::move(removed), "delete");
 }
 
 } // namespace zelmora

@@ -19,10 +19,10 @@ using kit::ui::Rect;
 
 namespace {
 
-const Rect kAvatarFrame { 10, 12, 50, 62 };
+const Rect kOnlineAvatarFrame { 10, 12, 50, 62 };
 constexpr double kNameLeft = 72;
-constexpr double kNameTop = 15;
-constexpr double kNameWidth = 250;
+constexpr double kOnlineNameTop = 15;
+constexpr double kOnlineNameWidth = 250;
 constexpr double kSourceGap = 8;
 constexpr double kSourceTop = 18;
 constexpr double kSourceSide = 12;
@@ -38,7 +38,7 @@ std::shared_ptr<OnlineUserView> OnlineUserView::initWithFrame(Rect frame)
 {
     auto view = std::make_shared<OnlineUserView>(Private {}, frame);
     view->m_avaterBtn = kit::ui::Button::buttonWithType(kit::ui::ButtonType::Custom);
-    view->m_avaterBtn->setFrame(kAvatarFrame);
+    view->m_avaterBtn->setFrame(kOnlineAvatarFrame);
     view->m_avaterBtn->setBackgroundColor(Color::clear());
     view->addSubview(view->m_avaterBtn);
     return view;
@@ -72,11 +72,11 @@ void OnlineUserView::draw(kit::ui::DrawingContext& context)
     }
     if (!m_user)
         return;
-    if (auto avatar = rvk_imageByResizingToSize(m_user->avatarImage, kAvatarFrame.size, true, true))
-        context.drawImage(avatar, kAvatarFrame);
+    if (auto avatar = rvk_imageByResizingToSize(m_user->avatarImage, kOnlineAvatarFrame.size, true, true))
+        context.drawImage(avatar, kOnlineAvatarFrame);
     context.drawImage(Image::imageNamed("chatwithme"), { width - 80, 15, 63, 21 });
     context.setFillColor(m_highlighted ? Color::lightGrayColor() : Color::white(0.2));
-    auto drawn = context.drawText(m_user->nickName, { kNameLeft, kNameTop }, kNameWidth, nameFont(),
+    auto drawn = context.drawText(m_user->nickName, { kNameLeft, kOnlineNameTop }, kOnlineNameWidth, nameFont(),
         LineBreakMode::TruncatingTail);
     context.drawImage(Image::imageNamed(m_user->from != 0 ? "mobile" : "pc"),
         { kNameLeft + drawn.width + kSourceGap, kSourceTop, kSourceSide, kSourceSide });

@@ -16,7 +16,7 @@ using namespace kit::ui;
 
 namespace {
 
-constexpr Size kButtonSize { 50, 56 };
+constexpr Size kFindButtonSize { 50, 56 };
 constexpr double kButtonGap = 32;
 
 } // namespace
@@ -58,7 +58,7 @@ void FindFateController::viewDidLoad()
 std::shared_ptr<Button> FindFateController::entryButton(double x, double y, const char* image, const char* titleKey)
 {
     auto button = Button::buttonWithType(ButtonType::Custom);
-    button->setFrame({ { x, y }, kButtonSize });
+    button->setFrame({ { x, y }, kFindButtonSize });
     button->setImage(Image::imageNamed(image));
     button->setImageEdgeInsets({ 0, 10, 26, 10 });
     button->setAccessibilityLabel(kit::localized(titleKey));

@@ -21,7 +21,7 @@ constexpr double kFrameTop = 10;
 constexpr Size kFrameSize { 60, 73 };
 constexpr Size kAvatarSize { 54, 67 };
 constexpr double kTextTop = 90;
-constexpr double kTextWidth = 80;
+constexpr double kImpressTextWidth = 80;
 
 Font impressFont()
 {
@@ -101,7 +101,7 @@ void ImpressView::drawSlot(DrawingContext& context, int slot)
     if (user.extData.empty())
         return;
     const double lineHeight = TextMeasurer::lineHeight(impressFont());
-    context.drawText(user.extData, Rect { x - 10, kTextTop, kTextWidth, lineHeight }, impressFont(),
+    context.drawText(user.extData, Rect { x - 10, kTextTop, kImpressTextWidth, lineHeight }, impressFont(),
         LineBreakMode::TruncatingTail, TextAlignment::Center);
 }
 

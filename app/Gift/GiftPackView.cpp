@@ -7,8 +7,8 @@ namespace zelmora {
 
 namespace {
 
-constexpr double kTileWidth = 80;
-constexpr double kTileHeight = 105;
+constexpr double kPackTileWidth = 80;
+constexpr double kPackTileHeight = 105;
 
 } // namespace
 
@@ -28,8 +28,9 @@ void GiftPackView::build()
     setBackgroundColor(kit::ui::Color::clear());
     float spacing = float(bounds().width() - 336) / 3;
     for (int i = 0; i < kPerRow; ++i) {
-        auto tile = GiftStoreView::create({ 8 + i * (kTileWidth + double(spacing)), 0, kTileWidth, kTileHeight },
-            nullptr, GiftStoreView::kDetailedTile);
+        auto tile =
+            GiftStoreView::create({ 8 + i * (kPackTileWidth + double(spacing)), 0, kPackTileWidth, kPackTileHeight },
+                nullptr, GiftStoreView::kDetailedTile);
         tile->setTag(kFirstTileTag + i);
         tile->setDelegate(std::static_pointer_cast<GiftStoreViewDelegate>(sharedSelf<GiftPackView>()));
         tile->setAutoresizingMask(

@@ -35,9 +35,9 @@ namespace zelmora {
 namespace {
 
 constexpr int kListed = 1;
-constexpr const char* kCellId = "GiftPackCell";
+constexpr const char* kPackCellId = "GiftPackCell";
 constexpr int kAdPageFlag = 1;
-constexpr int kGiftOrderFlag = 2;
+constexpr int kPackOrderFlag = 2;
 
 bool choosesAGift(int protype)
 {
@@ -190,9 +190,9 @@ std::shared_ptr<kit::ui::TableViewCell> GiftPackViewController::cellForRowAtInde
                 m_gifDownloaderQueue->addTaskWithIdentifier(inside->picurl, inside->picurl);
         }
     }
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellId);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kPackCellId);
     if (!cell) {
-        cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kCellId);
+        cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kPackCellId);
         cell->setSelectionStyle(kit::ui::TableViewCellSelectionStyle::None);
         cell->setBackgroundColor(kit::ui::Color::clear());
         auto row = GiftPackView::create({ 0, 0, tableView.bounds().width(), kRowHeight }, kind, gifts,
@@ -288,7 +288,7 @@ void GiftPackViewController::purchaseGiftProduct(std::shared_ptr<ProductInfo> pr
             services->gotoView(int(JumpCode::WebPage), product->url);
         return;
     }
-    if (product->flag != 0 && product->flag != kGiftOrderFlag)
+    if (product->flag != 0 && product->flag != kPackOrderFlag)
         return gotoBuyCenter();
     if (purchaseingViewController())
         return;

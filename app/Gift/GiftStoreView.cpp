@@ -15,7 +15,7 @@ namespace zelmora {
 
 namespace {
 
-constexpr double kPicture = 60;
+constexpr double kStorePicture = 60;
 constexpr double kPictureTop = 8;
 constexpr const char* kPlaceholder = "newGift_default";
 
@@ -50,7 +50,8 @@ void GiftStoreView::build()
 {
     double width = bounds().width();
     setBackgroundColor(m_giftStoreViewType == kCategoryTile ? kit::ui::Color::whiteColor() : kit::ui::Color::clear());
-    m_imageView = kit::ui::ImageView::create({ (width - kPicture) / 2, kPictureTop, kPicture, kPicture });
+    m_imageView = kit::ui::ImageView::create(
+        { (width - kStorePicture) / 2, kPictureTop, kStorePicture, kStorePicture });
     m_imageView->setImage(kit::ui::Image::imageNamed(kPlaceholder));
     m_imageView->setUserInteractionEnabled(true);
     m_imageView->addGestureRecognizer(

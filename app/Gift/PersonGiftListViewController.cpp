@@ -24,7 +24,7 @@ namespace zelmora {
 
 namespace {
 
-constexpr const char* kCellId = "PersonReciveCellIndentifier";
+constexpr const char* kPersonGiftCellId = "PersonReciveCellIndentifier";
 constexpr const char* kMoreCellId = "loadMoreCell";
 
 } // namespace
@@ -186,9 +186,9 @@ PersonGiftListViewController::cellForRowAtIndexPath(kit::ui::TableView& tableVie
         m_moreCell->finishedLoad();
         return m_moreCell;
     }
-    auto cell = tableView.dequeueReusableCell<GiftRecordCell>(kCellId);
+    auto cell = tableView.dequeueReusableCell<GiftRecordCell>(kPersonGiftCellId);
     if (!cell) {
-        cell = GiftRecordCell::create(kCellId, m_received);
+        cell = GiftRecordCell::create(kPersonGiftCellId, m_received);
         auto weak = weakSelf<PersonGiftListViewController>();
         auto on = [weak](void (PersonGiftListViewController::*action)(kit::ui::Button&),
                       std::weak_ptr<kit::ui::Button> button) {

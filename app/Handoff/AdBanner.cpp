@@ -6,7 +6,7 @@ namespace zelmora {
 
 namespace {
 
-AdBanner::Factory& factory()
+AdBanner::Factory& adBannerFactory()
 {
     static AdBanner::Factory maker;
     return maker;
@@ -16,12 +16,12 @@ AdBanner::Factory& factory()
 
 void AdBanner::setFactory(Factory maker)
 {
-    factory() = std::move(maker);
+    adBannerFactory() = std::move(maker);
 }
 
 std::shared_ptr<AdBanner> AdBanner::make(Settings settings)
 {
-    return factory() ? factory()(std::move(settings)) : nullptr;
+    return adBannerFactory() ? adBannerFactory()(std::move(settings)) : nullptr;
 }
 
 } // namespace zelmora

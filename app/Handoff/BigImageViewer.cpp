@@ -4,7 +4,7 @@ namespace zelmora {
 
 namespace {
 
-BigImageViewer::Factory& factory()
+BigImageViewer::Factory& bigImageViewerFactory()
 {
     static BigImageViewer::Factory shared;
     return shared;
@@ -14,12 +14,12 @@ BigImageViewer::Factory& factory()
 
 void BigImageViewer::setFactory(Factory maker)
 {
-    factory() = std::move(maker);
+    bigImageViewerFactory() = std::move(maker);
 }
 
 std::shared_ptr<BigImageViewer> BigImageViewer::make(kit::ui::Rect frame)
 {
-    return factory() ? factory()(frame) : nullptr;
+    return bigImageViewerFactory() ? bigImageViewerFactory()(frame) : nullptr;
 }
 
 } // namespace zelmora

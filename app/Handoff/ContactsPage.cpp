@@ -4,7 +4,7 @@ namespace zelmora {
 
 namespace {
 
-ContactsPage::Factory& factory()
+ContactsPage::Factory& contactsPageFactory()
 {
     static ContactsPage::Factory shared;
     return shared;
@@ -14,12 +14,12 @@ ContactsPage::Factory& factory()
 
 void ContactsPage::setFactory(Factory made)
 {
-    factory() = std::move(made);
+    contactsPageFactory() = std::move(made);
 }
 
 std::shared_ptr<PersonalSwitchController> ContactsPage::make(std::weak_ptr<PersonalSwitchHost> host)
 {
-    return factory() ? factory()(std::move(host)) : nullptr;
+    return contactsPageFactory() ? contactsPageFactory()(std::move(host)) : nullptr;
 }
 
 } // namespace zelmora

@@ -6,7 +6,7 @@ namespace zelmora {
 
 namespace {
 
-FateSender::Factory& factory()
+FateSender::Factory& fateSenderFactory()
 {
     static FateSender::Factory maker;
     return maker;
@@ -16,12 +16,12 @@ FateSender::Factory& factory()
 
 void FateSender::setFactory(Factory maker)
 {
-    factory() = std::move(maker);
+    fateSenderFactory() = std::move(maker);
 }
 
 std::shared_ptr<FateSender> FateSender::make(Settings settings)
 {
-    return factory() ? factory()(std::move(settings)) : nullptr;
+    return fateSenderFactory() ? fateSenderFactory()(std::move(settings)) : nullptr;
 }
 
 } // namespace zelmora

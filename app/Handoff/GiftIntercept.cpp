@@ -6,7 +6,7 @@ namespace zelmora {
 
 namespace {
 
-GiftIntercept::Factory& factory()
+GiftIntercept::Factory& giftInterceptFactory()
 {
     static GiftIntercept::Factory maker;
     return maker;
@@ -16,12 +16,12 @@ GiftIntercept::Factory& factory()
 
 void GiftIntercept::setFactory(Factory maker)
 {
-    factory() = std::move(maker);
+    giftInterceptFactory() = std::move(maker);
 }
 
 std::shared_ptr<GiftIntercept> GiftIntercept::make(Settings settings)
 {
-    return factory() ? factory()(std::move(settings)) : nullptr;
+    return giftInterceptFactory() ? giftInterceptFactory()(std::move(settings)) : nullptr;
 }
 
 } // namespace zelmora

@@ -6,7 +6,7 @@ namespace zelmora {
 
 namespace {
 
-GiftShow::Factory& factory()
+GiftShow::Factory& giftShowFactory()
 {
     static GiftShow::Factory maker;
     return maker;
@@ -16,12 +16,12 @@ GiftShow::Factory& factory()
 
 void GiftShow::setFactory(Factory maker)
 {
-    factory() = std::move(maker);
+    giftShowFactory() = std::move(maker);
 }
 
 std::shared_ptr<GiftShow> GiftShow::make(Settings settings)
 {
-    return factory() ? factory()(std::move(settings)) : nullptr;
+    return giftShowFactory() ? giftShowFactory()(std::move(settings)) : nullptr;
 }
 
 } // namespace zelmora

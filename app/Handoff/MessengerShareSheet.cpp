@@ -6,7 +6,7 @@ namespace zelmora {
 
 namespace {
 
-MessengerShareSheet::Factory& factory()
+MessengerShareSheet::Factory& messengerShareSheetFactory()
 {
     static MessengerShareSheet::Factory maker;
     return maker;
@@ -16,12 +16,12 @@ MessengerShareSheet::Factory& factory()
 
 void MessengerShareSheet::setFactory(Factory maker)
 {
-    factory() = std::move(maker);
+    messengerShareSheetFactory() = std::move(maker);
 }
 
 std::shared_ptr<MessengerShareSheet> MessengerShareSheet::make(kit::ui::Rect frame, Blocks blocks)
 {
-    return factory() ? factory()(frame, std::move(blocks)) : nullptr;
+    return messengerShareSheetFactory() ? messengerShareSheetFactory()(frame, std::move(blocks)) : nullptr;
 }
 
 } // namespace zelmora

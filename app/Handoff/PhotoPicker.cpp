@@ -4,7 +4,7 @@ namespace zelmora {
 
 namespace {
 
-PhotoPicker::Factory& factory()
+PhotoPicker::Factory& photoPickerFactory()
 {
     static PhotoPicker::Factory shared;
     return shared;
@@ -14,14 +14,14 @@ PhotoPicker::Factory& factory()
 
 void PhotoPicker::setFactory(Factory maker)
 {
-    factory() = std::move(maker);
+    photoPickerFactory() = std::move(maker);
 }
 
 bool PhotoPicker::pick(Settings settings)
 {
-    if (!factory())
+    if (!photoPickerFactory())
         return false;
-    factory()(std::move(settings));
+    photoPickerFactory()(std::move(settings));
     return true;
 }
 

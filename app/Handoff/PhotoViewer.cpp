@@ -4,7 +4,7 @@ namespace zelmora {
 
 namespace {
 
-PhotoViewer::Factory& factory()
+PhotoViewer::Factory& photoViewerFactory()
 {
     static PhotoViewer::Factory shared;
     return shared;
@@ -12,11 +12,14 @@ PhotoViewer::Factory& factory()
 
 } // namespace
 
-void PhotoViewer::setFactory(Factory made) { factory() = std::move(made); }
+void PhotoViewer::setFactory(Factory made)
+{
+    photoViewerFactory() = std::move(made);
+}
 
 std::shared_ptr<PhotoViewer> PhotoViewer::make(Settings settings)
 {
-    return factory() ? factory()(std::move(settings)) : nullptr;
+    return photoViewerFactory() ? photoViewerFactory()(std::move(settings)) : nullptr;
 }
 
 } // namespace zelmora

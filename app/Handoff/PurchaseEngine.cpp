@@ -6,7 +6,7 @@ namespace zelmora {
 
 namespace {
 
-PurchaseEngine::Factory& factory()
+PurchaseEngine::Factory& purchaseEngineFactory()
 {
     static PurchaseEngine::Factory maker;
     return maker;
@@ -16,12 +16,12 @@ PurchaseEngine::Factory& factory()
 
 void PurchaseEngine::setFactory(Factory maker)
 {
-    factory() = std::move(maker);
+    purchaseEngineFactory() = std::move(maker);
 }
 
 std::shared_ptr<PurchaseEngine> PurchaseEngine::make(Settings settings)
 {
-    return factory() ? factory()(std::move(settings)) : nullptr;
+    return purchaseEngineFactory() ? purchaseEngineFactory()(std::move(settings)) : nullptr;
 }
 
 } // namespace zelmora

@@ -6,7 +6,7 @@ namespace zelmora {
 
 namespace {
 
-ShareService::Factory& factory()
+ShareService::Factory& shareServiceFactory()
 {
     static ShareService::Factory maker;
     return maker;
@@ -16,12 +16,12 @@ ShareService::Factory& factory()
 
 void ShareService::setFactory(Factory maker)
 {
-    factory() = std::move(maker);
+    shareServiceFactory() = std::move(maker);
 }
 
 std::shared_ptr<ShareService> ShareService::make()
 {
-    return factory() ? factory()() : nullptr;
+    return shareServiceFactory() ? shareServiceFactory()() : nullptr;
 }
 
 } // namespace zelmora

@@ -6,7 +6,7 @@ namespace zelmora {
 
 namespace {
 
-SingleAdBanner::Factory& factory()
+SingleAdBanner::Factory& singleAdBannerFactory()
 {
     static SingleAdBanner::Factory maker;
     return maker;
@@ -16,12 +16,12 @@ SingleAdBanner::Factory& factory()
 
 void SingleAdBanner::setFactory(Factory maker)
 {
-    factory() = std::move(maker);
+    singleAdBannerFactory() = std::move(maker);
 }
 
 std::shared_ptr<SingleAdBanner> SingleAdBanner::make(Settings settings)
 {
-    return factory() ? factory()(std::move(settings)) : nullptr;
+    return singleAdBannerFactory() ? singleAdBannerFactory()(std::move(settings)) : nullptr;
 }
 
 } // namespace zelmora

@@ -6,7 +6,7 @@ namespace zelmora {
 
 namespace {
 
-StoreObserver::Factory& factory()
+StoreObserver::Factory& storeObserverFactory()
 {
     static StoreObserver::Factory maker;
     return maker;
@@ -16,12 +16,12 @@ StoreObserver::Factory& factory()
 
 void StoreObserver::setFactory(Factory maker)
 {
-    factory() = std::move(maker);
+    storeObserverFactory() = std::move(maker);
 }
 
 std::shared_ptr<StoreObserver> StoreObserver::make()
 {
-    return factory() ? factory()() : nullptr;
+    return storeObserverFactory() ? storeObserverFactory()() : nullptr;
 }
 
 } // namespace zelmora

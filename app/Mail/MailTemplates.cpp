@@ -11,7 +11,7 @@ namespace zelmora {
 
 namespace {
 
-bool isBlank(std::string_view text)
+bool isBlankTemplate(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(),
         [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; });
@@ -54,7 +54,7 @@ std::optional<std::vector<std::string>> MailTemplates::read(const std::filesyste
 
 MailTemplates::AddResult MailTemplates::add(std::vector<std::string>& templates, const std::string& text)
 {
-    if (isBlank(text))
+    if (isBlankTemplate(text))
         return AddResult::Empty;
     if (std::find(templates.begin(), templates.end(), text) != templates.end())
         return AddResult::AlreadySaved;

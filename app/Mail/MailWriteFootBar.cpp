@@ -18,7 +18,7 @@ namespace {
 constexpr double kIconSize = 24;
 constexpr double kTitleHeight = 14;
 
-std::shared_ptr<Image> stretched(const char* name, int leftCap, int topCap)
+std::shared_ptr<Image> stretchedNamed(const char* name, int leftCap, int topCap)
 {
     auto image = Image::imageNamed(name);
     return image ? image->stretchableImageWithLeftCapWidth(leftCap, topCap) : nullptr;
@@ -75,7 +75,7 @@ std::shared_ptr<kit::ui::Button> MailWriteFootBar::actionButton(int index, doubl
 
 void MailWriteFootBar::buildRecordPanel(double width)
 {
-    m_recordPanel = kit::ui::ImageView::create(stretched("mail_write_3_chat_bg", 60, 0));
+    m_recordPanel = kit::ui::ImageView::create(stretchedNamed("mail_write_3_chat_bg", 60, 0));
     m_recordPanel->setFrame({ 0, 0, width, kHeight });
     m_recordPanel->setBackgroundColor(Color::rgb255(236, 232, 226));
     m_recordPanel->setUserInteractionEnabled(true);
@@ -90,8 +90,8 @@ void MailWriteFootBar::buildRecordPanel(double width)
     m_recordButton->setTitle(kit::localized("chat_recording"), ControlState::Highlighted);
     m_recordButton->setTitleColor(Color::black());
     m_recordButton->titleLabel()->setFont(Font::systemFont(14));
-    m_recordButton->setBackgroundImage(stretched("record_btn.png", 50, 10));
-    m_recordButton->setBackgroundImage(stretched("record_btn_pressed.png", 50, 10), ControlState::Highlighted);
+    m_recordButton->setBackgroundImage(stretchedNamed("record_btn.png", 50, 10));
+    m_recordButton->setBackgroundImage(stretchedNamed("record_btn_pressed.png", 50, 10), ControlState::Highlighted);
     m_recordPanel->addSubview(m_recordButton);
 }
 

@@ -34,7 +34,7 @@ using kit::ui::IndexPath;
 
 namespace {
 
-constexpr const char* kCellId = "RecommendCell";
+constexpr const char* kRecommendCellId = "RecommendCell";
 constexpr double kTileWidth = 97;
 constexpr double kTileHeight = 166;
 constexpr double kTileX[RecommendUsersViewController::kPerRow] = { 10, 110, 220 };
@@ -170,7 +170,7 @@ int RecommendUsersViewController::numberOfRowsInSection(kit::ui::TableView&, int
 std::shared_ptr<kit::ui::TableViewCell> RecommendUsersViewController::makeCell(kit::ui::TableView&)
 {
     double w = view()->bounds().width();
-    auto cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kCellId);
+    auto cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kRecommendCellId);
     cell->setSelectionStyle(kit::ui::TableViewCellSelectionStyle::None);
     cell->setBackgroundColor(Color::clear());
     auto image = kit::ui::Image::imageNamed("recommend_cellBg");
@@ -195,7 +195,7 @@ std::shared_ptr<kit::ui::TableViewCell> RecommendUsersViewController::makeCell(k
 std::shared_ptr<kit::ui::TableViewCell>
 RecommendUsersViewController::cellForRowAtIndexPath(kit::ui::TableView& tableView, IndexPath indexPath)
 {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellId);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kRecommendCellId);
     if (!cell)
         cell = makeCell(tableView);
     for (int position = 0; position < kPerRow; ++position) {

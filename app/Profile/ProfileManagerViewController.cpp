@@ -39,7 +39,7 @@ namespace {
 
 using kit::ui::Color;
 
-constexpr const char* kCellIdentifier = "profileManagerCellIdentify";
+constexpr const char* kManagerCellIdentifier = "profileManagerCellIdentify";
 constexpr const char* kAvatarPlaceholderMark = "xxzgxz";
 constexpr int kIconTag = 1;
 constexpr int kTitleTag = 2;
@@ -238,9 +238,9 @@ std::shared_ptr<kit::ui::TableViewCell> ProfileManagerViewController::tableviewC
 std::shared_ptr<kit::ui::TableViewCell> ProfileManagerViewController::cellForRowAtIndexPath(kit::ui::TableView& table,
     kit::ui::IndexPath indexPath)
 {
-    auto cell = table.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    auto cell = table.dequeueReusableCellWithIdentifier(kManagerCellIdentifier);
     if (!cell)
-        cell = tableviewCellWithReuseIdentifier(kCellIdentifier);
+        cell = tableviewCellWithReuseIdentifier(kManagerCellIdentifier);
     const auto& rows = m_entries.at(size_t(indexPath.section));
     const auto& row = rows.at(size_t(indexPath.row));
     if (auto title = std::dynamic_pointer_cast<kit::ui::Label>(cell->contentView()->viewWithTag(kTitleTag)))

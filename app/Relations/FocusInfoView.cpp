@@ -50,7 +50,7 @@ constexpr double kDescriptionTop = 33;
 constexpr double kDescriptionLeft = 81;
 constexpr double kDescriptionLeftBesideIcon = 104; // Birthday and state rows have their icon there.
 constexpr double kDescriptionWidth = 200;
-constexpr double kTextHeightLimit = 1000;
+constexpr double kInfoTextHeightLimit = 1000;
 constexpr double kThumbnailLeft = 10;
 constexpr double kThumbnailStep = 70;
 constexpr double kThumbnailTop = 9;
@@ -278,7 +278,7 @@ void FocusInfoView::drawDescription(Context& context)
     auto font = Font::systemFont(14);
     context.setFillColor(descriptionColor());
     if (shownType == FocusInfo::kState) {
-        auto size = kit::ui::TextMeasurer::sizeOfText(m_discriptText, font, { kDescriptionWidth, kTextHeightLimit },
+        auto size = kit::ui::TextMeasurer::sizeOfText(m_discriptText, font, { kDescriptionWidth, kInfoTextHeightLimit },
             LineBreakMode::WordWrap);
         context.drawText(m_discriptText, Rect { left, kDescriptionTop, kDescriptionWidth, size.height }, font);
         return;
@@ -310,7 +310,7 @@ void FocusInfoView::updateBaseInfoDrawRect(Context& context)
     auto width = bounds().width();
     auto font = Font::systemFont(12);
     auto size =
-        kit::ui::TextMeasurer::sizeOfText(fields, font, { width - 100, kTextHeightLimit }, LineBreakMode::WordWrap);
+        kit::ui::TextMeasurer::sizeOfText(fields, font, { width - 100, kInfoTextHeightLimit }, LineBreakMode::WordWrap);
     if (auto bubble = Image::imageNamed("more_focus_infoBg.png"))
         context.drawImage(bubble->stretchableImageWithLeftCapWidth(5, 5), Rect { 70, 60, width - 86, size.height + 6 });
     context.setFillColor(Color::grayColor());

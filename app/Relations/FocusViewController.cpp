@@ -24,7 +24,7 @@ using kit::ui::TableViewCell;
 
 namespace {
 
-constexpr const char* kLoadMoreCellId = "loadMoreCell";
+constexpr const char* kFocusLoadMoreCellId = "loadMoreCell";
 constexpr int kReadMailRowStyle = 10;
 
 } // namespace
@@ -173,9 +173,9 @@ std::shared_ptr<TableViewCell> FocusViewController::cellForRowAtIndexPath(TableV
 
 std::shared_ptr<TableViewCell> FocusViewController::loadMoreCell(TableView& tableView)
 {
-    auto cell = tableView.dequeueReusableCell<LoadMoreCell>(kLoadMoreCellId);
+    auto cell = tableView.dequeueReusableCell<LoadMoreCell>(kFocusLoadMoreCellId);
     if (!cell)
-        cell = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kLoadMoreCellId);
+        cell = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kFocusLoadMoreCellId);
     m_moreCell = cell;
     cell->finishedLoad();
     return cell;

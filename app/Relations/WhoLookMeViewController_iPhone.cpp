@@ -29,7 +29,7 @@ using kit::ui::TableViewCell;
 
 namespace {
 
-constexpr const char* kUserInfoCellId = "userInfoCell";
+constexpr const char* kWhoLookMeCellId = "userInfoCell";
 constexpr int kVisitorRowStyle = 4;
 constexpr const char* kLockedProductKey = "wholookme";
 
@@ -235,9 +235,9 @@ double WhoLookMeViewController_iPhone::heightForRowAtIndexPath(TableView&, Index
 std::shared_ptr<TableViewCell> WhoLookMeViewController_iPhone::cellForRowAtIndexPath(TableView& tableView,
     IndexPath indexPath)
 {
-    auto cell = tableView.dequeueReusableCell<UserInfoCell>(kUserInfoCellId);
+    auto cell = tableView.dequeueReusableCell<UserInfoCell>(kWhoLookMeCellId);
     if (!cell) {
-        cell = UserInfoCell::create(kit::ui::TableViewCellStyle::Default, kUserInfoCellId);
+        cell = UserInfoCell::create(kit::ui::TableViewCellStyle::Default, kWhoLookMeCellId);
         cell->setType(kVisitorRowStyle);
         cell->createLayout();
     }

@@ -47,7 +47,7 @@ std::string defaultsCode(std::string_view key)
 
 std::string nextCode(const std::string& code) { return std::to_string(std::stoi(code) + 1); }
 
-int rowOf(const std::vector<std::string>& codes, const std::string& code)
+int conditionRowOf(const std::vector<std::string>& codes, const std::string& code)
 {
     return int(std::find(codes.begin(), codes.end(), code) - codes.begin());
 }
@@ -177,9 +177,9 @@ std::optional<IndexPath> SearchByConditionViewController::indexPathOf(const std:
 {
     const auto& basic = SearchConditionSet::searchBasicArray();
     const auto& more = SearchConditionSet::searchMoreArray();
-    if (int row = rowOf(basic, code); row < int(basic.size()))
+    if (int row = conditionRowOf(basic, code); row < int(basic.size()))
         return IndexPath { kBasicSection, row };
-    if (int row = rowOf(more, code); m_showMore && row < int(more.size()))
+    if (int row = conditionRowOf(more, code); m_showMore && row < int(more.size()))
         return IndexPath { kMoreSection, row + 1 };
     return std::nullopt;
 }

@@ -17,8 +17,8 @@ namespace {
 
 constexpr double kLabelX = 20;
 constexpr double kLabelWidth = 90;
-constexpr double kFieldX = 110;
-constexpr double kFieldRightMargin = 20;
+constexpr double kUidFieldX = 110;
+constexpr double kUidFieldRightMargin = 20;
 
 } // namespace
 
@@ -40,7 +40,7 @@ void SearchByUidViewController::loadView()
     m_tableView->setDataSource(std::static_pointer_cast<TableViewDataSource>(sharedSelf<SearchByUidViewController>()));
     m_tableView->setDelegate(std::static_pointer_cast<TableViewDelegate>(sharedSelf<SearchByUidViewController>()));
     root->addSubview(m_tableView);
-    m_uidField = SearchFormStyle::makeField(kFieldX, root->bounds().width() - kFieldX - kFieldRightMargin,
+    m_uidField = SearchFormStyle::makeField(kUidFieldX, root->bounds().width() - kUidFieldX - kUidFieldRightMargin,
         "search_placehold_uid");
     m_uidField->setKeyboardType(KeyboardType::NumberPad);
     m_uidField->addTarget(ControlEvent::EditingChanged, [weak = weakSelf<SearchByUidViewController>()] {

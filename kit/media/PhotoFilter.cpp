@@ -21,7 +21,10 @@ struct PhotoFilter::Definition {
 
 namespace {
 
-std::uint8_t toByte(float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); }
+std::uint8_t unitToByte(float value)
+{
+    return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f);
+}
 
 const std::array<float, 256>& unitValues()
 {
@@ -44,7 +47,7 @@ template <typename Curve> std::shared_ptr<Image> mapLevels(const Image& input, C
 {
     std::array<std::uint8_t, 256> levels {};
     for (size_t i = 0; i < levels.size(); ++i)
-        levels[i] = toByte(curve(unitValues()[i]));
+        levels[i] = unitToByte(curve(unitValues()[i]));
     auto output = copyOf(input);
     auto& rgba = output->rgba();
     for (size_t i = 0; i < rgba.size(); i += 4) {
@@ -62,9 +65,9 @@ template <typename ColourMap> std::shared_ptr<Image> mapColours(const Image& inp
     auto& rgba = output->rgba();
     for (size_t i = 0; i < rgba.size(); i += 4) {
         Rgb colour = map(Rgb { unit[rgba[i]], unit[rgba[i + 1]], unit[rgba[i + 2]] });
-        rgba[i] = toByte(colour[0]);
-        rgba[i + 1] = toByte(colour[1]);
-        rgba[i + 2] = toByte(colour[2]);
+        rgba[i] = unitToByte(colour[0]);
+        rgba[i + 1] = unitToByte(colour[1]);
+        rgba[i + 2] = unitToByte(colour[2]);
     }
     return output;
 }
@@ -170,7 +173,7 @@ std::shared_ptr<Image> gloom(const Image& input, Values values)
     for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
         for (size_t c = 0; c < 3; ++c) {
             float v = unit[rgba[i + c]];
-            rgba[i + c] = toByte(v + (v * blurred[j + c] - v) * intensity);
+            rgba[i + c] = unitToByte(v + (v * blurred[j + c] - v) * intensity);
         }
     }
     return output;

@@ -9,7 +9,7 @@ struct MailState {
     std::vector<ComposedMail> outbox;
 };
 
-MailState& state()
+MailState& mailState()
 {
     static MailState mail;
     return mail;
@@ -19,8 +19,14 @@ MailState& state()
 
 std::shared_ptr<MailComposer> MailComposer::create() { return std::make_shared<MailComposer>(Private {}); }
 
-bool MailComposer::canSendMail() { return state().canSend; }
-void MailComposer::setCanSendMail(bool canSend) { state().canSend = canSend; }
+bool MailComposer::canSendMail()
+{
+    return mailState().canSend;
+}
+void MailComposer::setCanSendMail(bool canSend)
+{
+    mailState().canSend = canSend;
+}
 
 void MailComposer::setMessageBody(std::string_view body, bool isHTML)
 {
@@ -39,13 +45,19 @@ void MailComposer::finishWithResult(MailComposeResult result)
         return;
     m_finished = true;
     if (result == MailComposeResult::Sent)
-        state().outbox.push_back(m_mail);
+        mailState().outbox.push_back(m_mail);
     auto keepAlive = sharedSelf<MailComposer>(); // The delegate usually dismisses and drops the composer.
     if (auto delegate = m_delegate.lock())
         delegate->mailComposeControllerDidFinishWithResult(*this, result);
 }
 
-std::vector<ComposedMail> MailComposer::outbox() { return state().outbox; }
-void MailComposer::reset() { state() = MailState {}; }
+std::vector<ComposedMail> MailComposer::outbox()
+{
+    return mailState().outbox;
+}
+void MailComposer::reset()
+{
+    mailState() = MailState {};
+}
 
 } // namespace kit::services

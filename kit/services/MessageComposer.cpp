@@ -9,7 +9,7 @@ struct MessageState {
     std::vector<ComposedMessage> outbox;
 };
 
-MessageState& state()
+MessageState& messageState()
 {
     static MessageState messages;
     return messages;
@@ -19,8 +19,14 @@ MessageState& state()
 
 std::shared_ptr<MessageComposer> MessageComposer::create() { return std::make_shared<MessageComposer>(Private {}); }
 
-bool MessageComposer::canSendText() { return state().canSend; }
-void MessageComposer::setCanSendText(bool canSend) { state().canSend = canSend; }
+bool MessageComposer::canSendText()
+{
+    return messageState().canSend;
+}
+void MessageComposer::setCanSendText(bool canSend)
+{
+    messageState().canSend = canSend;
+}
 
 void MessageComposer::finishWithResult(MessageComposeResult result)
 {
@@ -28,13 +34,19 @@ void MessageComposer::finishWithResult(MessageComposeResult result)
         return;
     m_finished = true;
     if (result == MessageComposeResult::Sent)
-        state().outbox.push_back(m_message);
+        messageState().outbox.push_back(m_message);
     auto keepAlive = sharedSelf<MessageComposer>();
     if (auto delegate = m_delegate.lock())
         delegate->messageComposeViewControllerDidFinishWithResult(*this, result);
 }
 
-std::vector<ComposedMessage> MessageComposer::outbox() { return state().outbox; }
-void MessageComposer::reset() { state() = MessageState {}; }
+std::vector<ComposedMessage> MessageComposer::outbox()
+{
+    return messageState().outbox;
+}
+void MessageComposer::reset()
+{
+    messageState() = MessageState {};
+}
 
 } // namespace kit::services

@@ -11,7 +11,7 @@ struct MessengerState {
     std::vector<MessengerMessage> sent;
 };
 
-MessengerState& state()
+MessengerState& messengerState()
 {
     static MessengerState messenger;
     return messenger;
@@ -33,27 +33,48 @@ bool MessengerApi::registerApp(std::string_view appId, std::string_view descript
 {
     if (appId.empty())
         return false;
-    state().appId = appId;
-    state().description = description;
+    messengerState().appId = appId;
+    messengerState().description = description;
     return true;
 }
 
-std::string MessengerApi::registeredAppId() { return state().appId; }
-std::string MessengerApi::registeredDescription() { return state().description; }
-bool MessengerApi::isMessengerInstalled() { return state().installed; }
-bool MessengerApi::isMessengerApiSupported() { return state().installed; }
-void MessengerApi::setMessengerInstalled(bool installed) { state().installed = installed; }
+std::string MessengerApi::registeredAppId()
+{
+    return messengerState().appId;
+}
+std::string MessengerApi::registeredDescription()
+{
+    return messengerState().description;
+}
+bool MessengerApi::isMessengerInstalled()
+{
+    return messengerState().installed;
+}
+bool MessengerApi::isMessengerApiSupported()
+{
+    return messengerState().installed;
+}
+void MessengerApi::setMessengerInstalled(bool installed)
+{
+    messengerState().installed = installed;
+}
 
 bool MessengerApi::sendRequest(const MessengerMessage& message)
 {
-    if (state().appId.empty() || !state().installed || !isComplete(message))
+    if (messengerState().appId.empty() || !messengerState().installed || !isComplete(message))
         return false;
-    state().sent.push_back(message);
+    messengerState().sent.push_back(message);
     return true;
 }
 
-std::vector<MessengerMessage> MessengerApi::sentMessages() { return state().sent; }
+std::vector<MessengerMessage> MessengerApi::sentMessages()
+{
+    return messengerState().sent;
+}
 
-void MessengerApi::reset() { state() = MessengerState {}; }
+void MessengerApi::reset()
+{
+    messengerState() = MessengerState {};
+}
 
 } // namespace kit::services

@@ -16,7 +16,7 @@ struct StoreState {
     std::optional<Error> failure;
 };
 
-StoreState& state()
+StoreState& storeState()
 {
     static StoreState store;
     return store;
@@ -91,8 +91,8 @@ void ProductsRequest::answer()
     auto delegate = m_delegate.lock();
     if (!delegate)
         return;
-    if (state().failure)
-        return delegate->requestDidFailWithError(*this, *state().failure);
+    if (storeState().failure)
+        return delegate->requestDidFailWithError(*this, *storeState().failure);
     ProductsResponse response;
     for (const auto& identifier : m_productIdentifiers) {
         if (auto product = productWithIdentifier(identifier))
@@ -103,13 +103,16 @@ void ProductsRequest::answer()
     delegate->productsRequestDidReceiveResponse(*this, response);
 }
 
-void ProductsRequest::setCatalogue(std::vector<StoreProduct> products) { state().catalogue = std::move(products); }
+void ProductsRequest::setCatalogue(std::vector<StoreProduct> products)
+{
+    storeState().catalogue = std::move(products);
+}
 
 std::vector<StoreProduct> ProductsRequest::catalogue()
 {
-    if (!state().catalogue)
-        state().catalogue = bundleCatalogue();
-    return *state().catalogue;
+    if (!storeState().catalogue)
+        storeState().catalogue = bundleCatalogue();
+    return *storeState().catalogue;
 }
 
 std::optional<StoreProduct> ProductsRequest::productWithIdentifier(const std::string& identifier)
@@ -121,8 +124,14 @@ std::optional<StoreProduct> ProductsRequest::productWithIdentifier(const std::st
     return std::nullopt;
 }
 
-void ProductsRequest::setFailure(std::optional<Error> failure) { state().failure = std::move(failure); }
+void ProductsRequest::setFailure(std::optional<Error> failure)
+{
+    storeState().failure = std::move(failure);
+}
 
-void ProductsRequest::reset() { state() = StoreState {}; }
+void ProductsRequest::reset()
+{
+    storeState() = StoreState {};
+}
 
 } // namespace kit::services

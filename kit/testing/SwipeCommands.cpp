@@ -7,7 +7,7 @@ namespace kit::testing {
 
 namespace {
 
-constexpr int kDragSteps = 4;
+constexpr int kSwipeSteps = 4;
 
 std::shared_ptr<ui::ScrollView> pagingScrollerInSight(UiDriver& driver)
 {
@@ -36,8 +36,8 @@ void addSwipeCommands(Console& console)
             const ui::Point start = scroller->contentOffset();
             const double page = scroller->bounds().width() * (arguments[0] == "left" ? 1 : -1);
             std::vector<ui::Point> offsets;
-            for (int step = 1; step <= kDragSteps; ++step)
-                offsets.push_back({ start.x + page * step / kDragSteps, start.y });
+            for (int step = 1; step <= kSwipeSteps; ++step)
+                offsets.push_back({ start.x + page * step / kSwipeSteps, start.y });
             return driver.drag(scroller, offsets);
         });
 }

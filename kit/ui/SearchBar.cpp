@@ -7,7 +7,7 @@ namespace kit::ui {
 
 namespace {
 
-constexpr double margin = 8;
+constexpr double fieldMargin = 8;
 constexpr double cancelWidth = 60;
 
 } // namespace
@@ -106,9 +106,9 @@ void SearchBar::layoutSubviews()
 {
     ensureParts();
     Rect b = bounds();
-    double right = m_showsCancelButton ? cancelWidth + margin : 0;
-    m_field->setFrame({ margin, (b.height() - 30) / 2, std::max(0.0, b.width() - 2 * margin - right), 30 });
-    m_cancelButton->setFrame({ b.width() - margin - cancelWidth, (b.height() - 30) / 2, cancelWidth, 30 });
+    double right = m_showsCancelButton ? cancelWidth + fieldMargin : 0;
+    m_field->setFrame({ fieldMargin, (b.height() - 30) / 2, std::max(0.0, b.width() - 2 * fieldMargin - right), 30 });
+    m_cancelButton->setFrame({ b.width() - fieldMargin - cancelWidth, (b.height() - 30) / 2, cancelWidth, 30 });
 }
 
 bool SearchBar::textFieldShouldBeginEditing(TextField&)

@@ -8,7 +8,7 @@ namespace kit::ui {
 
 namespace {
 
-constexpr double margin = 12;
+constexpr double barMargin = 12;
 constexpr double gap = 10;
 
 } // namespace
@@ -55,8 +55,8 @@ void Toolbar::layoutSubviews()
         views.push_back(item->isSpace() ? nullptr : m_itemViews.viewForItem(item));
         fixed += isFlexible ? 0 : (views.back() ? views.back()->frame().width() + gap : item->width());
     }
-    double share = flexible ? std::max(0.0, bounds().width() - 2 * margin - fixed + gap) / flexible : 0;
-    double x = margin;
+    double share = flexible ? std::max(0.0, bounds().width() - 2 * barMargin - fixed + gap) / flexible : 0;
+    double x = barMargin;
     for (size_t i = 0; i < m_items.size(); ++i) {
         if (!views[i]) {
             x += m_items[i]->systemItem() == BarButtonSystemItem::FlexibleSpace ? share : m_items[i]->width();

@@ -16,8 +16,8 @@
 namespace zelmora::testing {
 namespace {
 
-constexpr const char* kApp = "/app.php";
-constexpr const char* kSignOn = "/sign/signoninfo.php";
+constexpr const char* kBindApp = "/app.php";
+constexpr const char* kBindSignOn = "/sign/signoninfo.php";
 
 class OpenIdBindTest : public AccountScreenTest {
 protected:
@@ -57,22 +57,22 @@ protected:
 
 TEST_F(OpenIdBindTest, bindsTheAccountAsTypedThenSignsOnWithWhatTheBindingReturned)
 {
-    fake.respond("POST", kApp, R"({"retcode":1,"uid":"4242","md5pass":"d1"})");
-    fake.respond("POST", kSignOn, R"({"retcode":1,"token":"t","uid":4242,"rh":"RH","ch":"CH"})");
+    fake.respond("POST", kBindApp, R"({"retcode":1,"uid":"4242","md5pass":"d1"})");
+    fake.respond("POST", kBindSignOn, R"({"retcode":1,"token":"t","uid":4242,"rh":"RH","ch":"CH"})");
     auto screen = show();
     ASSERT_TRUE(done(driver.typeText(account(*screen), " Ann@Example.com ")));
     ASSERT_TRUE(done(driver.pressReturn())); // Next moves to the password.
     ASSERT_TRUE(done(driver.typeText(password(*screen), "Secret 1")));
     tapLink(*screen);
 
-    auto bind = fake.requestsTo(kApp).at(0).body;
+    auto bind = fake.requestsTo(kBindApp).at(0).body;
     const std::pair<const char*, std::string> fields[] = {
         { "action", "openidService" }, { "fun", "bound" }, { "openid", "o1" }, { "openplat", "sinaweibo" },
         { "serverkey", "k+1" }, { "username", " Ann@Example.com " }, { "password", ZelmoraEncrypt::sha1Hash("Secret 1") },
     };
     for (const auto& [name, value] : fields)
         EXPECT_EQ(formField(bind, name), value) << name;
-    EXPECT_EQ(fake.requestsTo(kSignOn).at(0).body,
+    EXPECT_EQ(fake.requestsTo(kBindSignOn).at(0).body,
         "uid=4242&md5pass=d1&logmod=1&channel=7&ver=4.2&clientid=11&deviceid=DEV-1&reallogin=1&userinfotypes="
             + std::string(AccountRequests::kOpenIdCodeList) + "&logtype=openid");
     auto identity = SignOnCredentials::openIdentity(2);
@@ -91,18 +91,18 @@ TEST_F(OpenIdBindTest, refusalsAndEmptyFields)
     EXPECT_EQ(notice(*screen), kit::localized("account_password_empty"));
     EXPECT_EQ(fake.requestCount(), 0u);
 
-    fake.respond("POST", kApp, R"({"retcode":-1})");
+    fake.respond("POST", kBindApp, R"({"retcode":-1})");
     letNoticeClose();
     ASSERT_TRUE(done(driver.typeText(password(*screen), "pw")));
     ASSERT_TRUE(done(driver.pressReturn())); // Go binds.
     run();
     EXPECT_EQ(notice(*screen), kit::localized("openId_bind_failed"));
-    EXPECT_TRUE(fake.requestsTo(kSignOn).empty());
+    EXPECT_TRUE(fake.requestsTo(kBindSignOn).empty());
 
-    fake.respond("POST", kApp, R"({"retcode":1})"); // No uid or digest: a sign-on with empty ones all the same.
-    fake.respond("POST", kSignOn, R"({"retcode":-1,"errmsg":"no such identity"})");
+    fake.respond("POST", kBindApp, R"({"retcode":1})"); // No uid or digest: a sign-on with empty ones all the same.
+    fake.respond("POST", kBindSignOn, R"({"retcode":-1,"errmsg":"no such identity"})");
     tapLink(*screen);
-    EXPECT_EQ(fake.requestsTo(kSignOn).at(0).body.rfind("uid=&md5pass=&logmod=1", 0), 0u);
+    EXPECT_EQ(fake.requestsTo(kBindSignOn).at(0).body.rfind("uid=&md5pass=&logmod=1", 0), 0u);
     EXPECT_EQ(notice(*screen), "no such identity");
     EXPECT_FALSE(SignOnCredentials::openIdentity(2).isComplete());
     EXPECT_TRUE(posted.empty());

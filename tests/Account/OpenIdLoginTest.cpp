@@ -16,8 +16,8 @@
 namespace zelmora::testing {
 namespace {
 
-constexpr const char* kApp = "/app.php";
-constexpr const char* kSignOn = "/sign/signoninfo.php";
+constexpr const char* kOpenIdApp = "/app.php";
+constexpr const char* kOpenIdSignOn = "/sign/signoninfo.php";
 
 class OpenIdLoginTest : public AccountScreenTest {
 protected:
@@ -118,11 +118,12 @@ TEST_F(OpenIdLoginTest, answersCountOnlyFromTheMobileWebHost)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         fake.clear();
-        fake.respond("POST", kApp, kit::testing::FakeReply::json(R"({"retcode":-2})").after(100)); // Still running.
+        fake.respond("POST", kOpenIdApp,
+            kit::testing::FakeReply::json(R"({"retcode":-2})").after(100)); // Still running.
         auto screen = show(1);
         page(*screen)->clickLink(c.address);
         run();
-        auto checks = fake.requestsTo(kApp);
+        auto checks = fake.requestsTo(kOpenIdApp);
         ASSERT_EQ(checks.size(), c.checkedOpenId ? 1u : 0u);
         if (c.checkedOpenId) {
             EXPECT_EQ(formField(checks[0].body, "openid"), *c.checkedOpenId);
@@ -145,18 +146,19 @@ TEST_F(OpenIdLoginTest, scriptedPageFlowOfAMemberSignsOnWithTheIdentity)
     page.title = "Sign in with QQ";
     page.thenLoads = answer("openid=o1&from_type=qq&make_openid=k%2B1&nickname=Ann&sex=f");
     kit::ui::WebView::setPage(mobileWeb("/interface/open_client/oauth_login.php?ofrom=qq&clientid=12&ver=4.2"), page);
-    fake.respond("POST", kApp, R"({"retcode":1,"uid":"4242","md5pass":"d+1"})");
-    fake.respond("POST", kSignOn, R"({"retcode":1,"token":"t","uid":4242,"rh":"RH","ch":"CH","userinfo":{"3":"Ann"}})");
+    fake.respond("POST", kOpenIdApp, R"({"retcode":1,"uid":"4242","md5pass":"d+1"})");
+    fake.respond("POST", kOpenIdSignOn,
+        R"({"retcode":1,"token":"t","uid":4242,"rh":"RH","ch":"CH","userinfo":{"3":"Ann"}})");
     auto screen = show(1);
     run();
 
-    auto check = fake.requestsTo(kApp).at(0);
+    auto check = fake.requestsTo(kOpenIdApp).at(0);
     EXPECT_EQ(formField(check.body, "action"), "openidService");
     EXPECT_EQ(formField(check.body, "fun"), "check");
     EXPECT_EQ(formField(check.body, "openid"), "o1");
     EXPECT_EQ(formField(check.body, "openplat"), "qq");
     EXPECT_EQ(formField(check.body, "serverkey"), "k+1");
-    EXPECT_EQ(fake.requestsTo(kSignOn).at(0).body,
+    EXPECT_EQ(fake.requestsTo(kOpenIdSignOn).at(0).body,
         "uid=4242&md5pass=d%2B1&logmod=1&channel=7&ver=4.2&clientid=11&deviceid=DEV-1&reallogin=1&userinfotypes="
             + std::string(AccountRequests::kOpenIdCodeList) + "&logtype=openid");
     auto identity = SignOnCredentials::openIdentity(1);
@@ -182,7 +184,7 @@ TEST_F(OpenIdLoginTest, checkRepliesOpenBindingOrRefuseAndReloadThePage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
         fake.clear();
-        fake.respond("POST", kApp, c.reply);
+        fake.respond("POST", kOpenIdApp, c.reply);
         auto screen = show(2);
         page(*screen)->clickLink(answer("openid=o1&from_type=sinaweibo&make_openid=k1&nickname=Ann&sex=f"));
         run();
@@ -207,22 +209,22 @@ TEST_F(OpenIdLoginTest, checkRepliesOpenBindingOrRefuseAndReloadThePage)
             EXPECT_EQ(startedAddresses(*screen).size(), 2u);
             EXPECT_EQ(startedAddresses(*screen)[1], startedAddresses(*screen)[0]);
         }
-        EXPECT_TRUE(fake.requestsTo(kSignOn).empty());
+        EXPECT_TRUE(fake.requestsTo(kOpenIdSignOn).empty());
         navigation->popToRootViewControllerAnimated(false);
     }
 }
 
 TEST_F(OpenIdLoginTest, failuresOfTheCheckAndTheSignOnKeepThePageAndStoreNothing)
 {
-    fake.respond("POST", kApp, kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
+    fake.respond("POST", kOpenIdApp, kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     auto screen = show(1);
     page(*screen)->clickLink(answer("openid=o1&from_type=qq&make_openid=k1"));
     run();
     EXPECT_NE(notice(*screen), "");
     EXPECT_EQ(startedAddresses(*screen).size(), 1u);
 
-    fake.respond("POST", kApp, R"({"retcode":1,"uid":"4242","md5pass":"d1"})");
-    fake.respond("POST", kSignOn, R"({"retcode":-1,"msg":"not this","errmsg":"identity refused"})");
+    fake.respond("POST", kOpenIdApp, R"({"retcode":1,"uid":"4242","md5pass":"d1"})");
+    fake.respond("POST", kOpenIdSignOn, R"({"retcode":-1,"msg":"not this","errmsg":"identity refused"})");
     page(*screen)->clickLink(answer("openid=o1&from_type=qq&make_openid=k1"));
     run();
     EXPECT_EQ(notice(*screen), "identity refused");
@@ -261,12 +263,12 @@ TEST_F(OpenIdLoginTest, aRedirectToTheAnswerIsCaughtWithoutAnAlert)
     kit::ui::WebPage outside;
     outside.redirectTo = answer("openid=o9&from_type=qq&make_openid=k9");
     kit::ui::WebView::setPage("http://platform.example/authorize", outside);
-    fake.respond("POST", kApp, R"({"retcode":-2,"mpass":"m9"})");
+    fake.respond("POST", kOpenIdApp, R"({"retcode":-2,"mpass":"m9"})");
     auto screen = show(1);
     page(*screen)->clickLink("http://platform.example/authorize");
     run();
     EXPECT_FALSE(shownAlert());
-    EXPECT_EQ(formField(fake.requestsTo(kApp).at(0).body, "openid"), "o9");
+    EXPECT_EQ(formField(fake.requestsTo(kOpenIdApp).at(0).body, "openid"), "o9");
 }
 
 } // namespace

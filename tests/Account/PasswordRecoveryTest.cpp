@@ -14,8 +14,8 @@
 namespace zelmora::testing {
 namespace {
 
-constexpr const char* kApp = "/app.php";
-constexpr const char* kPhoneCode = "/mobile/send_phone_code_findpass.php";
+constexpr const char* kRecoveryApp = "/app.php";
+constexpr const char* kRecoveryPhoneCode = "/mobile/send_phone_code_findpass.php";
 
 class PasswordRecoveryTest : public AccountScreenTest {
 protected:
@@ -70,7 +70,7 @@ TEST_F(PasswordRecoveryTest, mailRecoverySendsTheWholeFieldOnlyWhenAnAddressIsIn
         submitMail(*screen);
         run();
         if (c.body) {
-            EXPECT_EQ(bodiesTo(kApp), std::vector<std::string>({ c.body }));
+            EXPECT_EQ(bodiesTo(kRecoveryApp), std::vector<std::string>({ c.body }));
         } else {
             EXPECT_EQ(fake.requestCount(), 0u);
             EXPECT_EQ(notice(*screen), kit::localized("login_get_pwd_mail_err"));
@@ -93,7 +93,7 @@ TEST_F(PasswordRecoveryTest, mailRecoveryRepliesAndTheAlertThatLeadsBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
         fake.clear();
-        fake.respond("POST", kApp, kit::testing::FakeReply::json(c.reply).after(0.5));
+        fake.respond("POST", kRecoveryApp, kit::testing::FakeReply::json(c.reply).after(0.5));
         auto screen = push(GetPwdMViewController::create());
         ASSERT_TRUE(done(driver.typeText(mailField(*screen), "ann@example.com")));
         submitMail(*screen);
@@ -119,7 +119,7 @@ class MobileRecoveryTest : public PasswordRecoveryTest {
 protected:
     std::shared_ptr<GetPwdPViewController> screenWithCodeSent(const char* phone = "13800138000")
     {
-        fake.respond("POST", kPhoneCode, R"({"retcode":1})");
+        fake.respond("POST", kRecoveryPhoneCode, R"({"retcode":1})");
         auto screen = push(GetPwdPViewController::create());
         EXPECT_TRUE(done(driver.typeText(field(*screen, 0), phone)));
         EXPECT_TRUE(done(driver.tap(codeButton(*screen))));
@@ -145,7 +145,7 @@ TEST_F(MobileRecoveryTest, codeRequestChecksTheLengthOnly)
 
     navigation->popToRootViewControllerAnimated(false);
     screen = screenWithCodeSent("1380013800a"); // Eleven characters, not all digits: sent.
-    EXPECT_EQ(bodiesTo(kPhoneCode), std::vector<std::string>({ "phoneid=1380013800a" }));
+    EXPECT_EQ(bodiesTo(kRecoveryPhoneCode), std::vector<std::string>({ "phoneid=1380013800a" }));
     EXPECT_TRUE(field(*screen, 1)->isFirstResponder());
     EXPECT_EQ(notice(*screen), kit::localized("login_get_pwd_mobile_succ"));
     EXPECT_FALSE(codeButton(*screen)->isEnabled());
@@ -166,7 +166,7 @@ TEST_F(MobileRecoveryTest, codeRequestRefusals)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
         fake.clear();
-        fake.respond("POST", kPhoneCode, c.reply);
+        fake.respond("POST", kRecoveryPhoneCode, c.reply);
         auto screen = push(GetPwdPViewController::create());
         ASSERT_TRUE(done(driver.typeText(field(*screen, 0), "13800138000")));
         ASSERT_TRUE(done(driver.tap(codeButton(*screen))));
@@ -210,15 +210,16 @@ TEST_F(MobileRecoveryTest, codeCheckUsesTheNumberTheCodeWentToAndOpensTheNewPass
     ASSERT_TRUE(done(driver.typeText(field(*screen, 1), "1234")));
     screen->nextItem()->performAction();
     EXPECT_EQ(notice(*screen), kit::localized("Please enter the valid verification code"));
-    EXPECT_TRUE(bodiesTo(kApp).empty());
+    EXPECT_TRUE(bodiesTo(kRecoveryApp).empty());
 
-    fake.respond("POST", kApp, R"({"retcode":1,"uid":4242,"hash":"h+1"})");
+    fake.respond("POST", kRecoveryApp, R"({"retcode":1,"uid":4242,"hash":"h+1"})");
     field(*screen, 0)->setText("13900000000"); // Edited after the code was sent.
     field(*screen, 1)->setText("a1b2c");
     screen->nextItem()->performAction();
     run();
-    EXPECT_EQ(bodiesTo(kApp),
-        std::vector<std::string>({ "action=passwordForget&fun=dovalidate&validatetype=2&mobile=13800138000&m_code=a1b2c" }));
+    EXPECT_EQ(bodiesTo(kRecoveryApp),
+        std::vector<std::string>(
+            { "action=passwordForget&fun=dovalidate&validatetype=2&mobile=13800138000&m_code=a1b2c" }));
     auto reset = std::dynamic_pointer_cast<ReSetPwdViewController>(navigation->topViewController());
     ASSERT_TRUE(reset);
     EXPECT_TRUE(codeButton(*screen)->isEnabled());
@@ -228,7 +229,7 @@ TEST_F(MobileRecoveryTest, codeCheckUsesTheNumberTheCodeWentToAndOpensTheNewPass
     ASSERT_TRUE(done(driver.typeText(field(*reset, 1), "Abc1234")));
     ASSERT_TRUE(done(driver.pressReturn()));
     run();
-    EXPECT_EQ(bodiesTo(kApp).back(),
+    EXPECT_EQ(bodiesTo(kRecoveryApp).back(),
         "action=passwordForget&fun=newpassword&uid=4242&hash=h%2B1" // What the check returned.
         "&newPassword=Abc1234&newRePassword=Abc1234");
 }
@@ -247,7 +248,7 @@ TEST_F(MobileRecoveryTest, codeCheckRefusals)
         SCOPED_TRACE(c.reply);
         fake.clear();
         auto screen = screenWithCodeSent();
-        fake.respond("POST", kApp, c.reply);
+        fake.respond("POST", kRecoveryApp, c.reply);
         letNoticeClose();
         ASSERT_TRUE(done(driver.typeText(field(*screen, 1), "12345")));
         screen->nextItem()->performAction();
@@ -293,8 +294,9 @@ TEST_F(PasswordRecoveryTest, newPasswordChecksThenSendsBothEntriesInPlain)
             EXPECT_EQ(notice(*screen), kit::localized(c.noticeKey));
             EXPECT_EQ(fake.requestCount(), 0u);
         } else {
-            EXPECT_EQ(bodiesTo(kApp), std::vector<std::string>({ "action=passwordForget&fun=newpassword&uid=4242"
-                                                                  "&hash=h%2B1&newPassword=Abc1234&newRePassword=Abc1234" }));
+            EXPECT_EQ(bodiesTo(kRecoveryApp),
+                std::vector<std::string>({ "action=passwordForget&fun=newpassword&uid=4242"
+                                           "&hash=h%2B1&newPassword=Abc1234&newRePassword=Abc1234" }));
         }
         navigation->popToRootViewControllerAnimated(false);
     }
@@ -302,7 +304,7 @@ TEST_F(PasswordRecoveryTest, newPasswordChecksThenSendsBothEntriesInPlain)
 
 TEST_F(PasswordRecoveryTest, newPasswordRepliesAndTheWayBackToTheSignInScreen)
 {
-    fake.respond("POST", kApp, R"({"retcode":0})");
+    fake.respond("POST", kRecoveryApp, R"({"retcode":0})");
     auto middle = push(GetPwdPViewController::create());
     auto screen = push(ReSetPwdViewController::create());
     ASSERT_TRUE(done(driver.typeText(field(*screen, 0), "abc123")));
@@ -311,7 +313,7 @@ TEST_F(PasswordRecoveryTest, newPasswordRepliesAndTheWayBackToTheSignInScreen)
     run();
     EXPECT_EQ(notice(*screen), kit::localized("login_get_pwd_reset_fail"));
 
-    fake.respond("POST", kApp, R"({"retcode":1})");
+    fake.respond("POST", kRecoveryApp, R"({"retcode":1})");
     screen->navigationItem()->rightBarButtonItem()->performAction();
     run();
     auto alert = shownAlert();

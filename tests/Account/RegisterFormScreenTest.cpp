@@ -26,7 +26,7 @@
 namespace zelmora::testing {
 namespace {
 
-constexpr const char* kRegister = "/reg/register_basic.php";
+constexpr const char* kRegisterForm = "/reg/register_basic.php";
 
 class RegisterFormScreenTest : public RegisterScreenTest {
 protected:
@@ -158,7 +158,7 @@ TEST_F(RegisterFormScreenTest, anOpenIdentityHidesThePasswordAndTakesNicknameAnd
     auto nicknameFrame = nickname(*plain)->frame();
     navigation->popViewControllerAnimated(false);
     settle();
-    fake.respond("POST", kRegister, R"({"retcode":-1})");
+    fake.respond("POST", kRegisterForm, R"({"retcode":-1})");
     auto screen = open(1, { { "mpass", "MD5P1234" }, { "nickname", "Ann" }, { "sex", "f" }, { "openid", "OID" } });
     EXPECT_EQ(screen->title(), "Complete your profile");
     EXPECT_FALSE(password(*screen)); // Hidden.
@@ -179,7 +179,7 @@ TEST_F(RegisterFormScreenTest, anOpenIdentityHidesThePasswordAndTakesNicknameAnd
     steps().chooseRow(*screen, 2);
     steps().pick(*screen, 0, "165 cm");
     steps().tapDone(*screen); // Sex came with the identity; the password is its digest.
-    auto sent = fake.requestsTo(kRegister);
+    auto sent = fake.requestsTo(kRegisterForm);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(formField(sent[0].body, "sex"), "f");
     EXPECT_EQ(formField(sent[0].body, "password"), "MD5P1234");
@@ -259,14 +259,14 @@ TEST_F(RegisterFormScreenTest, theBirthdayPickerShowsAndSavesDaysOfTheDeviceZone
     settle();
     EXPECT_EQ(navigation->topViewController(), screen);
 
-    fake.respond("POST", kRegister, R"({"retcode":-1})");
+    fake.respond("POST", kRegisterForm, R"({"retcode":-1})");
     fill(*screen, "ann@example.com", "Secret12", "Ann");
     steps().chooseRow(*screen, 0);
     steps().pick(*screen, 0, "Female");
     steps().chooseRow(*screen, 2);
     steps().pick(*screen, 0, "165 cm");
     steps().tapDone(*screen);
-    auto sent = fake.requestsTo(kRegister);
+    auto sent = fake.requestsTo(kRegisterForm);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(formField(sent[0].body, "year"), "1990");
     EXPECT_EQ(formField(sent[0].body, "month"), "22"); // December, shifted by 10.
@@ -275,7 +275,7 @@ TEST_F(RegisterFormScreenTest, theBirthdayPickerShowsAndSavesDaysOfTheDeviceZone
 
 TEST_F(RegisterFormScreenTest, doneShowsTheFirstFailedCheckThenRegistersAndHandsOver)
 {
-    fake.respond("POST", kRegister, R"({"retcode":1,"uid":4242,"token":"t"})");
+    fake.respond("POST", kRegisterForm, R"({"retcode":1,"uid":4242,"token":"t"})");
     fake.respond("GET", "/uic/infoquery.php", R"({"retcode":1,"uid":4242,"userinfo":{"3":"Ann"}})");
     auto screen = open();
     fill(*screen, "ann", "Secret12", "Ann");
@@ -298,7 +298,7 @@ TEST_F(RegisterFormScreenTest, doneShowsTheFirstFailedCheckThenRegistersAndHands
     screen->navigationItem()->rightBarButtonItem()->performAction();
     screen.reset();
     settle();
-    auto sent = fake.requestsTo(kRegister);
+    auto sent = fake.requestsTo(kRegisterForm);
     ASSERT_EQ(sent.size(), 1u);
     const std::pair<const char*, const char*> fields[] = { { "email", "ann@example.com" }, { "password", "Secret12" },
         { "nickname", "Ann" }, { "sex", "f" }, { "year", "1990" }, { "month", "13" }, { "day", "1305" },
@@ -374,11 +374,11 @@ TEST_F(RegisterFormScreenTest, keyboardAndSelfIntroduction)
     EXPECT_EQ(content(*screen)->contentOffset(), kit::ui::Point(0, 420));
     note->theTextView()->insertText("I like hiking");
 
-    fake.respond("POST", kRegister, R"({"retcode":-1})");
+    fake.respond("POST", kRegisterForm, R"({"retcode":-1})");
     fill(*screen, "ann@example.com", "Secret12", "Ann");
     steps().chooseRequiredRows(*screen);
     steps().tapDone(*screen);
-    auto sent = fake.requestsTo(kRegister);
+    auto sent = fake.requestsTo(kRegisterForm);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(formField(sent[0].body, "note"), "I like hiking");
 }

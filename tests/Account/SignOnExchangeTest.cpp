@@ -19,7 +19,7 @@
 namespace zelmora::testing {
 namespace {
 
-constexpr const char* kSignOn = "/sign/signoninfo.php";
+constexpr const char* kExchangeSignOn = "/sign/signoninfo.php";
 const std::string kCommon = "&logmod=1&channel=7&ver=4.2&clientid=11&deviceid=DEV-1&reallogin=1&userinfotypes=";
 const std::string kLoginCodes = AccountRequests::kLoginCodeList;
 const std::string kOpenIdCodes = AccountRequests::kOpenIdCodeList;
@@ -72,7 +72,7 @@ TEST_F(SignOnTest, requestTextsOfEveryFormFromEveryScreen)
         run();
         ASSERT_EQ(fake.requestCount(), 1u);
         EXPECT_EQ(fake.lastRequest().method, "POST");
-        EXPECT_EQ(fake.lastRequest().url, api(kSignOn));
+        EXPECT_EQ(fake.lastRequest().url, api(kExchangeSignOn));
         EXPECT_EQ(fake.lastRequest().body, c.expected);
     }
 }
@@ -83,7 +83,7 @@ protected:
         const char* account = "ann@example.com", const char* password = "Secret 1",
         std::optional<std::string> typed = std::nullopt)
     {
-        fake.respond("POST", kSignOn, reply);
+        fake.respond("POST", kExchangeSignOn, reply);
         auto host = SignOnHost::create(screen);
         host->exchange.setLoginType(loginType);
         host->exchange.doSignin(account, password, 1, typed);
@@ -226,7 +226,7 @@ TEST_F(SignOnReplyTest, refusalShowsTheReplyTextAndChangesNothingButTheSignInScr
 
 TEST_F(SignOnReplyTest, transportFailureShowsTheErrorTextAndStoresNothing)
 {
-    fake.respond("POST", kSignOn, kit::testing::FakeReply::failure(kit::UrlErrorCode::CannotConnectToHost));
+    fake.respond("POST", kExchangeSignOn, kit::testing::FakeReply::failure(kit::UrlErrorCode::CannotConnectToHost));
     for (auto screen : { SignOnScreen::Login, SignOnScreen::OpenIdBind }) {
         auto host = SignOnHost::create(screen);
         host->exchange.doSignin("ann", "pw", 1);
@@ -243,7 +243,8 @@ TEST_F(SignOnReplyTest, transportFailureShowsTheErrorTextAndStoresNothing)
 
 TEST_F(SignOnReplyTest, aSecondSignOnWhileOneRunsSendsNothing)
 {
-    fake.respond("POST", kSignOn, kit::testing::FakeReply::json(R"({"retcode":1,"token":"t","uid":1})").after(1));
+    fake.respond("POST", kExchangeSignOn,
+        kit::testing::FakeReply::json(R"({"retcode":1,"token":"t","uid":1})").after(1));
     auto host = SignOnHost::create(SignOnScreen::Login);
     host->exchange.doSignin("ann", "pw", 1);
     host->exchange.doSignin("ann", "pw", 1);

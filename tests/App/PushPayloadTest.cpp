@@ -7,7 +7,7 @@ using namespace zelmora;
 
 namespace {
 
-kit::Value json(const char* text)
+kit::Value payloadJson(const char* text)
 {
     return *kit::parseJson(text);
 }
@@ -31,22 +31,22 @@ TEST(PushPayload, jumpOfThePushDictionary)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zm);
-        EXPECT_EQ(PushPayload::jumpOf(json(c.zm)), c.expected);
+        EXPECT_EQ(PushPayload::jumpOf(payloadJson(c.zm)), c.expected);
     }
 }
 
 TEST(PushPayload, launchBadgeAndAlert)
 {
-    EXPECT_EQ(PushPayload::launchBadge(json(R"({"aps":{"alert":"hi","badge":7}})")), 7);
-    EXPECT_EQ(PushPayload::launchBadge(json(R"({"aps":{"badge":"12"}})")), 12);
-    EXPECT_EQ(PushPayload::launchBadge(json(R"({"aps":{"badge":0}})")), 0);
-    EXPECT_EQ(PushPayload::launchBadge(json(R"({"aps":{"alert":"hi"}})")), 1); // No badge leaves 1.
-    EXPECT_EQ(PushPayload::launchBadge(json(R"({"aps":[1]})")), 1);
-    EXPECT_EQ(PushPayload::launchBadge(json(R"({})")), 1);
-    EXPECT_EQ(PushPayload::alertText(json(R"({"aps":{"alert":"New mail"}})")), "New mail");
-    EXPECT_EQ(PushPayload::alertText(json(R"({"zm":{}})")), "");
-    EXPECT_EQ(PushPayload::zmEntry(json(R"({"zm":{"go":3}})")), json(R"({"go":3})"));
-    EXPECT_TRUE(PushPayload::zmEntry(json("[]")).is_null());
+    EXPECT_EQ(PushPayload::launchBadge(payloadJson(R"({"aps":{"alert":"hi","badge":7}})")), 7);
+    EXPECT_EQ(PushPayload::launchBadge(payloadJson(R"({"aps":{"badge":"12"}})")), 12);
+    EXPECT_EQ(PushPayload::launchBadge(payloadJson(R"({"aps":{"badge":0}})")), 0);
+    EXPECT_EQ(PushPayload::launchBadge(payloadJson(R"({"aps":{"alert":"hi"}})")), 1); // No badge leaves 1.
+    EXPECT_EQ(PushPayload::launchBadge(payloadJson(R"({"aps":[1]})")), 1);
+    EXPECT_EQ(PushPayload::launchBadge(payloadJson(R"({})")), 1);
+    EXPECT_EQ(PushPayload::alertText(payloadJson(R"({"aps":{"alert":"New mail"}})")), "New mail");
+    EXPECT_EQ(PushPayload::alertText(payloadJson(R"({"zm":{}})")), "");
+    EXPECT_EQ(PushPayload::zmEntry(payloadJson(R"({"zm":{"go":3}})")), payloadJson(R"({"go":3})"));
+    EXPECT_TRUE(PushPayload::zmEntry(payloadJson("[]")).is_null());
 }
 
 TEST(PushPayload, deviceTokenTextIsThePlatformDescriptionWithoutBrackets)

@@ -15,9 +15,13 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
-class Child : public ViewController {
+class SegmentChild : public ViewController {
 public:
-    Child(std::string name, std::shared_ptr<Journal> journal) : m_journal(std::move(journal)) { setTitle(std::move(name)); }
+    SegmentChild(std::string name, std::shared_ptr<Journal> journal)
+        : m_journal(std::move(journal))
+    {
+        setTitle(std::move(name));
+    }
     void viewWillAppear(bool) override { m_journal->push_back(title() + ".willAppear"); }
     void viewDidDisappear(bool) override { m_journal->push_back(title() + ".didDisappear"); }
 
@@ -30,7 +34,7 @@ public:
     explicit Managed(std::shared_ptr<Journal> journal) : m_journal(std::move(journal)) { }
     std::vector<std::shared_ptr<ViewController>> segmentedViewControllerContent() override
     {
-        return { std::make_shared<Child>("Near", m_journal), std::make_shared<Child>("Far", m_journal) };
+        return { std::make_shared<SegmentChild>("Near", m_journal), std::make_shared<SegmentChild>("Far", m_journal) };
     }
 
 private:

@@ -20,8 +20,8 @@ using kit::testing::FakeReply;
 namespace zelmora::testing {
 namespace {
 
-constexpr const char* kListPath = "/photo/http_certget.php";
-constexpr const char* kUploadPath = "/photo/http_certupload.php";
+constexpr const char* kCertListPath = "/photo/http_certget.php";
+constexpr const char* kCertUploadPath = "/photo/http_certupload.php";
 constexpr const char* kStatePath = "/uic/infoquery.php";
 
 constexpr const char* kList = R"({"retcode":1,"info":[
@@ -31,7 +31,7 @@ constexpr const char* kList = R"({"retcode":1,"info":[
     {"id":13,"status":0,"name":"Driving licence"},
     {"id":20,"name":"Car"}]})";
 
-std::shared_ptr<kit::ui::Image> picture()
+std::shared_ptr<kit::ui::Image> certPicture()
 {
     std::vector<std::uint8_t> rgba(8 * 8 * 4, 90);
     return std::make_shared<kit::ui::Image>(8, 8, 1, rgba);
@@ -73,9 +73,9 @@ protected:
 
 TEST_F(AuthenticateTest, theListMarksEachKindAndOpensOnlyThoseWithoutProof)
 {
-    fake.respond("GET", kListPath, kList);
+    fake.respond("GET", kCertListPath, kList);
     auto list = openList();
-    EXPECT_EQ(queriesTo(kListPath), (std::vector<std::string> { "uid=4242&token=t1&lang=en" }));
+    EXPECT_EQ(queriesTo(kCertListPath), (std::vector<std::string> { "uid=4242&token=t1&lang=en" }));
     EXPECT_EQ(list->title(), text("more_my_auth"));
     EXPECT_EQ(marks(*list),
         (std::vector<std::string> { text("more_auth_sucess"), text("more_avatar_checkState"),
@@ -103,26 +103,26 @@ TEST_F(AuthenticateTest, theListMarksEachKindAndOpensOnlyThoseWithoutProof)
 
 TEST_F(AuthenticateTest, aRefusedOrFailedListShowsTheErrorViewAndKeepsTheRows)
 {
-    fake.respond("GET", kListPath, kList);
+    fake.respond("GET", kCertListPath, kList);
     auto list = openList();
     auto& table = *list->tableView();
     ASSERT_EQ(table.numberOfRowsInSection(0), 5);
     EXPECT_FALSE(showsEmptyView());
 
-    fake.respond("GET", kListPath, R"({"retcode":-4,"info":[]})");
+    fake.respond("GET", kCertListPath, R"({"retcode":-4,"info":[]})");
     list->reloadTableViewDataSource();
     run();
     EXPECT_EQ(table.numberOfRowsInSection(0), 5);
     EXPECT_TRUE(showsEmptyView());
     EXPECT_TRUE(driver.findByText(text("connect_err_list")));
 
-    fake.respond("GET", kListPath, FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
+    fake.respond("GET", kCertListPath, FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     list->reloadTableViewDataSource();
     run();
     EXPECT_TRUE(showsEmptyView());
     EXPECT_NE(shownTip(list.get()), "");
 
-    fake.respond("GET", kListPath, R"({"retcode":1,"info":[]})");
+    fake.respond("GET", kCertListPath, R"({"retcode":1,"info":[]})");
     list->reloadTableViewDataSource();
     run();
     EXPECT_EQ(table.numberOfRowsInSection(0), 0);
@@ -132,7 +132,7 @@ TEST_F(AuthenticateTest, aRefusedOrFailedListShowsTheErrorViewAndKeepsTheRows)
 TEST_F(AuthenticateTest, aSentProofIsReadBackIntoTheProfileAndTheList)
 {
     me->infoDic = { { "3", "Ann" }, { "238", { { "2", "2" } } } };
-    fake.respond("GET", kListPath, kList);
+    fake.respond("GET", kCertListPath, kList);
     auto list = openList();
     auto upload = select(*list, 2);
     ASSERT_TRUE(upload);
@@ -141,23 +141,23 @@ TEST_F(AuthenticateTest, aSentProofIsReadBackIntoTheProfileAndTheList)
     EXPECT_FALSE(ok->isEnabled());
     upload->uploadAuthenPhoto(); // Nothing picked yet.
     run();
-    EXPECT_TRUE(fake.requestsTo(kUploadPath).empty());
+    EXPECT_TRUE(fake.requestsTo(kCertUploadPath).empty());
 
     EXPECT_TRUE(driver.findByText(text("more_authproperty_hint")));
-    upload->didPickPhoto(picture());
+    upload->didPickPhoto(certPicture());
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_FALSE(driver.findByText(text("more_authproperty_hint")));
 
     // A refused upload keeps the photo, so "ok" sends it again.
-    fake.respond("POST", kUploadPath, R"({"retcode":-1})");
+    fake.respond("POST", kCertUploadPath, R"({"retcode":-1})");
     upload->uploadAuthenPhoto();
     run();
     EXPECT_EQ(shownTip(upload.get()), "认证失败");
-    fake.respond("POST", kUploadPath, R"({"retcode":1})");
+    fake.respond("POST", kCertUploadPath, R"({"retcode":1})");
     fake.respond("GET", kStatePath, R"({"retcode":1,"userinfo":{"238":{"9":"1","16":"1"}}})");
     upload->uploadAuthenPhoto();
     run();
-    auto uploads = fake.requestsTo(kUploadPath);
+    auto uploads = fake.requestsTo(kCertUploadPath);
     ASSERT_EQ(uploads.size(), 2u);
     // The same photo both times (the multipart boundary differs).
     auto part = [](const std::string& body) { return body.substr(body.find("name=\"upload_file\"")); };
@@ -196,12 +196,12 @@ TEST_F(AuthenticateTest, aStateThatCannotBeReadBackCountsAsUnderReview)
         navigation->pushViewController(upload, false);
         run();
         fake.clear();
-        fake.respond("POST", kUploadPath, R"({"retcode":1})");
+        fake.respond("POST", kCertUploadPath, R"({"retcode":1})");
         fake.respond("GET", kStatePath, c.reply);
-        upload->didPickPhoto(picture());
+        upload->didPickPhoto(certPicture());
         upload->uploadAuthenPhoto();
         run();
-        EXPECT_NE(fake.requestsTo(kUploadPath).at(0).body.find("name=\"type\"\r\n\r\n9\r\n"), std::string::npos);
+        EXPECT_NE(fake.requestsTo(kCertUploadPath).at(0).body.find("name=\"type\"\r\n\r\n9\r\n"), std::string::npos);
         EXPECT_EQ(states, std::vector<int> { 1 });
         EXPECT_EQ(me->infoDic, kit::Value::object());
         advance(2.1);

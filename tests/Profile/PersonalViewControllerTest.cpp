@@ -19,9 +19,9 @@ namespace zelmora::testing {
 namespace {
 
 constexpr const char* kInfoQueryPath = "/uic/infoquery.php";
-constexpr const char* kUploadPath = "/photo/http_upload.php";
+constexpr const char* kPersonalUploadPath = "/photo/http_upload.php";
 
-std::shared_ptr<kit::ui::Image> picture()
+std::shared_ptr<kit::ui::Image> personalPicture()
 {
     std::vector<std::uint8_t> rgba(8 * 8 * 4, 200);
     return std::make_shared<kit::ui::Image>(8, 8, 1, rgba);
@@ -93,7 +93,7 @@ protected:
             return dynamic_cast<const kit::ui::ActivityIndicatorView*>(&view) && view.superview().get() == root;
         }));
     }
-    // The picture `name` as an image view or a button shows it.
+    // The personalPicture `name` as an image view or a button shows it.
     std::shared_ptr<kit::ui::View> showing(const char* name) const
     {
         return driver.find([name](const kit::ui::View& view) {
@@ -295,7 +295,7 @@ TEST_F(PersonalViewControllerTest, theCheckStripFollowsTheAvatarAddress)
         SCOPED_TRACE(c.url);
         me->avatarURL = c.url;
         me->hasAvatar = c.hasAvatar;
-        me->avatarImage = picture(); // No download needed.
+        me->avatarImage = personalPicture(); // No download needed.
         openMePage();
         EXPECT_EQ(showsCheckStrip(), c.strip);
         for (const auto& request : fake.requests())
@@ -306,23 +306,23 @@ TEST_F(PersonalViewControllerTest, theCheckStripFollowsTheAvatarAddress)
 TEST_F(PersonalViewControllerTest, anUploadedAvatarShowsTheStripAtOnce)
 {
     me->avatarURL = "http://x/123.jpg";
-    auto old = picture();
+    auto old = personalPicture();
     me->avatarImage = old;
     auto page = openMePage();
     auto& header = *page->personalHeaderView();
     ASSERT_FALSE(showsCheckStrip());
 
-    fake.respond("POST", kUploadPath, FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
-    auto photo = picture();
+    fake.respond("POST", kPersonalUploadPath, FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
+    auto photo = personalPicture();
     page->didPickAvatar(photo);
     EXPECT_EQ(header.avatarBtn()->imageForState(kit::ui::ControlState::Normal), photo);
     run();
-    auto upload = fake.requestsTo(kUploadPath).at(0);
+    auto upload = fake.requestsTo(kPersonalUploadPath).at(0);
     EXPECT_NE(upload.body.find("name=\"type\"\r\n\r\navatar\r\n"), std::string::npos);
     EXPECT_EQ(header.avatarBtn()->imageForState(kit::ui::ControlState::Normal), old);
     EXPECT_NE(shownTip(page.get()), "");
 
-    fake.respond("POST", kUploadPath, R"({"retcode":-2})");
+    fake.respond("POST", kPersonalUploadPath, R"({"retcode":-2})");
     page->didPickAvatar(photo);
     run();
     EXPECT_EQ(shownTip(page.get()), text("photo_upload_err"));
@@ -330,7 +330,7 @@ TEST_F(PersonalViewControllerTest, anUploadedAvatarShowsTheStripAtOnce)
     EXPECT_EQ(me->avatarImage, old);
     EXPECT_FALSE(showsCheckStrip());
 
-    fake.respond("POST", kUploadPath, R"({"retcode":1})");
+    fake.respond("POST", kPersonalUploadPath, R"({"retcode":1})");
     page->didPickAvatar(photo);
     run();
     EXPECT_EQ(shownTip(page.get()), text("photo_upload_ok"));

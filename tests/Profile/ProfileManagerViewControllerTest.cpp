@@ -24,14 +24,14 @@ using kit::testing::FakeReply;
 namespace zelmora::testing {
 namespace {
 
-constexpr const char* kUploadPath = "/photo/http_upload.php";
+constexpr const char* kManagerUploadPath = "/photo/http_upload.php";
 
 const char* const kCompletenessCodes[] = { "114", "121", "122", "124", "149", "148", "123", "146", "147", "113", "181",
     "145", "185", "102", "111", "116", "117", "118", "119", "163", "156", "150", "151", "153", "179", "184", "107",
     "180", "182", "120", "187", "154", "155", "106" };
 
-// A flat picture of one grey, told apart from another by its shade.
-std::shared_ptr<kit::ui::Image> picture(std::uint8_t shade)
+// A flat shadedPicture of one grey, told apart from another by its shade.
+std::shared_ptr<kit::ui::Image> shadedPicture(std::uint8_t shade)
 {
     std::vector<std::uint8_t> rgba(8 * 8 * 4, shade);
     return std::make_shared<kit::ui::Image>(8, 8, 1, rgba);
@@ -205,27 +205,27 @@ TEST_F(ProfileManagerViewControllerTest, aNewAvatarIsUploadedAndShownAsInReview)
     me->avatarURL = "http://img/a.jpg";
     auto screen = openManager();
     EXPECT_FALSE(inReview());
-    auto old = picture(100);
+    auto old = shadedPicture(100);
     me->avatarImage = old;
 
-    fake.respond("POST", kUploadPath, FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
-    auto photo = picture(200);
+    fake.respond("POST", kManagerUploadPath, FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
+    auto photo = shadedPicture(200);
     screen->didPickAvatar(photo);
     EXPECT_EQ(avatarShade(*header()), 200);
     run();
-    auto upload = fake.requestsTo(kUploadPath).at(0);
+    auto upload = fake.requestsTo(kManagerUploadPath).at(0);
     EXPECT_NE(upload.body.find("name=\"type\"\r\n\r\navatar\r\n"), std::string::npos);
     EXPECT_EQ(avatarShade(*header()), 100);
     EXPECT_FALSE(inReview());
 
-    fake.respond("POST", kUploadPath, R"({"retcode":-2})");
+    fake.respond("POST", kManagerUploadPath, R"({"retcode":-2})");
     screen->didPickAvatar(photo);
     run();
     EXPECT_EQ(tip(*screen), text("photo_upload_err"));
     EXPECT_EQ(avatarShade(*header()), 200);
     EXPECT_EQ(me->avatarImage, old);
 
-    fake.respond("POST", kUploadPath, R"({"retcode":1})");
+    fake.respond("POST", kManagerUploadPath, R"({"retcode":1})");
     screen->didPickAvatar(photo);
     run();
     EXPECT_EQ(tip(*screen), text("photo_upload_ok"));

@@ -40,7 +40,7 @@ public:
     std::vector<std::string>* events = nullptr;
 };
 
-std::shared_ptr<kit::ui::Image> picture(int width, int height)
+std::shared_ptr<kit::ui::Image> sizedPicture(int width, int height)
 {
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < height; ++y) {
@@ -131,7 +131,7 @@ TEST_F(ZMImageProcessControllerTest, theReductionFillsAndCropsToAtMost640By960)
     for (auto c : { Case { 1000, 800, { 640, 800 } }, Case { 2000, 3000, { 640, 960 } }, Case { 800, 800, { 640, 800 } },
              Case { 600, 1200, { 600, 960 } }, Case { 640, 960, { 640, 960 } } }) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        auto image = picture(c.w, c.h);
+        auto image = sizedPicture(c.w, c.h);
         auto reduced = ZMImageProcessController::reducedImage(image);
         ASSERT_TRUE(reduced);
         EXPECT_EQ(reduced->size(), c.out);
@@ -165,7 +165,7 @@ TEST_F(ZMImageProcessControllerTest, withoutACameraTheLibraryOpensAtOnceAndAPick
     EXPECT_TRUE(picker->picker()->allowsEditing());
     EXPECT_EQ(events, (std::vector<std::string> { "bar 2" }));
 
-    picker->picker()->finishPickingImage(picture(900, 900));
+    picker->picker()->finishPickingImage(sizedPicture(900, 900));
     settle();
     auto filters = std::dynamic_pointer_cast<ImageProcessViewController>(picker->topViewController());
     ASSERT_TRUE(filters) << "the filter step is pushed inside the picker";
@@ -187,7 +187,7 @@ TEST_F(ZMImageProcessControllerTest, cancellingTheFilterStepGoesBackIntoThePicke
 {
     showRoot();
     auto component = start();
-    picker->picker()->finishPickingImage(picture(500, 500));
+    picker->picker()->finishPickingImage(sizedPicture(500, 500));
     settle();
     auto filters = std::dynamic_pointer_cast<ImageProcessViewController>(picker->topViewController());
     ASSERT_TRUE(filters);
@@ -196,7 +196,7 @@ TEST_F(ZMImageProcessControllerTest, cancellingTheFilterStepGoesBackIntoThePicke
     EXPECT_EQ(picker->viewControllers().size(), 1u);
     EXPECT_EQ(events, (std::vector<std::string> { "bar 2" }));
 
-    picker->picker()->finishPickingImage(picture(500, 500)); // A second pick is taken.
+    picker->picker()->finishPickingImage(sizedPicture(500, 500)); // A second pick is taken.
     settle();
     std::dynamic_pointer_cast<ImageProcessViewController>(picker->topViewController())->imagePickerFinish();
     settle();
@@ -261,7 +261,7 @@ TEST_F(ZMImageProcessControllerTest, withoutFiltersAPickWithoutAnImageClosesTheP
     EXPECT_TRUE(component.expired());
 
     component = start([](auto& c) { c.setIsUseFilter(false); });
-    picker->picker()->finishPickingImage(picture(300, 1000), kit::ui::Rect { 0, 0, 300, 1000 });
+    picker->picker()->finishPickingImage(sizedPicture(300, 1000), kit::ui::Rect { 0, 0, 300, 1000 });
     settle();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]->size(), (kit::ui::Size { 300, 960 }));

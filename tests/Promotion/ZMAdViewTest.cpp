@@ -14,8 +14,8 @@ namespace zelmora::testing {
 
 namespace {
 
-constexpr const char* kPull = "/mkt/appyxwz";
-constexpr const char* kClick = "/mkt/adviewclk";
+constexpr const char* kAdViewPull = "/mkt/appyxwz";
+constexpr const char* kAdViewClick = "/mkt/adviewclk";
 
 class Host : public ZMAdViewDelegate {
 public:
@@ -43,7 +43,7 @@ class ZMAdViewTest : public AdTest {
 protected:
     std::shared_ptr<ZMAdView> bannerFor(int32_t adTag, const std::string& ads)
     {
-        fake.respond("GET", kPull, ads);
+        fake.respond("GET", kAdViewPull, ads);
         registerAdScreens(ScreenRegistry::shared());
         auto made = AdBanner::make({ { 0, 0, 320, 83 }, adTag, host });
         auto banner = std::dynamic_pointer_cast<ZMAdView>(made);
@@ -147,7 +147,7 @@ TEST_F(ZMAdViewTest, tapsAreReportedAndFollowedExceptToTheHostItself)
         fake.clear();
         auto banner = bannerFor(c.adTag, reply({ textAd(5, "A", c.go) }));
         tapAd(banner, 0);
-        EXPECT_EQ(fake.requestsTo(kClick).size(), 1u);
+        EXPECT_EQ(fake.requestsTo(kAdViewClick).size(), 1u);
         EXPECT_EQ(appDelegate->jumps.size(), c.follows ? 1u : 0u);
         banner->removeFromSuperview();
     }
@@ -162,7 +162,7 @@ TEST_F(ZMAdViewTest, theCloseAreaClosesOnlyAClosableBanner)
     banner->setIsCanClosed(false);
     ASSERT_TRUE(driver.tap(closeArea));
     EXPECT_TRUE(host->events.empty());
-    EXPECT_EQ(fake.requestsTo(kClick).size(), 0u) << "the close area is no part of the ad";
+    EXPECT_EQ(fake.requestsTo(kAdViewClick).size(), 0u) << "the close area is no part of the ad";
     banner->setIsCanClosed(true);
     ASSERT_TRUE(driver.tap(closeArea));
     EXPECT_EQ(host->events, (std::vector<std::string> { "quit" }));
@@ -172,7 +172,7 @@ TEST_F(ZMAdViewTest, aNewListQuitsThenShowsAgain)
 {
     auto banner = bannerFor(0, reply({ textAd(1, "A"), textAd(2, "B") }));
     host->events.clear();
-    fake.respond("GET", kPull, reply({ textAd(3, "C") }));
+    fake.respond("GET", kAdViewPull, reply({ textAd(3, "C") }));
     advance(600);
     ASSERT_FALSE(host->events.empty());
     EXPECT_EQ(host->events.front(), "quit");
@@ -180,7 +180,7 @@ TEST_F(ZMAdViewTest, aNewListQuitsThenShowsAgain)
     EXPECT_EQ(pages(banner), (std::vector<std::string> { "C" }));
 
     host->events.clear();
-    fake.respond("GET", kPull, R"({"retcode":1,"status":"hidden"})");
+    fake.respond("GET", kAdViewPull, R"({"retcode":1,"status":"hidden"})");
     advance(600);
     EXPECT_EQ(host->events, (std::vector<std::string> { "quit", "quit" })) << "withdrawn ads take the banner away";
 }

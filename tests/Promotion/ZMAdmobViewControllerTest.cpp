@@ -14,8 +14,8 @@ namespace zelmora::testing {
 
 namespace {
 
-constexpr const char* kPull = "/mkt/appyxwz";
-constexpr const char* kClick = "/mkt/adviewclk";
+constexpr const char* kAdmobPull = "/mkt/appyxwz";
+constexpr const char* kAdmobClick = "/mkt/adviewclk";
 constexpr const char* kTextAd = R"({"retcode":1,"status":"show","showType":2,"ad_id":401,"content":"Send a gift",
     "link_color":"0000FF","actionType":"view","target":"action=iPhone_301&file=pay&service_name=vip"})";
 
@@ -41,7 +41,7 @@ protected:
     // A banner of position 4 in `mode`, placed over the host's view, after a pull answered with `reply`.
     std::shared_ptr<ZMAdmobViewController> banner(int mode, const std::string& reply)
     {
-        fake.respond("GET", kPull, reply);
+        fake.respond("GET", kAdmobPull, reply);
         auto made = std::static_pointer_cast<ZMAdmobViewController>(SingleAdBanner::make({ mode, 4, host, host, nullptr }));
         made->bannerView()->setFrame({ 0, 100, 320, 40 });
         host->view()->addSubview(made->bannerView());
@@ -71,7 +71,7 @@ protected:
 TEST_F(ZMAdmobViewControllerTest, oneAdIsPulledForThePositionAndShownAsText)
 {
     auto shown = banner(SingleAdBanner::kTextMode, kTextAd);
-    ASSERT_EQ(fake.requestsTo(kPull).size(), 1u);
+    ASSERT_EQ(fake.requestsTo(kAdmobPull).size(), 1u);
     EXPECT_EQ(fake.lastRequest().query, "location=iPhone_4&clientVer=4.2&clientID=11&channelID=1&uid=4242&product=1"
                                         "&token=t1&platform=0&screenWidth=320&screenHeight=568");
     EXPECT_EQ(host->events, (std::vector<std::string> { "finished" }));
@@ -133,12 +133,12 @@ TEST_F(ZMAdmobViewControllerTest, imageAdsShowOnceTheirImageArrivesAndCloseAtThe
 TEST_F(ZMAdmobViewControllerTest, viewAdsReportTheClickAndOpenTheirScreen)
 {
     auto shown = banner(SingleAdBanner::kTextMode, kTextAd);
-    fake.respond("GET", kPull, kit::testing::FakeReply::json(kTextAd).after(30));
+    fake.respond("GET", kAdmobPull, kit::testing::FakeReply::json(kTextAd).after(30));
     shown->startRequest();
     ASSERT_EQ(fake.pendingCount(), 1u);
     tapAt(*shown, 300); // The right edge of a text banner is part of the ad.
     EXPECT_EQ(fake.pendingCount(), 0u) << "the report stopped the pull still running";
-    auto clicks = fake.requestsTo(kClick);
+    auto clicks = fake.requestsTo(kAdmobClick);
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].query, "location=iPhone_4&uid=4242&product=1&token=t1&ad_id=401");
     EXPECT_EQ(appDelegate->jumps, (std::vector<Jump> { { 301, "pay&service_name=vip" } }));
@@ -155,7 +155,7 @@ TEST_F(ZMAdmobViewControllerTest, webAdsOpenTheMarketingPageWithoutAReport)
     auto page = std::dynamic_pointer_cast<ZMAdMobWebViewController>(navigation->topViewController());
     ASSERT_TRUE(page);
     EXPECT_FALSE(navigation->isNavigationBarHidden());
-    EXPECT_TRUE(fake.requestsTo(kClick).empty());
+    EXPECT_TRUE(fake.requestsTo(kAdmobClick).empty());
     EXPECT_TRUE(appDelegate->jumps.empty());
 }
 

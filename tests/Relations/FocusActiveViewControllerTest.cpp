@@ -45,7 +45,7 @@ std::string signIns(uint32_t first, int count, bool next)
     return page(items, next);
 }
 
-int pageAsked(const kit::testing::FakeRequest& request)
+int activePageAsked(const kit::testing::FakeRequest& request)
 {
     auto query = request.query.value_or("");
     auto at = query.find("&p=");
@@ -62,7 +62,7 @@ protected:
             auto query = request.query.value_or("");
             if (query.find("action=attentionNew") == std::string::npos)
                 return FakeReply::json(R"({"retcode":1,"countnum":0})"); // The followed list.
-            auto scripted = pages.find(pageAsked(request));
+            auto scripted = pages.find(activePageAsked(request));
             return scripted == pages.end() ? FakeReply::json(R"({"retcode":1,"next_flag":0,"dynamic":[]})")
                                            : scripted->second;
         });
@@ -153,13 +153,13 @@ TEST_F(FocusActiveViewControllerTest, aRefusedOrFailedLaterPageIsAskedForAgain)
     loadMore();
     ASSERT_EQ(listed().size(), 26u);
     loadMore();
-    EXPECT_EQ(pageAsked(feedRequests().back()), 3);
+    EXPECT_EQ(activePageAsked(feedRequests().back()), 3);
     EXPECT_EQ(listed().size(), 26u);
     EXPECT_TRUE(endsInLoadMoreRow());
 
     pages[3] = FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet);
     loadMore();
-    EXPECT_EQ(pageAsked(feedRequests().back()), 3) << "the refused page again";
+    EXPECT_EQ(activePageAsked(feedRequests().back()), 3) << "the refused page again";
     EXPECT_FALSE(shownTip(screen.get()).empty()) << "the failure is told";
     EXPECT_EQ(placeholderText(*screen), "(hidden)") << "the items stay";
     EXPECT_EQ(listed().size(), 26u);
@@ -167,7 +167,7 @@ TEST_F(FocusActiveViewControllerTest, aRefusedOrFailedLaterPageIsAskedForAgain)
     advance(3);
     pages[3] = FakeReply::json(signIns(27, 2, false));
     loadMore();
-    EXPECT_EQ(pageAsked(feedRequests().back()), 3) << "the failed page again";
+    EXPECT_EQ(activePageAsked(feedRequests().back()), 3) << "the failed page again";
     EXPECT_EQ(listed().size(), 28u);
     EXPECT_FALSE(endsInLoadMoreRow());
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 28);

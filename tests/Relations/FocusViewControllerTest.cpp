@@ -24,7 +24,7 @@ std::string followed(uint32_t uid, const char* services = "")
 }
 
 // Page `page` of `total` members numbered from 1, `perPage` a page.
-std::string pageOf(int page, int total, int perPage = 13)
+std::string focusPageOf(int page, int total, int perPage = 13)
 {
     std::string members;
     for (int uid = (page - 1) * perPage + 1; uid <= std::min(total, page * perPage); ++uid)
@@ -32,7 +32,7 @@ std::string pageOf(int page, int total, int perPage = 13)
     return kit::format(R"({"retcode":1,"countnum":%d,"user_info":[%@]})", total, members);
 }
 
-int pageAsked(const kit::testing::FakeRequest& request)
+int focusPageAsked(const kit::testing::FakeRequest& request)
 {
     auto query = request.query.value_or("");
     auto at = query.find("&p=");
@@ -44,7 +44,7 @@ protected:
     FocusViewControllerTest()
     {
         fake.respondWith([this](const kit::testing::FakeRequest& request) {
-            auto scripted = pages.find(pageAsked(request));
+            auto scripted = pages.find(focusPageAsked(request));
             return scripted == pages.end() ? FakeReply::json(R"({"retcode":1,"countnum":0})") : scripted->second;
         });
     }
@@ -80,7 +80,7 @@ protected:
     {
         std::vector<int> asked;
         for (const auto& request : fake.requestsTo(kAppPath))
-            asked.push_back(pageAsked(request));
+            asked.push_back(focusPageAsked(request));
         return asked;
     }
 
@@ -101,7 +101,7 @@ TEST_F(FocusViewControllerTest, pagesOfThirteenEndWhenAllAreListed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
         for (int page = 1; page <= 3; ++page)
-            pages[page] = FakeReply::json(pageOf(page, c.total));
+            pages[page] = FakeReply::json(focusPageOf(page, c.total));
         size_t before = fake.requestsTo(kAppPath).size();
         open();
         EXPECT_EQ(lastQuery(kAppPath),
@@ -147,7 +147,7 @@ TEST_F(FocusViewControllerTest, serviceMembersGoToTheTopAcrossPagesAndOneLoadRun
 
 TEST_F(FocusViewControllerTest, aFailedOrRefusedLaterPageStepsBackAndEndsTheHeader)
 {
-    pages[1] = FakeReply::json(pageOf(1, 40));
+    pages[1] = FakeReply::json(focusPageOf(1, 40));
     pages[2] = FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet);
     open();
     loadMore();
@@ -161,7 +161,7 @@ TEST_F(FocusViewControllerTest, aFailedOrRefusedLaterPageStepsBackAndEndsTheHead
     loadMore();
     EXPECT_EQ(shownTip(screen.get()), "") << "a refusal is silent";
 
-    pages[2] = FakeReply::json(pageOf(2, 40));
+    pages[2] = FakeReply::json(focusPageOf(2, 40));
     loadMore();
     EXPECT_EQ(pagesAsked(), (std::vector<int> { 1, 2, 2, 2 })) << "each time page 2 again";
     EXPECT_EQ(listed().size(), 26u);
@@ -169,8 +169,8 @@ TEST_F(FocusViewControllerTest, aFailedOrRefusedLaterPageStepsBackAndEndsTheHead
 
 TEST_F(FocusViewControllerTest, aRefreshStartsAgainAndAnEmptyAnswerShowsThePlaceholder)
 {
-    pages[1] = FakeReply::json(pageOf(1, 20));
-    pages[2] = FakeReply::json(pageOf(2, 20));
+    pages[1] = FakeReply::json(focusPageOf(1, 20));
+    pages[2] = FakeReply::json(focusPageOf(2, 20));
     open();
     loadMore();
     ASSERT_EQ(listed().size(), 20u);
@@ -191,7 +191,7 @@ TEST_F(FocusViewControllerTest, aRefreshStartsAgainAndAnEmptyAnswerShowsThePlace
 
 TEST_F(FocusViewControllerTest, comingBackFromAProfileDropsTheUnfollowedAndMarksTheGreeted)
 {
-    pages[1] = FakeReply::json(pageOf(1, 3));
+    pages[1] = FakeReply::json(focusPageOf(1, 3));
     open();
     screen->tableView()->layoutIfNeeded();
     screen->didSelectRowAtIndexPath(*screen->tableView(), { 0, 1 });
@@ -217,7 +217,7 @@ TEST_F(FocusViewControllerTest, comingBackFromAProfileDropsTheUnfollowedAndMarks
 
 TEST_F(FocusViewControllerTest, theMailButtonOpensTheConversationOrAsksForTheSignIn)
 {
-    pages[1] = FakeReply::json(pageOf(1, 2));
+    pages[1] = FakeReply::json(focusPageOf(1, 2));
     open();
     screen->tableView()->layoutIfNeeded();
     auto cell = std::dynamic_pointer_cast<UserInfoCell>(screen->tableView()->cellForRowAtIndexPath({ 0, 1 }));
@@ -236,7 +236,7 @@ TEST_F(FocusViewControllerTest, theMailButtonOpensTheConversationOrAsksForTheSig
 
 TEST_F(FocusViewControllerTest, laidInsideAnotherPageItPushesOnThatPagesNavigation)
 {
-    pages[1] = FakeReply::json(pageOf(1, 1));
+    pages[1] = FakeReply::json(focusPageOf(1, 1));
     auto host = kit::ui::ViewController::create();
     show(host);
     screen = FocusViewController::create();

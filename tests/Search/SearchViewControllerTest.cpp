@@ -22,8 +22,8 @@ namespace {
 using kit::testing::FakeReply;
 using kit::testing::FakeRequest;
 
-constexpr const char* kListPath = "/near/list.php";
-constexpr const char* kGroupPath = "/msg/dosend_more.php";
+constexpr const char* kNearListPath = "/near/list.php";
+constexpr const char* kSearchGroupPath = "/msg/dosend_more.php";
 
 // A list as the nearby list extends this one: it sends its page with catalog 1.
 class PagedList : public SearchViewController {
@@ -57,9 +57,9 @@ protected:
     SearchViewControllerTest()
     {
         fake.respondWith([this](const FakeRequest& request) {
-            if (request.path == kGroupPath)
+            if (request.path == kSearchGroupPath)
                 return FakeReply::json(groupReply);
-            if (request.path != kListPath)
+            if (request.path != kNearListPath)
                 return FakeReply::bytes("", "text/html", 404);
             auto scripted = pages.find(request.query.value_or(""));
             return scripted == pages.end() ? FakeReply::json(R"({"code":0,"num":0})") : scripted->second;
@@ -90,7 +90,7 @@ protected:
 
     std::string lastGroupQuery() const
     {
-        auto sent = fake.requestsTo(kGroupPath);
+        auto sent = fake.requestsTo(kSearchGroupPath);
         return sent.empty() ? "(none)" : kit::url::unescape(sent.back().query.value_or("")).value_or("?");
     }
 
@@ -167,10 +167,10 @@ TEST_F(SearchViewControllerTest, theGroupGreetingGoesToTheFirstPageAndIsRemember
     EXPECT_TRUE(ZelmoraLocalData::filterUsers({ "1001", "1002" }, "4242").empty()) << "greeted this week";
     ASSERT_TRUE(driver.pressAlertButton(text("ok")));
 
-    auto sent = fake.requestsTo(kGroupPath).size();
+    auto sent = fake.requestsTo(kSearchGroupPath).size();
     list->intimateAllClicked();
     EXPECT_EQ(alertMessage(), text("mail_more_send_none"));
-    EXPECT_EQ(fake.requestsTo(kGroupPath).size(), sent);
+    EXPECT_EQ(fake.requestsTo(kSearchGroupPath).size(), sent);
 }
 
 TEST_F(SearchViewControllerTest, theGroupGreetingGoesToFiftyAtMost)
@@ -195,7 +195,7 @@ TEST_F(SearchViewControllerTest, noGroupGreetingToTheSameSexOrFromAVisitor)
     list->intimateAllClicked();
     EXPECT_EQ(alertMessage(), "(none)");
     run();
-    EXPECT_TRUE(fake.requestsTo(kGroupPath).empty());
+    EXPECT_TRUE(fake.requestsTo(kSearchGroupPath).empty());
 }
 
 TEST_F(SearchViewControllerTest, aPurchaseAlwaysSendsTheRefusedGreetingAgain)

@@ -42,8 +42,8 @@ using kit::testing::FakeRequest;
 using ::testing::Contains;
 using ::testing::IsSupersetOf;
 
-constexpr const char* kListPath = "/geo/geoSearchPhoto.php";
-constexpr const char* kUploadPath = "/photo/http_upload.php";
+constexpr const char* kBroadcastListPath = "/geo/geoSearchPhoto.php";
+constexpr const char* kBroadcastUploadPath = "/photo/http_upload.php";
 constexpr uint32_t kMe = 4242;
 
 std::string pngBytes(int width, int height)
@@ -96,11 +96,11 @@ protected:
         device->appVer = "3.2";
         device->clientID = 11;
         fake.respondWith([this](const FakeRequest& request) {
-            if (request.path == kListPath) {
+            if (request.path == kBroadcastListPath) {
                 auto p = pageAsked(request);
                 return pages.contains(p) ? pages[p] : FakeReply::json(page(0, {}));
             }
-            if (request.path == kUploadPath)
+            if (request.path == kBroadcastUploadPath)
                 return upload;
             if (auto found = images.find(request.path); found != images.end())
                 return found->second;
@@ -141,7 +141,7 @@ protected:
     std::vector<std::string> listQueries() const
     {
         std::vector<std::string> sent;
-        for (const auto& request : fake.requestsTo(kListPath))
+        for (const auto& request : fake.requestsTo(kBroadcastListPath))
             sent.push_back(kit::url::unescape(request.query.value_or("")).value_or("?"));
         return sent;
     }
@@ -237,7 +237,7 @@ TEST_F(BroadcastViewControllerTest, aRefusedOrFailedPageStepsBackAndAnEmptyListS
     ASSERT_TRUE(driver.selectRow(screen->tableView(), { 0, 1 }));
     driver.wait(0.1);
     std::vector<std::string> pagesAsked;
-    for (const auto& request : fake.requestsTo(kListPath))
+    for (const auto& request : fake.requestsTo(kBroadcastListPath))
         pagesAsked.push_back(pageAsked(request));
     EXPECT_EQ(pagesAsked, (std::vector<std::string> { "1", "2", "2", "2" })) << "a refused or failed page steps back";
 
@@ -272,7 +272,7 @@ TEST_F(BroadcastViewControllerTest, anOwnPostHeadsTheListAtOnceWithTheTimeAndPla
     asked->finished(picked);
     driver.wait(0.5);
 
-    auto sent = fake.requestsTo(kUploadPath);
+    auto sent = fake.requestsTo(kBroadcastUploadPath);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "POST");
     EXPECT_NE(sent[0].body.find("upload_file"), std::string::npos);

@@ -12,7 +12,7 @@ namespace e2e {
 
 namespace {
 
-constexpr const char* kKeptMessage = "Write back when you are online :)";
+constexpr const char* kChatKeptMessage = "Write back when you are online :)";
 
 // Waits until the member's chat store holds a row that `matches`.
 bool storeHolds(const std::filesystem::path& documents, const std::string& columns,
@@ -46,8 +46,8 @@ TEST_F(ChatScreenTest, aTextAndAPhotoReachTheDemoMemberAndItAnswers)
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
     auto documents = root() / "Documents";
-    ASSERT_TRUE(storeHolds(documents, "content", equals(kKeptMessage))) << client->diagnostics();
-    auto partner = partnerOf(storedMessages(*chatStore(documents)), kKeptMessage);
+    ASSERT_TRUE(storeHolds(documents, "content", equals(kChatKeptMessage))) << client->diagnostics();
+    auto partner = partnerOf(storedMessages(*chatStore(documents)), kChatKeptMessage);
     ASSERT_TRUE(partner);
 
     ASSERT_TRUE(

@@ -28,7 +28,7 @@ std::optional<std::filesystem::path> ownFile(const std::string& address, const s
     return path;
 }
 
-std::string readFile(const std::filesystem::path& path)
+std::string readFeaturedFile(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
@@ -73,7 +73,7 @@ void FeaturedHandlers::watermark(Exchange& exchange)
     if (!path)
         return exchange.replyText("no such photo", 404);
     const bool png = path->extension() == ".png";
-    exchange.replyBytes(readFile(*path), png ? "image/png" : "image/jpeg");
+    exchange.replyBytes(readFeaturedFile(*path), png ? "image/png" : "image/jpeg");
 }
 
 } // namespace devservice

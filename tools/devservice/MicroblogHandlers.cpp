@@ -19,7 +19,7 @@ std::string query(std::initializer_list<std::pair<const char*, std::string>> pai
     return text;
 }
 
-std::string escapeHtml(const std::string& text)
+std::string escapeMarkup(const std::string& text)
 {
     std::string out;
     for (char c : text)
@@ -87,7 +87,7 @@ void MicroblogHandlers::authorizePage(Exchange& exchange)
         return exchange.replyHtml("<html><body><p>This authorization request is not valid.</p></body></html>", 400);
     exchange.replyHtml("<html><head><title>Allow Zelmora</title></head><body><p>Zelmora would like to post "
                        "on your microblog.</p><a href=\"/cgi-bin/authorize/allow?oauth_token="
-        + escapeHtml(token) + "\">Allow</a></body></html>");
+        + escapeMarkup(token) + "\">Allow</a></body></html>");
 }
 
 void MicroblogHandlers::allow(Exchange& exchange)
@@ -189,8 +189,8 @@ void MicroblogHandlers::oauth2AuthorizePage(Exchange& exchange)
     exchange.replyHtml("<html><head><title>Sign in</title></head><body><form method=\"post\">"
                        "<input name=\"userId\"><input name=\"passwd\" type=\"password\">"
                        "<input type=\"hidden\" name=\"client_id\" value=\""
-        + escapeHtml(exchange.value("client_id")) + "\"><input type=\"hidden\" name=\"redirect_uri\" value=\""
-        + escapeHtml(redirect) + "\"><button>Allow</button></form></body></html>");
+        + escapeMarkup(exchange.value("client_id")) + "\"><input type=\"hidden\" name=\"redirect_uri\" value=\""
+        + escapeMarkup(redirect) + "\"><button>Allow</button></form></body></html>");
 }
 
 kit::Value MicroblogHandlers::newOAuth2Token()

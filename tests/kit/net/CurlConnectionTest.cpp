@@ -22,7 +22,7 @@ using kit::testing::HttpServerReply;
 
 namespace {
 
-struct Recorder final : kit::UrlConnectionDelegate {
+struct CurlRecorder final : kit::UrlConnectionDelegate {
     void connectionDidReceiveResponse(UrlConnection&, const kit::UrlResponse& received) override
     {
         events.push_back("response");
@@ -66,9 +66,9 @@ struct CurlConnectionTest : ::testing::Test {
     }
     ~CurlConnectionTest() override { kit::CookieStore::shared().removeAll(); }
 
-    std::shared_ptr<Recorder> load(UrlRequest request)
+    std::shared_ptr<CurlRecorder> load(UrlRequest request)
     {
-        auto recorder = std::make_shared<Recorder>();
+        auto recorder = std::make_shared<CurlRecorder>();
         connections.push_back(UrlConnection::create(std::move(request), recorder));
         return recorder;
     }
@@ -76,7 +76,10 @@ struct CurlConnectionTest : ::testing::Test {
     {
         return UrlRequest(kit::Url::parse(server.url(pathAndQuery)), std::move(method), timeout);
     }
-    bool runUntilDone(const Recorder& recorder) { return loop.runUntil([&] { return recorder.done(); }, 10); }
+    bool runUntilDone(const CurlRecorder& recorder)
+    {
+        return loop.runUntil([&] { return recorder.done(); }, 10);
+    }
 
     kit::testing::PlatformReset platform;
     kit::RunLoop& loop = kit::RunLoop::main();
@@ -247,7 +250,7 @@ TEST_F(CurlConnectionTest, aRequestAfterAnotherCarriesNothingOfIt)
     put.headers.set("Cookie", "sid=old");
     put.headers.set("Content-Type", "text/plain");
     put.body = "payload";
-    std::shared_ptr<Recorder> recorder;
+    std::shared_ptr<CurlRecorder> recorder;
     for (auto next : { put, request("/item", "HEAD"), request("/item") }) {
         recorder = load(next);
         ASSERT_TRUE(runUntilDone(*recorder));

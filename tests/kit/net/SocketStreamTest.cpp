@@ -17,7 +17,7 @@ constexpr long kHandshakeTag = 1;
 constexpr long kLengthTag = 2;
 constexpr long kBodyTag = 3;
 
-struct Recorder final : kit::SocketStreamDelegate {
+struct StreamRecorder final : kit::SocketStreamDelegate {
     void socketDidConnectToHost(SocketStream&, const std::string& host, std::uint16_t port) override
     {
         events.push_back("connected " + host + ":" + std::to_string(port));
@@ -57,7 +57,7 @@ struct SocketStreamTest : ::testing::Test {
     kit::testing::PlatformReset platform;
     kit::RunLoop& loop = kit::RunLoop::main();
     kit::testing::LocalTcpServer server;
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<StreamRecorder> recorder = std::make_shared<StreamRecorder>();
     std::shared_ptr<SocketStream> stream = SocketStream::create(recorder);
 };
 

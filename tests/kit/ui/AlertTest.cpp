@@ -15,7 +15,7 @@ using namespace kit::ui;
 
 namespace {
 
-struct Journal : AlertViewDelegate, ActionSheetDelegate {
+struct AlertJournal : AlertViewDelegate, ActionSheetDelegate {
     std::vector<std::string> calls;
     void clickedButtonAtIndex(AlertView&, int index) override { calls.push_back("clicked " + std::to_string(index)); }
     void willDismissWithButtonIndex(AlertView&, int index) override { calls.push_back("will " + std::to_string(index)); }
@@ -29,7 +29,7 @@ struct Journal : AlertViewDelegate, ActionSheetDelegate {
 struct AlertTest : ::testing::Test {
     kit::testing::UiPlatformReset platform;
     std::shared_ptr<Window> window = Window::create(Screen::mainScreen().bounds());
-    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+    std::shared_ptr<AlertJournal> journal = std::make_shared<AlertJournal>();
 
     void SetUp() override { window->makeKeyAndVisible(); }
     void tapCentre(const std::shared_ptr<View>& view)

@@ -13,8 +13,8 @@ using namespace kit::ui;
 
 namespace {
 
-// Rows of alternating heights (40, 60, ...), one section per entry of `rows`.
-class Rows : public TableViewDataSource, public TableViewDelegate {
+// TableRows of alternating heights (40, 60, ...), one section per entry of `rows`.
+class TableRows : public TableViewDataSource, public TableViewDelegate {
 public:
     std::vector<int> rows { 100 };
     std::vector<std::string> titles;
@@ -62,7 +62,7 @@ public:
 
 struct TableViewTest : ::testing::Test {
     kit::testing::UiPlatformReset platform;
-    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+    std::shared_ptr<TableRows> rows = std::make_shared<TableRows>();
     std::shared_ptr<View> root = View::create({ 0, 0, 320, 480 });
     std::shared_ptr<TableView> table = TableView::create({ 0, 0, 320, 200 });
 
@@ -99,7 +99,7 @@ TEST_F(TableViewTest, onlyVisibleRowsHaveCellsAndScrolledOutCellsAreReused)
     table->setContentOffset({ 0, 100 });
     root->layoutIfNeeded();
     EXPECT_EQ(visibleRows(), (std::vector<int> { 2, 3, 4, 5 }));
-    EXPECT_EQ(rows->created, 4); // Rows 4 and 5 took the cells of rows 0 and 1.
+    EXPECT_EQ(rows->created, 4); // TableRows 4 and 5 took the cells of rows 0 and 1.
     EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 0 }), nullptr);
     auto fifth = table->cellForRowAtIndexPath({ 0, 5 });
     ASSERT_NE(fifth, nullptr);
@@ -168,7 +168,7 @@ TEST_F(TableViewTest, insertsShiftTheSelectionAndMismatchesReloadInsteadOfCrashi
 TEST_F(TableViewTest, aRotatedTableWorksAsAHorizontalStrip)
 {
     table->setTransform(AffineTransform::makeRotation(-std::numbers::pi / 2));
-    table->setFrame({ 0, 300, 320, 80 }); // Rows now run from left to right.
+    table->setFrame({ 0, 300, 320, 80 }); // TableRows now run from left to right.
     root->layoutIfNeeded();
     EXPECT_EQ(table->bounds().size, (Size { 80, 320 }));
     EXPECT_EQ(visibleRows(), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6 })); // 320 points of 40 and 60.

@@ -24,7 +24,7 @@ namespace devservice::testing {
 
 namespace {
 
-constexpr int kOtherMember = 10001; // The first generated member.
+constexpr int kFirstGeneratedMember = 10001; // The first generated member.
 
 // A member list as features write it, recording what the greeting sender reported.
 class GreetingScreen : public zelmora::ATViewController {
@@ -53,10 +53,10 @@ protected:
         auto signedOn = signOn("demo@zelmora.local", "demo1234");
         m_uid = signedOn["uid"].get<long long>();
         m_token = signedOn["token"].get<std::string>();
-        ASSERT_NE(m_uid, kOtherMember);
+        ASSERT_NE(m_uid, kFirstGeneratedMember);
     }
 
-    std::string member(int to = kOtherMember) const
+    std::string member(int to = kFirstGeneratedMember) const
     {
         return "from=" + std::to_string(m_uid) + "&to=" + std::to_string(to) + "&token=" + m_token + "&clientid=11";
     }
@@ -122,11 +122,13 @@ TEST_F(Greeting, refusals)
     };
     const std::string other = "&token=" + m_token + "&clientid=11&withtype=1&src=2&lang=en";
     const Case cases[] = {
-        { "empty own text", "/msg/dosend.php?" + member() + "&subject=sent_from_iphone&content=", GreetingHandlers::BAD_TEXT },
-        { "own text too long", "/msg/dosend.php?" + member() + "&content=" + std::string(1025, 'a'), GreetingHandlers::BAD_TEXT },
+        { "empty own text",
+            "/msg/dosend.php?" + member() + "&subject=sent_from_iphone&content=", GreetingHandlers::BAD_TEXT },
+        { "own text too long", "/msg/dosend.php?" + member() + "&content=" + std::string(1025, 'a'),
+            GreetingHandlers::BAD_TEXT },
         { "unknown member", "/msg/dosend.php?" + member(999999) + "&withtype=1", GreetingHandlers::NO_SUCH_MEMBER },
         { "greeting oneself", "/msg/send.php?" + member(int(m_uid)), GreetingHandlers::NO_SUCH_MEMBER },
-        { "another sender", "/msg/dosend.php?from=" + std::to_string(kOtherMember) + "&to=10002" + other,
+        { "another sender", "/msg/dosend.php?from=" + std::to_string(kFirstGeneratedMember) + "&to=10002" + other,
             GreetingHandlers::NO_SUCH_MEMBER },
         { "no token", "/msg/send.php?from=" + std::to_string(m_uid) + "&to=10001&clientid=11", -1025 },
     };
@@ -188,18 +190,18 @@ protected:
 // the service keeps what the member chose and typed.
 TEST_F(GreetingRoad, aStampGreetingThenAnOwnTextForFree)
 {
-    screen->beginSendFate(uint32_t(kOtherMember), 0, std::string("ProfileFate"), false, {}, 6);
+    screen->beginSendFate(uint32_t(kFirstGeneratedMember), 0, std::string("ProfileFate"), false, {}, 6);
     answerQuestion("use_stamp_send");
     expectReport(1, "success");
 
     auto& share = zelmora::ShareData::sharedInstance();
     share.setSystemSetting(false);
     share.setMatchSettingContent("Hi & welcome +1 &self_pay=1");
-    screen->beginSendFate(uint32_t(kOtherMember), 0, std::nullopt, false, {}, 6);
+    screen->beginSendFate(uint32_t(kFirstGeneratedMember), 0, std::nullopt, false, {}, 6);
     answerQuestion("free_send");
     expectReport(2, "success");
 
-    EXPECT_TRUE(share.isFateUsers(kOtherMember));
+    EXPECT_TRUE(share.isFateUsers(kFirstGeneratedMember));
     EXPECT_EQ(storedGreetings(), (std::vector<std::pair<std::string, bool>> {
                                      { GreetingHandlers::SYSTEM_TEXT, true }, { "Hi & welcome +1 &self_pay=1", false } }));
 }
