@@ -353,7 +353,7 @@ TEST_F(CurlConnectionTest, aBurstOfRequestsLeavesItsConnectionsForTheNext)
     std::vector<std::size_t> answered;
     for (std::size_t burst = 1; burst <= 2; ++burst) {
         SCOPED_TRACE(burst);
-        std::vector<std::shared_ptr<Recorder>> recorders;
+        std::vector<std::shared_ptr<CurlRecorder>> recorders;
         for (std::size_t i = 0; i < kBurst; ++i)
             recorders.push_back(load(UrlRequest(url, "GET", 10)));
         auto arrived = [&] {
