@@ -9,6 +9,10 @@
 #include <future>
 #include <limits>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 namespace kit {
 
 namespace {
@@ -47,12 +51,25 @@ private:
     bool m_answered = false;
 };
 
+// Longer than any wait the loop needs: it sleeps until a task falls due or something wakes it.
+constexpr std::chrono::steady_clock::duration kLongSleep = std::chrono::hours(1);
+
+timespec toTimespec(std::chrono::steady_clock::duration wait)
+{
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
+    auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(wait - seconds);
+    return { static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count()) };
+}
+
 } // namespace
 
 RunLoop::RunLoop()
     : m_thread(std::this_thread::get_id())
     , m_spinBudget(kSpinBeforeSleep)
+    , m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
+    if (m_wakeFd < 0)
+        log::error("run loop: no eventfd; posts from other threads wait for the next task");
 }
 
 RunLoop& RunLoop::main()
@@ -95,7 +112,12 @@ RunLoop::TaskId RunLoop::enqueue(double due, std::function<void()> task)
 void RunLoop::wake()
 {
     m_wakes.fetch_add(1, std::memory_order_release);
-    m_wake.notify_all();
+    if (!m_sleeping.load())
+        return;
+    std::uint64_t one = 1;
+    if (write(m_wakeFd, &one, sizeof one) < 0) {
+        // EAGAIN: the counter is full, so the loop is woken already.
+    }
 }
 
 void RunLoop::cancel(TaskId id)
@@ -210,13 +232,101 @@ void RunLoop::run()
         auto seen = m_wakes.load(std::memory_order_acquire);
         if (runDue() && spinForPost(seen))
             continue;
-        std::unique_lock lock(m_mutex);
-        if (m_stopped)
+        runBeforeWaiting();
+        auto plan = prepareToSleep(kLongSleep);
+        if (plan.stopped)
             return;
-        double wait = m_tasks.empty() ? 3600.0 : m_tasks.begin()->first.due - Clock::current().monotonic();
-        if (wait > 0)
-            m_wake.wait_for(lock, std::chrono::duration<double>(wait));
+        sleepFor(plan.wait);
     }
+}
+
+void RunLoop::runBeforeWaiting()
+{
+    std::vector<ObserverId> ids;
+    for (auto& [id, observer] : m_observers)
+        ids.push_back(id);
+    for (auto id : ids) {
+        auto found = m_observers.find(id); // An observer may remove another.
+        if (found == m_observers.end())
+            continue;
+        auto observer = found->second;
+        execute(observer);
+    }
+}
+
+// The loop is marked sleeping under the same lock under which it looked for tasks and a stop, so
+// that a post or stop made after the look writes to the eventfd.
+RunLoop::SleepPlan RunLoop::prepareToSleep(std::chrono::steady_clock::duration limit)
+{
+    std::lock_guard lock(m_mutex);
+    SleepPlan plan { m_stopped, limit };
+    if (!m_tasks.empty())
+        plan.wait = std::min(plan.wait, toDuration(m_tasks.begin()->first.due - Clock::current().monotonic()));
+    if (!plan.stopped && plan.wait > std::chrono::steady_clock::duration::zero())
+        m_sleeping.store(true);
+    return plan;
+}
+
+void RunLoop::sleepFor(std::chrono::steady_clock::duration wait)
+{
+    if (wait <= std::chrono::steady_clock::duration::zero())
+        return;
+    std::vector<pollfd> fds { { m_wakeFd, POLLIN, 0 } };
+    std::vector<WatchId> ids;
+    for (auto& [id, watch] : m_watches) {
+        fds.push_back({ watch.fd, POLLIN, 0 });
+        ids.push_back(id);
+    }
+    timespec timeout = toTimespec(wait);
+    int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
+    m_sleeping.store(false);
+    if (ready <= 0)
+        return; // Time is up, or a signal: either way the loop looks again.
+    std::uint64_t count = 0;
+    if (fds[0].revents != 0 && read(m_wakeFd, &count, sizeof count) < 0) {
+        // EAGAIN: another turn read it first.
+    }
+    std::vector<WatchId> readyIds;
+    for (size_t i = 1; i < fds.size(); ++i) {
+        if (fds[i].revents != 0)
+            readyIds.push_back(ids[i - 1]);
+    }
+    runReadyWatches(readyIds);
+}
+
+void RunLoop::runReadyWatches(const std::vector<WatchId>& ready)
+{
+    for (auto id : ready) {
+        auto found = m_watches.find(id); // A watch may end another.
+        if (found == m_watches.end())
+            continue;
+        auto onReadable = found->second.onReadable;
+        execute(onReadable);
+    }
+}
+
+RunLoop::WatchId RunLoop::watchReadable(int fd, std::function<void()> onReadable)
+{
+    WatchId id = m_nextHandle++;
+    m_watches.emplace(id, Watch { fd, std::move(onReadable) });
+    return id;
+}
+
+void RunLoop::unwatch(WatchId id)
+{
+    m_watches.erase(id);
+}
+
+RunLoop::ObserverId RunLoop::addBeforeWaitingObserver(std::function<void()> observer)
+{
+    ObserverId id = m_nextHandle++;
+    m_observers.emplace(id, std::move(observer));
+    return id;
+}
+
+void RunLoop::removeBeforeWaitingObserver(ObserverId id)
+{
+    m_observers.erase(id);
 }
 
 void RunLoop::stop()
@@ -250,19 +360,12 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeoutSeco
             return true;
         if (ran && spinForPost(seen))
             continue;
-        std::unique_lock lock(m_mutex);
+        runBeforeWaiting();
         auto now = steady_clock::now();
         if (now >= deadline)
             return false;
         // Wake at least every few milliseconds: `done` may watch state other threads change.
-        auto nextWake = std::min(deadline, now + std::chrono::milliseconds(5));
-        if (!m_tasks.empty()) {
-            double wait = m_tasks.begin()->first.due - Clock::current().monotonic();
-            if (wait <= 0)
-                continue;
-            nextWake = std::min(nextWake, now + toDuration(wait));
-        }
-        m_wake.wait_until(lock, nextWake);
+        sleepFor(prepareToSleep(std::min<steady_clock::duration>(deadline - now, std::chrono::milliseconds(5))).wait);
     }
 }
 
@@ -311,6 +414,8 @@ void RunLoop::reset()
         m_stopped = false;
         m_thread = std::this_thread::get_id();
     }
+    m_watches.clear();
+    m_observers.clear();
 }
 
 std::size_t RunLoop::pendingCount() const

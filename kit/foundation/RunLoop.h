@@ -6,10 +6,12 @@
 //
 // Time comes from kit::Clock. With a ManualClock installed, tests call runUntilIdle() to run what is
 // ready now and advance(seconds) to fire timers and delayed calls in time order without sleeping.
+//
+// A running loop sleeps in one place for everything it waits on: its next task, a post from
+// another thread (through an eventfd) and the file descriptors it watches (a display's connection).
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -24,6 +26,8 @@ namespace kit {
 class RunLoop {
 public:
     using TaskId = std::uint64_t;
+    using WatchId = std::uint64_t;
+    using ObserverId = std::uint64_t;
 
     static RunLoop& main();
 
@@ -52,8 +56,19 @@ public:
     // so that a worker never waits for ever on a loop that no longer turns.
     bool invokeAndWait(std::function<void()> task);
 
+    // Runs `onReadable` on the loop whenever `fd` has something to read (or hangs up) while the
+    // loop runs. The loop waits for it together with its tasks. Loop thread only.
+    WatchId watchReadable(int fd, std::function<void()> onReadable);
+    void unwatch(WatchId id);
+    // Runs `observer` each time a running loop has done what was ready and is about to wait, as
+    // the platform's loop runs its before-waiting observers (where the screen is redrawn once for
+    // all the changes of a turn). Loop thread only.
+    ObserverId addBeforeWaitingObserver(std::function<void()> observer);
+    void removeBeforeWaitingObserver(ObserverId id);
+
     bool isLoopThread() const;
-    // Makes the calling thread the loop's thread and forgets every pending task (for tests).
+    // Makes the calling thread the loop's thread and forgets every pending task, watch and
+    // observer (for tests).
     void reset();
     std::size_t pendingCount() const;
 
@@ -68,6 +83,10 @@ private:
         TaskId id;
         std::function<void()> fn;
     };
+    struct Watch {
+        int fd;
+        std::function<void()> onReadable;
+    };
 
     TaskId schedule(double due, std::function<void()> task);
     TaskId enqueue(double due, std::function<void()> task);
@@ -78,9 +97,16 @@ private:
     bool spinForPost(std::uint64_t seen);
     double nextDue() const;
     void execute(std::function<void()>& fn);
+    void runBeforeWaiting();
+    struct SleepPlan {
+        bool stopped = false;
+        std::chrono::steady_clock::duration wait {};
+    };
+    SleepPlan prepareToSleep(std::chrono::steady_clock::duration limit);
+    void sleepFor(std::chrono::steady_clock::duration wait);
+    void runReadyWatches(const std::vector<WatchId>& ready);
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::map<Key, Task> m_tasks;
     std::unordered_map<TaskId, Key> m_keys;
     std::unordered_set<TaskId> m_waits; // Tasks of invokeAndWait() not yet run; stop() drops them.
@@ -89,6 +115,13 @@ private:
     bool m_stopped = false;
     std::thread::id m_thread;
     std::chrono::steady_clock::duration m_spinBudget; // How long the loop's thread looks for a post; see spinForPost().
+    // Set under m_mutex while the loop sleeps, so that only a wake of a sleeping loop costs a write.
+    std::atomic<bool> m_sleeping { false };
+    int m_wakeFd = -1;
+    // Loop thread only.
+    std::map<WatchId, Watch> m_watches;
+    std::map<ObserverId, std::function<void()>> m_observers;
+    std::uint64_t m_nextHandle = 1;
 };
 
 } // namespace kit

@@ -10,6 +10,8 @@
 #include <thread>
 #include <utility>
 
+#include <unistd.h>
+
 using kit::RunLoop;
 using kit::Timer;
 
@@ -237,4 +239,57 @@ TEST_F(RunLoopTest, aThrowingTaskDoesNotStopTheLoop)
     loop.post([&] { fired.push_back("after"); });
     loop.runUntilIdle();
     EXPECT_EQ(fired.size(), 1u);
+}
+
+// A display's connection is waited on with the loop's tasks: what arrives on it wakes a loop that
+// sleeps with nothing due, and is handled on the loop's thread.
+TEST_F(RunLoopTest, aWatchedDescriptorWakesTheSleepingLoopOnItsThread)
+{
+    kit::Clock::installSystemClock();
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    std::thread::id handledOn;
+    int reads = 0;
+    auto watch = loop.watchReadable(pipeEnds[0], [&] {
+        char byte = 0;
+        reads += int(read(pipeEnds[0], &byte, 1));
+        handledOn = std::this_thread::get_id();
+        loop.stop();
+    });
+    std::thread server([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(write(pipeEnds[1], "x", 1), 1);
+    });
+    auto sentinel = loop.postAfter(30, [&] {
+        ADD_FAILURE() << "the loop slept through the descriptor";
+        loop.stop();
+    });
+    loop.run();
+    server.join();
+    loop.cancel(sentinel);
+    loop.unwatch(watch);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(handledOn, std::this_thread::get_id());
+}
+
+// The screen is drawn once for all the work that was ready, and again for work the drawing led to.
+TEST_F(RunLoopTest, beforeWaitingObserversRunOnceTheReadyWorkIsDone)
+{
+    kit::Clock::installSystemClock();
+    auto observer = loop.addBeforeWaitingObserver([&] {
+        fired.push_back("observe");
+        if (fired.size() == 3)
+            loop.post([&] { fired.push_back("c"); });
+        else if (fired.size() > 3)
+            loop.stop();
+    });
+    loop.post([&] { fired.push_back("a"); });
+    loop.post([&] { fired.push_back("b"); });
+    auto sentinel = loop.postAfter(30, [&] { loop.stop(); });
+    loop.run();
+    loop.cancel(sentinel);
+    loop.removeBeforeWaitingObserver(observer);
+    EXPECT_EQ(fired, (std::vector<std::string> { "a", "b", "observe", "c", "observe" }));
 }
