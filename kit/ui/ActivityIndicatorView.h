@@ -18,7 +18,7 @@ public:
     ActivityIndicatorViewStyle activityIndicatorViewStyle() const { return m_style; }
     void setActivityIndicatorViewStyle(ActivityIndicatorViewStyle style) { m_style = style; }
     const std::optional<Color>& color() const { return m_color; }
-    void setColor(Color color) { m_color = std::move(color); }
+    void setColor(Color color) { changeShown(m_color, std::move(color)); }
     bool hidesWhenStopped() const { return m_hidesWhenStopped; }
     void setHidesWhenStopped(bool hides);
     void startAnimating();

@@ -70,6 +70,7 @@ void Control::setEnabled(bool enabled)
     m_enabled = enabled;
     if (!enabled)
         m_highlighted = false;
+    screenChanged(); // Controls show their state, some in draw() alone.
     stateDidChange();
 }
 
@@ -78,6 +79,7 @@ void Control::setSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
+    screenChanged();
     stateDidChange();
 }
 
@@ -86,6 +88,7 @@ void Control::setHighlighted(bool highlighted)
     if (m_highlighted == highlighted)
         return;
     m_highlighted = highlighted;
+    screenChanged();
     stateDidChange();
 }
 

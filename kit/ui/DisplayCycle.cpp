@@ -15,6 +15,7 @@ DisplayCycle& DisplayCycle::shared()
 
 void DisplayCycle::schedule(const std::shared_ptr<View>& view)
 {
+    screenChanged(); // Layout and drawing asked for: what they change shows.
     bool first = m_pending.empty();
     m_pending.push_back(view);
     if (first)
@@ -42,6 +43,7 @@ void DisplayCycle::runPass()
 void DisplayCycle::reset()
 {
     m_pending.clear();
+    m_screenChanged = true;
 }
 
 } // namespace kit::ui

@@ -23,9 +23,9 @@ public:
     const std::shared_ptr<Image>& image() const { return m_image; }
     void setImage(std::shared_ptr<Image> image);
     const std::shared_ptr<Image>& highlightedImage() const { return m_highlightedImage; }
-    void setHighlightedImage(std::shared_ptr<Image> image) { m_highlightedImage = std::move(image); }
+    void setHighlightedImage(std::shared_ptr<Image> image) { changeShown(m_highlightedImage, std::move(image)); }
     bool isHighlighted() const { return m_highlighted; }
-    void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
+    void setHighlighted(bool highlighted) { changeShown(m_highlighted, highlighted); }
     // The image shown now.
     std::shared_ptr<Image> displayedImage() const;
 

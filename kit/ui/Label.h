@@ -22,32 +22,32 @@ public:
     const Font& font() const { return m_font; }
     void setFont(Font font);
     const Color& textColor() const { return m_textColor; }
-    void setTextColor(Color color) { m_textColor = std::move(color); }
+    void setTextColor(Color color) { changeDrawn(m_textColor, std::move(color)); }
     const Color& highlightedTextColor() const { return m_highlightedTextColor; }
-    void setHighlightedTextColor(Color color) { m_highlightedTextColor = std::move(color); }
+    void setHighlightedTextColor(Color color) { changeDrawn(m_highlightedTextColor, std::move(color)); }
     TextAlignment textAlignment() const { return m_textAlignment; }
-    void setTextAlignment(TextAlignment alignment) { m_textAlignment = alignment; }
+    void setTextAlignment(TextAlignment alignment) { changeDrawn(m_textAlignment, alignment); }
     // 0 means as many lines as the text needs.
     int numberOfLines() const { return m_numberOfLines; }
     void setNumberOfLines(int lines);
     LineBreakMode lineBreakMode() const { return m_lineBreakMode; }
-    void setLineBreakMode(LineBreakMode mode) { m_lineBreakMode = mode; }
+    void setLineBreakMode(LineBreakMode mode) { changeDrawn(m_lineBreakMode, mode); }
     bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSizeToFitWidth; }
-    void setAdjustsFontSizeToFitWidth(bool adjusts) { m_adjustsFontSizeToFitWidth = adjusts; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts) { changeDrawn(m_adjustsFontSizeToFitWidth, adjusts); }
     double minimumFontSize() const { return m_minimumFontSize; }
-    void setMinimumFontSize(double size) { m_minimumFontSize = size; }
+    void setMinimumFontSize(double size) { changeDrawn(m_minimumFontSize, size); }
     double minimumScaleFactor() const { return m_minimumScaleFactor; }
-    void setMinimumScaleFactor(double factor) { m_minimumScaleFactor = factor; }
+    void setMinimumScaleFactor(double factor) { changeDrawn(m_minimumScaleFactor, factor); }
     BaselineAdjustment baselineAdjustment() const { return m_baselineAdjustment; }
-    void setBaselineAdjustment(BaselineAdjustment adjustment) { m_baselineAdjustment = adjustment; }
+    void setBaselineAdjustment(BaselineAdjustment adjustment) { changeDrawn(m_baselineAdjustment, adjustment); }
     const Color& shadowColor() const { return m_shadowColor; }
-    void setShadowColor(Color color) { m_shadowColor = std::move(color); }
+    void setShadowColor(Color color) { changeDrawn(m_shadowColor, std::move(color)); }
     Size shadowOffset() const { return m_shadowOffset; }
-    void setShadowOffset(Size offset) { m_shadowOffset = offset; }
+    void setShadowOffset(Size offset) { changeDrawn(m_shadowOffset, offset); }
     bool isHighlighted() const { return m_highlighted; }
-    void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
+    void setHighlighted(bool highlighted) { changeDrawn(m_highlighted, highlighted); }
     bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool enabled) { m_enabled = enabled; }
+    void setEnabled(bool enabled) { changeDrawn(m_enabled, enabled); }
 
     // The font the text is drawn in: smaller than font() when it shrinks to fit one line.
     Font fontForDrawing() const;

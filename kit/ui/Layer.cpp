@@ -2,6 +2,7 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Animation.h"
+#include "kit/ui/DisplayCycle.h"
 #include "kit/ui/View.h"
 
 #include <algorithm>
@@ -9,9 +10,40 @@
 
 namespace kit::ui {
 
+namespace {
+
+// The corner, border and contents of a layer show in pictures of the screen.
+template<typename T>
+void changeShown(T& field, T value)
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    DisplayCycle::shared().screenChanged();
+}
+
+} // namespace
+
 std::shared_ptr<Layer> Layer::create()
 {
     return std::make_shared<Layer>();
+}
+
+void Layer::setCornerRadius(double radius)
+{
+    changeShown(m_cornerRadius, radius);
+}
+void Layer::setBorderWidth(double width)
+{
+    changeShown(m_borderWidth, width);
+}
+void Layer::setBorderColor(Color color)
+{
+    changeShown(m_borderColor, std::move(color));
+}
+void Layer::setContents(std::shared_ptr<Image> image)
+{
+    changeShown(m_contents, std::move(image));
 }
 
 Rect Layer::frame() const

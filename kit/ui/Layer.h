@@ -49,11 +49,11 @@ public:
     void setMasksToBounds(bool masks);
 
     double cornerRadius() const { return m_cornerRadius; }
-    void setCornerRadius(double radius) { m_cornerRadius = radius; }
+    void setCornerRadius(double radius);
     double borderWidth() const { return m_borderWidth; }
-    void setBorderWidth(double width) { m_borderWidth = width; }
+    void setBorderWidth(double width);
     const Color& borderColor() const { return m_borderColor; }
-    void setBorderColor(Color color) { m_borderColor = std::move(color); }
+    void setBorderColor(Color color);
     const Color& shadowColor() const { return m_shadowColor; }
     void setShadowColor(Color color) { m_shadowColor = std::move(color); }
     Size shadowOffset() const { return m_shadowOffset; }
@@ -65,7 +65,7 @@ public:
     const std::optional<ShadowPath>& shadowPath() const { return m_shadowPath; }
     void setShadowPath(std::optional<ShadowPath> path) { m_shadowPath = std::move(path); }
     const std::shared_ptr<Image>& contents() const { return m_contents; }
-    void setContents(std::shared_ptr<Image> image) { m_contents = std::move(image); }
+    void setContents(std::shared_ptr<Image> image);
     double contentsScale() const { return m_contentsScale; }
     void setContentsScale(double scale) { m_contentsScale = scale; }
 

@@ -26,9 +26,12 @@ public:
     // The page the dots show (behind currentPage while the display is deferred).
     int displayedPage() const { return m_displayedPage; }
     const std::optional<Color>& pageIndicatorTintColor() const { return m_pageIndicatorTintColor; }
-    void setPageIndicatorTintColor(Color color) { m_pageIndicatorTintColor = std::move(color); }
+    void setPageIndicatorTintColor(Color color) { changeShown(m_pageIndicatorTintColor, std::move(color)); }
     const std::optional<Color>& currentPageIndicatorTintColor() const { return m_currentPageIndicatorTintColor; }
-    void setCurrentPageIndicatorTintColor(Color color) { m_currentPageIndicatorTintColor = std::move(color); }
+    void setCurrentPageIndicatorTintColor(Color color)
+    {
+        changeShown(m_currentPageIndicatorTintColor, std::move(color));
+    }
     static Size sizeForNumberOfPages(int pages);
 
     std::vector<std::string> debugAttributes() const override;

@@ -21,13 +21,13 @@ public:
     double progress() const { return m_progress; }
     void setProgress(double progress, bool animated = false);
     const std::optional<Color>& progressTintColor() const { return m_progressTintColor; }
-    void setProgressTintColor(Color color) { m_progressTintColor = std::move(color); }
+    void setProgressTintColor(Color color) { changeShown(m_progressTintColor, std::move(color)); }
     const std::optional<Color>& trackTintColor() const { return m_trackTintColor; }
-    void setTrackTintColor(Color color) { m_trackTintColor = std::move(color); }
+    void setTrackTintColor(Color color) { changeShown(m_trackTintColor, std::move(color)); }
     const std::shared_ptr<Image>& progressImage() const { return m_progressImage; }
-    void setProgressImage(std::shared_ptr<Image> image) { m_progressImage = std::move(image); }
+    void setProgressImage(std::shared_ptr<Image> image) { changeShown(m_progressImage, std::move(image)); }
     const std::shared_ptr<Image>& trackImage() const { return m_trackImage; }
-    void setTrackImage(std::shared_ptr<Image> image) { m_trackImage = std::move(image); }
+    void setTrackImage(std::shared_ptr<Image> image) { changeShown(m_trackImage, std::move(image)); }
 
     std::vector<std::string> debugAttributes() const override;
 

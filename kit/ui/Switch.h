@@ -16,9 +16,9 @@ public:
     bool isOn() const { return m_on; }
     void setOn(bool on, bool animated = false);
     const std::optional<Color>& onTintColor() const { return m_onTintColor; }
-    void setOnTintColor(Color color) { m_onTintColor = std::move(color); }
+    void setOnTintColor(Color color) { changeShown(m_onTintColor, std::move(color)); }
     const std::optional<Color>& thumbTintColor() const { return m_thumbTintColor; }
-    void setThumbTintColor(Color color) { m_thumbTintColor = std::move(color); }
+    void setThumbTintColor(Color color) { changeShown(m_thumbTintColor, std::move(color)); }
 
     std::vector<std::string> debugAttributes() const override;
 

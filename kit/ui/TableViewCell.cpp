@@ -150,6 +150,7 @@ void TableViewCell::setHighlighted(bool highlighted, bool)
 
 void TableViewCell::showSelection()
 {
+    screenChanged(); // Subclasses draw the selection of their own too.
     bool shown = (m_selected || m_highlighted) && m_selectionStyle != TableViewCellSelectionStyle::None;
     if (m_selectedBackgroundView)
         m_selectedBackgroundView->setHidden(!shown);

@@ -35,13 +35,13 @@ public:
     const Font& font() const { return m_font; }
     void setFont(Font font);
     const Color& textColor() const { return m_textColor; }
-    void setTextColor(Color color) { m_textColor = std::move(color); }
+    void setTextColor(Color color) { changeDrawn(m_textColor, std::move(color)); }
     TextAlignment textAlignment() const { return m_textAlignment; }
-    void setTextAlignment(TextAlignment alignment) { m_textAlignment = alignment; }
+    void setTextAlignment(TextAlignment alignment) { changeDrawn(m_textAlignment, alignment); }
     TextBorderStyle borderStyle() const { return m_borderStyle; }
-    void setBorderStyle(TextBorderStyle style) { m_borderStyle = style; }
+    void setBorderStyle(TextBorderStyle style) { changeDrawn(m_borderStyle, style); }
     const std::shared_ptr<Image>& background() const { return m_background; }
-    void setBackground(std::shared_ptr<Image> image) { m_background = std::move(image); }
+    void setBackground(std::shared_ptr<Image> image) { changeDrawn(m_background, std::move(image)); }
     TextFieldViewMode clearButtonMode() const { return m_clearButtonMode; }
     void setClearButtonMode(TextFieldViewMode mode) { m_clearButtonMode = mode; }
     const std::shared_ptr<View>& leftView() const { return m_leftView; }
@@ -55,9 +55,9 @@ public:
     bool clearsOnBeginEditing() const { return m_clearsOnBeginEditing; }
     void setClearsOnBeginEditing(bool clears) { m_clearsOnBeginEditing = clears; }
     bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSizeToFitWidth; }
-    void setAdjustsFontSizeToFitWidth(bool adjusts) { m_adjustsFontSizeToFitWidth = adjusts; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts) { changeDrawn(m_adjustsFontSizeToFitWidth, adjusts); }
     double minimumFontSize() const { return m_minimumFontSize; }
-    void setMinimumFontSize(double size) { m_minimumFontSize = size; }
+    void setMinimumFontSize(double size) { changeDrawn(m_minimumFontSize, size); }
     std::shared_ptr<TextFieldDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { m_delegate = std::move(delegate); }
     bool isEditing() const { return m_editing; }

@@ -29,9 +29,9 @@ public:
     const Font& font() const { return m_font; }
     void setFont(Font font);
     const Color& textColor() const { return m_textColor; }
-    void setTextColor(Color color) { m_textColor = std::move(color); }
+    void setTextColor(Color color) { changeDrawn(m_textColor, std::move(color)); }
     TextAlignment textAlignment() const { return m_textAlignment; }
-    void setTextAlignment(TextAlignment alignment) { m_textAlignment = alignment; }
+    void setTextAlignment(TextAlignment alignment) { changeDrawn(m_textAlignment, alignment); }
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable);
     bool isSelectable() const { return m_selectable; }

@@ -33,9 +33,14 @@ Rect View::frame() const
     return transformed.offsetBy(m_center.x, m_center.y);
 }
 
+void View::screenChanged()
+{
+    DisplayCycle::shared().screenChanged();
+}
+
 void View::setFrame(Rect frame)
 {
-    m_center = frame.center();
+    changeShown(m_center, frame.center());
     Size size = frame.size;
     if (!m_transform.isIdentity()) {
         // Solve for the bounds whose transformed box is the frame; a transform that is no quarter
@@ -155,6 +160,7 @@ void View::attachSubview(std::shared_ptr<View> view, size_t index)
     view->setNeedsLayout();
     m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(index), std::move(view));
     setNeedsLayout();
+    screenChanged(); // Also while this view lays itself out, when it asks for no second pass.
 }
 
 void View::detachFromSuperview()
@@ -211,6 +217,7 @@ void View::removeFromSuperview()
     willMoveToSuperview(nullptr);
     detachFromSuperview();
     parent->setNeedsLayout();
+    screenChanged();
     didMoveToSuperview();
     if (oldWindow)
         notifyWindowChange(nullptr, false);
@@ -232,6 +239,7 @@ void View::bringSubviewToFront(const std::shared_ptr<View>& view)
     if (found == m_subviews.end())
         return;
     std::rotate(found, found + 1, m_subviews.end());
+    screenChanged();
 }
 
 void View::sendSubviewToBack(const std::shared_ptr<View>& view)
@@ -240,6 +248,7 @@ void View::sendSubviewToBack(const std::shared_ptr<View>& view)
     if (found == m_subviews.end())
         return;
     std::rotate(m_subviews.begin(), found, found + 1);
+    screenChanged();
 }
 
 bool View::isDescendantOfView(const View* view) const

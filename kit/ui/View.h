@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kit::ui {
@@ -81,9 +82,9 @@ public:
     Rect bounds() const { return m_bounds; }
     virtual void setBounds(Rect bounds);
     Point center() const { return m_center; }
-    void setCenter(Point center) { m_center = center; }
+    void setCenter(Point center) { changeShown(m_center, center); }
     AffineTransform transform() const { return m_transform; }
-    void setTransform(AffineTransform transform) { m_transform = transform; }
+    void setTransform(AffineTransform transform) { changeShown(m_transform, transform); }
 
     // The tree.
     std::shared_ptr<View> superview() const { return m_superview.lock(); }
@@ -104,13 +105,13 @@ public:
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
     bool isHidden() const { return m_hidden; }
-    void setHidden(bool hidden) { m_hidden = hidden; }
+    void setHidden(bool hidden) { changeShown(m_hidden, hidden); }
     double alpha() const { return m_alpha; }
-    void setAlpha(double alpha) { m_alpha = alpha; }
+    void setAlpha(double alpha) { changeShown(m_alpha, alpha); }
     const Color& backgroundColor() const { return m_backgroundColor; }
-    virtual void setBackgroundColor(Color color) { m_backgroundColor = std::move(color); }
+    virtual void setBackgroundColor(Color color) { changeShown(m_backgroundColor, std::move(color)); }
     bool clipsToBounds() const { return m_clipsToBounds; }
-    void setClipsToBounds(bool clips) { m_clipsToBounds = clips; }
+    void setClipsToBounds(bool clips) { changeShown(m_clipsToBounds, clips); }
     bool isOpaque() const { return m_opaque; }
     void setOpaque(bool opaque) { m_opaque = opaque; }
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
@@ -124,7 +125,7 @@ public:
     bool autoresizesSubviews() const { return m_autoresizesSubviews; }
     void setAutoresizesSubviews(bool autoresizes) { m_autoresizesSubviews = autoresizes; }
     ContentMode contentMode() const { return m_contentMode; }
-    void setContentMode(ContentMode mode) { m_contentMode = mode; }
+    void setContentMode(ContentMode mode) { changeShown(m_contentMode, mode); }
     // The layer that carries corner radius, border, shadow, contents and animations.
     Layer& layer() const;
 
@@ -207,6 +208,26 @@ public:
 
 protected:
     static constexpr size_t onTop = static_cast<size_t>(-1);
+    // Tells the display cycle that the screen shows something new.
+    static void screenChanged();
+    // Sets a field whose value the screen shows, marking the screen when it changes.
+    template<typename T, typename U>
+    static void changeShown(T& field, U&& value)
+    {
+        if (field == value)
+            return;
+        field = std::forward<U>(value);
+        screenChanged();
+    }
+    // The same for a field that draw() reads: the view draws again.
+    template<typename T, typename U>
+    void changeDrawn(T& field, U&& value)
+    {
+        if (field == value)
+            return;
+        field = std::forward<U>(value);
+        setNeedsDisplay();
+    }
     // For views a view keeps a link to besides owning them as subviews (a background, a header):
     // takes the old one out of the tree and puts `view` (which may be null) in at `index`.
     void replaceHeldSubview(std::shared_ptr<View>& held, std::shared_ptr<View> view, size_t index = onTop);

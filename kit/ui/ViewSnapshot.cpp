@@ -108,8 +108,13 @@ Rect placed(ContentMode mode, Size image, Rect box)
 
 std::shared_ptr<Image> ViewSnapshot::ofScreen()
 {
+    return ofScreen(Screen::mainScreen().scale());
+}
+
+std::shared_ptr<Image> ViewSnapshot::ofScreen(double scale)
+{
     auto& screen = Screen::mainScreen();
-    ImageContext context(screen.bounds().size, true, screen.scale());
+    ImageContext context(screen.bounds().size, true, scale);
     context.setFillColor(Color::black());
     context.fillRect(screen.bounds());
     for (const auto& window : Application::sharedApplication().windows()) {

@@ -20,6 +20,8 @@ class ViewSnapshot {
 public:
     // The whole screen: every window shown, lowest level first, at the screen's scale.
     static std::shared_ptr<Image> ofScreen();
+    // The same at another scale (a display smaller than the device's screen).
+    static std::shared_ptr<Image> ofScreen(double scale);
     // `view` and what it holds, in its bounds' size.
     static std::shared_ptr<Image> ofView(View& view, double scale);
 

@@ -186,6 +186,7 @@ void WebView::commit(WebPage page)
     }
     m_request = load.request;
     m_page = std::move(page);
+    screenChanged(); // The picture shows the page's title and address.
     auto keepAlive = sharedSelf<WebView>();
     if (auto delegate = m_delegate.lock())
         delegate->webViewDidFinishLoad(*this);
