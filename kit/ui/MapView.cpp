@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace kit::ui {
 
@@ -34,15 +35,51 @@ void MapView::setCenterCoordinate(MapCoordinate center, bool animated)
 
 void MapView::panBy(Point delta)
 {
-    if (!m_scrollEnabled)
+    if (!m_scrollEnabled || bounds().width() <= 0 || bounds().height() <= 0)
         return;
+    changeRegion(regionPannedBy(delta), false);
+}
+
+MapRegion MapView::regionPannedBy(Point delta) const
+{
     Size size = bounds().size;
-    if (size.width <= 0 || size.height <= 0)
-        return;
     MapRegion region = m_region;
     region.center.longitude -= delta.x / size.width * region.span.longitudeDelta;
     region.center.latitude += delta.y / size.height * region.span.latitudeDelta;
-    changeRegion(region, false);
+    return region;
+}
+
+void MapView::touchesMoved(const TouchSet& touches, const Event*)
+{
+    if (touches.empty() || !m_scrollEnabled || bounds().width() <= 0 || bounds().height() <= 0)
+        return;
+    Point now = touches.front()->locationInView(this);
+    Point before = touches.front()->previousLocationInView(this);
+    if (!std::exchange(m_touchPanning, true)) {
+        if (auto delegate = m_delegate.lock())
+            delegate->regionWillChange(*this, false);
+    }
+    m_region = regionPannedBy({ now.x - before.x, now.y - before.y });
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+void MapView::touchesEnded(const TouchSet&, const Event*)
+{
+    finishTouchPan();
+}
+
+void MapView::touchesCancelled(const TouchSet&, const Event*)
+{
+    finishTouchPan();
+}
+
+void MapView::finishTouchPan()
+{
+    if (!std::exchange(m_touchPanning, false))
+        return;
+    if (auto delegate = m_delegate.lock())
+        delegate->regionDidChange(*this, false);
 }
 
 void MapView::changeRegion(MapRegion region, bool animated)

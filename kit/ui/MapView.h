@@ -33,7 +33,7 @@ public:
     void setDelegate(std::weak_ptr<MapViewDelegate> delegate) { m_delegate = std::move(delegate); }
 
     MapType mapType() const { return m_mapType; }
-    void setMapType(MapType type) { m_mapType = type; }
+    void setMapType(MapType type) { changeDrawn(m_mapType, type); }
     bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
     bool isZoomEnabled() const { return m_zoomEnabled; }
@@ -75,6 +75,11 @@ public:
     void layoutSubviews() override;
     void draw(DrawingContext& context) override;
     std::vector<std::string> debugAttributes() const override;
+    // A finger drags the map; the delegate hears that the region will change at the first move
+    // and that it did when the finger lifts, as on the platform.
+    void touchesMoved(const TouchSet& touches, const Event* event) override;
+    void touchesEnded(const TouchSet& touches, const Event* event) override;
+    void touchesCancelled(const TouchSet& touches, const Event* event) override;
 
 private:
     struct Placed {
@@ -83,6 +88,8 @@ private:
     };
 
     void changeRegion(MapRegion region, bool animated);
+    MapRegion regionPannedBy(Point delta) const;
+    void finishTouchPan();
     std::shared_ptr<MapAnnotationView> makeView(const std::shared_ptr<MapAnnotation>& annotation);
     void place(MapAnnotationView& view) const;
     void updateUserLocationShown();
@@ -95,6 +102,7 @@ private:
     MapRegion m_region { {}, { 180, 360 } };
     bool m_showsUserLocation = false;
     bool m_userLocationKnown = false;
+    bool m_touchPanning = false;
     std::shared_ptr<MapAnnotation> m_userLocation;
     std::vector<Placed> m_placed;
     std::map<std::string, std::vector<std::shared_ptr<MapAnnotationView>>> m_reusePool;

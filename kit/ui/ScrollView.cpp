@@ -1,6 +1,8 @@
 #include "kit/ui/ScrollView.h"
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/PanGestureRecognizer.h"
+#include "kit/ui/PinchGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +10,69 @@
 namespace kit::ui {
 
 namespace {
+
+// One step of a glide, as often as the screen shows frames.
+constexpr double kGlideFrame = 1.0 / 60;
+// Slower releases leave the content where it is.
+constexpr double kFlickSpeed = 50;
+
+// Begins only along an axis the scroll view can move, so that a sideways swipe on a row of a
+// list goes to the row and a vertical drag in a pager to the list inside it.
+class ScrollViewPan final : public PanGestureRecognizer {
+public:
+    explicit ScrollViewPan(std::weak_ptr<ScrollView> scrollView)
+        : m_scrollView(std::move(scrollView))
+    {
+    }
+
+private:
+    bool canBeginWithTranslation(Point translation) const override
+    {
+        auto scrollView = m_scrollView.lock();
+        if (!scrollView || !scrollView->isScrollEnabled())
+            return false;
+        bool vertical = std::abs(translation.y) >= std::abs(translation.x);
+        return vertical ? scrollView->canScrollVertically() : scrollView->canScrollHorizontally();
+    }
+
+    std::weak_ptr<ScrollView> m_scrollView;
+};
+
+// Takes two fingers only where there is something to zoom, so that a pinch recogniser of a view
+// around the scroll view keeps them otherwise.
+class ScrollViewPinch final : public PinchGestureRecognizer {
+public:
+    explicit ScrollViewPinch(std::weak_ptr<ScrollView> scrollView)
+        : m_scrollView(std::move(scrollView))
+    {
+    }
+
+private:
+    void touchesBegan(const TouchSet& touches, const Event& event) override
+    {
+        auto scrollView = m_scrollView.lock();
+        if (!scrollView || !scrollView->canZoom())
+            return fail();
+        PinchGestureRecognizer::touchesBegan(touches, event);
+    }
+
+    std::weak_ptr<ScrollView> m_scrollView;
+};
+
+// How far content dragged `overshoot` points past its edge follows the finger: less and less,
+// never more than the view's length.
+double rubberBand(double overshoot, double length)
+{
+    if (length <= 0)
+        return 0;
+    return (1 - 1 / (overshoot * 0.55 / length + 1)) * length;
+}
+
+double easeOut(double progress)
+{
+    double rest = 1 - std::clamp(progress, 0.0, 1.0);
+    return 1 - rest * rest * rest;
+}
 
 std::string describePoint(Point p)
 {
@@ -145,6 +210,7 @@ void ScrollView::endDragging(std::optional<Point> decelerateTo)
     if (!m_dragging)
         return;
     auto keepAlive = sharedSelf<ScrollView>();
+    bool finger = std::exchange(m_fingerDragging, false);
     m_tracking = false;
     m_dragging = false;
     Point target = decelerateTo.value_or(contentOffset());
@@ -160,6 +226,8 @@ void ScrollView::endDragging(std::optional<Point> decelerateTo)
     if (auto delegate = m_delegate.lock())
         delegate->scrollViewWillBeginDecelerating(*this);
     Point requested = decelerateTo.value_or(contentOffset());
+    if (finger)
+        return glide(contentOffset(), requested, 0);
     m_settleTask = RunLoop::main().postAfter(settleDuration, [weak = weakSelf<ScrollView>(), requested] {
         if (auto self = weak.lock()) {
             self->m_settleTask = 0;
@@ -168,13 +236,170 @@ void ScrollView::endDragging(std::optional<Point> decelerateTo)
     });
 }
 
+// Where content asked to go to `requested` comes to rest. The range is taken now: insets may
+// have changed while the content glided (a list that starts to refresh keeps its header in sight).
+Point ScrollView::restingOffset(Point requested) const
+{
+    return clampedOffset(m_pagingEnabled ? pagedOffset(requested) : requested);
+}
+
+void ScrollView::glide(Point from, Point requested, int frame)
+{
+    static const int frames = int(std::lround(settleDuration / kGlideFrame));
+    m_settleTask = RunLoop::main().postAfter(kGlideFrame, [weak = weakSelf<ScrollView>(), from, requested, frame] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->m_settleTask = 0;
+        if (frame + 1 >= frames)
+            return self->settle(requested);
+        Point to = self->restingOffset(requested);
+        double share = easeOut(double(frame + 1) / frames);
+        self->setContentOffset({ from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share });
+        self->glide(from, requested, frame + 1);
+    });
+}
+
 void ScrollView::settle(Point target)
 {
-    // The range is taken now: insets may have changed while the content glided.
-    setContentOffset(clampedOffset(m_pagingEnabled ? pagedOffset(target) : target));
+    setContentOffset(restingOffset(target));
     m_decelerating = false;
     if (auto delegate = m_delegate.lock())
         delegate->scrollViewDidEndDecelerating(*this);
+}
+
+bool ScrollView::canScrollVertically() const
+{
+    return m_alwaysBounceVertical || maximumContentOffset().y > minimumContentOffset().y;
+}
+
+bool ScrollView::canScrollHorizontally() const
+{
+    return m_alwaysBounceHorizontal || maximumContentOffset().x > minimumContentOffset().x;
+}
+
+const std::shared_ptr<PanGestureRecognizer>& ScrollView::panGestureRecognizer()
+{
+    if (!m_pan) {
+        m_pan = std::make_shared<ScrollViewPan>(weakSelf<ScrollView>());
+        m_pan->addTarget([weak = weakSelf<ScrollView>()](GestureRecognizer& recognizer) {
+            if (auto self = weak.lock())
+                self->handlePan(static_cast<PanGestureRecognizer&>(recognizer));
+        });
+        addGestureRecognizer(m_pan);
+    }
+    return m_pan;
+}
+
+const std::shared_ptr<PinchGestureRecognizer>& ScrollView::pinchGestureRecognizer()
+{
+    if (!m_pinch) {
+        m_pinch = std::make_shared<ScrollViewPinch>(weakSelf<ScrollView>());
+        m_pinch->addTarget([weak = weakSelf<ScrollView>()](GestureRecognizer& recognizer) {
+            if (auto self = weak.lock())
+                self->handlePinch(static_cast<PinchGestureRecognizer&>(recognizer));
+        });
+        addGestureRecognizer(m_pinch);
+    }
+    return m_pinch;
+}
+
+bool ScrollView::canZoom()
+{
+    auto delegate = m_delegate.lock();
+    return delegate && m_maximumZoomScale > m_minimumZoomScale && delegate->viewForZoomingInScrollView(*this);
+}
+
+void ScrollView::handlePinch(PinchGestureRecognizer& pinch)
+{
+    auto delegate = m_delegate.lock();
+    auto view = delegate ? delegate->viewForZoomingInScrollView(*this) : nullptr;
+    if (!view)
+        return;
+    auto keepAlive = sharedSelf<ScrollView>();
+    switch (pinch.state()) {
+    case GestureRecognizerState::Began:
+        m_pinchStartScale = m_zoomScale;
+        m_zooming = true;
+        delegate->scrollViewWillBeginZooming(*this, view.get());
+        return applyZoom(m_pinchStartScale * pinch.scale());
+    case GestureRecognizerState::Changed:
+        return applyZoom(m_pinchStartScale * pinch.scale());
+    case GestureRecognizerState::Ended:
+    case GestureRecognizerState::Cancelled:
+        m_zooming = false;
+        delegate->scrollViewDidEndZooming(*this, view.get(), m_zoomScale);
+        return;
+    default:
+        return;
+    }
+}
+
+void ScrollView::handlePan(PanGestureRecognizer& pan)
+{
+    switch (pan.state()) {
+    case GestureRecognizerState::Began:
+        m_panStart = contentOffset();
+        beginDragging();
+        m_fingerDragging = m_dragging;
+        return;
+    case GestureRecognizerState::Changed: {
+        if (!m_fingerDragging)
+            return;
+        Point moved = pan.translation();
+        Point offset = m_panStart;
+        if (canScrollHorizontally())
+            offset.x -= moved.x;
+        if (canScrollVertically())
+            offset.y -= moved.y;
+        return dragToContentOffset(m_bounces ? rubberBanded(offset) : offset);
+    }
+    case GestureRecognizerState::Ended:
+        if (m_fingerDragging)
+            endDragging(decelerationTarget(pan.velocity()));
+        return;
+    case GestureRecognizerState::Cancelled:
+        if (m_fingerDragging)
+            endDragging();
+        return;
+    default:
+        return;
+    }
+}
+
+Point ScrollView::rubberBanded(Point offset) const
+{
+    Point minimum = minimumContentOffset();
+    Point maximum = maximumContentOffset();
+    auto band = [](double value, double low, double high, double length) {
+        if (value < low)
+            return low - rubberBand(low - value, length);
+        if (value > high)
+            return high + rubberBand(value - high, length);
+        return value;
+    };
+    return { band(offset.x, minimum.x, maximum.x, bounds().width()),
+        band(offset.y, minimum.y, maximum.y, bounds().height()) };
+}
+
+std::optional<Point> ScrollView::decelerationTarget(Point velocity) const
+{
+    if (std::hypot(velocity.x, velocity.y) < kFlickSpeed)
+        return std::nullopt;
+    // What the platform's deceleration covers: each millisecond keeps `rate` of the speed.
+    double carry = m_decelerationRate / (1 - m_decelerationRate) / 1000;
+    Point target = contentOffset();
+    if (canScrollHorizontally())
+        target.x -= velocity.x * carry;
+    if (canScrollVertically())
+        target.y -= velocity.y * carry;
+    if (!m_pagingEnabled)
+        return target;
+    // A flick turns one page at most.
+    Point start = pagedOffset(m_panStart);
+    Size page = bounds().size;
+    return Point { std::clamp(target.x, start.x - page.width, start.x + page.width),
+        std::clamp(target.y, start.y - page.height, start.y + page.height) };
 }
 
 void ScrollView::applyZoom(double scale)

@@ -2,10 +2,15 @@
 
 // A view whose bounds origin is its content offset. Changing the offset tells the delegate at
 // once; animated offsets and zooms end (scrollViewDidEndScrollingAnimation, ...DidEndZooming) on
-// the run loop after 0.3 s. There is no finger physics: tests and the UI driver script a drag as
-// beginDragging, dragToContentOffset steps and endDragging, with the delegate calls of the
-// platform in its order; a release outside the content's range, or with a deceleration target,
-// decelerates for 0.3 s and then settles (paging snaps to whole pages).
+// the run loop after 0.3 s. Tests and the UI driver script a drag as beginDragging,
+// dragToContentOffset steps and endDragging, with the delegate calls of the platform in its order;
+// a release outside the content's range, or with a deceleration target, decelerates for 0.3 s and
+// then settles (paging snaps to whole pages).
+//
+// A finger drags the content through the scroll view's pan recogniser (made at the first touch):
+// past the content's edges it follows by less and less (bounces), and on release the content
+// glides frame by frame to where the finger's speed carries it, or back inside its range. Two
+// fingers zoom the delegate's zooming view through the pinch recogniser.
 
 #include "kit/ui/View.h"
 
@@ -13,6 +18,8 @@
 
 namespace kit::ui {
 
+class PanGestureRecognizer;
+class PinchGestureRecognizer;
 class ScrollView;
 
 class ScrollViewDelegate {
@@ -99,6 +106,15 @@ public:
     // Lets go. With `decelerateTo` the content glides to that offset; either way it comes to
     // rest inside its range.
     void endDragging(std::optional<Point> decelerateTo = {});
+    // Whether a finger may drag the content along that axis: it is larger than the view, or it
+    // always bounces.
+    bool canScrollVertically() const;
+    bool canScrollHorizontally() const;
+    // The recognisers through which fingers drag and zoom the content.
+    const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer();
+    const std::shared_ptr<PinchGestureRecognizer>& pinchGestureRecognizer();
+    // Whether the delegate offers a view to zoom, between scales that differ.
+    bool canZoom();
     // A pinch on the zooming view that ends at `scale`.
     void pinchToZoomScale(double scale);
     // A tap on the status bar.
@@ -111,6 +127,12 @@ protected:
     virtual void contentOffsetDidChange() { setNeedsLayout(); }
 
 private:
+    void handlePan(PanGestureRecognizer& pan);
+    void handlePinch(PinchGestureRecognizer& pinch);
+    Point rubberBanded(Point offset) const;
+    std::optional<Point> decelerationTarget(Point velocity) const;
+    void glide(Point from, Point requested, int frame);
+    Point restingOffset(Point requested) const;
     Point clampedOffset(Point offset) const;
     Point pagedOffset(Point offset) const;
     void settle(Point target);
@@ -125,6 +147,10 @@ private:
     double m_zoomScale = 1;
     double m_minimumZoomScale = 1;
     double m_maximumZoomScale = 1;
+    std::shared_ptr<PanGestureRecognizer> m_pan;
+    std::shared_ptr<PinchGestureRecognizer> m_pinch;
+    Point m_panStart;
+    double m_pinchStartScale = 1;
     std::uint64_t m_settleTask = 0;
     bool m_pagingEnabled = false;
     bool m_scrollEnabled = true;
@@ -139,6 +165,7 @@ private:
     bool m_dragging = false;
     bool m_decelerating = false;
     bool m_zooming = false;
+    bool m_fingerDragging = false;
 };
 
 } // namespace kit::ui

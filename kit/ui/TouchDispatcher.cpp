@@ -3,6 +3,7 @@
 #include "kit/foundation/Clock.h"
 #include "kit/ui/Control.h"
 #include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/ScrollView.h"
 #include "kit/ui/TapGestureRecognizer.h"
 #include "kit/ui/View.h"
 
@@ -70,6 +71,11 @@ void TouchDispatcher::collectRecognizers(const Touch& first)
 {
     m_recognizers.clear();
     for (auto view = m_hitView; view; view = view->superview()) {
+        // A scroll view makes its recognisers when a finger first comes down in it.
+        if (auto scrollView = std::dynamic_pointer_cast<ScrollView>(view)) {
+            scrollView->panGestureRecognizer();
+            scrollView->pinchGestureRecognizer();
+        }
         for (auto& recognizer : view->gestureRecognizers()) {
             if (!recognizer->isEnabled() || recognizer->isWaiting() || controlTakesPrecedence(*recognizer, *m_hitView))
                 continue;
