@@ -15,6 +15,12 @@ std::array<bool, 3>& availability()
     return available;
 }
 
+std::filesystem::path& folder()
+{
+    static std::filesystem::path libraryFolder;
+    return libraryFolder;
+}
+
 kit::ui::Rect defaultCrop(const kit::ui::Image& image)
 {
     double side = std::min(image.pixelWidth(), image.pixelHeight());
@@ -41,7 +47,21 @@ void ImagePicker::setSourceTypeAvailable(ImagePickerSourceType type, bool availa
     availability()[static_cast<size_t>(type)] = available;
 }
 
-void ImagePicker::reset() { availability() = { true, false, true }; }
+void ImagePicker::reset()
+{
+    availability() = { true, false, true };
+    folder().clear();
+}
+
+void ImagePicker::setLibraryFolder(std::filesystem::path libraryFolder)
+{
+    folder() = std::move(libraryFolder);
+}
+
+const std::filesystem::path& ImagePicker::libraryFolder()
+{
+    return folder();
+}
 
 void ImagePicker::setSourceType(ImagePickerSourceType type)
 {

@@ -9,6 +9,7 @@
 #include "kit/graphics/Geometry.h"
 #include "kit/media/Image.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,7 +46,11 @@ public:
 
     static bool isSourceTypeAvailable(ImagePickerSourceType type);
     static void setSourceTypeAvailable(ImagePickerSourceType type, bool available);
-    // Library and album available, no camera (tests).
+    // The folder whose pictures the library page shows; empty (the default) shows an empty page,
+    // which tests and the console answer with finishPickingImage.
+    static void setLibraryFolder(std::filesystem::path folder);
+    static const std::filesystem::path& libraryFolder();
+    // Library and album available, no camera, no library folder (tests).
     static void reset();
 
     // An unavailable source is refused: the picker keeps the library.
