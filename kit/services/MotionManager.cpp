@@ -79,6 +79,12 @@ void MotionManager::injectSample(Acceleration acceleration)
     deliver(acceleration, std::nullopt);
 }
 
+void MotionManager::injectShake()
+{
+    constexpr double kJoltG = 2.5;
+    injectSample({ kJoltG, 0, 0 });
+}
+
 void MotionManager::injectError(Error error)
 {
     deliver(std::nullopt, std::move(error));

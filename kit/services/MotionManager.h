@@ -46,6 +46,8 @@ public:
     // Device without sensors when false (tests); reset() makes them available again.
     static void setSensorsAvailable(bool available);
     static void injectSample(Acceleration acceleration);
+    // One jolt along the x axis, as a person shaking the phone gives.
+    static void injectShake();
     static void injectError(Error error);
     // Sensors available, no manager receiving.
     static void reset();

@@ -5,19 +5,13 @@
 
 namespace kit::testing {
 
-namespace {
-
-constexpr double kJoltG = 2.5;
-
-} // namespace
-
 void addMotionCommands(Console& console)
 {
     console.addCommand("shake", "shake                 shake the phone (a jolt along its x axis)",
         [](const std::vector<std::string>& arguments, UiDriver&) -> Status {
             if (!arguments.empty())
                 return makeError("shake: takes no value");
-            services::MotionManager::injectSample({ kJoltG, 0, 0 });
+            services::MotionManager::injectShake();
             return ok();
         });
 }
