@@ -11,6 +11,7 @@ packages=(
     libturbojpeg0-dev libpng-dev libgif-dev
     libfreetype-dev fonts-dejavu-core libcpp-httplib-dev tzdata
     clang libclang-rt-14-dev clang-format
+    libsdl2-dev
 )
 
 missing=()
