@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the local stand-in of the service on free loopback ports
-# and runs the application's console against it. Both stop together.
+# and runs the application against it: in a desktop window when there is a display, with the
+# console on this terminal beside it; the console alone otherwise. They stop together.
 set -euo pipefail
 cd "$(dirname "$0")"
 build=${ZELMORA_BUILD_DIR:-build}
 
 usage() {
     cat <<EOF
-Usage: ./run.sh [--no-devservice] [zelmora options]
+Usage: ./run.sh [--window] [--console] [--no-devservice] [zelmora options]
        ./run.sh --gallery DIR
 
 
 Builds the client and zelmora-devservice, starts the stand-in on free 127.0.0.1 ports with its data
-in $build/devservice-data, prints the demo account, then starts "zelmora --console" against it with
-its storage root in $build/zelmora-home. Type "help" in the console for its commands, "quit" to end.
+in $build/devservice-data, prints the demo account, then starts zelmora against it with its storage
+root in $build/zelmora-home.
+
+With a display (DISPLAY or WAYLAND_DISPLAY set) the client opens its window, and when this terminal
+is the input, the console runs beside it; without one, the console alone. --window and --console
+choose; given both, both run. In the console type "help" for its commands, "quit" to end; closing
+the window ends too. In the window the mouse is the finger (hold Ctrl while dragging to pinch), the
+wheel scrolls, the keyboard types into the field being edited; F5 shakes the phone, F6, F7 and F8
+approve, decline and cancel a store payment, F9 follows the link on the clipboard in a web page.
+The photo picker shows the pictures of ~/Pictures (or --photos DIR).
 
 With --gallery DIR it signs in the demo account instead, pictures every screen the console's "open"
 accepts into DIR/<screen>.png with DIR/index.html showing them side by side, and ends.
@@ -35,11 +44,15 @@ EOF
 
 devservice=1
 gallery=""
+window=0
+console=0
 client_arguments=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --help | -h) usage; exit 0 ;;
         --no-devservice) devservice=0 ;;
+        --window) window=1 ;;
+        --console) console=1 ;;
         --gallery)
             [ $# -ge 2 ] || { echo "run.sh: --gallery needs a folder" >&2; exit 2; }
             gallery=$2
@@ -48,6 +61,17 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
+if [ "$window" -eq 0 ] && [ "$console" -eq 0 ]; then
+    if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        window=1
+        [ -t 0 ] && console=1
+    else
+        console=1
+    fi
+fi
+mode_arguments=()
+[ "$window" -eq 1 ] && mode_arguments+=(--window)
+[ "$console" -eq 1 ] && mode_arguments+=(--console)
 if [ -n "$gallery" ] && [ "$devservice" -eq 0 ]; then
     echo "run.sh: --gallery signs in the stand-in's demo account; it cannot go with --no-devservice" >&2
     exit 2
@@ -167,7 +191,8 @@ client_log="$home/zelmora.log"
 echo "  client messages: $client_log"
 # In the background, so that a signal to this script reaches its trap at once and ends both
 # programs; the terminal stays the client's standard input.
-"$build/app/zelmora" --console --root "$home" ${client_arguments[@]+"${client_arguments[@]}"} <&0 2>"$client_log" &
+"$build/app/zelmora" "${mode_arguments[@]}" --root "$home" ${client_arguments[@]+"${client_arguments[@]}"} <&0 \
+    2>"$client_log" &
 client_pid=$!
 status=0
 wait "$client_pid" || status=$?

@@ -1,7 +1,9 @@
 // The zelmora program: the phone client on our own platform layer. It starts the application with
 // ZelmoraAppDelegate and runs the main run loop until it is told to stop (SIGINT or SIGTERM). With
+// --window, a desktop window shows the screen and takes the mouse and keyboard as the phone's. With
 // --console, commands on standard input drive the application's key window and its view tree is
-// printed after each, so a person or a script can use the application from a terminal.
+// printed after each, so a person or a script can use the application from a terminal. Both may
+// run at once; closing the window or quitting the console ends the program.
 
 #include "App/BuiltScreens.h"
 #include "App/LaunchArguments.h"
@@ -9,17 +11,22 @@
 #include "App/ZelmoraConsole.h"
 #include "Connect/ServiceHosts.h"
 #include "Handoff/ScreenRegistry.h"
+#include "kit/display/DesktopDisplay.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/services/ImagePicker.h"
 #include "kit/ui/Application.h"
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <malloc.h>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -34,10 +41,43 @@ bool takeFlag(std::vector<std::string>& arguments, const std::string& flag)
     return true;
 }
 
+// Takes "--name value" or "--name=value" out of the arguments; an error when the value is missing.
+kit::Result<std::optional<std::string>> takeOption(std::vector<std::string>& arguments, const std::string& name)
+{
+    for (auto argument = arguments.begin(); argument != arguments.end(); ++argument) {
+        if (argument->starts_with(name + "=")) {
+            std::string value = argument->substr(name.size() + 1);
+            arguments.erase(argument);
+            return value.empty() ? kit::makeError(name + " needs a value")
+                                 : kit::Result<std::optional<std::string>>(value);
+        }
+        if (*argument != name)
+            continue;
+        if (argument + 1 == arguments.end())
+            return kit::makeError(name + " needs a value");
+        std::string value = *(argument + 1);
+        arguments.erase(argument, argument + 2);
+        return std::optional<std::string>(value);
+    }
+    return std::optional<std::string>();
+}
+
 std::string usage()
 {
     return zelmora::LaunchArguments::usage()
-        + "  --console               drive the application from standard input (type help for the commands)\n";
+        + "  --window                show the application in a desktop window (needs DISPLAY or WAYLAND_DISPLAY)\n"
+          "  --photos DIR            the photo picker's library: the pictures of DIR (with --window the default is\n"
+          "                          $XDG_PICTURES_DIR, else ~/Pictures)\n"
+          "  --console               drive the application from standard input (type help for the commands)\n";
+}
+
+// The desktop's picture folder, for a person who gives none.
+std::filesystem::path defaultPhotoFolder()
+{
+    if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures)
+        return pictures;
+    const char* home = std::getenv("HOME");
+    return home && *home ? std::filesystem::path(home) / "Pictures" : std::filesystem::path();
 }
 
 int fail(const std::string& message)
@@ -74,12 +114,12 @@ void stopOnSignals()
 
 // Background threads (image decoding, the network, the console's reader) may still be at work: the
 // process ends without destroying the statics they use, after the delegate has heard of the end.
-[[noreturn]] void endProcess()
+[[noreturn]] void endProcess(int status)
 {
     kit::ui::Application::sharedApplication().terminate();
     std::cout.flush();
     std::cerr.flush();
-    std::quick_exit(0);
+    std::quick_exit(status);
 }
 
 } // namespace
@@ -89,6 +129,10 @@ int main(int argc, char** argv)
     returnLargeBlocksWhenFreed();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     bool console = takeFlag(arguments, "--console");
+    bool window = takeFlag(arguments, "--window");
+    auto photos = takeOption(arguments, "--photos");
+    if (photos.isError())
+        return fail(photos.error().message);
     auto launch = zelmora::LaunchArguments::take(arguments);
     if (launch.isError())
         return fail(launch.error().message);
@@ -107,14 +151,26 @@ int main(int argc, char** argv)
         std::cerr << "zelmora: " << writable.error().message << "\n";
         return 1;
     }
+    if (photos.value() || window)
+        kit::services::ImagePicker::setLibraryFolder(
+            photos.value() ? std::filesystem::path(*photos.value()) : defaultPhotoFolder());
     zelmora::registerBuiltScreens(zelmora::ScreenRegistry::shared());
     launch.value().launch(zelmora::ZelmoraAppDelegate::create());
     kit::log::info("zelmora: started");
+    std::unique_ptr<kit::display::DesktopDisplay> display;
+    if (window) {
+        auto opened = kit::display::DesktopDisplay::open("Zelmora");
+        if (opened.isError()) {
+            std::cerr << "zelmora: " << opened.error().message << "\n";
+            endProcess(1);
+        }
+        display = std::move(opened.value());
+    }
     if (console) {
         zelmora::ZelmoraConsole front;
         front.run(std::cin, std::cout);
     } else {
         kit::RunLoop::main().run();
     }
-    endProcess();
+    endProcess(0);
 }
