@@ -1,5 +1,6 @@
 #include "kit/ui/ScrollView.h"
 
+#include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/PanGestureRecognizer.h"
 #include "kit/ui/PinchGestureRecognizer.h"
@@ -227,7 +228,7 @@ void ScrollView::endDragging(std::optional<Point> decelerateTo)
         delegate->scrollViewWillBeginDecelerating(*this);
     Point requested = decelerateTo.value_or(contentOffset());
     if (finger)
-        return glide(contentOffset(), requested, 0);
+        return glide(contentOffset(), requested, Clock::current().monotonic());
     m_settleTask = RunLoop::main().postAfter(settleDuration, [weak = weakSelf<ScrollView>(), requested] {
         if (auto self = weak.lock()) {
             self->m_settleTask = 0;
@@ -243,20 +244,21 @@ Point ScrollView::restingOffset(Point requested) const
     return clampedOffset(m_pagingEnabled ? pagedOffset(requested) : requested);
 }
 
-void ScrollView::glide(Point from, Point requested, int frame)
+// Frames follow the clock, not a count: a slow frame makes the glide take fewer, never longer.
+void ScrollView::glide(Point from, Point requested, double startedAt)
 {
-    static const int frames = int(std::lround(settleDuration / kGlideFrame));
-    m_settleTask = RunLoop::main().postAfter(kGlideFrame, [weak = weakSelf<ScrollView>(), from, requested, frame] {
+    m_settleTask = RunLoop::main().postAfter(kGlideFrame, [weak = weakSelf<ScrollView>(), from, requested, startedAt] {
         auto self = weak.lock();
         if (!self)
             return;
         self->m_settleTask = 0;
-        if (frame + 1 >= frames)
+        double progress = (Clock::current().monotonic() - startedAt) / settleDuration;
+        if (progress >= 1 - 1e-9)
             return self->settle(requested);
         Point to = self->restingOffset(requested);
-        double share = easeOut(double(frame + 1) / frames);
+        double share = easeOut(progress);
         self->setContentOffset({ from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share });
-        self->glide(from, requested, frame + 1);
+        self->glide(from, requested, startedAt);
     });
 }
 

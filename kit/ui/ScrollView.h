@@ -131,7 +131,7 @@ private:
     void handlePinch(PinchGestureRecognizer& pinch);
     Point rubberBanded(Point offset) const;
     std::optional<Point> decelerationTarget(Point velocity) const;
-    void glide(Point from, Point requested, int frame);
+    void glide(Point from, Point requested, double startedAt);
     Point restingOffset(Point requested) const;
     Point clampedOffset(Point offset) const;
     Point pagedOffset(Point offset) const;

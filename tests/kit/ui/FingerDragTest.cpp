@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace kit::ui;
 
@@ -20,7 +21,14 @@ struct Recorder : ScrollViewDelegate {
     std::vector<std::string> calls;
     // A refresh header: pulled far enough, it opens above the content and keeps its place.
     bool opensHeader = false;
-    void scrollViewDidScroll(ScrollView& view) override { offsets.push_back(view.contentOffset().y); }
+    // What each frame costs on the clock (a screen that draws slowly).
+    std::function<void()> frame;
+    void scrollViewDidScroll(ScrollView& view) override
+    {
+        offsets.push_back(view.contentOffset().y);
+        if (frame)
+            frame();
+    }
     void scrollViewWillBeginDragging(ScrollView&) override { calls.push_back("willBeginDragging"); }
     void scrollViewDidEndDragging(ScrollView& view, bool decelerate) override
     {
@@ -84,7 +92,7 @@ TEST_F(FingerDragTest, contentFollowsTheFingerOnceItMovedAndTheButtonUnderItIsLe
 
 TEST_F(FingerDragTest, aFlickGlidesFrameByFrameToWhereItsSpeedCarriesTheContent)
 {
-    drag(vertical(400, 100, 6));
+    drag(vertical(390, 90, 6));
     double released = list->contentOffset().y;
     touches.touchesEnded();
     EXPECT_TRUE(list->isDecelerating());
@@ -97,6 +105,19 @@ TEST_F(FingerDragTest, aFlickGlidesFrameByFrameToWhereItsSpeedCarriesTheContent)
     EXPECT_EQ(recorder->offsets.back(), 600) << "a fast flick stops at the end of the content";
     EXPECT_EQ(recorder->calls.back(), "didEndDecelerating");
     EXPECT_FALSE(list->isDecelerating());
+}
+
+// A glide keeps its time however slowly the screen draws: it shows fewer frames, never more time.
+TEST_F(FingerDragTest, aGlideOfSlowFramesEndsOnTime)
+{
+    drag(vertical(390, 90, 6));
+    touches.touchesEnded();
+    recorder->offsets.clear();
+    recorder->frame = [this] { platform.clock->advance(0.1); };
+    advance(ScrollView::settleDuration + 0.1);
+    EXPECT_FALSE(list->isDecelerating());
+    EXPECT_EQ(recorder->offsets.back(), 600);
+    EXPECT_LE(recorder->offsets.size(), 4u);
 }
 
 TEST_F(FingerDragTest, pullingPastTheTopFollowsLessAndAHeaderThatOpensKeepsItsPlace)
