@@ -1,0 +1,214 @@
+#include "tests/e2e/DesktopTools.h"
+#include "tests/e2e/SignedInFixture.h"
+#include "tests/e2e/TreeFrames.h"
+#include "tests/e2e/VirtualScreen.h"
+
+#include "kit/foundation/Localized.h"
+#include "kit/media/Image.h"
+#include "kit/media/ImageEncoder.h"
+
+#include <fstream>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+// The phone's screen at scale 2 fits this screen whole, so the window shows it pixel for pixel.
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1280;
+constexpr double kScale = 2;
+// Content the bars leave a person to touch, in points.
+constexpr double kBelowTheNavigationBar = 64;
+constexpr double kAboveTheTabBar = 519;
+constexpr std::chrono::seconds kPixelsTimeout(20);
+
+kit::ui::Point inPixels(kit::ui::Point point)
+{
+    return { point.x * kScale, point.y * kScale };
+}
+
+kit::ui::Point centreOf(const kit::ui::Rect& frame)
+{
+    return { frame.minX() + frame.width() / 2, frame.minY() + frame.height() / 2 };
+}
+
+bool holds(const std::string& line, const std::string& text)
+{
+    return line.find(text) != std::string::npos;
+}
+
+// Where the window's pixels differ from the picture's; empty when they do not.
+std::string differences(const kit::ui::Image& shot, const kit::ui::Image& shown)
+{
+    if (shot.pixelWidth() != shown.pixelWidth() || shot.pixelHeight() != shown.pixelHeight())
+        return "the window is " + std::to_string(shown.pixelWidth()) + "x" + std::to_string(shown.pixelHeight())
+            + " pixels, the picture " + std::to_string(shot.pixelWidth()) + "x" + std::to_string(shot.pixelHeight());
+    int count = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < shot.pixelHeight(); ++y) {
+        for (int x = 0; x < shot.pixelWidth(); ++x) {
+            auto a = shot.pixelAt(x, y), b = shown.pixelAt(x, y);
+            if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
+                continue;
+            if (count++ == 0)
+                firstX = x, firstY = y;
+        }
+    }
+    if (count == 0)
+        return {};
+    return std::to_string(count) + " pixels differ, the first at " + std::to_string(firstX) + ","
+        + std::to_string(firstY);
+}
+
+} // namespace
+
+// The program in its window on a real X server, used with real pointer and key events as a person
+// uses it: where to click is read from the console's tree, which runs beside the window. The
+// window's pixels, taken from the X server, are exactly the console's picture of the same state.
+class WindowTest : public SignedInFixture {
+protected:
+    void SetUp() override
+    {
+        SignedInFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_tools = DesktopTools(m_folder);
+        m_screen = std::make_unique<VirtualScreen>(m_folder / "x", kScreenWidth, kScreenHeight);
+        if (!m_screen->started())
+            GTEST_SKIP() << "no window test: xvfb cannot start: " << m_screen->problem();
+    }
+    void TearDown() override
+    {
+        m_screen.reset();
+        SignedInFixture::TearDown();
+    }
+
+    void findWindow()
+    {
+        auto window = m_tools.findWindow("Zelmora", kLaunchTimeout);
+        ASSERT_TRUE(window) << "no window: " << m_tools.problem();
+        m_window = *window;
+    }
+    // Clicks the middle of the first shown view whose line in the client's last tree matches.
+    void clickOn(ConsoleSession& client, const TreeFrames::Matcher& matches, const std::string& what)
+    {
+        auto frame = TreeFrames::find(client.lastAnswer(), matches);
+        ASSERT_TRUE(frame) << "nothing shows " << what << " in\n" << client.lastAnswer();
+        ASSERT_TRUE(m_tools.click(m_window, inPixels(centreOf(*frame)))) << m_tools.problem();
+    }
+    void clickOn(ConsoleSession& client, const std::string& text)
+    {
+        clickOn(
+            client, [&text](const std::string& line, const kit::ui::Rect&) { return holds(line, text); }, text);
+    }
+    // The window shows what `shot` pictures, once it has drawn the state both see.
+    void expectTheWindowShowsTheShot(ConsoleSession& client, const std::string& name)
+    {
+        auto file = m_folder / (name + ".png");
+        std::string problem;
+        auto deadline = std::chrono::steady_clock::now() + kPixelsTimeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            client.command("shot " + file.string(), contains("wrote"), kReplyTimeout);
+            auto shot = kit::ui::Image::imageWithContentsOfFile(file);
+            auto shown = m_tools.grab(m_window);
+            if (!shot || !shown) {
+                problem = !shot ? "the console took no picture: " + client.lastAnswer()
+                                : "xwd took none: " + m_tools.problem();
+                continue;
+            }
+            problem = differences(*shot, *shown);
+            if (problem.empty())
+                return;
+            std::ofstream(m_folder / (name + "-window.png"), std::ios::binary)
+                << kit::media::ImageEncoder::pngRepresentation(*shown);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200)); // Waits for another program's frame.
+        }
+        ADD_FAILURE() << name << ": " << problem << " (pictures in " << m_folder << ")";
+    }
+
+    std::unique_ptr<VirtualScreen> m_screen;
+    DesktopTools m_tools { {} };
+    std::string m_window;
+};
+
+TEST_F(WindowTest, aPersonSignsInReadsTheMessagesScrollsAndOpensAMemberWithTheMouseAndKeys)
+{
+    auto client = launch({ "--window" });
+    ASSERT_TRUE(client->waitForTreeContaining(kWelcomePageMark, kLaunchTimeout)) << client->diagnostics();
+    findWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    expectTheWindowShowsTheShot(*client, "welcome");
+
+    // Signs in with clicks and typing, as on the phone: the "Me" tab asks for it first.
+    auto password = kit::localized("login_password");
+    auto tab = [](const std::string& title) {
+        return [title = inQuotes(title)](const std::string& line, const kit::ui::Rect&) {
+            return holds(line, "TabBarButton (") && holds(line, title);
+        };
+    };
+    clickOn(*client, tab(kit::localized("tabbar_title_more")), "the Me tab");
+    ASSERT_TRUE(client->waitForTreeContaining(password, kReplyTimeout)) << client->diagnostics();
+    clickOn(*client, "placeholder=" + inQuotes(kit::localized("login_account")));
+    ASSERT_TRUE(client->waitForTreeContaining("\" editing", kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(m_tools.type(m_window, m_service->demoAccount())) << m_tools.problem();
+    ASSERT_TRUE(client->waitForTreeContaining(inQuotes(m_service->demoAccount()), kReplyTimeout))
+        << client->diagnostics();
+    clickOn(*client, "placeholder=" + inQuotes(password));
+    ASSERT_TRUE(client->waitForTreeContaining("editing secure", kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(m_tools.type(m_window, m_service->demoPassword())) << m_tools.problem();
+    ASSERT_TRUE(m_tools.key(m_window, "Return")) << m_tools.problem();
+    ASSERT_TRUE(signedIn(*client, 1)) << client->diagnostics();
+    expectTheWindowShowsTheShot(*client, "signed-in");
+
+    clickOn(*client, tab(kit::localized("tabbar_title_msg")), "the messages tab");
+    ASSERT_TRUE(client->waitForTreeContaining("MailInfoView (", kReplyTimeout)) << client->diagnostics();
+    expectTheWindowShowsTheShot(*client, "messages");
+
+    // The members found are more than a screen: a drag moves the list, which rests where it is let go.
+    clickOn(*client, tab(kit::localized("tabbar_title_search")), "the search tab");
+    ASSERT_TRUE(client->waitForTreeContaining("UserInfoView (", kReplyTimeout)) << client->diagnostics();
+    auto list = TreeFrames::findText(client->lastAnswer(), "TableView (");
+    ASSERT_TRUE(list) << client->lastAnswer();
+    std::vector<kit::ui::Point> path;
+    for (int step = 0; step <= 10; ++step)
+        path.push_back(inPixels({ list->minX() + list->width() / 2, 450.0 - 25 * step }));
+    ASSERT_TRUE(m_tools.drag(m_window, path)) << m_tools.problem();
+    ASSERT_TRUE(client->waitForTree(
+        [](const std::string& tree) { return holds(tree, "offset=(0,") && !holds(tree, "decelerating"); },
+        kReplyTimeout))
+        << "the list did not move:\n"
+        << client->diagnostics();
+    expectTheWindowShowsTheShot(*client, "scrolled");
+
+    // A member in full sight opens on a click.
+    std::string member;
+    clickOn(
+        *client,
+        [&member](const std::string& line, const kit::ui::Rect& frame) {
+            if (!holds(line, "UserInfoView (") || frame.minY() < kBelowTheNavigationBar
+                || frame.maxY() > kAboveTheTabBar)
+                return false;
+            auto drawn = line.find("draws \"");
+            if (drawn == std::string::npos)
+                return false;
+            auto start = drawn + 6; // The name, in its quotes.
+            member = line.substr(start, line.find('"', start + 1) - start + 1);
+            return true;
+        },
+        "a member's row");
+    ASSERT_FALSE(member.empty());
+    ASSERT_TRUE(client->waitForTree(
+        [&member](const std::string& tree) {
+            return !holds(tree, "UserInfoView (")
+                && TreeFrames::find(tree, [&member](const std::string& line, const kit::ui::Rect&) {
+                       return holds(line, "Label (") && holds(line, member);
+                   });
+        },
+        kReplyTimeout))
+        << client->diagnostics();
+    expectTheWindowShowsTheShot(*client, "member");
+
+    EXPECT_EQ(client->quit(), 0) << client->diagnostics();
+}
+
+} // namespace e2e
