@@ -15,7 +15,6 @@ DisplayCycle& DisplayCycle::shared()
 
 void DisplayCycle::schedule(const std::shared_ptr<View>& view)
 {
-    screenChanged(); // Layout and drawing asked for: what they change shows.
     bool first = m_pending.empty();
     m_pending.push_back(view);
     if (first)

@@ -4,6 +4,7 @@
 // display) are laid out together on the next turn of the loop, from the root of each tree down.
 // It also keeps the mark that something a picture of the screen shows has changed (geometry, the
 // tree, colours, texts, images, a control's state), so that a display redraws then and only then.
+// Views set it (View::screenChanged) when they change where the screen can show them.
 
 #include <memory>
 #include <utility>

@@ -35,8 +35,7 @@ ImageView::~ImageView()
 
 void ImageView::setImage(std::shared_ptr<Image> image)
 {
-    m_image = std::move(image);
-    setNeedsDisplay();
+    changeDrawn(m_image, std::move(image));
 }
 
 std::shared_ptr<Image> ImageView::displayedImage() const

@@ -2,7 +2,6 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Animation.h"
-#include "kit/ui/DisplayCycle.h"
 #include "kit/ui/View.h"
 
 #include <algorithm>
@@ -12,14 +11,16 @@ namespace kit::ui {
 
 namespace {
 
-// The corner, border and contents of a layer show in pictures of the screen.
+// The corner, border and contents of a view's layer show in pictures of the screen (a free
+// layer's do not).
 template<typename T>
-void changeShown(T& field, T value)
+void changeShown(const std::weak_ptr<View>& view, T& field, T value)
 {
     if (field == value)
         return;
     field = std::move(value);
-    DisplayCycle::shared().screenChanged();
+    if (auto shown = view.lock())
+        shown->screenChanged();
 }
 
 } // namespace
@@ -31,19 +32,19 @@ std::shared_ptr<Layer> Layer::create()
 
 void Layer::setCornerRadius(double radius)
 {
-    changeShown(m_cornerRadius, radius);
+    changeShown(m_view, m_cornerRadius, radius);
 }
 void Layer::setBorderWidth(double width)
 {
-    changeShown(m_borderWidth, width);
+    changeShown(m_view, m_borderWidth, width);
 }
 void Layer::setBorderColor(Color color)
 {
-    changeShown(m_borderColor, std::move(color));
+    changeShown(m_view, m_borderColor, std::move(color));
 }
 void Layer::setContents(std::shared_ptr<Image> image)
 {
-    changeShown(m_contents, std::move(image));
+    changeShown(m_view, m_contents, std::move(image));
 }
 
 Rect Layer::frame() const

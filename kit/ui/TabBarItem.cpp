@@ -4,6 +4,21 @@
 
 namespace kit::ui {
 
+namespace {
+
+// The bar lays out again, and the screen is drawn again, only for a value that differs: screens
+// set the same badge on every refresh of their counts.
+template<typename T>
+bool replace(T& field, T value)
+{
+    if (field == value)
+        return false;
+    field = std::move(value);
+    return true;
+}
+
+} // namespace
+
 std::shared_ptr<TabBarItem> TabBarItem::create(std::string title, std::shared_ptr<Image> image, int tag)
 {
     auto item = std::make_shared<TabBarItem>();
@@ -23,20 +38,20 @@ std::shared_ptr<TabBarItem> TabBarItem::create(std::string title, std::shared_pt
 
 void TabBarItem::setTitle(std::string title)
 {
-    m_title = std::move(title);
-    changed();
+    if (replace(m_title, std::move(title)))
+        changed();
 }
 
 void TabBarItem::setImage(std::shared_ptr<Image> image)
 {
-    m_image = std::move(image);
-    changed();
+    if (replace(m_image, std::move(image)))
+        changed();
 }
 
 void TabBarItem::setSelectedImage(std::shared_ptr<Image> image)
 {
-    m_selectedImage = std::move(image);
-    changed();
+    if (replace(m_selectedImage, std::move(image)))
+        changed();
 }
 
 void TabBarItem::setFinishedSelectedImage(std::shared_ptr<Image> selected, std::shared_ptr<Image> unselected)
@@ -48,14 +63,14 @@ void TabBarItem::setFinishedSelectedImage(std::shared_ptr<Image> selected, std::
 
 void TabBarItem::setBadgeValue(std::string value)
 {
-    m_badgeValue = std::move(value);
-    changed();
+    if (replace(m_badgeValue, std::move(value)))
+        changed();
 }
 
 void TabBarItem::setEnabled(bool enabled)
 {
-    m_enabled = enabled;
-    changed();
+    if (replace(m_enabled, enabled))
+        changed();
 }
 
 void TabBarItem::setTitleTextAttributes(TextAttributes attributes, ControlState state)

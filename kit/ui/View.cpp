@@ -33,9 +33,18 @@ Rect View::frame() const
     return transformed.offsetBy(m_center.x, m_center.y);
 }
 
-void View::screenChanged()
+// Its own hidden flag does not count, a window's neither: hiding a view shown until now is a change.
+void View::screenChanged() const
 {
-    DisplayCycle::shared().screenChanged();
+    const View* top = this;
+    for (auto above = m_superview.lock(); above; above = above->m_superview.lock()) {
+        if (above->m_hidden)
+            return;
+        top = above.get();
+    }
+    auto window = dynamic_cast<const Window*>(top);
+    if (window && (top == this || !window->isHidden()))
+        DisplayCycle::shared().screenChanged();
 }
 
 void View::setFrame(Rect frame)
@@ -173,6 +182,8 @@ void View::detachFromSuperview()
     m_superview.reset();
     if (found != siblings.end())
         siblings.erase(found); // May drop the last owner: callers keep this view alive.
+    // Where this view was shown changes, whether it goes elsewhere or nowhere.
+    parent->screenChanged();
 }
 
 void View::insertSubviewBelow(std::shared_ptr<View> view, const std::shared_ptr<View>& sibling)
@@ -217,7 +228,6 @@ void View::removeFromSuperview()
     willMoveToSuperview(nullptr);
     detachFromSuperview();
     parent->setNeedsLayout();
-    screenChanged();
     didMoveToSuperview();
     if (oldWindow)
         notifyWindowChange(nullptr, false);
@@ -294,6 +304,7 @@ void View::setNeedsLayout()
 {
     if (m_layingOut)
         return; // Changes a view makes while it lays itself out need no second pass.
+    screenChanged();
     m_needsLayout = true;
     auto weak = weak_from_this();
     if (!weak.expired())
@@ -328,6 +339,7 @@ void View::sizeToFit()
 
 void View::setNeedsDisplay()
 {
+    screenChanged();
     m_needsDisplay = true;
     auto weak = weak_from_this();
     if (!weak.expired())

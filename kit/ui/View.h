@@ -206,13 +206,16 @@ public:
     static void setAnimationsEnabled(bool enabled);
     static bool areAnimationsEnabled();
 
+    // Tells the display cycle that the screen shows something new, when this view is where the
+    // screen can show it: in a shown window, under no hidden view. Views off screen change much
+    // (an advert turning its pages in a tab not shown), and the screen stays the same.
+    void screenChanged() const;
+
 protected:
     static constexpr size_t onTop = static_cast<size_t>(-1);
-    // Tells the display cycle that the screen shows something new.
-    static void screenChanged();
     // Sets a field whose value the screen shows, marking the screen when it changes.
     template<typename T, typename U>
-    static void changeShown(T& field, U&& value)
+    void changeShown(T& field, U&& value)
     {
         if (field == value)
             return;

@@ -7,6 +7,8 @@
 #include "kit/ui/Layer.h"
 #include "kit/ui/PageControl.h"
 #include "kit/ui/Switch.h"
+#include "kit/ui/TabBar.h"
+#include "kit/ui/TabBarItem.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/Window.h"
 
@@ -35,11 +37,15 @@ struct ScreenChangeTest : ::testing::Test {
     std::shared_ptr<Switch> toggle = Switch::create({ 10, 400, 51, 31 });
     std::shared_ptr<PageControl> dots = PageControl::create({ 10, 440, 100, 20 });
     std::shared_ptr<TextField> field = TextField::create({ 10, 470, 200, 30 });
+    std::shared_ptr<TabBar> bar = TabBar::create({ 0, 519, 320, 49 });
+    std::shared_ptr<TabBarItem> item = TabBarItem::create("Messages", nullptr, 1);
 
     void SetUp() override
     {
-        for (auto view : std::vector<std::shared_ptr<View>> { box, other, label, picture, toggle, dots, field })
+        for (auto view : std::vector<std::shared_ptr<View>> { box, other, label, picture, toggle, dots, field, bar })
             window->addSubview(view);
+        item->setBadgeValue("3");
+        bar->setItems({ item });
         dots->setNumberOfPages(3);
         label->setText("Hello");
         window->makeKeyAndVisible();
@@ -59,6 +65,7 @@ struct ScreenChangeTest : ::testing::Test {
 
 TEST_F(ScreenChangeTest, whatAPictureOfTheScreenShowsMarksItChanged)
 {
+    auto offScreen = View::create({ 0, 0, 10, 10 });
     auto image = std::make_shared<Image>(4, 4, 1);
     const Change changes[] = {
         { "move",
@@ -75,6 +82,7 @@ TEST_F(ScreenChangeTest, whatAPictureOfTheScreenShowsMarksItChanged)
             } },
         { "transform", [&] { box->setTransform(AffineTransform::makeScale(2, 2)); } },
         { "hide", [&] { box->setHidden(true); } },
+        { "show a view that was hidden", [&] { box->setHidden(false); } },
         { "fade", [&] { box->setAlpha(0.5); } },
         { "colour", [&] { box->setBackgroundColor(Color::redColor()); } },
         { "clip", [&] { box->setClipsToBounds(true); } },
@@ -96,7 +104,12 @@ TEST_F(ScreenChangeTest, whatAPictureOfTheScreenShowsMarksItChanged)
         { "pressed control", [&] { toggle->setHighlighted(true); } },
         { "page", [&] { dots->setCurrentPage(2); } },
         { "field text colour", [&] { field->setTextColor(Color::blueColor()); } },
+        { "badge", [&] { item->setBadgeValue("4"); } },
+        { "layout asked", [&] { box->setNeedsLayout(); } },
+        { "drawing asked", [&] { label->setNeedsDisplay(); } },
+        { "moved off the screen", [&] { offScreen->addSubview(toggle); } },
         { "window level", [&] { window->setWindowLevel(WindowLevelAlert); } },
+        { "hide the window", [&] { window->setHidden(true); } },
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
@@ -107,6 +120,16 @@ TEST_F(ScreenChangeTest, whatAPictureOfTheScreenShowsMarksItChanged)
 // A display that redrew for these would draw the same picture again: an idle screen stays unmarked.
 TEST_F(ScreenChangeTest, whatNoPictureShowsOrWhatIsShownAlreadyLeavesTheScreenAlone)
 {
+    auto offScreen = View::create({ 0, 0, 10, 10 }); // A page of a tab not shown, say.
+    offScreen->addSubview(Label::create());
+    auto underHidden = View::create({ 0, 0, 10, 10 });
+    other->addSubview(underHidden);
+    other->setHidden(true);
+    auto image = std::make_shared<Image>(4, 4, 1);
+    picture->setImage(image);
+    auto hiddenWindow = Window::create({ 0, 0, 320, 568 });
+    auto inHiddenWindow = View::create({ 0, 0, 10, 10 });
+    hiddenWindow->addSubview(inHiddenWindow);
     const Change changes[] = {
         { "same centre", [&] { box->setCenter(box->center()); } },
         { "same frame", [&] { box->setFrame(box->frame()); } },
@@ -118,6 +141,19 @@ TEST_F(ScreenChangeTest, whatNoPictureShowsOrWhatIsShownAlreadyLeavesTheScreenAl
         { "touches off", [&] { box->setUserInteractionEnabled(false); } },
         { "shadow", [&] { box->layer().setShadowOpacity(0.5); } },
         { "nothing", [] {} },
+        { "same image", [&] { picture->setImage(image); } },
+        { "same badge", [&] { item->setBadgeValue("3"); } },
+        { "same tab title", [&] { item->setTitle("Messages"); } },
+        { "off screen", [&] { offScreen->subviews().front()->setBackgroundColor(Color::redColor()); } },
+        { "off screen, layout asked", [&] { offScreen->setNeedsLayout(); } },
+        { "off screen, added to", [&] { offScreen->addSubview(View::create()); } },
+        { "under a hidden view",
+            [&] {
+                underHidden->setCenter({ 1, 1 });
+            } },
+        { "under a hidden view, drawing asked", [&] { underHidden->setNeedsDisplay(); } },
+        { "in a hidden window", [&] { inHiddenWindow->setAlpha(0.5); } },
+        { "a free layer", [] { Layer::create()->setCornerRadius(3); } },
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
