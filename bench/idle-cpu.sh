@@ -1,64 +1,62 @@
 #!/usr/bin/env bash
 # How much CPU the client takes while nobody uses it: starts the stand-in service and the client's
-# console (as ./run.sh does), lets the start-up settle, then reads the client's CPU time from /proc
-# over a quiet stretch. An idle client should stay near 0 %: the run loop and the network thread
+# console (as ./run.sh does), signs the demo member in, lets what the sign-in started settle (its
+# lists and pictures come in), then reads the client's CPU time from /proc over a quiet stretch. An idle client should stay near 0 %: the run loop and the network thread
 # spin only briefly after work, and sleep otherwise.
 #
-#   bench/idle-cpu.sh [SETTLE_SECONDS [MEASURE_SECONDS]]     defaults 10 and 20; needs a built tree
+# With --window the client also shows its window, on an X server of its own (Xvfb): the window is
+# drawn only when something on it changes, so an open window nobody uses should cost nothing either;
+# the X server's CPU time is reported beside the client's.
+#
+#   bench/idle-cpu.sh [--window] [SETTLE_SECONDS [MEASURE_SECONDS]]    defaults 20 and 20; needs a built tree
+#
+# The settling counts from the sign-in: a sanitized Debug build decodes and draws the pictures that
+# follow it for several seconds, which is work, not idling.
 
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ZELMORA_BUILD_DIR:-build}
-settle=${1:-10}
+window=0
+if [ "${1:-}" = --window ]; then
+    window=1
+    shift
+fi
+settle=${1:-20}
 measure=${2:-20}
 work=$(mktemp -d)
-service_pid="" client_pid="" feeder_pid=""
-cleanup() {
-    for pid in $client_pid $feeder_pid $service_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
+source bench/support/client-session.sh
+trap 'stop_session; rm -rf "$work"' EXIT
+
+start_service
+options=()
+if [ "$window" -eq 1 ]; then
+    start_xvfb
+    options+=(--window)
+fi
+start_client $((settle + measure + 90)) ${options[@]+"${options[@]}"}
+
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+report() {
+    awk -v t="$2" -v hz="$(getconf CLK_TCK)" -v s="$measure" -v who="$1" \
+        'BEGIN { printf "%s: %.2f s of CPU in %d s (%.2f %% of one core)\n", who, t / hz, s, 100 * t / hz / s }'
 }
-trap cleanup EXIT
-
-field() { sed -n 's/.*"'"$1"'":"\([^"]*\)".*/\1/p' <<<"$2"; }
-
-"$build/tools/zelmora-devservice" --data "$work/service" --api-port 0 --geo-port 0 --web-port 0 \
-    --mobile-web-port 0 >"$work/ready.json" 2>"$work/service.err" &
-service_pid=$!
-for _ in $(seq 300); do
-    ready=$(head -n 1 "$work/ready.json" 2>/dev/null || true)
-    [[ $ready == *'}' ]] && break
+for _ in $(seq 600); do
+    signed_in && break
+    kill -0 "$client_pid" 2>/dev/null || break
     sleep 0.1
 done
-[[ ${ready:-} == *'}' ]] || { echo "idle-cpu: the stand-in did not start" >&2; exit 1; }
-chat=$(field chat "$ready")
-export ZELMORA_API_HOST=$(field api "$ready") ZELMORA_API2_HOST=$(field geo "$ready")
-export ZELMORA_WEB_HOST=$(field web "$ready") ZELMORA_MOBILE_WEB_HOST=$(field mobileWeb "$ready")
-export ZELMORA_CHAT_HOST=${chat%:*} ZELMORA_CHAT_PORT=${chat##*:}
-
-# The console reads a pipe that signs the demo member in (so the chat link is up too) and then stays
-# open and silent, as a terminal nobody types into.
-mkfifo "$work/input"
-{
-    sleep 3
-    printf 'tap Me\n'
-    sleep 2
-    printf 'type "E-mail or mobile number" %s\ntype Password %s\nreturn\n' \
-        "$(field demoAccount "$ready")" "$(field demoPassword "$ready")"
-    exec sleep $((settle + measure + 30))
-} >"$work/input" &
-feeder_pid=$!
-"$build/app/zelmora" --console --root "$work/home" <"$work/input" >"$work/client.out" 2>"$work/client.err" &
-client_pid=$!
-
-ticks() { awk '{ print $14 + $15 }' "/proc/$client_pid/stat"; }
 sleep "$settle"
-before=$(ticks)
+kill -0 "$client_pid" 2>/dev/null || { echo "idle-cpu: the client ended: $(tail -n 5 "$work/client.err")" >&2; exit 1; }
+before=$(ticks "$client_pid")
+if [ "$window" -eq 1 ]; then
+    server_before=$(ticks "$xvfb_pid")
+fi
 sleep "$measure"
-after=$(ticks)
-hz=$(getconf CLK_TCK)
-grep -q "TabBar (" "$work/client.out" || echo "idle-cpu: the demo member did not sign in; measured the welcome page" >&2
-awk -v t=$((after - before)) -v hz="$hz" -v s="$measure" \
-    'BEGIN { printf "idle client: %.2f s of CPU in %d s (%.2f %% of one core)\n", t / hz, s, 100 * t / hz / s }'
+after=$(ticks "$client_pid")
+signed_in || echo "idle-cpu: the demo member did not sign in; measured the welcome page" >&2
+if [ "$window" -eq 1 ]; then
+    report "idle client with its window" $((after - before))
+    report "X server" $(($(ticks "$xvfb_pid") - server_before))
+else
+    report "idle client" $((after - before))
+fi
