@@ -11,7 +11,7 @@ packages=(
     libturbojpeg0-dev libpng-dev libgif-dev
     libfreetype-dev fonts-dejavu-core libcpp-httplib-dev tzdata
     clang libclang-rt-14-dev clang-format
-    libsdl2-dev xvfb xdotool x11-apps
+    libsdl2-dev xvfb xdotool x11-apps libxtst-dev libxdamage-dev
 )
 
 missing=()
