@@ -56,6 +56,9 @@ start_client() {
         sleep 2
         printf 'type "E-mail or mobile number" %s\ntype Password %s\nreturn\n' \
             "$(ready_field demoAccount "$ready")" "$(ready_field demoPassword "$ready")"
+        # The sign-in ends after the answer to "return": a later tree shows where it led.
+        sleep 3
+        printf 'wait 1\n'
         exec sleep "$stay"
     } >"$work/input" &
     session_pids="$! $session_pids"
@@ -64,4 +67,12 @@ start_client() {
     session_pids="$client_pid $session_pids"
 }
 
-signed_in() { grep -q "TabBar (" "$work/client.out"; }
+# The service took the sign-on, and the console's last tree shows the tabs and no sign-in form (the
+# welcome page has the tabs too, and the form stays until the answer is in).
+last_tree() { awk '/Window \(/ { tree = "" } { tree = tree $0 "\n" } END { printf "%s", tree }' "$work/client.out"; }
+signed_in() {
+    grep -q '"path":"/sign/signoninfo.php"' "$work/service/requests.log" 2>/dev/null || return 1
+    local tree
+    tree=$(last_tree)
+    [[ $tree == *"TabBar ("* && $tree != *'placeholder="Password"'* ]]
+}
