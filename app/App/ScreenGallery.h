@@ -41,6 +41,10 @@ public:
     // Answers a line that says how many screens were pictured and where.
     kit::Result<std::string> take(kit::testing::UiDriver& driver);
 
+    // Closes what opening a screen left open (alerts, pushed and presented screens), so that the next
+    // screen starts from the window's first screen.
+    static void closeWhatWasOpened(kit::testing::UiDriver& driver);
+
 private:
     struct Shot {
         std::string screen;
@@ -48,7 +52,6 @@ private:
     };
 
     kit::Status takeOne(const std::string& screen, kit::testing::UiDriver& driver);
-    static void closeWhatWasOpened(kit::testing::UiDriver& driver);
     kit::Status writeIndex() const;
 
     std::filesystem::path m_directory;

@@ -16,6 +16,16 @@ size_t callsTo(const LocalService& service, const char* fun)
     return count;
 }
 
+// Opens the find-fate entry and taps today's search.
+void startTodaysSearch(ConsoleSession& client)
+{
+    ASSERT_TRUE(
+        client.command("open FindFateController", contains(kit::localized("more_findfate_week")), kReplyTimeout))
+        << client.diagnostics();
+    ASSERT_TRUE(client.command("tap " + inQuotes(kit::localized("more_findfate")), contains("Window ("), kReplyTimeout))
+        << client.diagnostics();
+}
+
 } // namespace
 
 // The member starts today's fate search from the find-fate entry; a heart falls once the search is
@@ -24,12 +34,7 @@ TEST_F(FateSearchTest, todaysSearchFindsAMemberBehindTheHeart)
 {
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(
-        client->command("open FindFateController", contains(kit::localized("more_findfate_week")), kReplyTimeout))
-        << client->diagnostics();
-    ASSERT_TRUE(
-        client->command("tap " + inQuotes(kit::localized("more_findfate")), contains("Window ("), kReplyTimeout))
-        << client->diagnostics();
+    ASSERT_NO_FATAL_FAILURE(startTodaysSearch(*client));
     ASSERT_TRUE(client->waitForTreeContaining("image=\"more_findfate_heart\"", kReplyTimeout)) << client->diagnostics();
     EXPECT_EQ(callsTo(*m_service, "findfate"), 1u);
     client->command("wait 1", contains("Window ("), kReplyTimeout);
@@ -46,12 +51,7 @@ TEST_F(FateSearchTest, aSecondSearchTheSameDayShowsTheAlreadyUsedNotice)
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
     for (int search = 0; search < 2; ++search) {
-        ASSERT_TRUE(
-            client->command("open FindFateController", contains(kit::localized("more_findfate_week")), kReplyTimeout))
-            << client->diagnostics();
-        ASSERT_TRUE(
-            client->command("tap " + inQuotes(kit::localized("more_findfate")), contains("Window ("), kReplyTimeout))
-            << client->diagnostics();
+        ASSERT_NO_FATAL_FAILURE(startTodaysSearch(*client));
     }
     ASSERT_TRUE(client->waitForTreeContaining("image=\"more_findfate_fail\"", kReplyTimeout)) << client->diagnostics();
     EXPECT_NE(client->lastAnswer().find(kit::localized("more_findfate_fail")), std::string::npos);

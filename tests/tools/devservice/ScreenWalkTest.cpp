@@ -9,9 +9,9 @@
 #include "tests/tools/devservice/DevServiceFixture.h"
 
 #include "App/BuiltScreens.h"
+#include "App/ScreenGallery.h"
 #include "Connect/ServiceHosts.h"
 #include "kit/testing/UiDriver.h"
-#include "kit/ui/AlertPresenter.h"
 
 namespace devservice::testing {
 namespace {
@@ -93,25 +93,11 @@ protected:
         return opened;
     }
 
-    // As the gallery closes a screen: alerts go unanswered, pushed screens are popped and modal
-    // ones dismissed; then a minute passes, so that one-shot delays have run out.
+    // As the gallery closes a screen; then a minute passes, so that one-shot delays have run out.
     void closeAll()
     {
-        auto& alerts = kit::ui::AlertPresenter::shared();
-        while (auto top = alerts.topView())
-            alerts.remove(*top);
-        for (int presented = 0; presented < 8; ++presented) {
-            auto navigation = driver().visibleNavigationController();
-            if (!navigation)
-                break;
-            if (navigation->viewControllers().size() > 1)
-                navigation->popToRootViewControllerAnimated(false);
-            else if (navigation->presentingViewController())
-                navigation->dismissViewControllerAnimated(false);
-            else
-                break;
-            kit::RunLoop::main().advance(1);
-        }
+        auto ui = driver();
+        zelmora::ScreenGallery::closeWhatWasOpened(ui);
         kit::RunLoop::main().advance(60);
     }
 
