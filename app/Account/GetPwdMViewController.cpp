@@ -5,6 +5,7 @@
 #include "Connect/THttpAsyncAction.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"

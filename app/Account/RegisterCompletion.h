@@ -15,7 +15,7 @@
 
 #include "Account/RegisterCompletionHost.h"
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <functional>

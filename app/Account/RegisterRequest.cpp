@@ -6,6 +6,7 @@
 #include "Extends/NSDictionary+Additions.h"
 
 #include "kit/foundation/Format.h"
+#include "kit/foundation/Value.h"
 
 namespace zelmora {
 

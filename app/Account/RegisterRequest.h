@@ -17,7 +17,7 @@
 // The registration token is the lower-case hex MD5 of the device id, the word shared with the
 // service (AppSettings `registrationWord`) and "11".
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <string>

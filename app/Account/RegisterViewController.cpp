@@ -12,6 +12,7 @@
 #include "Handoff/ScreenRegistry.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/graphics/GeometryValue.h"
 #include "kit/media/Image.h"
 #include "kit/ui/BarButtonItem.h"

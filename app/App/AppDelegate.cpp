@@ -29,6 +29,7 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/Value.h"
 #include "kit/net/Reachability.h"
 #include "kit/net/Url.h"
 #include "kit/services/MessengerApi.h"

@@ -1,5 +1,7 @@
 #include "App/PushPayload.h"
 
+#include "kit/foundation/Value.h"
+
 namespace zelmora {
 
 kit::Value PushPayload::zmEntry(const kit::Value& payload)

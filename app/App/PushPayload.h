@@ -7,7 +7,7 @@
 // `zm` is optional: a push without it jumps to code 1 (the messages tab) with no parameter.
 
 #include "App/PendingJump.h"
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <string>

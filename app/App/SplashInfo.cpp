@@ -7,6 +7,7 @@
 #include "kit/foundation/DateFormatter.h"
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/net/Url.h"
 

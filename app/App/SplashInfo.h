@@ -12,7 +12,7 @@
 
 #include "kit/foundation/Date.h"
 #include "kit/foundation/Result.h"
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <filesystem>
 #include <memory>

@@ -9,6 +9,7 @@
 #include "Handoff/NamedEvents.h"
 #include "Handoff/ScreenRegistry.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"

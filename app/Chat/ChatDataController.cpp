@@ -16,6 +16,7 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Text.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/net/Reachability.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <optional>
 #include <string>

@@ -9,6 +9,7 @@
 #include "Modal/UserInfo.h"
 #include "kit/foundation/Boxed.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/TableView.h"

@@ -5,6 +5,7 @@
 #include "Chat/ChatMoreKeyboard.h"
 #include "Common/ZMPlaceHolderTextView.h"
 #include "kit/foundation/Text.h"
+#include "kit/foundation/Value.h"
 #include "kit/graphics/GeometryValue.h"
 #include "kit/media/TextMeasurer.h"
 #include "kit/ui/Button.h"

@@ -11,6 +11,7 @@
 #include "Modal/TimerManager.h"
 #include "Modal/UserInfo.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/TableView.h"

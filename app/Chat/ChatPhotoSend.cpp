@@ -13,6 +13,7 @@
 #include "Modal/UserInfo.h"
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageEncoder.h"
 #include "kit/ui/TableView.h"

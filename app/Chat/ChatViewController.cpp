@@ -41,6 +41,7 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/Value.h"
 #include "kit/graphics/Color.h"
 #include "kit/graphics/Font.h"
 #include "kit/media/Image.h"

@@ -20,6 +20,7 @@
 #include "kit/foundation/Date.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TableView.h"

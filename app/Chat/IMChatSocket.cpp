@@ -10,6 +10,7 @@
 #include "kit/foundation/Random.h"
 #include "kit/foundation/Timer.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/Value.h"
 #include "kit/net/Reachability.h"
 #include "kit/net/UrlEscaping.h"
 

@@ -2,6 +2,8 @@
 
 #include "Extends/NSDictionary+Additions.h"
 
+#include "kit/foundation/Value.h"
+
 #include <cstdint>
 
 namespace zelmora {

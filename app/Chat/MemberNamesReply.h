@@ -4,7 +4,7 @@
 // "userinfos": {"<uid>": {"3": nickname, "221": avatar URL}}}. Without a `uids` array the answer
 // is not one (`valid` false). A uid of `uids` whose `userinfos` entry is no dictionary is left out.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <string>

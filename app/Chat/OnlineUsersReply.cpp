@@ -4,6 +4,8 @@
 #include "Extends/NSDictionary+dicCompareOnline.h"
 #include "Modal/UserInfo.h"
 
+#include "kit/foundation/Value.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>

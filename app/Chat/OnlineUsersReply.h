@@ -5,7 +5,7 @@
 // members come ordered by their integer `m` (where they are online; 0 on a computer), largest
 // first, members of equal `m` in the answer's order; a `data` that is no dictionary gives none.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <optional>

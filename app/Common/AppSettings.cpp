@@ -3,6 +3,7 @@
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Value.h"
 
 #include <optional>
 

@@ -7,7 +7,7 @@
 // (a dictionary under the same key names, every key optional) replaces any of them, so a build for
 // another service changes a file rather than code. An empty install-report host turns the report off.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <string>
 

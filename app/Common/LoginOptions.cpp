@@ -4,6 +4,7 @@
 
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Format.h"
+#include "kit/foundation/Value.h"
 
 namespace zelmora {
 

@@ -6,6 +6,7 @@
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
+#include "kit/foundation/Value.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,6 +6,7 @@
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Value.h"
 
 namespace zelmora {
 

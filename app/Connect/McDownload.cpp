@@ -9,6 +9,7 @@
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/Text.h"
+#include "kit/foundation/Value.h"
 
 namespace zelmora {
 

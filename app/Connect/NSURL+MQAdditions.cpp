@@ -1,6 +1,7 @@
 #include "Connect/NSURL+MQAdditions.h"
 
 #include "kit/foundation/Text.h"
+#include "kit/foundation/Value.h"
 #include "kit/net/UrlEscaping.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 // default scheme, and the query-text parser the multipart builders (and screens reading parameters
 // out of URLs) use.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 #include "kit/net/Url.h"
 
 #include <optional>

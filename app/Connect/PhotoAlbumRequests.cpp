@@ -10,6 +10,7 @@
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Text.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageFilters.h"
 #include "kit/ui/Screen.h"

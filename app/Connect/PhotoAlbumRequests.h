@@ -25,7 +25,7 @@
 // An address without "." has neither form. One whose "_" (or "_iphone") lies after its last "."
 // is kept as it is, since there is nothing between them to replace.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <memory>

@@ -13,6 +13,7 @@
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Text.h"
+#include "kit/foundation/Value.h"
 
 namespace zelmora {
 

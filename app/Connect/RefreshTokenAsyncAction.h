@@ -8,7 +8,7 @@
 // "connect_err" text rather than waiting for an outcome that never comes.
 
 #include "kit/foundation/Object.h"
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 #include "kit/net/UrlConnection.h"
 
 #include <memory>

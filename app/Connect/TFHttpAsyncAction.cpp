@@ -4,6 +4,7 @@
 #include "Connect/TMutableURLRequest.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 
 namespace zelmora {
 

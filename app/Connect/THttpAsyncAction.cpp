@@ -5,6 +5,7 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Text.h"
+#include "kit/foundation/Value.h"
 #include "kit/net/UrlEscaping.h"
 
 namespace zelmora {

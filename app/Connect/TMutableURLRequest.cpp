@@ -5,6 +5,7 @@
 
 #include "kit/foundation/Digest.h"
 #include "kit/foundation/FileManager.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/ImageEncoder.h"
 
 namespace zelmora {

@@ -11,7 +11,7 @@
 // Each request carries the limits of its kind (RequestLimits): JSON for a GET, a form POST and a
 // multipart POST of fields alone; Upload for a multipart POST with files or a picture.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 #include "kit/net/UrlRequest.h"
 
 #include <optional>

@@ -2,6 +2,8 @@
 
 #include "Connect/TMutableURLRequest.h"
 
+#include "kit/foundation/Value.h"
+
 namespace zelmora {
 
 std::shared_ptr<TUpLoadSpeechAction> TUpLoadSpeechAction::create(std::string url, std::string parameters,

@@ -1,6 +1,7 @@
 #include "Extends/NSDictionary+Additions.h"
 
 #include "kit/foundation/DateFormatter.h"
+#include "kit/foundation/Value.h"
 
 #include <cmath>
 #include <ctime>

@@ -5,7 +5,7 @@
 // the screen wants. Null, arrays and dictionaries offer no conversion: they give the default, like a
 // missing key. A receiver that is no dictionary gives the default too. None of these throws.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <optional>

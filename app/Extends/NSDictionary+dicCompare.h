@@ -4,7 +4,7 @@
 // a distance counts as 0 and sorts to the front.
 
 #include "Extends/ComparisonResult.h"
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 namespace zelmora {
 

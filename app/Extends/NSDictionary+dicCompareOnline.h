@@ -4,7 +4,7 @@
 // online on a mobile device come first.
 
 #include "Extends/ComparisonResult.h"
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 namespace zelmora {
 

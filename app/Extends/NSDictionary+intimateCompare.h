@@ -4,7 +4,7 @@
 // one as 0), earliest first.
 
 #include "Extends/ComparisonResult.h"
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 namespace zelmora {
 

@@ -5,6 +5,8 @@
 #include "Extends/NSDictionary+Additions.h"
 #include "Modal/UserInfo.h"
 
+#include "kit/foundation/Value.h"
+
 #include <algorithm>
 
 namespace zelmora {

@@ -12,6 +12,7 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Notice.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"

@@ -5,6 +5,7 @@
 
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Value.h"
 
 namespace zelmora {
 

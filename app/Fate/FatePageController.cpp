@@ -11,6 +11,7 @@
 #include "Parent/FateRetrySuffix.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
 #include "kit/ui/BarButtonItem.h"

@@ -6,6 +6,8 @@
 #include "Connect/THttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
 
+#include "kit/foundation/Value.h"
+
 namespace zelmora {
 
 namespace {

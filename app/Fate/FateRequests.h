@@ -18,7 +18,7 @@
 
 #include "Connect/ParameterList.h"
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <memory>

@@ -8,6 +8,7 @@
 #include "Modal/TimerManager.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/ui/Label.h"
 

@@ -10,6 +10,7 @@
 
 #include "kit/foundation/Date.h"
 #include "kit/foundation/DateFormatter.h"
+#include "kit/foundation/Value.h"
 
 #include <algorithm>
 

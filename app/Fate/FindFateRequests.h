@@ -9,7 +9,7 @@
 //
 // A fate member comes as a record keyed by profile codes; FateMemberRecord turns it into a member.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <memory>

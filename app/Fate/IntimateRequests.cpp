@@ -9,6 +9,7 @@
 
 #include "kit/foundation/DateFormatter.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 
 #include <algorithm>
 

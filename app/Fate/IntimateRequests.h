@@ -14,7 +14,7 @@
 
 #include "Fate/FateRequests.h"
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <memory>

@@ -20,6 +20,7 @@
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
 #include "kit/services/LocationManager.h"

@@ -8,6 +8,7 @@
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Text.h"
+#include "kit/foundation/Value.h"
 
 namespace zelmora {
 

@@ -13,7 +13,7 @@
 
 #include "Fate/FateRequests.h"
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <functional>

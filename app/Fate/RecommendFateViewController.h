@@ -5,6 +5,8 @@
 
 #include "Fate/FatePageController.h"
 
+#include "kit/foundation/Value.h"
+
 #include <memory>
 #include <vector>
 

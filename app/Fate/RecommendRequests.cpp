@@ -7,6 +7,7 @@
 #include "Connect/ZelmoraEncrypt.h"
 #include "Extends/NSDictionary+Additions.h"
 
+#include "kit/foundation/Value.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Screen.h"
 

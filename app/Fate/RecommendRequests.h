@@ -10,7 +10,7 @@
 // Every text taken from the device or the service (a `pic` address among them) goes in escaped as
 // one parameter value. Replies are read once into the structs below.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 #include "kit/graphics/Geometry.h"
 
 #include <cstdint>

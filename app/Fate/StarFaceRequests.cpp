@@ -7,6 +7,8 @@
 #include "Connect/TUpLoadImageAction.h"
 #include "Extends/NSDictionary+Additions.h"
 
+#include "kit/foundation/Value.h"
+
 namespace zelmora {
 
 namespace {

@@ -13,7 +13,7 @@
 // A star's name and the recipient list go in escaped as parameter values. Replies are read once
 // into the structs below.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <memory>

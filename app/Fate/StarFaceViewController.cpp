@@ -13,6 +13,7 @@
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/BasicAnimation.h"

@@ -8,6 +8,7 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Text.h"
+#include "kit/foundation/Value.h"
 #include "kit/graphics/GeometryValue.h"
 #include "kit/media/Image.h"
 #include "kit/ui/Button.h"

@@ -9,6 +9,7 @@
 #include "Modal/UserInfo.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/ImageView.h"

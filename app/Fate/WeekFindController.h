@@ -8,7 +8,7 @@
 #include "Parent/ATViewController.h"
 #include "Parent/MemberAvatarLoader.h"
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 #include "kit/ui/TableViewDataSource.h"
 #include "kit/ui/TableViewDelegate.h"
 

@@ -15,6 +15,7 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Value.h"
 
 namespace zelmora {
 

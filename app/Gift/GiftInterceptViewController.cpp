@@ -10,6 +10,7 @@
 #include "Modal/InterceptProducts.h"
 #include "Modal/ProductInfo.h"
 
+#include "kit/foundation/Value.h"
 #include "kit/ui/Screen.h"
 
 #include <algorithm>

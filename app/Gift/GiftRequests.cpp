@@ -9,6 +9,8 @@
 #include "Modal/Gift.h"
 #include "Modal/GiftType.h"
 
+#include "kit/foundation/Value.h"
+
 namespace zelmora {
 
 namespace {

@@ -12,7 +12,7 @@
 // Every text value goes in escaped as one parameter value, so a message a member typed (or a gift
 // id from the service) that holds "&toid=..." stays inside its own parameter.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <memory>

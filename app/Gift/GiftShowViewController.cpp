@@ -9,6 +9,7 @@
 #include "Modal/TimerManager.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/NavigationController.h"
 
 namespace zelmora {

@@ -4,7 +4,7 @@
 // page opens it: made through the screen registry, told the tag before its view loads, then
 // pushed. The search feature implements this beside being a view controller.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <string>
 

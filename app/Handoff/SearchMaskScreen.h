@@ -5,7 +5,7 @@
 // search bar's events; the overlay answers through SearchKeywordDelegate. The feature that builds
 // the overlay implements this beside being a view controller.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <string>

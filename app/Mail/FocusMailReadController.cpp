@@ -18,6 +18,7 @@
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"

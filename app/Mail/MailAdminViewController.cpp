@@ -6,6 +6,7 @@
 #include "Modal/Mail.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
 #include "kit/net/UrlRequest.h"

@@ -6,6 +6,7 @@
 
 #include "kit/foundation/Date.h"
 #include "kit/foundation/DateFormatter.h"
+#include "kit/foundation/Value.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,7 +8,7 @@
 // the mails come sorted by that text, oldest first. A voice mail's length is at least 1 ms, so its
 // bubble always shows.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <memory>

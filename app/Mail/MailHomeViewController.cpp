@@ -11,6 +11,7 @@
 #include "Modal/DeviceInfo.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/NavigationItem.h"

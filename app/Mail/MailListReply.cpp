@@ -5,6 +5,7 @@
 #include "Modal/Mail.h"
 #include "kit/foundation/Date.h"
 #include "kit/foundation/DateFormatter.h"
+#include "kit/foundation/Value.h"
 
 namespace zelmora {
 

@@ -3,7 +3,7 @@
 // The replies of the mail box lists, read once: the count, a page of rows (mail and the service's
 // advertising rows, msg_type 9) and one mail opened for reading.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <memory>

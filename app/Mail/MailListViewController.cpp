@@ -23,6 +23,7 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
 #include "kit/ui/AlertView.h"

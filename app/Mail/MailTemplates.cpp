@@ -4,6 +4,7 @@
 
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Value.h"
 
 #include <algorithm>
 

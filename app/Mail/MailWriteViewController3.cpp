@@ -23,6 +23,7 @@
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Text.h"
+#include "kit/foundation/Value.h"
 #include "kit/graphics/GeometryValue.h"
 #include "kit/media/Image.h"
 #include "kit/ui/AlertView.h"

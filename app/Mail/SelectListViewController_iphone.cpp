@@ -7,6 +7,7 @@
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/Format.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/ImageView.h"

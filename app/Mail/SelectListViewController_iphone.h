@@ -7,7 +7,7 @@
 
 #include "Mail/SelectListViewControllerDelegate_iphone.h"
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 #include "kit/ui/TableViewDataSource.h"
 #include "kit/ui/TableViewDelegate.h"
 #include "kit/ui/ViewController.h"

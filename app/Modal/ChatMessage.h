@@ -18,7 +18,7 @@
 //   "from", "fromnick"       other messages: friendUid, friendNickname
 // A uid that is missing or no uid at all (not a number, out of range) reads as 0.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // A virtual gift as the gift store, packs, shows and the gift account display and send it, with
 // its pictures and animation frames.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <string>

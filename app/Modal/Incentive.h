@@ -3,7 +3,7 @@
 // A bonus the chat server announces (an order number, the bonus rule and a subject). Nothing shows
 // incentives; the chat hub keeps the ones it hears of in its IncentiveManager.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 // the intercept products of the shared state, the advertising pages and the purchase engine pass
 // it around; a gift is bought as a product and a bought product is shown as a gift.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <string>

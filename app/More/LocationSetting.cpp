@@ -5,6 +5,7 @@
 #include "More/UserConfigArchive.h"
 
 #include "kit/foundation/Format.h"
+#include "kit/foundation/Value.h"
 
 namespace zelmora {
 

@@ -9,7 +9,7 @@
 // other choice, or sharing or the alert off, sends -1 (no alert).
 
 #include "kit/foundation/Result.h"
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,7 @@
 // has the small picture "123t.jpg". The request texts, the reply readers and the delete id are the
 // album's own (PhotoAlbumRequests).
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstddef>
 #include <memory>

@@ -8,7 +8,7 @@
 // `timetype` folds the two time switches into one number: 1 for sleep plus 2 for instant.
 
 #include "kit/foundation/Result.h"
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <string>

@@ -9,6 +9,7 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/ImageView.h"

@@ -3,6 +3,7 @@
 #include "Common/ZelmoraLocalData.h"
 
 #include "kit/foundation/Archive.h"
+#include "kit/foundation/Value.h"
 
 namespace zelmora {
 

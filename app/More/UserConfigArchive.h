@@ -7,7 +7,7 @@
 // replaces only its own keys, so one screen's save never undoes another's.
 
 #include "kit/foundation/Result.h"
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <string_view>
 

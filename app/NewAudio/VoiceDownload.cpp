@@ -7,6 +7,7 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Value.h"
 
 namespace zelmora {
 

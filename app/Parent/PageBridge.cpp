@@ -5,6 +5,7 @@
 #include "Handoff/AppDelegateServices.h"
 
 #include "kit/foundation/Text.h"
+#include "kit/foundation/Value.h"
 #include "kit/net/Url.h"
 #include "kit/ui/WebView.h"
 

@@ -8,7 +8,7 @@
 
 #include "Connect/ServiceHosts.h"
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 #include "kit/net/UrlRequest.h"
 
 #include <functional>

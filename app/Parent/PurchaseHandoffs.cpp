@@ -3,6 +3,7 @@
 #include "Common/ZMActionSheet.h"
 
 #include "kit/foundation/Bundle.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 
 #include "Modal/ProductInfo.h"
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,6 +5,7 @@
 #include "Modal/TimerManager.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Screen.h"

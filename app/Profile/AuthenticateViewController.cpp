@@ -11,6 +11,7 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Device.h"

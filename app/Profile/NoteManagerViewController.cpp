@@ -8,6 +8,7 @@
 #include "Profile/ProfileRequests.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Keyboard.h"

@@ -15,6 +15,7 @@
 #include "Profile/ZMImageProcessController.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageFilters.h"
 #include "kit/ui/Button.h"

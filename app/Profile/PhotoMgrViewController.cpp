@@ -13,6 +13,7 @@
 #include "Profile/SlidePhotoViewController.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/services/ImagePickerController.h"
 #include "kit/ui/Application.h"

@@ -16,6 +16,7 @@
 #include "Handoff/PropertyPickerDelegate.h"
 #include "Parent/ATViewController.h"
 
+#include "kit/foundation/Value.h"
 #include "kit/ui/TableViewDataSource.h"
 #include "kit/ui/TableViewDelegate.h"
 

@@ -9,6 +9,7 @@
 
 #include "Parent/STTableViewController.h"
 
+#include "kit/foundation/Value.h"
 #include "kit/ui/IndexPath.h"
 
 #include <memory>

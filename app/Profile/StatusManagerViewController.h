@@ -5,6 +5,7 @@
 
 #include "Parent/ATViewController.h"
 
+#include "kit/foundation/Value.h"
 #include "kit/ui/TableViewDataSource.h"
 #include "kit/ui/TableViewDelegate.h"
 

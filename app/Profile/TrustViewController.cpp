@@ -10,6 +10,7 @@
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"

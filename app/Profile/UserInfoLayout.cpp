@@ -8,6 +8,7 @@
 #include "kit/foundation/DateFormatter.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/TextMeasurer.h"
 
 

@@ -3,7 +3,7 @@
 // The rules of the member profile page that depend only on their inputs: the self-introduction's
 // fold, the last-login text, and the text of a profile field row.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <optional>

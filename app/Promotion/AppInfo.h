@@ -3,7 +3,7 @@
 // One recommended application of the service operator, read from an entry of the list's "info"
 // dictionary under its key.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <string>

@@ -16,6 +16,7 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/Value.h"
 #include "kit/net/Url.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/TableView.h"

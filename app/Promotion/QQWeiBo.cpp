@@ -13,6 +13,7 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/NavigationController.h"
 

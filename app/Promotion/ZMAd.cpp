@@ -4,6 +4,7 @@
 #include "Extends/NSDictionary+Additions.h"
 
 #include "kit/foundation/Format.h"
+#include "kit/foundation/Value.h"
 
 #include <cctype>
 #include <limits>

@@ -9,7 +9,7 @@
 // parameter in "file" and further pairs; an "actionType" of "www" makes the target a web page's
 // address, opened as the marketing page (jump code 11).
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <memory>

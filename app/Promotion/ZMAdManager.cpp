@@ -8,6 +8,8 @@
 #include "Promotion/ZMAd.h"
 #include "Promotion/ZMAdRequests.h"
 
+#include "kit/foundation/Value.h"
+
 namespace zelmora {
 
 std::shared_ptr<ZMAdManager> ZMAdManager::initWithAdPos(uint32_t adPos)

@@ -9,6 +9,7 @@
 #include "Promotion/ZMAd.h"
 
 #include "kit/foundation/Format.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/Screen.h"
 
 #include <limits>

@@ -14,7 +14,7 @@
 // of the query because the service needs it; nothing here logs a request. Replies are read once into
 // AdListReply and SingleAdReply.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <memory>

@@ -15,6 +15,7 @@
 #include "Promotion/ZMAdRequests.h"
 
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Value.h"
 #include "kit/net/Url.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/ImageView.h"

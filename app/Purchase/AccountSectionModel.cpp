@@ -2,6 +2,8 @@
 
 #include "Extends/NSDictionary+Additions.h"
 
+#include "kit/foundation/Value.h"
+
 namespace zelmora {
 
 std::vector<AccountSectionModel> AccountSectionModel::listFromArray(const kit::Value& sections)

@@ -4,7 +4,7 @@
 
 #include "Purchase/AccountRowModel.h"
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <string>

@@ -2,6 +2,8 @@
 
 #include "Purchase/PurchaseRequests.h"
 
+#include "kit/foundation/Value.h"
+
 namespace zelmora {
 
 std::shared_ptr<BuyTHttpAsyncAction> BuyTHttpAsyncAction::create(const PurchaseRequest& request,

@@ -11,6 +11,7 @@
 #include "Purchase/PurchaseInfo.h"
 #include "Purchase/PurchaseRequests.h"
 
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/TableView.h"

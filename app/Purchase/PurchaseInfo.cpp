@@ -2,6 +2,8 @@
 
 #include "Extends/NSDictionary+Additions.h"
 
+#include "kit/foundation/Value.h"
+
 namespace zelmora {
 
 std::shared_ptr<PurchaseInfo> PurchaseInfo::fromDictionary(const kit::Value& group)

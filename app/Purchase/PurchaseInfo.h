@@ -5,7 +5,7 @@
 
 #include "Modal/ProductInfo.h"
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <string>

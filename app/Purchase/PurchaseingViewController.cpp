@@ -18,6 +18,7 @@
 #include "kit/foundation/Boxed.h"
 #include "kit/foundation/Date.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/services/PaymentQueue.h"
 #include "kit/ui/View.h"
 

@@ -8,6 +8,7 @@
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/net/UrlEscaping.h"
 #include "kit/services/ComposeViewController.h"

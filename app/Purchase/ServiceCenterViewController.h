@@ -8,7 +8,7 @@
 #include "Common/JumpCodes.h"
 #include "Parent/ServiceBaseViewController.h"
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 #include "kit/services/MessageComposer.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // One page of the contacts list, read once: "retcode", "total" (clamped to what a member can have)
 // and the members of "data".
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <vector>

@@ -13,6 +13,7 @@
 #include "Relations/RelationRequests.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"

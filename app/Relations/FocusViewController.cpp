@@ -9,6 +9,7 @@
 #include "Relations/RelationMembersReply.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/TableView.h"

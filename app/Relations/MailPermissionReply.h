@@ -3,7 +3,7 @@
 // Whether a mail may be written to a member: a result of 0 or more allows it and is the stamp type
 // the compose screen offers; below 0 refuses it, with the service's reason when it gave one.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <optional>
 #include <string>

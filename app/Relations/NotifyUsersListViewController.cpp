@@ -11,6 +11,7 @@
 #include "Relations/RelationRequests.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"

@@ -5,6 +5,7 @@
 #include "Relations/RelationMembersReply.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/Button.h"
 
 namespace zelmora {

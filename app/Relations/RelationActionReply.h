@@ -3,7 +3,7 @@
 // The answer to an unblock, an ended reminder or a group greeting: result 1 is success; a group
 // greeting also tells how many members were greeted (`sucnum`).
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 namespace zelmora {
 

@@ -4,6 +4,8 @@
 #include "Extends/NSDictionary+Additions.h"
 #include "Modal/UserInfo.h"
 
+#include "kit/foundation/Value.h"
+
 #include <algorithm>
 
 namespace zelmora {

@@ -12,7 +12,7 @@
 // Followed and blocked members are marked greeted when the member greeted them before, and
 // carry `isFriend`; reminder members carry `isInMyReminderForSignin`.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <vector>

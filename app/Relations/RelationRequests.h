@@ -20,7 +20,7 @@
 //
 // Every text value, the member's own greeting among them, is escaped as one parameter value.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <memory>

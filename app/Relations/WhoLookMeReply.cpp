@@ -6,6 +6,7 @@
 #include "kit/foundation/DateFormatter.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/TimeZone.h"
+#include "kit/foundation/Value.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // no visitors to tell.
 
 #include "kit/foundation/Date.h"
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <string>

@@ -5,6 +5,7 @@
 #include "Modal/UserInfo.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/TableView.h"
 
 namespace zelmora {

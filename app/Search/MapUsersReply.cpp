@@ -3,6 +3,7 @@
 #include "Extends/NSDictionary+Additions.h"
 #include "Modal/UserInfo.h"
 
+#include "kit/foundation/Value.h"
 #include "kit/services/Location.h"
 
 namespace zelmora {

@@ -4,7 +4,7 @@
 // dictionary per member keyed by the member's uid text, in the order the reply lists them. A member
 // without "age" is 18 and one without "loc" stands at latitude 0, longitude 0.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 #include "kit/ui/MapGeometry.h"
 
 #include <memory>

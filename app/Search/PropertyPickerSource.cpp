@@ -3,6 +3,7 @@
 #include "Common/ShareData.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 
 namespace zelmora {
 

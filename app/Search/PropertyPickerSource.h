@@ -3,7 +3,7 @@
 // The value lists of the property picker, by property tag: the code dictionaries of the shared
 // state for coded properties and places, generated numbers for heights, weights, ages and years.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <map>
 #include <optional>

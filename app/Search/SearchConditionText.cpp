@@ -3,6 +3,7 @@
 #include "Extends/NSDictionary+Additions.h"
 
 #include "kit/foundation/Format.h"
+#include "kit/foundation/Value.h"
 
 #include <algorithm>
 #include <cctype>

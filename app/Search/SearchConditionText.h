@@ -15,7 +15,7 @@
 // Every text put inside is escaped for JSON first, so a value holding a quote stays one value; a
 // value for an unquoted slot that is not a plain number goes in as a JSON string.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <string>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include "Extends/NSDictionary+Additions.h"
 #include "Handoff/SearchKeywordDelegate.h"
 
+#include "kit/foundation/Value.h"
 #include "kit/net/UrlEscaping.h"
 
 namespace zelmora {

@@ -4,7 +4,7 @@
 // type instead of a keyword search: id 29 the combined search (type 3), 30 the main search
 // (type 1), 31 the nearby search (type 2); any other jump id does nothing.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <string>

@@ -3,6 +3,7 @@
 #include "Extends/NSDictionary+Additions.h"
 #include "Search/SearchItem.h"
 
+#include "kit/foundation/Value.h"
 #include "kit/ui/Screen.h"
 
 namespace zelmora {

@@ -7,7 +7,7 @@
 
 #include "Search/SearchNameViewDelegate.h"
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 #include "kit/ui/View.h"
 
 #include <cstdint>

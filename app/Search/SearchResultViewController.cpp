@@ -15,6 +15,7 @@
 #include "Search/SearchUsersReply.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/TableView.h"
 

@@ -12,7 +12,7 @@
 #include "Handoff/SearchResultScreen.h"
 #include "Search/SearchMemberList.h"
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <string>

@@ -3,6 +3,8 @@
 #include "Extends/NSDictionary+Additions.h"
 #include "Modal/UserInfo.h"
 
+#include "kit/foundation/Value.h"
+
 namespace zelmora {
 
 SearchUsersReply SearchUsersReply::read(const kit::Value& reply, const char* codeKey)

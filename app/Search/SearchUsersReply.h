@@ -4,7 +4,7 @@
 // (members in this page; 0 ends the list) and `node`, one dictionary per member keyed by profile
 // field codes.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <vector>

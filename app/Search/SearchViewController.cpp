@@ -17,6 +17,7 @@
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Device.h"

@@ -14,7 +14,7 @@
 
 #include "Search/SearchMemberList.h"
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 #include "kit/ui/AlertView.h"
 
 #include <memory>

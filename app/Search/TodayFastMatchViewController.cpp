@@ -13,6 +13,7 @@
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
+#include "kit/foundation/Value.h"
 
 namespace zelmora {
 

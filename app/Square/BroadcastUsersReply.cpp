@@ -4,6 +4,7 @@
 #include "Square/BroadcaseUser.h"
 
 #include "kit/foundation/DateFormatter.h"
+#include "kit/foundation/Value.h"
 
 namespace zelmora {
 

@@ -4,7 +4,7 @@
 // broadcasts of this page in reply order (items that are no dictionaries are skipped).
 
 #include "kit/foundation/Date.h"
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <string>

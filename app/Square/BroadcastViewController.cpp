@@ -20,6 +20,7 @@
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Notice.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/BarButtonItem.h"

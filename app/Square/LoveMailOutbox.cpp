@@ -3,6 +3,8 @@
 #include "Connect/THttpAsyncAction.h"
 #include "Square/SquareRequests.h"
 
+#include "kit/foundation/Value.h"
+
 namespace zelmora {
 
 const std::shared_ptr<LoveMailOutbox>& LoveMailOutbox::shared()

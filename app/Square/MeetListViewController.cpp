@@ -12,6 +12,7 @@
 #include "Square/SquareRequests.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"

@@ -10,7 +10,7 @@
 // A page of past meets: `retcode` (below 1 a refusal), `datafinish` (1: no further page) and
 // `uids`, each a member.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <string>

@@ -3,6 +3,8 @@
 #include "Extends/NSDictionary+Additions.h"
 #include "Modal/UserInfo.h"
 
+#include "kit/foundation/Value.h"
+
 namespace zelmora {
 
 int SquareShakeReply::readCode(const kit::Value& reply)

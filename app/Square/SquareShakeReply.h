@@ -4,7 +4,7 @@
 // first entry is the member who shook nearby, keyed by uid. A key that is no plain decimal number
 // gives uid 0 and every field its default.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 

@@ -12,6 +12,7 @@
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Application.h"

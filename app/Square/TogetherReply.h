@@ -5,7 +5,7 @@
 // "3" nickname, "221" picture address, "special" (1: the service marks a pairing), "6" age ("0")
 // and "112" height ("100").
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 // files keep their names ("zmlogin.dat", "config.dat", ...); only the encoding differs.
 
 #include "kit/foundation/Result.h"
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstddef>
 #include <filesystem>

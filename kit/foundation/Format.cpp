@@ -1,5 +1,7 @@
 #include "kit/foundation/Format.h"
 
+#include "kit/foundation/Value.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>

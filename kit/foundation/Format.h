@@ -19,7 +19,7 @@
 //  - %n (it would write memory) and unknown conversions are copied as they stand and take no
 //    argument.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <span>
 #include <string>

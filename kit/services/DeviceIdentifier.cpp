@@ -5,6 +5,7 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/Random.h"
+#include "kit/foundation/Value.h"
 
 #include <mutex>
 

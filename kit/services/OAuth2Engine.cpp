@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Value.h"
 #include "kit/net/UrlConnection.h"
 #include "kit/net/UrlEscaping.h"
 #include "kit/services/MultipartForm.h"

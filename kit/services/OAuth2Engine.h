@@ -10,7 +10,7 @@
 
 #include "kit/foundation/Object.h"
 #include "kit/foundation/Result.h"
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 #include "kit/net/Url.h"
 
 #include <functional>

@@ -6,6 +6,7 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Value.h"
 #include "kit/services/ProductsRequest.h"
 #include "kit/services/StoreReceipt.h"
 

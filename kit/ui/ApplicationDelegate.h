@@ -3,7 +3,7 @@
 // What the application tells its delegate: launch, the passage between active, inactive and
 // background, opened URLs, push registration and pushes, memory warnings and termination.
 
-#include "kit/foundation/Value.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Value.h"
 #include "kit/graphics/GeometryValue.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Screen.h"

@@ -1,6 +1,8 @@
 #include "App/OpenedURL.h"
 #include "App/PushPayload.h"
 
+#include "kit/foundation/Value.h"
+
 #include <gtest/gtest.h>
 
 using namespace zelmora;

@@ -3,6 +3,7 @@
 
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/FileManager.h"
+#include "kit/foundation/Value.h"
 #include "kit/testing/TestSupport.h"
 
 #include <gtest/gtest.h>

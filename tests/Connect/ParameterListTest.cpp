@@ -1,6 +1,8 @@
 #include "Connect/ParameterList.h"
 #include "Connect/NSURL+MQAdditions.h"
 
+#include "kit/foundation/Value.h"
+
 #include <gtest/gtest.h>
 
 namespace zelmora {

@@ -3,6 +3,7 @@
 #include "Connect/ServiceHosts.h"
 #include "Modal/Photo.h"
 
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "Extends/NSDictionary+Additions.h"
 
+#include "kit/foundation/Value.h"
+
 #include <gtest/gtest.h>
 
 using namespace zelmora;

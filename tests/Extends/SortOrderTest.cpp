@@ -2,6 +2,8 @@
 #include "Extends/NSDictionary+dicCompare.h"
 #include "Extends/NSDictionary+dicCompareOnline.h"
 
+#include "kit/foundation/Value.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

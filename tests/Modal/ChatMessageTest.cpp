@@ -1,5 +1,6 @@
 #include "Modal/ChatMessage.h"
 
+#include "kit/foundation/Value.h"
 #include "kit/testing/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 #include "Modal/Gift.h"
 #include "Modal/ProductInfo.h"
 
+#include "kit/foundation/Value.h"
+
 #include <gtest/gtest.h>
 
 using namespace zelmora;

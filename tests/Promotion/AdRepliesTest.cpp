@@ -1,6 +1,8 @@
 #include "Promotion/ZMAd.h"
 #include "Promotion/ZMAdRequests.h"
 
+#include "kit/foundation/Value.h"
+
 #include <gtest/gtest.h>
 
 namespace zelmora {

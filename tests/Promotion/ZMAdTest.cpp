@@ -1,5 +1,7 @@
 #include "Promotion/ZMAd.h"
 
+#include "kit/foundation/Value.h"
+
 #include <gtest/gtest.h>
 
 namespace zelmora {

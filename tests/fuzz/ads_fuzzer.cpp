@@ -6,6 +6,7 @@
 #include "Promotion/AppInfo.h"
 #include "Promotion/ZMAd.h"
 #include "Promotion/ZMAdRequests.h"
+#include "kit/foundation/Value.h"
 #include "kit/net/Url.h"
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -3,6 +3,7 @@
 
 #include "App/OpenedURL.h"
 #include "Connect/NSURL+MQAdditions.h"
+#include "kit/foundation/Value.h"
 #include "kit/net/Url.h"
 #include "kit/net/UrlEscaping.h"
 #include "tests/fuzz/FuzzSupport.h"

@@ -9,6 +9,7 @@
 #include "tools/devservice/HttplibForward.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>

@@ -1,5 +1,7 @@
 #include "kit/foundation/Format.h"
 
+#include "kit/foundation/Value.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>

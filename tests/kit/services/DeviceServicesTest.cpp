@@ -1,6 +1,7 @@
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/Digest.h"
 #include "kit/foundation/Paths.h"
+#include "kit/foundation/Value.h"
 #include "kit/services/DeviceIdentifier.h"
 #include "kit/services/ImagePicker.h"
 #include "kit/services/MailComposer.h"

@@ -1,5 +1,6 @@
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Value.h"
 #include "kit/services/PaymentQueue.h"
 #include "kit/services/ProductsRequest.h"
 #include "kit/services/StoreReceipt.h"
