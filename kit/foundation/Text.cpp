@@ -107,6 +107,11 @@ std::size_t utf16Length(std::string_view text)
 {
     std::size_t units = 0;
     for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) { // Most of most texts: a byte a unit.
+            ++units;
+            ++i;
+            continue;
+        }
         Character c = decode(text, i);
         units += unitsOf(c);
         i += c.size;
@@ -419,6 +424,12 @@ std::vector<CodePoint> decodeUtf8(std::string_view text)
         i += c.size;
     }
     return codePoints;
+}
+
+CodePoint decodeUtf8At(std::string_view text, std::size_t offset)
+{
+    Character c = decode(text, offset);
+    return { c.codePoint, offset, c.size };
 }
 
 } // namespace kit::text
