@@ -99,22 +99,22 @@ void ChatViewDrawDataUnit::reFreshIsShowTime()
         return;
     auto& stamped = data->timeShowArray;
     auto created = chatMessage->createdAt;
-    auto now = static_cast<int64_t>(kit::Date::now().timeIntervalSince1970());
-    int64_t reference = now;
+    auto now = [] { return static_cast<int64_t>(kit::Date::now().timeIntervalSince1970()); };
+    int64_t reference = 0;
     bool toFront = false;
-    if (!stamped.empty()) {
-        if (created <= stamped.front()->createdAt) {
-            reference = stamped.front()->createdAt;
-            toFront = true;
-        } else if (created >= stamped.back()->createdAt) {
-            reference = stamped.back()->createdAt;
-        } else {
-            return;
-        }
+    if (stamped.empty()) {
+        reference = now();
+    } else if (created <= stamped.front()->createdAt) {
+        reference = stamped.front()->createdAt;
+        toFront = true;
+    } else if (created >= stamped.back()->createdAt) {
+        reference = stamped.back()->createdAt;
+    } else {
+        return;
     }
     auto ref = componentsOf(reference);
     auto message = componentsOf(created);
-    auto fromToday = [&] { return message.day == (stamped.empty() ? ref : componentsOf(now)).day; };
+    auto fromToday = [&] { return message.day == (stamped.empty() ? ref : componentsOf(now())).day; };
     const char* format = "HH:mm:ss";
     if (ref.day == message.day) {
         bool close = std::abs(ref.minute - message.minute) < 6 || !fromToday();
