@@ -38,8 +38,11 @@ void Canvas::composite(const Layer& layer, const CoverageMask* clip, float alpha
     int x0 = std::max(layer.x, 0), y0 = std::max(layer.y, 0);
     int x1 = std::min(layer.x + layer.width, m_width), y1 = std::min(layer.y + layer.height, m_height);
     for (int y = y0; y < y1; ++y) {
+        const float* clipRow = clip ? clip->row(y) : nullptr;
+        if (clip && !clipRow)
+            continue;
         for (int x = x0; x < x1; ++x) {
-            float weight = alpha * (clip ? clip->at(x, y) : 1.0f);
+            float weight = alpha * (clipRow ? clipRow[x] : 1.0f);
             if (weight <= 0)
                 continue;
             const float* source = &layer.rgba[indexOf(x - layer.x, y - layer.y, layer.width)];
@@ -83,11 +86,17 @@ void Canvas::toBytes(const float* premultiplied, size_t pixels, bool opaque, std
 
 Layer Canvas::solid(const CoverageMask& mask, const kit::ui::Color& color)
 {
-    Layer layer { 0, 0, mask.width, mask.height, std::vector<float>(mask.coverage.size() * 4) };
+    Layer layer { 0, 0, mask.width(), mask.height(),
+        std::vector<float>(static_cast<size_t>(mask.width()) * static_cast<size_t>(mask.height()) * 4) };
     auto premultiplied = premultipliedOf(color);
-    for (size_t i = 0; i < mask.coverage.size(); ++i) {
-        for (size_t c = 0; c < 4; ++c)
-            layer.rgba[i * 4 + c] = premultiplied[c] * mask.coverage[i];
+    for (int y = 0; y < mask.height(); ++y) {
+        const float* coverage = mask.row(y);
+        if (!coverage) // Uncovered rows stay transparent, as the layer starts.
+            continue;
+        for (int x = 0; x < mask.width(); ++x) {
+            for (size_t c = 0; c < 4; ++c)
+                layer.rgba[indexOf(x, y, mask.width()) + c] = premultiplied[c] * coverage[x];
+        }
     }
     return layer;
 }
@@ -96,13 +105,17 @@ void Canvas::compositeSolid(const CoverageMask& mask, const kit::ui::Color& colo
     float alpha)
 {
     auto premultiplied = premultipliedOf(color);
-    int x1 = std::min(mask.width, m_width), y1 = std::min(mask.height, m_height);
+    int x1 = std::min(mask.width(), m_width), y1 = std::min(mask.height(), m_height);
     for (int y = 0; y < y1; ++y) {
+        const float* clipRow = clip ? clip->row(y) : nullptr;
+        if (clip && !clipRow)
+            continue;
+        const float* maskRow = mask.row(y);
         for (int x = 0; x < x1; ++x) {
-            float weight = alpha * (clip ? clip->at(x, y) : 1.0f);
+            float weight = alpha * (clipRow ? clipRow[x] : 1.0f);
             if (weight <= 0)
                 continue;
-            float coverage = mask.at(x, y);
+            float coverage = maskRow ? maskRow[x] : 0.0f;
             float* target = &m_pixels[indexOf(x, y, m_width)];
             float keep = 1 - premultiplied[3] * coverage * weight;
             for (int c = 0; c < 4; ++c)
