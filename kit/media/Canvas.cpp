@@ -25,18 +25,20 @@ Canvas::Canvas(int width, int height, bool opaque)
     : m_width(std::max(width, 0))
     , m_height(std::max(height, 0))
     , m_opaque(opaque)
-    , m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4, 0.0f)
+    , m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * channels(), 0.0f) // Black when opaque.
 {
-    if (opaque) { // Opaque contexts start black.
-        for (size_t i = 3; i < m_pixels.size(); i += 4)
-            m_pixels[i] = 1;
-    }
+}
+
+float* Canvas::pixel(int x, int y)
+{
+    return &m_pixels[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * channels()];
 }
 
 void Canvas::composite(const Layer& layer, const CoverageMask* clip, float alpha)
 {
     int x0 = std::max(layer.x, 0), y0 = std::max(layer.y, 0);
     int x1 = std::min(layer.x + layer.width, m_width), y1 = std::min(layer.y + layer.height, m_height);
+    const size_t channelCount = channels();
     for (int y = y0; y < y1; ++y) {
         const float* clipRow = clip ? clip->row(y) : nullptr;
         if (clip && !clipRow)
@@ -46,9 +48,9 @@ void Canvas::composite(const Layer& layer, const CoverageMask* clip, float alpha
             if (weight <= 0)
                 continue;
             const float* source = &layer.rgba[indexOf(x - layer.x, y - layer.y, layer.width)];
-            float* target = &m_pixels[indexOf(x, y, m_width)];
+            float* target = pixel(x, y);
             float keep = 1 - source[3] * weight;
-            for (int c = 0; c < 4; ++c)
+            for (size_t c = 0; c < channelCount; ++c)
                 target[c] = source[c] * weight + target[c] * keep;
         }
     }
@@ -59,10 +61,11 @@ void Canvas::clear(const CoverageMask& mask, const CoverageMask* clip)
     for (int y = 0; y < m_height; ++y) {
         for (int x = 0; x < m_width; ++x) {
             float weight = mask.at(x, y) * (clip ? clip->at(x, y) : 1.0f);
-            float* target = &m_pixels[indexOf(x, y, m_width)];
+            float* target = pixel(x, y);
             for (int c = 0; c < 3; ++c)
                 target[c] *= 1 - weight;
-            target[3] = m_opaque ? 1 : target[3] * (1 - weight);
+            if (!m_opaque)
+                target[3] *= 1 - weight;
         }
     }
 }
@@ -70,7 +73,16 @@ void Canvas::clear(const CoverageMask& mask, const CoverageMask* clip)
 std::shared_ptr<kit::ui::Image> Canvas::toImage(double scale) const
 {
     auto image = std::make_shared<kit::ui::Image>(m_width, m_height, scale);
-    toBytes(m_pixels.data(), m_pixels.size() / 4, m_opaque, image->rgba().data());
+    auto* rgba = image->rgba().data();
+    if (!m_opaque) {
+        toBytes(m_pixels.data(), m_pixels.size() / 4, false, rgba);
+        return image;
+    }
+    for (size_t i = 0, j = 0; i < m_pixels.size(); i += 3, j += 4) {
+        for (size_t c = 0; c < 3; ++c)
+            rgba[j + c] = toByte(m_pixels[i + c]);
+        rgba[j + 3] = 255;
+    }
     return image;
 }
 
@@ -105,6 +117,7 @@ void Canvas::compositeSolid(const CoverageMask& mask, const kit::ui::Color& colo
     float alpha)
 {
     auto premultiplied = premultipliedOf(color);
+    const size_t channelCount = channels();
     int x1 = std::min(mask.width(), m_width), y1 = std::min(mask.height(), m_height);
     for (int y = 0; y < y1; ++y) {
         const float* clipRow = clip ? clip->row(y) : nullptr;
@@ -116,9 +129,9 @@ void Canvas::compositeSolid(const CoverageMask& mask, const kit::ui::Color& colo
             if (weight <= 0)
                 continue;
             float coverage = maskRow ? maskRow[x] : 0.0f;
-            float* target = &m_pixels[indexOf(x, y, m_width)];
+            float* target = pixel(x, y);
             float keep = 1 - premultiplied[3] * coverage * weight;
-            for (int c = 0; c < 4; ++c)
+            for (size_t c = 0; c < channelCount; ++c)
                 target[c] = premultiplied[c] * coverage * weight + target[c] * keep;
         }
     }

@@ -1,6 +1,8 @@
 #pragma once
 
-// The pixels behind an image context: premultiplied RGBA in floats, composited source-over.
+// The pixels behind an image context: premultiplied RGBA in floats, composited source-over. An
+// opaque canvas keeps no alpha: every pixel of it stays fully covered, and a screen's picture is
+// the largest canvas drawn, so a quarter of it would be floats that are always 1.
 // Every drawing operation first produces a Layer (its own pixels over a box of the canvas) and the
 // canvas then blends it in through the clip's coverage and the global alpha.
 
@@ -47,6 +49,9 @@ public:
     void compositeSolid(const CoverageMask& mask, const kit::ui::Color& color, const CoverageMask* clip, float alpha);
 
 private:
+    size_t channels() const { return m_opaque ? 3 : 4; }
+    float* pixel(int x, int y);
+
     int m_width;
     int m_height;
     bool m_opaque;

@@ -324,14 +324,19 @@ TEST(ImageContext, textIsDrawnInTheFillColourWithinItsMeasuredBox)
     EXPECT_EQ(outside, 0);
 }
 
+// An opaque canvas keeps no alpha of its own: fills, pictures and clearing blend over black.
 TEST(ImageContext, opaqueContextsHaveNoTransparency)
 {
-    ImageContext context({ 2, 2 }, true, 1);
+    ImageContext context({ 3, 2 }, true, 1);
     context.setFillColor(Color::rgb(1, 1, 1, 0.5));
-    context.fillRect({ 0, 0, 1, 1 });
+    context.fillRect({ 0, 0, 2, 1 });
+    context.clearRect({ 1, 0, 1, 1 });
+    context.drawImage(Image(1, 1, 1, std::vector<std::uint8_t> { 255, 0, 0, 128 }), { 2, 1, 1, 1 });
     auto image = context.image();
     EXPECT_EQ(at(*image, 0, 0), (Rgba { 128, 128, 128, 255 }));
+    EXPECT_EQ(at(*image, 1, 0), (Rgba { 0, 0, 0, 255 }));
     EXPECT_EQ(at(*image, 1, 1), (Rgba { 0, 0, 0, 255 }));
+    EXPECT_EQ(at(*image, 2, 1), (Rgba { 128, 0, 0, 255 }));
     EXPECT_FALSE(image->hasAlpha());
 }
 
