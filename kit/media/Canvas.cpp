@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace kit::media {
 
@@ -19,19 +22,38 @@ std::array<float, 4> premultipliedOf(const kit::ui::Color& color)
         a };
 }
 
+// An opaque pixel may have no alpha float at all: it is not read.
+void bytesOf(const float* premultiplied, bool opaque, std::uint8_t* rgba)
+{
+    float a = opaque ? 1.0f : premultiplied[3];
+    for (size_t c = 0; c < 3; ++c)
+        rgba[c] = a > 0 ? toByte(premultiplied[c] / a) : 0;
+    rgba[3] = toByte(a);
+}
+
 } // namespace
 
 Canvas::Canvas(int width, int height, bool opaque)
     : m_width(std::max(width, 0))
     , m_height(std::max(height, 0))
     , m_opaque(opaque)
-    , m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * channels(), 0.0f) // Black when opaque.
+    , m_pixels(static_cast<float*>(
+          std::calloc(std::max<size_t>(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * channels(), 1),
+              sizeof(float)))) // Black when opaque.
 {
+    if (!m_pixels)
+        throw std::bad_alloc();
+}
+
+void Canvas::Free::operator()(float* pixels) const
+{
+    std::free(pixels);
 }
 
 float* Canvas::pixel(int x, int y)
 {
-    return &m_pixels[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * channels()];
+    return &m_pixels
+                .get()[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * channels()];
 }
 
 void Canvas::composite(const Layer& layer, const CoverageMask* clip, float alpha)
@@ -74,26 +96,38 @@ std::shared_ptr<kit::ui::Image> Canvas::toImage(double scale) const
 {
     auto image = std::make_shared<kit::ui::Image>(m_width, m_height, scale);
     auto* rgba = image->rgba().data();
-    if (!m_opaque) {
-        toBytes(m_pixels.data(), m_pixels.size() / 4, false, rgba);
-        return image;
+    const size_t channelCount = channels(), pixels = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+    for (size_t i = 0; i < pixels; ++i)
+        bytesOf(m_pixels.get() + i * channelCount, m_opaque, rgba + i * 4);
+    return image;
+}
+
+std::shared_ptr<kit::ui::Image> Canvas::takeImage(double scale)
+{
+    const size_t channelCount = channels(), pixels = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+    if (pixels == 0)
+        return toImage(scale);
+    // Pixel i's four bytes land on float i, which belongs to a pixel no later than i; each pixel's
+    // floats are read before its own bytes are written.
+    auto* bytes = reinterpret_cast<std::uint8_t*>(m_pixels.get());
+    for (size_t i = 0; i < pixels; ++i) {
+        float premultiplied[4];
+        std::memcpy(premultiplied, m_pixels.get() + i * channelCount, channelCount * sizeof(float));
+        bytesOf(premultiplied, m_opaque, bytes + i * 4);
     }
-    for (size_t i = 0, j = 0; i < m_pixels.size(); i += 3, j += 4) {
-        for (size_t c = 0; c < 3; ++c)
-            rgba[j + c] = toByte(m_pixels[i + c]);
-        rgba[j + 3] = 255;
-    }
+    auto* block = reinterpret_cast<std::uint8_t*>(m_pixels.release());
+    auto* shrunk = static_cast<std::uint8_t*>(std::realloc(block, pixels * 4));
+    auto image = std::make_shared<kit::ui::Image>(m_width, m_height, scale,
+        kit::ui::ImagePixels::adopt(shrunk ? shrunk : block, pixels * 4));
+    m_width = m_height = 0;
+    m_pixels.reset(static_cast<float*>(std::calloc(1, sizeof(float))));
     return image;
 }
 
 void Canvas::toBytes(const float* premultiplied, size_t pixels, bool opaque, std::uint8_t* rgba)
 {
-    for (size_t i = 0; i < pixels * 4; i += 4) {
-        float a = opaque ? 1.0f : premultiplied[i + 3];
-        for (size_t c = 0; c < 3; ++c)
-            rgba[i + c] = a > 0 ? toByte(premultiplied[i + c] / a) : 0;
-        rgba[i + 3] = toByte(a);
-    }
+    for (size_t i = 0; i < pixels * 4; i += 4)
+        bytesOf(premultiplied + i, opaque, rgba + i);
 }
 
 Layer Canvas::solid(const CoverageMask& mask, const kit::ui::Color& color)

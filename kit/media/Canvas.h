@@ -38,6 +38,10 @@ public:
     void clear(const CoverageMask& mask, const CoverageMask* clip);
 
     std::shared_ptr<kit::ui::Image> toImage(double scale) const;
+    // The same picture made in the canvas's own memory, which it then no longer has: a screen's
+    // picture would otherwise hold its bytes and the canvas's floats at once. The canvas is empty
+    // afterwards.
+    std::shared_ptr<kit::ui::Image> takeImage(double scale);
     // Premultiplied pixels as toImage() turns them into the bytes of an image, for a drawing that
     // needs no canvas of its own.
     static void toBytes(const float* premultiplied, size_t pixels, bool opaque, std::uint8_t* rgba);
@@ -52,10 +56,15 @@ private:
     size_t channels() const { return m_opaque ? 3 : 4; }
     float* pixel(int x, int y);
 
+    struct Free {
+        void operator()(float* pixels) const;
+    };
+
     int m_width;
     int m_height;
     bool m_opaque;
-    std::vector<float> m_pixels;
+    // From calloc, so that takeImage() can shrink it into the picture's bytes.
+    std::unique_ptr<float, Free> m_pixels;
 };
 
 } // namespace kit::media

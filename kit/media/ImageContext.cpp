@@ -332,4 +332,9 @@ void ImageContext::paintShadow(const Layer& layer)
 
 std::shared_ptr<Image> ImageContext::image() const { return m_canvas.toImage(m_scale); }
 
+std::shared_ptr<Image> ImageContext::takeImage()
+{
+    return m_canvas.takeImage(m_scale);
+}
+
 } // namespace kit::ui

@@ -57,6 +57,11 @@ ImagePixels ImagePixels::copyOf(const std::uint8_t* bytes, std::size_t size)
 
 ImagePixels ImagePixels::uninitialized(std::size_t size) { return { allocate(size), size }; }
 
+ImagePixels ImagePixels::adopt(std::uint8_t* bytes, std::size_t size)
+{
+    return { bytes, size };
+}
+
 ImagePixels::ImagePixels(const ImagePixels& other)
     : ImagePixels(copyOf(other.data(), other.size()))
 {

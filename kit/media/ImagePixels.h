@@ -21,6 +21,8 @@ public:
     static ImagePixels copyOf(const std::uint8_t* bytes, std::size_t size);
     // For a decoder to write into: zeroing what it overwrites at once would cost a pass for nothing.
     static ImagePixels uninitialized(std::size_t size);
+    // Takes over a block of at least `size` bytes from malloc, as a canvas hands its own memory on.
+    static ImagePixels adopt(std::uint8_t* bytes, std::size_t size);
 
     ImagePixels(const ImagePixels& other);
     ImagePixels& operator=(const ImagePixels& other);

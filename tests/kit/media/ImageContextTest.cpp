@@ -340,6 +340,29 @@ TEST(ImageContext, opaqueContextsHaveNoTransparency)
     EXPECT_FALSE(image->hasAlpha());
 }
 
+// Taking the picture turns the canvas's own floats into its bytes, in place: the bytes must be
+// those image() makes, pixel for pixel, opaque or not, and the spent context must draw nothing.
+TEST(ImageContext, takingTheImageGivesTheSameBytesAsCopyingIt)
+{
+    for (bool opaque : { false, true }) {
+        SCOPED_TRACE(opaque ? "opaque" : "transparent");
+        ImageContext context({ 7, 5 }, opaque, 2);
+        context.setFillColor(Color::rgb(0.2, 0.6, 0.9, 0.7));
+        context.fillEllipse({ 0.5, 0.25, 6, 4.5 });
+        context.setFillColor(Color::rgb(1, 0.3, 0, 0.4));
+        context.fillRect({ 2, 1, 5, 4 });
+        auto copied = context.image();
+        auto taken = context.takeImage();
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->pixelWidth(), 14);
+        EXPECT_EQ(taken->pixelHeight(), 10);
+        EXPECT_EQ(taken->scale(), 2);
+        EXPECT_EQ(taken->rgba(), copied->rgba());
+        context.fillRect({ 0, 0, 7, 5 });
+        EXPECT_EQ(context.image()->rgba().size(), 0u);
+    }
+}
+
 // A fill without a shadow goes straight onto the canvas; it must blend exactly as the layer did,
 // through a soft clip and a global alpha, over what the canvas already holds.
 TEST(Canvas, aSolidFillBlendsAsItsLayerWould)
