@@ -138,10 +138,8 @@ void BM_BareUrlConnection_Curl(benchmark::State& state) { overCurl(state, runBar
 void BM_THttpAsyncActionQueue_Curl(benchmark::State& state) { overCurl(state, runActions); }
 
 // Each pair runs in both orders, each benchmark warmed up first, so neither side pays alone for
-// opening connections; the summary takes the median over the rounds.
-constexpr int kRounds = 4;
-
-std::string roundName(const char* name, int round) { return std::string(name) + "/round:" + std::to_string(round); }
+// opening connections; the summary's ratio is the median of the rounds' own (see PairedRounds).
+constexpr int kRounds = 8;
 
 const bool registered = [] {
     using Function = void (*)(benchmark::State&);
@@ -153,44 +151,32 @@ const bool registered = [] {
         for (int round = 0; round < kRounds; ++round) {
             for (int side = 0; side < 2; ++side) {
                 const auto& [name, function] = pair[(round + side) % 2];
-                benchmark::RegisterBenchmark(roundName(name, round).c_str(), function)
-                    ->UseRealTime()->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->MinTime(0.5);
+                benchmark::RegisterBenchmark(bench::roundName(name, round).c_str(), function)
+                    ->UseRealTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->MinWarmUpTime(0.2)
+                    ->MinTime(0.5);
             }
         }
     }
     return true;
 }();
 
-double medianRate(const bench::RateReporter& reporter, const char* name)
-{
-    std::vector<double> rates;
-    for (int round = 0; round < kRounds; ++round) {
-        if (double rate = reporter.rate(roundName(name, round)); rate > 0)
-            rates.push_back(rate);
-    }
-    if (rates.empty())
-        return 0;
-    std::sort(rates.begin(), rates.end());
-    return rates[rates.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     return bench::runNetworkBenchmarks(argc, argv, kReply, [](const bench::RateReporter& reporter) {
-        auto microsecondsPerRequest = [&reporter](const std::string& name) {
-            double rate = medianRate(reporter, name.c_str());
-            return rate > 0 ? 1e6 / rate : 0;
-        };
         for (const char* backend : { "Fake", "Curl" }) {
-            double bare = microsecondsPerRequest(std::string("BM_BareUrlConnection_") + backend);
-            double ours = microsecondsPerRequest(std::string("BM_THttpAsyncActionQueue_") + backend);
+            auto rates = bench::pairedRates(reporter, std::string("BM_THttpAsyncActionQueue_") + backend,
+                std::string("BM_BareUrlConnection_") + backend, kRounds);
+            double bare = rates.bare > 0 ? 1e6 / rates.bare : 0;
+            double ours = rates.ours > 0 ? 1e6 / rates.ours : 0;
             if (bare > 0 && ours > 0)
                 std::printf("%s: bare UrlConnection %.2f us/request, THttpAsyncAction + queue %.2f us/request, "
                             "overhead %.2f us/request\n", backend, bare, ours, ours - bare);
-            bench::printComparison(std::string("request layer over ") + backend, ours, bare, "us/req", bench::Better::Lower,
-                "ours - bare < 10 us/req");
+            bench::printPairedComparison(std::string("request layer over ") + backend, ours, bare, rates.ratio,
+                "us/req", "ours - bare < 10 us/req");
         }
     });
 }

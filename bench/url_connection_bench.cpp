@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -133,17 +132,12 @@ void BM_BareCurlMulti(benchmark::State& state)
 }
 
 // Each in-flight count runs in rounds, ours and bare back to back in both orders, each warmed up
-// first: on a shared machine the load drifts, and a pair run minutes apart compares the drift. The
-// summary takes each side's median over the rounds.
-constexpr int kRounds = 6;
+// first: on a shared machine the load drifts, and a pair run minutes apart compares the drift. Many
+// short rounds rather than a few long ones: the summary's ratio is the median of the rounds' own.
+constexpr int kRounds = 16;
 constexpr int kInFlights[] = { 1, 8 };
 
 // Google Benchmark adds the argument: "BM_UrlConnection/round:2" runs as "BM_UrlConnection/round:2/8".
-std::string roundName(const char* name, int round)
-{
-    return std::string(name) + "/round:" + std::to_string(round);
-}
-
 const bool registered = [] {
     using Function = void (*)(benchmark::State&);
     const std::pair<const char*, Function> sides[] = { { "BM_UrlConnection", BM_UrlConnection },
@@ -152,30 +146,17 @@ const bool registered = [] {
         for (int round = 0; round < kRounds; ++round) {
             for (int side = 0; side < 2; ++side) {
                 const auto& [name, function] = sides[(round + side) % 2];
-                benchmark::RegisterBenchmark(roundName(name, round).c_str(), function)
+                benchmark::RegisterBenchmark(bench::roundName(name, round).c_str(), function)
                     ->Arg(inFlight)
                     ->UseRealTime()
                     ->Unit(benchmark::kMillisecond)
-                    ->MinWarmUpTime(0.2)
-                    ->MinTime(0.5);
+                    ->MinWarmUpTime(0.05)
+                    ->MinTime(0.2);
             }
         }
     }
     return true;
 }();
-
-double medianRate(const bench::RateReporter& reporter, const char* name, int inFlight)
-{
-    std::vector<double> rates;
-    for (int round = 0; round < kRounds; ++round) {
-        if (double rate = reporter.rate(roundName(name, round) + "/" + std::to_string(inFlight)); rate > 0)
-            rates.push_back(rate);
-    }
-    if (rates.empty())
-        return 0;
-    std::sort(rates.begin(), rates.end());
-    return rates[rates.size() / 2];
-}
 
 } // namespace
 
@@ -183,9 +164,10 @@ int main(int argc, char** argv)
 {
     return bench::runNetworkBenchmarks(argc, argv, kReply, [](const bench::RateReporter& reporter) {
         for (int inFlight : kInFlights) {
-            bench::printComparison("UrlConnection, " + std::to_string(inFlight) + " in flight",
-                medianRate(reporter, "BM_UrlConnection", inFlight), medianRate(reporter, "BM_BareCurlMulti", inFlight),
-                "req/s", bench::Better::Higher, "ratio >= 0.9");
+            auto rates = bench::pairedRates(reporter, "BM_UrlConnection", "BM_BareCurlMulti", kRounds,
+                "/" + std::to_string(inFlight));
+            bench::printPairedComparison("UrlConnection, " + std::to_string(inFlight) + " in flight", rates.ours,
+                rates.bare, rates.ratio, "req/s", inFlight == 1 ? "ratio >= 1" : "ratio >= 0.9");
         }
     });
 }

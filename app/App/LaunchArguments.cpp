@@ -1,17 +1,21 @@
 #include "App/LaunchArguments.h"
 
 #include "App/AppDelegate.h"
+#include "kit/foundation/FrozenWallClock.h"
 #include "kit/foundation/Paths.h"
 #include "kit/services/LocationService.h"
 #include "kit/ui/Application.h"
 
+#include <charconv>
+#include <cmath>
 #include <map>
 
 namespace zelmora {
 
 namespace {
 
-const char* const kOptions[] = { "--root", "--push", "--open-url", "--device", "--system-version", "--location" };
+const char* const kOptions[] = { "--root", "--push", "--open-url", "--device", "--system-version", "--location",
+    "--frozen-clock" };
 
 // The option an argument names and its value ("--name value" or "--name=value").
 std::optional<std::string> optionOf(const std::string& argument, std::optional<std::string>& value)
@@ -43,6 +47,16 @@ kit::Result<kit::ui::DeviceConfiguration> deviceNamed(const std::string& name)
     return found->second;
 }
 
+// Seconds since 1970 written as a plain number, and after 1970.
+std::optional<double> secondsSince1970(const std::string& text)
+{
+    double seconds = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds <= 0)
+        return std::nullopt;
+    return seconds;
+}
+
 kit::Status apply(LaunchArguments& launch, const std::string& option, const std::string& value, std::string& device,
     std::string& system)
 {
@@ -69,6 +83,10 @@ kit::Status apply(LaunchArguments& launch, const std::string& option, const std:
         launch.location = kit::services::parseCoordinate(value);
         if (!launch.location)
             return kit::makeError("--location: LAT,LNG in degrees, not " + value);
+    } else if (option == "--frozen-clock") {
+        launch.frozenClock = secondsSince1970(value);
+        if (!launch.frozenClock)
+            return kit::makeError("--frozen-clock: seconds since 1970, not " + value);
     }
     return kit::ok();
 }
@@ -109,6 +127,7 @@ std::string LaunchArguments::usage()
            "  --device NAME           phone (default), phone35 or tablet\n"
            "  --system-version V      7 (default) or 6\n"
            "  --location LAT,LNG      the device's first location fix, in degrees\n"
+           "  --frozen-clock SECONDS  the device's date stands still at this time (seconds since 1970)\n"
            "  --api-host URL, --api2-host URL, --web-host URL, --mobile-web-host URL, --chat-host NAME,\n"
            "  --chat-port N, --chat-redirect-hosts NAME,NAME, --marker-host URL, --ad-host URL,\n"
            "  --store-host URL, --oauth1-open-host URL, --oauth1-api-host URL, --oauth2-host URL\n"
@@ -123,6 +142,8 @@ void LaunchArguments::applyPlatformSettings() const
     kit::ui::Device::configure(device);
     if (location)
         kit::services::LocationService::shared().setInitialFix(*location);
+    if (frozenClock)
+        kit::Clock::install(std::make_shared<kit::FrozenWallClock>(*frozenClock));
 }
 
 kit::Value LaunchArguments::launchOptions() const

@@ -8,6 +8,7 @@
 //   --device NAME           phone (4-inch, the default), phone35 (3.5-inch) or tablet
 //   --system-version V      7 (the default) or 6, the system before version 7
 //   --location LAT,LNG      the device's first location fix, in degrees
+//   --frozen-clock SECONDS  the device's date stands still at this time (seconds since 1970)
 //   --help
 //
 // Each takes "--name value" or "--name=value".
@@ -32,6 +33,7 @@ struct LaunchArguments {
     std::optional<kit::Value> push;
     std::optional<std::string> openURL;
     std::optional<kit::services::Coordinate> location;
+    std::optional<double> frozenClock;
     kit::ui::DeviceConfiguration device;
     bool help = false;
 
@@ -39,7 +41,7 @@ struct LaunchArguments {
     static kit::Result<LaunchArguments> take(std::vector<std::string>& arguments);
     static std::string usage();
 
-    // The storage root, the device profile and the first location fix.
+    // The storage root, the device profile, the first location fix and a frozen date.
     void applyPlatformSettings() const;
     // The launch options the application hands its delegate.
     kit::Value launchOptions() const;

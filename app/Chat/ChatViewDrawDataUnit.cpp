@@ -24,6 +24,8 @@ using kit::ui::Rect;
 using kit::ui::Size;
 
 constexpr double TEXT_WIDTH = 200;
+constexpr double CONTENT_FONT_SIZE = 15;
+constexpr size_t EMOTICONS_EXPECTED = 4;
 constexpr double GIFT_LINE_HEIGHT = 25;
 constexpr double MARK_SIZE = 19;
 
@@ -97,28 +99,28 @@ void ChatViewDrawDataUnit::reFreshIsShowTime()
         return;
     auto& stamped = data->timeShowArray;
     auto created = chatMessage->createdAt;
-    auto now = static_cast<int64_t>(kit::Date::now().timeIntervalSince1970());
-    int64_t reference = now;
+    auto now = [] { return static_cast<int64_t>(kit::Date::now().timeIntervalSince1970()); };
+    int64_t reference = 0;
     bool toFront = false;
-    if (!stamped.empty()) {
-        if (created <= stamped.front()->createdAt) {
-            reference = stamped.front()->createdAt;
-            toFront = true;
-        } else if (created >= stamped.back()->createdAt) {
-            reference = stamped.back()->createdAt;
-        } else {
-            return;
-        }
+    if (stamped.empty()) {
+        reference = now();
+    } else if (created <= stamped.front()->createdAt) {
+        reference = stamped.front()->createdAt;
+        toFront = true;
+    } else if (created >= stamped.back()->createdAt) {
+        reference = stamped.back()->createdAt;
+    } else {
+        return;
     }
     auto ref = componentsOf(reference);
     auto message = componentsOf(created);
-    auto today = componentsOf(now);
+    auto fromToday = [&] { return message.day == (stamped.empty() ? ref : componentsOf(now())).day; };
     const char* format = "HH:mm:ss";
     if (ref.day == message.day) {
-        bool close = std::abs(ref.minute - message.minute) < 6 || message.day != today.day;
+        bool close = std::abs(ref.minute - message.minute) < 6 || !fromToday();
         if (close && !stamped.empty())
             return;
-    } else if (message.day != today.day) {
+    } else if (!fromToday()) {
         format = "yyyy-MM-dd";
     }
     timeString = kit::DateFormatter(format).stringFromDate(kit::Date(static_cast<double>(created)));
@@ -134,12 +136,12 @@ void ChatViewDrawDataUnit::createDataWithChatMessage(std::shared_ptr<ChatMessage
     reFresh();
     chatMessage = std::move(message);
     audioLengthFont = Font::systemFont(13);
-    contentFont = Font::systemFont(15);
+    contentFont = Font::systemFont(CONTENT_FONT_SIZE);
     if (!chatMessage)
         return;
     contentString = chatMessage->content;
     chatViewType = chatViewTypeOf(chatMessage->msgType);
-    m_plainStyle = plainTextStyle();
+    m_styles = &textStyles(chatMessage->msgType == ChatMessage::kServiceMailType && !chatMessage->isAck);
     auto data = chatViewDrawData.lock();
     double width = data ? data->chatViewWidth : 0;
     double extraBubbleHeight = 0;
@@ -257,36 +259,36 @@ void ChatViewDrawDataUnit::placeStatusMarks()
     playingAnimating = status == 3 || status == 4;
 }
 
-kit::ui::TextStyle ChatViewDrawDataUnit::plainTextStyle() const
+// Every message's text has the content font, so its styles are made once for each colour.
+const ChatViewDrawDataUnit::TextStyles& ChatViewDrawDataUnit::textStyles(bool receivedServiceMail)
 {
-    kit::ui::TextStyle style;
-    style.font = Font::fontWithName("Helvetica-Light", contentFont.pointSize);
-    style.strokeWidth = -1.0;
-    bool receivedServiceMail = chatMessage && chatMessage->msgType == ChatMessage::kServiceMailType && !chatMessage->isAck;
-    style.foregroundColor = receivedServiceMail ? kit::ui::Color::rgb255(25, 75, 173) : kit::ui::Color::black();
-    return style;
+    auto make = [](kit::ui::Color colour) {
+        TextStyles styles;
+        styles.plain.font = Font::fontWithName("Helvetica-Light", CONTENT_FONT_SIZE);
+        styles.plain.strokeWidth = -1.0;
+        styles.plain.foregroundColor = colour;
+        styles.emoticonEdge = styles.emoticonBody = styles.plain;
+        styles.emoticonEdge.runDelegate = EMOTICON_EDGE;
+        styles.emoticonBody.foregroundColor = kit::ui::Color::clear();
+        styles.emoticonBody.runDelegate = EMOTICON_BODY;
+        return styles;
+    };
+    static const TextStyles black = make(kit::ui::Color::black());
+    static const TextStyles blue = make(kit::ui::Color::rgb255(25, 75, 173));
+    return receivedServiceMail ? blue : black;
 }
 
 void ChatViewDrawDataUnit::appendAttributedStringWithString(std::string_view text)
 {
-    m_attributedString.append(text, m_plainStyle);
+    m_attributedString.append(text, m_styles->plain);
 }
 
-ChatViewDrawDataUnit::EmoticonStyles ChatViewDrawDataUnit::emoticonStyles() const
+void ChatViewDrawDataUnit::appendEmoticon(const std::string& imageName)
 {
-    EmoticonStyles styles { m_plainStyle, m_plainStyle };
-    styles.edge.runDelegate = EMOTICON_EDGE;
-    styles.body.foregroundColor = kit::ui::Color::clear();
-    styles.body.runDelegate = EMOTICON_BODY;
-    return styles;
-}
-
-void ChatViewDrawDataUnit::appendEmoticon(const std::string& imageName, const EmoticonStyles& styles)
-{
-    m_attributedString.append(" ", styles.edge);
+    m_attributedString.append(" ", m_styles->emoticonEdge);
     m_imagesArray.push_back({ imageName, m_attributedString.length() });
-    m_attributedString.append("l", styles.body);
-    m_attributedString.append(" ", styles.edge);
+    m_attributedString.append("l", m_styles->emoticonBody);
+    m_attributedString.append(" ", m_styles->emoticonEdge);
 }
 
 void ChatViewDrawDataUnit::parseContentString(std::string_view text)
@@ -297,7 +299,9 @@ void ChatViewDrawDataUnit::parseContentString(std::string_view text)
         return;
     }
     const auto& table = *data->faceDictionary;
-    std::optional<EmoticonStyles> styles; // Made once a message, at its first emoticon.
+    // An emoticon's code is longer than the three characters that hold its place, so the text
+    // never outgrows the message's. Its spans: one, and three for each of a few emoticons.
+    m_attributedString.reserve(text.size(), 1 + 3 * EMOTICONS_EXPECTED);
     while (!text.empty()) {
         auto open = text.find('[');
         auto close = text.find(']');
@@ -319,9 +323,7 @@ void ChatViewDrawDataUnit::parseContentString(std::string_view text)
         auto found = table.find(code);
         if (found != table.end() && !found->second.empty()) {
             appendAttributedStringWithString(text.substr(0, open));
-            if (!styles)
-                styles = emoticonStyles();
-            appendEmoticon(found->second, *styles);
+            appendEmoticon(found->second);
         } else {
             appendAttributedStringWithString(text.substr(0, close + 1));
         }
@@ -336,6 +338,7 @@ Size ChatViewDrawDataUnit::sizeForDrawAttributedString(kit::ui::AttributedString
     auto size = framesetter.suggestFrameSize({ width, 0 });
     cTFrame = framesetter.createFrame({ 0, 0, size.width, size.height + 1 });
     size_t next = 0;
+    drawImages.reserve(drawImages.size() + m_imagesArray.size());
     for (const auto& line : cTFrame->lines()) {
         for (const auto& run : line.runs) {
             if (next == m_imagesArray.size())
@@ -344,7 +347,7 @@ Size ChatViewDrawDataUnit::sizeForDrawAttributedString(kit::ui::AttributedString
             if (location < run.range.location || location >= run.range.location + run.range.length)
                 continue;
             Rect rect { line.origin.x + run.offset, line.origin.y - run.descent, run.width, run.ascent + run.descent };
-            drawImages.push_back({ m_imagesArray[next].fileName, rect });
+            drawImages.push_back({ std::move(m_imagesArray[next].fileName), rect });
             ++next;
         }
     }

@@ -115,15 +115,16 @@ private:
         std::size_t location = 0;
     };
 
-    // The three characters that hold an emoticon's place: clear spaces around a clear "l".
-    struct EmoticonStyles {
-        kit::ui::TextStyle edge;
-        kit::ui::TextStyle body;
+    // The message text's style, and those of the three characters that hold an emoticon's place:
+    // clear spaces around a clear "l".
+    struct TextStyles {
+        kit::ui::TextStyle plain;
+        kit::ui::TextStyle emoticonEdge;
+        kit::ui::TextStyle emoticonBody;
     };
 
-    kit::ui::TextStyle plainTextStyle() const;
-    EmoticonStyles emoticonStyles() const;
-    void appendEmoticon(const std::string& imageName, const EmoticonStyles& styles);
+    static const TextStyles& textStyles(bool receivedServiceMail);
+    void appendEmoticon(const std::string& imageName);
     kit::ui::Size layOutContent(double& extraHeight);
     kit::ui::Size photoContent();
     kit::ui::Size animatedImageContent();
@@ -133,7 +134,7 @@ private:
     int voiceSeconds() const;
 
     kit::ui::AttributedString m_attributedString;
-    kit::ui::TextStyle m_plainStyle; // Of the message being laid out: its font and colour.
+    const TextStyles* m_styles = &textStyles(false); // Of the message being laid out.
     std::vector<FoundImage> m_imagesArray;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace kit::text {
@@ -105,8 +107,23 @@ char upperAscii(char c)
 
 std::size_t utf16Length(std::string_view text)
 {
+    constexpr std::uint64_t NON_ASCII = 0x8080808080808080;
     std::size_t units = 0;
     for (std::size_t i = 0; i < text.size();) {
+        // Most of most texts is ASCII, a byte a unit: eight bytes at a time while they are.
+        std::uint64_t eight = NON_ASCII;
+        if (text.size() - i >= sizeof eight)
+            std::memcpy(&eight, text.data() + i, sizeof eight);
+        if ((eight & NON_ASCII) == 0) {
+            units += sizeof eight;
+            i += sizeof eight;
+            continue;
+        }
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++units;
+            ++i;
+            continue;
+        }
         Character c = decode(text, i);
         units += unitsOf(c);
         i += c.size;
@@ -419,6 +436,12 @@ std::vector<CodePoint> decodeUtf8(std::string_view text)
         i += c.size;
     }
     return codePoints;
+}
+
+CodePoint decodeUtf8At(std::string_view text, std::size_t offset)
+{
+    Character c = decode(text, offset);
+    return { c.codePoint, offset, c.size };
 }
 
 } // namespace kit::text

@@ -58,6 +58,9 @@ struct CodePoint {
     std::size_t length = 0; // Bytes it takes.
 };
 std::vector<CodePoint> decodeUtf8(std::string_view text);
+// The code point that starts at byte `offset` (below the text's size), read as decodeUtf8 reads it:
+// for walking a long text without a list of all its code points.
+CodePoint decodeUtf8At(std::string_view text, std::size_t offset);
 
 // HTML to plain text: tags are dropped; named entities (&amp; &lt; &gt; &quot; &apos; &nbsp; and
 // other common ones) and numeric ones (&#10; &#x4E2D;) become their characters, so "&#10;" is a

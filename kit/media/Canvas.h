@@ -1,6 +1,8 @@
 #pragma once
 
-// The pixels behind an image context: premultiplied RGBA in floats, composited source-over.
+// The pixels behind an image context: premultiplied RGBA in floats, composited source-over. An
+// opaque canvas keeps no alpha: every pixel of it stays fully covered, and a screen's picture is
+// the largest canvas drawn, so a quarter of it would be floats that are always 1.
 // Every drawing operation first produces a Layer (its own pixels over a box of the canvas) and the
 // canvas then blends it in through the clip's coverage and the global alpha.
 
@@ -36,6 +38,10 @@ public:
     void clear(const CoverageMask& mask, const CoverageMask* clip);
 
     std::shared_ptr<kit::ui::Image> toImage(double scale) const;
+    // The same picture made in the canvas's own memory, which it then no longer has: a screen's
+    // picture would otherwise hold its bytes and the canvas's floats at once. The canvas is empty
+    // afterwards.
+    std::shared_ptr<kit::ui::Image> takeImage(double scale);
     // Premultiplied pixels as toImage() turns them into the bytes of an image, for a drawing that
     // needs no canvas of its own.
     static void toBytes(const float* premultiplied, size_t pixels, bool opaque, std::uint8_t* rgba);
@@ -47,10 +53,18 @@ public:
     void compositeSolid(const CoverageMask& mask, const kit::ui::Color& color, const CoverageMask* clip, float alpha);
 
 private:
+    size_t channels() const { return m_opaque ? 3 : 4; }
+    float* pixel(int x, int y);
+
+    struct Free {
+        void operator()(float* pixels) const;
+    };
+
     int m_width;
     int m_height;
     bool m_opaque;
-    std::vector<float> m_pixels;
+    // From calloc, so that takeImage() can shrink it into the picture's bytes.
+    std::unique_ptr<float, Free> m_pixels;
 };
 
 } // namespace kit::media

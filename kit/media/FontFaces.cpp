@@ -88,14 +88,17 @@ FontFaces::FontFaces() : m_state(std::make_unique<State>())
     if (FT_Init_FreeType(&m_state->library) != 0) {
         kit::log::warning("text metrics: FreeType did not initialise; using fixed advances");
         m_state->library = nullptr;
-        return;
     }
-    for (size_t i = 0; i < FONT_FILES.size(); ++i) {
+    for (size_t i = 0; m_state->library && i < FONT_FILES.size(); ++i) {
         auto path = std::string(FONT_DIRECTORY) + FONT_FILES[i];
         if (FT_New_Face(m_state->library, path.c_str(), 0, &m_state->faces[i]) != 0) {
             kit::log::warning("text metrics: cannot load " + path + "; using fixed advances");
             m_state->faces[i] = nullptr;
         }
+    }
+    for (auto style : { FaceStyle::Regular, FaceStyle::Bold }) {
+        for (char32_t codePoint = 0; codePoint < ASCII_END; ++codePoint)
+            m_asciiAdvances[static_cast<size_t>(style)][codePoint] = advanceBeyondAscii(codePoint, style);
     }
 }
 
@@ -109,7 +112,7 @@ FontFaces::~FontFaces()
         FT_Done_FreeType(m_state->library);
 }
 
-double FontFaces::advance(char32_t codePoint, FaceStyle style)
+double FontFaces::advanceBeyondAscii(char32_t codePoint, FaceStyle style)
 {
     if (isControl(codePoint))
         return 0;

@@ -11,6 +11,7 @@
 // Thread-safe: one lock guards FreeType and the filling of the advance tables. An advance once
 // known is read without the lock, since laying text out asks for one per character.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,7 +33,13 @@ class FontFaces {
 public:
     static FontFaces& shared();
 
-    double advance(char32_t codePoint, FaceStyle style); // In ems.
+    // In ems.
+    double advance(char32_t codePoint, FaceStyle style)
+    {
+        if (codePoint < ASCII_END) // Read once, as the faces load: most characters of most texts.
+            return m_asciiAdvances[static_cast<std::size_t>(style)][codePoint];
+        return advanceBeyondAscii(codePoint, style);
+    }
     double ascender(FaceStyle style) const;              // In ems, above the baseline.
     double descender(FaceStyle style) const;             // In ems, below the baseline (positive).
     // Coverage of a glyph at `pixelSize` pixels per em; empty for a missing glyph or a control.
@@ -43,9 +50,14 @@ public:
     ~FontFaces();
 
 private:
+    static constexpr char32_t ASCII_END = 0x80;
+
     FontFaces();
+    double advanceBeyondAscii(char32_t codePoint, FaceStyle style);
+
     struct State;
     std::unique_ptr<State> m_state;
+    std::array<std::array<double, ASCII_END>, 2> m_asciiAdvances {};
 };
 
 } // namespace kit::media

@@ -21,14 +21,6 @@ constexpr double DEFAULT_SHADOW_ALPHA = 1.0 / 3;
 
 int pixelsFor(double points, double scale) { return std::max(0, static_cast<int>(std::ceil(points * scale - 1e-9))); }
 
-void intersect(CoverageMask& mask, const CoverageMask* clip)
-{
-    if (!clip)
-        return;
-    for (size_t i = 0; i < mask.coverage.size(); ++i)
-        mask.coverage[i] *= clip->coverage[i];
-}
-
 // The pieces of a nine-part image along one axis: from (image points) and to (target points).
 struct Span {
     double from0, from1, to0, to1;
@@ -42,17 +34,18 @@ std::vector<Span> spans(double imageLength, double cap0, double cap1, double sta
         { imageLength - cap1, imageLength, start + length - to1, start + length } };
 }
 
-void addGlyph(CoverageMask& mask, const kit::media::GlyphBitmap& glyph, int left, int top)
+// `cells` holds width x height coverages, row by row.
+void addGlyph(std::vector<float>& cells, int width, int height, const kit::media::GlyphBitmap& glyph, int left, int top)
 {
     for (int row = 0; row < glyph.height; ++row) {
         int y = top + row;
-        if (y < 0 || y >= mask.height)
+        if (y < 0 || y >= height)
             continue;
         for (int column = 0; column < glyph.width; ++column) {
             int x = left + column;
-            if (x < 0 || x >= mask.width)
+            if (x < 0 || x >= width)
                 continue;
-            auto& cell = mask.coverage[static_cast<size_t>(y) * static_cast<size_t>(mask.width) + static_cast<size_t>(x)];
+            auto& cell = cells[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
             cell = std::min(1.0f, cell + glyph.coverage[static_cast<size_t>(row * glyph.width + column)] / 255.0f);
         }
     }
@@ -128,9 +121,10 @@ CoverageMask ImageContext::strokeMask(const Path& path) const
 
 void ImageContext::clipToPath(const Path& path, FillRule rule)
 {
-    auto mask = std::make_shared<CoverageMask>(rasterize(path, rule));
-    intersect(*mask, m_state.clip.get());
-    m_state.clip = std::move(mask);
+    auto mask = rasterize(path, rule);
+    if (m_state.clip)
+        mask = mask.intersected(*m_state.clip);
+    m_state.clip = std::make_shared<CoverageMask>(std::move(mask));
 }
 
 void ImageContext::clipToRect(Rect rect) { clipToPath(Path::rect(rect)); }
@@ -281,10 +275,13 @@ void ImageContext::drawLine(std::string_view text, Point point, const Font& font
     }
     if (x1 <= x0 || y1 <= y0)
         return;
-    CoverageMask mask { x1 - x0, y1 - y0,
-        std::vector<float>(static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0)) };
+    int width = x1 - x0, height = y1 - y0;
+    std::vector<float> cells(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (const auto& p : placed)
-        addGlyph(mask, p.glyph, p.left - x0, p.top - y0);
+        addGlyph(cells, width, height, p.glyph, p.left - x0, p.top - y0);
+    CoverageMask mask(width, height);
+    for (int y = 0; y < height; ++y)
+        mask.setRow(y, &cells[static_cast<size_t>(y) * static_cast<size_t>(width)]);
     auto layer = kit::media::Canvas::solid(mask, m_state.fillColor);
     layer.x = x0;
     layer.y = y0;
@@ -334,5 +331,10 @@ void ImageContext::paintShadow(const Layer& layer)
 }
 
 std::shared_ptr<Image> ImageContext::image() const { return m_canvas.toImage(m_scale); }
+
+std::shared_ptr<Image> ImageContext::takeImage()
+{
+    return m_canvas.takeImage(m_scale);
+}
 
 } // namespace kit::ui

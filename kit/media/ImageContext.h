@@ -70,6 +70,9 @@ public:
     void drawText(std::string_view text, Rect rect, const Font& font, LineBreakMode mode, TextAlignment alignment);
 
     std::shared_ptr<Image> image() const;
+    // The image, made from the canvas's own memory: the context draws nothing afterwards. For a
+    // picture as large as a screen, whose bytes and floats would otherwise be held at once.
+    std::shared_ptr<Image> takeImage();
 
 private:
     struct Transform {

@@ -42,7 +42,7 @@ std::shared_ptr<kit::ui::Image> ImageFilters::gaussianBlur(const kit::ui::Image&
     auto pixels = premultipliedWithBorder(image, border);
     GaussianBlur::apply(pixels, width, height, 4, radius);
     auto result = std::make_shared<kit::ui::Image>(width, height, image.scale());
-    auto& out = result->rgba();
+    auto* out = result->rgba().data(); // Once: each non-const access checks for shared bytes.
     for (size_t i = 0; i < pixels.size(); i += 4) {
         float a = pixels[i + 3];
         for (size_t c = 0; c < 3; ++c)
@@ -60,8 +60,8 @@ std::shared_ptr<kit::ui::Image> ImageFilters::grayImage(const kit::ui::Image& im
     kit::ui::ImageContext context({ width, height }, true, 1);
     context.drawImage(image, { 0, 0, width, height });
     auto gray = context.image();
-    auto& rgba = gray->rgba();
-    for (size_t i = 0; i < rgba.size(); i += 4) {
+    auto* rgba = gray->rgba().data();
+    for (size_t i = 0, n = gray->rgba().size(); i < n; i += 4) {
         auto value = static_cast<std::uint8_t>(std::lround(0.299 * rgba[i] + 0.587 * rgba[i + 1] + 0.114 * rgba[i + 2]));
         rgba[i] = rgba[i + 1] = rgba[i + 2] = value;
     }

@@ -37,7 +37,7 @@ std::uint8_t* allocate(std::size_t size)
 void ImagePixels::Free::operator()(std::uint8_t* bytes) const { std::free(bytes); }
 
 ImagePixels::ImagePixels(std::uint8_t* bytes, std::size_t size)
-    : m_bytes(bytes)
+    : m_bytes(bytes, Free {})
     , m_size(bytes ? size : 0)
 {
 }
@@ -49,24 +49,27 @@ ImagePixels::ImagePixels(std::size_t size)
 
 ImagePixels ImagePixels::copyOf(const std::uint8_t* bytes, std::size_t size)
 {
-    ImagePixels pixels(allocate(size), size);
+    auto* copy = allocate(size);
     if (size > 0)
-        std::memcpy(pixels.data(), bytes, size);
-    return pixels;
+        std::memcpy(copy, bytes, size);
+    return { copy, size };
 }
 
 ImagePixels ImagePixels::uninitialized(std::size_t size) { return { allocate(size), size }; }
 
-ImagePixels::ImagePixels(const ImagePixels& other)
-    : ImagePixels(copyOf(other.data(), other.size()))
+ImagePixels ImagePixels::adopt(std::uint8_t* bytes, std::size_t size)
 {
+    return { bytes, size };
 }
 
-ImagePixels& ImagePixels::operator=(const ImagePixels& other)
+ImagePixels::ImagePixels(const ImagePixels& other) = default;
+
+ImagePixels& ImagePixels::operator=(const ImagePixels& other) = default;
+
+void ImagePixels::copyShared()
 {
-    if (this != &other)
-        *this = copyOf(other.data(), other.size());
-    return *this;
+    const ImagePixels& shared = *this;
+    *this = copyOf(shared.data(), m_size);
 }
 
 ImagePixels::ImagePixels(ImagePixels&& other) noexcept

@@ -51,9 +51,10 @@ tjscalingfactor reductionFor(int width, int height, PixelSize atLeast)
 }
 
 // CMYK from JPEG files is stored inverted, as Adobe writes it.
-void cmykToRgba(kit::ui::ImagePixels& pixels)
+void cmykToRgba(kit::ui::ImagePixels& bytes)
 {
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+    auto* pixels = bytes.data(); // Once: each non-const access checks for shared bytes.
+    for (std::size_t i = 0, n = bytes.size(); i < n; i += 4) {
         unsigned k = pixels[i + 3];
         for (std::size_t c = 0; c < 3; ++c)
             pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * k + 127) / 255);

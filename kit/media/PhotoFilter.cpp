@@ -49,8 +49,8 @@ template <typename Curve> std::shared_ptr<Image> mapLevels(const Image& input, C
     for (size_t i = 0; i < levels.size(); ++i)
         levels[i] = unitToByte(curve(unitValues()[i]));
     auto output = copyOf(input);
-    auto& rgba = output->rgba();
-    for (size_t i = 0; i < rgba.size(); i += 4) {
+    auto* rgba = output->rgba().data(); // Once: each non-const access checks for shared bytes.
+    for (size_t i = 0, n = output->rgba().size(); i < n; i += 4) {
         rgba[i] = levels[rgba[i]];
         rgba[i + 1] = levels[rgba[i + 1]];
         rgba[i + 2] = levels[rgba[i + 2]];
@@ -62,8 +62,8 @@ template <typename ColourMap> std::shared_ptr<Image> mapColours(const Image& inp
 {
     const auto& unit = unitValues();
     auto output = copyOf(input);
-    auto& rgba = output->rgba();
-    for (size_t i = 0; i < rgba.size(); i += 4) {
+    auto* rgba = output->rgba().data();
+    for (size_t i = 0, n = output->rgba().size(); i < n; i += 4) {
         Rgb colour = map(Rgb { unit[rgba[i]], unit[rgba[i + 1]], unit[rgba[i + 2]] });
         rgba[i] = unitToByte(colour[0]);
         rgba[i + 1] = unitToByte(colour[1]);
@@ -169,8 +169,8 @@ std::shared_ptr<Image> gloom(const Image& input, Values values)
     auto intensity = static_cast<float>(std::clamp(values[1], 0.0, 1.0));
     const auto& unit = unitValues();
     auto output = copyOf(input);
-    auto& rgba = output->rgba();
-    for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
+    auto* rgba = output->rgba().data();
+    for (size_t i = 0, j = 0, n = output->rgba().size(); i < n; i += 4, j += 3) {
         for (size_t c = 0; c < 3; ++c) {
             float v = unit[rgba[i + c]];
             rgba[i + c] = unitToByte(v + (v * blurred[j + c] - v) * intensity);

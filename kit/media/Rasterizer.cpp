@@ -85,13 +85,14 @@ void sampleLine(const std::vector<const Edge*>& active, double y, kit::ui::FillR
 
 CoverageMask Rasterizer::fill(const std::vector<kit::ui::Polyline>& polygons, kit::ui::FillRule rule, int width, int height)
 {
-    CoverageMask mask { width, height, std::vector<float>(static_cast<size_t>(width) * static_cast<size_t>(height), 0.0f) };
+    CoverageMask mask(width, height);
     auto edges = edgesOf(polygons);
     if (edges.empty() || width <= 0 || height <= 0)
         return mask;
     std::vector<const Edge*> active;
     std::vector<Crossing> crossings;
     std::vector<float> partial(static_cast<size_t>(width) + 1), steps(static_cast<size_t>(width) + 1);
+    std::vector<float> out(static_cast<size_t>(width));
     size_t next = 0;
     int firstRow = std::max(0, static_cast<int>(std::floor(edges.front().y0)));
     for (int row = firstRow; row < height; ++row) {
@@ -105,11 +106,11 @@ CoverageMask Rasterizer::fill(const std::vector<kit::ui::Polyline>& polygons, ki
         for (int sub = 0; sub < SUBSCANLINES; ++sub)
             sampleLine(active, row + (sub + 0.5) / SUBSCANLINES, rule, crossings, partial, steps);
         float whole = 0;
-        auto* out = &mask.coverage[static_cast<size_t>(row) * static_cast<size_t>(width)];
         for (int x = 0; x < width; ++x) {
             whole += steps[static_cast<size_t>(x)];
-            out[x] = std::min(1.0f, whole + partial[static_cast<size_t>(x)]);
+            out[static_cast<size_t>(x)] = std::min(1.0f, whole + partial[static_cast<size_t>(x)]);
         }
+        mask.setRow(row, out.data());
     }
     return mask;
 }

@@ -4,21 +4,12 @@
 // sub-scanlines, and along each one the covered length of every pixel is exact, so edges are
 // antialiased in both directions.
 
+#include "kit/media/CoverageMask.h"
 #include "kit/media/Path.h"
 
-#include <cstddef>
 #include <vector>
 
 namespace kit::media {
-
-// Coverage from 0 to 1 per pixel, row by row.
-struct CoverageMask {
-    int width = 0;
-    int height = 0;
-    std::vector<float> coverage;
-
-    float at(int x, int y) const { return coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
-};
 
 class Rasterizer {
 public:

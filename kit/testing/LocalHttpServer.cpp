@@ -96,6 +96,12 @@ void LocalHttpServer::setKeepAlive(bool keepAlive)
     m_keepAlive = keepAlive;
 }
 
+void LocalHttpServer::setLogsRequests(bool logs)
+{
+    std::lock_guard lock(m_mutex);
+    m_logsRequests = logs;
+}
+
 std::vector<LoggedHttpRequest> LocalHttpServer::requests() const
 {
     std::lock_guard lock(m_mutex);
@@ -105,7 +111,7 @@ std::vector<LoggedHttpRequest> LocalHttpServer::requests() const
 std::size_t LocalHttpServer::requestCount() const
 {
     std::lock_guard lock(m_mutex);
-    return m_log.size();
+    return m_requestCount;
 }
 
 LoggedHttpRequest LocalHttpServer::logged(const httplib::Request& request) const
@@ -142,7 +148,9 @@ void LocalHttpServer::handle(const httplib::Request& request, httplib::Response&
     bool keepAlive = false;
     {
         std::lock_guard lock(m_mutex);
-        m_log.push_back(entry);
+        ++m_requestCount;
+        if (m_logsRequests)
+            m_log.push_back(entry);
         reply = replyFor(entry);
         keepAlive = m_keepAlive;
     }

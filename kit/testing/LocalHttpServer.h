@@ -77,8 +77,12 @@ public:
     // workers for every connection their clients keep.
     void setKeepAlive(bool keepAlive);
 
-    std::vector<LoggedHttpRequest> requests() const;
-    std::size_t requestCount() const;
+    // On by default. A benchmark's server answers hundreds of thousands of requests: a log of every
+    // one grows without end, and each time it regrows it holds up every worker of the timed client.
+    void setLogsRequests(bool logs);
+
+    std::vector<LoggedHttpRequest> requests() const; // Empty while requests are not logged.
+    std::size_t requestCount() const;                // Counted whether or not they are logged.
 
 private:
     struct Route {
@@ -100,6 +104,8 @@ private:
     std::condition_variable m_stopping;
     bool m_stopped = false;
     bool m_keepAlive = false;
+    bool m_logsRequests = true;
+    std::size_t m_requestCount = 0;
     std::vector<Route> m_routes;
     std::vector<LoggedHttpRequest> m_log;
 };

@@ -30,7 +30,7 @@ void AttributedString::append(std::string_view text, const TextStyle& style)
     if (!m_runs.empty() && sameStyle(m_runs.back().style, style))
         m_runs.back().range.length += length;
     else
-        m_runs.push_back({ { m_length, length }, style });
+        m_runs.emplace_back(Range { m_length, length }, style);
     m_text.append(text);
     m_length += length;
 }
@@ -39,6 +39,12 @@ void AttributedString::append(const AttributedString& other)
 {
     for (const auto& run : other.m_runs)
         append(kit::text::substring(other.m_text, run.range.location, run.range.length), run.style);
+}
+
+void AttributedString::reserve(std::size_t bytes, std::size_t spans)
+{
+    m_text.reserve(bytes);
+    m_runs.reserve(spans);
 }
 
 const TextStyle* AttributedString::styleAt(std::size_t index) const

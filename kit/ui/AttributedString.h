@@ -52,6 +52,8 @@ public:
 
     void append(std::string_view text, const TextStyle& style);
     void append(const AttributedString& other);
+    // Room for `bytes` of text in `spans` spans, for a caller that knows about how much it appends.
+    void reserve(std::size_t bytes, std::size_t spans);
 
     const std::string& string() const { return m_text; }
     // In UTF-16 code units.

@@ -6,17 +6,27 @@ namespace kit::ui {
 
 namespace {
 
-bool drawsNothing(const TextFrame::Run& run)
+bool drawsNothing(const TextStyle& style, std::string_view text)
 {
-    return run.style.runDelegate || run.style.foregroundColor.isClear() || run.text.empty() || run.text == "\n";
+    return style.runDelegate || style.foregroundColor.isClear() || text.empty() || text == "\n";
 }
 
-std::string withoutLineBreak(const std::string& text)
+std::string_view withoutLineBreak(std::string_view text)
 {
     return !text.empty() && text.back() == '\n' ? text.substr(0, text.size() - 1) : text;
 }
 
 } // namespace
+
+std::string_view TextFrame::text(const Run& run) const
+{
+    return std::string_view(m_text->string()).substr(run.bytes.location, run.bytes.length);
+}
+
+const TextStyle& TextFrame::style(const Run& run) const
+{
+    return m_text->runs()[run.span].style;
+}
 
 Range TextFrame::visibleStringRange() const
 {
@@ -32,13 +42,15 @@ void TextFrame::draw(DrawingContext& context) const
     context.saveGState();
     for (const auto& line : m_lines) {
         for (const auto& run : line.runs) {
-            if (drawsNothing(run))
+            const auto& style = this->style(run);
+            auto text = this->text(run);
+            if (drawsNothing(style, text))
                 continue;
-            context.setFillColor(run.style.foregroundColor);
+            context.setFillColor(style.foregroundColor);
             // Text lines are drawn from their top; in a flipped context the point whose y plus
             // the ascent lands on the baseline lies an ascent below it.
             Point at { m_rect.x() + line.origin.x + run.offset, m_rect.y() + line.origin.y - run.ascent };
-            context.drawText(withoutLineBreak(run.text), at, run.style.font);
+            context.drawText(withoutLineBreak(text), at, style.font);
         }
     }
     context.restoreGState();

@@ -8,11 +8,15 @@
 // first line's origin is near the rectangle's top (rect height − its ascent). A run is a stretch of
 // one style on one line; a character with a run delegate is always a run of its own, so an inline
 // picture's place is found as a run.
+//
+// A frame shares the framesetter's attributed text instead of copying a piece of it into every run:
+// a run names its text and style by position, and the frame answers them.
 
 #include "kit/graphics/Geometry.h"
 #include "kit/ui/AttributedString.h"
 
-#include <string>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace kit::ui {
@@ -23,8 +27,8 @@ class TextFrame {
 public:
     struct Run {
         Range range;         // In the attributed text, UTF-16 code units.
-        std::string text;
-        TextStyle style;
+        Range bytes;         // In the attributed text's UTF-8 string.
+        std::size_t span = 0; // Index of its style's span in the attributed text.
         double offset = 0;   // From the line's origin to the run's first character.
         double width = 0;    // Typographic advance of the run.
         double ascent = 0;   // The font's, or the run delegate's.
@@ -42,10 +46,18 @@ public:
     };
 
     TextFrame() = default;
-    TextFrame(Rect rect, std::vector<Line> lines) : m_rect(rect), m_lines(std::move(lines)) { }
+    TextFrame(Rect rect, std::shared_ptr<const AttributedString> text, std::vector<Line> lines)
+        : m_rect(rect)
+        , m_text(std::move(text))
+        , m_lines(std::move(lines))
+    {
+    }
 
     Rect rect() const { return m_rect; }
     const std::vector<Line>& lines() const { return m_lines; }
+    // Of a run of this frame's lines.
+    std::string_view text(const Run& run) const;
+    const TextStyle& style(const Run& run) const;
     // The part of the text that found room in the rectangle.
     Range visibleStringRange() const;
 
@@ -57,6 +69,7 @@ public:
 
 private:
     Rect m_rect;
+    std::shared_ptr<const AttributedString> m_text;
     std::vector<Line> m_lines;
 };
 

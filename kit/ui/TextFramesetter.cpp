@@ -18,48 +18,55 @@ double limitOf(double value) { return value > 0 ? value : std::numeric_limits<do
 } // namespace
 
 TextFramesetter::TextFramesetter(AttributedString text)
-    : m_text(std::move(text))
+    : m_text(std::make_shared<const AttributedString>(std::move(text)))
 {
     auto& faces = kit::media::FontFaces::shared();
-    const auto& runs = m_text.runs();
-    size_t run = 0;
-    size_t utf16 = 0;
-    Glyph metrics; // The current span's: its face, or its run delegate.
-    auto face = kit::media::FaceStyle::Regular;
-    double pointSize = 0;
-    m_spanMetrics.assign(runs.size(), {});
-    auto takeSpan = [&](const TextStyle& style) {
-        metrics.delegated = style.runDelegate.has_value();
-        face = style.font.bold ? kit::media::FaceStyle::Bold : kit::media::FaceStyle::Regular;
-        pointSize = style.font.pointSize;
-        metrics.advance = metrics.delegated ? style.runDelegate->width : 0;
-        metrics.ascent = metrics.delegated ? style.runDelegate->ascent : faces.ascender(face) * style.font.pointSize;
-        metrics.descent = metrics.delegated ? style.runDelegate->descent : faces.descender(face) * style.font.pointSize;
-    };
-    if (!runs.empty()) {
-        takeSpan(runs.front().style);
-        m_spanMetrics.front() = { metrics.ascent, metrics.descent };
+    const auto& runs = m_text->runs();
+    std::string_view string = m_text->string();
+    m_spanMetrics.reserve(runs.size());
+    for (const auto& run : runs) {
+        const auto& style = run.style;
+        auto face = style.font.bold ? kit::media::FaceStyle::Bold : kit::media::FaceStyle::Regular;
+        m_spanMetrics.push_back(style.runDelegate
+                ? SpanMetrics { style.runDelegate->ascent, style.runDelegate->descent }
+                : SpanMetrics { faces.ascender(face) * style.font.pointSize,
+                    faces.descender(face) * style.font.pointSize });
     }
-    auto codePoints = kit::text::decodeUtf8(m_text.string());
-    m_glyphs.reserve(codePoints.size());
-    for (const auto& cp : codePoints) {
-        if (run + 1 < runs.size() && utf16 >= runs[run].range.location + runs[run].range.length) {
-            while (run + 1 < runs.size() && utf16 >= runs[run].range.location + runs[run].range.length)
-                ++run;
-            takeSpan(runs[run].style);
-            m_spanMetrics[run] = { metrics.ascent, metrics.descent };
+    // Every byte but a continuation byte starts a code point: enough room without counting them.
+    m_glyphs.reserve(string.size());
+    size_t byte = 0;
+    size_t utf16 = 0;
+    for (size_t run = 0; run < runs.size(); ++run) {
+        const auto& style = runs[run].style;
+        auto face = style.font.bold ? kit::media::FaceStyle::Bold : kit::media::FaceStyle::Regular;
+        double pointSize = style.font.pointSize;
+        bool delegated = style.runDelegate.has_value();
+        double delegateWidth = delegated ? style.runDelegate->width : 0;
+        // Spans count their pieces' code units as appended; should the joined text decode to more,
+        // the rest belongs to the last span.
+        bool last = run + 1 == runs.size();
+        auto runEnd = runs[run].range.location + runs[run].range.length;
+        while ((utf16 < runEnd || last) && byte < string.size()) {
+            Glyph glyph;
+            auto lead = static_cast<unsigned char>(string[byte]);
+            if (lead < 0x80) {
+                glyph.codePoint = lead;
+                glyph.bytes = 1;
+            } else {
+                auto decoded = kit::text::decodeUtf8At(string, byte);
+                glyph.codePoint = decoded.value;
+                glyph.bytes = static_cast<std::uint8_t>(decoded.length);
+            }
+            glyph.units = glyph.codePoint > 0xFFFF ? 2 : 1;
+            glyph.utf16 = utf16;
+            glyph.byte = byte;
+            glyph.run = run;
+            glyph.delegated = delegated;
+            glyph.advance = delegated ? delegateWidth : faces.advance(glyph.codePoint, face) * pointSize;
+            utf16 += glyph.units;
+            byte += glyph.bytes;
+            m_glyphs.push_back(glyph);
         }
-        Glyph glyph = metrics;
-        glyph.codePoint = cp.value;
-        glyph.utf16 = utf16;
-        glyph.units = cp.value > 0xFFFF ? 2u : 1u;
-        glyph.byte = cp.offset;
-        glyph.bytes = cp.length;
-        glyph.run = run;
-        if (!glyph.delegated)
-            glyph.advance = faces.advance(cp.value, face) * pointSize;
-        utf16 += glyph.units;
-        m_glyphs.push_back(glyph);
     }
 }
 
@@ -76,32 +83,44 @@ const std::vector<TextFramesetter::LineSpan>& TextFramesetter::linesForWidth(dou
         LineSpan line { start, m_glyphs.size(), m_glyphs.size() };
         double used = 0;
         size_t lastBreak = start;
+        // What the line shows leaves out its trailing spaces and line break: its width and end, as
+        // the line stands and at its last break opportunity.
+        double visibleWidth = 0;
+        double visibleWidthAtBreak = 0;
+        size_t visibleEnd = start;
+        size_t visibleEndAtBreak = start;
         for (size_t i = start; i < m_glyphs.size(); ++i) {
             const auto& glyph = m_glyphs[i];
-            if (i > start && linebreak::canBreakBetween(m_glyphs[i - 1].codePoint, glyph.codePoint))
+            if (i > start && linebreak::canBreakBetween(m_glyphs[i - 1].codePoint, glyph.codePoint)) {
                 lastBreak = i;
+                visibleWidthAtBreak = visibleWidth;
+                visibleEndAtBreak = visibleEnd;
+            }
             if (linebreak::isLineBreak(glyph.codePoint)) {
                 line.end = i + 1;
                 break;
             }
-            if (!linebreak::isSpace(glyph.codePoint) && i > start && used + glyph.advance > width + EPSILON) {
-                line.end = lastBreak > start ? lastBreak : i;
+            bool space = linebreak::isSpace(glyph.codePoint);
+            if (!space && i > start && used + glyph.advance > width + EPSILON) {
+                line.end = i;
+                if (lastBreak > start) {
+                    line.end = lastBreak;
+                    visibleWidth = visibleWidthAtBreak;
+                    visibleEnd = visibleEndAtBreak;
+                }
                 break;
             }
             used += glyph.advance;
+            if (!space) {
+                visibleWidth = used;
+                visibleEnd = i + 1;
+            }
         }
-        line.visibleEnd = line.end;
-        while (line.visibleEnd > line.begin
-            && (linebreak::isSpace(m_glyphs[line.visibleEnd - 1].codePoint)
-                || linebreak::isLineBreak(m_glyphs[line.visibleEnd - 1].codePoint)))
-            --line.visibleEnd;
-        double visibleWidth = 0;
-        for (size_t i = line.begin; i < line.visibleEnd; ++i)
-            visibleWidth += m_glyphs[i].advance;
+        line.visibleEnd = visibleEnd;
         // Every character of a span shares its metrics, and the line's spans follow each other.
         for (auto span = m_glyphs[line.begin].run; span <= m_glyphs[line.end - 1].run; ++span) {
-            line.ascent = std::max(line.ascent, m_spanMetrics[span].first);
-            line.descent = std::max(line.descent, m_spanMetrics[span].second);
+            line.ascent = std::max(line.ascent, m_spanMetrics[span].ascent);
+            line.descent = std::max(line.descent, m_spanMetrics[span].descent);
         }
         m_widestLine = std::max(m_widestLine, visibleWidth);
         m_lines.push_back(line);
@@ -136,7 +155,7 @@ TextFrame TextFramesetter::createFrame(Rect rect)
         top += span.ascent + span.descent;
         lines.push_back(std::move(line));
     }
-    return TextFrame(rect, std::move(lines));
+    return TextFrame(rect, m_text, std::move(lines));
 }
 
 TextFrame::Line TextFramesetter::makeLine(const LineSpan& span) const
@@ -148,6 +167,8 @@ TextFrame::Line TextFramesetter::makeLine(const LineSpan& span) const
         return line;
     const auto& last = m_glyphs[span.end - 1];
     line.range = { m_glyphs[span.begin].utf16, last.utf16 + last.units - m_glyphs[span.begin].utf16 };
+    // A run a span, but for characters with a run delegate, which stand alone.
+    line.runs.reserve(last.run - m_glyphs[span.begin].run + 1);
     size_t runStart = span.begin;
     double offset = 0;
     double width = 0;
@@ -174,12 +195,12 @@ TextFrame::Run TextFramesetter::makeRun(size_t begin, size_t end, double offset,
     const auto& last = m_glyphs[end - 1];
     TextFrame::Run run;
     run.range = { first.utf16, last.utf16 + last.units - first.utf16 };
-    run.text = m_text.string().substr(first.byte, last.byte + last.bytes - first.byte);
-    run.style = m_text.runs()[first.run].style;
+    run.bytes = { first.byte, last.byte + last.bytes - first.byte };
+    run.span = first.run;
     run.offset = offset;
     run.width = width;
-    run.ascent = first.ascent;
-    run.descent = first.descent;
+    run.ascent = m_spanMetrics[first.run].ascent;
+    run.descent = m_spanMetrics[first.run].descent;
     return run;
 }
 

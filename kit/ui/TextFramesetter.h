@@ -22,6 +22,8 @@
 #include "kit/ui/TextFrame.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -31,26 +33,25 @@ class TextFramesetter {
 public:
     explicit TextFramesetter(AttributedString text);
 
-    const AttributedString& attributedString() const { return m_text; }
+    const AttributedString& attributedString() const { return *m_text; }
 
     // The size the text needs: lines wrapped to `constraints.width`, as many as fit into
     // `constraints.height`. A width or height of 0 or less means no limit that way.
     Size suggestFrameSize(Size constraints);
     // The text laid out in `rect`: lines wrapped to its width, from its top, as many as fit whole
-    // into its height.
+    // into its height. The frame shares the text with the framesetter.
     TextFrame createFrame(Rect rect);
 
 private:
+    // Kept small: a text is laid out from one of these per character.
     struct Glyph {
-        char32_t codePoint = 0;
-        std::size_t utf16 = 0;  // Index of its first code unit.
-        std::size_t units = 1;  // UTF-16 code units.
-        std::size_t byte = 0;
-        std::size_t bytes = 0;
-        std::size_t run = 0;    // Index of its span in the attributed text.
         double advance = 0;
-        double ascent = 0;
-        double descent = 0;
+        std::size_t utf16 = 0; // Index of its first code unit.
+        std::size_t byte = 0;
+        std::size_t run = 0; // Index of its span in the attributed text.
+        char32_t codePoint = 0;
+        std::uint8_t units = 1; // UTF-16 code units.
+        std::uint8_t bytes = 0;
         bool delegated = false;
     };
     // Glyphs [begin, end) of one line; `visibleEnd` leaves out its trailing spaces and line break.
@@ -61,15 +62,20 @@ private:
         double ascent = 0;
         double descent = 0;
     };
+    // Ascent and descent of a span: its font's, or its run delegate's.
+    struct SpanMetrics {
+        double ascent = 0;
+        double descent = 0;
+    };
 
     const std::vector<LineSpan>& linesForWidth(double width);
     TextFrame::Line makeLine(const LineSpan& span) const;
     // `width` is the sum of the run's advances, added up as its line was split into runs.
     TextFrame::Run makeRun(std::size_t begin, std::size_t end, double offset, double width) const;
 
-    AttributedString m_text;
+    std::shared_ptr<const AttributedString> m_text;
     std::vector<Glyph> m_glyphs;
-    std::vector<std::pair<double, double>> m_spanMetrics; // Ascent and descent of each span.
+    std::vector<SpanMetrics> m_spanMetrics;
     // The last wrapping, kept for a frame made at the width suggested for it.
     std::vector<LineSpan> m_lines;
     double m_wrappedWidth = -1;

@@ -126,7 +126,7 @@ std::shared_ptr<Image> ViewSnapshot::ofScreen(double scale)
         paint(context, *window, 1);
         context.restoreGState();
     }
-    return context.image();
+    return context.takeImage();
 }
 
 std::shared_ptr<Image> ViewSnapshot::ofView(View& view, double scale)
@@ -134,7 +134,7 @@ std::shared_ptr<Image> ViewSnapshot::ofView(View& view, double scale)
     view.layoutIfNeeded();
     ImageContext context(view.bounds().size, false, scale);
     paint(context, view, 1);
-    return context.image();
+    return context.takeImage();
 }
 
 // In the view's own coordinates (its bounds' origin at the top left of its frame).

@@ -3,6 +3,7 @@
 #include "App/LaunchArguments.h"
 #include "App/OpenedURL.h"
 #include "App/ShareWindowStatusBar.h"
+#include "kit/foundation/Clock.h"
 #include "kit/foundation/Paths.h"
 #include "kit/services/LocationService.h"
 #include "kit/testing/UiDriver.h"
@@ -84,6 +85,10 @@ TEST(LaunchArguments, optionsOfTheProgram)
         { { "--root=" }, "--root needs a value" },
         { { "--location", "39.9" }, "--location: LAT,LNG in degrees, not 39.9" },
         { { "--location=91,116" }, "--location: LAT,LNG in degrees, not 91,116" },
+        { { "--frozen-clock", "soon" }, "--frozen-clock: seconds since 1970, not soon" },
+        { { "--frozen-clock=1767225600x" }, "--frozen-clock: seconds since 1970, not 1767225600x" },
+        { { "--frozen-clock", "-1" }, "--frozen-clock: seconds since 1970, not -1" },
+        { { "--frozen-clock", "inf" }, "--frozen-clock: seconds since 1970, not inf" },
     };
     for (auto c : refused) {
         auto result = LaunchArguments::take(c.words);
@@ -94,12 +99,18 @@ TEST(LaunchArguments, optionsOfTheProgram)
     EXPECT_TRUE(LaunchArguments::take(help).value().help);
 }
 
-TEST(LaunchArguments, platformSettingsTakeTheRootTheDeviceAndTheLocation)
+TEST(LaunchArguments, platformSettingsTakeTheRootTheDeviceTheLocationAndTheClock)
 {
     kit::testing::UiPlatformReset platform;
     auto root = platform.root / "elsewhere";
-    std::vector<std::string> words = { "--root", root.string(), "--device", "phone35", "--location", "39.92,116.44" };
+    std::vector<std::string> words = { "--root", root.string(), "--device", "phone35", "--location", "39.92,116.44",
+        "--frozen-clock", "1767225600.5" };
     LaunchArguments::take(words).value().applyPlatformSettings();
+    auto& clock = kit::Clock::current();
+    double running = clock.monotonic();
+    while (clock.monotonic() == running) { }
+    EXPECT_EQ(clock.wall(), 1767225600.5); // The date stands still while timers go on.
+    kit::Clock::installSystemClock();
     EXPECT_EQ(kit::Paths::root(), root);
     EXPECT_EQ(kit::ui::Device::currentDevice().configuration().screenSize, (kit::ui::Size { 320, 480 }));
     auto fix = kit::services::LocationService::shared().lastFix();

@@ -25,9 +25,10 @@ std::string shownText(const Unit& unit)
     size_t next = 0;
     for (const auto& line : unit.cTFrame->lines()) {
         for (const auto& run : line.runs) {
-            if (!run.style.runDelegate)
-                shown += run.text;
-            else if (run.style.runDelegate->width > 0)
+            const auto& style = unit.cTFrame->style(run);
+            if (!style.runDelegate)
+                shown += unit.cTFrame->text(run);
+            else if (style.runDelegate->width > 0)
                 shown += "{" + unit.drawImagesArray.at(next++).imageName + "}";
         }
     }
@@ -297,10 +298,10 @@ TEST_F(ChatViewDrawDataTest, aReceivedServiceMailIsBlueAndEverythingElseBlack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         auto unit = unstampedUnit(message(c.type, c.own, 0, "Your mail"));
-        const auto& run = unit->cTFrame->lines().at(0).runs.at(0);
-        EXPECT_EQ(run.style.foregroundColor, c.colour);
-        EXPECT_EQ(run.style.font.name, "Helvetica-Light");
-        EXPECT_EQ(run.style.strokeWidth, -1.0);
+        const auto& style = unit->cTFrame->style(unit->cTFrame->lines().at(0).runs.at(0));
+        EXPECT_EQ(style.foregroundColor, c.colour);
+        EXPECT_EQ(style.font.name, "Helvetica-Light");
+        EXPECT_EQ(style.strokeWidth, -1.0);
         EXPECT_EQ(unit->chatViewType, Unit::Text);
     }
 }

@@ -7,6 +7,7 @@
 #include "kit/media/Image.h"
 #include "kit/media/ImageEncoder.h"
 
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -133,7 +134,10 @@ protected:
 
 TEST_F(WindowTest, aPersonSignsInReadsTheMessagesScrollsAndOpensAMemberWithTheMouseAndKeys)
 {
-    auto client = launch({ "--window" });
+    // A shown window redraws only what changed, while a picture draws everything afresh: lists that
+    // show "10 minutes ago" would differ from the window once a minute passed. The date stands still.
+    auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto client = launch({ "--window", "--frozen-clock", std::to_string(now) });
     ASSERT_TRUE(client->waitForTreeContaining(kWelcomePageMark, kLaunchTimeout)) << client->diagnostics();
     findWindow();
     ASSERT_FALSE(HasFatalFailure());

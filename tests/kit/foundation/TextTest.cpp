@@ -34,6 +34,29 @@ TEST(Text, utf16LengthsOfMixedChineseAndEmojiText)
     }
 }
 
+// Long ASCII stretches are counted several bytes at a time: a character that is not ASCII, or a
+// malformed byte, counts the same wherever it stands among them, and so does each code point read
+// where it starts.
+TEST(Text, utf16LengthsAndCodePointsDoNotDependOnWhereTheyStandInLongAsciiText)
+{
+    const char* others[] = { "\u00E9", "\u4E2D", "\U0001F600", "\xFF", "\xE4\xB8" };
+    for (const char* other : others) {
+        for (size_t before = 0; before <= 17; ++before) {
+            std::string text = std::string(before, 'a') + other + std::string(17 - before, 'b');
+            SCOPED_TRACE(text);
+            auto codePoints = text::decodeUtf8(text);
+            size_t units = 0;
+            for (const auto& codePoint : codePoints) {
+                units += codePoint.value > 0xFFFF ? 2 : 1;
+                auto at = text::decodeUtf8At(text, codePoint.offset);
+                EXPECT_EQ(at.value, codePoint.value);
+                EXPECT_EQ(at.length, codePoint.length);
+            }
+            EXPECT_EQ(text::utf16Length(text), units);
+        }
+    }
+}
+
 TEST(Text, substringsByUtf16UnitsNeverSplitASurrogatePair)
 {
     struct Case {

@@ -324,15 +324,43 @@ TEST(ImageContext, textIsDrawnInTheFillColourWithinItsMeasuredBox)
     EXPECT_EQ(outside, 0);
 }
 
+// An opaque canvas keeps no alpha of its own: fills, pictures and clearing blend over black.
 TEST(ImageContext, opaqueContextsHaveNoTransparency)
 {
-    ImageContext context({ 2, 2 }, true, 1);
+    ImageContext context({ 3, 2 }, true, 1);
     context.setFillColor(Color::rgb(1, 1, 1, 0.5));
-    context.fillRect({ 0, 0, 1, 1 });
+    context.fillRect({ 0, 0, 2, 1 });
+    context.clearRect({ 1, 0, 1, 1 });
+    context.drawImage(Image(1, 1, 1, std::vector<std::uint8_t> { 255, 0, 0, 128 }), { 2, 1, 1, 1 });
     auto image = context.image();
     EXPECT_EQ(at(*image, 0, 0), (Rgba { 128, 128, 128, 255 }));
+    EXPECT_EQ(at(*image, 1, 0), (Rgba { 0, 0, 0, 255 }));
     EXPECT_EQ(at(*image, 1, 1), (Rgba { 0, 0, 0, 255 }));
+    EXPECT_EQ(at(*image, 2, 1), (Rgba { 128, 0, 0, 255 }));
     EXPECT_FALSE(image->hasAlpha());
+}
+
+// Taking the picture turns the canvas's own floats into its bytes, in place: the bytes must be
+// those image() makes, pixel for pixel, opaque or not, and the spent context must draw nothing.
+TEST(ImageContext, takingTheImageGivesTheSameBytesAsCopyingIt)
+{
+    for (bool opaque : { false, true }) {
+        SCOPED_TRACE(opaque ? "opaque" : "transparent");
+        ImageContext context({ 7, 5 }, opaque, 2);
+        context.setFillColor(Color::rgb(0.2, 0.6, 0.9, 0.7));
+        context.fillEllipse({ 0.5, 0.25, 6, 4.5 });
+        context.setFillColor(Color::rgb(1, 0.3, 0, 0.4));
+        context.fillRect({ 2, 1, 5, 4 });
+        auto copied = context.image();
+        auto taken = context.takeImage();
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->pixelWidth(), 14);
+        EXPECT_EQ(taken->pixelHeight(), 10);
+        EXPECT_EQ(taken->scale(), 2);
+        EXPECT_EQ(taken->rgba(), copied->rgba());
+        context.fillRect({ 0, 0, 7, 5 });
+        EXPECT_EQ(context.image()->rgba().size(), 0u);
+    }
 }
 
 // A fill without a shadow goes straight onto the canvas; it must blend exactly as the layer did,

@@ -142,18 +142,23 @@ TEST(Image, aRasterOfTheWrongLengthIsBlankNotOutOfBounds)
     EXPECT_EQ(image.pixelAt(4, 0), (std::array<std::uint8_t, 4> {}));
 }
 
-// Decoded images keep the decoder's own buffer; copies must still be independent values, and a
-// moved-from raster must not claim bytes it no longer has.
-TEST(Image, copiesAreDeepWhoeverAllocatedThePixels)
+// Decoded images keep the decoder's own buffer. A variant of an image (tinted, stretchable) is a
+// value of its own yet holds no second raster until one of the two is written to; a moved-from
+// raster must not claim bytes it no longer has.
+TEST(Image, copiesShareThePixelsUntilOneIsWritten)
 {
     Image drawn(2, 2, 1, std::vector<std::uint8_t>(16, 90));
     auto decoded = Image::imageWithData(kit::media::ImageEncoder::pngRepresentation(drawn));
     ASSERT_TRUE(decoded);
     for (const Image* original : { &drawn, decoded.get() }) {
-        auto copy = original->imageWithRenderingMode(kit::ui::ImageRenderingMode::AlwaysTemplate);
-        EXPECT_EQ(copy->rgba(), original->rgba());
+        auto stretchable = original->stretchableImageWithLeftCapWidth(1, 1);
+        auto copy = stretchable->imageWithRenderingMode(kit::ui::ImageRenderingMode::AlwaysTemplate);
+        EXPECT_TRUE(copy->rgba().sharesBytesWith(original->rgba()));
         copy->rgba()[0] = 7;
+        EXPECT_FALSE(copy->rgba().sharesBytesWith(original->rgba()));
         EXPECT_EQ(original->pixelAt(0, 0), (std::array<std::uint8_t, 4> { 90, 90, 90, 90 }));
+        EXPECT_EQ(stretchable->pixelAt(0, 0), (std::array<std::uint8_t, 4> { 90, 90, 90, 90 }));
+        EXPECT_TRUE(stretchable->rgba().sharesBytesWith(original->rgba()));
         auto taken = std::move(copy->rgba());
         EXPECT_TRUE(copy->rgba().empty());
         EXPECT_EQ(taken[0], 7);

@@ -242,6 +242,38 @@ TEST_F(CurlConnectionTest, aClosedPortFailsAndTheSynchronousVariantWorksOnAWorke
     EXPECT_EQ(reply.value().response.mimeType, "application/json");
 }
 
+// A request is set up before it reaches the network thread; one that cannot be set up still fails
+// on the run loop after start() returned, like any failure, and leaves nothing behind for the next.
+TEST_F(CurlConnectionTest, aRequestThatCannotBeSetUpFailsLaterOnTheRunLoop)
+{
+    server.respond("GET", "/after", R"({"after":1})");
+    auto smuggling = request("/x");
+    smuggling.headers.set("X-Note", "a\r\nX-Injected: 1");
+    const struct {
+        const char* what;
+        UrlRequest request;
+        kit::UrlErrorCode code;
+    } cases[] = {
+        { "no URL", UrlRequest(std::nullopt), kit::UrlErrorCode::BadUrl },
+        { "not HTTP", UrlRequest(kit::Url::parse("ftp://127.0.0.1/x")), kit::UrlErrorCode::UnsupportedUrl },
+        { "a header splicing in another", smuggling, kit::UrlErrorCode::BadUrl },
+    };
+    for (const auto& failing : cases) {
+        auto recorder = load(failing.request);
+        EXPECT_TRUE(recorder->events.empty()) << failing.what;
+        ASSERT_TRUE(runUntilDone(*recorder)) << failing.what;
+        EXPECT_EQ(recorder->events, Events { "fail" }) << failing.what;
+        EXPECT_EQ(recorder->error.code, int(failing.code)) << failing.what;
+
+        auto next = load(request("/after"));
+        ASSERT_TRUE(runUntilDone(*next)) << failing.what;
+        EXPECT_EQ(next->events.back(), "finish") << failing.what;
+        EXPECT_EQ(next->body, R"({"after":1})") << failing.what;
+    }
+    for (const auto& logged : server.requests())
+        EXPECT_EQ(logged.path, "/after");
+}
+
 TEST_F(CurlConnectionTest, aRequestAfterAnotherCarriesNothingOfIt)
 {
     server.respond("*", "/item", R"({"item":1})");

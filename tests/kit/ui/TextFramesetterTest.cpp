@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace kit::ui;
 
 namespace {
@@ -24,7 +26,7 @@ std::vector<std::string> lineTexts(const TextFrame& frame)
     for (const auto& line : frame.lines()) {
         std::string text;
         for (const auto& run : line.runs)
-            text += run.text;
+            text += frame.text(run);
         texts.push_back(text);
     }
     return texts;
@@ -71,8 +73,10 @@ const TextFrame::Run* pictureRun(const TextFrame& frame, size_t location, const 
 
 TEST(TextFramesetter, plainLatinTextWrapsAsTheMeasurerWrapsIt)
 {
-    const char* texts[] = { "The quick brown fox jumps over the lazy dog", "Hello   world", "Supercalifragilisticexpialidocious!",
-        "two\nlines", "ends with a break\n", "" };
+    const char* texts[] = { "The quick brown fox jumps over the lazy dog", "Hello   world",
+        "Supercalifragilisticexpialidocious!", "two\nlines", "ends with a break\n", "",
+        "spaces      hang      past      the      edge      here", "tabs\tand spaces \t \nthen more",
+        "  leading spaces then Supercalifragilisticexpialidocious" };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         TextFramesetter setter(AttributedString(text, PLAIN));
@@ -122,7 +126,8 @@ TEST(TextFramesetter, aRunDelegateGivesItsCharacterItsMetricsAndARunOfItsOwn)
     const TextFrame::Run* picture = pictureRun(frame, 3);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->range, (Range { 3, 1 }));
-    EXPECT_EQ(picture->text, "l");
+    EXPECT_EQ(frame.text(*picture), "l");
+    EXPECT_EQ(frame.style(*picture).runDelegate, (RunDelegate { 16.5, 3.5, 20 }));
     EXPECT_DOUBLE_EQ(picture->offset, widthOf("ab"));
     EXPECT_DOUBLE_EQ(picture->width, 20);
     EXPECT_DOUBLE_EQ(picture->ascent, 16.5);
@@ -162,7 +167,27 @@ TEST(TextFramesetter, framesKeepOnlyTheLinesThatFitAndCountInUtf16)
     auto all = setter.createFrame({ 0, 0, 300, 10 * lineHeight });
     ASSERT_EQ(all.lines().size(), 3u);
     EXPECT_EQ(all.lines()[2].runs.size(), 2u); // A change of colour starts a run.
-    EXPECT_EQ(all.lines()[2].runs[1].text, " tail");
+    EXPECT_EQ(all.text(all.lines()[2].runs[1]), " tail");
+}
+
+TEST(TextFramesetter, aFrameKeepsItsTextAndStylesAfterItsFramesetterIsGone)
+{
+    std::optional<TextFrame> kept;
+    {
+        AttributedString text("a text long enough to live on the heap, ", PLAIN);
+        text.append("then red", { FONT, Color::redColor(), 0, std::nullopt });
+        TextFramesetter setter(std::move(text));
+        kept = setter.createFrame({ 0, 0, 1000, 100 });
+    }
+    auto copy = *kept;
+    kept.reset();
+    ASSERT_EQ(copy.lines().size(), 1u);
+    const auto& runs = copy.lines()[0].runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(copy.text(runs[0]), "a text long enough to live on the heap, ");
+    EXPECT_EQ(copy.text(runs[1]), "then red");
+    EXPECT_EQ(copy.style(runs[1]).foregroundColor, Color::redColor());
+    EXPECT_EQ(runs[1].bytes, (Range { 40, 8 }));
 }
 
 TEST(TextFramesetter, drawingPutsEachVisibleRunOnItsBaselineInAFlippedContext)
