@@ -30,7 +30,7 @@ void AttributedString::append(std::string_view text, const TextStyle& style)
     if (!m_runs.empty() && sameStyle(m_runs.back().style, style))
         m_runs.back().range.length += length;
     else
-        m_runs.emplace_back(Range { m_length, length }, style);
+        m_runs.push_back(Run { Range { m_length, length }, style });
     m_text.append(text);
     m_length += length;
 }
