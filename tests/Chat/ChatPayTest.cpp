@@ -158,6 +158,15 @@ TEST_F(ChatPayTest, purchasesResendOrPayByWhatWasBought)
         EXPECT_EQ(transport.requestsTo(kPayPath).size(), requests + (c.pays ? 1 : 0));
         EXPECT_EQ(message->msgStatus, c.pays ? ChatMessage::kStatusFailed : ChatMessage::kStatusSending);
     }
+    // The last case's message went out twice (sent, then resent); the resend may still be on its way.
+    auto copies = [this](std::string_view text) {
+        auto all = sent();
+        int count = 0;
+        for (auto at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+            ++count;
+        return count;
+    };
+    ASSERT_TRUE(waitFor([&] { return copies(R"("msgid":"m-buy-service0")") == 2; })) << sent();
     screen->setRefusedMessage(nullptr);
     auto before = sent().size();
     succeed(0, "service"); // Nothing refused: nothing is sent.
