@@ -209,7 +209,7 @@ void CurlTransfer::headersComplete()
     if (m_redirecting || m_responseDelivered)
         return;
     m_responseDelivered = true;
-    m_sink.didReceiveResponse(m_url, m_status, std::exchange(m_responseHeaders, {}));
+    m_sink.didReceiveResponse(UrlResponse::fromHeaders(m_url, m_status, std::exchange(m_responseHeaders, {})));
 }
 
 bool CurlTransfer::isFollowableRedirect() const
@@ -315,7 +315,7 @@ void CurlTransfer::ensureResponse()
     if (m_responseDelivered)
         return;
     m_responseDelivered = true;
-    m_sink.didReceiveResponse(m_url, m_status, m_responseHeaders);
+    m_sink.didReceiveResponse(UrlResponse::fromHeaders(m_url, m_status, m_responseHeaders));
 }
 
 CurlTransfer::Clock::time_point CurlTransfer::deadline() const

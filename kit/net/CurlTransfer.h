@@ -24,8 +24,7 @@ public:
     public:
         virtual ~Sink() = default;
         virtual void didSendBodyData(long long totalBytesSent, long long totalBytesExpected) = 0;
-        // The head as it came; the sink makes the UrlResponse of it where it is read.
-        virtual void didReceiveResponse(Url url, int statusCode, HttpHeaders headers) = 0;
+        virtual void didReceiveResponse(UrlResponse response) = 0;
         virtual void didReceiveData(std::string data) = 0;
     };
 

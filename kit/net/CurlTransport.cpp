@@ -38,10 +38,7 @@ void initializeCurlOnce()
 class ReplyCollector final : public CurlTransfer::Sink {
 public:
     void didSendBodyData(long long, long long) override { }
-    void didReceiveResponse(Url url, int statusCode, HttpHeaders headers) override
-    {
-        reply.response = UrlResponse::fromHeaders(std::move(url), statusCode, std::move(headers));
-    }
+    void didReceiveResponse(UrlResponse response) override { reply.response = std::move(response); }
     void didReceiveData(std::string data) override { reply.data += data; }
     UrlReply reply;
 };
@@ -79,11 +76,7 @@ private:
 // Calls the client's operation that matches one event.
 struct CurlTransport::EventDispatch {
     void operator()(BodySent& sent) const { client.transportDidSendBodyData(sent.sent, sent.total); }
-    void operator()(ResponseHead& head) const
-    {
-        client.transportDidReceiveResponse(
-            UrlResponse::fromHeaders(std::move(head.url), head.statusCode, std::move(head.headers)));
-    }
+    void operator()(const UrlResponse& response) const { client.transportDidReceiveResponse(response); }
     void operator()(std::string& data) const { client.transportDidReceiveData(std::move(data)); }
     void operator()(Finished) const { client.transportDidFinish(); }
     void operator()(const Error& error) const { client.transportDidFail(error); }
@@ -91,7 +84,7 @@ struct CurlTransport::EventDispatch {
 };
 
 // Owns the multi handle and every running transfer; everything below runs on the network thread
-// except start() (which sets a task up and queues it), cancel() and the destructor.
+// except start(), cancel() and the destructor, which only queue commands.
 class CurlTransport::NetworkThread {
 public:
     explicit NetworkThread(std::weak_ptr<CurlTransport> owner);
@@ -105,9 +98,9 @@ public:
     void deliveryDropped();
 
 private:
-    class Task;
     struct Start {
-        std::unique_ptr<Task> task; // Set up on the main thread, ready to add to the multi handle.
+        TaskId id;
+        UrlRequest request;
     };
     struct Cancel {
         TaskId id;
@@ -124,16 +117,12 @@ private:
         {
         }
         void didSendBodyData(long long sent, long long total) override { post(BodySent { sent, total }); }
-        void didReceiveResponse(Url url, int statusCode, HttpHeaders headers) override
-        {
-            post(ResponseHead { std::move(url), statusCode, std::move(headers) });
-        }
+        void didReceiveResponse(UrlResponse response) override { post(std::move(response)); }
         void didReceiveData(std::string data) override { post(std::move(data)); }
         void post(Event event) { m_thread.post(m_id, std::move(event)); }
         TaskId id() const { return m_id; }
 
         CurlTransfer transfer;
-        Status prepared = ok(); // Of the first hop, set up before the task reached the network thread.
 
     private:
         NetworkThread& m_thread;
@@ -148,7 +137,6 @@ private:
     bool hasCommands();
     void begin(Start start);
     void add(Task& task);
-    void attach(Task& task);
     void end(TaskId id);
     CURL* takeIdleHandle();
     void recycle(CURL* handle);
@@ -176,8 +164,6 @@ private:
     std::unordered_map<TaskId, std::unique_ptr<Task>> m_tasks;
     std::unordered_map<CURL*, Task*> m_byHandle;
     // A new easy handle costs curl several allocations and buffers per request; a reset one keeps them.
-    // The main thread takes them (see start()), the network thread gives them back.
-    std::mutex m_idleHandlesMutex;
     std::vector<CURL*> m_idleHandles;
     std::thread m_thread;
 };
@@ -208,14 +194,9 @@ CurlTransport::NetworkThread::~NetworkThread()
     curl_multi_cleanup(m_multi);
 }
 
-// The first hop's set-up (the easy handle's options, the header list, the cookies to send) is done
-// here, on the caller's thread: the network thread, which carries every request's bytes, is the one
-// a burst of requests waits for.
 void CurlTransport::NetworkThread::start(TaskId id, UrlRequest request)
 {
-    auto task = std::make_unique<Task>(*this, id, std::move(request), takeIdleHandle());
-    task->prepared = task->transfer.prepare();
-    queue(Start { std::move(task) });
+    queue(Start { id, std::move(request) });
 }
 
 void CurlTransport::NetworkThread::cancel(TaskId id)
@@ -306,24 +287,17 @@ CurlTransport::NetworkThread::Turn CurlTransport::NetworkThread::takeCommands()
 
 void CurlTransport::NetworkThread::begin(Start start)
 {
-    auto& task = *start.task;
-    m_tasks.emplace(task.id(), std::move(start.task));
-    if (task.prepared.isError())
-        return fail(task, task.prepared.error());
-    attach(task);
+    auto task = std::make_unique<Task>(*this, start.id, std::move(start.request), takeIdleHandle());
+    auto& added = *task;
+    m_tasks.emplace(start.id, std::move(task));
+    add(added);
 }
 
-// A hop after the first (a redirect) is set up here.
 void CurlTransport::NetworkThread::add(Task& task)
 {
     auto prepared = task.transfer.prepare();
     if (prepared.isError())
         return fail(task, prepared.error());
-    attach(task);
-}
-
-void CurlTransport::NetworkThread::attach(Task& task)
-{
     m_byHandle[task.transfer.handle()] = &task;
     curl_multi_add_handle(m_multi, task.transfer.handle());
 }
@@ -341,7 +315,6 @@ void CurlTransport::NetworkThread::end(TaskId id)
 
 CURL* CurlTransport::NetworkThread::takeIdleHandle()
 {
-    std::lock_guard lock(m_idleHandlesMutex);
     if (m_idleHandles.empty())
         return nullptr;
     CURL* handle = m_idleHandles.back();
@@ -354,14 +327,10 @@ void CurlTransport::NetworkThread::recycle(CURL* handle)
 {
     if (!handle)
         return;
-    {
-        std::lock_guard lock(m_idleHandlesMutex);
-        if (m_idleHandles.size() < kIdleHandles) {
-            m_idleHandles.push_back(handle);
-            return;
-        }
-    }
-    curl_easy_cleanup(handle);
+    if (m_idleHandles.size() < kIdleHandles)
+        m_idleHandles.push_back(handle);
+    else
+        curl_easy_cleanup(handle);
 }
 
 void CurlTransport::NetworkThread::readCompletions()

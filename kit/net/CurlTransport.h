@@ -34,15 +34,9 @@ private:
         long long sent;
         long long total;
     };
-    // Read into a UrlResponse on the main thread, which has time while the network thread has none.
-    struct ResponseHead {
-        Url url;
-        int statusCode;
-        HttpHeaders headers;
-    };
     struct Finished { };
     // What the network thread reports of a task, carried as data: no closure to allocate per event.
-    using Event = std::variant<BodySent, ResponseHead, std::string, Finished, Error>;
+    using Event = std::variant<BodySent, UrlResponse, std::string, Finished, Error>;
 
     struct Outgoing {
         TaskId id;
