@@ -3,11 +3,10 @@
 #include "App/AppDelegate.h"
 #include "kit/foundation/FrozenWallClock.h"
 #include "kit/foundation/Paths.h"
+#include "kit/foundation/Text.h"
 #include "kit/services/LocationService.h"
 #include "kit/ui/Application.h"
 
-#include <charconv>
-#include <cmath>
 #include <map>
 
 namespace zelmora {
@@ -50,11 +49,8 @@ kit::Result<kit::ui::DeviceConfiguration> deviceNamed(const std::string& name)
 // Seconds since 1970 written as a plain number, and after 1970.
 std::optional<double> secondsSince1970(const std::string& text)
 {
-    double seconds = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds <= 0)
-        return std::nullopt;
-    return seconds;
+    auto seconds = kit::text::finiteNumber(text);
+    return seconds && *seconds > 0 ? seconds : std::nullopt;
 }
 
 kit::Status apply(LaunchArguments& launch, const std::string& option, const std::string& value, std::string& device,

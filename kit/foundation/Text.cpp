@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -442,6 +444,15 @@ CodePoint decodeUtf8At(std::string_view text, std::size_t offset)
 {
     Character c = decode(text, offset);
     return { c.codePoint, offset, c.size };
+}
+
+std::optional<double> finiteNumber(std::string_view text)
+{
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace kit::text

@@ -70,4 +70,8 @@ std::string htmlToPlainText(std::string_view html);
 // Escapes & < > " ' as &amp; &lt; &gt; &quot; &#39;.
 std::string escapeHtml(std::string_view text);
 
+// The whole text as one finite decimal number, or nothing: no blanks, no trailing characters, no
+// "inf" or "nan". For options and fields that must be exact, unlike the platform's lenient readers.
+std::optional<double> finiteNumber(std::string_view text);
+
 } // namespace kit::text

@@ -1,6 +1,7 @@
 #include "kit/services/Location.h"
 
-#include <charconv>
+#include "kit/foundation/Text.h"
+
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -24,12 +25,7 @@ std::string_view trimmed(std::string_view text)
 
 std::optional<double> number(std::string_view text)
 {
-    text = trimmed(text);
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return kit::text::finiteNumber(trimmed(text));
 }
 
 } // namespace

@@ -218,3 +218,22 @@ TEST(Text, escapedHtmlReadsBackAsTheOriginal)
         "&lt;a href=&#39;x&#39;&gt;&quot;Tom &amp; Jerry&quot;&lt;/a&gt; 中文");
     EXPECT_EQ(text::htmlToPlainText(text::escapeHtml(original)), original);
 }
+
+TEST(Text, finiteNumberTakesOnlyAWholeFiniteNumber)
+{
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        { "1767225600.5", 1767225600.5 },
+        { "-12", -12.0 },
+        { "3e2", 300.0 },
+        { "", std::nullopt },
+        { " 1", std::nullopt },
+        { "1 ", std::nullopt },
+        { "1x", std::nullopt },
+        { "inf", std::nullopt },
+        { "nan", std::nullopt },
+        { "1e999", std::nullopt },
+        { "+1", std::nullopt },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(kit::text::finiteNumber(text), expected) << text;
+}
