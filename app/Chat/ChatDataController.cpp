@@ -14,11 +14,11 @@
 #include "kit/foundation/Date.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Text.h"
 #include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
-#include "kit/net/Reachability.h"
 
 #include <cmath>
 #include <set>
@@ -87,13 +87,7 @@ std::shared_ptr<ChatDataController> ChatDataController::create()
     auto hub = std::make_shared<ChatDataController>(Private {});
     hub->m_clientSocket = IMChatSocket::create();
     hub->m_clientSocket->setDelegate(hub->weakSelf<ChatDataController>());
-    // Registered after the link's own observer, so it runs after the link reconnected by itself.
-    hub->m_reachabilityObserver = kit::NotificationCenter::defaultCenter().addObserver(
-        kit::Reachability::kReachabilityChangedNotification,
-        [weak = hub->weakSelf<ChatDataController>()](const kit::Notification&) {
-            if (auto self = weak.lock())
-                self->reachabilityChanged();
-        });
+    hub->setWorking(false);
     return hub;
 }
 
@@ -111,7 +105,7 @@ void ChatDataController::startWork()
     stopWork();
     if (ShareData::sharedInstance().currentUid() == 0)
         return;
-    m_working = true;
+    setWorking(true);
     m_clientSocket->startWork();
     if (!m_database.openDB())
         kit::log::warning("chat hub: the chat store could not be opened");
@@ -129,7 +123,7 @@ void ChatDataController::resumeWork()
 
 void ChatDataController::stopWork()
 {
-    m_working = false;
+    setWorking(false);
     m_clientSocket->stopWork();
     m_database.closeDB();
     cancelAllActions();
@@ -140,10 +134,11 @@ void ChatDataController::disConnectSocket() { m_clientSocket->stopWork(); }
 
 bool ChatDataController::isSocketConnected() const { return m_clientSocket->isConnected(); }
 
-void ChatDataController::reachabilityChanged()
+// While stopped there is nobody to connect for, so the network's return must not start the link.
+void ChatDataController::setWorking(bool working)
 {
-    if (!m_working)
-        m_clientSocket->stopWork(); // Nobody to connect for: the link started on its own.
+    m_working = working;
+    m_clientSocket->setStartsWhenReachable(working);
 }
 
 void ChatDataController::didDisconnect()

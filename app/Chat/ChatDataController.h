@@ -42,7 +42,6 @@
 #include "Modal/UserInfo.h"
 
 #include "kit/foundation/DateFormatter.h"
-#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Object.h"
 
 #include <cstdint>
@@ -169,7 +168,7 @@ private:
     void postMessage(const char* name, const std::shared_ptr<ChatMessage>& message, kit::Value userInfo);
     void storeMessage(ChatMessage& message);
     void storeMessages(const std::vector<std::shared_ptr<ChatMessage>>& messages);
-    void reachabilityChanged();
+    void setWorking(bool working);
 
     void dealConnectMsg(const kit::Value& frame);
     void dealUsersListMsg(const kit::Value& frame);
@@ -194,7 +193,6 @@ private:
     std::map<std::uint32_t, std::shared_ptr<ChatMessage>> m_customerPosts;
     std::uint32_t m_nextFeedbackTag;
     bool m_working = false;
-    kit::ObserverToken m_reachabilityObserver; // Last: removed first.
 };
 
 } // namespace zelmora

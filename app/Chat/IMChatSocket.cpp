@@ -171,7 +171,7 @@ std::optional<kit::Value> IMChatSocket::JSONObjectWithData(std::string_view byte
 void IMChatSocket::reachabilityChanged(const kit::Notification& note)
 {
     auto watcher = std::dynamic_pointer_cast<kit::Reachability>(note.object);
-    if (watcher && watcher->currentReachabilityStatus() != kit::NetworkStatus::NotReachable)
+    if (m_startsWhenReachable && watcher && watcher->currentReachabilityStatus() != kit::NetworkStatus::NotReachable)
         startWork();
 }
 

@@ -12,7 +12,8 @@
 // Keep-alive: each parsed frame (but a redirect) restarts a check due 240 s later, or 600 s later
 // after every tenth connection start. The check sends a heartbeat when a 14 came since the last
 // heartbeat, and reconnects otherwise. The link also reconnects when the network becomes reachable
-// and when a frame is sent while it is down (the frame is then lost and the send answers NO).
+// (unless its owner turned that off) and when a frame is sent while it is down (the frame is then
+// lost and the send answers NO).
 // The end of a connection by itself only reports didDisconnect.
 //
 // Hardening over the plain protocol: every text in the handshake is percent-encoded as a parameter
@@ -80,6 +81,10 @@ public:
     void reachabilityChanged(const kit::Notification& note);
 
     void setDelegate(std::weak_ptr<IMChatSocketDelegate> delegate) { m_delegate = std::move(delegate); }
+    // Whether the network's return starts the link; it does unless told otherwise. An owner with
+    // nobody to connect for turns it off: stopping the link right after it started would be too
+    // late, as the connection attempt is already on its way to the server.
+    void setStartsWhenReachable(bool starts) { m_startsWhenReachable = starts; }
 
 private:
     void socketDidConnectToHost(kit::SocketStream& stream, const std::string& host, std::uint16_t port) override;
@@ -99,6 +104,7 @@ private:
     std::shared_ptr<kit::Timer> m_autoRefreshTimer;
     std::uint32_t m_tryTimes = 0;
     bool m_isJump = false;
+    bool m_startsWhenReachable = true;
     kit::ObserverToken m_reachabilityObserver; // Last: removed first.
 };
 

@@ -53,6 +53,7 @@ TEST_F(ChatHubLifeCycleTest, nothingConnectsForNobody)
     hub->resumeWork();
     settle();
     EXPECT_EQ(server.acceptedCount(), 0u);
+    EXPECT_EQ(frameDelegate->endedTasks, 0); // Not even an attempt that was taken back at once.
     EXPECT_EQ(transport.requestCount(), 0u);
 
     signIn(kMe);
