@@ -8,6 +8,7 @@
 #include "kit/foundation/UserDefaults.h"
 #include "kit/services/PaymentQueue.h"
 #include "kit/services/ProductsRequest.h"
+#include "kit/services/UsageStatistics.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -39,6 +40,7 @@ PlatformReset::PlatformReset()
     DispatchQueue::setInlineMode(false);
     services::PaymentQueue::resetDefault();
     services::ProductsRequest::reset();
+    services::UsageStatistics::reset();
 }
 
 PlatformReset::~PlatformReset()
