@@ -88,12 +88,12 @@ std::shared_ptr<ChatDataController> ChatDataController::create()
     hub->m_clientSocket = IMChatSocket::create();
     hub->m_clientSocket->setDelegate(hub->weakSelf<ChatDataController>());
     // Registered after the link's own observer, so it runs after the link reconnected by itself.
-    hub->m_reachabilityObserver = kit::NotificationCenter::defaultCenter().addObserver(
-        kit::Reachability::kReachabilityChangedNotification,
-        [weak = hub->weakSelf<ChatDataController>()](const kit::Notification&) {
-            if (auto self = weak.lock())
-                self->reachabilityChanged();
-        });
+    hub->m_reachabilityObserver =
+        kit::NotificationCenter::defaultCenter().addObserver(kit::Reachability::kReachabilityChangedNotification,
+            [weak = hub->weakSelf<ChatDataController>()](const kit::Notification&) {
+                if (auto self = weak.lock())
+                    self->reachabilityChanged();
+            });
     return hub;
 }
 
