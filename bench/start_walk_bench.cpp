@@ -117,6 +117,7 @@ std::optional<Start> coldStart(const std::string& program, const fs::path& work,
 
 struct Walk {
     double seconds = 0;
+    double cpuSeconds = 0;
     double peakBytes = 0;
     double idleCpuPercent = -1;
     std::string answer;
@@ -138,10 +139,12 @@ std::optional<Walk> walkEveryScreen(const Settings& settings, const fs::path& wo
     }
     auto gallery = settings.gallery.empty() ? work / "gallery" : fs::absolute(settings.gallery);
     auto walkStarted = bench::ChildProcess::Clock::now();
+    auto cpuBefore = client.cpuSeconds();
     if (!client.writeLine("gallery " + gallery.string()) || !client.readUntil(kPrompt, 900s))
         return std::nullopt;
     Walk walk;
     walk.seconds = std::chrono::duration<double>(bench::ChildProcess::Clock::now() - walkStarted).count();
+    walk.cpuSeconds = client.cpuSeconds() - cpuBefore;
     walk.answer = client.lastRead();
     std::this_thread::sleep_for(2s); // What the last screen started settles first.
     auto before = client.cpuSeconds();
@@ -187,11 +190,14 @@ bool measure(const Settings& settings, const fs::path& work)
         std::fprintf(stderr, "start_walk_bench: the walk did not finish (%s)\n", (work / "walk.err").c_str());
         return false;
     }
-    std::printf("%s\nthe walk took %.1f s; after it: peak %.1f MiB, idle CPU %.2f %% of one core over %d s\n\n",
-        walk->answer.c_str(), walk->seconds, mebibytes(walk->peakBytes), walk->idleCpuPercent, settings.idleSeconds);
+    std::printf("%s\nthe walk took %.1f s (%.1f s of CPU); after it: peak %.1f MiB, idle CPU %.2f %% of one core over "
+                "%d s\n\n",
+        walk->answer.c_str(), walk->seconds, walk->cpuSeconds, mebibytes(walk->peakBytes), walk->idleCpuPercent,
+        settings.idleSeconds);
     bench::printFigure("cold start to first screen (median)", median(times), "ms", "<= 50 ms");
     bench::printFigure("peak memory of a start (median)", mebibytes(median(peaks)), "MiB", "-");
     bench::printFigure("walking every screen with the gallery", walk->seconds, "s", "-");
+    bench::printFigure("CPU of the walk", walk->cpuSeconds, "s", "-");
     bench::printFigure("peak memory after walking every screen", mebibytes(walk->peakBytes), "MiB", "< 64 MiB");
     bench::printFigure("idle CPU after the walk", walk->idleCpuPercent, "%", "about 0");
     return true;
