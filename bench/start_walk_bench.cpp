@@ -5,9 +5,11 @@
 // and the CPU it takes while nobody uses it after the walk. Run from a Release build (bench/run.sh).
 //
 //   build-release/bench/start_walk_bench [--starts N] [--idle SECONDS] [--client PATH] [--service PATH]
+//                                        [--gallery DIR]
 //
 // --client and --service measure other builds of the two programs (a copy of an earlier build,
-// say, beside this one in the same session).
+// say, beside this one in the same session). --gallery keeps the walk's pictures in DIR, to compare
+// them with another build's.
 
 #include "bench/support/ChildProcess.h"
 #include "bench/support/Comparison.h"
@@ -36,6 +38,7 @@ struct Settings {
     int idleSeconds = 10;
     std::string client = ZELMORA_PROGRAM;
     std::string service = ZELMORA_DEVSERVICE_PROGRAM;
+    std::string gallery;
 };
 
 Settings settingsFrom(int argc, char** argv)
@@ -51,6 +54,8 @@ Settings settingsFrom(int argc, char** argv)
             settings.client = argv[++i];
         else if (option == "--service")
             settings.service = argv[++i];
+        else if (option == "--gallery")
+            settings.gallery = argv[++i];
     }
     return settings;
 }
@@ -111,6 +116,8 @@ std::optional<Start> coldStart(const std::string& program, const fs::path& work,
 }
 
 struct Walk {
+    double seconds = 0;
+    double cpuSeconds = 0;
     double peakBytes = 0;
     double idleCpuPercent = -1;
     std::string answer;
@@ -130,9 +137,14 @@ std::optional<Walk> walkEveryScreen(const Settings& settings, const fs::path& wo
         if (!client.writeLine(command) || !client.readUntil(kPrompt, 60s))
             return std::nullopt;
     }
-    if (!client.writeLine("gallery " + (work / "gallery").string()) || !client.readUntil(kPrompt, 900s))
+    auto gallery = settings.gallery.empty() ? work / "gallery" : fs::absolute(settings.gallery);
+    auto walkStarted = bench::ChildProcess::Clock::now();
+    auto cpuBefore = client.cpuSeconds();
+    if (!client.writeLine("gallery " + gallery.string()) || !client.readUntil(kPrompt, 900s))
         return std::nullopt;
     Walk walk;
+    walk.seconds = std::chrono::duration<double>(bench::ChildProcess::Clock::now() - walkStarted).count();
+    walk.cpuSeconds = client.cpuSeconds() - cpuBefore;
     walk.answer = client.lastRead();
     std::this_thread::sleep_for(2s); // What the last screen started settles first.
     auto before = client.cpuSeconds();
@@ -178,10 +190,14 @@ bool measure(const Settings& settings, const fs::path& work)
         std::fprintf(stderr, "start_walk_bench: the walk did not finish (%s)\n", (work / "walk.err").c_str());
         return false;
     }
-    std::printf("%s\nafter the walk: peak %.1f MiB, idle CPU %.2f %% of one core over %d s\n\n", walk->answer.c_str(),
-        mebibytes(walk->peakBytes), walk->idleCpuPercent, settings.idleSeconds);
+    std::printf("%s\nthe walk took %.1f s (%.1f s of CPU); after it: peak %.1f MiB, idle CPU %.2f %% of one core over "
+                "%d s\n\n",
+        walk->answer.c_str(), walk->seconds, walk->cpuSeconds, mebibytes(walk->peakBytes), walk->idleCpuPercent,
+        settings.idleSeconds);
     bench::printFigure("cold start to first screen (median)", median(times), "ms", "<= 50 ms");
     bench::printFigure("peak memory of a start (median)", mebibytes(median(peaks)), "MiB", "-");
+    bench::printFigure("walking every screen with the gallery", walk->seconds, "s", "-");
+    bench::printFigure("CPU of the walk", walk->cpuSeconds, "s", "-");
     bench::printFigure("peak memory after walking every screen", mebibytes(walk->peakBytes), "MiB", "< 64 MiB");
     bench::printFigure("idle CPU after the walk", walk->idleCpuPercent, "%", "about 0");
     return true;

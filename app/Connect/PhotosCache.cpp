@@ -126,6 +126,23 @@ void PhotosCache::minimizeToPageIndex(uint32_t index)
         removeImageDownloadForKey(page);
 }
 
+void PhotosCache::keepOnlyPages(uint32_t first, std::size_t count)
+{
+    // The difference wraps for pages before `first`, so they go as well as the later ones.
+    auto outside = [&](uint32_t index) { return std::size_t(uint32_t(index - first)) >= count; };
+    {
+        std::lock_guard lock(m_pageCacheLock);
+        std::erase_if(m_pageCache, [&](const auto& page) { return outside(page.first); });
+    }
+    std::vector<uint32_t> downloads;
+    for (const auto& [index, download] : m_imageDownloadsInProgress) {
+        if (outside(index))
+            downloads.push_back(index);
+    }
+    for (auto index : downloads)
+        removeImageDownloadForKey(index);
+}
+
 // Called with the page table's lock held.
 void PhotosCache::keepWithinBudget(uint32_t newest)
 {

@@ -55,6 +55,8 @@ public:
     void downLoadImageForPageIndex(uint32_t index);
 
     void minimizeToPageIndex(uint32_t index);
+    // Drops the pages, and stops the downloads, outside [first, first + count).
+    void keepOnlyPages(uint32_t first, std::size_t count);
     void flush();
     std::size_t count();
     void cancelImageDownloadActions();

@@ -15,6 +15,14 @@ std::shared_ptr<GifImageView> GifImageView::initWithFrame(kit::ui::Rect frame, c
     return view;
 }
 
+std::shared_ptr<GifImageView> GifImageView::stillWithFrame(kit::ui::Rect frame, const std::filesystem::path& withPath)
+{
+    auto view = std::make_shared<GifImageView>(frame);
+    view->m_path = withPath;
+    view->decode(ImageFrames::Extent::FirstFrame);
+    return view;
+}
+
 GifImageView::GifImageView(kit::ui::Rect frame)
     : ImageView(frame)
 {
@@ -22,16 +30,23 @@ GifImageView::GifImageView(kit::ui::Rect frame)
 
 void GifImageView::animatedGIFWithPath(const std::filesystem::path& path)
 {
-    auto decode = [path]() -> std::optional<ImageFrames> {
+    m_path = path;
+    decode(ImageFrames::Extent::AllFrames);
+}
+
+void GifImageView::decode(ImageFrames::Extent extent)
+{
+    auto work = [path = m_path, extent]() -> std::optional<ImageFrames> {
         auto bytes = kit::FileManager::readFile(path);
         if (bytes.isError())
             return std::nullopt;
-        return ImageFrames::decode(bytes.value(), ImageFrames::Extent::AllFrames);
+        return ImageFrames::decode(bytes.value(), extent);
     };
-    decodeInBackground(weakSelf<GifImageView>(), std::move(decode), [](GifImageView& self, std::optional<ImageFrames> frames) {
-        if (frames)
-            self.framesDidDecode(std::move(*frames));
-    });
+    decodeInBackground(weakSelf<GifImageView>(), std::move(work),
+        [extent](GifImageView& self, std::optional<ImageFrames> frames) {
+            if (frames)
+                self.framesDidDecode(std::move(*frames), extent);
+        });
 }
 
 void GifImageView::setAnimationImages(ImageList images, float andAnimitionDuration)
@@ -45,7 +60,10 @@ void GifImageView::setAnimationImages(ImageList images, float andAnimitionDurati
 
 void GifImageView::startGifAnimation()
 {
-    setAnimationImages(m_imagesAry, m_duration);
+    if (m_allFrames || m_path.empty())
+        return setAnimationImages(m_imagesAry, m_duration);
+    m_animated = true; // The frames play as they arrive.
+    decode(ImageFrames::Extent::AllFrames);
 }
 
 void GifImageView::stopGifAnimation()
@@ -55,11 +73,14 @@ void GifImageView::stopGifAnimation()
 }
 
 // `animated` is read only now, so the last choice made before the frames arrive wins.
-void GifImageView::framesDidDecode(ImageFrames frames)
+void GifImageView::framesDidDecode(ImageFrames frames, ImageFrames::Extent extent)
 {
+    if (m_allFrames && extent == ImageFrames::Extent::FirstFrame)
+        return; // Every frame came first.
+    m_allFrames = extent == ImageFrames::Extent::AllFrames;
     m_imagesAry = std::move(frames.images);
     m_duration = static_cast<float>(frames.duration);
-    if (m_animated)
+    if (m_animated && m_allFrames)
         return setAnimationImages(m_imagesAry, m_duration);
     if (!m_imagesAry.empty())
         setImage(m_imagesAry.front());

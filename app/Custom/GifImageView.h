@@ -5,6 +5,9 @@
 // until the frames arrive on the main run loop the view shows nothing. When they arrive, `animated`
 // alone decides: YES plays them for ever in equal slices of the summed delays, NO shows the first
 // frame still. A file that cannot be read leaves the view empty.
+//
+// A view made still keeps only the first frame: the rest are decoded from the file again when the
+// animation starts, and it plays once they arrive.
 
 #include "Connect/ImageFrames.h"
 #include "kit/ui/ImageView.h"
@@ -19,6 +22,8 @@ public:
     // Starts decoding `withPath` at once, with `animated` set; callers that want a still picture
     // clear it right after.
     static std::shared_ptr<GifImageView> initWithFrame(kit::ui::Rect frame, const std::filesystem::path& withPath);
+    // Still until startGifAnimation(): only the first frame is decoded.
+    static std::shared_ptr<GifImageView> stillWithFrame(kit::ui::Rect frame, const std::filesystem::path& withPath);
     explicit GifImageView(kit::ui::Rect frame);
 
     void animatedGIFWithPath(const std::filesystem::path& path);
@@ -34,8 +39,12 @@ public:
     void setAnimated(bool animated) { m_animated = animated; }
 
 private:
-    void framesDidDecode(ImageFrames frames);
+    void decode(ImageFrames::Extent extent);
+    void framesDidDecode(ImageFrames frames, ImageFrames::Extent extent);
 
+    std::filesystem::path m_path;
+    // Whether m_imagesAry holds every frame of the file, not only its first.
+    bool m_allFrames = false;
     ImageList m_imagesAry;
     float m_duration = 0;
     bool m_animated = false;

@@ -163,9 +163,9 @@ void CupidArrowViewController::layoutHearts()
 void CupidArrowViewController::layoutCupid()
 {
     const double t = view()->bounds().width() / 320;
+    // The arrow's flight is played only once a member sends one: until then a still picture.
     m_cupidImageView =
-        GifImageView::initWithFrame({ 0, 116 * t, 320 * t, 303 * t }, gifPath("square_cupid_sendArrow.gif"));
-    m_cupidImageView->setAnimated(false);
+        GifImageView::stillWithFrame({ 0, 116 * t, 320 * t, 303 * t }, gifPath("square_cupid_sendArrow.gif"));
     m_cupidImageView->setUserInteractionEnabled(true);
     auto target = Button::buttonWithType(ButtonType::Custom);
     target->setFrame({ 12 * t, 165 * t, 110 * t, 128 * t });

@@ -156,9 +156,7 @@ void MatchScrollView::loadData(bool move)
     }
     for (size_t position = 0; position < kCards; ++position)
         showPhotoOrFetch(*m_curViews[position], uint32_t(m_curFirstPage) + uint32_t(position));
-    if (m_curFirstPage == 0)
-        m_photoCache->cacheImageForPageIndex(kFirstWindowExtra);
-    m_photoCache->cacheImageForPageIndex(uint32_t(m_curFirstPage + kPrefetchAhead));
+    prefetchAhead(m_prefetchOwed);
     m_photoCache->minimizeToPageIndex(uint32_t(m_curFirstPage));
     if (move)
         m_scrollView->setContentOffset({ m_scrollView->bounds().width(), 0 });
@@ -190,6 +188,32 @@ void MatchScrollView::showPhotoOrFetch(MatchView& card, uint32_t index)
         return card.setImage(std::move(image));
     card.setImage(nullptr);
     m_photoCache->cacheImageForPageIndex(index);
+}
+
+void MatchScrollView::prefetchAhead(bool all)
+{
+    m_prefetchOwed = !window();
+    if (m_prefetchOwed)
+        return;
+    auto first = uint32_t(m_curFirstPage) + uint32_t(all ? kCards : kPrefetchAhead);
+    if (m_curFirstPage == 0)
+        first = kFirstWindowExtra;
+    for (auto index = first; index <= uint32_t(m_curFirstPage + kPrefetchAhead); ++index)
+        m_photoCache->cacheImageForPageIndex(index);
+}
+
+void MatchScrollView::didMoveToWindow()
+{
+    View::didMoveToWindow();
+    if (m_curFirstPage < 0)
+        return;
+    if (window()) {
+        if (m_prefetchOwed)
+            prefetchAhead(true);
+        return;
+    }
+    m_photoCache->keepOnlyPages(uint32_t(m_curFirstPage), kCards);
+    m_prefetchOwed = true;
 }
 
 int32_t MatchScrollView::positionInView() const

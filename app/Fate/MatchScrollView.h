@@ -9,7 +9,9 @@
 // Photos come through a page-indexed PhotosCache, filled to the pager's size: the window's three,
 // the two after it (curFirstPage + 4 on every move, index 3 as well on the first window), trimmed
 // around the window. A photo is put on a card only up to curFirstPage + 1; a later one waits in the
-// cache for the next move. On Wi-Fi the large form of each photo is fetched.
+// cache for the next move. On Wi-Fi the large form of each photo is fetched. The two after the
+// window are fetched only while the deck is in a window, and dropped when it leaves one: a deck
+// that nobody sees (the match tab while another is shown) holds its cards' photos alone.
 
 #include "Connect/PhotosCacheDelegate.h"
 #include "Fate/MatchScrollViewDelegate.h"
@@ -56,7 +58,11 @@ public:
     // After a greeting: to the middle card, or from there to the third (which moves the window).
     void slideToNext();
 
+    // The photos by deck index.
+    PhotosCache& photoCache() { return *m_photoCache; }
+
     void layoutSubviews() override;
+    void didMoveToWindow() override;
 
     void scrollViewDidScroll(kit::ui::ScrollView& scrollView) override;
     std::optional<std::string> photoUrlAtIndex(uint32_t index) override;
@@ -71,6 +77,8 @@ private:
     void loadData(bool move);
     bool showMember(size_t position);
     void showPhotoOrFetch(MatchView& card, uint32_t index);
+    // The photos after the window: the new one of a move, or with `all` every one of them.
+    void prefetchAhead(bool all);
     // Which of the three cards is in view (0 to 2) at the scroller's offset.
     int32_t positionInView() const;
     void fateClicked(const MatchView& card);
@@ -86,6 +94,8 @@ private:
     int32_t m_curFirstPage = -1;
     int32_t m_lastPage = 0;
     bool m_isFreshValid = false;
+    // Photos after the window not fetched (or dropped) while out of a window.
+    bool m_prefetchOwed = false;
 };
 
 } // namespace zelmora

@@ -34,12 +34,18 @@ void bytesOf(const float* premultiplied, bool opaque, std::uint8_t* rgba)
 } // namespace
 
 Canvas::Canvas(int width, int height, bool opaque)
+    : Canvas(width, height, opaque, 0, height)
+{
+}
+
+Canvas::Canvas(int width, int height, bool opaque, int firstRow, int endRow)
     : m_width(std::max(width, 0))
     , m_height(std::max(height, 0))
+    , m_firstRow(std::clamp(firstRow, 0, m_height))
+    , m_endRow(std::clamp(endRow, m_firstRow, m_height))
     , m_opaque(opaque)
-    , m_pixels(static_cast<float*>(
-          std::calloc(std::max<size_t>(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * channels(), 1),
-              sizeof(float)))) // Black when opaque.
+    , m_pixels(static_cast<float*>(std::calloc(std::max<size_t>(storedPixels() * channels(), 1),
+          sizeof(float)))) // Black when opaque.
 {
     if (!m_pixels)
         throw std::bad_alloc();
@@ -50,16 +56,21 @@ void Canvas::Free::operator()(float* pixels) const
     std::free(pixels);
 }
 
+size_t Canvas::storedPixels() const
+{
+    return static_cast<size_t>(m_width) * static_cast<size_t>(m_endRow - m_firstRow);
+}
+
 float* Canvas::pixel(int x, int y)
 {
-    return &m_pixels
-                .get()[(static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * channels()];
+    return &m_pixels.get()[(static_cast<size_t>(y - m_firstRow) * static_cast<size_t>(m_width) + static_cast<size_t>(x))
+        * channels()];
 }
 
 void Canvas::composite(const Layer& layer, const CoverageMask* clip, float alpha)
 {
-    int x0 = std::max(layer.x, 0), y0 = std::max(layer.y, 0);
-    int x1 = std::min(layer.x + layer.width, m_width), y1 = std::min(layer.y + layer.height, m_height);
+    int x0 = std::max(layer.x, 0), y0 = std::max(layer.y, m_firstRow);
+    int x1 = std::min(layer.x + layer.width, m_width), y1 = std::min(layer.y + layer.height, m_endRow);
     const size_t channelCount = channels();
     for (int y = y0; y < y1; ++y) {
         const float* clipRow = clip ? clip->row(y) : nullptr;
@@ -80,7 +91,7 @@ void Canvas::composite(const Layer& layer, const CoverageMask* clip, float alpha
 
 void Canvas::clear(const CoverageMask& mask, const CoverageMask* clip)
 {
-    for (int y = 0; y < m_height; ++y) {
+    for (int y = m_firstRow; y < m_endRow; ++y) {
         for (int x = 0; x < m_width; ++x) {
             float weight = mask.at(x, y) * (clip ? clip->at(x, y) : 1.0f);
             float* target = pixel(x, y);
@@ -95,17 +106,22 @@ void Canvas::clear(const CoverageMask& mask, const CoverageMask* clip)
 std::shared_ptr<kit::ui::Image> Canvas::toImage(double scale) const
 {
     auto image = std::make_shared<kit::ui::Image>(m_width, m_height, scale);
-    auto* rgba = image->rgba().data();
-    const size_t channelCount = channels(), pixels = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+    bandToBytes(image->rgba().data());
+    return image;
+}
+
+void Canvas::bandToBytes(std::uint8_t* rgba) const
+{
+    rgba += static_cast<size_t>(m_firstRow) * static_cast<size_t>(m_width) * 4;
+    const size_t channelCount = channels(), pixels = storedPixels();
     for (size_t i = 0; i < pixels; ++i)
         bytesOf(m_pixels.get() + i * channelCount, m_opaque, rgba + i * 4);
-    return image;
 }
 
 std::shared_ptr<kit::ui::Image> Canvas::takeImage(double scale)
 {
     const size_t channelCount = channels(), pixels = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
-    if (pixels == 0)
+    if (pixels == 0 || storedPixels() != pixels)
         return toImage(scale);
     // Pixel i's four bytes land on float i, which belongs to a pixel no later than i; each pixel's
     // floats are read before its own bytes are written.
@@ -119,7 +135,7 @@ std::shared_ptr<kit::ui::Image> Canvas::takeImage(double scale)
     auto* shrunk = static_cast<std::uint8_t*>(std::realloc(block, pixels * 4));
     auto image = std::make_shared<kit::ui::Image>(m_width, m_height, scale,
         kit::ui::ImagePixels::adopt(shrunk ? shrunk : block, pixels * 4));
-    m_width = m_height = 0;
+    m_width = m_height = m_firstRow = m_endRow = 0;
     m_pixels.reset(static_cast<float*>(std::calloc(1, sizeof(float))));
     return image;
 }
@@ -152,8 +168,8 @@ void Canvas::compositeSolid(const CoverageMask& mask, const kit::ui::Color& colo
 {
     auto premultiplied = premultipliedOf(color);
     const size_t channelCount = channels();
-    int x1 = std::min(mask.width(), m_width), y1 = std::min(mask.height(), m_height);
-    for (int y = 0; y < y1; ++y) {
+    int x1 = std::min(mask.width(), m_width), y1 = std::min(mask.height(), m_endRow);
+    for (int y = m_firstRow; y < y1; ++y) {
         const float* clipRow = clip ? clip->row(y) : nullptr;
         if (clip && !clipRow)
             continue;

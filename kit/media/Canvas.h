@@ -28,9 +28,14 @@ struct Layer {
 class Canvas {
 public:
     Canvas(int width, int height, bool opaque);
+    // A band of such a canvas: only rows [firstRow, endRow) hold pixels, and drawing anywhere else
+    // leaves no trace. Each row gets the pixels it would get in the whole canvas.
+    Canvas(int width, int height, bool opaque, int firstRow, int endRow);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
+    int firstRow() const { return m_firstRow; }
+    int endRow() const { return m_endRow; }
 
     // Blends `layer` over the canvas; `clip` (optional) gives each pixel's coverage.
     void composite(const Layer& layer, const CoverageMask* clip, float alpha);
@@ -40,8 +45,11 @@ public:
     std::shared_ptr<kit::ui::Image> toImage(double scale) const;
     // The same picture made in the canvas's own memory, which it then no longer has: a screen's
     // picture would otherwise hold its bytes and the canvas's floats at once. The canvas is empty
-    // afterwards.
+    // afterwards. A band is copied as toImage() does, rows outside it transparent.
     std::shared_ptr<kit::ui::Image> takeImage(double scale);
+    // The band's rows as toImage() turns them into bytes, into the same rows of `rgba`, which holds
+    // width() x height() pixels.
+    void bandToBytes(std::uint8_t* rgba) const;
     // Premultiplied pixels as toImage() turns them into the bytes of an image, for a drawing that
     // needs no canvas of its own.
     static void toBytes(const float* premultiplied, size_t pixels, bool opaque, std::uint8_t* rgba);
@@ -60,8 +68,12 @@ private:
         void operator()(float* pixels) const;
     };
 
+    size_t storedPixels() const;
+
     int m_width;
     int m_height;
+    int m_firstRow;
+    int m_endRow;
     bool m_opaque;
     // From calloc, so that takeImage() can shrink it into the picture's bytes.
     std::unique_ptr<float, Free> m_pixels;

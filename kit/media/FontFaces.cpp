@@ -145,6 +145,18 @@ double FontFaces::descender(FaceStyle style) const
     return face ? -static_cast<double>(face->descender) / face->units_per_EM : FALLBACK_DESCENDER;
 }
 
+double FontFaces::inkAbove(FaceStyle style) const
+{
+    auto face = m_state->face(style);
+    return face ? static_cast<double>(face->bbox.yMax) / face->units_per_EM : FALLBACK_ASCENDER;
+}
+
+double FontFaces::inkBelow(FaceStyle style) const
+{
+    auto face = m_state->face(style);
+    return face ? -static_cast<double>(face->bbox.yMin) / face->units_per_EM : FALLBACK_DESCENDER;
+}
+
 GlyphBitmap FontFaces::render(char32_t codePoint, FaceStyle style, double pixelSize)
 {
     GlyphBitmap bitmap;

@@ -42,6 +42,9 @@ public:
     }
     double ascender(FaceStyle style) const;              // In ems, above the baseline.
     double descender(FaceStyle style) const;             // In ems, below the baseline (positive).
+    // In ems, how far any glyph of the face reaches above and below the baseline (below positive).
+    double inkAbove(FaceStyle style) const;
+    double inkBelow(FaceStyle style) const;
     // Coverage of a glyph at `pixelSize` pixels per em; empty for a missing glyph or a control.
     GlyphBitmap render(char32_t codePoint, FaceStyle style, double pixelSize);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kit::ui {
 
@@ -61,11 +62,48 @@ Rect ImageContext::Transform::map(Rect r) const
 }
 
 ImageContext::ImageContext(Size size, bool opaque, double scale)
+    : ImageContext(size, opaque, scale, 0, std::numeric_limits<int>::max())
+{
+}
+
+ImageContext::ImageContext(Size size, bool opaque, double scale, int firstRow, int endRow)
     : m_size(size)
     , m_scale(scale > 0 ? scale : kit::media::mainScreenScale())
-    , m_canvas(pixelsFor(size.width, m_scale), pixelsFor(size.height, m_scale), opaque)
+    , m_canvas(pixelsFor(size.width, m_scale), pixelsFor(size.height, m_scale), opaque, firstRow, endRow)
 {
     m_state.ctm = { m_scale, m_scale, 0, 0 };
+}
+
+std::shared_ptr<Image> ImageContext::drawInBands(Size size, bool opaque, double scale, const Drawing& draw)
+{
+    double pixelScale = scale > 0 ? scale : kit::media::mainScreenScale();
+    auto width = static_cast<size_t>(std::max(pixelsFor(size.width, pixelScale), 1));
+    auto height = static_cast<size_t>(pixelsFor(size.height, pixelScale));
+    size_t rowBytes = width * (opaque ? 3 : 4) * sizeof(float);
+    // Bands of equal height, so that the last is not a sliver drawn for a few rows.
+    size_t bands = std::max<size_t>((height * rowBytes + kBandBytes - 1) / kBandBytes, 1);
+    auto rows = static_cast<int>(std::min<size_t>((height + bands - 1) / bands, std::numeric_limits<int>::max()));
+    return drawInBands(size, opaque, scale, rows, draw);
+}
+
+std::shared_ptr<Image> ImageContext::drawInBands(Size size, bool opaque, double scale, int bandRows,
+    const Drawing& draw)
+{
+    double pixelScale = scale > 0 ? scale : kit::media::mainScreenScale();
+    int width = pixelsFor(size.width, pixelScale), height = pixelsFor(size.height, pixelScale);
+    auto image = std::make_shared<Image>(width, height, pixelScale);
+    bandRows = std::max(bandRows, 1);
+    for (int y = 0; y < height; y += std::min(bandRows, height - y)) {
+        ImageContext band(size, opaque, pixelScale, y, y + std::min(bandRows, height - y));
+        draw(band);
+        band.m_canvas.bandToBytes(image->rgba().data());
+    }
+    return image;
+}
+
+bool ImageContext::outsideBand(double y0, double y1) const
+{
+    return y1 <= m_canvas.firstRow() || y0 >= m_canvas.endRow();
 }
 
 void ImageContext::saveGState() { m_saved.push_back(m_state); }
@@ -105,10 +143,19 @@ void ImageContext::setShadowWithColor(Size offset, double blur, std::optional<Co
         m_state.shadow = Shadow { offset, std::max(blur, 0.0), *color };
 }
 
+CoverageMask ImageContext::cover(const std::vector<Polyline>& polygons, FillRule rule, bool wholly) const
+{
+    int width = m_canvas.width(), height = m_canvas.height();
+    if (wholly)
+        return kit::media::Rasterizer::fill(polygons, rule, width, height);
+    return kit::media::Rasterizer::fillRows(polygons, rule, width, height, m_canvas.firstRow(), m_canvas.endRow());
+}
+
+// A shadow is blurred from the whole shape, also from rows outside the band.
 CoverageMask ImageContext::rasterize(const Path& path, FillRule rule) const
 {
     const auto& t = m_state.ctm;
-    return kit::media::Rasterizer::fill(path.flatten(t.sx, t.sy, t.tx, t.ty), rule, m_canvas.width(), m_canvas.height());
+    return cover(path.flatten(t.sx, t.sy, t.tx, t.ty), rule, m_state.shadow.has_value());
 }
 
 CoverageMask ImageContext::strokeMask(const Path& path) const
@@ -116,12 +163,14 @@ CoverageMask ImageContext::strokeMask(const Path& path) const
     const auto& t = m_state.ctm;
     double width = m_state.lineWidth * (std::abs(t.sx) + std::abs(t.sy)) / 2;
     auto outline = kit::media::Stroker::outline(path.flatten(t.sx, t.sy, t.tx, t.ty), width);
-    return kit::media::Rasterizer::fill(outline, FillRule::NonZero, m_canvas.width(), m_canvas.height());
+    return cover(outline, FillRule::NonZero, m_state.shadow.has_value());
 }
 
+// Clips and clears are read pixel by pixel where the canvas has pixels, never blurred.
 void ImageContext::clipToPath(const Path& path, FillRule rule)
 {
-    auto mask = rasterize(path, rule);
+    const auto& t = m_state.ctm;
+    auto mask = cover(path.flatten(t.sx, t.sy, t.tx, t.ty), rule, false);
     if (m_state.clip)
         mask = mask.intersected(*m_state.clip);
     m_state.clip = std::make_shared<CoverageMask>(std::move(mask));
@@ -145,7 +194,12 @@ void ImageContext::strokeRect(Rect rect) { strokePath(Path::rect(rect)); }
 void ImageContext::fillEllipse(Rect rect) { fillPath(Path::ellipse(rect)); }
 void ImageContext::strokeEllipse(Rect rect) { strokePath(Path::ellipse(rect)); }
 
-void ImageContext::clearRect(Rect rect) { m_canvas.clear(rasterize(Path::rect(rect), FillRule::NonZero), m_state.clip.get()); }
+void ImageContext::clearRect(Rect rect)
+{
+    const auto& t = m_state.ctm;
+    m_canvas.clear(cover(Path::rect(rect).flatten(t.sx, t.sy, t.tx, t.ty), FillRule::NonZero, false),
+        m_state.clip.get());
+}
 
 void ImageContext::drawLinearGradient(const Gradient& gradient, Point start, Point end, unsigned options)
 {
@@ -177,12 +231,13 @@ void ImageContext::drawLinearGradient(const Gradient& gradient, Point start, Poi
         }
         return layer;
     };
-    // A shadow is blurred from the whole gradient; otherwise the canvas takes it in bands, as
-    // pictures are, without a second canvas's worth of floats.
-    int height = m_canvas.height();
-    int band = m_state.shadow ? std::max(height, 1) : kit::media::ImageResampler::kBandRows;
-    for (int y = 0; y < height; y += band)
-        paint(rows(y, std::min(y + band, height)));
+    // A shadow is blurred from the whole gradient; otherwise the canvas takes the rows it has in
+    // bands, as pictures are, without a second canvas's worth of floats.
+    if (m_state.shadow)
+        return paint(rows(0, m_canvas.height()));
+    int last = m_canvas.endRow(), band = kit::media::ImageResampler::kBandRows;
+    for (int y = m_canvas.firstRow(); y < last; y += band)
+        paint(rows(y, std::min(y + band, last)));
 }
 
 void ImageContext::drawImage(const Image& image, Rect rect, double alpha)
@@ -213,17 +268,18 @@ void ImageContext::drawImagePart(const Image& image, Rect source, Rect target, d
         return;
     double s = image.scale();
     Rect pixels { source.minX() * s, source.minY() * s, source.width() * s, source.height() * s };
+    auto box = m_state.ctm.map(target); // Rounded outwards to whole pixels at most.
+    if (!m_state.shadow && outsideBand(std::floor(box.minY()) - 1, std::ceil(box.maxY()) + 1))
+        return;
     auto saved = m_state.alpha;
     m_state.alpha *= std::clamp(alpha, 0.0, 1.0);
     if (m_state.shadow) { // The shadow is blurred from the whole picture's alpha.
-        auto layer = kit::media::ImageResampler::resample(image, pixels, m_state.ctm.map(target), m_canvas.width(),
-            m_canvas.height());
+        auto layer = kit::media::ImageResampler::resample(image, pixels, box, m_canvas.width(), m_canvas.height());
         if (!layer.isEmpty())
             paint(layer);
     } else {
-        kit::media::ImageResampler::resampleInBands(image, pixels, m_state.ctm.map(target), m_canvas.width(),
-            m_canvas.height(), kit::media::ImageResampler::kBandRows,
-            [this](kit::media::Layer&& band) { paint(band); });
+        kit::media::ImageResampler::resampleInBands(image, pixels, box, m_canvas.width(), m_canvas.height(),
+            kit::media::ImageResampler::kBandRows, [this](kit::media::Layer&& band) { paint(band); });
     }
     m_state.alpha = saved;
 }
@@ -251,6 +307,13 @@ void ImageContext::drawLine(std::string_view text, Point point, const Font& font
     const auto& t = m_state.ctm;
     auto origin = t.map(Point { point.x, point.y + faces.ascender(style) * font.pointSize });
     double pixelSize = font.pointSize * std::abs(t.sy);
+    // No glyph of the face reaches further than its box: a line outside the band (and its shadow)
+    // is not rendered.
+    double reach =
+        m_state.shadow ? 2 * m_state.shadow->blur * m_scale + std::abs(m_state.shadow->offset.height) * m_scale : 0;
+    if (outsideBand(origin.y - faces.inkAbove(style) * pixelSize - reach - 2,
+            origin.y + faces.inkBelow(style) * pixelSize + reach + 2))
+        return;
     struct Placed {
         kit::media::GlyphBitmap glyph;
         int left, top;
@@ -312,6 +375,8 @@ void ImageContext::paintShadow(const Layer& layer)
     Layer cast { layer.x - spread + static_cast<int>(std::lround(shadow.offset.width * m_scale)),
         layer.y - spread + static_cast<int>(std::lround(shadow.offset.height * m_scale)), layer.width + 2 * spread,
         layer.height + 2 * spread, {} };
+    if (outsideBand(cast.y, cast.y + cast.height))
+        return;
     std::vector<float> alpha(static_cast<size_t>(cast.width) * static_cast<size_t>(cast.height), 0.0f);
     for (int y = 0; y < layer.height; ++y) {
         for (int x = 0; x < layer.width; ++x)

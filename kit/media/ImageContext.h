@@ -16,6 +16,7 @@
 #include "kit/media/Path.h"
 #include "kit/media/TextMeasurer.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -26,6 +27,15 @@ namespace kit::ui {
 class ImageContext {
 public:
     ImageContext(Size size, bool opaque, double scale);
+
+    // The picture `draw` makes in a context of this size, drawn a band of rows at a time into a
+    // canvas of at most about kBandBytes of floats (or `bandRows` rows), each band turned into the
+    // picture's bytes before the next: the same bytes as one context's takeImage(), without a whole
+    // canvas of floats. `draw` runs once per band and must draw the same each time.
+    using Drawing = std::function<void(ImageContext&)>;
+    static constexpr size_t kBandBytes = size_t { 2 } << 20;
+    static std::shared_ptr<Image> drawInBands(Size size, bool opaque, double scale, const Drawing& draw);
+    static std::shared_ptr<Image> drawInBands(Size size, bool opaque, double scale, int bandRows, const Drawing& draw);
 
     Size size() const { return m_size; }
     double scale() const { return m_scale; }
@@ -95,6 +105,12 @@ private:
         std::shared_ptr<const kit::media::CoverageMask> clip;
     };
 
+    ImageContext(Size size, bool opaque, double scale, int firstRow, int endRow);
+
+    // Whether the canvas's rows [y0, y1) lie outside its band, so that drawing there leaves nothing.
+    bool outsideBand(double y0, double y1) const;
+    // Covered in every row, or only in the band's.
+    kit::media::CoverageMask cover(const std::vector<Polyline>& polygons, FillRule rule, bool wholly) const;
     kit::media::CoverageMask rasterize(const Path& path, FillRule rule) const;
     kit::media::CoverageMask strokeMask(const Path& path) const;
     void paintSolid(const kit::media::CoverageMask& mask, const Color& color);

@@ -85,7 +85,15 @@ void sampleLine(const std::vector<const Edge*>& active, double y, kit::ui::FillR
 
 CoverageMask Rasterizer::fill(const std::vector<kit::ui::Polyline>& polygons, kit::ui::FillRule rule, int width, int height)
 {
+    return fillRows(polygons, rule, width, height, 0, height);
+}
+
+// Each row is sampled afresh from the edges that cross it, so starting below the top changes no row.
+CoverageMask Rasterizer::fillRows(const std::vector<kit::ui::Polyline>& polygons, kit::ui::FillRule rule, int width,
+    int height, int firstRow, int endRow)
+{
     CoverageMask mask(width, height);
+    endRow = std::min(endRow, height);
     auto edges = edgesOf(polygons);
     if (edges.empty() || width <= 0 || height <= 0)
         return mask;
@@ -94,8 +102,8 @@ CoverageMask Rasterizer::fill(const std::vector<kit::ui::Polyline>& polygons, ki
     std::vector<float> partial(static_cast<size_t>(width) + 1), steps(static_cast<size_t>(width) + 1);
     std::vector<float> out(static_cast<size_t>(width));
     size_t next = 0;
-    int firstRow = std::max(0, static_cast<int>(std::floor(edges.front().y0)));
-    for (int row = firstRow; row < height; ++row) {
+    firstRow = std::max({ 0, firstRow, static_cast<int>(std::floor(edges.front().y0)) });
+    for (int row = firstRow; row < endRow; ++row) {
         while (next < edges.size() && edges[next].y0 < row + 1)
             active.push_back(&edges[next++]);
         std::erase_if(active, [row](const Edge* edge) { return edge->y1 <= row; });

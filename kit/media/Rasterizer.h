@@ -17,6 +17,10 @@ public:
 
     // Every polyline is closed for filling, whatever its `closed` flag says.
     static CoverageMask fill(const std::vector<kit::ui::Polyline>& polygons, kit::ui::FillRule rule, int width, int height);
+    // The same mask covered only in rows [firstRow, endRow), each of them as fill() gives it: a
+    // picture drawn in bands needs no rows outside the band it is drawing.
+    static CoverageMask fillRows(const std::vector<kit::ui::Polyline>& polygons, kit::ui::FillRule rule, int width,
+        int height, int firstRow, int endRow);
 };
 
 } // namespace kit::media

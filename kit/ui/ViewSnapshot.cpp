@@ -23,6 +23,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 namespace kit::ui {
 
@@ -114,19 +115,25 @@ std::shared_ptr<Image> ViewSnapshot::ofScreen()
 std::shared_ptr<Image> ViewSnapshot::ofScreen(double scale)
 {
     auto& screen = Screen::mainScreen();
-    ImageContext context(screen.bounds().size, true, scale);
-    context.setFillColor(Color::black());
-    context.fillRect(screen.bounds());
+    std::vector<std::shared_ptr<Window>> shown;
     for (const auto& window : Application::sharedApplication().windows()) {
         if (window->isHidden())
             continue;
         window->layoutIfNeeded();
-        context.saveGState();
-        context.translateCTM(window->frame().minX(), window->frame().minY());
-        paint(context, *window, 1);
-        context.restoreGState();
+        shown.push_back(window);
     }
-    return context.takeImage();
+    // A screen's worth of floats would be the largest block the picture needs: the windows are
+    // painted once for each band of rows instead.
+    return ImageContext::drawInBands(screen.bounds().size, true, scale, [&](ImageContext& context) {
+        context.setFillColor(Color::black());
+        context.fillRect(screen.bounds());
+        for (const auto& window : shown) {
+            context.saveGState();
+            context.translateCTM(window->frame().minX(), window->frame().minY());
+            paint(context, *window, 1);
+            context.restoreGState();
+        }
+    });
 }
 
 std::shared_ptr<Image> ViewSnapshot::ofView(View& view, double scale)

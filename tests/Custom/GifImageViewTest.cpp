@@ -94,6 +94,40 @@ TEST_F(GifImageViewTest, theFlagWhenTheFramesArriveChoosesBetweenPlayingAndTheFi
     EXPECT_EQ(still->imagesAry().size(), 3u); // The frames stay for a later start.
 }
 
+// A still view holds its first frame alone; the others come from the file when it starts to play.
+TEST_F(GifImageViewTest, aStillViewDecodesTheRestOfItsFramesOnlyToPlayThem)
+{
+    auto path = gifFile({ 10, 20, 30 });
+    auto still = GifImageView::stillWithFrame({ 0, 0, 40, 40 }, path);
+    loop.runUntilIdle();
+    EXPECT_FALSE(still->isAnimating());
+    EXPECT_FALSE(still->animated());
+    ASSERT_EQ(still->imagesAry().size(), 1u);
+    EXPECT_EQ(still->image(), still->imagesAry().front());
+    auto firstFrame = still->image()->rgba();
+
+    still->startGifAnimation();
+    EXPECT_TRUE(still->animated()); // At once, so a second tap does not start it again.
+    loop.runUntilIdle();
+    EXPECT_TRUE(still->isAnimating());
+    EXPECT_EQ(still->animationImages().size(), 3u);
+    EXPECT_FLOAT_EQ(static_cast<float>(still->animationDuration()), 0.6f);
+    EXPECT_TRUE(still->imagesAry().front()->rgba() == firstFrame);
+
+    still->stopGifAnimation();
+    still->startGifAnimation(); // Every frame is held now: no second decoding.
+    EXPECT_TRUE(still->isAnimating());
+    EXPECT_EQ(still->animationImages().size(), 3u);
+
+    auto stopped = GifImageView::stillWithFrame({ 0, 0, 40, 40 }, path);
+    stopped->startGifAnimation(); // Before even the first frame is there...
+    stopped->stopGifAnimation();  // ...and stopped again before the rest.
+    loop.runUntilIdle();
+    EXPECT_FALSE(stopped->isAnimating());
+    EXPECT_EQ(stopped->imagesAry().size(), 3u);
+    EXPECT_EQ(stopped->image(), stopped->imagesAry().front());
+}
+
 TEST_F(GifImageViewTest, aMissingFileOrBytesWithoutFramesLeaveTheViewEmpty)
 {
     auto missing = GifImageView::initWithFrame({ 0, 0, 40, 40 }, platform.root / "no-such.gif");

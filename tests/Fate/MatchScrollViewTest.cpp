@@ -14,6 +14,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/Window.h"
 
 namespace zelmora {
 namespace {
@@ -48,7 +49,12 @@ public:
 
 class MatchScrollViewTest : public testing::ImageDownloadFixture {
 protected:
-    MatchScrollViewTest() { fake.respond("GET", "*", kit::testing::FakeReply::bytes(pngBytes(8, 10), "image/png")); }
+    MatchScrollViewTest()
+    {
+        fake.respond("GET", "*", kit::testing::FakeReply::bytes(pngBytes(8, 10), "image/png"));
+        window->setHidden(false);
+        window->addSubview(pager); // Seen, as the match tab is when a member looks at it.
+    }
     ~MatchScrollViewTest() override { ShareData::resetSharedInstance(); }
 
     void deckOf(size_t count)
@@ -100,6 +106,7 @@ protected:
     }
 
     std::shared_ptr<DeckOwner> owner = std::make_shared<DeckOwner>();
+    std::shared_ptr<kit::ui::Window> window = kit::ui::Window::create({ 0, 0, kWidth, kHeight });
     std::shared_ptr<MatchScrollView> pager = MatchScrollView::create({ 0, 0, kWidth, kHeight });
     kit::testing::UiDriver shown { pager };
 };
@@ -114,6 +121,40 @@ TEST_F(MatchScrollViewTest, firstWindowFetchesTwoAheadInLargeFormButShowsOnlyUpT
     EXPECT_TRUE(hasPhoto(1));
     EXPECT_FALSE(hasPhoto(2)) << "index 2 waits in the cache for the next move";
     EXPECT_TRUE(progressBox(2));
+}
+
+// A deck nobody sees (its tab not shown) holds only its cards' photos: the two after them are
+// fetched when it comes into a window and dropped when it leaves, to be fetched again on return.
+TEST_F(MatchScrollViewTest, onlyADeckInAWindowFetchesAheadOfItsCards)
+{
+    pager->removeFromSuperview();
+    deckOf(10);
+    EXPECT_EQ(fetched(), (std::vector<std::string> { "0_d.jpg", "1_d.jpg", "2_d.jpg" }));
+    window->addSubview(pager);
+    loop.runUntilIdle();
+    EXPECT_EQ(fetched(), (std::vector<std::string> { "0_d.jpg", "1_d.jpg", "2_d.jpg", "3_d.jpg", "4_d.jpg" }));
+    EXPECT_TRUE(hasPhoto(0));
+    EXPECT_TRUE(hasPhoto(1));
+
+    auto& photos = pager->photoCache();
+    EXPECT_TRUE(photos.getCachedImageForPageIndex(3));
+    EXPECT_TRUE(photos.getCachedImageForPageIndex(4));
+
+    pager->removeFromSuperview();
+    EXPECT_FALSE(photos.getCachedImageForPageIndex(3));
+    EXPECT_FALSE(photos.getCachedImageForPageIndex(4));
+    EXPECT_TRUE(photos.getCachedImageForPageIndex(2)) << "the window's photos stay";
+    EXPECT_TRUE(hasPhoto(0));
+    EXPECT_TRUE(hasPhoto(1));
+    window->addSubview(pager);
+    loop.runUntilIdle(); // From the image cache's files this time.
+    EXPECT_TRUE(photos.getCachedImageForPageIndex(3));
+    EXPECT_TRUE(photos.getCachedImageForPageIndex(4));
+
+    scrollTo(kWidth);
+    scrollTo(2 * kWidth); // A move while seen fetches the one new photo.
+    loop.runUntilIdle();
+    EXPECT_EQ(fetched().back(), "5_d.jpg");
 }
 
 TEST_F(MatchScrollViewTest, onAMobileLinkThePhotoIsFetchedAsListed)

@@ -387,3 +387,90 @@ TEST(Canvas, aSolidFillBlendsAsItsLayerWould)
     auto direct = paint(true);
     EXPECT_TRUE(std::equal(layered->rgba().begin(), layered->rgba().end(), direct->rgba().begin()));
 }
+
+namespace {
+
+// Something of every kind a screen draws, with edges, shadows and glyphs on many rows, so that
+// bands of any height cut through each of them.
+void drawScene(ImageContext& context)
+{
+    Image photo(5, 4, 1);
+    for (size_t i = 0; i < photo.rgba().size(); ++i)
+        photo.rgba()[i] = static_cast<std::uint8_t>(i * 37 % 256);
+    auto large = std::make_shared<Image>(64, 48, 2);
+    for (size_t i = 0; i < large->rgba().size(); ++i)
+        large->rgba()[i] = static_cast<std::uint8_t>((i * 13 + i / 256) % 256);
+    auto capped = large->resizableImageWithCapInsets({ 6, 5, 6, 5 });
+
+    context.drawLinearGradient(Gradient::withColors({ Color::rgb(0.9, 0.2, 0.1), Color::rgb(0.1, 0.3, 0.8, 0.6) }),
+        { 0, 3 }, { 10, 50 });
+    context.saveGState();
+    context.clipToRoundedRect({ 2.5, 4.25, 44, 38 }, 7);
+    context.setShadowWithColor({ 2, 3 }, 3, Color::rgb(0.1, 0, 0.4, 0.7));
+    context.setFillColor(Color::rgb(0.2, 0.8, 0.4, 0.9));
+    context.fillEllipse({ 6.3, 8.7, 20, 17 });
+    context.drawImage(photo, { 20.5, 14.2, 13, 9.6 }, 0.8);
+    context.drawText("Ag bands", { 4, 21.6 }, Font::boldSystemFont(9));
+    context.setShadowWithColor({}, 0, std::nullopt);
+    context.drawText("wrapped text over rows", { 3, 27, 30, 20 }, Font::systemFont(7), kit::ui::LineBreakMode::WordWrap,
+        kit::ui::TextAlignment::Center);
+    context.restoreGState();
+    context.saveGState();
+    context.translateCTM(1.5, 0.75);
+    context.scaleCTM(1.25, 0.8);
+    context.clipToEllipse({ 0, 30, 40, 30 });
+    context.setAlpha(0.7);
+    context.drawImage(*large, { 3, 31, 30, 20 });
+    context.drawImage(*large, { 20, 40, 9, 7 });
+    context.restoreGState();
+    context.drawImageAtPoint(*large, { 24.5, 2 });
+    context.drawImage(*capped, { 30, 20, 17, 33 });
+    context.setStrokeColor(Color::rgb(1, 1, 0.2, 0.8));
+    context.setLineWidth(1.7);
+    context.strokePath(Path::line({ 1, 1 }, { 47, 53 }));
+    context.strokeRect({ 8.5, 35.5, 12, 11 });
+    context.clearRect({ 40, 5.5, 6, 9 });
+    context.setShadow({ -1, -4 }, 5);
+    context.setFillColor(Color::rgb(0.5, 0.5, 1));
+    context.fillPath(Path::roundedRect({ 33, 43, 12, 10 }, 3), FillRule::EvenOdd);
+}
+
+} // namespace
+
+// A picture drawn band by band must be byte for byte the one drawn whole, however the bands cut
+// through shapes, clips, shadows, images and lines of text.
+TEST(ImageContext, drawingInBandsGivesTheWholePicturesBytes)
+{
+    const Size size { 48, 55 };
+    for (bool opaque : { false, true }) {
+        ImageContext whole(size, opaque, 2);
+        drawScene(whole);
+        auto expected = whole.takeImage();
+        for (int rows : { 1, 7, 13, 64, 110, 500 }) {
+            SCOPED_TRACE((opaque ? "opaque, bands of " : "transparent, bands of ") + std::to_string(rows));
+            auto banded = ImageContext::drawInBands(size, opaque, 2, rows, drawScene);
+            ASSERT_TRUE(banded);
+            EXPECT_EQ(banded->pixelWidth(), expected->pixelWidth());
+            EXPECT_EQ(banded->pixelHeight(), expected->pixelHeight());
+            EXPECT_EQ(banded->scale(), 2);
+            EXPECT_TRUE(banded->rgba() == expected->rgba());
+        }
+    }
+}
+
+// The bands a screen is drawn in keep their floats within the budget, and cover every row.
+TEST(ImageContext, aScreenIsDrawnInBandsWithinTheBudget)
+{
+    const Size screen { 320, 568 };
+    int bands = 0;
+    auto picture = ImageContext::drawInBands(screen, true, 2, [&](ImageContext& context) {
+        ++bands;
+        context.setFillColor(Color::rgb(0.25, 0.5, 1));
+        context.fillRect({ 0, 0, 320, 568 });
+    });
+    EXPECT_GT(bands, 1);
+    EXPECT_EQ(picture->pixelHeight(), 1136);
+    EXPECT_EQ(at(*picture, 0, 0), (Rgba { 64, 128, 255, 255 }));
+    EXPECT_EQ(at(*picture, 639, 1135), (Rgba { 64, 128, 255, 255 }));
+    EXPECT_LE(640 * 3 * sizeof(float) * static_cast<size_t>((1136 + bands - 1) / bands), ImageContext::kBandBytes);
+}
