@@ -7,6 +7,7 @@
 #include "kit/net/UrlError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <mutex>
@@ -173,6 +174,9 @@ private:
     // neither thread frees the other's block.
     std::vector<Command> m_taken;
     bool m_stopping = false;
+    // Set under m_mutex with a command or the stop; read without it by the spin, which would otherwise
+    // take the lock from the main thread queueing the very command it looks for.
+    std::atomic<bool> m_hasWork { false };
     bool m_polling = false; // Blocked in curl's poll: a command must wake it; otherwise it looks by itself.
     std::unordered_map<TaskId, std::unique_ptr<Task>> m_tasks;
     std::unordered_map<CURL*, Task*> m_byHandle;
@@ -195,6 +199,7 @@ CurlTransport::NetworkThread::~NetworkThread()
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
+        m_hasWork = true;
     }
     curl_multi_wakeup(m_multi);
     m_thread.join();
@@ -223,6 +228,7 @@ void CurlTransport::NetworkThread::queue(Command command)
     {
         std::lock_guard lock(m_mutex);
         m_commands.push_back(std::move(command));
+        m_hasWork.store(true, std::memory_order_release);
         wake = std::exchange(m_polling, false); // Commands queued behind it are taken in the same wake-up.
     }
     if (wake)
@@ -285,8 +291,7 @@ bool CurlTransport::NetworkThread::spinForWork()
 
 bool CurlTransport::NetworkThread::hasCommands()
 {
-    std::lock_guard lock(m_mutex);
-    return !m_commands.empty() || m_stopping;
+    return m_hasWork.load(std::memory_order_acquire);
 }
 
 CurlTransport::NetworkThread::Turn CurlTransport::NetworkThread::takeCommands()
@@ -296,6 +301,7 @@ CurlTransport::NetworkThread::Turn CurlTransport::NetworkThread::takeCommands()
         if (m_stopping)
             return Turn::Stopping;
         m_taken.swap(m_commands);
+        m_hasWork.store(false, std::memory_order_relaxed);
     }
     for (auto& command : m_taken) {
         if (auto* start = std::get_if<Start>(&command))
