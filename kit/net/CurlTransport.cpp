@@ -7,6 +7,7 @@
 #include "kit/net/UrlError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <mutex>
@@ -77,7 +78,7 @@ private:
 struct CurlTransport::EventDispatch {
     void operator()(BodySent& sent) const { client.transportDidSendBodyData(sent.sent, sent.total); }
     void operator()(const UrlResponse& response) const { client.transportDidReceiveResponse(response); }
-    void operator()(std::string& data) const { client.transportDidReceiveData(std::move(data)); }
+    void operator()(const std::string& data) const { client.transportDidReceiveData(data); }
     void operator()(Finished) const { client.transportDidFinish(); }
     void operator()(const Error& error) const { client.transportDidFail(error); }
     UrlTransportClient& client;
@@ -94,6 +95,9 @@ public:
     void cancel(TaskId id);
     // On the main thread: moves the events handed over so far into `events` (empty), in order.
     void takeHandedEvents(std::vector<Outgoing>& events);
+    // On the main thread: hands back the events of a delivered batch, whose payloads this thread made
+    // and frees; `events` comes back empty, with room.
+    void giveBackDelivered(std::vector<Outgoing>& events);
     // The delivery posted for the handed events will never run.
     void deliveryDropped();
 
@@ -147,6 +151,7 @@ private:
     int pollTimeoutMs() const;
     void post(TaskId id, Event event);
     bool flushEvents();
+    void freeDelivered(std::unique_lock<std::mutex>& handedLock);
     bool spinForWork();
     bool mayPoll();
     void pollForWork();
@@ -156,10 +161,22 @@ private:
     std::mutex m_handedMutex;
     std::vector<Outgoing> m_handed; // Handed to the main thread, not yet taken by a delivery.
     bool m_deliveryPosted = false;  // A delivery is on its way to take m_handed; another would find it empty.
+    // Delivered on the main thread, freed here: glibc frees a block into the arena of the thread that
+    // made it, under that arena's lock, so blocks freed on the other thread keep both threads waiting
+    // on each other's arena.
+    std::vector<Outgoing> m_delivered;
+    std::vector<Outgoing> m_freeing; // Network thread only: m_delivered's batch while it is freed.
+    bool m_asleep = false; // Under m_handedMutex: nothing would free m_delivered, so the main thread frees it.
     CURLM* m_multi;
     std::mutex m_mutex;
     std::vector<Command> m_commands;
+    // Network thread only: the commands of a turn. The two vectors swap, keeping their room, so that
+    // neither thread frees the other's block.
+    std::vector<Command> m_taken;
     bool m_stopping = false;
+    // Set under m_mutex with a command or the stop; read without it by the spin, which would otherwise
+    // take the lock from the main thread queueing the very command it looks for.
+    std::atomic<bool> m_hasWork { false };
     bool m_polling = false; // Blocked in curl's poll: a command must wake it; otherwise it looks by itself.
     std::unordered_map<TaskId, std::unique_ptr<Task>> m_tasks;
     std::unordered_map<CURL*, Task*> m_byHandle;
@@ -182,6 +199,7 @@ CurlTransport::NetworkThread::~NetworkThread()
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
+        m_hasWork = true;
     }
     curl_multi_wakeup(m_multi);
     m_thread.join();
@@ -210,6 +228,7 @@ void CurlTransport::NetworkThread::queue(Command command)
     {
         std::lock_guard lock(m_mutex);
         m_commands.push_back(std::move(command));
+        m_hasWork.store(true, std::memory_order_release);
         wake = std::exchange(m_polling, false); // Commands queued behind it are taken in the same wake-up.
     }
     if (wake)
@@ -235,7 +254,16 @@ void CurlTransport::NetworkThread::pollForWork()
 {
     if (!mayPoll())
         return;
+    {
+        std::unique_lock handedLock(m_handedMutex);
+        m_asleep = true;
+        freeDelivered(handedLock);
+    }
     curl_multi_poll(m_multi, nullptr, 0, pollTimeoutMs(), nullptr);
+    {
+        std::lock_guard handedLock(m_handedMutex);
+        m_asleep = false;
+    }
     std::lock_guard lock(m_mutex);
     m_polling = false;
 }
@@ -263,26 +291,27 @@ bool CurlTransport::NetworkThread::spinForWork()
 
 bool CurlTransport::NetworkThread::hasCommands()
 {
-    std::lock_guard lock(m_mutex);
-    return !m_commands.empty() || m_stopping;
+    return m_hasWork.load(std::memory_order_acquire);
 }
 
 CurlTransport::NetworkThread::Turn CurlTransport::NetworkThread::takeCommands()
 {
-    std::vector<Command> commands;
     {
         std::lock_guard lock(m_mutex);
         if (m_stopping)
             return Turn::Stopping;
-        commands.swap(m_commands);
+        m_taken.swap(m_commands);
+        m_hasWork.store(false, std::memory_order_relaxed);
     }
-    for (auto& command : commands) {
+    for (auto& command : m_taken) {
         if (auto* start = std::get_if<Start>(&command))
             begin(std::move(*start));
         else
             end(std::get<Cancel>(command).id);
     }
-    return commands.empty() ? Turn::Idle : Turn::Busy;
+    Turn turn = m_taken.empty() ? Turn::Idle : Turn::Busy;
+    m_taken.clear();
+    return turn;
 }
 
 void CurlTransport::NetworkThread::begin(Start start)
@@ -404,12 +433,13 @@ bool CurlTransport::NetworkThread::flushEvents()
         return false;
     bool post = false;
     {
-        std::lock_guard lock(m_handedMutex);
+        std::unique_lock lock(m_handedMutex);
         if (m_handed.empty())
             m_handed.swap(m_outbox);
         else
             std::move(m_outbox.begin(), m_outbox.end(), std::back_inserter(m_handed));
         post = !std::exchange(m_deliveryPosted, true);
+        freeDelivered(lock);
     }
     m_outbox.clear();
     if (post)
@@ -417,11 +447,39 @@ bool CurlTransport::NetworkThread::flushEvents()
     return true;
 }
 
+// Takes the delivered batch under the lock and frees it outside.
+void CurlTransport::NetworkThread::freeDelivered(std::unique_lock<std::mutex>& handedLock)
+{
+    if (m_delivered.empty())
+        return;
+    m_freeing.swap(m_delivered);
+    handedLock.unlock();
+    m_freeing.clear();
+}
+
 void CurlTransport::NetworkThread::takeHandedEvents(std::vector<Outgoing>& events)
 {
     std::lock_guard lock(m_handedMutex);
     m_deliveryPosted = false;
     m_handed.swap(events);
+}
+
+// While this thread sleeps nothing would free the batch (a reply's chunks may be large), and the
+// main thread frees it without waiting on this thread's arena.
+void CurlTransport::NetworkThread::giveBackDelivered(std::vector<Outgoing>& events)
+{
+    std::unique_lock lock(m_handedMutex);
+    if (m_asleep) {
+        lock.unlock();
+        events.clear();
+        return;
+    }
+    if (m_delivered.empty())
+        m_delivered.swap(events);
+    else
+        std::move(events.begin(), events.end(), std::back_inserter(m_delivered));
+    lock.unlock();
+    events.clear(); // Moved-from shells only.
 }
 
 void CurlTransport::NetworkThread::deliveryDropped()
@@ -479,7 +537,7 @@ void CurlTransport::deliverHandedEvents()
     m_thread->takeHandedEvents(events);
     for (auto& [task, event] : events)
         deliver(task, event);
-    events.clear();
+    m_thread->giveBackDelivered(events);
     m_spareEvents = std::move(events);
 }
 

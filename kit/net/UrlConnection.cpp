@@ -126,7 +126,7 @@ void UrlConnection::transportDidReceiveResponse(const UrlResponse& response)
         delegate->connectionDidReceiveResponse(*this, response);
 }
 
-void UrlConnection::transportDidReceiveData(std::string data)
+void UrlConnection::transportDidReceiveData(std::string_view data)
 {
     if (m_state != State::Running)
         return;

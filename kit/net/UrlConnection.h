@@ -68,7 +68,7 @@ private:
 
     void transportDidSendBodyData(long long totalBytesSent, long long totalBytesExpected) override;
     void transportDidReceiveResponse(const UrlResponse& response) override;
-    void transportDidReceiveData(std::string data) override;
+    void transportDidReceiveData(std::string_view data) override;
     void transportDidFinish() override;
     void transportDidFail(const Error& error) override;
     void finish();

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace kit {
 
@@ -24,7 +25,7 @@ public:
     virtual ~UrlTransportClient() = default;
     virtual void transportDidSendBodyData(long long totalBytesSent, long long totalBytesExpected) = 0;
     virtual void transportDidReceiveResponse(const UrlResponse& response) = 0;
-    virtual void transportDidReceiveData(std::string data) = 0;
+    virtual void transportDidReceiveData(std::string_view data) = 0;
     virtual void transportDidFinish() = 0;
     virtual void transportDidFail(const Error& error) = 0;
 };

@@ -432,3 +432,54 @@ TEST_F(CurlConnectionTest, repliesAfterADroppedDeliveryStillArrive)
     ASSERT_TRUE(runUntilDone(*recorder));
     EXPECT_EQ(recorder->body, R"({"n":2})");
 }
+
+namespace {
+
+// Turns the run loop inside its first callback until `inner` is done, as a modal wait would.
+struct NestingRecorder final : kit::UrlConnectionDelegate {
+    NestingRecorder(kit::RunLoop& runLoop, std::shared_ptr<CurlRecorder> waitFor)
+        : loop(runLoop)
+        , inner(std::move(waitFor))
+    {
+    }
+    void connectionDidReceiveResponse(UrlConnection&, const kit::UrlResponse&) override
+    {
+        innerDone = loop.runUntil([&] { return inner->done(); }, 10);
+    }
+    void connectionDidReceiveData(UrlConnection&, std::string_view data) override { body += data; }
+    void connectionDidFinishLoading(UrlConnection&) override { finished = true; }
+    void connectionDidFailWithError(UrlConnection&, const kit::Error&) override { finished = true; }
+
+    kit::RunLoop& loop;
+    std::shared_ptr<CurlRecorder> inner;
+    bool innerDone = false;
+    bool finished = false;
+    std::string body;
+};
+
+} // namespace
+
+// A batch delivered inside a callback goes back to the network thread while the batch around it is
+// still being delivered: neither loses or reuses the other's replies.
+TEST_F(CurlConnectionTest, aClientThatTurnsTheLoopInsideItsCallbackGetsEveryReplyWhole)
+{
+    std::string outerBody(300000, 'o');
+    auto trickle = HttpServerReply::json("0123456789abcdef");
+    trickle.repeats = 64;
+    trickle.pauseSeconds = 0.002;
+    server.respond("GET", "/outer", HttpServerReply::json(outerBody));
+    server.respond("GET", "/inner", trickle);
+    auto inner = std::make_shared<CurlRecorder>();
+    auto outer = std::make_shared<NestingRecorder>(loop, inner);
+    connections.push_back(UrlConnection::create(request("/outer"), outer));
+    connections.push_back(UrlConnection::create(request("/inner"), inner));
+
+    ASSERT_TRUE(loop.runUntil([&] { return outer->finished; }, 10));
+    EXPECT_TRUE(outer->innerDone);
+    EXPECT_EQ(outer->body, outerBody);
+    std::string innerBody;
+    for (int i = 0; i < 64; ++i)
+        innerBody += "0123456789abcdef";
+    EXPECT_EQ(inner->body, innerBody);
+    EXPECT_EQ(inner->events, (Events { "response", "data", "finish" }));
+}
