@@ -530,15 +530,28 @@ void CurlTransport::cancel(TaskId task)
     m_thread->cancel(task);
 }
 
-// A client may run the loop inside its callback, and a delivery run there takes a batch of its own.
+// Each event is moved out before its client hears of it: a delivery nested in the callback may
+// append to m_waiting and so move its elements.
 void CurlTransport::deliverHandedEvents()
 {
-    auto events = std::exchange(m_spareEvents, {});
-    m_thread->takeHandedEvents(events);
-    for (auto& [task, event] : events)
-        deliver(task, event);
-    m_thread->giveBackDelivered(events);
-    m_spareEvents = std::move(events);
+    takeHandedEvents();
+    while (m_nextWaiting < m_waiting.size()) {
+        Outgoing next = std::move(m_waiting[m_nextWaiting++]);
+        deliver(next.id, next.event);
+        m_delivered.push_back(std::move(next));
+    }
+    m_waiting.clear();
+    m_nextWaiting = 0;
+    m_thread->giveBackDelivered(m_delivered);
+}
+
+void CurlTransport::takeHandedEvents()
+{
+    if (m_waiting.empty())
+        return m_thread->takeHandedEvents(m_waiting);
+    m_thread->takeHandedEvents(m_taken);
+    std::move(m_taken.begin(), m_taken.end(), std::back_inserter(m_waiting));
+    m_taken.clear();
 }
 
 void CurlTransport::deliver(TaskId task, Event& event)

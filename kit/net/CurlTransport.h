@@ -46,12 +46,20 @@ private:
 
     // On the main thread: hands the events the network thread has handed over so far to their clients.
     void deliverHandedEvents();
+    // On the main thread: the events handed over so far join those still waiting, behind them.
+    void takeHandedEvents();
     // On the main thread: hands one event to the task's client; the last one also forgets it.
     void deliver(TaskId task, Event& event);
 
     std::unordered_map<TaskId, std::shared_ptr<UrlTransportClient>> m_clients;
     TaskId m_nextTask = 1;
-    std::vector<Outgoing> m_spareEvents; // A delivered batch's room, handed back for the next batch.
+    // Main thread only. A client may turn the run loop inside a callback, and the delivery run there
+    // goes on with the events its caller had not reached yet before it takes newer ones: each task's
+    // events keep their order however deep the loops nest.
+    std::vector<Outgoing> m_waiting; // Taken from the network thread; those from m_nextWaiting on are due.
+    std::size_t m_nextWaiting = 0;
+    std::vector<Outgoing> m_taken;     // A newer batch on its way into m_waiting.
+    std::vector<Outgoing> m_delivered; // To be handed back to the network thread, which made them.
     std::unique_ptr<NetworkThread> m_thread;
 };
 

@@ -460,7 +460,8 @@ struct NestingRecorder final : kit::UrlConnectionDelegate {
 } // namespace
 
 // A batch delivered inside a callback goes back to the network thread while the batch around it is
-// still being delivered: neither loses or reuses the other's replies.
+// still being delivered: neither loses or reuses the other's replies, and the events the outer batch
+// still held for another request reach it before that request's newer ones.
 TEST_F(CurlConnectionTest, aClientThatTurnsTheLoopInsideItsCallbackGetsEveryReplyWhole)
 {
     std::string outerBody(300000, 'o');
