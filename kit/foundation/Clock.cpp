@@ -2,28 +2,41 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 
 namespace kit {
 
 namespace {
 
-std::shared_ptr<Clock>& installedClock()
+// Read on every timer and time-out of every thread, so reading takes no lock: the clock's address is
+// published atomically and its owner kept beside it. A reference from current() is good only while
+// that clock stays installed, as it always was.
+struct InstalledClock {
+    std::mutex mutex; // Serialises install().
+    std::shared_ptr<Clock> owner = std::make_shared<SystemClock>();
+    std::atomic<Clock*> clock { owner.get() };
+};
+
+InstalledClock& installed()
 {
     // Never destroyed, as the main run loop: a worker that posts while the program exits reads it.
-    static auto* clock = new std::shared_ptr<Clock>(std::make_shared<SystemClock>());
-    return *clock;
+    static auto* installed = new InstalledClock;
+    return *installed;
 }
 
 } // namespace
 
 Clock& Clock::current()
 {
-    return *std::atomic_load(&installedClock());
+    return *installed().clock.load(std::memory_order_acquire);
 }
 
 void Clock::install(std::shared_ptr<Clock> clock)
 {
-    std::atomic_store(&installedClock(), std::move(clock));
+    auto& slot = installed();
+    std::lock_guard lock(slot.mutex);
+    slot.clock.store(clock.get(), std::memory_order_release);
+    slot.owner.swap(clock);
 }
 
 void Clock::installSystemClock()
