@@ -209,6 +209,10 @@ void Button::layoutSubviews()
     Rect content = contentRect();
     auto image = currentImage();
     Size imageSize = image ? image->size() : Size {};
+    // An image larger than the content shrinks to it and is placed as that size: aligned as its full
+    // size, it would hang off the button's top left.
+    imageSize.width = std::min(imageSize.width, std::max(0.0, content.width()));
+    imageSize.height = std::min(imageSize.height, std::max(0.0, content.height()));
     Size textSize = titleSize();
     textSize.width = std::min(textSize.width, std::max(0.0, content.width() - imageSize.width));
     double total = imageSize.width + textSize.width;

@@ -132,6 +132,35 @@ TEST_F(ControlsTest, edgeInsetsMoveAButtonsImageAndShrinkItOnlyWhereItNoLongerFi
     }
 }
 
+// A picture larger than the button (a member's photo before it is resized) fills the button, whatever
+// the alignment, instead of hanging off its top left.
+TEST_F(ControlsTest, anImageLargerThanTheButtonShrinksIntoIt)
+{
+    struct Case {
+        const char* name;
+        Size image;
+        ControlContentHorizontalAlignment alignment;
+        Rect frame;
+    };
+    const Case cases[] = {
+        { "larger both ways", { 120, 120 }, ControlContentHorizontalAlignment::Center, { 0, 0, 70, 70 } },
+        { "wider only", { 100, 30 }, ControlContentHorizontalAlignment::Center, { 0, 20, 70, 30 } },
+        { "taller only, right-aligned", { 40, 90 }, ControlContentHorizontalAlignment::Right, { 30, 0, 40, 70 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto button = Button::create({ 0, 0, 70, 70 });
+        button->setImage(std::make_shared<Image>(int(c.image.width * 2), int(c.image.height * 2), 2));
+        button->setContentHorizontalAlignment(c.alignment);
+        button->layoutIfNeeded();
+        auto frame = button->imageView()->frame();
+        EXPECT_DOUBLE_EQ(frame.x(), c.frame.x());
+        EXPECT_DOUBLE_EQ(frame.y(), c.frame.y());
+        EXPECT_DOUBLE_EQ(frame.width(), c.frame.width());
+        EXPECT_DOUBLE_EQ(frame.height(), c.frame.height());
+    }
+}
+
 // A title beside a mark of the background picture keeps its width while it fits between its insets.
 TEST_F(ControlsTest, titleInsetsMoveAButtonsTitleWithoutSqueezingIt)
 {
