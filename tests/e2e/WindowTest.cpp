@@ -90,9 +90,13 @@ protected:
         ASSERT_TRUE(window) << "no window: " << m_tools.problem();
         m_window = *window;
     }
-    // Clicks the middle of the first shown view whose line in the client's last tree matches.
+    // Clicks the middle of the first shown view whose line in a tree the client prints matches. Not
+    // simply in the last answer: after a picture that holds a tree only when an earlier command's
+    // answer came late, which a loaded machine changes.
     void clickOn(ConsoleSession& client, const TreeFrames::Matcher& matches, const std::string& what)
     {
+        client.waitForTree([&matches](const std::string& tree) { return TreeFrames::find(tree, matches).has_value(); },
+            kReplyTimeout);
         auto frame = TreeFrames::find(client.lastAnswer(), matches);
         ASSERT_TRUE(frame) << "nothing shows " << what << " in\n" << client.lastAnswer();
         ASSERT_TRUE(m_tools.click(m_window, inPixels(centreOf(*frame)))) << m_tools.problem();
