@@ -151,26 +151,30 @@ CoverageMask ImageContext::cover(const std::vector<Polyline>& polygons, FillRule
     return kit::media::Rasterizer::fillRows(polygons, rule, width, height, m_canvas.firstRow(), m_canvas.endRow());
 }
 
+std::vector<Polyline> ImageContext::flattened(const Path& path) const
+{
+    const auto& t = m_state.ctm;
+    return path.flatten(t.sx, t.sy, t.tx, t.ty);
+}
+
 // A shadow is blurred from the whole shape, also from rows outside the band.
 CoverageMask ImageContext::rasterize(const Path& path, FillRule rule) const
 {
-    const auto& t = m_state.ctm;
-    return cover(path.flatten(t.sx, t.sy, t.tx, t.ty), rule, m_state.shadow.has_value());
+    return cover(flattened(path), rule, m_state.shadow.has_value());
 }
 
 CoverageMask ImageContext::strokeMask(const Path& path) const
 {
     const auto& t = m_state.ctm;
     double width = m_state.lineWidth * (std::abs(t.sx) + std::abs(t.sy)) / 2;
-    auto outline = kit::media::Stroker::outline(path.flatten(t.sx, t.sy, t.tx, t.ty), width);
+    auto outline = kit::media::Stroker::outline(flattened(path), width);
     return cover(outline, FillRule::NonZero, m_state.shadow.has_value());
 }
 
 // Clips and clears are read pixel by pixel where the canvas has pixels, never blurred.
 void ImageContext::clipToPath(const Path& path, FillRule rule)
 {
-    const auto& t = m_state.ctm;
-    auto mask = cover(path.flatten(t.sx, t.sy, t.tx, t.ty), rule, false);
+    auto mask = cover(flattened(path), rule, false);
     if (m_state.clip)
         mask = mask.intersected(*m_state.clip);
     m_state.clip = std::make_shared<CoverageMask>(std::move(mask));
@@ -196,9 +200,7 @@ void ImageContext::strokeEllipse(Rect rect) { strokePath(Path::ellipse(rect)); }
 
 void ImageContext::clearRect(Rect rect)
 {
-    const auto& t = m_state.ctm;
-    m_canvas.clear(cover(Path::rect(rect).flatten(t.sx, t.sy, t.tx, t.ty), FillRule::NonZero, false),
-        m_state.clip.get());
+    m_canvas.clear(cover(flattened(Path::rect(rect)), FillRule::NonZero, false), m_state.clip.get());
 }
 
 void ImageContext::drawLinearGradient(const Gradient& gradient, Point start, Point end, unsigned options)

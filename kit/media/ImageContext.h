@@ -109,6 +109,8 @@ private:
 
     // Whether the canvas's rows [y0, y1) lie outside its band, so that drawing there leaves nothing.
     bool outsideBand(double y0, double y1) const;
+    // The path in canvas pixels, through the current transform.
+    std::vector<Polyline> flattened(const Path& path) const;
     // Covered in every row, or only in the band's.
     kit::media::CoverageMask cover(const std::vector<Polyline>& polygons, FillRule rule, bool wholly) const;
     kit::media::CoverageMask rasterize(const Path& path, FillRule rule) const;

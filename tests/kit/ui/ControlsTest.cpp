@@ -25,6 +25,14 @@ using namespace kit::ui;
 
 namespace {
 
+void expectFrame(const Rect& frame, const Rect& expected)
+{
+    EXPECT_DOUBLE_EQ(frame.x(), expected.x());
+    EXPECT_DOUBLE_EQ(frame.y(), expected.y());
+    EXPECT_DOUBLE_EQ(frame.width(), expected.width());
+    EXPECT_DOUBLE_EQ(frame.height(), expected.height());
+}
+
 struct ControlsTest : ::testing::Test {
     kit::testing::UiPlatformReset platform;
     std::shared_ptr<Window> window = Window::create(Screen::mainScreen().bounds());
@@ -124,11 +132,7 @@ TEST_F(ControlsTest, edgeInsetsMoveAButtonsImageAndShrinkItOnlyWhereItNoLongerFi
         button->setImageEdgeInsets(c.insets);
         button->setContentHorizontalAlignment(c.alignment);
         button->layoutIfNeeded();
-        auto frame = button->imageView()->frame();
-        EXPECT_DOUBLE_EQ(frame.x(), c.image.x());
-        EXPECT_DOUBLE_EQ(frame.y(), c.image.y());
-        EXPECT_DOUBLE_EQ(frame.width(), c.image.width());
-        EXPECT_DOUBLE_EQ(frame.height(), c.image.height());
+        expectFrame(button->imageView()->frame(), c.image);
     }
 }
 
@@ -153,11 +157,7 @@ TEST_F(ControlsTest, anImageLargerThanTheButtonShrinksIntoIt)
         button->setImage(std::make_shared<Image>(int(c.image.width * 2), int(c.image.height * 2), 2));
         button->setContentHorizontalAlignment(c.alignment);
         button->layoutIfNeeded();
-        auto frame = button->imageView()->frame();
-        EXPECT_DOUBLE_EQ(frame.x(), c.frame.x());
-        EXPECT_DOUBLE_EQ(frame.y(), c.frame.y());
-        EXPECT_DOUBLE_EQ(frame.width(), c.frame.width());
-        EXPECT_DOUBLE_EQ(frame.height(), c.frame.height());
+        expectFrame(button->imageView()->frame(), c.frame);
     }
 }
 
