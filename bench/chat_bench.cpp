@@ -16,6 +16,7 @@
 #include "Common/ShareData.h"
 #include "Extends/NSDictionary+Additions.h"
 #include "bench/support/Comparison.h"
+#include "bench/support/PairedRounds.h"
 #include "bench/support/RateReporter.h"
 
 #include "kit/foundation/Paths.h"
@@ -216,12 +217,29 @@ void BM_BareJsonParse(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bodies.size()));
 }
 
-// Wall time: what these cost is mostly waiting for the disk.
-BENCHMARK(BM_StoreIngest)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_StoreIngestLive)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_BareInsertInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_LinkFrameDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond);
+// Many short rounds, the two sides back to back in both orders: on a shared machine the load drifts
+// within seconds, and two figures taken a second apart compared the drift as much as the code. The
+// ingest rounds are one of its iterations a side, warmed up by one more.
+constexpr int kIngestRounds = 6;
+constexpr int kDecodeRounds = 8;
+
+const bool registered = [] {
+    // Wall time: what these cost is mostly waiting for the disk.
+    bench::registerPairedRounds({ "BM_StoreIngest", BM_StoreIngest },
+        { "BM_BareInsertInOneTransaction", BM_BareInsertInOneTransaction }, kIngestRounds,
+        [](benchmark::internal::Benchmark* run) {
+            run->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.01)->MinTime(0.01);
+        });
+    benchmark::RegisterBenchmark("BM_StoreIngestLive", BM_StoreIngestLive)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
+    bench::registerPairedRounds({ "BM_LinkFrameDecode", BM_LinkFrameDecode }, { "BM_BareJsonParse", BM_BareJsonParse },
+        kDecodeRounds, [](benchmark::internal::Benchmark* run) {
+            run->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.01)->MinTime(0.025);
+        });
+    return true;
+}();
 
 } // namespace
 
@@ -230,24 +248,18 @@ int main(int argc, char** argv)
     bench::RateReporter reporter(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* slow, const char* fast) {
-        double a = reporter.rate(slow);
-        return a > 0 ? reporter.rate(fast) / a : 0;
-    };
+    auto ingest = bench::pairedRates(reporter, "BM_StoreIngest", "BM_BareInsertInOneTransaction", kIngestRounds);
+    auto decode = bench::pairedRates(reporter, "BM_LinkFrameDecode", "BM_BareJsonParse", kDecodeRounds);
+    double live = reporter.rate("BM_StoreIngestLive");
+    auto times = [](double ratio) { return ratio > 0 ? 1 / ratio : 0; };
     std::printf("store ingest: %.0f messages/s in batches of %zu, %.0f messages/s one by one, bare insert in one "
                 "transaction %.0f messages/s (%.1fx, %.1fx)\n",
-        reporter.rate("BM_StoreIngest"), kBatch, reporter.rate("BM_StoreIngestLive"),
-        reporter.rate("BM_BareInsertInOneTransaction"), ratio("BM_StoreIngest", "BM_BareInsertInOneTransaction"),
-        ratio("BM_StoreIngestLive", "BM_BareInsertInOneTransaction"));
-    std::printf("frame decode: link %.0f frames/s, bare nlohmann parse %.0f frames/s (%.2fx)\n",
-        reporter.rate("BM_LinkFrameDecode"), reporter.rate("BM_BareJsonParse"),
-        ratio("BM_LinkFrameDecode", "BM_BareJsonParse"));
-    bench::printComparison("chat store ingest", reporter.rate("BM_StoreIngest"),
-        reporter.rate("BM_BareInsertInOneTransaction"), "msg/s", bench::Better::Higher, ">= 0.5");
-    bench::printComparison("chat store live messages", reporter.rate("BM_StoreIngestLive"),
-        reporter.rate("BM_BareInsertInOneTransaction"), "msg/s", bench::Better::Higher, "-");
-    bench::printComparison("chat link frame decode", reporter.rate("BM_LinkFrameDecode"), reporter.rate("BM_BareJsonParse"),
-        "frames/s", bench::Better::Higher, "-");
+        ingest.ours, kBatch, live, ingest.bare, times(ingest.ratio), live > 0 ? ingest.bare / live : 0);
+    std::printf("frame decode: link %.0f frames/s, bare nlohmann parse %.0f frames/s (%.2fx)\n", decode.ours,
+        decode.bare, times(decode.ratio));
+    bench::printPairedComparison("chat store ingest", ingest.ours, ingest.bare, ingest.ratio, "msg/s", ">= 0.5");
+    bench::printComparison("chat store live messages", live, ingest.bare, "msg/s", bench::Better::Higher, "-");
+    bench::printPairedComparison("chat link frame decode", decode.ours, decode.bare, decode.ratio, "frames/s", "-");
     benchmark::Shutdown();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "Modal/ChatMessage.h"
 #include "Modal/UserInfo.h"
 #include "bench/support/Comparison.h"
+#include "bench/support/PairedRounds.h"
 #include "bench/support/RateReporter.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/Text.h"
@@ -140,10 +141,19 @@ void bareFreeTypeMeasuring(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
 
-} // namespace
+// Many short rounds, the two sides back to back in both orders: on a shared machine the load drifts
+// within seconds, and two figures taken a second apart compared the drift as much as the code.
+constexpr int kRounds = 12;
 
-BENCHMARK(layOutMessages)->Unit(benchmark::kMillisecond);
-BENCHMARK(bareFreeTypeMeasuring)->Unit(benchmark::kMillisecond);
+const bool registered = [] {
+    bench::registerPairedRounds({ "layOutMessages", layOutMessages },
+        { "bareFreeTypeMeasuring", bareFreeTypeMeasuring }, kRounds, [](benchmark::internal::Benchmark* run) {
+            run->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.01)->MinTime(0.03);
+        });
+    return true;
+}();
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -153,11 +163,11 @@ int main(int argc, char** argv)
     bench::RateReporter reporter(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto layout = reporter.rate("layOutMessages");
-    auto bare = reporter.rate("bareFreeTypeMeasuring");
-    if (layout > 0 && bare > 0)
-        std::printf("\nlaying out a message takes %.1f times as long as measuring its text with bare FreeType\n", bare / layout);
-    bench::printComparison("chat message layout", layout, bare, "msg/s", bench::Better::Higher, "ratio >= 0.8");
+    auto rates = bench::pairedRates(reporter, "layOutMessages", "bareFreeTypeMeasuring", kRounds);
+    if (rates.ratio > 0)
+        std::printf("\nlaying out a message takes %.1f times as long as measuring its text with bare FreeType\n",
+            1 / rates.ratio);
+    bench::printPairedComparison("chat message layout", rates.ours, rates.bare, rates.ratio, "msg/s", "ratio >= 0.8");
     benchmark::Shutdown();
     std::filesystem::remove_all(root);
     return 0;

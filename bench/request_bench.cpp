@@ -142,23 +142,13 @@ void BM_THttpAsyncActionQueue_Curl(benchmark::State& state) { overCurl(state, ru
 constexpr int kRounds = 8;
 
 const bool registered = [] {
-    using Function = void (*)(benchmark::State&);
-    const std::pair<const char*, Function> pairs[][2] = {
-        { { "BM_BareUrlConnection_Fake", BM_BareUrlConnection_Fake }, { "BM_THttpAsyncActionQueue_Fake", BM_THttpAsyncActionQueue_Fake } },
-        { { "BM_BareUrlConnection_Curl", BM_BareUrlConnection_Curl }, { "BM_THttpAsyncActionQueue_Curl", BM_THttpAsyncActionQueue_Curl } },
+    auto configure = [](benchmark::internal::Benchmark* run) {
+        run->UseRealTime()->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->MinTime(0.5);
     };
-    for (const auto& pair : pairs) {
-        for (int round = 0; round < kRounds; ++round) {
-            for (int side = 0; side < 2; ++side) {
-                const auto& [name, function] = pair[(round + side) % 2];
-                benchmark::RegisterBenchmark(bench::roundName(name, round).c_str(), function)
-                    ->UseRealTime()
-                    ->Unit(benchmark::kMillisecond)
-                    ->MinWarmUpTime(0.2)
-                    ->MinTime(0.5);
-            }
-        }
-    }
+    bench::registerPairedRounds({ "BM_BareUrlConnection_Fake", BM_BareUrlConnection_Fake },
+        { "BM_THttpAsyncActionQueue_Fake", BM_THttpAsyncActionQueue_Fake }, kRounds, configure);
+    bench::registerPairedRounds({ "BM_BareUrlConnection_Curl", BM_BareUrlConnection_Curl },
+        { "BM_THttpAsyncActionQueue_Curl", BM_THttpAsyncActionQueue_Curl }, kRounds, configure);
     return true;
 }();
 

@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -139,21 +138,11 @@ constexpr int kInFlights[] = { 1, 8 };
 
 // Google Benchmark adds the argument: "BM_UrlConnection/round:2" runs as "BM_UrlConnection/round:2/8".
 const bool registered = [] {
-    using Function = void (*)(benchmark::State&);
-    const std::pair<const char*, Function> sides[] = { { "BM_UrlConnection", BM_UrlConnection },
-        { "BM_BareCurlMulti", BM_BareCurlMulti } };
     for (int inFlight : kInFlights) {
-        for (int round = 0; round < kRounds; ++round) {
-            for (int side = 0; side < 2; ++side) {
-                const auto& [name, function] = sides[(round + side) % 2];
-                benchmark::RegisterBenchmark(bench::roundName(name, round).c_str(), function)
-                    ->Arg(inFlight)
-                    ->UseRealTime()
-                    ->Unit(benchmark::kMillisecond)
-                    ->MinWarmUpTime(0.05)
-                    ->MinTime(0.2);
-            }
-        }
+        bench::registerPairedRounds({ "BM_UrlConnection", BM_UrlConnection }, { "BM_BareCurlMulti", BM_BareCurlMulti },
+            kRounds, [inFlight](benchmark::internal::Benchmark* run) {
+                run->Arg(inFlight)->UseRealTime()->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.05)->MinTime(0.2);
+            });
     }
     return true;
 }();
