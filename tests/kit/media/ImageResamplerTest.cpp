@@ -79,6 +79,11 @@ std::uint64_t digest(const std::uint8_t* bytes, size_t size)
     return hash;
 }
 
+std::uint64_t digest(const kit::media::Layer& layer)
+{
+    return digest(reinterpret_cast<const std::uint8_t*>(layer.rgba.data()), layer.rgba.size() * sizeof(float));
+}
+
 TEST(ImageResampler, scaledAndResampledPixelsStayExactlyAsRecorded)
 {
     // Avatars and drawn pictures must not shift by a unit when the resampler is reworked, and the
@@ -106,9 +111,18 @@ TEST(ImageResampler, scaledAndResampledPixelsStayExactlyAsRecorded)
         auto name = std::to_string(c.width) + "x" + std::to_string(c.height) + " to " + std::to_string(c.toWidth) + "x"
             + std::to_string(c.toHeight) + (c.clear ? ", translucent" : ", opaque");
         EXPECT_EQ(digest(scaled->rgba().data(), scaled->rgba().size()), c.scaled) << name;
-        EXPECT_EQ(digest(reinterpret_cast<const std::uint8_t*>(layer.rgba.data()), layer.rgba.size() * sizeof(float)),
-            c.layer)
-            << name;
+        EXPECT_EQ(digest(layer), c.layer) << name;
+    }
+    // Sources reaching past the raster: the edge row is every tap of several target rows in turn.
+    struct Past {
+        kit::ui::Rect source, target;
+        std::uint64_t layer;
+    };
+    auto image = noise(40, 90, true);
+    for (auto c : { Past { { 0, -3, 40, 93 }, { 0, 0, 20, 93 }, 0xef458c29e68af0d6ull },
+             Past { { 0, 0, 40, 120 }, { 0, 0, 13, 40 }, 0x692077dc644c6a11ull } }) {
+        auto layer = kit::media::ImageResampler::resample(image, c.source, c.target, 20, 96);
+        EXPECT_EQ(digest(layer), c.layer) << "from row " << c.source.minY() << " to " << c.source.maxY();
     }
 }
 
