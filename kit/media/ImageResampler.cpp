@@ -7,6 +7,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kit::media {
 
 namespace {
@@ -50,6 +54,12 @@ bool liesInside(const kit::ui::Image& image, const Box& from)
     return from.x0 >= 0 && from.y0 >= 0 && from.x1 <= image.pixelWidth() && from.y1 <= image.pixelHeight();
 }
 
+// A premultiplied pixel, channels from 0 to 1, as one vector: the four channels of a tap are
+// weighed in one instruction.
+using Pixel = float __attribute__((vector_size(16)));
+using Bytes = std::uint8_t __attribute__((vector_size(4)));
+using Integers = std::int32_t __attribute__((vector_size(16)));
+
 // For each output of an axis, the source pixels it averages (edges clamped), each weighted by the
 // share of the output's span it covers. Flat arrays: output i uses taps first[i] to first[i + 1].
 struct AxisTaps {
@@ -79,11 +89,12 @@ AxisTaps areaTaps(double start, double step, int count, int sourceLength)
 
 // The same taps with every output given as many as the widest one, the extra ones weighing
 // nothing: a row then averages in a loop of fixed length the compiler unrolls. Adding a zero
-// weight leaves a sum as it was, so the results are the same.
+// weight leaves a sum as it was, so the results are the same. Each tap keeps the offset of its
+// pixel's first float and its weight in all four lanes, ready for a multiply.
 struct EvenTaps {
     size_t count = 0;
-    std::vector<std::uint32_t> source;
-    std::vector<float> weight;
+    std::vector<std::uint32_t> offset;
+    std::vector<Pixel> weight;
 };
 
 EvenTaps evenTaps(const AxisTaps& taps)
@@ -91,21 +102,19 @@ EvenTaps evenTaps(const AxisTaps& taps)
     EvenTaps even;
     for (size_t i = 0; i + 1 < taps.first.size(); ++i)
         even.count = std::max<size_t>(even.count, taps.first[i + 1] - taps.first[i]);
-    for (size_t i = 0; i + 1 < taps.first.size(); ++i) {
+    auto outputs = taps.first.size() - 1;
+    even.offset.reserve(outputs * even.count);
+    even.weight.reserve(outputs * even.count);
+    for (size_t i = 0; i < outputs; ++i) {
         for (size_t k = 0; k < even.count; ++k) {
             bool real = taps.first[i] + k < taps.first[i + 1];
-            even.source.push_back(real ? taps.source[taps.first[i] + k] : 0);
-            even.weight.push_back(real ? taps.weight[taps.first[i] + k] : 0.0f);
+            float weight = real ? taps.weight[taps.first[i] + k] : 0.0f;
+            even.offset.push_back(real ? taps.source[taps.first[i] + k] * 4 : 0);
+            even.weight.push_back(Pixel { weight, weight, weight, weight });
         }
     }
     return even;
 }
-
-// A premultiplied pixel, channels from 0 to 1, as one vector: the four channels of a tap are
-// weighed in one instruction.
-using Pixel = float __attribute__((vector_size(16)));
-using Bytes = std::uint8_t __attribute__((vector_size(4)));
-using Integers = std::int32_t __attribute__((vector_size(16)));
 
 Pixel premultipliedPixel(const std::uint8_t* rgba)
 {
@@ -151,6 +160,44 @@ void unpremultiply(Pixel pixel, std::uint8_t* rgba)
     std::memcpy(rgba, &bytes, sizeof bytes);
 }
 
+// Channels from 0 to 255 in four vectors of integers, packed into sixteen bytes in order.
+void packBytes(const Integers (&channels)[4], std::uint8_t* rgba)
+{
+#if defined(__SSE2__)
+    auto low = _mm_packs_epi32(reinterpret_cast<__m128i>(channels[0]), reinterpret_cast<__m128i>(channels[1]));
+    auto high = _mm_packs_epi32(reinterpret_cast<__m128i>(channels[2]), reinterpret_cast<__m128i>(channels[3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rgba), _mm_packus_epi16(low, high));
+#else
+    for (size_t i = 0; i < 4; ++i) {
+        Bytes bytes = __builtin_convertvector(channels[i], Bytes);
+        std::memcpy(rgba + i * 4, &bytes, sizeof bytes);
+    }
+#endif
+}
+
+// A row of unpremultiply(), four pixels at a time: one division serves four alphas, and the bytes
+// are packed in vector registers rather than one at a time. The arithmetic on each channel is the
+// same, so are the bytes: a channel is cut to its low byte before the saturating packs, as the
+// conversion one pixel at a time cuts it.
+void unpremultiplyRow(const Pixel* row, size_t count, std::uint8_t* rgba)
+{
+    size_t x = 0;
+    for (; x + 4 <= count; x += 4, rgba += 16) {
+        Pixel alpha = { row[x][3], row[x + 1][3], row[x + 2][3], row[x + 3][3] };
+        Integers opaque = alpha > 0.0f;
+        Pixel divisor = opaque ? alpha : Pixel { 1, 1, 1, 1 };
+        Pixel toColour = opaque ? 255.0f / divisor : Pixel {};
+        Integers channels[4];
+        for (size_t i = 0; i < 4; ++i) {
+            Pixel scale = { toColour[i], toColour[i], toColour[i], 255.0f };
+            channels[i] = __builtin_convertvector(row[x + i] * scale + 0.5f, Integers) & 0xFF;
+        }
+        packBytes(channels, rgba);
+    }
+    for (; x < count; ++x, rgba += 4)
+        unpremultiply(row[x], rgba);
+}
+
 // Shrinking: each target pixel is the exact area average of the source it covers, in
 // premultiplied colour. Much faster than a windowed filter when shrinking a photo several times.
 // Rows come out one at a time, so that a caller keeps them in its own form.
@@ -161,32 +208,49 @@ public:
         , m_columns(evenTaps(areaTaps(u0, sx, visible.width(), image.pixelWidth())))
         , m_rows(areaTaps(v0, sy, visible.height(), image.pixelHeight()))
         , m_source(static_cast<size_t>(image.pixelWidth()) * 4)
-        , m_line(static_cast<size_t>(visible.width()))
         , m_row(static_cast<size_t>(visible.width()))
+        , m_next(static_cast<size_t>(visible.width()))
     {
     }
 
-    // Calls `take(y, pixels)` for each target row in turn.
+    // Calls `take(y, pixels)` for each target row in turn. Each row sums its taps in order from
+    // zero. A source row averaged for the last tap of one target row that is also the first tap of
+    // the next is weighed into both at once, so it is averaged only once.
     template<typename Take>
     void run(Take&& take)
     {
-        std::uint32_t lineRow = UINT32_MAX; // A source row shared by two target rows is averaged once.
-        for (size_t r = 0; r + 1 < m_rows.first.size(); ++r) {
-            std::fill(m_row.begin(), m_row.end(), Pixel {});
-            for (auto t = m_rows.first[r]; t < m_rows.first[r + 1]; ++t) {
-                if (m_rows.source[t] != lineRow)
-                    averageLine(m_rows.source[t]);
-                lineRow = m_rows.source[t];
-                for (size_t i = 0; i < m_row.size(); ++i)
-                    m_row[i] += m_line[i] * m_rows.weight[t];
+        const auto& first = m_rows.first;
+        bool carried = false; // Whether m_row holds its first tap already.
+        for (size_t r = 0; r + 1 < first.size(); ++r) {
+            auto from = first[r] + (carried ? 1 : 0), to = first[r + 1];
+            if (!carried)
+                std::fill(m_row.begin(), m_row.end(), Pixel {});
+            bool carries = from < to && sharesLastTap(r);
+            if (carries)
+                std::fill(m_next.begin(), m_next.end(), Pixel {});
+            for (auto t = from; t < to; ++t) {
+                bool both = carries && t + 1 == to;
+                weighRow(m_rows.source[t], m_rows.weight[t], both ? m_rows.weight[to] : 0.0f, both);
             }
             take(r, m_row.data());
+            if (carries)
+                std::swap(m_row, m_next);
+            carried = carries;
         }
     }
 
 private:
-    // One source row averaged into the target's columns.
-    void averageLine(std::uint32_t row)
+    // Whether the last tap of target row `r` reads the same source row as the first of row r + 1.
+    bool sharesLastTap(size_t r) const
+    {
+        const auto& first = m_rows.first;
+        return r + 2 < first.size() && first[r] < first[r + 1] && first[r + 1] < first[r + 2]
+            && m_rows.source[first[r + 1] - 1] == m_rows.source[first[r + 1]];
+    }
+
+    // One source row averaged into the target's columns and added to m_row at `weight` and, when
+    // `both`, to m_next at `nextWeight`.
+    void weighRow(std::uint32_t row, float weight, float nextWeight, bool both)
     {
         const auto* source = &m_image.rgba()[row * static_cast<size_t>(m_image.pixelWidth()) * 4];
         auto width = m_source.size() / 4;
@@ -200,35 +264,38 @@ private:
         }
         switch (m_columns.count) {
         case 2:
-            return averageColumns<2>();
+            return both ? averageColumns<2, true>(weight, nextWeight) : averageColumns<2, false>(weight, nextWeight);
         case 3:
-            return averageColumns<3>();
+            return both ? averageColumns<3, true>(weight, nextWeight) : averageColumns<3, false>(weight, nextWeight);
         case 4:
-            return averageColumns<4>();
+            return both ? averageColumns<4, true>(weight, nextWeight) : averageColumns<4, false>(weight, nextWeight);
         default:
-            return averageColumns<0>();
+            return both ? averageColumns<0, true>(weight, nextWeight) : averageColumns<0, false>(weight, nextWeight);
         }
     }
 
-    // `Count` taps an output, or m_columns.count when 0.
-    template<size_t Count>
-    void averageColumns()
+    // `Count` taps an output, or m_columns.count when 0. The sum starts from the first tap rather
+    // than from zero: a weighed channel is never negative, and zero plus it is itself.
+    template<size_t Count, bool Both>
+    void averageColumns(float weight, float nextWeight)
     {
         size_t count = Count ? Count : m_columns.count;
-        const auto* source = m_columns.source.data();
-        const auto* weight = m_columns.weight.data();
-        for (size_t c = 0; c < m_line.size(); ++c, source += count, weight += count) {
-            Pixel sum {};
-            for (size_t k = 0; k < count; ++k)
-                sum += sourcePixel(source[k]) * weight[k];
-            m_line[c] = sum;
+        const auto* offset = m_columns.offset.data();
+        const auto* weights = m_columns.weight.data();
+        for (size_t c = 0; c < m_row.size(); ++c, offset += count, weights += count) {
+            Pixel sum = sourcePixel(offset[0]) * weights[0];
+            for (size_t k = 1; k < count; ++k)
+                sum += sourcePixel(offset[k]) * weights[k];
+            m_row[c] += sum * weight;
+            if (Both)
+                m_next[c] += sum * nextWeight;
         }
     }
 
-    Pixel sourcePixel(std::uint32_t x) const
+    Pixel sourcePixel(std::uint32_t offset) const
     {
         Pixel pixel;
-        std::memcpy(&pixel, &m_source[x * 4], sizeof pixel);
+        std::memcpy(&pixel, &m_source[offset], sizeof pixel);
         return pixel;
     }
 
@@ -236,8 +303,8 @@ private:
     EvenTaps m_columns;
     AxisTaps m_rows;
     std::vector<float> m_source; // One source row, premultiplied, four channels a pixel.
-    std::vector<Pixel> m_line;
     std::vector<Pixel> m_row;
+    std::vector<Pixel> m_next; // The next target row, holding its first tap when carried.
 };
 
 // Target rows gathered into bands of at most `rows` rows, each handed on once full.
@@ -345,8 +412,7 @@ std::shared_ptr<kit::ui::Image> ImageResampler::scaled(const kit::ui::Image& ima
     double sx = static_cast<double>(image.pixelWidth()) / width, sy = static_cast<double>(image.pixelHeight()) / height;
     if (sx >= 1 && sy >= 1) { // Straight into bytes, without a layer of floats.
         AreaAverager(image, 0, 0, sx, sy, { 0, 0, width, height }).run([&](size_t y, const Pixel* row) {
-            for (size_t x = 0; x < static_cast<size_t>(width); ++x)
-                unpremultiply(row[x], out + (y * static_cast<size_t>(width) + x) * 4);
+            unpremultiplyRow(row, static_cast<size_t>(width), out + y * static_cast<size_t>(width) * 4);
         });
         return result;
     }
