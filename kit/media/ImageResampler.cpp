@@ -61,9 +61,11 @@ using Bytes = std::uint8_t __attribute__((vector_size(4)));
 using Integers = std::int32_t __attribute__((vector_size(16)));
 
 // For each output of an axis, the source pixels it averages (edges clamped), each weighted by the
-// share of the output's span it covers. Flat arrays: output i uses taps first[i] to first[i + 1].
+// share of the output's span it covers. Flat arrays: output i uses taps first[i] to first[i + 1],
+// which read consecutive pixels from position[i] on, before clamping.
 struct AxisTaps {
     std::vector<std::uint32_t> first;
+    std::vector<std::int32_t> position;
     std::vector<std::uint32_t> source;
     std::vector<float> weight;
 };
@@ -72,12 +74,20 @@ AxisTaps areaTaps(double start, double step, int count, int sourceLength)
 {
     AxisTaps taps;
     taps.first.reserve(static_cast<size_t>(count) + 1);
+    taps.position.reserve(static_cast<size_t>(count));
+    // Each output takes at most a pixel more than its span.
+    auto most = static_cast<size_t>(count) * static_cast<size_t>(std::ceil(step) + 1);
+    taps.source.reserve(most);
+    taps.weight.reserve(most);
     for (int i = 0; i < count; ++i) {
         taps.first.push_back(static_cast<std::uint32_t>(taps.source.size()));
         double from = start + i * step, to = from + step;
+        taps.position.push_back(0);
         for (int j = static_cast<int>(std::floor(from)); j < to; ++j) {
             double covered = std::min(to, j + 1.0) - std::max(from, static_cast<double>(j));
             if (covered > 0) {
+                if (taps.source.size() == taps.first.back())
+                    taps.position.back() = j;
                 taps.source.push_back(static_cast<std::uint32_t>(std::clamp(j, 0, sourceLength - 1)));
                 taps.weight.push_back(static_cast<float>(covered / step));
             }
@@ -89,27 +99,40 @@ AxisTaps areaTaps(double start, double step, int count, int sourceLength)
 
 // The same taps with every output given as many as the widest one, the extra ones weighing
 // nothing: a row then averages in a loop of fixed length the compiler unrolls. Adding a zero
-// weight leaves a sum as it was, so the results are the same. Each tap keeps the offset of its
-// pixel's first float and its weight in all four lanes, ready for a multiply.
+// weight leaves a sum as it was, so the results are the same. An output's taps read consecutive
+// pixels of a row widened by `lead` pixels before and `trail` after, copies of its edge pixels, so
+// that a clamped tap and a padding one read from the widened row like any other: one offset an
+// output (of its first pixel's first float), and each weight in all four lanes, ready for a
+// multiply.
 struct EvenTaps {
     size_t count = 0;
+    size_t lead = 0;
+    size_t trail = 0;
     std::vector<std::uint32_t> offset;
     std::vector<Pixel> weight;
 };
 
-EvenTaps evenTaps(const AxisTaps& taps)
+EvenTaps evenTaps(const AxisTaps& taps, int sourceLength)
 {
     EvenTaps even;
-    for (size_t i = 0; i + 1 < taps.first.size(); ++i)
-        even.count = std::max<size_t>(even.count, taps.first[i + 1] - taps.first[i]);
     auto outputs = taps.first.size() - 1;
-    even.offset.reserve(outputs * even.count);
+    for (size_t i = 0; i < outputs; ++i)
+        even.count = std::max<size_t>(even.count, taps.first[i + 1] - taps.first[i]);
+    std::int64_t lowest = 0, highest = sourceLength - 1;
+    for (size_t i = 0; i < outputs; ++i) {
+        lowest = std::min<std::int64_t>(lowest, taps.position[i]);
+        highest = std::max<std::int64_t>(highest, taps.position[i] + static_cast<std::int64_t>(even.count) - 1);
+    }
+    even.lead = static_cast<size_t>(-lowest);
+    even.trail = static_cast<size_t>(highest - (sourceLength - 1));
+    even.offset.reserve(outputs);
     even.weight.reserve(outputs * even.count);
     for (size_t i = 0; i < outputs; ++i) {
+        even.offset.push_back(
+            static_cast<std::uint32_t>((taps.position[i] + static_cast<std::int64_t>(even.lead)) * 4));
         for (size_t k = 0; k < even.count; ++k) {
             bool real = taps.first[i] + k < taps.first[i + 1];
             float weight = real ? taps.weight[taps.first[i] + k] : 0.0f;
-            even.offset.push_back(real ? taps.source[taps.first[i] + k] * 4 : 0);
             even.weight.push_back(Pixel { weight, weight, weight, weight });
         }
     }
@@ -205,9 +228,9 @@ class AreaAverager {
 public:
     AreaAverager(const kit::ui::Image& image, double u0, double v0, double sx, double sy, const Box& visible)
         : m_image(image)
-        , m_columns(evenTaps(areaTaps(u0, sx, visible.width(), image.pixelWidth())))
+        , m_columns(evenTaps(areaTaps(u0, sx, visible.width(), image.pixelWidth()), image.pixelWidth()))
         , m_rows(areaTaps(v0, sy, visible.height(), image.pixelHeight()))
-        , m_source(static_cast<size_t>(image.pixelWidth()) * 4)
+        , m_source((m_columns.lead + static_cast<size_t>(image.pixelWidth()) + m_columns.trail) * 4)
         , m_row(static_cast<size_t>(visible.width()))
         , m_next(static_cast<size_t>(visible.width()))
     {
@@ -253,15 +276,20 @@ private:
     void weighRow(std::uint32_t row, float weight, float nextWeight, bool both)
     {
         const auto* source = &m_image.rgba()[row * static_cast<size_t>(m_image.pixelWidth()) * 4];
-        auto width = m_source.size() / 4;
+        auto width = static_cast<size_t>(m_image.pixelWidth());
+        auto* out = m_source.data() + m_columns.lead * 4;
         if (isOpaque(source, width)) {
-            premultiplyOpaque(source, width, m_source.data());
+            premultiplyOpaque(source, width, out);
         } else {
             for (size_t x = 0; x < width; ++x) {
                 Pixel pixel = premultipliedPixel(source + x * 4);
-                std::memcpy(&m_source[x * 4], &pixel, sizeof pixel);
+                std::memcpy(&out[x * 4], &pixel, sizeof pixel);
             }
         }
+        for (size_t x = 0; x < m_columns.lead; ++x)
+            std::memcpy(&m_source[x * 4], out, sizeof(Pixel));
+        for (size_t x = 0; x < m_columns.trail; ++x)
+            std::memcpy(&out[(width + x) * 4], &out[(width - 1) * 4], sizeof(Pixel));
         switch (m_columns.count) {
         case 2:
             return both ? averageColumns<2, true>(weight, nextWeight) : averageColumns<2, false>(weight, nextWeight);
@@ -280,29 +308,29 @@ private:
     void averageColumns(float weight, float nextWeight)
     {
         size_t count = Count ? Count : m_columns.count;
-        const auto* offset = m_columns.offset.data();
         const auto* weights = m_columns.weight.data();
-        for (size_t c = 0; c < m_row.size(); ++c, offset += count, weights += count) {
-            Pixel sum = sourcePixel(offset[0]) * weights[0];
+        for (size_t c = 0; c < m_row.size(); ++c, weights += count) {
+            const float* pixels = &m_source[m_columns.offset[c]];
+            Pixel sum = sourcePixel(pixels) * weights[0];
             for (size_t k = 1; k < count; ++k)
-                sum += sourcePixel(offset[k]) * weights[k];
+                sum += sourcePixel(pixels + k * 4) * weights[k];
             m_row[c] += sum * weight;
             if (Both)
                 m_next[c] += sum * nextWeight;
         }
     }
 
-    Pixel sourcePixel(std::uint32_t offset) const
+    static Pixel sourcePixel(const float* floats)
     {
         Pixel pixel;
-        std::memcpy(&pixel, &m_source[offset], sizeof pixel);
+        std::memcpy(&pixel, floats, sizeof pixel);
         return pixel;
     }
 
     const kit::ui::Image& m_image;
     EvenTaps m_columns;
     AxisTaps m_rows;
-    std::vector<float> m_source; // One source row, premultiplied, four channels a pixel.
+    std::vector<float> m_source; // One source row widened for the column taps, premultiplied.
     std::vector<Pixel> m_row;
     std::vector<Pixel> m_next; // The next target row, holding its first tap when carried.
 };
