@@ -435,15 +435,20 @@ std::shared_ptr<kit::ui::Image> ImageResampler::scaled(const kit::ui::Image& ima
 {
     if (width <= 0 || height <= 0 || image.pixelWidth() <= 0 || image.pixelHeight() <= 0)
         return nullptr;
-    auto result = std::make_shared<kit::ui::Image>(width, height, 1);
-    auto* out = result->rgba().data();
     double sx = static_cast<double>(image.pixelWidth()) / width, sy = static_cast<double>(image.pixelHeight()) / height;
-    if (sx >= 1 && sy >= 1) { // Straight into bytes, without a layer of floats.
+    if (sx >= 1 && sy >= 1) {
+        // Straight into bytes, without a layer of floats; every row is written, so the raster is
+        // not zeroed first.
+        auto bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+        auto result = std::make_shared<kit::ui::Image>(width, height, 1, kit::ui::ImagePixels::uninitialized(bytes));
+        auto* out = result->rgba().data();
         AreaAverager(image, 0, 0, sx, sy, { 0, 0, width, height }).run([&](size_t y, const Pixel* row) {
             unpremultiplyRow(row, static_cast<size_t>(width), out + y * static_cast<size_t>(width) * 4);
         });
         return result;
     }
+    auto result = std::make_shared<kit::ui::Image>(width, height, 1);
+    auto* out = result->rgba().data();
     resampleInBands(image, { 0, 0, static_cast<double>(image.pixelWidth()), static_cast<double>(image.pixelHeight()) },
         { 0, 0, static_cast<double>(width), static_cast<double>(height) }, width, height, kBandRows, [&](Layer&& band) {
             auto* rows = out + static_cast<size_t>(band.y) * static_cast<size_t>(width) * 4;
