@@ -207,9 +207,9 @@ void unpremultiplyRow(const Pixel* row, size_t count, std::uint8_t* rgba)
     size_t x = 0;
     for (; x + 4 <= count; x += 4, rgba += 16) {
         Pixel alpha = { row[x][3], row[x + 1][3], row[x + 2][3], row[x + 3][3] };
-        Integers opaque = alpha > 0.0f;
-        Pixel divisor = opaque ? alpha : Pixel { 1, 1, 1, 1 };
-        Pixel toColour = opaque ? 255.0f / divisor : Pixel {};
+        Integers seen = alpha > 0.0f;
+        Pixel divisor = seen ? alpha : Pixel { 1, 1, 1, 1 };
+        Pixel toColour = seen ? 255.0f / divisor : Pixel {};
         Integers channels[4];
         for (size_t i = 0; i < 4; ++i) {
             Pixel scale = { toColour[i], toColour[i], toColour[i], 255.0f };
