@@ -2,9 +2,14 @@
 // stb's full decode of the same bytes and against bare libjpeg-turbo decoding at the same
 // reduction (a quarter). Prints how the figures compare. Run from a Release build:
 // build-release/bench/image_bench.
+//
+// The avatar runs in rounds beside each bare side, back to back in both orders: on a shared machine
+// the load drifts within seconds, and figures taken a second apart compared the drift as much as the
+// code. Each ratio is the median of the rounds' own. The breakdown below runs once each.
 
 #include "Connect/IconDownloader.h"
 #include "bench/support/Comparison.h"
+#include "bench/support/PairedRounds.h"
 #include "bench/support/PhotoJpeg.h"
 #include "bench/support/RateReporter.h"
 #include "kit/media/Image.h"
@@ -99,11 +104,22 @@ void scaleQuarterToAvatar(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+constexpr int kRounds = 12;
+
+// The avatar side has a name of its own in each set, so that the two sets' rounds stay apart.
+const bool registered = [] {
+    auto configure = [](benchmark::internal::Benchmark* run) {
+        run->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.01)->MinTime(0.03);
+    };
+    bench::registerPairedRounds({ "avatarBesideStb", avatarDecodeAndScale }, { "stbDecodeOnly", stbDecodeOnly },
+        kRounds, configure);
+    bench::registerPairedRounds({ "avatarBesideTurbojpeg", avatarDecodeAndScale },
+        { "turbojpegQuarterOnly", turbojpegQuarterOnly }, kRounds, configure);
+    return true;
+}();
+
 } // namespace
 
-BENCHMARK(stbDecodeOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(turbojpegQuarterOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(avatarDecodeAndScale)->Unit(benchmark::kMillisecond);
 BENCHMARK(decodeQuarter)->Unit(benchmark::kMillisecond);
 BENCHMARK(scaleQuarterToAvatar)->Unit(benchmark::kMillisecond);
 BENCHMARK(decodeWhole)->Unit(benchmark::kMillisecond);
@@ -116,14 +132,20 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double stb = reporter.rate("stbDecodeOnly"), bare = reporter.rate("turbojpegQuarterOnly");
-    double avatar = reporter.rate("avatarDecodeAndScale");
-    if (stb > 0 && avatar > 0)
-        std::printf("avatar decode+scale: %.2fx as fast as stb's full decode alone (goal: at least 3x)\n", avatar / stb);
-    if (bare > 0 && avatar > 0)
-        std::printf("avatar decode+scale: %.3fx the time of bare turbojpeg at a quarter (goal: within 1.1x)\n", bare / avatar);
-    bench::printComparison("avatar decode+scale vs stb decode", avatar, stb, "img/s", bench::Better::Higher, "ratio >= 3");
-    bench::printComparison("avatar decode+scale vs turbojpeg 1/4", avatar, bare, "img/s", bench::Better::Higher, "ratio >= 0.91");
+    auto stb = bench::pairedRates(reporter, "avatarBesideStb", "stbDecodeOnly", kRounds);
+    auto bare = bench::pairedRates(reporter, "avatarBesideTurbojpeg", "turbojpegQuarterOnly", kRounds);
+    if (stb.ratio > 0)
+        std::printf("avatar decode+scale: %.2fx as fast as stb's full decode alone (goal: at least 3x)\n", stb.ratio);
+    if (bare.ratio > 0)
+        std::printf("avatar decode+scale: %.3fx the time of bare turbojpeg at a quarter (goal: within 1.1x)\n",
+            1 / bare.ratio);
+    // The avatar decodes through turbojpeg, so the bare decode bounds how far ahead of stb it can be.
+    if (stb.ratio > 0 && bare.ratio > 0)
+        std::printf("bare turbojpeg at a quarter: %.2fx as fast as stb's full decode\n", stb.ratio / bare.ratio);
+    bench::printPairedComparison("avatar decode+scale vs stb decode", stb.ours, stb.bare, stb.ratio, "img/s",
+        "ratio >= 3");
+    bench::printPairedComparison("avatar decode+scale vs turbojpeg 1/4", bare.ours, bare.bare, bare.ratio, "img/s",
+        "ratio >= 0.91");
     benchmark::Shutdown();
     return 0;
 }

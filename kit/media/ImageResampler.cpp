@@ -7,6 +7,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kit::media {
 
 namespace {
@@ -50,10 +54,18 @@ bool liesInside(const kit::ui::Image& image, const Box& from)
     return from.x0 >= 0 && from.y0 >= 0 && from.x1 <= image.pixelWidth() && from.y1 <= image.pixelHeight();
 }
 
+// A premultiplied pixel, channels from 0 to 1, as one vector: the four channels of a tap are
+// weighed in one instruction.
+using Pixel = float __attribute__((vector_size(16)));
+using Bytes = std::uint8_t __attribute__((vector_size(4)));
+using Integers = std::int32_t __attribute__((vector_size(16)));
+
 // For each output of an axis, the source pixels it averages (edges clamped), each weighted by the
-// share of the output's span it covers. Flat arrays: output i uses taps first[i] to first[i + 1].
+// share of the output's span it covers. Flat arrays: output i uses taps first[i] to first[i + 1],
+// which read consecutive pixels from position[i] on, before clamping.
 struct AxisTaps {
     std::vector<std::uint32_t> first;
+    std::vector<std::int32_t> position;
     std::vector<std::uint32_t> source;
     std::vector<float> weight;
 };
@@ -62,12 +74,20 @@ AxisTaps areaTaps(double start, double step, int count, int sourceLength)
 {
     AxisTaps taps;
     taps.first.reserve(static_cast<size_t>(count) + 1);
+    taps.position.reserve(static_cast<size_t>(count));
+    // Each output takes at most a pixel more than its span.
+    auto most = static_cast<size_t>(count) * static_cast<size_t>(std::ceil(step) + 1);
+    taps.source.reserve(most);
+    taps.weight.reserve(most);
     for (int i = 0; i < count; ++i) {
         taps.first.push_back(static_cast<std::uint32_t>(taps.source.size()));
         double from = start + i * step, to = from + step;
+        taps.position.push_back(0);
         for (int j = static_cast<int>(std::floor(from)); j < to; ++j) {
             double covered = std::min(to, j + 1.0) - std::max(from, static_cast<double>(j));
             if (covered > 0) {
+                if (taps.source.size() == taps.first.back())
+                    taps.position.back() = j;
                 taps.source.push_back(static_cast<std::uint32_t>(std::clamp(j, 0, sourceLength - 1)));
                 taps.weight.push_back(static_cast<float>(covered / step));
             }
@@ -79,33 +99,45 @@ AxisTaps areaTaps(double start, double step, int count, int sourceLength)
 
 // The same taps with every output given as many as the widest one, the extra ones weighing
 // nothing: a row then averages in a loop of fixed length the compiler unrolls. Adding a zero
-// weight leaves a sum as it was, so the results are the same.
+// weight leaves a sum as it was, so the results are the same. An output's taps read consecutive
+// pixels of a row widened by `lead` pixels before and `trail` after, copies of its edge pixels, so
+// that a clamped tap and a padding one read from the widened row like any other: one offset an
+// output (of its first pixel's first float), and each weight in all four lanes, ready for a
+// multiply.
 struct EvenTaps {
     size_t count = 0;
-    std::vector<std::uint32_t> source;
-    std::vector<float> weight;
+    size_t lead = 0;
+    size_t trail = 0;
+    std::vector<std::uint32_t> offset;
+    std::vector<Pixel> weight;
 };
 
-EvenTaps evenTaps(const AxisTaps& taps)
+EvenTaps evenTaps(const AxisTaps& taps, int sourceLength)
 {
     EvenTaps even;
-    for (size_t i = 0; i + 1 < taps.first.size(); ++i)
+    auto outputs = taps.first.size() - 1;
+    for (size_t i = 0; i < outputs; ++i)
         even.count = std::max<size_t>(even.count, taps.first[i + 1] - taps.first[i]);
-    for (size_t i = 0; i + 1 < taps.first.size(); ++i) {
+    std::int64_t lowest = 0, highest = sourceLength - 1;
+    for (size_t i = 0; i < outputs; ++i) {
+        lowest = std::min<std::int64_t>(lowest, taps.position[i]);
+        highest = std::max<std::int64_t>(highest, taps.position[i] + static_cast<std::int64_t>(even.count) - 1);
+    }
+    even.lead = static_cast<size_t>(-lowest);
+    even.trail = static_cast<size_t>(highest - (sourceLength - 1));
+    even.offset.reserve(outputs);
+    even.weight.reserve(outputs * even.count);
+    for (size_t i = 0; i < outputs; ++i) {
+        even.offset.push_back(
+            static_cast<std::uint32_t>((taps.position[i] + static_cast<std::int64_t>(even.lead)) * 4));
         for (size_t k = 0; k < even.count; ++k) {
             bool real = taps.first[i] + k < taps.first[i + 1];
-            even.source.push_back(real ? taps.source[taps.first[i] + k] : 0);
-            even.weight.push_back(real ? taps.weight[taps.first[i] + k] : 0.0f);
+            float weight = real ? taps.weight[taps.first[i] + k] : 0.0f;
+            even.weight.push_back(Pixel { weight, weight, weight, weight });
         }
     }
     return even;
 }
-
-// A premultiplied pixel, channels from 0 to 1, as one vector: the four channels of a tap are
-// weighed in one instruction.
-using Pixel = float __attribute__((vector_size(16)));
-using Bytes = std::uint8_t __attribute__((vector_size(4)));
-using Integers = std::int32_t __attribute__((vector_size(16)));
 
 Pixel premultipliedPixel(const std::uint8_t* rgba)
 {
@@ -151,6 +183,44 @@ void unpremultiply(Pixel pixel, std::uint8_t* rgba)
     std::memcpy(rgba, &bytes, sizeof bytes);
 }
 
+// Channels from 0 to 255 in four vectors of integers, packed into sixteen bytes in order.
+void packBytes(const Integers (&channels)[4], std::uint8_t* rgba)
+{
+#if defined(__SSE2__)
+    auto low = _mm_packs_epi32(reinterpret_cast<__m128i>(channels[0]), reinterpret_cast<__m128i>(channels[1]));
+    auto high = _mm_packs_epi32(reinterpret_cast<__m128i>(channels[2]), reinterpret_cast<__m128i>(channels[3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rgba), _mm_packus_epi16(low, high));
+#else
+    for (size_t i = 0; i < 4; ++i) {
+        Bytes bytes = __builtin_convertvector(channels[i], Bytes);
+        std::memcpy(rgba + i * 4, &bytes, sizeof bytes);
+    }
+#endif
+}
+
+// A row of unpremultiply(), four pixels at a time: one division serves four alphas, and the bytes
+// are packed in vector registers rather than one at a time. The arithmetic on each channel is the
+// same, so are the bytes: a channel is cut to its low byte before the saturating packs, as the
+// conversion one pixel at a time cuts it.
+void unpremultiplyRow(const Pixel* row, size_t count, std::uint8_t* rgba)
+{
+    size_t x = 0;
+    for (; x + 4 <= count; x += 4, rgba += 16) {
+        Pixel alpha = { row[x][3], row[x + 1][3], row[x + 2][3], row[x + 3][3] };
+        Integers seen = alpha > 0.0f;
+        Pixel divisor = seen ? alpha : Pixel { 1, 1, 1, 1 };
+        Pixel toColour = seen ? 255.0f / divisor : Pixel {};
+        Integers channels[4];
+        for (size_t i = 0; i < 4; ++i) {
+            Pixel scale = { toColour[i], toColour[i], toColour[i], 255.0f };
+            channels[i] = __builtin_convertvector(row[x + i] * scale + 0.5f, Integers) & 0xFF;
+        }
+        packBytes(channels, rgba);
+    }
+    for (; x < count; ++x, rgba += 4)
+        unpremultiply(row[x], rgba);
+}
+
 // Shrinking: each target pixel is the exact area average of the source it covers, in
 // premultiplied colour. Much faster than a windowed filter when shrinking a photo several times.
 // Rows come out one at a time, so that a caller keeps them in its own form.
@@ -158,86 +228,111 @@ class AreaAverager {
 public:
     AreaAverager(const kit::ui::Image& image, double u0, double v0, double sx, double sy, const Box& visible)
         : m_image(image)
-        , m_columns(evenTaps(areaTaps(u0, sx, visible.width(), image.pixelWidth())))
+        , m_columns(evenTaps(areaTaps(u0, sx, visible.width(), image.pixelWidth()), image.pixelWidth()))
         , m_rows(areaTaps(v0, sy, visible.height(), image.pixelHeight()))
-        , m_source(static_cast<size_t>(image.pixelWidth()) * 4)
-        , m_line(static_cast<size_t>(visible.width()))
+        , m_source((m_columns.lead + static_cast<size_t>(image.pixelWidth()) + m_columns.trail) * 4)
         , m_row(static_cast<size_t>(visible.width()))
+        , m_next(static_cast<size_t>(visible.width()))
     {
     }
 
-    // Calls `take(y, pixels)` for each target row in turn.
+    // Calls `take(y, pixels)` for each target row in turn. Each row sums its taps in order from
+    // zero. A source row averaged for the last tap of one target row that is also the first tap of
+    // the next is weighed into both at once, so it is averaged only once.
     template<typename Take>
     void run(Take&& take)
     {
-        std::uint32_t lineRow = UINT32_MAX; // A source row shared by two target rows is averaged once.
-        for (size_t r = 0; r + 1 < m_rows.first.size(); ++r) {
-            std::fill(m_row.begin(), m_row.end(), Pixel {});
-            for (auto t = m_rows.first[r]; t < m_rows.first[r + 1]; ++t) {
-                if (m_rows.source[t] != lineRow)
-                    averageLine(m_rows.source[t]);
-                lineRow = m_rows.source[t];
-                for (size_t i = 0; i < m_row.size(); ++i)
-                    m_row[i] += m_line[i] * m_rows.weight[t];
+        const auto& first = m_rows.first;
+        bool carried = false; // Whether m_row holds its first tap already.
+        for (size_t r = 0; r + 1 < first.size(); ++r) {
+            auto from = first[r] + (carried ? 1 : 0), to = first[r + 1];
+            if (!carried)
+                std::fill(m_row.begin(), m_row.end(), Pixel {});
+            bool carries = from < to && sharesLastTap(r);
+            if (carries)
+                std::fill(m_next.begin(), m_next.end(), Pixel {});
+            for (auto t = from; t < to; ++t) {
+                bool both = carries && t + 1 == to;
+                weighRow(m_rows.source[t], m_rows.weight[t], both ? m_rows.weight[to] : 0.0f, both);
             }
             take(r, m_row.data());
+            if (carries)
+                std::swap(m_row, m_next);
+            carried = carries;
         }
     }
 
 private:
-    // One source row averaged into the target's columns.
-    void averageLine(std::uint32_t row)
+    // Whether the last tap of target row `r` reads the same source row as the first of row r + 1.
+    bool sharesLastTap(size_t r) const
+    {
+        const auto& first = m_rows.first;
+        return r + 2 < first.size() && first[r] < first[r + 1] && first[r + 1] < first[r + 2]
+            && m_rows.source[first[r + 1] - 1] == m_rows.source[first[r + 1]];
+    }
+
+    // One source row averaged into the target's columns and added to m_row at `weight` and, when
+    // `both`, to m_next at `nextWeight`.
+    void weighRow(std::uint32_t row, float weight, float nextWeight, bool both)
     {
         const auto* source = &m_image.rgba()[row * static_cast<size_t>(m_image.pixelWidth()) * 4];
-        auto width = m_source.size() / 4;
+        auto width = static_cast<size_t>(m_image.pixelWidth());
+        auto* out = m_source.data() + m_columns.lead * 4;
         if (isOpaque(source, width)) {
-            premultiplyOpaque(source, width, m_source.data());
+            premultiplyOpaque(source, width, out);
         } else {
             for (size_t x = 0; x < width; ++x) {
                 Pixel pixel = premultipliedPixel(source + x * 4);
-                std::memcpy(&m_source[x * 4], &pixel, sizeof pixel);
+                std::memcpy(&out[x * 4], &pixel, sizeof pixel);
             }
         }
+        for (size_t x = 0; x < m_columns.lead; ++x)
+            std::memcpy(&m_source[x * 4], out, sizeof(Pixel));
+        for (size_t x = 0; x < m_columns.trail; ++x)
+            std::memcpy(&out[(width + x) * 4], &out[(width - 1) * 4], sizeof(Pixel));
         switch (m_columns.count) {
         case 2:
-            return averageColumns<2>();
+            return both ? averageColumns<2, true>(weight, nextWeight) : averageColumns<2, false>(weight, nextWeight);
         case 3:
-            return averageColumns<3>();
+            return both ? averageColumns<3, true>(weight, nextWeight) : averageColumns<3, false>(weight, nextWeight);
         case 4:
-            return averageColumns<4>();
+            return both ? averageColumns<4, true>(weight, nextWeight) : averageColumns<4, false>(weight, nextWeight);
         default:
-            return averageColumns<0>();
+            return both ? averageColumns<0, true>(weight, nextWeight) : averageColumns<0, false>(weight, nextWeight);
         }
     }
 
-    // `Count` taps an output, or m_columns.count when 0.
-    template<size_t Count>
-    void averageColumns()
+    // `Count` taps an output, or m_columns.count when 0. The sum starts from the first tap rather
+    // than from zero: a weighed channel is never negative, and zero plus it is itself.
+    template<size_t Count, bool Both>
+    void averageColumns(float weight, float nextWeight)
     {
         size_t count = Count ? Count : m_columns.count;
-        const auto* source = m_columns.source.data();
-        const auto* weight = m_columns.weight.data();
-        for (size_t c = 0; c < m_line.size(); ++c, source += count, weight += count) {
-            Pixel sum {};
-            for (size_t k = 0; k < count; ++k)
-                sum += sourcePixel(source[k]) * weight[k];
-            m_line[c] = sum;
+        const auto* weights = m_columns.weight.data();
+        for (size_t c = 0; c < m_row.size(); ++c, weights += count) {
+            const float* pixels = &m_source[m_columns.offset[c]];
+            Pixel sum = sourcePixel(pixels) * weights[0];
+            for (size_t k = 1; k < count; ++k)
+                sum += sourcePixel(pixels + k * 4) * weights[k];
+            m_row[c] += sum * weight;
+            if (Both)
+                m_next[c] += sum * nextWeight;
         }
     }
 
-    Pixel sourcePixel(std::uint32_t x) const
+    static Pixel sourcePixel(const float* floats)
     {
         Pixel pixel;
-        std::memcpy(&pixel, &m_source[x * 4], sizeof pixel);
+        std::memcpy(&pixel, floats, sizeof pixel);
         return pixel;
     }
 
     const kit::ui::Image& m_image;
     EvenTaps m_columns;
     AxisTaps m_rows;
-    std::vector<float> m_source; // One source row, premultiplied, four channels a pixel.
-    std::vector<Pixel> m_line;
+    std::vector<float> m_source; // One source row widened for the column taps, premultiplied.
     std::vector<Pixel> m_row;
+    std::vector<Pixel> m_next; // The next target row, holding its first tap when carried.
 };
 
 // Target rows gathered into bands of at most `rows` rows, each handed on once full.
@@ -340,16 +435,20 @@ std::shared_ptr<kit::ui::Image> ImageResampler::scaled(const kit::ui::Image& ima
 {
     if (width <= 0 || height <= 0 || image.pixelWidth() <= 0 || image.pixelHeight() <= 0)
         return nullptr;
-    auto result = std::make_shared<kit::ui::Image>(width, height, 1);
-    auto* out = result->rgba().data();
     double sx = static_cast<double>(image.pixelWidth()) / width, sy = static_cast<double>(image.pixelHeight()) / height;
-    if (sx >= 1 && sy >= 1) { // Straight into bytes, without a layer of floats.
+    if (sx >= 1 && sy >= 1) {
+        // Straight into bytes, without a layer of floats; every row is written, so the raster is
+        // not zeroed first.
+        auto bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+        auto result = std::make_shared<kit::ui::Image>(width, height, 1, kit::ui::ImagePixels::uninitialized(bytes));
+        auto* out = result->rgba().data();
         AreaAverager(image, 0, 0, sx, sy, { 0, 0, width, height }).run([&](size_t y, const Pixel* row) {
-            for (size_t x = 0; x < static_cast<size_t>(width); ++x)
-                unpremultiply(row[x], out + (y * static_cast<size_t>(width) + x) * 4);
+            unpremultiplyRow(row, static_cast<size_t>(width), out + y * static_cast<size_t>(width) * 4);
         });
         return result;
     }
+    auto result = std::make_shared<kit::ui::Image>(width, height, 1);
+    auto* out = result->rgba().data();
     resampleInBands(image, { 0, 0, static_cast<double>(image.pixelWidth()), static_cast<double>(image.pixelHeight()) },
         { 0, 0, static_cast<double>(width), static_cast<double>(height) }, width, height, kBandRows, [&](Layer&& band) {
             auto* rows = out + static_cast<size_t>(band.y) * static_cast<size_t>(width) * 4;

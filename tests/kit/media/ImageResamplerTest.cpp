@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 using kit::ui::Image;
 
@@ -47,6 +48,82 @@ double areaAverage(Image& image, int channel, double x0, double y0, double x1, d
         }
     }
     return sum / area;
+}
+
+// Noise in every channel, so that each tap's weight and each rounding step counts; `clear` mixes in
+// translucent and fully clear pixels.
+Image noise(int width, int height, bool clear)
+{
+    Image image(width, height, 1);
+    std::uint32_t state = 2463534242u;
+    for (auto& byte : image.rgba()) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    for (size_t i = 3; i < image.rgba().size(); i += 4) {
+        if (!clear)
+            image.rgba()[i] = 255;
+        else if (i % 28 == 3)
+            image.rgba()[i] = 0;
+    }
+    return image;
+}
+
+std::uint64_t digest(const std::uint8_t* bytes, size_t size)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+std::uint64_t digest(const kit::media::Layer& layer)
+{
+    return digest(reinterpret_cast<const std::uint8_t*>(layer.rgba.data()), layer.rgba.size() * sizeof(float));
+}
+
+TEST(ImageResampler, scaledAndResampledPixelsStayExactlyAsRecorded)
+{
+    // Avatars and drawn pictures must not shift by a unit when the resampler is reworked, and the
+    // tests above allow half a unit. Each case records a digest of the exact output: the avatar's
+    // sizes, opaque and translucent, every column tap count the shrinking path special-cases, and
+    // enlarging. A deliberate change of the pixels records new digests.
+    struct Case {
+        int width, height, toWidth, toHeight;
+        bool clear;
+        std::uint64_t scaled, layer;
+    };
+    for (auto c : { Case { 160, 240, 110, 135, false, 0xae72fa9404e8ad47ull, 0x5f90b765f04d76a4ull },
+             Case { 160, 240, 110, 135, true, 0xfc52fe46f71896afull, 0x90f874028b51442full },
+             Case { 64, 64, 63, 17, false, 0xbda3157e116483c2ull, 0x98c56f7cd21327a5ull },
+             Case { 37, 23, 13, 9, true, 0xf27508dab7530e4full, 0x6a7d61ab300e9833ull },
+             Case { 64, 48, 5, 4, true, 0xb367fd93d5b16354ull, 0xe2a257ef2d7ff422ull },
+             Case { 23, 37, 40, 50, true, 0x34fc7dd2cd94753full, 0xea5843cce8fce599ull },
+             Case { 90, 20, 30, 45, false, 0x568caa9e2111f0d9ull, 0x6d1aa5f155256ae7ull } }) {
+        auto image = noise(c.width, c.height, c.clear);
+        auto scaled = kit::media::ImageResampler::scaled(image, c.toWidth, c.toHeight);
+        ASSERT_TRUE(scaled);
+        auto layer = kit::media::ImageResampler::resample(image,
+            { 0, 0, static_cast<double>(c.width), static_cast<double>(c.height) },
+            { 0, 0, static_cast<double>(c.toWidth), static_cast<double>(c.toHeight) }, c.toWidth, c.toHeight);
+        auto name = std::to_string(c.width) + "x" + std::to_string(c.height) + " to " + std::to_string(c.toWidth) + "x"
+            + std::to_string(c.toHeight) + (c.clear ? ", translucent" : ", opaque");
+        EXPECT_EQ(digest(scaled->rgba().data(), scaled->rgba().size()), c.scaled) << name;
+        EXPECT_EQ(digest(layer), c.layer) << name;
+    }
+    // Sources reaching past the raster: the edge row is every tap of several target rows in turn.
+    struct Past {
+        kit::ui::Rect source, target;
+        std::uint64_t layer;
+    };
+    auto image = noise(40, 90, true);
+    for (auto c : { Past { { 0, -3, 40, 93 }, { 0, 0, 20, 93 }, 0xef458c29e68af0d6ull },
+             Past { { 0, 0, 40, 120 }, { 0, 0, 13, 40 }, 0x692077dc644c6a11ull } }) {
+        auto layer = kit::media::ImageResampler::resample(image, c.source, c.target, 20, 96);
+        EXPECT_EQ(digest(layer), c.layer) << "from row " << c.source.minY() << " to " << c.source.maxY();
+    }
 }
 
 TEST(ImageResampler, shrinkingAnOpaqueImageAveragesTheAreaEachPixelCovers)
