@@ -107,40 +107,47 @@ void PhotosCache::appImageRecived(uint32_t tag, float progress)
         delegate->imageRecived(tag, progress);
 }
 
+namespace {
+
+// The difference wraps for pages before `first`, so they lie outside as well as the later ones.
+bool outsidePages(uint32_t index, uint32_t first, std::size_t count)
+{
+    return std::size_t(uint32_t(index - first)) >= count;
+}
+
+} // namespace
+
 void PhotosCache::minimizeToPageIndex(uint32_t index)
 {
     if (count() <= kTrimAbove)
         return;
-    std::vector<uint32_t> dropped;
-    {
-        std::lock_guard lock(m_pageCacheLock);
-        // The difference wraps for pages before `index`, so they go as well as the far ones.
-        std::erase_if(m_pageCache, [&](const auto& page) {
-            const bool drop = uint32_t(page.first - index) >= kKeptPages;
-            if (drop)
-                dropped.push_back(page.first);
-            return drop;
-        });
-    }
-    for (auto page : dropped)
+    for (auto page : dropPagesOutside(index, kKeptPages))
         removeImageDownloadForKey(page);
 }
 
 void PhotosCache::keepOnlyPages(uint32_t first, std::size_t count)
 {
-    // The difference wraps for pages before `first`, so they go as well as the later ones.
-    auto outside = [&](uint32_t index) { return std::size_t(uint32_t(index - first)) >= count; };
-    {
-        std::lock_guard lock(m_pageCacheLock);
-        std::erase_if(m_pageCache, [&](const auto& page) { return outside(page.first); });
-    }
+    dropPagesOutside(first, count);
     std::vector<uint32_t> downloads;
     for (const auto& [index, download] : m_imageDownloadsInProgress) {
-        if (outside(index))
+        if (outsidePages(index, first, count))
             downloads.push_back(index);
     }
     for (auto index : downloads)
         removeImageDownloadForKey(index);
+}
+
+std::vector<uint32_t> PhotosCache::dropPagesOutside(uint32_t first, std::size_t count)
+{
+    std::vector<uint32_t> dropped;
+    std::lock_guard lock(m_pageCacheLock);
+    std::erase_if(m_pageCache, [&](const auto& page) {
+        const bool drop = outsidePages(page.first, first, count);
+        if (drop)
+            dropped.push_back(page.first);
+        return drop;
+    });
+    return dropped;
 }
 
 // Called with the page table's lock held.

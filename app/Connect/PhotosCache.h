@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace zelmora {
 
@@ -70,6 +71,8 @@ public:
 private:
     std::shared_ptr<kit::ui::Image> sizedForCache(const std::shared_ptr<kit::ui::Image>& image) const;
     void keepWithinBudget(uint32_t newest);
+    // Drops the cached pages outside [first, first + count) and answers their indexes.
+    std::vector<uint32_t> dropPagesOutside(uint32_t first, std::size_t count);
     void dropPages();
 
     std::map<uint32_t, std::shared_ptr<kit::ui::Image>> m_pageCache;

@@ -35,6 +35,17 @@ void initializeCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Puts `batch` behind the events already in `into`, leaving `batch` to be cleared: a swap when `into`
+// is empty, so that the batches' vectors go round between the threads keeping their room.
+template<typename Event>
+void appendBatch(std::vector<Event>& into, std::vector<Event>& batch)
+{
+    if (into.empty())
+        into.swap(batch);
+    else
+        std::move(batch.begin(), batch.end(), std::back_inserter(into));
+}
+
 // Collects a whole reply for the synchronous variant.
 class ReplyCollector final : public CurlTransfer::Sink {
 public:
@@ -434,10 +445,7 @@ bool CurlTransport::NetworkThread::flushEvents()
     bool post = false;
     {
         std::unique_lock lock(m_handedMutex);
-        if (m_handed.empty())
-            m_handed.swap(m_outbox);
-        else
-            std::move(m_outbox.begin(), m_outbox.end(), std::back_inserter(m_handed));
+        appendBatch(m_handed, m_outbox);
         post = !std::exchange(m_deliveryPosted, true);
         freeDelivered(lock);
     }
@@ -474,10 +482,7 @@ void CurlTransport::NetworkThread::giveBackDelivered(std::vector<Outgoing>& even
         events.clear();
         return;
     }
-    if (m_delivered.empty())
-        m_delivered.swap(events);
-    else
-        std::move(events.begin(), events.end(), std::back_inserter(m_delivered));
+    appendBatch(m_delivered, events);
     lock.unlock();
     events.clear(); // Moved-from shells only.
 }
@@ -547,10 +552,8 @@ void CurlTransport::deliverHandedEvents()
 
 void CurlTransport::takeHandedEvents()
 {
-    if (m_waiting.empty())
-        return m_thread->takeHandedEvents(m_waiting);
     m_thread->takeHandedEvents(m_taken);
-    std::move(m_taken.begin(), m_taken.end(), std::back_inserter(m_waiting));
+    appendBatch(m_waiting, m_taken);
     m_taken.clear();
 }
 
