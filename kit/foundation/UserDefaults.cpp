@@ -4,6 +4,9 @@
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
+#include "kit/foundation/RunLoop.h"
+
+#include <cstdlib>
 
 namespace kit {
 
@@ -17,8 +20,14 @@ void UserDefaults::resetStandard()
 {
     UserDefaults& defaults = standard();
     std::lock_guard lock(defaults.m_mutex);
+    if (defaults.m_dirty)
+        defaults.persist();
+    if (defaults.m_scheduledWrite)
+        RunLoop::main().cancel(*defaults.m_scheduledWrite);
+    defaults.m_scheduledWrite.reset();
     defaults.m_values.reset();
     defaults.m_dirty = false;
+    defaults.m_lastWriteFailed = false;
 }
 
 std::filesystem::path UserDefaults::storePath()
@@ -110,35 +119,59 @@ void UserDefaults::setObject(std::string_view key, Value value)
 void UserDefaults::removeObjectForKey(std::string_view key)
 {
     std::lock_guard lock(m_mutex);
-    if (values().erase(std::string(key)) > 0) {
-        m_dirty = true;
-        persist();
-    }
+    if (values().erase(std::string(key)) > 0)
+        changed();
 }
 
 void UserDefaults::store(std::string_view key, Value value)
 {
     std::lock_guard lock(m_mutex);
     values()[std::string(key)] = std::move(value);
+    changed();
+}
+
+void UserDefaults::changed()
+{
     m_dirty = true;
-    persist();
+    scheduleWrite();
 }
 
 bool UserDefaults::synchronize()
 {
     std::lock_guard lock(m_mutex);
-    return !m_dirty || persist();
+    if (m_dirty)
+        scheduleWrite();
+    return !m_lastWriteFailed;
 }
 
-bool UserDefaults::persist()
+// Rewriting and flushing the whole file for each change made a burst of changes (an emoticon pack
+// list recorded after each of its archives) cost seconds of the main thread.
+void UserDefaults::scheduleWrite()
+{
+    static std::once_flag atExit;
+    std::call_once(atExit, [] {
+        std::atexit([] { standard().writeBurst(); });
+        std::at_quick_exit([] { standard().writeBurst(); });
+    });
+    if (!m_scheduledWrite)
+        m_scheduledWrite = RunLoop::main().postAfter(kBurstSeconds, [] { standard().writeBurst(); });
+}
+
+void UserDefaults::writeBurst()
+{
+    std::lock_guard lock(m_mutex);
+    m_scheduledWrite.reset();
+    if (m_dirty)
+        persist();
+}
+
+void UserDefaults::persist()
 {
     auto written = Archive::write(m_file, values());
-    if (written.isError()) {
-        log::warning("user defaults not saved: " + written.error().message);
-        return false;
-    }
+    m_lastWriteFailed = written.isError();
+    if (m_lastWriteFailed)
+        return log::warning("user defaults not saved: " + written.error().message);
     m_dirty = false;
-    return true;
 }
 
 } // namespace kit

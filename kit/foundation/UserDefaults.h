@@ -1,12 +1,17 @@
 #pragma once
 
 // The platform's user defaults: a small dictionary of settings kept in
-// Library/Preferences/defaults.json under the storage root. Every change is written to the file at
-// once (atomically), so nothing is lost when the process ends without synchronize(). Reads convert
-// like the platform's (a text "1" reads as YES, a number reads as text). Safe from any thread.
+// Library/Preferences/defaults.json under the storage root. A change is in memory at once; the file
+// (rewritten atomically and flushed to the disk) follows once per burst: the first unsaved change
+// schedules one write kBurstSeconds later on the main run loop, and every change until then goes
+// with it. Whatever is unsaved when the process ends (exit(), quick_exit() or a return from main)
+// is written then, so nothing is lost without synchronize() and a crash loses at most the last
+// burst. Reads convert like the platform's (a text "1" reads as YES, a number reads as text). Safe
+// from any thread.
 
 #include "kit/foundation/Value.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -17,8 +22,12 @@ namespace kit {
 
 class UserDefaults {
 public:
+    // How long a burst of changes gathers before the file is written.
+    static constexpr double kBurstSeconds = 1.0;
+
     static UserDefaults& standard();
-    // Forgets what is held; the next access reads the file under the current storage root (tests).
+    // Writes what is unsaved to the file it came from, then forgets what is held; the next access
+    // reads the file under the current storage root (tests, as the next process would).
     static void resetStandard();
 
     bool boolForKey(std::string_view key) const;
@@ -39,7 +48,8 @@ public:
     // A null removes the key; a tree holding a null elsewhere is refused, as property lists hold none.
     void setObject(std::string_view key, Value value);
     void removeObjectForKey(std::string_view key);
-    // Writes what an earlier failed write left unsaved; answers whether the file is up to date.
+    // Unsaved changes go out with the burst under way (a failed write is tried again with it);
+    // answers false when the last write failed.
     bool synchronize();
 
     static std::filesystem::path storePath();
@@ -48,12 +58,18 @@ private:
     UserDefaults() = default;
     Value& values() const; // Loads on first use; the caller holds m_mutex.
     void store(std::string_view key, Value value);
-    bool persist();
+    // The callers of these three hold m_mutex.
+    void changed();
+    void scheduleWrite();
+    void persist();
+    void writeBurst(); // Takes m_mutex itself.
 
     mutable std::mutex m_mutex;
     mutable std::optional<Value> m_values;
     mutable std::filesystem::path m_file;
     bool m_dirty = false;
+    bool m_lastWriteFailed = false;
+    std::optional<std::uint64_t> m_scheduledWrite; // The main run loop's task of the burst.
 };
 
 } // namespace kit

@@ -4,9 +4,12 @@
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/testing/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using kit::UserDefaults;
 using kit::Value;
@@ -39,6 +42,58 @@ TEST_F(UserDefaultsTest, everyChangeIsOnDiskForTheNextProcess)
     EXPECT_TRUE(defaults.objectForKey("gone").is_null());
     EXPECT_TRUE(defaults.synchronize());
     EXPECT_TRUE(kit::Archive::read(UserDefaults::storePath())->is_object());
+}
+
+// Each change once rewrote and flushed the whole file: an emoticon list recorded after each of 200
+// archives held the main thread for seconds at launch.
+TEST_F(UserDefaultsTest, aBurstOfChangesIsWrittenOnceWhenTheBurstEnds)
+{
+    const auto path = UserDefaults::storePath();
+    defaults.setString("sound", "1");
+    EXPECT_EQ(defaults.stringForKey("sound"), "1");
+    EXPECT_FALSE(kit::Archive::read(path)) << "written with the burst, not at each change";
+    kit::RunLoop::main().advance(UserDefaults::kBurstSeconds);
+    EXPECT_EQ(kit::Archive::read(path), Value({ { "sound", "1" } }));
+
+    Value packs = Value::array();
+    for (int pack = 0; pack < 200; ++pack) {
+        packs.push_back(Value { { "empackId", std::to_string(pack) } });
+        defaults.setObject("eminfo", packs);
+        EXPECT_EQ(defaults.objectForKey("eminfo").size(), packs.size()) << "current in memory at once";
+    }
+    EXPECT_TRUE(defaults.synchronize());
+    kit::RunLoop::main().advance(UserDefaults::kBurstSeconds / 2);
+    EXPECT_EQ(kit::Archive::read(path), Value({ { "sound", "1" } }));
+    kit::RunLoop::main().advance(UserDefaults::kBurstSeconds / 2);
+    EXPECT_EQ(kit::Archive::read(path), Value({ { "sound", "1" }, { "eminfo", packs } }));
+}
+
+TEST_F(UserDefaultsTest, aFailedWriteIsReportedAndTriedAgain)
+{
+    const auto path = UserDefaults::storePath();
+    std::filesystem::create_directories(path / "in-the-way"); // A folder where the file belongs.
+    defaults.setBool("vibrate", true);
+    kit::RunLoop::main().advance(UserDefaults::kBurstSeconds);
+    EXPECT_FALSE(defaults.synchronize());
+    std::filesystem::remove_all(path);
+    kit::RunLoop::main().advance(UserDefaults::kBurstSeconds);
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(kit::Archive::read(path), Value({ { "vibrate", true } }));
+}
+
+TEST_F(UserDefaultsTest, whatIsUnsavedIsWrittenWhenTheProcessEnds)
+{
+    for (bool quick : { false, true }) {
+        const std::string key = quick ? "quick_exit" : "exit";
+        SCOPED_TRACE(key);
+        EXPECT_EXIT(
+            {
+                defaults.setString(key, "1");
+                quick ? std::quick_exit(0) : std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(kit::Archive::read(UserDefaults::storePath()).value_or(Value::object()).value(key, ""), "1");
+    }
 }
 
 TEST_F(UserDefaultsTest, readsConvertLikeThePlatform)
