@@ -121,6 +121,7 @@ void MatchScrollView::setDataource(std::weak_ptr<MatchScrollViewDatasource> data
 
 void MatchScrollView::reloadData()
 {
+    ++m_reloads;
     m_curFirstPage = -1;
     m_lastPage = 0;
     m_photoCache->setFinalSize(bounds().size);
@@ -131,6 +132,7 @@ void MatchScrollView::reloadData()
 
 void MatchScrollView::clearData()
 {
+    ++m_reloads;
     m_curFirstPage = -1;
     m_photoCache->setFinalSize(bounds().size);
     m_photoCache->flush();
@@ -178,7 +180,13 @@ bool MatchScrollView::showMember(size_t position)
     m_curViews[1]->setImage(nullptr);
     m_curViews[2]->setImage(nullptr);
     m_photoCache->flush();
+    const uint32_t reloads = m_reloads;
     delegate->didReachTheEnd(*this);
+    // An owner with no next page (a visitor, a small page that may not ask again) leaves the deck on
+    // show: its first card still needs its member's photo, which this load never asked for. A deck
+    // hidden while the next page loads, or replaced meanwhile, has nothing to fetch here.
+    if (!isHidden() && m_reloads == reloads)
+        showPhotoOrFetch(*m_curViews[0], uint32_t(m_curFirstPage));
     return false;
 }
 

@@ -4,7 +4,8 @@
 // three members (data indexes curFirstPage, +1, +2) and only ever moves forward. Arriving at the
 // third card moves the window one member on and jumps back to the middle card, so the member can
 // step back one card but never further. When the middle card would be past the end of the deck,
-// the owner is told instead (it fetches the next page).
+// the owner is told instead (it fetches the next page, hiding the deck meanwhile, or leaves the
+// first card on show with its photo).
 //
 // Photos come through a page-indexed PhotosCache, filled to the pager's size: the window's three,
 // the two after it (curFirstPage + 4 on every move, index 3 as well on the first window), trimmed
@@ -92,6 +93,7 @@ private:
     std::weak_ptr<MatchScrollViewDatasource> m_datasource;
     std::weak_ptr<MatchScrollViewDelegate> m_delegate;
     int32_t m_curFirstPage = -1;
+    uint32_t m_reloads = 0; // Tells whether the owner replaced the deck while it was told something.
     int32_t m_lastPage = 0;
     bool m_isFreshValid = false;
     // Photos after the window not fetched (or dropped) while out of a window.

@@ -30,7 +30,12 @@ public:
         return index < members.size() ? members[index] : nullptr;
     }
     bool handlesReachingTheEnd() const override { return answersEnd; }
-    void didReachTheEnd(MatchScrollView&) override { events.push_back("end"); }
+    // Like the match home: the deck hides while the next page loads.
+    void didReachTheEnd(MatchScrollView& pager) override
+    {
+        events.push_back("end");
+        pager.setHidden(hasNextPage);
+    }
     void didScrollToNext(MatchScrollView&) override { events.push_back("next"); }
     void didScrollToPrev(MatchScrollView&) override { events.push_back("prev"); }
     void didClickFateAtIndex(MatchScrollView&, uint32_t index) override
@@ -45,6 +50,7 @@ public:
     std::vector<std::shared_ptr<UserInfo>> members;
     std::vector<std::string> events;
     bool answersEnd = true;
+    bool hasNextPage = true;
 };
 
 class MatchScrollViewTest : public testing::ImageDownloadFixture {
@@ -197,10 +203,36 @@ TEST_F(MatchScrollViewTest, aMiddleCardPastTheEndAsksTheOwnerInsteadOfMoving)
 {
     deckOf(1);
     EXPECT_EQ(owner->events, (std::vector<std::string> { "end" }));
+    pager->setHidden(false); // To look at its cards.
     EXPECT_FALSE(hasPhoto(1));
     EXPECT_FALSE(hasPhoto(2));
     loop.runUntilIdle();
     EXPECT_TRUE(fetched().empty()) << "no photo for a deck that waits for its next page";
+}
+
+// A lone card once stayed at "0%" for good: the load ended before its photo was asked for.
+TEST_F(MatchScrollViewTest, aDeckLeftOnShowAtItsEndShowsTheFirstCardsOwnPhoto)
+{
+    owner->hasNextPage = false;
+    deckOf(1);
+    loop.runUntilIdle();
+    EXPECT_EQ(fetched(), (std::vector<std::string> { "0_d.jpg" }));
+    EXPECT_TRUE(hasPhoto(0));
+    EXPECT_EQ(footTexts(0), (std::vector<std::string> { "M0" }));
+
+    // Reached by moving: the first card now shows the last member, not the photo it had before.
+    owner->members.clear();
+    deckOf(3);
+    scrollTo(kWidth);
+    scrollTo(2 * kWidth);
+    scrollTo(kWidth);
+    scrollTo(2 * kWidth);
+    EXPECT_EQ(owner->events.back(), "end");
+    EXPECT_EQ(tags()[0], 2);
+    EXPECT_FALSE(hasPhoto(0)) << "the photo of the member before is gone";
+    loop.runUntilIdle();
+    EXPECT_TRUE(pager->photoCache().getCachedImageForPageIndex(2));
+    EXPECT_TRUE(hasPhoto(0));
 }
 
 TEST_F(MatchScrollViewTest, anOwnerThatIgnoresTheEndGetsEmptyCards)

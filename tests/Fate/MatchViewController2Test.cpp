@@ -23,11 +23,14 @@ namespace {
 constexpr const char* kMemberDeck = "/geo/fast_getid_cached.php";
 constexpr const char* kVisitorDeck = "/geo/fast_getid_search.php";
 
-std::string deckReply(int members, int cursor)
+// Members without photos, or with "/p/<index>_m.jpg".
+std::string deckReply(int members, int cursor, bool photos = false)
 {
     kit::Value node = kit::Value::array();
-    for (int index = 0; index < members; ++index)
-        node.push_back({ { "uid", 500 + index }, { "3", "M" + std::to_string(index) }, { "300", "" } });
+    for (int index = 0; index < members; ++index) {
+        std::string photo = photos ? "http://127.0.0.1:9/p/" + std::to_string(index) + "_m.jpg" : "";
+        node.push_back({ { "uid", 500 + index }, { "3", "M" + std::to_string(index) }, { "300", photo } });
+    }
     return kit::Value { { "code", 0 }, { "size", members }, { "cursor", cursor }, { "node", node } }.dump();
 }
 
@@ -187,6 +190,35 @@ TEST_F(MatchViewController2Test, aVisitorReachingTheEndAsksNothingMore)
     signIn();
     EXPECT_EQ(deckQueries(kVisitorDeck).size(), 1u);
     EXPECT_NE(deckQueries(kVisitorDeck)[0].find("deviceid=device-1"), std::string::npos);
+}
+
+// The lone card of a one-member page once stayed at "0%" for good when no next page would come:
+// its photo was never asked for.
+TEST_F(MatchViewController2Test, aLoneCardLeftWithoutANextPageAsksForItsPhoto)
+{
+    struct Case {
+        const char* name;
+        bool visitor;
+        const char* deckPath;
+    };
+    const Case cases[] = {
+        { "a member's page after the one more it may ask for", false, kMemberDeck },
+        { "a visitor's page", true, kVisitorDeck },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.clear();
+        if (c.visitor) {
+            share().setCurUserInfo(std::make_shared<UserInfo>());
+            share().setDeviceID("device-1");
+        }
+        fake.respond("GET", c.deckPath, deckReply(1, 31, true));
+        fake.respond("GET", c.deckPath, deckReply(1, 32, true));
+        signIn();
+        ASSERT_TRUE(deck());
+        EXPECT_EQ(nameOn(0), (std::vector<std::string> { "M0" }));
+        EXPECT_EQ(fake.requestsTo("/p/0_d.jpg").size(), 1u);
+    }
 }
 
 TEST_F(MatchViewController2Test, aGreetingFromACardMarksTheMemberAndSlidesTheDeck)
