@@ -415,8 +415,7 @@ void MeetViewController::flightEnded(const std::shared_ptr<kit::ui::ImageView>& 
         return;
     m_otherAvatarImageView->setImage(nullptr);
     m_otherCopyImageView->setImage(nullptr);
-    reWriteExpireDate(); // The two hours shown start when the last card has gone.
-    showExpiredView();
+    showExpiredView(); // Counts down to the next chance set at the answer.
 }
 
 // The archive and the next chance

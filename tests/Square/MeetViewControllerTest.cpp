@@ -182,16 +182,16 @@ TEST_F(MeetViewControllerTest, theLastAnswerStartsTheTwoHourCountdownAndItsEndAN
     press("more_meet_getfate");
     advance(kFlight);
     press("more_meet_getfate");
+    auto answeredAt = kit::Date::now().timeIntervalSince1970();
     EXPECT_EQ(frame->meetAnswers.size(), 2u) << "the last card's answer is sent too";
     EXPECT_EQ(meet->title(), kit::localized("more_meet"));
     advance(kFlight);
-    auto now = kit::Date::now().timeIntervalSince1970();
     ASSERT_TRUE(archive());
-    EXPECT_EQ(*archive(), kit::Value({ { "Date", now + 2 * kHours } }));
+    EXPECT_EQ(*archive(), kit::Value({ { "Date", answeredAt + 2 * kHours } })) << "written once, at the answer";
     ASSERT_TRUE(overlay());
-    EXPECT_EQ(digits(), "020000");
-    advance(1);
     EXPECT_EQ(digits(), "015959");
+    advance(1);
+    EXPECT_EQ(digits(), "015958");
 
     advance(2 * kHours);
     EXPECT_FALSE(overlay());
