@@ -315,7 +315,8 @@ void AssistManager::downloadAvatar()
     auto member = ShareData::sharedInstance().curUserInfo();
     if (!member || member->avatarURL.empty() || member->avatarImage || m_imageDownloadsInProgress.contains(kAvatarTag))
         return;
-    startImageDownload(member->avatarURL, kAvatarTag);
+    m_avatarAddress = member->avatarURL;
+    startImageDownload(m_avatarAddress, kAvatarTag);
 }
 
 void AssistManager::startImageDownload(const std::string& url, uint32_t tag)
@@ -329,11 +330,14 @@ void AssistManager::startImageDownload(const std::string& url, uint32_t tag)
 
 void AssistManager::appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& image, uint32_t tag)
 {
-    if (tag == kAvatarTag) {
-        if (auto member = ShareData::sharedInstance().curUserInfo())
-            member->avatarImage = image;
-    }
     m_imageDownloadsInProgress.erase(tag);
+    auto member = tag == kAvatarTag ? ShareData::sharedInstance().curUserInfo() : nullptr;
+    if (!member)
+        return;
+    // The member took another avatar (an upload) while the old one loaded: that one is loaded instead.
+    if (member->avatarURL != m_avatarAddress)
+        return downloadAvatar();
+    member->avatarImage = image;
 }
 
 // Records

@@ -152,6 +152,7 @@ private:
     bool m_mustUpdate = false;
     uint32_t m_meetAnswerKey = 0; // The next key of the meet answers' range.
     std::map<uint32_t, std::shared_ptr<ImageDownloader>> m_imageDownloadsInProgress;
+    std::string m_avatarAddress; // Of the member's avatar download under tag 0.
     EmoticonPackList m_packList;
     std::deque<EmoticonPackList::Pack> m_packsToFetch;
     std::set<std::string> m_packsFetching;

@@ -51,7 +51,8 @@ void IconDownloader::clearCache()
 void IconDownloader::startDownload()
 {
     cancelDownload();
-    m_avatarUrl = m_userInfo ? kit::Url::parse(m_userInfo->avatarURL) : std::nullopt;
+    m_avatarAddress = m_userInfo ? m_userInfo->avatarURL : std::string();
+    m_avatarUrl = kit::Url::parse(m_avatarAddress);
     if (!m_avatarUrl)
         return answerLater(0, &IconDownloader::imageLoadFail);
     m_filePath = m_dataPath / ImageCache::fileNameForUrl(*m_avatarUrl);
@@ -154,8 +155,17 @@ void IconDownloader::loadCachedAvatar()
         });
 }
 
+// The member may have taken another avatar while the old one loaded (a list refreshed in place, the
+// signed-in member's upload): that load starts over rather than put the old picture on it.
+bool IconDownloader::avatarAddressChanged() const
+{
+    return m_userInfo && m_userInfo->avatarURL != m_avatarAddress;
+}
+
 void IconDownloader::cachedAvatarDidDecode(std::shared_ptr<kit::ui::Image> image)
 {
+    if (avatarAddressChanged())
+        return startDownload();
     if (!image) {
         ImageCache::remove(m_filePath);
         return downLoadImage();
@@ -181,6 +191,8 @@ void IconDownloader::decodeDownload(std::string bytes)
 
 void IconDownloader::downloadDidDecode(std::shared_ptr<kit::ui::Image> image)
 {
+    if (avatarAddressChanged())
+        return startDownload();
     if (!image)
         return imageLoadFail();
     updateUserAvatar(std::move(image));

@@ -4,7 +4,8 @@
 // row size 110 x 135 once on the global queue (so rows draw a ready image), blurred and covered by
 // the lock mask when the member's avatar is locked, and put on the member's avatarImage before the
 // delegate hears of it on the main run loop. A cached avatar answers 0.1 s after it is ready, never
-// inside startDownload().
+// inside startDownload(). A load whose member took another avatar address meanwhile starts over on
+// the new one, so that the old picture never lands on the member.
 //
 // A reply that is not an image (an error status, an empty body, bytes that do not decode) is
 // reported as a failure and never cached; a cached file that does not decode is deleted and fetched
@@ -82,6 +83,7 @@ public:
 
 private:
     void loadCachedAvatar();
+    bool avatarAddressChanged() const;
     void cachedAvatarDidDecode(std::shared_ptr<kit::ui::Image> image);
     void decodeDownload(std::string bytes);
     void downloadDidDecode(std::shared_ptr<kit::ui::Image> image);
@@ -93,6 +95,7 @@ private:
     std::weak_ptr<IconDownloaderDelegate> m_delegate;
     std::filesystem::path m_dataPath;
     std::filesystem::path m_filePath;
+    std::string m_avatarAddress; // The member's avatar address when the load started.
     std::optional<kit::Url> m_avatarUrl;
     DownloadReply m_reply;
     std::shared_ptr<kit::UrlConnection> m_imageConnection;

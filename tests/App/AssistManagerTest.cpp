@@ -352,6 +352,22 @@ TEST_F(AssistManagerTest, theAvatarIsDownloadedOnceAndAFailedDownloadIsNotRepeat
     EXPECT_EQ(fake.requestsTo("/img/gone.png").size(), 2u);
 }
 
+// An avatar uploaded while the old one still loaded was once replaced by the old picture.
+TEST_F(AssistManagerTest, anAvatarChangedWhileTheOldOneLoadsIsLoadedInstead)
+{
+    auto member = signIn(5);
+    member->avatarURL = "http://127.0.0.1:18080/img/old.png";
+    fake.respond("GET", "/img/old.png", FakeReply::bytes(pngBytes(30), "image/png").after(1));
+    fake.respond("GET", "/img/new.png", FakeReply::bytes(pngBytes(90), "image/png"));
+    makeAssistant()->downloadAvatar();
+    run();
+    member->avatarURL = "http://127.0.0.1:18080/img/new.png";
+    advance(1);
+    ASSERT_TRUE(member->avatarImage);
+    EXPECT_EQ(member->avatarImage->rgba()[0], 90);
+    EXPECT_EQ(fake.requestsTo("/img/new.png").size(), 1u);
+}
+
 TEST_F(AssistManagerTest, signOutCancelsRequestsAndDownloadsButKeepsTheTimer)
 {
     signIn(5);

@@ -134,6 +134,31 @@ TEST_F(IconDownloaderTest, aCachedFileThatIsNoImageIsDeletedAndFetchedAgain)
     EXPECT_EQ(fileBytes(cachedFileFor(kAvatarUrl)), body);
 }
 
+// A member whose avatar changed while the old one loaded (a list refreshed in place, an upload) once
+// got the old picture.
+TEST_F(IconDownloaderTest, aMemberWhoseAvatarChangedMeanwhileGetsTheNewOne)
+{
+    const std::string newUrl = "http://img.example/avatar/43.jpg";
+    const auto oldBody = pngBytes(110, 135, 30);
+    const auto newBody = pngBytes(110, 135, 90);
+    for (const char* from : { "network", "cache" }) {
+        SCOPED_TRACE(from);
+        fake.clear();
+        delegate->events.clear();
+        if (std::string(from) == "cache")
+            putInCache(kAvatarUrl, oldBody);
+        else
+            fake.respond("GET", "/avatar/42.jpg", kit::testing::FakeReply::bytes(oldBody, "image/png").after(1));
+        serve("/avatar/43.jpg", newBody);
+        auto downloader = start();
+        member->avatarURL = newUrl;
+        loop.advance(1);
+        ASSERT_TRUE(member->avatarImage);
+        EXPECT_TRUE(samePixels(*member->avatarImage, *kit::ui::Image::imageWithData(newBody)));
+        EXPECT_EQ(delegate->events, std::vector<std::string>({ "loaded 5" }));
+    }
+}
+
 TEST_F(IconDownloaderTest, aCancelledOrReleasedDownloaderAnswersNothing)
 {
     putInCache(kAvatarUrl, pngBytes(110, 135));
