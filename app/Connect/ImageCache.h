@@ -19,7 +19,8 @@ class ImageCache {
 public:
     static std::filesystem::path directory(); // Created when missing.
     static std::string fileNameForUrl(const kit::Url& url);
-    // Keeps a file that is already there, as the downloaders always have; safe from any thread.
+    // Keeps a file that is already there, as the downloaders always have; writes only into a folder
+    // that is still there. Safe from any thread.
     static void saveIfAbsent(const std::filesystem::path& file, std::string_view bytes);
     // For a cached file that proved not to be an image.
     static void remove(const std::filesystem::path& file);

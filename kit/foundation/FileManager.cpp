@@ -155,10 +155,14 @@ Result<std::string> FileManager::readFile(const fs::path& path)
     }
 }
 
-Status FileManager::writeFileAtomically(const fs::path& path, std::string_view bytes, FileProtection protection)
+Status FileManager::writeFileAtomically(const fs::path& path, std::string_view bytes, FileProtection protection,
+    MissingFolder missingFolder)
 {
     fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    KIT_TRY(createDirectory(folder));
+    if (missingFolder == MissingFolder::Create)
+        KIT_TRY(createDirectory(folder));
+    else if (!isDirectory(folder))
+        return errnoError("no folder for", path, ENOENT);
     fs::path temp = temporarySibling(path);
     Status written = writeAndSync(temp, bytes, protection);
     if (!written.isError() && ::rename(temp.c_str(), path.c_str()) != 0)

@@ -21,6 +21,13 @@ enum class FileProtection {
     OwnerOnly, // 0600 from the moment the file exists: for secrets.
 };
 
+// What a write does when the file's folder is not there.
+enum class MissingFolder {
+    Create, // Makes it and its missing parents.
+    Fail,   // Fails with ENOENT: a cache written after its folder was cleared (or its storage root
+            // removed) must not bring them back.
+};
+
 class FileManager {
 public:
     static bool fileExists(const std::filesystem::path& path);
@@ -30,9 +37,10 @@ public:
 
     static Result<std::string> readFile(const std::filesystem::path& path);
     // Writes a temporary file beside `path`, flushes it to the disk and renames it over `path`,
-    // creating missing parent folders. On failure the old file is untouched and no temporary is left.
+    // creating missing parent folders unless told otherwise. On failure the old file is untouched
+    // and no temporary is left.
     static Status writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-        FileProtection protection = FileProtection::Default);
+        FileProtection protection = FileProtection::Default, MissingFolder missingFolder = MissingFolder::Create);
 
     // Removes a file or a whole folder tree; a missing item is an error.
     static Status removeItem(const std::filesystem::path& path);

@@ -1,6 +1,7 @@
 #include "Connect/ImageDownloader.h"
 
 #include "ImageDownloadFixture.h"
+#include "kit/foundation/Log.h"
 
 #include <string>
 #include <vector>
@@ -150,6 +151,23 @@ TEST_F(ImageDownloaderTest, aCachedFileThatIsNoImageIsDeletedAndDownloadedAgain)
     EXPECT_EQ(delegate->events, std::vector<std::string>({ "loaded tag 7" }));
     EXPECT_EQ(fake.requestCount(), 1u);
     EXPECT_EQ(fileBytes(cachedFileFor("http://h.example/b.png")), png);
+}
+
+// A save finishing after the cache folder went away (cleared by the member, or a test's storage root
+// removed) once made the folders again, or failed at its rename with a warning.
+TEST_F(ImageDownloaderTest, aPictureArrivingAfterTheCacheWentAwayIsShownButNotKept)
+{
+    std::vector<std::string> warnings;
+    kit::log::setSink([&warnings](kit::log::Level, std::string_view line) { warnings.emplace_back(line); });
+    fake.respond("GET", "/late.png", kit::testing::FakeReply::bytes(pngBytes(3, 3), "image/png").after(1));
+    auto downloader = start("http://h.example/late.png");
+    const auto folder = imageCache();
+    ASSERT_FALSE(kit::FileManager::removeItem(folder).isError());
+    loop.advance(1);
+    kit::log::resetSink();
+    EXPECT_EQ(delegate->events, std::vector<std::string>({ "loaded tag 7" }));
+    EXPECT_FALSE(kit::FileManager::fileExists(folder));
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 TEST_F(ImageDownloaderTest, progressFollowsTheContentLengthAndAFailureCarriesItsDescription)

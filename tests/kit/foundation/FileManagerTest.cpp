@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -59,6 +60,19 @@ TEST_F(FileManagerTest, atomicWriteCreatesFoldersReplacesAndLeavesNoTemporary)
     EXPECT_EQ(read(file), std::string("sec\0nd", 6));
     EXPECT_EQ(FileManager::fileSize(file), 6u);
     EXPECT_EQ(namesIn(dir), (std::vector<std::string> { "a", "a/b", "a/b/config.dat" }));
+}
+
+TEST_F(FileManagerTest, aWriteThatMayNotMakeItsFolderFailsWithoutOne)
+{
+    fs::path file = dir / "cache" / "f";
+    auto written = FileManager::writeFileAtomically(file, "x", kit::FileProtection::Default, kit::MissingFolder::Fail);
+    ASSERT_TRUE(written.isError());
+    EXPECT_EQ(written.error().code, ENOENT);
+    EXPECT_FALSE(FileManager::fileExists(dir));
+    ASSERT_FALSE(FileManager::createDirectory(file.parent_path()).isError());
+    EXPECT_FALSE(
+        FileManager::writeFileAtomically(file, "x", kit::FileProtection::Default, kit::MissingFolder::Fail).isError());
+    EXPECT_EQ(read(file), "x");
 }
 
 TEST_F(FileManagerTest, aWriteKilledHalfwayLeavesTheOldFileWhole)
