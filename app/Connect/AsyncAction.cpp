@@ -53,6 +53,11 @@ std::optional<std::string> AsyncAction::normalizedRequestParameters(const kit::V
 
 std::optional<kit::Value> AsyncAction::JSONObjectWithData(std::string_view data) const
 {
+    return parseJsonReply(data);
+}
+
+std::optional<kit::Value> AsyncAction::parseJsonReply(std::string_view data)
+{
     auto parsed = kit::parseJson(data);
     if (!parsed || !(parsed->is_object() || parsed->is_array()))
         return std::nullopt;

@@ -50,6 +50,8 @@ public:
     virtual std::optional<std::string> normalizedRequestParameters(const kit::Value& parameters) const;
     // A JSON object or array; anything else (scalars, text that is no JSON) gives nothing.
     virtual std::optional<kit::Value> JSONObjectWithData(std::string_view data) const;
+    // The same, safe on any thread.
+    static std::optional<kit::Value> parseJsonReply(std::string_view data);
 
     // The running connection, which the network backend holds while it runs.
     void setUrlConnection(std::shared_ptr<kit::UrlConnection> connection);

@@ -1,6 +1,7 @@
 #include "Connect/THttpAsyncAction.h"
 
 #include "Common/ShareData.h"
+#include "Connect/DecodeInBackground.h"
 #include "Connect/TMutableURLRequest.h"
 
 #include "kit/foundation/Localized.h"
@@ -9,6 +10,14 @@
 #include "kit/net/UrlEscaping.h"
 
 namespace zelmora {
+
+namespace {
+
+// About a frame's worth of the main thread to parse, more in the sanitizer build. A list reply of
+// thousands of rows, within the JSON cap, once took the main thread seconds.
+constexpr std::size_t kParseInBackgroundBytes = 64 * 1024;
+
+} // namespace
 
 std::shared_ptr<THttpAsyncAction> THttpAsyncAction::create(std::string url, std::string httpMethod,
     std::optional<std::string> parameters, uint32_t catalog, std::weak_ptr<THttpAsyncActionDelegate> delegate)
@@ -43,6 +52,7 @@ THttpAsyncAction::THttpAsyncAction(Private, std::string url, std::string httpMet
 
 void THttpAsyncAction::startAction()
 {
+    ++m_starts;
     if (m_httpMethod != "GET") {
         startConnection(m_isDicMode ? TMutableURLRequest::requestPost(m_baseUrlStr, m_dicParameters)
                                     : TMutableURLRequest::requestPost(m_baseUrlStr, m_parameters.value_or("")));
@@ -56,6 +66,7 @@ void THttpAsyncAction::startAction()
 
 void THttpAsyncAction::stopAction()
 {
+    ++m_starts;
     m_delegate.reset();
     AsyncAction::stopAction();
 }
@@ -119,7 +130,20 @@ void THttpAsyncAction::connectionDidFinishLoading(kit::UrlConnection& connection
 {
     if (!isCurrentConnection(connection))
         return;
-    kit::Value reply = replyDictionary(JSONObjectWithData(takeReceivedData()));
+    std::string data = takeReceivedData();
+    if (data.size() < kParseInBackgroundBytes)
+        return replyDidParse(JSONObjectWithData(data));
+    decodeInBackground(
+        weakSelf<THttpAsyncAction>(), [data = std::move(data)] { return parseJsonReply(data); },
+        [started = m_starts](THttpAsyncAction& self, std::optional<kit::Value> parsed) {
+            if (self.m_starts == started) // Neither stopped nor started again meanwhile.
+                self.replyDidParse(std::move(parsed));
+        });
+}
+
+void THttpAsyncAction::replyDidParse(std::optional<kit::Value> parsed)
+{
+    kit::Value reply = replyDictionary(std::move(parsed));
     if (isTokenExpired(reply))
         doTokenExpired();
     else

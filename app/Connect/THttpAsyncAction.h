@@ -10,6 +10,9 @@
 // String mode sends the caller's parameter text as written (values escaped by the caller with
 // formatParameters); dictionary mode joins or packs the dictionary itself. "GET" exactly selects GET
 // (20 s); any other method text means POST (180 s).
+//
+// A large reply is parsed on the global queue and its outcome delivered from the main run loop
+// afterwards; a small one, as most are, is delivered as it finishes.
 
 #include "Connect/AsyncAction.h"
 #include "Connect/THttpAsyncActionDelegate.h"
@@ -68,6 +71,7 @@ protected:
 
 private:
     kit::Value replyDictionary(std::optional<kit::Value> parsed) const;
+    void replyDidParse(std::optional<kit::Value> parsed);
 
     uint32_t m_catalog;
     std::weak_ptr<THttpAsyncActionDelegate> m_delegate;
@@ -76,6 +80,7 @@ private:
     std::optional<std::string> m_parameters;
     kit::Value m_dicParameters = kit::Value::object();
     bool m_isDicMode = false;
+    uint64_t m_starts = 0; // Tells a parse in the background whether its reply is still wanted.
 };
 
 } // namespace zelmora

@@ -2,6 +2,9 @@
 
 #include "Connect/TMutableURLRequest.h"
 
+#include <chrono>
+#include <thread>
+
 namespace zelmora::testing {
 namespace {
 
@@ -105,6 +108,35 @@ TEST_F(THttpAsyncActionTest, aStoppedActionDeliversNothing)
     kit::RunLoop::main().advance(10);
     EXPECT_TRUE(owner->lines.empty());
     EXPECT_EQ(fake.pendingCount(), 0u);
+}
+
+// A list reply of thousands of rows once held the main thread for seconds while it was parsed.
+TEST_F(THttpAsyncActionTest, aLargeReplyIsParsedOffTheMainThreadAndStillArrivesOnceWhole)
+{
+    kit::Value rows = kit::Value::array();
+    for (int row = 0; row < 2000; ++row)
+        rows.push_back({ { "msg_id", "m" + std::to_string(row) }, { "subject", "Hello there" } });
+    const std::string large = kit::toJsonText({ { "retcode", 1 }, { "msg_list", rows } });
+    ASSERT_GT(large.size(), 64u * 1024);
+    fake.respond("GET", "/large.php", FakeReply::json(large));
+    (void)owner->queue.addTAction(THttpAsyncAction::create(api("/large.php"), "GET", std::nullopt, 1, owner->self()));
+    run();
+    EXPECT_TRUE(owner->lines.empty()) << "not parsed in the main thread's turn that received it";
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([this] { return !owner->lines.empty(); }, 30));
+    EXPECT_EQ(owner->lines, std::vector<std::string>({ "ok 1 " + large }));
+
+    // Stopped while its reply is parsed: nothing arrives.
+    owner->lines.clear();
+    (void)owner->queue.addTAction(THttpAsyncAction::create(api("/large.php"), "GET", std::nullopt, 2, owner->self()));
+    auto action = owner->queue.allActions().front();
+    run();
+    owner->queue.stopAllActions();
+    auto& loop = kit::RunLoop::main();
+    const auto waiting = loop.pendingCount();
+    for (int ms = 0; ms < 30000 && loop.pendingCount() == waiting; ++ms)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // Until the worker hands the parse back.
+    run();
+    EXPECT_TRUE(owner->lines.empty());
 }
 
 TEST_F(THttpAsyncActionTest, aDelegateThatHasGoneAwayIsSkipped)
