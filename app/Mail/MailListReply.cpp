@@ -79,18 +79,39 @@ std::shared_ptr<Mail> MailPageReply::readAd(const kit::Value& element, uint32_t 
     return mail;
 }
 
-MailPageReply MailPageReply::read(const kit::Value& value, uint32_t box)
+MailPageReply MailPageReply::read(const kit::Value& value)
 {
     MailPageReply reply;
     reply.retcode = getIntValueForKey(value, "retcode", 0);
-    auto list = getArrayValueForKey(value, "msg_list", kit::Value::array());
-    for (const auto& element : list) {
-        if (!element.is_object())
-            continue;
-        bool isAd = unsignedValue(element, "msg_type") == AD_TYPE;
-        reply.mails.push_back(isAd ? readAd(element, box) : readMail(element, box));
+    const kit::Value* list = kit::findValue(value, "msg_list");
+    if (!list || !list->is_array())
+        return reply;
+    reply.rows.reserve(list->size());
+    for (const auto& element : *list) {
+        if (element.is_object())
+            reply.rows.push_back(element);
     }
     return reply;
+}
+
+std::shared_ptr<Mail> MailPageReply::readRow(const kit::Value& element, uint32_t box)
+{
+    return isAd(element) ? readAd(element, box) : readMail(element, box);
+}
+
+bool MailPageReply::isAd(const kit::Value& element)
+{
+    return unsignedValue(element, "msg_type") == AD_TYPE;
+}
+
+std::string MailPageReply::rowId(const kit::Value& element)
+{
+    return getStringValueForKey(element, isAd(element) ? "ad_id" : "msg_id", "");
+}
+
+uint32_t MailPageReply::senderOf(const kit::Value& element)
+{
+    return isAd(element) ? 0 : unsignedValue(element, "from_uid");
 }
 
 MailReadReply MailReadReply::read(const kit::Value& value)

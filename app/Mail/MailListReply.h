@@ -1,9 +1,10 @@
 #pragma once
 
 // The replies of the mail box lists, read once: the count, a page of rows (mail and the service's
-// advertising rows, msg_type 9) and one mail opened for reading.
+// advertising rows, msg_type 9) and one mail opened for reading. A page's rows are kept as they
+// came; each becomes a Mail with readRow() when the list needs it (MailRows).
 
-#include "kit/foundation/ValueFwd.h"
+#include "kit/foundation/Value.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,10 +26,15 @@ struct MailPageReply {
     static constexpr uint32_t AD_TYPE = 9;
 
     int retcode = 0;
-    std::vector<std::shared_ptr<Mail>> mails;
+    std::vector<kit::Value> rows; // The dictionaries of `msg_list`, in order.
 
-    // Rows of a page of `box`; send times are written "yyyy-MM-dd HH:mm" in local time.
-    static MailPageReply read(const kit::Value& value, uint32_t box);
+    static MailPageReply read(const kit::Value& value);
+    // A row of a page of `box`: mail or an ad. Send times are written "yyyy-MM-dd HH:mm" in local time.
+    static std::shared_ptr<Mail> readRow(const kit::Value& element, uint32_t box);
+    // What the list asks of rows it has not read yet.
+    static bool isAd(const kit::Value& element);
+    static std::string rowId(const kit::Value& element); // msg_id of mail, ad_id of an ad.
+    static uint32_t senderOf(const kit::Value& element);
     static std::shared_ptr<Mail> readMail(const kit::Value& element, uint32_t box);
     static std::shared_ptr<Mail> readAd(const kit::Value& element, uint32_t box);
     static std::string sendTimeText(const kit::Value& element);

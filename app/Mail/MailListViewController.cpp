@@ -70,6 +70,7 @@ std::shared_ptr<MailListViewController> MailListViewController::initMailBoxType(
 
 MailListViewController::MailListViewController(uint32_t type)
     : m_mailListType(type)
+    , m_mailsList(type)
     , m_refreshTimer(TimerManager::create())
 {
     setTitle(kit::localized(titleKeyForBox(type)));
@@ -325,21 +326,20 @@ void MailListViewController::countReturn(const kit::Value& value)
 void MailListViewController::pageReturn(const kit::Value& value)
 {
     doneLoadingTableViewData();
-    auto reply = MailPageReply::read(value, m_mailListType);
+    auto reply = MailPageReply::read(value);
     if (reply.retcode != 1) {
         m_showLoadMore = false;
         return freshViewWithConnectError(false);
     }
     if (m_pageIndex == 1)
         m_mailsList.clear();
-    for (auto& mail : reply.mails) {
-        bool isAd = mail->msgType == MailPageReply::AD_TYPE;
-        if (isAd && !m_lastReadAdMailId.empty() && mail->msg_id == m_lastReadAdMailId) {
-            if (m_mailListType == MailRequests::BOX_UNREAD)
-                continue;
-            mail->to_status = 1;
-        }
-        m_mailsList.push_back(std::move(mail));
+    for (auto& element : reply.rows) {
+        bool readAd = isLastReadAd(element);
+        if (readAd && m_mailListType == MailRequests::BOX_UNREAD)
+            continue;
+        m_mailsList.append(std::move(element));
+        if (readAd)
+            m_mailsList.at(m_mailsList.size() - 1)->to_status = 1;
     }
     m_showLoadMore = m_pageIndex < m_pageCount;
     if (m_mailListType == MailRequests::BOX_UNREAD && m_pageIndex >= m_pageCount)
@@ -366,30 +366,24 @@ void MailListViewController::freshViewWithConnectError(bool connectError)
 
 // Opening and reading
 
-// A refresh makes new rows, so a mail is found again by its id when its row object is gone.
-std::optional<size_t> MailListViewController::indexOf(const std::shared_ptr<Mail>& mail) const
+bool MailListViewController::isLastReadAd(const kit::Value& element) const
 {
-    auto found = std::find(m_mailsList.begin(), m_mailsList.end(), mail);
-    if (found == m_mailsList.end() && mail && !mail->msg_id.empty()) {
-        found = std::find_if(m_mailsList.begin(), m_mailsList.end(),
-            [&](const auto& row) { return row->msg_id == mail->msg_id; });
-    }
-    if (found == m_mailsList.end())
-        return std::nullopt;
-    return size_t(found - m_mailsList.begin());
+    return !m_lastReadAdMailId.empty() && MailPageReply::isAd(element)
+        && MailPageReply::rowId(element) == m_lastReadAdMailId;
 }
 
-std::shared_ptr<Mail> MailListViewController::currentRow(const std::shared_ptr<Mail>& mail) const
+// A refresh makes new rows, so a mail is found again by its id when its row object is gone.
+std::shared_ptr<Mail> MailListViewController::currentRow(const std::shared_ptr<Mail>& mail)
 {
-    auto row = indexOf(mail);
-    return row ? m_mailsList[*row] : mail;
+    auto row = m_mailsList.indexOf(mail);
+    return row ? m_mailsList.at(*row) : mail;
 }
 
 void MailListViewController::openMailAtIndex(size_t row)
 {
     if (row >= m_mailsList.size())
         return;
-    auto mail = m_mailsList[row];
+    auto mail = m_mailsList.at(row);
     if (mail->msgType == MailPageReply::AD_TYPE)
         return openAd(mail);
     if (m_mailListType == MailRequests::BOX_ADMIN) {
@@ -446,7 +440,7 @@ void MailListViewController::askStamp(const std::shared_ptr<Mail>& mail)
     statTrackerEvent(std::string("MailReadAlert"), std::nullopt);
     bool isMan = ShareData::sharedInstance().curUserInfo()->isMan();
     auto prompt = ZMAlertView::paidActionAlert(kit::localized("mail_unfree_read_tip"), isMan);
-    if (auto row = indexOf(mail))
+    if (auto row = m_mailsList.indexOf(mail))
         prompt->setTag(int(kReadAlertTagBase + *row));
     prompt->addButtonWithTitle(kit::localized("ok"), kit::ui::ModalAlertButtonType::Destructive,
         [weak = weakSelf<MailListViewController>(), mail](kit::ui::ModalAlertView&) {
@@ -462,7 +456,7 @@ void MailListViewController::askStamp(const std::shared_ptr<Mail>& mail)
 
 void MailListViewController::readMail(const std::shared_ptr<Mail>& mail)
 {
-    auto row = indexOf(mail);
+    auto row = m_mailsList.indexOf(mail);
     if (!row)
         return; // The row went away (a refresh) while a prompt or a purchase was open.
     uint32_t catalog = MailRequests::CATALOG_READ_BASE + uint32_t(*row);
@@ -503,10 +497,7 @@ void MailListViewController::readReturn(const std::shared_ptr<Mail>& started, co
         refreshWhenEmpty();
     }
     if (inboxes) {
-        for (auto& row : m_mailsList) {
-            if (row->from_uid == mail->from_uid)
-                row->read_free = 1;
-        }
+        m_mailsList.freeToRead(mail->from_uid);
         markHomeForFresh();
         tableView()->reloadData();
     }
@@ -536,8 +527,8 @@ void MailListViewController::lowerUnreadCounter()
 
 void MailListViewController::removeMail(const std::shared_ptr<Mail>& mail)
 {
-    if (auto row = indexOf(mail))
-        m_mailsList.erase(m_mailsList.begin() + std::ptrdiff_t(*row));
+    if (auto row = m_mailsList.indexOf(mail))
+        m_mailsList.erase(*row);
 }
 
 void MailListViewController::markHomeForFresh()
@@ -637,7 +628,7 @@ void MailListViewController::clearSelection()
 
 void MailListViewController::toggleSelection(size_t row)
 {
-    const auto& mail = m_mailsList[row];
+    const auto& mail = m_mailsList.at(row);
     if (isSelected(mail))
         m_dirtyMailsList.erase(std::find(m_dirtyMailsList.begin(), m_dirtyMailsList.end(), mail));
     else
@@ -658,7 +649,8 @@ void MailListViewController::selectAllMail()
     if (m_selected) {
         clearSelection();
     } else {
-        for (const auto& mail : m_mailsList) {
+        for (size_t row = 0; row < m_mailsList.size(); ++row) {
+            const auto& mail = m_mailsList.at(row);
             if (isDeletable(*mail) && !isSelected(mail))
                 m_dirtyMailsList.push_back(mail);
         }
@@ -719,8 +711,7 @@ void MailListViewController::removeSelectedRows()
     markHomeForFresh();
     auto selected = std::move(m_dirtyMailsList);
     m_dirtyMailsList.clear();
-    for (const auto& mail : selected)
-        removeMail(mail);
+    m_mailsList.remove(selected);
     enterNormalMode();
     freshViewWithConnectError(false);
     if (!m_mailsList.empty())
@@ -766,7 +757,7 @@ std::shared_ptr<kit::ui::TableViewCell> MailListViewController::cellForRowAtInde
         info->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth);
         cell->contentView()->addSubview(info);
     }
-    const auto& mail = m_mailsList[row];
+    const auto& mail = m_mailsList.at(row);
     cell->setAccessoryType(m_tableEditing && isSelected(mail) ? kit::ui::TableViewCellAccessoryType::Checkmark
                                                               : kit::ui::TableViewCellAccessoryType::None);
     if (info)
@@ -781,7 +772,8 @@ std::optional<IndexPath> MailListViewController::willSelectRowAtIndexPath(TableV
     size_t row = size_t(indexPath.row);
     if (row >= m_mailsList.size())
         return std::nullopt;
-    if (!isSelected(m_mailsList[row]) && !isDeletable(*m_mailsList[row])) {
+    const auto& mail = m_mailsList.at(row);
+    if (!isSelected(mail) && !isDeletable(*mail)) {
         alert("mail_delete_forbid");
         return std::nullopt;
     }
@@ -816,9 +808,9 @@ void MailListViewController::commitEditingStyle(TableView&, kit::ui::TableViewCe
     size_t row = size_t(indexPath.row);
     if (style != kit::ui::TableViewCellEditingStyle::Delete || m_deleteMore || row >= m_mailsList.size())
         return;
-    if (!isDeletable(*m_mailsList[row]))
+    if (!isDeletable(*m_mailsList.at(row)))
         return alert("mail_delete_forbid1");
-    m_dirtyMailsList = { m_mailsList[row] };
+    m_dirtyMailsList = { m_mailsList.at(row) };
     deleteMsgs();
 }
 

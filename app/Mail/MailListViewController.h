@@ -13,6 +13,7 @@
 //
 // Embedded in the mail home, it pushes what it opens on the home's navigation controller.
 
+#include "Mail/MailRows.h"
 #include "Parent/RefreshTableViewController.h"
 
 #include "kit/ui/ActionSheet.h"
@@ -121,8 +122,8 @@ private:
     void refreshWhenEmpty();
     void refreshWithWaiting();
     void push(std::shared_ptr<kit::ui::ViewController> screen);
-    std::optional<size_t> indexOf(const std::shared_ptr<Mail>& mail) const;
-    std::shared_ptr<Mail> currentRow(const std::shared_ptr<Mail>& mail) const;
+    bool isLastReadAd(const kit::Value& element) const;
+    std::shared_ptr<Mail> currentRow(const std::shared_ptr<Mail>& mail);
     bool isSelected(const std::shared_ptr<Mail>& mail) const;
     void toggleSelection(size_t row);
     void updateDeleteButton();
@@ -132,7 +133,7 @@ private:
     void refreshTableFrame();
 
     uint32_t m_mailListType = 0;
-    std::vector<std::shared_ptr<Mail>> m_mailsList;
+    MailRows m_mailsList;
     std::vector<std::shared_ptr<Mail>> m_dirtyMailsList;
     uint32_t m_pageIndex = 1;
     uint32_t m_pageCount = 1;

@@ -94,8 +94,11 @@ TEST_F(MailList, rowsAreReadAsMailOrAdvertising)
         R"("to_status":2,"send_time":1767225000,"ext2":"sum","user_info_nickname":"A&lt;B&lt;",)"
         R"("read_free":1,"rude_type":3},)"
         R"({"msg_type":9,"ad_id":"ad1","go":502,"link":"x=1","send_time":1767225000}]})");
-    const auto rows = MailPageReply::read(reply, MailRequests::BOX_INBOX).mails;
-    ASSERT_EQ(rows.size(), 2u);
+    const auto page = MailPageReply::read(reply);
+    ASSERT_EQ(page.rows.size(), 2u);
+    std::vector<std::shared_ptr<Mail>> rows;
+    for (const auto& row : page.rows)
+        rows.push_back(MailPageReply::readRow(row, MailRequests::BOX_INBOX));
     const Mail& mail = *rows[0];
     EXPECT_EQ(mail.user_info_nickname, "A<B<");
     EXPECT_EQ(mail.from_uid, 77u);

@@ -3,6 +3,7 @@
 
 #include "Mail/MailHistoryReply.h"
 #include "Mail/MailListReply.h"
+#include "Mail/MailRows.h"
 #include "Mail/MailSendRequests.h"
 #include "Mail/RecommendUsersRequests.h"
 #include "Modal/Mail.h"
@@ -20,11 +21,27 @@ void showRows(const std::vector<std::shared_ptr<zelmora::Mail>>& mails)
     }
 }
 
+// Rows as a box list keeps them: read when shown, found by id, freed by sender, removed.
+void listRows(const kit::Value& reply, uint32_t box)
+{
+    zelmora::MailRows rows(box);
+    for (auto& row : zelmora::MailPageReply::read(reply).rows)
+        rows.append(std::move(row));
+    rows.freeToRead(1000001);
+    std::vector<std::shared_ptr<zelmora::Mail>> shown;
+    for (std::size_t row = 0; row < rows.size(); row += 2)
+        shown.push_back(rows.at(row));
+    showRows(shown);
+    if (!shown.empty())
+        (void)rows.indexOf(std::make_shared<zelmora::Mail>(*shown.back()));
+    rows.remove(shown);
+}
+
 void readBoxes(const kit::Value& reply)
 {
     (void)zelmora::MailCountReply::read(reply);
     for (uint32_t box : { 0u, 1u, 2u, 3u })
-        showRows(zelmora::MailPageReply::read(reply, box).mails);
+        listRows(reply, box);
     (void)zelmora::MailReadReply::read(reply);
 }
 
