@@ -15,10 +15,12 @@
 
 #include "kit/foundation/Archive.h"
 #include "kit/foundation/DateFormatter.h"
+#include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Application.h"
@@ -599,9 +601,32 @@ void AssistManager::tFHttpAsyncActionDidFinishDownloadingWithFilePath(TFHttpAsyn
     auto keepAlive = sharedSelf<AssistManager>();
     std::string packId = packIdOf(action);
     m_actionQueue.removeTFAction(kit::Value(packId)); // `action` may be gone from here on.
-    auto unpacked = EmoticonPackArchive::unpack(path, ZelmoraLocalData::documentDirectoryPathWithName("Emoticon"));
-    if (unpacked.isError())
-        kit::log::warning("emoticon pack " + packId + ": " + unpacked.error().message);
+    unpackPack(packId, path);
+}
+
+// Unpacking flushes every file it writes: on the main thread, the archives of a first start held it
+// for seconds. One serial queue keeps the archives' order, so a later pack's files still replace an
+// earlier one's; the pack is recorded back on the main thread, and only then is its download's
+// place given to the next, so that no more than a few archives wait.
+void AssistManager::unpackPack(const std::string& packId, const std::filesystem::path& archive)
+{
+    if (!m_unpackQueue)
+        m_unpackQueue = kit::DispatchQueue::createSerial("emoticon packs");
+    auto folder = ZelmoraLocalData::documentDirectoryPathWithName("Emoticon");
+    m_unpackQueue->async([weak = weakSelf<AssistManager>(), packId, archive, folder] {
+        auto unpacked = EmoticonPackArchive::unpack(archive, folder);
+        auto error = unpacked.isError() ? std::optional<std::string>(unpacked.error().message) : std::nullopt;
+        kit::RunLoop::main().post([weak, packId, error] {
+            if (auto self = weak.lock())
+                self->packDidUnpack(packId, error);
+        });
+    });
+}
+
+void AssistManager::packDidUnpack(const std::string& packId, const std::optional<std::string>& error)
+{
+    if (error)
+        kit::log::warning("emoticon pack " + packId + ": " + *error);
     else
         m_packList.packDidInstall(packId);
     auto& defaults = kit::UserDefaults::standard();

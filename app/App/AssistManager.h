@@ -6,7 +6,8 @@
 // sign-out; feature screens hand it their fire-and-forget records.
 //
 //  - At start: the install report (on its own thread, until one succeeds), the splash information
-//    with its images, the daily version check, the emoticon packs, the stored position and a new fix.
+//    with its images, the daily version check, the emoticon packs (each archive unpacked on a queue
+//    of its own, in arrival order), the stored position and a new fix.
 //  - Every 600 seconds: a new fix and the unread-mail count (ZelmoraNewMail).
 //  - After sign-in: the member's avatar and the intercept products, then 2, 3 and 4 seconds later
 //    the location upload, the unread-mail count and the push-token registration.
@@ -33,12 +34,18 @@
 #include "kit/ui/AlertView.h"
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
+
+namespace kit {
+class DispatchQueue;
+} // namespace kit
 
 namespace kit::ui {
 class TabBarController;
@@ -142,6 +149,8 @@ private:
     void showAlert(int tag, const std::string& title, const std::string& message, const std::string& cancelButton,
         const std::string& otherButton);
     void fetchNextPacks();
+    void unpackPack(const std::string& packId, const std::filesystem::path& archive);
+    void packDidUnpack(const std::string& packId, const std::optional<std::string>& error);
     void packDownloadEnded(const std::string& packId);
     static std::string packIdOf(const TFHttpAsyncAction& action);
 
@@ -156,6 +165,7 @@ private:
     EmoticonPackList m_packList;
     std::deque<EmoticonPackList::Pack> m_packsToFetch;
     std::set<std::string> m_packsFetching;
+    std::shared_ptr<kit::DispatchQueue> m_unpackQueue; // Made with the first archive.
     std::thread m_reportThread;
     kit::ObserverToken m_transactionObserver; // Last: removed first when the assistant goes away.
 };

@@ -102,6 +102,27 @@ TEST_F(AssistDownloadsTest, atTheFirstStartEveryPackIsFetchedAndUnpackedAndNothi
     EXPECT_EQ(installed(), kit::Value::array({ pack("1", "1"), pack("2", "1") }));
 }
 
+// Unpacking flushed every file on the main thread, seconds of it at a first start: archives are
+// unpacked on a queue of their own, still in the order they came, a later pack's file replacing an
+// earlier one's, and recorded back on the main thread.
+TEST_F(AssistDownloadsTest, archivesUnpackedOffTheMainThreadKeepTheOrderTheyCameIn)
+{
+    kit::DispatchQueue::setInlineMode(false);
+    servePackList(kit::Value::array({ pack("1", "1"), pack("2", "1"), pack("3", "1") }));
+    fake.respond("GET", "/files/1.zip", zip({ { "face.png", "one" } }).after(1));
+    fake.respond("GET", "/files/2.zip", zip({ { "face.png", "two" } }).after(2));
+    fake.respond("GET", "/files/3.zip", zip({ { "face.png", "three" }, { "wink.png", "wink" } }).after(3));
+    assistant->getEmPackList();
+    run();
+    advance(1);
+    advance(1);
+    advance(1);
+    auto allRecorded = [] { return installed() == kit::Value::array({ pack("1", "1"), pack("2", "1"), pack("3", "1") }); };
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(allRecorded, 30)) << installed();
+    EXPECT_EQ(kit::FileManager::readFile(emoticons() / "face.png").valueOr(""), "three");
+    EXPECT_EQ(kit::FileManager::readFile(emoticons() / "wink.png").valueOr(""), "wink");
+}
+
 TEST_F(AssistDownloadsTest, laterStartsFetchOnlyPacksWhoseVersionChanged)
 {
     kit::UserDefaults::standard().setObject("eminfo", kit::Value::array({ pack("3", "1") }));
