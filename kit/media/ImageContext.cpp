@@ -16,7 +16,7 @@ namespace kit::ui {
 namespace {
 
 using kit::media::CoverageMask;
-using kit::media::Layer;
+using CanvasLayer = kit::media::Layer;
 
 constexpr double DEFAULT_SHADOW_ALPHA = 1.0 / 3;
 
@@ -211,7 +211,7 @@ void ImageContext::drawLinearGradient(const Gradient& gradient, Point start, Poi
         return;
     // Rows [y0, y1) of the canvas in the gradient's colours.
     auto rows = [&](int y0, int y1) {
-        Layer layer { 0, y0, m_canvas.width(), y1 - y0,
+        CanvasLayer layer { 0, y0, m_canvas.width(), y1 - y0,
             std::vector<float>(static_cast<size_t>(m_canvas.width()) * static_cast<size_t>(y1 - y0) * 4) };
         for (int y = y0; y < y1; ++y) {
             for (int x = 0; x < layer.width; ++x) {
@@ -362,19 +362,19 @@ void ImageContext::paintSolid(const kit::media::CoverageMask& mask, const Color&
         m_canvas.compositeSolid(mask, color, m_state.clip.get(), static_cast<float>(m_state.alpha));
 }
 
-void ImageContext::paint(const Layer& layer)
+void ImageContext::paint(const CanvasLayer& layer)
 {
     if (m_state.shadow)
         paintShadow(layer);
     m_canvas.composite(layer, m_state.clip.get(), static_cast<float>(m_state.alpha));
 }
 
-void ImageContext::paintShadow(const Layer& layer)
+void ImageContext::paintShadow(const CanvasLayer& layer)
 {
     const auto& shadow = *m_state.shadow;
     double sigma = shadow.blur * m_scale / 2;
     int spread = kit::media::GaussianBlur::spread(sigma);
-    Layer cast { layer.x - spread + static_cast<int>(std::lround(shadow.offset.width * m_scale)),
+    CanvasLayer cast { layer.x - spread + static_cast<int>(std::lround(shadow.offset.width * m_scale)),
         layer.y - spread + static_cast<int>(std::lround(shadow.offset.height * m_scale)), layer.width + 2 * spread,
         layer.height + 2 * spread, {} };
     if (outsideBand(cast.y, cast.y + cast.height))

@@ -12,7 +12,10 @@ namespace kit::media {
 
 namespace {
 
-std::uint8_t toByte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
+std::uint8_t clampedByte(float value)
+{
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+}
 
 std::vector<float> premultipliedWithBorder(const kit::ui::Image& image, int border)
 {
@@ -46,8 +49,8 @@ std::shared_ptr<kit::ui::Image> ImageFilters::gaussianBlur(const kit::ui::Image&
     for (size_t i = 0; i < pixels.size(); i += 4) {
         float a = pixels[i + 3];
         for (size_t c = 0; c < 3; ++c)
-            out[i + c] = a > 0 ? toByte(pixels[i + c] / a) : 0;
-        out[i + 3] = toByte(a);
+            out[i + c] = a > 0 ? clampedByte(pixels[i + c] / a) : 0;
+        out[i + 3] = clampedByte(a);
     }
     return result;
 }
