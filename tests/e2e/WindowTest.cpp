@@ -244,8 +244,11 @@ TEST_F(WindowTest, aPersonSignsInReadsTheMessagesScrollsAndOpensAMemberWithTheMo
     ASSERT_TRUE(client->command("scroll end", contains("UserInfoRecommendView ("), kReplyTimeout))
         << client->diagnostics();
     auto strip = TreeFrames::findText(client->lastAnswer(), "UserInfoRecommendView (");
-    auto firstRow = TreeFrames::find(client->lastAnswer(), [&strip](const std::string& line, const kit::ui::Rect&) {
-        return holds(line, "TableViewCell (") && holds(line, "transformed") && strip;
+    std::optional<kit::ui::Rect> firstRow; // The row nearest the top of the list's bounds.
+    TreeFrames::find(client->lastAnswer(), [&firstRow](const std::string& line, const kit::ui::Rect& frame) {
+        if (holds(line, "TableViewCell (") && holds(line, "transformed") && (!firstRow || frame.minY() < firstRow->minY()))
+            firstRow = frame;
+        return false;
     });
     ASSERT_TRUE(strip && firstRow) << client->lastAnswer();
     expectTheWindowShowsTheShot(*client, "turned-row");
