@@ -246,7 +246,8 @@ TEST_F(WindowTest, aPersonSignsInReadsTheMessagesScrollsAndOpensAMemberWithTheMo
     auto strip = TreeFrames::findText(client->lastAnswer(), "UserInfoRecommendView (");
     std::optional<kit::ui::Rect> firstRow; // The row nearest the top of the list's bounds.
     TreeFrames::find(client->lastAnswer(), [&firstRow](const std::string& line, const kit::ui::Rect& frame) {
-        if (holds(line, "TableViewCell (") && holds(line, "transformed") && (!firstRow || frame.minY() < firstRow->minY()))
+        if (holds(line, "TableViewCell (") && holds(line, "transformed")
+            && (!firstRow || frame.minY() < firstRow->minY()))
             firstRow = frame;
         return false;
     });
