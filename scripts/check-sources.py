@@ -33,6 +33,82 @@ from pathlib import Path
 
 UNITY_SOURCE = re.compile(r"/CMakeFiles/([^/]+)\.dir/Unity/unity_(\d+)_cxx\.cxx$")
 INCLUDED = re.compile(r'^#include "(.+)"$', re.MULTILINE)
+# A function declared at namespace scope, as .clang-format lays it out: its return type, then its
+# name and "(" on the same line.
+FUNCTION = re.compile(r"^(?:(?:static|inline|constexpr|\[\[\w+\]\])\s+)*[A-Za-z_][\w:<>,\s*&\[\]]*?[\s*&>]([A-Za-z_]\w*)\s*\(")
+NOT_NAMES = {"return", "if", "while", "for", "switch", "operator", "sizeof", "decltype", "static_assert", "new", "delete"}
+
+
+def code_braces(line, state):
+    """The braces of a line's code, outside comments, texts and raw texts; `state` carries an open
+    block comment or raw text over to the next line."""
+    braces, i = [], 0
+    while i < len(line):
+        if state.get("raw"):
+            end = line.find(state["raw"], i)
+            if end < 0:
+                return braces
+            i, state["raw"] = end + len(state["raw"]), None
+        elif state.get("comment"):
+            end = line.find("*/", i)
+            if end < 0:
+                return braces
+            i, state["comment"] = end + 2, False
+        elif line.startswith("//", i):
+            return braces
+        elif line.startswith("/*", i):
+            state["comment"], i = True, i + 2
+        elif line[i] == 'R' and line.startswith('R"', i) and (i == 0 or not line[i - 1].isalnum()):
+            opening = line.find("(", i)
+            state["raw"], i = ")" + line[i + 2:opening] + '"', opening + 1
+        elif line[i] in "\"'":
+            quote, i = line[i], i + 1
+            while i < len(line) and line[i] != quote:
+                i += 2 if line[i] == "\\" else 1
+            i += 1
+        else:
+            if line[i] in "{}":
+                braces.append(line[i])
+            i += 1
+    return braces
+
+
+def file_local_functions(path):
+    """(namespace, name, line) of each function at the scope of one of the file's anonymous
+    namespaces, and of each `static` one at namespace scope."""
+    found, namespaces, depth, state = [], [], 0, {}
+    with open(path, errors="replace") as source:
+        for number, line in enumerate(source, 1):
+            at_namespace_scope = depth == (namespaces[-1][1] if namespaces else 0)
+            if at_namespace_scope and ("" in [n for n, _ in namespaces] or line.startswith("static ")):
+                function = FUNCTION.match(line)
+                if function and function.group(1) not in NOT_NAMES \
+                        and not line[:function.start(1)].rstrip().endswith("::"):
+                    found.append(("::".join(n for n, _ in namespaces if n), function.group(1), number))
+            opened = re.match(r"\s*(?:inline\s+)?namespace\s*([\w:]*)\s*\{", line) if at_namespace_scope else None
+            for brace in code_braces(line, state):
+                depth += 1 if brace == "{" else -1
+                if brace == "{" and opened and not (namespaces and namespaces[-1][1] == depth):
+                    namespaces.append((opened.group(1), depth))
+                    opened = None
+                while namespaces and depth < namespaces[-1][1]:
+                    namespaces.pop()
+    return found
+
+
+def repeated_functions(tree):
+    """File-local functions of one name in two files of a target: the compiler takes them for
+    overloads, and a batch that holds both may call one file's for the other's without a word."""
+    clashes = []
+    for target, batches in tree.targets().items():
+        seen = {}
+        for path in sorted(set(batches)):
+            for namespace, name, line in file_local_functions(path):
+                first = seen.setdefault((namespace, name), (path, line))
+                if first[0] != path:
+                    clashes.append(f"{path}:{line}: file-local function '{name}' of namespace '{namespace or '::'}' "
+                                   f"repeats {first[0]}:{first[1]} in target {target}")
+    return sorted(set(clashes))
 
 
 def arguments_of(entry):
@@ -55,11 +131,12 @@ def without_output(args):
 
 
 def without_pch(args):
-    """The command without the precompiled header (gcc's -include, clang's -include-pch)."""
+    """The command without the precompiled header (gcc's -include, clang's -include-pch), and
+    without the warning that only batches need off (a file alone is its own main file)."""
     kept, i = [], 0
     while i < len(args):
         arg = args[i]
-        if arg == "-Winvalid-pch":
+        if arg in ("-Winvalid-pch", "-Wno-subobject-linkage"):
             i += 1
         elif arg == "-include" and i + 1 < len(args) and args[i + 1].endswith("cmake_pch.hxx"):
             i += 2
@@ -98,6 +175,13 @@ class Tree:
         self.directory = str(self.build)
         cache = (self.build / "CMakeCache.txt").read_text()
         self.root = Path(re.search(r"^CMAKE_HOME_DIRECTORY:INTERNAL=(.*)$", cache, re.MULTILINE).group(1))
+
+    def targets(self):
+        """Each target's batched sources."""
+        sources = {}
+        for (target, _), batches in self.batches.items():
+            sources.setdefault(target, []).extend(path for paths in batches.values() for path in paths)
+        return sources
 
     def _add_alone(self, source, flags):
         commands = self.alone.setdefault(source, [])
@@ -142,6 +226,9 @@ def up_to_date(stamp, depfile, key):
 
 
 def together(tree):
+    repeated = repeated_functions(tree)
+    for clash in repeated:
+        print(clash)
     work = tree.build / "check-sources" / "together"
     work.mkdir(parents=True, exist_ok=True)
     jobs = []
@@ -176,11 +263,15 @@ def together(tree):
             if status != 0:
                 failed.append(target)
                 print(output, end="")
+    if repeated:
+        print("check-sources: give each file-local function above a name of its own in its target "
+              "(docs/ARCHITECTURE.md, \"Unity batches\").", file=sys.stderr)
     if failed:
         print(f"check-sources: the sources of {', '.join(failed)} do not compile as one translation unit, so some "
               "batching of them breaks the build. A file-local name repeats another file's in the same target (or a "
               "file's using-directive reaches the files after it): give it a name of its own (docs/ARCHITECTURE.md, "
               "\"Unity batches\").", file=sys.stderr)
+    if failed or repeated:
         return 1
     print(f"check-sources: {len(jobs)} targets of several batches each compile as one translation unit")
     return 0

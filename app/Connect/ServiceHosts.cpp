@@ -47,7 +47,7 @@ bool isHostUrl(std::string_view text)
     return url && url->isHttp() && !url->host().empty() && url->rawPath().empty() && !url->query();
 }
 
-kit::Status apply(ServiceHosts& hosts, const Setting& setting, const std::string& value)
+kit::Status applySetting(ServiceHosts& hosts, const Setting& setting, const std::string& value)
 {
     if (!setting.field) {
         unsigned port = 0;
@@ -112,7 +112,7 @@ kit::Status ServiceHosts::applyEnvironment(ServiceHosts& hosts, const Environmen
 {
     for (const auto& setting : kSettings) {
         if (auto value = getenv(setting.variable))
-            KIT_TRY(apply(hosts, setting, *value));
+            KIT_TRY(applySetting(hosts, setting, *value));
     }
     return kit::ok();
 }
@@ -129,7 +129,7 @@ kit::Status ServiceHosts::applyArguments(ServiceHosts& hosts, std::vector<std::s
         }
         if (!value && i + 1 >= arguments.size())
             return kit::makeError(std::string(setting->option) + " needs a value");
-        KIT_TRY(apply(hosts, *setting, value ? *value : arguments[++i]));
+        KIT_TRY(applySetting(hosts, *setting, value ? *value : arguments[++i]));
     }
     arguments = std::move(rest);
     return kit::ok();

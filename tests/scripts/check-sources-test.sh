@@ -57,6 +57,13 @@ expect "the same pair once more, not taken from the last pass" together 1 "C.cpp
 sed -i 's/kLimit/kCeiling/g' "$src/C.cpp"
 expect "the clash renamed" together 0 ""
 
+# Overloads compile in any batch, but a batch holding both may call one file's for the other's.
+printf 'namespace {\nint twice(int v) { return 2 * v; }\n}\nint d() { return twice(1); }\n' >> "$src/A.cpp"
+printf 'namespace {\nlong twice(long v) { return 2 * v; }\n}\nlong e() { return twice(1L); }\n' >> "$src/C.cpp"
+expect "a file-local function overloaded by another file's" together 1 "file-local function 'twice'"
+sed -i 's/twice/doubled/g' "$src/C.cpp"
+expect "the overload renamed" together 0 ""
+
 # B leans on A's <string> once its own include goes.
 sed -i '/#include <string>/d' "$src/B.cpp"
 expect "a change that compiles only after its batch neighbour" alone 1 "B.cpp"
