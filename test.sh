@@ -25,7 +25,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 if command -v clang++ >/dev/null 2>&1 && [ "${ZELMORA_FUZZ_SECONDS:-20}" != 0 ]; then
     fuzz=${ZELMORA_FUZZ_BUILD_DIR:-build-fuzz}
     cmake -S . -B "$fuzz" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-        -DZELMORA_FUZZ=ON -DZELMORA_BENCH=OFF >/dev/null
+        -DZELMORA_FUZZ=ON -DZELMORA_BENCH=OFF -DZELMORA_UNITY=ON -DZELMORA_PCH=ON >/dev/null
     cmake --build "$fuzz" -j "$jobs" --target fuzzers
     ./scripts/run-fuzzers.sh "$fuzz" "${ZELMORA_FUZZ_SECONDS:-20}"
 fi
