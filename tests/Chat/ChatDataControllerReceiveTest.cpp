@@ -145,6 +145,43 @@ TEST_F(ChatHubReceiveTest, acknowledgementsAreStoredReadOnlyWithoutAnError)
     }
 }
 
+// A peer may send notices and incentives without end: the newest are kept, newest first, and a
+// repeat (a member's notice of a kind already listed, an order again) replaces the older one.
+TEST_F(ChatHubReceiveTest, noticesAndIncentivesKeepTheNewestWithRepeatsMerged)
+{
+    auto notice = [](int cmd, int from) {
+        return R"({"cmd":)" + std::to_string(cmd) + R"(,"data":{"from":)" + std::to_string(from) + "}}";
+    };
+    auto incentive = [](int order) { return R"({"cmd":1350,"data":{"orderno":"O)" + std::to_string(order) + R"("}})"; };
+    std::vector<std::string> frames;
+    for (int from = 9001; from <= 9150; ++from)
+        frames.push_back(notice(103, from));
+    frames.push_back(notice(103, 9120)); // Again: comes first, once.
+    frames.push_back(notice(104, 9150)); // Another kind from the same member: a notice of its own.
+    for (int order = 1; order <= 60; ++order)
+        frames.push_back(incentive(order));
+    frames.push_back(incentive(20));
+    receive(frames);
+
+    const auto& notices = hub->notifyManager().entries();
+    ASSERT_EQ(notices.size(), NotifierManager::kMaxEntries);
+    auto noticeAt = [&](std::size_t index) {
+        return std::to_string(notices[index]->uid) + "/" + std::to_string(notices[index]->msgType);
+    };
+    EXPECT_EQ(noticeAt(0), "9150/104");
+    EXPECT_EQ(noticeAt(1), "9120/103");
+    EXPECT_EQ(noticeAt(2), "9150/103");
+    EXPECT_EQ(noticeAt(99), "9052/103");
+    EXPECT_EQ(std::count_if(notices.begin(), notices.end(), [](const auto& n) { return n->uid == 9120; }), 1);
+    EXPECT_EQ(hub->notifyManager().unReadCount(), NotifierManager::kMaxEntries);
+
+    const auto& orders = hub->incentiveManager()->incentiveOrders();
+    ASSERT_EQ(orders.size(), IncentiveManager::kMaxOrders);
+    EXPECT_EQ(orders.front()->orderid, "O20");
+    EXPECT_EQ(orders[1]->orderid, "O60");
+    EXPECT_EQ(orders.back()->orderid, "O11");
+}
+
 TEST_F(ChatHubReceiveTest, offlineBatchIsStoredUnreadWithOneEventAndNoCount)
 {
     // 2026-03-01 12:00 in Shanghai is the clock's now; the second message claims a later time.
@@ -307,8 +344,9 @@ TEST_F(ChatHubReceiveTest, incentivesAreKeptByOneManager)
     EXPECT_EQ(manager->incetive()->summary, "Welcome bonus");
     receive({ R"({"cmd":1350,"data":{"orderno":"A2","subject":"Second"}})", R"({"cmd":1350})" });
     EXPECT_EQ(hub->incentiveManager(), manager);
-    EXPECT_EQ(manager->incentiveOrders().size(), 2u);
-    EXPECT_EQ(manager->incentiveOrders().at("A2")->ruleid, "");
+    ASSERT_EQ(manager->incentiveOrders().size(), 2u);
+    EXPECT_EQ(manager->incentiveOrders()[0]->orderid, "A2");
+    EXPECT_EQ(manager->incentiveOrders()[0]->ruleid, "");
     EXPECT_EQ(manager->incetive()->orderid, ""); // The frame without data.
     EXPECT_TRUE(events.empty());
 }
