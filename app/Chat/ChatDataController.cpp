@@ -247,6 +247,7 @@ void ChatDataController::dealChatMsg(const kit::Value& frame)
     if (!dataOf(frame).is_object())
         return;
     auto message = ChatMessage::chatMessageWithJsonDictionary(frame);
+    ChatFrameReader::cutLongTexts(*message);
     if (!message->isAck && message->friendUid == 0) {
         // Stored, it would open a conversation with nobody that no list can ever name.
         kit::log::warning("chat hub: a chat message without its sender dropped");
@@ -279,7 +280,13 @@ void ChatDataController::dealIncentiveMsg(const kit::Value& frame)
     if (!m_incentiveManager)
         m_incentiveManager = std::make_shared<IncentiveManager>();
     const kit::Value& data = dataOf(frame);
-    m_incentiveManager->addIncetive(Incentive::incentiveWithJsonDictionary(data.is_object() ? data : kit::Value::object()));
+    auto incentive = Incentive::incentiveWithJsonDictionary(data.is_object() ? data : kit::Value::object());
+    bool cut = ChatFrameReader::cutLongText(incentive->orderid);
+    cut = ChatFrameReader::cutLongText(incentive->ruleid) || cut;
+    cut = ChatFrameReader::cutLongText(incentive->summary) || cut;
+    if (cut)
+        kit::log::warning("chat hub: an incentive's texts cut");
+    m_incentiveManager->addIncetive(std::move(incentive));
 }
 
 void ChatDataController::dealNotifyMsg(const kit::Value& frame) { post(ZelmoraMsgNotify, nullptr, frame); }

@@ -21,7 +21,7 @@
 //   102-104, 1300, 1301, 1353, 1355   member notices (NotifierManager)
 //   122                       a message, or the acknowledgement of one of ours (stored unless it
 //                             reports an error other than 100); a message without a sender is
-//                             dropped
+//                             dropped, and texts are cut as ChatFrameReader cuts them
 //   124, 125                  online state, service answer: passed on
 //   1350                      an incentive: kept by the IncentiveManager
 //   anything else             ZelmoraMsgNotify

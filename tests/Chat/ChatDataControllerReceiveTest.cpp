@@ -1,5 +1,6 @@
 #include "tests/Chat/ChatHubFixture.h"
 
+#include "Chat/ChatFrameReader.h"
 #include "Handoff/NamedEvents.h"
 #include "kit/foundation/Log.h"
 
@@ -143,6 +144,35 @@ TEST_F(ChatHubReceiveTest, acknowledgementsAreStoredReadOnlyWithoutAnError)
         auto row = rows("select isRead,isAck,friendUid from chat_log where msgId='" + msgId + "'");
         EXPECT_EQ(row, stored ? std::vector<std::string> { "1|1|9003" } : std::vector<std::string> {});
     }
+}
+
+// A peer may fill a frame's 1 MiB with a single text. What the hub keeps of a received message or
+// notice is cut, at the last whole character within the cap, with a log line; a text of exactly
+// the cap is kept whole.
+TEST_F(ChatHubReceiveTest, longReceivedTextsAreKeptCut)
+{
+    constexpr std::size_t kCap = ChatFrameReader::kMaxTextBytes;
+    const std::string within(kCap - 1, 'x');
+    const std::string flood = within + "\u00e9" + std::string(64 * 1024, 'y'); // The é straddles the cap.
+    const std::string whole(kCap, 'z');
+    std::vector<std::string> lines;
+    kit::log::setSink([&](kit::log::Level, std::string_view line) { lines.emplace_back(line); });
+    receive(
+        { R"({"cmd":122,"data":{"from":9001,"msgid":"l1","fromnick":")" + flood + R"(","chatmsg":")" + flood + R"("}})",
+            R"({"cmd":122,"data":{"from":9001,"msgid":"l2","chatmsg":")" + whole + R"("}})",
+            R"({"cmd":62,"data":{"msg":[{"uid":9002,"con":[{"content":")" + flood + R"(","msgid":"o1"}]}]}})",
+            R"({"cmd":102,"data":{"from":9003,"nick":")" + flood + R"("}})" });
+    kit::log::resetSink();
+
+    EXPECT_EQ(rows("select msgId,content,friendNickname from chat_log order by pk"),
+        (std::vector<std::string> { "l1|" + within + "|" + within, "l2|" + whole + "|~", "o1|" + within + "|~" }));
+    ASSERT_FALSE(hub->notifyManager().entries().empty());
+    EXPECT_EQ(hub->notifyManager().entries()[0]->nickName, within);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                  [&](const std::string& line) {
+                      return line.find("cut to " + std::to_string(kCap)) != std::string::npos;
+                  }),
+        3);
 }
 
 // A peer may send notices and incentives without end: the newest are kept, newest first, and a
