@@ -19,6 +19,7 @@
 #include "kit/foundation/Text.h"
 #include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
+#include "kit/ui/Application.h"
 
 #include <cmath>
 #include <set>
@@ -88,6 +89,14 @@ std::shared_ptr<ChatDataController> ChatDataController::create()
     hub->m_clientSocket = IMChatSocket::create();
     hub->m_clientSocket->setDelegate(hub->weakSelf<ChatDataController>());
     hub->setWorking(false);
+    // The process ends without destroying the hub: the store is closed here, so that its log is
+    // checkpointed into the file rather than left for the next start to replay.
+    hub->m_terminationObserver =
+        kit::NotificationCenter::defaultCenter().addObserver(kit::ui::ApplicationWillTerminateNotification,
+            [weak = hub->weakSelf<ChatDataController>()](const kit::Notification&) {
+                if (auto self = weak.lock())
+                    self->m_database.closeDB();
+            });
     return hub;
 }
 

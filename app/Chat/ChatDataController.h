@@ -11,7 +11,8 @@
 // background disConnectSocket (the link's disconnect report ends the background task), becoming
 // active resumeWork. The hub only talks to the chat server while it works (from startWork to
 // stopWork): a link that wakes up by itself meanwhile (the network coming back) is stopped again,
-// and sends are dropped, so no connection goes out for nobody.
+// and sends are dropped, so no connection goes out for nobody. The end of the process closes the
+// store.
 //
 // Received frames, by "cmd":
 //   54                        offline messages asked for (62), then the new-friends check
@@ -42,6 +43,7 @@
 #include "Modal/UserInfo.h"
 
 #include "kit/foundation/DateFormatter.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Object.h"
 
 #include <cstdint>
@@ -193,6 +195,7 @@ private:
     std::map<std::uint32_t, std::shared_ptr<ChatMessage>> m_customerPosts;
     std::uint32_t m_nextFeedbackTag;
     bool m_working = false;
+    kit::ObserverToken m_terminationObserver;
 };
 
 } // namespace zelmora
