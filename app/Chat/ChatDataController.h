@@ -21,8 +21,9 @@
 //   63                        one friend's details: stored
 //   102-104, 1300, 1301, 1353, 1355   member notices (NotifierManager)
 //   122                       a message, or the acknowledgement of one of ours (stored unless it
-//                             reports an error other than 100); a message without a sender is
-//                             dropped, and texts are cut as ChatFrameReader cuts them
+//                             reports an error other than 100, under the partner the message was
+//                             sent to when it names none); a message without a sender is dropped,
+//                             and texts are cut as ChatFrameReader cuts them
 //   124, 125                  online state, service answer: passed on
 //   1350                      an incentive: kept by the IncentiveManager
 //   anything else             ZelmoraMsgNotify
@@ -47,10 +48,12 @@
 #include "kit/foundation/Object.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelmora {
@@ -171,6 +174,9 @@ private:
     void storeMessage(ChatMessage& message);
     void storeMessages(const std::vector<std::shared_ptr<ChatMessage>>& messages);
     void setWorking(bool working);
+    void rememberSentPartner(const ChatMessage& message);
+    // The partner a message of `msgId` was sent to, forgotten as it is answered.
+    std::optional<std::uint32_t> takeSentPartner(const std::string& msgId);
 
     void dealConnectMsg(const kit::Value& frame);
     void dealUsersListMsg(const kit::Value& frame);
@@ -194,6 +200,11 @@ private:
     // The customer-service messages being posted, by their request's tag.
     std::map<std::uint32_t, std::shared_ptr<ChatMessage>> m_customerPosts;
     std::uint32_t m_nextFeedbackTag;
+    // The partners of the messages sent on the link and not yet acknowledged, by id, oldest first:
+    // an acknowledgement that names no partner ("to" missing or 0) is stored under the one its
+    // message went to.
+    static constexpr std::size_t kMaxAwaitedAcknowledgements = 100;
+    std::deque<std::pair<std::string, std::uint32_t>> m_sentPartners;
     bool m_working = false;
     kit::ObserverToken m_terminationObserver;
 };

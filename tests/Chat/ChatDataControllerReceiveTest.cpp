@@ -146,6 +146,29 @@ TEST_F(ChatHubReceiveTest, acknowledgementsAreStoredReadOnlyWithoutAnError)
     }
 }
 
+// An acknowledgement that names no partner ("to" missing or 0) is stored under the partner the
+// hub sent its message to; one the hub never sent is not stored. The chat screen, which settles its
+// message by the id, hears of both.
+TEST_F(ChatHubReceiveTest, anAcknowledgementWithoutItsPartnerIsStoredUnderTheOneItsMessageWentTo)
+{
+    auto sent = std::make_shared<ChatMessage>();
+    sent->friendUid = 9003;
+    sent->msgId = "s1";
+    sent->content = "mine";
+    ASSERT_TRUE(hub->sendChatMsg(sent));
+    receive({ R"({"cmd":122,"data":{"ack":1,"code":0,"msgid":"s1","chatmsg":"mine"}})",
+        R"({"cmd":122,"data":{"ack":1,"code":0,"to":0,"msgid":"s2","chatmsg":"unknown"}})" });
+
+    ASSERT_EQ(eventNames(), (std::vector<std::string> { "ZelmoraMsgChat", "ZelmoraMsgChat" }));
+    EXPECT_EQ(events[0].message()->friendUid, 9003u);
+    EXPECT_EQ(events[1].message()->msgId, "s2");
+    EXPECT_EQ(rows("select friendUid,msgId,content,isAck from chat_log"),
+        (std::vector<std::string> { "9003|s1|mine|1" }));
+    auto conversations = hub->getAllConversation();
+    ASSERT_EQ(conversations.size(), 1u);
+    EXPECT_EQ(conversations[0]->uid, 9003u);
+}
+
 // A peer may fill a frame's 1 MiB with a single text. What the hub keeps of a received message or
 // notice is cut, at the last whole character within the cap, with a log line; a text of exactly
 // the cap is kept whole.
