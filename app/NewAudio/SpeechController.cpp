@@ -325,7 +325,7 @@ void SpeechController::didUpload(const std::string& msgId, const kit::Value& rep
     auto delegate = m_delegate.lock();
     if (!delegate)
         return;
-    std::string newId = parsed.outboxId.value_or(makeClipId());
+    std::string newId = parsed.outboxId ? *parsed.outboxId : makeClipId(); // Each id made moves the next one on.
     auto from = speechFilePath(msgId);
     auto to = speechFilePath(newId);
     bool moved = newId == msgId || (from && to && !kit::FileManager::moveItem(*from, *to).isError());
