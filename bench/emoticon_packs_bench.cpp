@@ -118,8 +118,7 @@ bool print(const std::string& packs, const Figures& figures)
 {
     const std::string what = "emoticon packs of " + packs + ", 200 archives at a first start, ";
     bench::printFigure(what + "until all recorded (median of 3)", figures.handledMilliseconds, "ms", "-");
-    bench::printFigure(what + "main thread held in tasks over 2 ms (median of 3)", figures.heldMilliseconds, "ms",
-        "-");
+    bench::printFigure(what + "main thread held in tasks over 2 ms (median of 3)", figures.heldMilliseconds, "ms", "-");
     bench::printFigure(what + "longest main-thread task (median of 3)", figures.longestTaskMilliseconds, "ms", "-");
     return figures.handledMilliseconds > 0;
 }

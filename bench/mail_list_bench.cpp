@@ -36,8 +36,8 @@ std::string pageReply()
 {
     std::string rows;
     for (int i = 0; i < kMails; ++i) {
-        rows += (i ? "," : "") + std::string("{\"msg_id\":\"m") + std::to_string(i) + "\",\"msg_type\":0,\"from_uid\":"
-            + std::to_string(100000 + i)
+        rows += (i ? "," : "") + std::string("{\"msg_id\":\"m") + std::to_string(i)
+            + "\",\"msg_type\":0,\"from_uid\":" + std::to_string(100000 + i)
             + ",\"to_uid\":4242,\"subject\":\"Hello there, how are you doing today?\","
               "\"user_info_detail\":\"28, Beijing, 170cm, college\",\"to_status\":0,\"send_time\":1767225000,"
               "\"ext2\":\"A short summary of the mail that was sent to you\",\"user_info_nickname\":\"nick"
@@ -106,6 +106,5 @@ int main()
         median(&Figures::longestTaskMilliseconds), "ms", "-");
     bench::printFigure("mail list of 12,000 rows, main thread held in tasks over 2 ms (median of 5)",
         median(&Figures::heldMilliseconds), "ms", "-");
-    return std::all_of(runs.begin(), runs.end(), [](const Figures& run) { return run.settleMilliseconds > 0; }) ? 0
-                                                                                                                : 1;
+    return std::all_of(runs.begin(), runs.end(), [](const Figures& run) { return run.settleMilliseconds > 0; }) ? 0 : 1;
 }

@@ -117,7 +117,9 @@ TEST_F(AssistDownloadsTest, archivesUnpackedOffTheMainThreadKeepTheOrderTheyCame
     advance(1);
     advance(1);
     advance(1);
-    auto allRecorded = [] { return installed() == kit::Value::array({ pack("1", "1"), pack("2", "1"), pack("3", "1") }); };
+    auto allRecorded = [] {
+        return installed() == kit::Value::array({ pack("1", "1"), pack("2", "1"), pack("3", "1") });
+    };
     ASSERT_TRUE(kit::RunLoop::main().runUntil(allRecorded, 30)) << installed();
     EXPECT_EQ(kit::FileManager::readFile(emoticons() / "face.png").valueOr(""), "three");
     EXPECT_EQ(kit::FileManager::readFile(emoticons() / "wink.png").valueOr(""), "wink");
