@@ -9,8 +9,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace kit {
 
@@ -22,6 +25,28 @@ std::atomic<bool>& systemProbing()
 {
     static std::atomic<bool> enabled { true };
     return enabled;
+}
+
+std::mutex& statusQuestionMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+Reachability::StatusQuestion& statusQuestion()
+{
+    static Reachability::StatusQuestion question;
+    return question;
+}
+
+NetworkStatus askSystemStatus(const std::string& hostName)
+{
+    Reachability::StatusQuestion question;
+    {
+        std::lock_guard lock(statusQuestionMutex());
+        question = statusQuestion();
+    }
+    return question ? question(hostName) : Reachability::systemStatus(hostName);
 }
 
 struct Resolution {
@@ -109,6 +134,12 @@ void Reachability::setSystemProbing(bool enabled)
     systemProbing() = enabled;
 }
 
+void Reachability::setSystemStatusQuestion(StatusQuestion question)
+{
+    std::lock_guard lock(statusQuestionMutex());
+    statusQuestion() = std::move(question);
+}
+
 std::optional<std::string> Reachability::defaultRouteInterface(std::string_view routeTable)
 {
     std::istringstream lines { std::string(routeTable) };
@@ -137,36 +168,50 @@ NetworkStatus Reachability::systemStatus(const std::string& hostName)
     return interface->starts_with("ww") ? NetworkStatus::ReachableViaWWAN : NetworkStatus::ReachableViaWiFi;
 }
 
+struct Reachability::Prober {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopped = false;
+};
+
 void Reachability::startProbing()
 {
     stopProbing();
-    m_stopProbing = false;
-    m_prober = std::thread([this, weak = weakSelf<Reachability>(), host = m_hostName] { probeLoop(host, weak); });
+    m_prober = std::make_shared<Prober>();
+    std::thread([prober = m_prober, hostName = m_hostName, weak = weakSelf<Reachability>()] {
+        probeLoop(prober, hostName, weak);
+    }).detach();
 }
 
+// The prober is left to end on its own: joining it held the caller (the program's end among them)
+// for as long as a name lookup under way took.
 void Reachability::stopProbing()
 {
+    if (!m_prober)
+        return;
     {
-        std::lock_guard lock(m_mutex);
-        m_stopProbing = true;
+        std::lock_guard lock(m_prober->mutex);
+        m_prober->stopped = true;
     }
-    m_wake.notify_all();
-    if (m_prober.joinable())
-        m_prober.join();
+    m_prober->wake.notify_all();
+    m_prober.reset();
 }
 
-void Reachability::probeLoop(std::string hostName, std::weak_ptr<Reachability> weak)
+void Reachability::probeLoop(const std::shared_ptr<Prober>& prober, const std::string& hostName,
+    const std::weak_ptr<Reachability>& weak)
 {
-    std::unique_lock lock(m_mutex);
-    while (!m_stopProbing) {
+    std::unique_lock lock(prober->mutex);
+    while (!prober->stopped) {
         lock.unlock();
-        auto status = systemStatus(hostName);
+        auto status = askSystemStatus(hostName);
+        lock.lock();
+        if (prober->stopped)
+            break;
         RunLoop::main().post([weak, status] {
             if (auto self = weak.lock())
                 self->setStatus(status);
         });
-        lock.lock();
-        m_wake.wait_for(lock, kProbeInterval, [this] { return m_stopProbing; });
+        prober->wake.wait_for(lock, kProbeInterval, [&prober] { return prober->stopped; });
     }
 }
 

@@ -8,16 +8,17 @@
 // resolves: no default route or no resolution is "not reachable"; a default route through a
 // "ww..." (mobile broadband) interface is mobile data, any other is Wi-Fi. A host that resolves to
 // loopback only is reachable without a route. The system is asked every few seconds on a worker
-// thread. Tests turn that off (setSystemProbing(false)) and set the status directly.
+// thread, which a stop never waits for: a name lookup may take as long as the resolver's time-outs,
+// and the watcher is stopped as the program ends. Tests turn probing off (setSystemProbing(false))
+// and set the status directly, or put their own question in place of the system's.
 
 #include "kit/foundation/Object.h"
 
-#include <condition_variable>
-#include <mutex>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace kit {
 
@@ -46,23 +47,26 @@ public:
 
     // Process-wide; on by default.
     static void setSystemProbing(bool enabled);
+    // Asked by the prober in place of systemStatus() (tests); an empty one puts the system back.
+    using StatusQuestion = std::function<NetworkStatus(const std::string& hostName)>;
+    static void setSystemStatusQuestion(StatusQuestion question);
     // What the system says now about `hostName` (blocks while the name resolves).
     static NetworkStatus systemStatus(const std::string& hostName);
     // The interface of the default route in a /proc/net/route table, if there is one.
     static std::optional<std::string> defaultRouteInterface(std::string_view routeTable);
 
 private:
+    struct Prober; // Shared with the prober's thread, which may outlive the watcher.
+
     void startProbing();
     void stopProbing();
-    void probeLoop(std::string hostName, std::weak_ptr<Reachability> weak);
+    static void probeLoop(const std::shared_ptr<Prober>& prober, const std::string& hostName,
+        const std::weak_ptr<Reachability>& weak);
 
     std::string m_hostName;
     NetworkStatus m_status = NetworkStatus::NotReachable;
     bool m_notifying = false;
-    std::thread m_prober;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stopProbing = false;
+    std::shared_ptr<Prober> m_prober; // The running prober's, while one runs.
 };
 
 } // namespace kit

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 using kit::NetworkStatus;
 using kit::Reachability;
 
@@ -78,4 +81,28 @@ TEST_F(ReachabilityTest, theSystemProbeReportsOnTheRunLoop)
     EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return events == 1; }, 5));
     EXPECT_EQ(watcher->currentReachabilityStatus(), NetworkStatus::ReachableViaWiFi);
     watcher.reset(); // Stops the prober.
+}
+
+// The program stops its watcher as it ends: a stop that waited for the name lookup under way kept
+// the program alive for as long as the resolver's time-outs.
+TEST_F(ReachabilityTest, aStopDoesNotWaitForALookupUnderWay)
+{
+    Reachability::setSystemProbing(true);
+    std::promise<void> asked;
+    std::promise<void> answer;
+    Reachability::setSystemStatusQuestion([&asked, lookup = answer.get_future().share()](const std::string&) {
+        asked.set_value();
+        lookup.wait();
+        return NetworkStatus::ReachableViaWiFi;
+    });
+    auto watcher = Reachability::reachabilityWithHostName("service.example");
+    ASSERT_TRUE(watcher->startNotifier());
+    asked.get_future().wait();
+    auto stopped = std::async(std::launch::async, [&watcher] { watcher->stopNotifier(); });
+    EXPECT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "waited for the lookup";
+    answer.set_value();
+    stopped.wait();
+    Reachability::setSystemStatusQuestion(nullptr);
+    kit::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(watcher->currentReachabilityStatus(), NetworkStatus::NotReachable) << "a stopped prober reports nothing";
 }
