@@ -131,8 +131,8 @@ int report(const std::string& name, const char* what, std::vector<double> latenc
     }
     std::sort(latencies.begin(), latencies.end());
     double median = percentile(latencies, 0.5), tail = percentile(latencies, 0.99);
-    std::printf("%s to changed frame on screen: median %.2f ms, p99 %.2f ms (min %.2f, max %.2f; %zu %ss", what,
-        median, tail, latencies.front(), latencies.back(), latencies.size(), what);
+    std::printf("%s to changed frame on screen: median %.2f ms, p99 %.2f ms (min %.2f, max %.2f; %zu %ss", what, median,
+        tail, latencies.front(), latencies.back(), latencies.size(), what);
     std::printf(unanswered ? ", %d changed nothing)\n" : ")\n", unanswered);
     bench::printFigure(name + ", input to changed frame, median", median, "ms", "at most 16 ms");
     bench::printFigure(name + ", input to changed frame, 99th percentile", tail, "ms", "at most 33 ms");
@@ -211,7 +211,8 @@ int drag(Probe& probe, const std::string& name, int argc, char** argv)
     probe.waitForDamage(std::chrono::milliseconds(0));
 
     double cpuBefore = cpuSeconds(pid);
-    auto start = Clock::now(), end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    auto start = Clock::now(),
+         end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     int y = bottom, direction = -1, frames = 0;
     auto nextMove = start;
     Clock::time_point lastFrame {};
@@ -236,8 +237,8 @@ int drag(Probe& probe, const std::string& name, int argc, char** argv)
     double cpu = cpuSeconds(pid) - cpuBefore;
     XTestFakeButtonEvent(probe.display, 1, False, CurrentTime);
     XFlush(probe.display);
-    std::printf("%.1f frames a second, the client at %.0f %% of a core (%d frames in %.1f s)\n",
-        frames / elapsed, 100 * cpu / elapsed, frames, elapsed);
+    std::printf("%.1f frames a second, the client at %.0f %% of a core (%d frames in %.1f s)\n", frames / elapsed,
+        100 * cpu / elapsed, frames, elapsed);
     bench::printFigure(name + ", frames a second", frames / elapsed, "", "at least 60");
     bench::printFigure(name + ", client's CPU", 100 * cpu / elapsed, "% of a core", "under 50 %");
     return 0;

@@ -1,48 +1,19 @@
 #include "kit/display/DesktopWindow.h"
 
 #include "kit/media/Image.h"
-#include "kit/ui/DisplayCycle.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/ViewSnapshot.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <optional>
 #include <utility>
+#include <vector>
 
 namespace kit::display {
 
-namespace {
-
-// The first and the last row in which two frames of one size differ; nothing when none does.
-std::optional<std::pair<int, int>> changedRows(const kit::ui::Image& before, const kit::ui::Image& after)
-{
-    const size_t stride = static_cast<size_t>(after.pixelWidth()) * 4;
-    const auto* a = before.rgba().data();
-    const auto* b = after.rgba().data();
-    int first = 0, last = after.pixelHeight() - 1;
-    while (first <= last && std::memcmp(a + first * stride, b + first * stride, stride) == 0)
-        ++first;
-    if (first > last)
-        return std::nullopt;
-    while (last > first && std::memcmp(a + last * stride, b + last * stride, stride) == 0)
-        --last;
-    return std::pair { first, last };
-}
-
-bool sameSize(const kit::ui::Image& a, const kit::ui::Image& b)
-{
-    return a.pixelWidth() == b.pixelWidth() && a.pixelHeight() == b.pixelHeight();
-}
-
-} // namespace
-
-DesktopWindow::DesktopWindow(SDL_Window* window, double scale)
+DesktopWindow::DesktopWindow(SDL_Window* window, kit::ui::ScreenPicture picture)
     : m_window(window)
-    , m_scale(scale)
+    , m_picture(std::move(picture))
 {
 }
 
@@ -67,14 +38,14 @@ double DesktopWindow::fittingScale()
 
 Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open(const std::string& title)
 {
-    double scale = fittingScale();
-    auto first = kit::ui::ViewSnapshot::ofScreen(scale);
+    kit::ui::ScreenPicture picture(fittingScale());
+    picture.update();
+    const auto& first = *picture.image();
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        first->pixelWidth(), first->pixelHeight(), SDL_WINDOW_SHOWN);
+        first.pixelWidth(), first.pixelHeight(), SDL_WINDOW_SHOWN);
     if (!window)
         return makeError(std::string("cannot open a window: ") + SDL_GetError());
-    std::unique_ptr<DesktopWindow> opened(new DesktopWindow(window, scale));
-    opened->m_frame = std::move(first);
+    std::unique_ptr<DesktopWindow> opened(new DesktopWindow(window, std::move(picture)));
     opened->refresh();
     return opened;
 }
@@ -86,51 +57,45 @@ std::uint32_t DesktopWindow::windowId() const
 
 kit::ui::Point DesktopWindow::pointAt(double x, double y) const
 {
-    return { x / m_scale, y / m_scale };
+    return { x / m_picture.scale(), y / m_picture.scale() };
 }
 
 void DesktopWindow::present()
 {
-    auto frame = kit::ui::ViewSnapshot::ofScreen(m_scale);
-    // What painting itself changed (a view that sets its state while it draws) is in this frame.
-    (void)kit::ui::DisplayCycle::shared().takeScreenChange();
-    if (!m_frame || !sameSize(*m_frame, *frame)) {
-        m_frame = std::move(frame);
-        return refresh();
-    }
-    auto rows = changedRows(*m_frame, *frame);
-    m_frame = std::move(frame);
-    if (rows)
-        send(*m_frame, rows->first, rows->second - rows->first + 1);
+    send(m_picture.update());
 }
 
 void DesktopWindow::refresh()
 {
-    if (m_frame)
-        send(*m_frame, 0, m_frame->pixelHeight());
+    if (const auto& frame = m_picture.image())
+        send({ { 0, 0, frame->pixelWidth(), frame->pixelHeight() } });
 }
 
-void DesktopWindow::send(const kit::ui::Image& frame, int firstRow, int rows)
+void DesktopWindow::send(const std::vector<kit::ui::PixelRect>& rects)
 {
+    const auto& frame = m_picture.image();
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-    if (!surface)
-        return;
-    int width = std::min(frame.pixelWidth(), surface->w);
-    rows = std::min(rows, surface->h - firstRow);
-    if (width <= 0 || rows <= 0)
+    if (!frame || !surface || rects.empty())
         return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
         return;
-    const auto* source = frame.rgba().data()
-        + static_cast<size_t>(firstRow) * static_cast<size_t>(frame.pixelWidth()) * 4;
-    auto* target = static_cast<std::uint8_t*>(surface->pixels)
-        + static_cast<size_t>(firstRow) * static_cast<size_t>(surface->pitch);
-    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGBA32, source, frame.pixelWidth() * 4, surface->format->format,
-        target, surface->pitch);
+    std::vector<SDL_Rect> sent;
+    for (const auto& rect : rects) {
+        int width = std::min(rect.width, std::min(frame->pixelWidth(), surface->w) - rect.x);
+        int height = std::min(rect.height, std::min(frame->pixelHeight(), surface->h) - rect.y);
+        if (width <= 0 || height <= 0)
+            continue;
+        const auto* source = frame->rgba().data() + (size_t(rect.y) * size_t(frame->pixelWidth()) + size_t(rect.x)) * 4;
+        auto* target = static_cast<std::uint8_t*>(surface->pixels) + size_t(rect.y) * size_t(surface->pitch)
+            + size_t(rect.x) * size_t(surface->format->BytesPerPixel);
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, source, frame->pixelWidth() * 4,
+            surface->format->format, target, surface->pitch);
+        sent.push_back({ rect.x, rect.y, width, height });
+    }
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
-    SDL_Rect band { 0, firstRow, width, rows };
-    SDL_UpdateWindowSurfaceRects(m_window, &band, 1);
+    if (!sent.empty())
+        SDL_UpdateWindowSurfaceRects(m_window, sent.data(), int(sent.size()));
 }
 
 } // namespace kit::display

@@ -2,19 +2,17 @@
 
 // The desktop window that shows the application's screen: its size is the device's screen at the
 // device's scale, made smaller (never larger) to fit the desktop. It presents the same picture as
-// ViewSnapshot::ofScreen, sending the desktop only the rows that differ from the frame before.
+// ViewSnapshot::ofScreen, kept between frames (ScreenPicture), sending the desktop only the
+// rectangles that changed since the frame before.
 
 #include "kit/foundation/Result.h"
 #include "kit/graphics/Geometry.h"
+#include "kit/ui/ScreenPicture.h"
 
 #include <memory>
 #include <string>
 
 struct SDL_Window;
-
-namespace kit::ui {
-class Image;
-}
 
 namespace kit::display {
 
@@ -29,7 +27,7 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // Draws the screen as it is now.
+    // Draws what changed on the screen since the last frame.
     void present();
     // Sends the last frame again (the desktop lost the window's pixels).
     void refresh();
@@ -39,13 +37,12 @@ public:
     std::uint32_t windowId() const;
 
 private:
-    DesktopWindow(SDL_Window* window, double scale);
+    DesktopWindow(SDL_Window* window, kit::ui::ScreenPicture picture);
     static double fittingScale();
-    void send(const kit::ui::Image& frame, int firstRow, int rows);
+    void send(const std::vector<kit::ui::PixelRect>& rects);
 
     SDL_Window* m_window;
-    double m_scale; // Pixels of the window per point of the screen.
-    std::shared_ptr<kit::ui::Image> m_frame;
+    kit::ui::ScreenPicture m_picture; // At the window's pixels a point of the screen.
 };
 
 } // namespace kit::display

@@ -5,6 +5,7 @@
 #include "kit/ui/ContainerView.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/SlideAnimation.h"
 #include "kit/ui/TabBar.h"
 #include "kit/ui/TabBarController.h"
 
@@ -219,6 +220,13 @@ void NavigationController::showTop(const std::shared_ptr<ViewController>& from, 
         if (auto self = weak.lock())
             self->finishShow(from, to, removed, animated);
     });
+    // After the transition's end is set: the slides end no earlier than the leaving screen goes.
+    if (animated && m_transitioning && from && to && from->isViewLoaded()) {
+        bool push = std::find(m_stack.begin(), m_stack.end(), from) != m_stack.end();
+        if (!push)
+            view()->insertSubviewAbove(from->view(), to->view()); // The leaving screen slides off on top.
+        SlideAnimation::navigate(*from->view(), *to->view(), push, transitionDuration);
+    }
 }
 
 void NavigationController::finishShow(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to,

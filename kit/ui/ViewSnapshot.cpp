@@ -1,13 +1,15 @@
 #include "kit/ui/ViewSnapshot.h"
 
+#include "kit/foundation/Clock.h"
 #include "kit/media/ImageContext.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/DisplayCycle.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Layer.h"
-#include "kit/ui/PageControl.h"
 #include "kit/ui/NavigationBar.h"
+#include "kit/ui/PageControl.h"
 #include "kit/ui/PickerView.h"
 #include "kit/ui/ProgressView.h"
 #include "kit/ui/Screen.h"
@@ -74,37 +76,6 @@ void tile(ImageContext& context, const Image& image, Rect rect)
     context.restoreGState();
 }
 
-// Where an image of `image` size goes in `box` for the view's content mode.
-Rect placed(ContentMode mode, Size image, Rect box)
-{
-    if (image.width <= 0 || image.height <= 0)
-        return box;
-    double scaleX = box.width() / image.width, scaleY = box.height() / image.height;
-    switch (mode) {
-    case ContentMode::ScaleToFill:
-    case ContentMode::Redraw:
-        return box;
-    case ContentMode::ScaleAspectFit:
-    case ContentMode::ScaleAspectFill: {
-        double scale = mode == ContentMode::ScaleAspectFit ? std::min(scaleX, scaleY) : std::max(scaleX, scaleY);
-        Size size { image.width * scale, image.height * scale };
-        return { box.minX() + (box.width() - size.width) / 2, box.minY() + (box.height() - size.height) / 2, size.width, size.height };
-    }
-    default:
-        break;
-    }
-    double x = box.minX() + (box.width() - image.width) / 2, y = box.minY() + (box.height() - image.height) / 2;
-    if (mode == ContentMode::Left || mode == ContentMode::TopLeft || mode == ContentMode::BottomLeft)
-        x = box.minX();
-    if (mode == ContentMode::Right || mode == ContentMode::TopRight || mode == ContentMode::BottomRight)
-        x = box.maxX() - image.width;
-    if (mode == ContentMode::Top || mode == ContentMode::TopLeft || mode == ContentMode::TopRight)
-        y = box.minY();
-    if (mode == ContentMode::Bottom || mode == ContentMode::BottomLeft || mode == ContentMode::BottomRight)
-        y = box.maxY() - image.height;
-    return { x, y, image.width, image.height };
-}
-
 } // namespace
 
 std::shared_ptr<Image> ViewSnapshot::ofScreen()
@@ -115,6 +86,8 @@ std::shared_ptr<Image> ViewSnapshot::ofScreen()
 std::shared_ptr<Image> ViewSnapshot::ofScreen(double scale)
 {
     auto& screen = Screen::mainScreen();
+    // Animations show where they are now, as a display's next frame would.
+    DisplayCycle::shared().stepAnimations(Clock::current().monotonic());
     std::vector<std::shared_ptr<Window>> shown;
     for (const auto& window : Application::sharedApplication().windows()) {
         if (window->isHidden())
@@ -147,7 +120,8 @@ std::shared_ptr<Image> ViewSnapshot::ofView(View& view, double scale)
 // In the view's own coordinates (its bounds' origin at the top left of its frame).
 void ViewSnapshot::paint(ImageContext& context, View& view, double alpha)
 {
-    alpha *= view.alpha();
+    ShownState shown = view.shownState();
+    alpha *= shown.alpha;
     if (view.isHidden() || alpha < kInvisibleAlpha)
         return;
     context.saveGState();
@@ -158,12 +132,14 @@ void ViewSnapshot::paint(ImageContext& context, View& view, double alpha)
         else
             context.clipToRect(boundsBox(view));
     }
-    paintBackground(context, view);
+    paintBackground(context, view, shown.backgroundColor);
     paintContent(context, view, alpha);
-    auto origin = view.bounds().origin;
+    auto origin = shown.bounds.origin;
     for (const auto& subview : view.subviews()) {
-        auto frame = subview->frame();
-        auto bounds = subview->bounds();
+        ShownState place = subview->shownState();
+        auto bounds = place.bounds;
+        Rect centred { -bounds.width() / 2, -bounds.height() / 2, bounds.width(), bounds.height() };
+        auto frame = place.transform.applyToRect(centred).offsetBy(place.center.x, place.center.y);
         context.saveGState();
         context.translateCTM(frame.minX() - origin.x, frame.minY() - origin.y);
         if (bounds.width() > 0 && bounds.height() > 0 && (frame.width() != bounds.width() || frame.height() != bounds.height()))
@@ -176,9 +152,8 @@ void ViewSnapshot::paint(ImageContext& context, View& view, double alpha)
     context.restoreGState();
 }
 
-void ViewSnapshot::paintBackground(ImageContext& context, View& view)
+void ViewSnapshot::paintBackground(ImageContext& context, View& view, const Color& color)
 {
-    const auto& color = view.backgroundColor();
     if (color.pattern)
         return tile(context, *color.pattern, boundsBox(view));
     if (!color.isClear())
@@ -200,8 +175,8 @@ void ViewSnapshot::paintContent(ImageContext& context, View& view, double alpha)
     if (const auto& contents = view.layer().contents())
         context.drawImage(*contents, box);
     if (auto imageView = dynamic_cast<ImageView*>(&view)) {
-        if (auto image = imageView->displayedImage(); image && !image->isPlaceholder())
-            context.drawImage(*image, placed(view.contentMode(), image->size(), box));
+        if (auto image = imageView->shownImage(); image && !image->isPlaceholder())
+            context.drawImage(*image, ImageView::placedRect(view.contentMode(), image->size(), box));
     }
     paintControl(context, view);
     DrawingContext drawing(box);

@@ -15,6 +15,7 @@ namespace kit::ui {
 
 class ImageContext;
 class View;
+struct Color;
 
 class ViewSnapshot {
 public:
@@ -27,7 +28,7 @@ public:
 
 private:
     static void paint(ImageContext& context, View& view, double alpha);
-    static void paintBackground(ImageContext& context, View& view);
+    static void paintBackground(ImageContext& context, View& view, const Color& color);
     static void paintContent(ImageContext& context, View& view, double alpha);
     static void paintControl(ImageContext& context, View& view);
     static void paintBorder(ImageContext& context, View& view);
