@@ -63,6 +63,7 @@ DesktopDisplay::~DesktopDisplay()
 {
     if (m_wakeTask)
         RunLoop::main().cancel(m_wakeTask);
+    kit::ui::DisplayCycle::shared().setShownOnDisplay(false);
     RunLoop::main().unwatch(m_watch);
     RunLoop::main().removeBeforeWaitingObserver(m_observer);
     m_input.reset();
@@ -72,6 +73,7 @@ DesktopDisplay::~DesktopDisplay()
 
 void DesktopDisplay::listen(int descriptor)
 {
+    kit::ui::DisplayCycle::shared().setShownOnDisplay(true);
     m_watch = RunLoop::main().watchReadable(descriptor, [this] { handleEvents(); });
     m_observer = RunLoop::main().addBeforeWaitingObserver([this] { beforeWaiting(); });
 }

@@ -47,6 +47,7 @@ void DisplayCycle::reset()
     m_pending.clear();
     m_animations.clear();
     m_frameTime = 0;
+    m_shownOnDisplay = false;
     m_dirty = allDirty();
 }
 

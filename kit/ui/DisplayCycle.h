@@ -53,6 +53,10 @@ public:
     // When an animation next changes the screen after the frame time; FrameAnimation::never if none.
     double nextAnimationChange() const;
     bool hasAnimations() const { return !m_animations.empty(); }
+    // Whether a display steps the animations as it shows its frames: a picture of the screen shows
+    // what the display shows then, rather than stepping on by itself.
+    bool isShownOnDisplay() const { return m_shownOnDisplay; }
+    void setShownOnDisplay(bool shown) { m_shownOnDisplay = shown; }
 
 private:
     void dropEnded(double now);
@@ -60,6 +64,7 @@ private:
     std::vector<std::weak_ptr<View>> m_pending;
     std::vector<std::shared_ptr<FrameAnimation>> m_animations;
     double m_frameTime = 0;
+    bool m_shownOnDisplay = false;
     DirtyRegion m_dirty = allDirty(); // Nothing is on a display yet.
 
     static DirtyRegion allDirty();

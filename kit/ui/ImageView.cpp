@@ -2,8 +2,8 @@
 
 #include "kit/foundation/Clock.h"
 #include "kit/media/Image.h"
-#include "kit/ui/AnimatedImageFrames.h"
 #include "kit/ui/DisplayCycle.h"
+#include "kit/ui/FrameSequence.h"
 #include "kit/ui/Label.h"
 
 #include <algorithm>
@@ -68,7 +68,7 @@ void ImageView::startAnimating()
     stopAnimating();
     m_animating = true;
     double cycle = m_animationDuration > 0 ? m_animationDuration : double(m_animationImages.size()) / 30;
-    m_frames = std::make_shared<AnimatedImageFrames>(weakSelf<ImageView>(), Clock::current().monotonic(),
+    m_frames = std::make_shared<FrameSequence>(weakSelf<ImageView>(), Clock::current().monotonic(),
         cycle / double(m_animationImages.size()), m_animationImages.size(), std::max(0, m_animationRepeatCount));
     DisplayCycle::shared().addAnimation(m_frames);
     screenChanged();

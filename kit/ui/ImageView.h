@@ -11,7 +11,7 @@
 
 namespace kit::ui {
 
-class AnimatedImageFrames;
+class FrameSequence;
 class Image;
 
 class ImageView : public View {
@@ -58,7 +58,7 @@ private:
     double m_animationDuration = 0;
     int m_animationRepeatCount = 0;
     RunLoop::TaskId m_animationEnd = 0;
-    std::shared_ptr<AnimatedImageFrames> m_frames;
+    std::shared_ptr<FrameSequence> m_frames;
     bool m_highlighted = false;
     bool m_animating = false;
 };

@@ -86,8 +86,9 @@ std::shared_ptr<Image> ViewSnapshot::ofScreen()
 std::shared_ptr<Image> ViewSnapshot::ofScreen(double scale)
 {
     auto& screen = Screen::mainScreen();
-    // Animations show where they are now, as a display's next frame would.
-    DisplayCycle::shared().stepAnimations(Clock::current().monotonic());
+    // Animations show where the display shows them, or, without one, where they are now.
+    if (!DisplayCycle::shared().isShownOnDisplay())
+        DisplayCycle::shared().stepAnimations(Clock::current().monotonic());
     std::vector<std::shared_ptr<Window>> shown;
     for (const auto& window : Application::sharedApplication().windows()) {
         if (window->isHidden())
@@ -222,14 +223,16 @@ void ViewSnapshot::paintControl(ImageContext& context, View& view)
         context.drawText(text, Rect { 8, 8, box.width() - 16, box.height() - 16 }, Font::systemFont(12), LineBreakMode::CharacterWrap,
             TextAlignment::Left);
     } else if (auto spinner = dynamic_cast<ActivityIndicatorView*>(&view)) {
-        constexpr int spokes = 12;
+        constexpr int spokes = ActivityIndicatorView::spokes;
         double radius = std::min(box.width(), box.height()) / 2;
         Point centre { box.width() / 2, box.height() / 2 };
         context.setLineWidth(std::max(1.0, radius / 5));
+        int lead = spinner->leadingSpoke();
         for (int spoke = 0; spoke < spokes; ++spoke) {
             double angle = 2 * std::numbers::pi * spoke / spokes;
             auto color = spinner->color().value_or(Color::grayColor());
-            color.alpha *= 0.25 + 0.75 * spoke / spokes;
+            // Brightest at the leading spoke, fading behind it.
+            color.alpha *= 0.25 + 0.75 * ((spoke - lead + 2 * spokes - 1) % spokes) / spokes;
             context.setStrokeColor(color);
             context.strokePath(Path::line({ centre.x + std::cos(angle) * radius * 0.5, centre.y + std::sin(angle) * radius * 0.5 },
                 { centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius }));

@@ -1,6 +1,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/media/Image.h"
 #include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/BasicAnimation.h"
 #include "kit/ui/DisplayCycle.h"
 #include "kit/ui/FrameAnimation.h"
@@ -268,5 +269,25 @@ TEST_F(ShownAnimationTest, anAnimatingPictureShowsItsFramesInTurn)
     step();
     EXPECT_FALSE(picture->isAnimating());
     EXPECT_EQ(picture->shownImage(), nullptr); // No image of its own.
+    EXPECT_EQ(DisplayCycle::shared().nextAnimationChange(), FrameAnimation::never);
+}
+
+// A spinner steps its brightest spoke round a twelfth of a turn twelve times a second while it
+// animates, and lets the loop sleep once it stops.
+TEST_F(ShownAnimationTest, aSpinnerTurnsWhileItAnimates)
+{
+    auto spinner = ActivityIndicatorView::create(ActivityIndicatorViewStyle::Gray);
+    window->addSubview(spinner);
+    spinner->startAnimating();
+    step();
+    int first = spinner->leadingSpoke();
+    advance(1.0 / 12 + 0.01);
+    step();
+    EXPECT_EQ(spinner->leadingSpoke(), (first + 1) % ActivityIndicatorView::spokes);
+    EXPECT_FALSE(DisplayCycle::shared().takeDirtyRegion().isEmpty());
+    advance(1);
+    step();
+    EXPECT_EQ(spinner->leadingSpoke(), (first + 13) % ActivityIndicatorView::spokes);
+    spinner->stopAnimating();
     EXPECT_EQ(DisplayCycle::shared().nextAnimationChange(), FrameAnimation::never);
 }

@@ -1,7 +1,7 @@
-#include "kit/ui/AnimatedImageFrames.h"
+#include "kit/ui/FrameSequence.h"
 
 #include "kit/ui/DisplayCycle.h"
-#include "kit/ui/ImageView.h"
+#include "kit/ui/View.h"
 #include "kit/ui/PaintedArea.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 
 namespace kit::ui {
 
-AnimatedImageFrames::AnimatedImageFrames(std::weak_ptr<ImageView> view, double start, double frameSeconds, size_t count,
+FrameSequence::FrameSequence(std::weak_ptr<View> view, double start, double frameSeconds, size_t count,
     int cycles)
     : m_view(std::move(view))
     , m_start(start)
@@ -19,12 +19,12 @@ AnimatedImageFrames::AnimatedImageFrames(std::weak_ptr<ImageView> view, double s
 {
 }
 
-double AnimatedImageFrames::end() const
+double FrameSequence::end() const
 {
     return m_cycles > 0 ? m_start + m_frameSeconds * double(m_count) * m_cycles : never;
 }
 
-size_t AnimatedImageFrames::frameAt(double time) const
+size_t FrameSequence::frameAt(double time) const
 {
     if (time <= m_start || m_frameSeconds <= 0)
         return 0;
@@ -34,19 +34,19 @@ size_t AnimatedImageFrames::frameAt(double time) const
     return static_cast<size_t>(passed) % m_count;
 }
 
-void AnimatedImageFrames::beforeFrame()
+void FrameSequence::beforeFrame()
 {
     m_shownFrame = frameAt(DisplayCycle::shared().frameTime());
 }
 
-void AnimatedImageFrames::afterFrame()
+void FrameSequence::afterFrame()
 {
     auto view = m_view.lock();
     if (view && frameAt(DisplayCycle::shared().frameTime()) != m_shownFrame)
         view->screenChanged();
 }
 
-double AnimatedImageFrames::nextChange(double now) const
+double FrameSequence::nextChange(double now) const
 {
     auto view = m_view.lock();
     if (!view || m_frameSeconds <= 0 || !PaintedArea::place(*view))
@@ -57,13 +57,12 @@ double AnimatedImageFrames::nextChange(double now) const
     return next < end() ? next : never;
 }
 
-bool AnimatedImageFrames::hasEnded(double now) const
+bool FrameSequence::hasEnded(double now) const
 {
-    auto view = m_view.lock();
-    return !view || !view->isAnimating() || now >= end();
+    return m_view.expired() || now >= end();
 }
 
-void AnimatedImageFrames::didEnd()
+void FrameSequence::didEnd()
 {
     if (auto view = m_view.lock())
         view->screenChanged();
