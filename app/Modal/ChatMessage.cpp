@@ -36,7 +36,7 @@ const char* errorKey(int32_t retcode)
 
 // A member's uid; anything that is no uid (missing, not a number, out of range) reads as 0 rather
 // than wrapping round to some other member.
-uint32_t uidValue(const kit::Value& data, std::string_view key)
+uint32_t messageUidValue(const kit::Value& data, std::string_view key)
 {
     auto uid = getLongLongValueValueForKey(data, key, 0);
     return uid > 0 && uid <= UINT32_MAX ? static_cast<uint32_t>(uid) : 0;
@@ -99,9 +99,9 @@ void ChatMessage::readSender(const kit::Value& data)
         isRead = true;
         retcode = getIntValueForKey(data, "code", 0);
         isOnline = getIntValueForKey(data, "online", 0) != 0;
-        friendUid = uidValue(data, "to");
+        friendUid = messageUidValue(data, "to");
     } else {
-        friendUid = uidValue(data, "from");
+        friendUid = messageUidValue(data, "from");
         friendNickname = getStringValueForKey(data, "fromnick", "");
     }
 }

@@ -22,7 +22,7 @@ namespace zelmora {
 
 namespace {
 
-constexpr const char* kCellIdentifier = "Cell";
+constexpr const char* kStatusManagerCellIdentifier = "Cell";
 constexpr double kFooterX = 15;
 constexpr double kFooterY = 3;
 constexpr double kFooterFontSize = 12;
@@ -94,9 +94,9 @@ void StatusManagerViewController::viewDidLoad()
 std::shared_ptr<kit::ui::TableViewCell> StatusManagerViewController::cellForRowAtIndexPath(kit::ui::TableView& table,
     kit::ui::IndexPath indexPath)
 {
-    auto cell = table.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    auto cell = table.dequeueReusableCellWithIdentifier(kStatusManagerCellIdentifier);
     if (!cell) {
-        cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kCellIdentifier);
+        cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kStatusManagerCellIdentifier);
         cell->textLabel()->setFont(kit::ui::Font::boldSystemFont(14));
         cell->textLabel()->setTextColor(ProfileCellStyle::nameColour());
         cell->textLabel()->setBackgroundColor(kit::ui::Color::clear());

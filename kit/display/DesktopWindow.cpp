@@ -1,13 +1,12 @@
 #include "kit/display/DesktopWindow.h"
 
-#include "kit/media/Image.h"
+#include "kit/media/Bitmap.h"
 #include "kit/ui/Screen.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace kit::display {
 
@@ -40,7 +39,7 @@ Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open(const std::string& ti
 {
     kit::ui::ScreenPicture picture(fittingScale());
     picture.update();
-    const auto& first = *picture.image();
+    const auto& first = *picture.bitmap();
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         first.pixelWidth(), first.pixelHeight(), SDL_WINDOW_SHOWN);
     if (!window)
@@ -67,33 +66,29 @@ void DesktopWindow::present()
 
 void DesktopWindow::refresh()
 {
-    if (const auto& frame = m_picture.image())
+    if (const auto& frame = m_picture.bitmap())
         send({ { 0, 0, frame->pixelWidth(), frame->pixelHeight() } });
 }
 
 void DesktopWindow::send(const std::vector<kit::ui::PixelRect>& rects)
 {
-    const auto& frame = m_picture.image();
-    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-    if (!frame || !surface || rects.empty())
+    const auto& frame = m_picture.bitmap();
+    SDL_Surface* window = SDL_GetWindowSurface(m_window);
+    if (!frame || !window || rects.empty())
         return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+    auto format = frame->isOpaque() ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(frame->data(), frame->pixelWidth(), frame->pixelHeight(),
+        32, frame->stride(), format);
+    if (!pixels)
         return;
+    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
     std::vector<SDL_Rect> sent;
     for (const auto& rect : rects) {
-        int width = std::min(rect.width, std::min(frame->pixelWidth(), surface->w) - rect.x);
-        int height = std::min(rect.height, std::min(frame->pixelHeight(), surface->h) - rect.y);
-        if (width <= 0 || height <= 0)
-            continue;
-        const auto* source = frame->rgba().data() + (size_t(rect.y) * size_t(frame->pixelWidth()) + size_t(rect.x)) * 4;
-        auto* target = static_cast<std::uint8_t*>(surface->pixels) + size_t(rect.y) * size_t(surface->pitch)
-            + size_t(rect.x) * size_t(surface->format->BytesPerPixel);
-        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, source, frame->pixelWidth() * 4,
-            surface->format->format, target, surface->pitch);
-        sent.push_back({ rect.x, rect.y, width, height });
+        SDL_Rect band { rect.x, rect.y, std::min(rect.width, window->w - rect.x), std::min(rect.height, window->h - rect.y) };
+        if (band.w > 0 && band.h > 0 && SDL_BlitSurface(pixels, &band, window, &band) == 0)
+            sent.push_back(band);
     }
-    if (SDL_MUSTLOCK(surface))
-        SDL_UnlockSurface(surface);
+    SDL_FreeSurface(pixels);
     if (!sent.empty())
         SDL_UpdateWindowSurfaceRects(m_window, sent.data(), int(sent.size()));
 }

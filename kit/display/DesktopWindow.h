@@ -2,8 +2,9 @@
 
 // The desktop window that shows the application's screen: its size is the device's screen at the
 // device's scale, made smaller (never larger) to fit the desktop. It presents the same picture as
-// ViewSnapshot::ofScreen, kept between frames (ScreenPicture), sending the desktop only the
-// rectangles that changed since the frame before.
+// ViewSnapshot::ofScreen, kept between frames (ScreenPicture) and drawn again only where the screen
+// changed, sending the desktop only those rectangles. The picture's own pixels are blitted to the
+// window: SDL reads them in place, no copy is made first.
 
 #include "kit/foundation/Result.h"
 #include "kit/graphics/Geometry.h"
@@ -11,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 

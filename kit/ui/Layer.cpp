@@ -14,19 +14,29 @@ namespace kit::ui {
 
 namespace {
 
-// The corner, border and contents of a view's layer show in pictures of the screen (a free
-// layer's do not).
+} // namespace
+
+// A free layer shows in the picture of the view its tree hangs from.
+void Layer::shownChanged() const
+{
+    for (const Layer* layer = this; layer;) {
+        if (auto view = layer->m_view.lock())
+            return view->screenChanged();
+        auto above = layer->m_superlayer.lock();
+        layer = above.get();
+    }
+}
+
+// Marked where it painted and where it paints: a free layer may move or grow.
 template<typename T>
-void changeShown(const std::weak_ptr<View>& view, T& field, T value)
+void Layer::changeShown(T& field, T value)
 {
     if (field == value)
         return;
+    shownChanged();
     field = std::move(value);
-    if (auto shown = view.lock())
-        shown->screenChanged();
+    shownChanged();
 }
-
-} // namespace
 
 std::shared_ptr<Layer> Layer::create()
 {
@@ -35,19 +45,19 @@ std::shared_ptr<Layer> Layer::create()
 
 void Layer::setCornerRadius(double radius)
 {
-    changeShown(m_view, m_cornerRadius, radius);
+    changeShown(m_cornerRadius, radius);
 }
 void Layer::setBorderWidth(double width)
 {
-    changeShown(m_view, m_borderWidth, width);
+    changeShown(m_borderWidth, width);
 }
 void Layer::setBorderColor(Color color)
 {
-    changeShown(m_view, m_borderColor, std::move(color));
+    changeShown(m_borderColor, std::move(color));
 }
 void Layer::setContents(std::shared_ptr<Image> image)
 {
-    changeShown(m_view, m_contents, std::move(image));
+    changeShown(m_contents, std::move(image));
 }
 
 Rect Layer::frame() const
@@ -62,9 +72,9 @@ void Layer::setFrame(Rect frame)
 {
     if (auto view = m_view.lock())
         return view->setFrame(frame);
-    m_position = frame.center();
+    changeShown(m_position, frame.center());
     if (m_transform.isIdentity())
-        m_bounds.size = frame.size;
+        changeShown(m_bounds.size, frame.size);
 }
 
 Rect Layer::bounds() const
@@ -78,7 +88,7 @@ void Layer::setBounds(Rect bounds)
 {
     if (auto view = m_view.lock())
         return view->setBounds(bounds);
-    m_bounds = bounds;
+    changeShown(m_bounds, bounds);
 }
 
 Point Layer::position() const
@@ -92,7 +102,7 @@ void Layer::setPosition(Point position)
 {
     if (auto view = m_view.lock())
         return view->setCenter(position);
-    m_position = position;
+    changeShown(m_position, position);
 }
 
 AffineTransform Layer::affineTransform() const
@@ -106,7 +116,7 @@ void Layer::setAffineTransform(AffineTransform transform)
 {
     if (auto view = m_view.lock())
         return view->setTransform(transform);
-    m_transform = transform;
+    changeShown(m_transform, transform);
 }
 
 bool Layer::isHidden() const
@@ -120,7 +130,7 @@ void Layer::setHidden(bool hidden)
 {
     if (auto view = m_view.lock())
         return view->setHidden(hidden);
-    m_hidden = hidden;
+    changeShown(m_hidden, hidden);
 }
 
 double Layer::opacity() const
@@ -134,7 +144,7 @@ void Layer::setOpacity(double opacity)
 {
     if (auto view = m_view.lock())
         return view->setAlpha(opacity);
-    m_opacity = opacity;
+    changeShown(m_opacity, opacity);
 }
 
 Color Layer::backgroundColor() const
@@ -148,7 +158,7 @@ void Layer::setBackgroundColor(Color color)
 {
     if (auto view = m_view.lock())
         return view->setBackgroundColor(std::move(color));
-    m_backgroundColor = std::move(color);
+    changeShown(m_backgroundColor, std::move(color));
 }
 
 bool Layer::masksToBounds() const
@@ -162,7 +172,7 @@ void Layer::setMasksToBounds(bool masks)
 {
     if (auto view = m_view.lock())
         return view->setClipsToBounds(masks);
-    m_masksToBounds = masks;
+    changeShown(m_masksToBounds, masks);
 }
 
 void Layer::addSublayer(std::shared_ptr<Layer> layer)
@@ -178,6 +188,7 @@ void Layer::insertSublayer(std::shared_ptr<Layer> layer, size_t index)
     layer->m_superlayer = weakSelf<Layer>();
     index = std::min(index, m_sublayers.size());
     m_sublayers.insert(m_sublayers.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
+    shownChanged();
 }
 
 void Layer::removeFromSuperlayer()
@@ -186,9 +197,11 @@ void Layer::removeFromSuperlayer()
     if (!parent)
         return;
     auto keepAlive = sharedSelf<Layer>();
+    parent->shownChanged(); // Where it painted, while it is still there.
     m_superlayer.reset();
     auto& siblings = parent->m_sublayers;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keepAlive), siblings.end());
+    parent->shownChanged();
 }
 
 void Layer::addAnimation(const std::shared_ptr<Animation>& animation, std::string key)

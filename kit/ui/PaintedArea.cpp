@@ -26,13 +26,7 @@ Rect unite(const Rect& a, const Rect& b)
 
 AffineTransform PaintedArea::toSuperview(const View& view)
 {
-    if (view.hasShownAnimations())
-        return toSuperview(view.shownState());
-    ShownState model;
-    model.center = view.center();
-    model.bounds = view.bounds();
-    model.transform = view.transform();
-    return toSuperview(model);
+    return view.hasShownAnimations() ? toSuperview(view.shownState()) : view.boundsToSuperviewTransform();
 }
 
 AffineTransform PaintedArea::toSuperview(const ShownState& shown)
@@ -84,13 +78,34 @@ Rect PaintedArea::ownBox(const View& view)
     if (view.hasShownAnimations())
         box = unite(box, view.shownState().bounds);
     const Layer* layer = view.existingLayer();
-    if (layer && layer->shadowOpacity() > 0 && !layer->shadowColor().isClear()) {
+    if (!layer)
+        return box;
+    // Free sublayers paint in the view's bounds' coordinates, where they are.
+    for (const auto& sublayer : layer->sublayers())
+        box = unite(box, sublayerBox(*sublayer));
+    if (layer->shadowOpacity() > 0 && !layer->shadowColor().isClear()) {
         // The blur reaches its radius past the shape on either side of the offset shape.
         double blur = layer->shadowRadius();
         Rect shadow = box.offsetBy(layer->shadowOffset().width, layer->shadowOffset().height).insetBy(-blur, -blur);
         box = unite(box, shadow);
     }
     return box;
+}
+
+Rect PaintedArea::sublayerBox(const Layer& layer)
+{
+    if (layer.isHidden())
+        return {};
+    Rect bounds = layer.bounds();
+    Rect box = { 0, 0, bounds.width(), bounds.height() };
+    if (!layer.masksToBounds()) {
+        for (const auto& sublayer : layer.sublayers())
+            box = unite(box, sublayerBox(*sublayer).offsetBy(-bounds.minX(), -bounds.minY()));
+    }
+    auto toSuperlayer = AffineTransform::makeTranslation(-bounds.width() / 2, -bounds.height() / 2)
+                            .concat(layer.affineTransform())
+                            .concat(AffineTransform::makeTranslation(layer.position().x, layer.position().y));
+    return toSuperlayer.applyToRect(box);
 }
 
 Rect PaintedArea::own(const View& view, const AffineTransform& toScreen)

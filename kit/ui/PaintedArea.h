@@ -2,8 +2,9 @@
 
 // Where on the screen a view paints, for marking what a change makes the display draw again. A
 // view paints its bounds (its background, contents, border and what draw() records, which the
-// picture clips to them) and lets an image it shows spill over them unless it clips; a shadow
-// reaches past them too. Its subviews paint inside its bounds if it clips them, anywhere otherwise.
+// picture clips to them) and lets an image it shows and its free sublayers spill over them unless
+// it clips; a shadow reaches past them too. Its subviews paint inside its bounds if it clips them,
+// anywhere otherwise.
 // Rectangles are the smallest that hold the transformed shapes, so a turned view marks a little more
 // than it covers. Views are where the screen shows them now: while animations move them, at the
 // display cycle's frame time (View::shownState).
@@ -14,6 +15,7 @@
 
 namespace kit::ui {
 
+class Layer;
 class View;
 struct ShownState;
 
@@ -40,6 +42,8 @@ public:
 
 private:
     static Rect shownBounds(const View& view);
+    // Where a free layer paints in its superlayer's bounds' coordinates, its sublayers with it.
+    static Rect sublayerBox(const Layer& layer);
     // The view's own painting in its bounds' coordinates.
     static Rect ownBox(const View& view);
 };

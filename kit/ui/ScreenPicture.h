@@ -1,8 +1,10 @@
 #pragma once
 
 // The picture of the screen that a display keeps between its frames: each update lays out the
-// shown windows, draws again what changed since the update before (DisplayCycle's dirty region)
-// and tells which pixels it changed, for the display to send only those. Main thread only.
+// shown windows, draws again only inside what changed since the update before (DisplayCycle's
+// dirty region, the drawing clipped to it and left out where nothing of it falls there) and tells
+// which pixels it changed, for the display to send only those. The picture stays the one
+// ViewSnapshot::ofScreen draws afresh, pixel for pixel. Main thread only.
 
 #include "kit/ui/DirtyRegion.h"
 
@@ -11,7 +13,7 @@
 
 namespace kit::ui {
 
-class Image;
+class Bitmap;
 class Window;
 
 class ScreenPicture {
@@ -24,14 +26,15 @@ public:
     // Whether an update would change anything now (after laying out the shown windows).
     static bool hasChanges();
 
-    const std::shared_ptr<Image>& image() const { return m_image; }
+    const std::shared_ptr<Bitmap>& bitmap() const { return m_bitmap; }
     double scale() const { return m_scale; }
 
 private:
     static std::vector<std::shared_ptr<Window>> layOutShownWindows();
+    void redraw(const std::vector<PixelRect>& rects);
 
     double m_scale;
-    std::shared_ptr<Image> m_image;
+    std::shared_ptr<Bitmap> m_bitmap;
     // The windows the picture showed, to notice one that went without hiding first.
     std::vector<std::weak_ptr<Window>> m_windows;
 };

@@ -8,8 +8,9 @@
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Layer.h"
-#include "kit/ui/NavigationBar.h"
 #include "kit/ui/PageControl.h"
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/PaintedArea.h"
 #include "kit/ui/PickerView.h"
 #include "kit/ui/ProgressView.h"
 #include "kit/ui/Screen.h"
@@ -52,7 +53,7 @@ std::optional<Color> barBackdrop(View& view)
 
 Rect boundsBox(const View& view) { return { 0, 0, view.bounds().width(), view.bounds().height() }; }
 
-void fill(ImageContext& context, const Color& color, Rect rect, double radius)
+void fill(DrawingContext& context, const Color& color, Rect rect, double radius)
 {
     context.setFillColor(color);
     if (radius > 0)
@@ -62,9 +63,9 @@ void fill(ImageContext& context, const Color& color, Rect rect, double radius)
 }
 
 // A pattern colour tiles its image from the view's top left.
-void tile(ImageContext& context, const Image& image, Rect rect)
+void tile(DrawingContext& context, const std::shared_ptr<Image>& image, Rect rect)
 {
-    auto size = image.size();
+    auto size = image->size();
     if (size.width <= 0 || size.height <= 0)
         return;
     context.saveGState();
@@ -76,19 +77,34 @@ void tile(ImageContext& context, const Image& image, Rect rect)
     context.restoreGState();
 }
 
+// Whether a rectangle of the screen touches any of `within`.
+bool touches(const std::vector<Rect>& within, const Rect& rect)
+{
+    return std::any_of(within.begin(), within.end(), [&](const Rect& changed) { return changed.intersects(rect); });
+}
+
 } // namespace
 
-std::shared_ptr<Image> ViewSnapshot::ofScreen()
+std::shared_ptr<Bitmap> ViewSnapshot::ofScreen()
 {
     return ofScreen(Screen::mainScreen().scale());
 }
 
-std::shared_ptr<Image> ViewSnapshot::ofScreen(double scale)
+std::shared_ptr<Bitmap> ViewSnapshot::ofScreen(double scale)
 {
-    auto& screen = Screen::mainScreen();
     // Animations show where the display shows them, or, without one, where they are now.
     if (!DisplayCycle::shared().isShownOnDisplay())
         DisplayCycle::shared().stepAnimations(Clock::current().monotonic());
+    auto size = Screen::mainScreen().bounds().size;
+    auto pixels = [scale](double points) { return static_cast<int>(std::ceil(points * scale - 1e-9)); };
+    auto bitmap = std::make_shared<Bitmap>(pixels(size.width), pixels(size.height), true, scale);
+    ImageContext context(bitmap);
+    recordScreen().replay(context);
+    return bitmap;
+}
+
+DrawingContext ViewSnapshot::recordScreen(const std::vector<Rect>* within)
+{
     std::vector<std::shared_ptr<Window>> shown;
     for (const auto& window : Application::sharedApplication().windows()) {
         if (window->isHidden())
@@ -96,99 +112,166 @@ std::shared_ptr<Image> ViewSnapshot::ofScreen(double scale)
         window->layoutIfNeeded();
         shown.push_back(window);
     }
-    // A screen's worth of floats would be the largest block the picture needs: the windows are
-    // painted once for each band of rows instead.
-    return ImageContext::drawInBands(screen.bounds().size, true, scale, [&](ImageContext& context) {
-        context.setFillColor(Color::black());
-        context.fillRect(screen.bounds());
-        for (const auto& window : shown) {
-            context.saveGState();
-            context.translateCTM(window->frame().minX(), window->frame().minY());
-            paint(context, *window, 1);
-            context.restoreGState();
-        }
-    });
+    auto screen = Screen::mainScreen().bounds();
+    DrawingContext context(screen);
+    context.setFillColor(Color::black());
+    context.fillRect(screen);
+    for (const auto& window : shown) {
+        auto toScreen = PaintedArea::toSuperview(*window);
+        context.saveGState();
+        context.concatCTM(toScreen);
+        context.translateCTM(window->shownState().bounds.minX(), window->shownState().bounds.minY());
+        paint(context, *window, 1, within ? std::optional<Culling> { { *within, toScreen } } : std::nullopt);
+        context.restoreGState();
+    }
+    return context;
 }
 
 std::shared_ptr<Image> ViewSnapshot::ofView(View& view, double scale)
 {
     view.layoutIfNeeded();
+    DrawingContext recording(boundsBox(view));
+    paint(recording, view, 1);
     ImageContext context(view.bounds().size, false, scale);
-    paint(context, view, 1);
+    recording.replay(context);
     return context.takeImage();
 }
 
-// In the view's own coordinates (its bounds' origin at the top left of its frame).
-void ViewSnapshot::paint(ImageContext& context, View& view, double alpha)
+void ViewSnapshot::paint(DrawingContext& context, View& view, double alpha)
+{
+    paint(context, view, alpha, std::nullopt);
+}
+
+// What the screen shows of the view now: its place, alpha and colour while animations move them.
+void ViewSnapshot::paint(DrawingContext& context, View& view, double alpha, const std::optional<Culling>& culling)
 {
     ShownState shown = view.shownState();
     alpha *= shown.alpha;
     if (view.isHidden() || alpha < kInvisibleAlpha)
         return;
+    // Left out where it paints nothing the changed rectangles hold: a clipping view with all it
+    // holds, another view's own painting while its subviews may still reach them.
+    bool paintsItself = true;
+    if (culling) {
+        if (view.clipsToBounds() && !touches(culling->within, culling->toScreen.applyToRect(shown.bounds)))
+            return;
+        paintsItself = touches(culling->within, PaintedArea::own(view, culling->toScreen));
+    }
+    Rect box { 0, 0, shown.bounds.width(), shown.bounds.height() };
     context.saveGState();
     context.setAlpha(alpha);
     if (view.clipsToBounds()) {
         if (double radius = view.layer().cornerRadius(); radius > 0)
-            context.clipToRoundedRect(boundsBox(view), radius);
+            context.clipToPath(Path::roundedRect(box, radius));
         else
-            context.clipToRect(boundsBox(view));
+            context.clipToRect(box);
     }
-    paintBackground(context, view, shown.backgroundColor);
-    paintContent(context, view, alpha);
+    if (paintsItself) {
+        paintBackground(context, view, shown.backgroundColor, box);
+        paintContent(context, view, alpha);
+    }
     auto origin = shown.bounds.origin;
     for (const auto& subview : view.subviews()) {
-        ShownState place = subview->shownState();
-        auto bounds = place.bounds;
-        Rect centred { -bounds.width() / 2, -bounds.height() / 2, bounds.width(), bounds.height() };
-        auto frame = place.transform.applyToRect(centred).offsetBy(place.center.x, place.center.y);
+        auto toSuperview = PaintedArea::toSuperview(*subview);
         context.saveGState();
-        context.translateCTM(frame.minX() - origin.x, frame.minY() - origin.y);
-        if (bounds.width() > 0 && bounds.height() > 0 && (frame.width() != bounds.width() || frame.height() != bounds.height()))
-            context.scaleCTM(frame.width() / bounds.width(), frame.height() / bounds.height());
-        paint(context, *subview, alpha);
+        context.translateCTM(-origin.x, -origin.y);
+        context.concatCTM(toSuperview);
+        auto subviewOrigin = subview->hasShownAnimations() ? subview->shownState().bounds.origin : subview->bounds().origin;
+        context.translateCTM(subviewOrigin.x, subviewOrigin.y);
+        std::optional<Culling> within;
+        if (culling)
+            within.emplace(Culling { culling->within, toSuperview.concat(culling->toScreen) });
+        paint(context, *subview, alpha, within);
         context.restoreGState();
     }
-    context.setAlpha(alpha);
-    paintBorder(context, view);
+    if (paintsItself) {
+        for (const auto& sublayer : view.layer().sublayers()) {
+            context.saveGState();
+            context.translateCTM(-origin.x, -origin.y);
+            paintSublayer(context, *sublayer, alpha);
+            context.restoreGState();
+        }
+        context.setAlpha(alpha);
+        paintBorder(context, view, box);
+    }
     context.restoreGState();
 }
 
-void ViewSnapshot::paintBackground(ImageContext& context, View& view, const Color& color)
+// A free layer in its superlayer's bounds coordinates: its background, contents and border, then
+// its own sublayers.
+void ViewSnapshot::paintSublayer(DrawingContext& context, const Layer& layer, double alpha)
+{
+    alpha *= layer.opacity();
+    if (layer.isHidden() || alpha < kInvisibleAlpha)
+        return;
+    auto bounds = layer.bounds();
+    Rect box { 0, 0, bounds.width(), bounds.height() };
+    context.saveGState();
+    context.translateCTM(layer.position().x, layer.position().y);
+    context.concatCTM(layer.affineTransform());
+    context.translateCTM(-bounds.width() / 2, -bounds.height() / 2);
+    context.setAlpha(alpha);
+    if (layer.masksToBounds())
+        context.clipToPath(Path::roundedRect(box, layer.cornerRadius()));
+    if (auto color = layer.backgroundColor(); !color.isClear())
+        fill(context, color, box, layer.cornerRadius());
+    if (const auto& contents = layer.contents())
+        context.drawImage(contents, box);
+    for (const auto& sublayer : layer.sublayers()) {
+        context.saveGState();
+        context.translateCTM(-bounds.minX(), -bounds.minY());
+        paintSublayer(context, *sublayer, alpha);
+        context.restoreGState();
+    }
+    if (layer.borderWidth() > 0 && !layer.borderColor().isClear()) {
+        double inset = layer.borderWidth() / 2;
+        context.setStrokeColor(layer.borderColor());
+        context.setLineWidth(layer.borderWidth());
+        context.strokePath(Path::roundedRect(box.insetBy(inset, inset), std::max(0.0, layer.cornerRadius() - inset)));
+    }
+    context.restoreGState();
+}
+
+void ViewSnapshot::paintBackground(DrawingContext& context, View& view, const Color& color, Rect box)
 {
     if (color.pattern)
-        return tile(context, *color.pattern, boundsBox(view));
+        return tile(context, color.pattern, box);
     if (!color.isClear())
-        return fill(context, color, boundsBox(view), view.layer().cornerRadius());
+        return fill(context, color, box, view.layer().cornerRadius());
     // Bars and pickers paint a backdrop of their own on the platform.
     auto backdrop = barBackdrop(view);
     bool bar = backdrop || dynamic_cast<SearchBar*>(&view);
     if (bar || dynamic_cast<PickerView*>(&view))
-        fill(context, backdrop ? *backdrop : bar ? kBar : Color::whiteColor(), boundsBox(view), 0);
+        fill(context, backdrop ? *backdrop : bar ? kBar : Color::whiteColor(), box, 0);
     if (bar) {
         context.setFillColor(Color::white(0.7));
-        context.fillRect({ 0, view.bounds().height() - 0.5, view.bounds().width(), 0.5 });
+        context.fillRect({ 0, box.height() - 0.5, box.width(), 0.5 });
     }
 }
 
-void ViewSnapshot::paintContent(ImageContext& context, View& view, double alpha)
+void ViewSnapshot::paintContent(DrawingContext& context, View& view, double alpha)
 {
     auto box = boundsBox(view);
     if (const auto& contents = view.layer().contents())
-        context.drawImage(*contents, box);
+        context.drawImage(contents, box);
     if (auto imageView = dynamic_cast<ImageView*>(&view)) {
         if (auto image = imageView->shownImage(); image && !image->isPlaceholder())
-            context.drawImage(*image, ImageView::placedRect(view.contentMode(), image->size(), box));
+            context.drawImage(image, ImageView::placedRect(view.contentMode(), image->size(), box));
     }
     paintControl(context, view);
     DrawingContext drawing(box);
     view.draw(drawing);
-    context.saveGState();
-    drawing.replay(context);
-    context.restoreGState();
+    if (!drawing.commands().empty()) {
+        // What a view draws itself stays in its bounds, as in the platform's backing store.
+        context.saveGState();
+        context.clipToRect(box);
+        context.append(drawing);
+        context.restoreGState();
+    }
     context.setAlpha(alpha);
 }
 
-void ViewSnapshot::paintControl(ImageContext& context, View& view)
+void ViewSnapshot::paintControl(DrawingContext& context, View& view)
 {
     auto box = boundsBox(view);
     if (auto control = dynamic_cast<Switch*>(&view)) {
@@ -240,13 +323,12 @@ void ViewSnapshot::paintControl(ImageContext& context, View& view)
     }
 }
 
-void ViewSnapshot::paintBorder(ImageContext& context, View& view)
+void ViewSnapshot::paintBorder(DrawingContext& context, View& view, Rect box)
 {
     auto& layer = view.layer();
     if (layer.borderWidth() <= 0 || layer.borderColor().isClear())
         return;
     double inset = layer.borderWidth() / 2;
-    auto box = boundsBox(view);
     Rect line { inset, inset, box.width() - 2 * inset, box.height() - 2 * inset };
     context.setStrokeColor(layer.borderColor());
     context.setLineWidth(layer.borderWidth());

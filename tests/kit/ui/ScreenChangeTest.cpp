@@ -1,4 +1,5 @@
 #include "kit/foundation/RunLoop.h"
+#include "kit/media/Bitmap.h"
 #include "kit/media/Image.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/DisplayCycle.h"
@@ -170,7 +171,7 @@ TEST_F(ScreenChangeTest, whatNoPictureShowsOrWhatIsShownAlreadyLeavesTheScreenAl
 namespace {
 
 // Where two pictures of one size differ outside the marked rectangles; empty when nowhere.
-std::string pixelsOutside(const Image& before, const Image& after, const std::vector<PixelRect>& marked)
+std::string pixelsOutside(const Bitmap& before, const Bitmap& after, const std::vector<PixelRect>& marked)
 {
     int outside = 0, firstX = 0, firstY = 0;
     for (int y = 0; y < after.pixelHeight(); ++y) {

@@ -1,5 +1,5 @@
 #include "kit/ui/ScreenPicture.h"
-#include "kit/media/Image.h"
+#include "kit/media/Bitmap.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/AlertView.h"
@@ -86,7 +86,7 @@ struct PictureStep {
 };
 
 // Where two pictures differ; empty when they are the same, pixel for pixel.
-std::string pictureDifferences(const Image& kept, const Image& afresh)
+std::string pictureDifferences(const Bitmap& kept, const Bitmap& afresh)
 {
     if (kept.pixelWidth() != afresh.pixelWidth() || kept.pixelHeight() != afresh.pixelHeight())
         return "the pictures differ in size";
@@ -173,7 +173,7 @@ TEST_F(ScreenPictureTest, theKeptPictureIsThePictureDrawnAfreshAtEveryStep)
         step.act();
         picture.update();
         auto afresh = ViewSnapshot::ofScreen(kScale);
-        ASSERT_TRUE(picture.image());
-        EXPECT_EQ(pictureDifferences(*picture.image(), *afresh), "");
+        ASSERT_TRUE(picture.bitmap());
+        EXPECT_EQ(pictureDifferences(*picture.bitmap(), *afresh), "");
     }
 }
