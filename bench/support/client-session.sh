@@ -49,11 +49,12 @@ start_xvfb() {
 
 prompts() { grep -o 'zelmora> ' "$work/client.out" 2>/dev/null | wc -l; }
 
-# console_command LINE: sends a line to the client's console and waits (up to a minute) for its answer.
+# console_command LINE: sends a line to the client's console and waits (up to three minutes, for a
+# sanitized build on a busy machine) for its answer.
 console_command() {
     local before; before=$(prompts)
     printf '%s\n' "$1" >&3
-    for _ in $(seq 600); do
+    for _ in $(seq 1800); do
         [ "$(prompts)" -gt "$before" ] && return 0
         kill -0 "$client_pid" 2>/dev/null || break
         sleep 0.1
