@@ -84,7 +84,8 @@ void DesktopWindow::send(const std::vector<kit::ui::PixelRect>& rects)
     SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
     std::vector<SDL_Rect> sent;
     for (const auto& rect : rects) {
-        SDL_Rect band { rect.x, rect.y, std::min(rect.width, window->w - rect.x), std::min(rect.height, window->h - rect.y) };
+        SDL_Rect band { rect.x, rect.y, std::min(rect.width, window->w - rect.x),
+            std::min(rect.height, window->h - rect.y) };
         if (band.w > 0 && band.h > 0 && SDL_BlitSurface(pixels, &band, window, &band) == 0)
             sent.push_back(band);
     }

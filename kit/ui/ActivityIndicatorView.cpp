@@ -32,7 +32,8 @@ void ActivityIndicatorView::startAnimating()
     setHidden(false);
     if (m_turning)
         return;
-    m_turning = std::make_shared<FrameSequence>(weakSelf<View>(), Clock::current().monotonic(), 1.0 / spokes, spokes, 0);
+    m_turning =
+        std::make_shared<FrameSequence>(weakSelf<View>(), Clock::current().monotonic(), 1.0 / spokes, spokes, 0);
     DisplayCycle::shared().addAnimation(m_turning);
 }
 

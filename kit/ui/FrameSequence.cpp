@@ -1,16 +1,15 @@
 #include "kit/ui/FrameSequence.h"
 
 #include "kit/ui/DisplayCycle.h"
-#include "kit/ui/View.h"
 #include "kit/ui/PaintedArea.h"
+#include "kit/ui/View.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace kit::ui {
 
-FrameSequence::FrameSequence(std::weak_ptr<View> view, double start, double frameSeconds, size_t count,
-    int cycles)
+FrameSequence::FrameSequence(std::weak_ptr<View> view, double start, double frameSeconds, size_t count, int cycles)
     : m_view(std::move(view))
     , m_start(start)
     , m_frameSeconds(frameSeconds)

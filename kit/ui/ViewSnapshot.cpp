@@ -8,8 +8,8 @@
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Layer.h"
-#include "kit/ui/PageControl.h"
 #include "kit/ui/NavigationBar.h"
+#include "kit/ui/PageControl.h"
 #include "kit/ui/PaintedArea.h"
 #include "kit/ui/PickerView.h"
 #include "kit/ui/ProgressView.h"
@@ -176,7 +176,8 @@ void ViewSnapshot::paint(DrawingContext& context, View& view, double alpha, cons
         context.saveGState();
         context.translateCTM(-origin.x, -origin.y);
         context.concatCTM(toSuperview);
-        auto subviewOrigin = subview->hasShownAnimations() ? subview->shownState().bounds.origin : subview->bounds().origin;
+        auto subviewOrigin = subview->hasShownAnimations() ? subview->shownState().bounds.origin
+                                                           : subview->bounds().origin;
         context.translateCTM(subviewOrigin.x, subviewOrigin.y);
         std::optional<Culling> within;
         if (culling)
