@@ -197,6 +197,9 @@ void NavigationController::setViewControllers(Stack controllers, bool animated)
 void NavigationController::showTop(const std::shared_ptr<ViewController>& from, Stack removed, bool animated)
 {
     auto to = topViewController();
+    // A screen that showed before and is on top again is gone back to: the leaving one slides off
+    // above it. A new top (pushed, or put in place of the old one) slides in above the old.
+    bool back = to && to->isViewLoaded() && std::find(removed.begin(), removed.end(), from) != removed.end();
     if (from == to || !isViewLoaded()) {
         for (auto& controller : removed)
             controller->removeFromParentViewController();
@@ -222,10 +225,9 @@ void NavigationController::showTop(const std::shared_ptr<ViewController>& from, 
     });
     // After the transition's end is set: the slides end no earlier than the leaving screen goes.
     if (animated && m_transitioning && from && to && from->isViewLoaded()) {
-        bool push = std::find(m_stack.begin(), m_stack.end(), from) != m_stack.end();
-        if (!push)
-            view()->insertSubviewAbove(from->view(), to->view()); // The leaving screen slides off on top.
-        SlideAnimation::navigate(*from->view(), *to->view(), push, transitionDuration);
+        if (back)
+            view()->insertSubviewAbove(from->view(), to->view());
+        SlideAnimation::navigate(*from->view(), *to->view(), !back, transitionDuration);
     }
 }
 
