@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds a Release tree (no sanitizers) and runs every benchmark in bench/, then prints one table of
 # the figures that compare ours with the bare library doing the same work in the same run: ours,
-# bare, their ratio (above 1: ours is faster) and the goal set for it. Each program's own output is
-# kept in the build folder. Arguments go to every program, e.g. --benchmark_color=false.
+# bare, their ratio (above 1: ours is faster) and the goal set for it, and the figures of the client
+# in its window (bench/input-to-pixels.sh, bench/idle-cpu.sh --window) against their goals. Each
+# program's own output is kept in the build folder. Arguments go to every program, e.g.
+# --benchmark_color=false.
 #
 #   bench/run.sh [--benchmark_...]        ZELMORA_BENCH_BUILD_DIR (default build-release)
 set -euo pipefail
@@ -38,6 +40,17 @@ for program in "${programs[@]}"; do
         status=1
     fi
     rows+=$(sed -n "s/^comparison: //p" "$logs/$program.txt")$'\n'
+done
+# The window's figures: the client itself in its window on an X server of its own, as a person uses it.
+for script in input-to-pixels idle-cpu; do
+    echo "bench/run.sh: running bench/$script.sh (output in $logs/$script.txt)" >&2
+    options=()
+    [ "$script" = idle-cpu ] && options=(--window)
+    if ! ZELMORA_BENCH_BUILD_DIR="$build" ZELMORA_BUILD_DIR="$build" bench/$script.sh "${options[@]}" >"$logs/$script.txt" 2>&1; then
+        echo "bench/run.sh: bench/$script.sh failed; see $logs/$script.txt" >&2
+        status=1
+    fi
+    rows+=$(sed -n "s/^comparison: //p" "$logs/$script.txt")$'\n'
 done
 
 {

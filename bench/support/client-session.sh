@@ -1,11 +1,13 @@
 # Sourced by the scripts that measure the running client (idle-cpu.sh, input-to-pixels.sh): starts
 # the stand-in service, optionally an X server of its own (Xvfb), and the client with its console
-# reading a pipe that signs the demo member in and then stays open and silent, as a terminal nobody
-# types into. Expects $build (a built tree) and $work (a scratch folder); stop_session ends them all.
+# reading a pipe that this shell keeps open (console_command writes to it; a terminal nobody types
+# into is silent the same way). Expects $build (a built tree) and $work (a scratch folder);
+# stop_session ends them all.
 
 session_pids=""
 
 stop_session() {
+    exec 3>&- 2>/dev/null || true
     for pid in $session_pids; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
@@ -45,26 +47,42 @@ start_xvfb() {
     export DISPLAY=":$(head -n 1 "$work/display")"
 }
 
-# start_client SECONDS_TO_STAY [zelmora options]: sets client_pid; its tree goes to $work/client.out.
+prompts() { grep -o 'zelmora> ' "$work/client.out" 2>/dev/null | wc -l; }
+
+# console_command LINE: sends a line to the client's console and waits (up to three minutes, for a
+# sanitized build on a busy machine) for its answer.
+console_command() {
+    local before; before=$(prompts)
+    printf '%s\n' "$1" >&3
+    for _ in $(seq 1800); do
+        [ "$(prompts)" -gt "$before" ] && return 0
+        kill -0 "$client_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "the console did not answer \"$1\": $(tail -n 5 "$work/client.err")" >&2
+    return 1
+}
+
+# start_client [zelmora options]: sets client_pid, starts the client and signs the demo member in
+# through its console; its trees go to $work/client.out.
 start_client() {
-    local stay=$1
-    shift
     mkfifo "$work/input"
-    {
-        sleep 3
-        printf 'tap Me\n'
-        sleep 2
-        printf 'type "E-mail or mobile number" %s\ntype Password %s\nreturn\n' \
-            "$(ready_field demoAccount "$ready")" "$(ready_field demoPassword "$ready")"
-        # The sign-in ends after the answer to "return": a later tree shows where it led.
-        sleep 3
-        printf 'wait 1\n'
-        exec sleep "$stay"
-    } >"$work/input" &
-    session_pids="$! $session_pids"
     "$build/app/zelmora" --console "$@" --root "$work/home" <"$work/input" >"$work/client.out" 2>"$work/client.err" &
     client_pid=$!
     session_pids="$client_pid $session_pids"
+    exec 3>"$work/input"
+    for _ in $(seq 600); do
+        [ "$(prompts)" -gt 0 ] && break
+        kill -0 "$client_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    console_command 'tap Me' || return 1
+    console_command "type \"E-mail or mobile number\" $(ready_field demoAccount "$ready")" || return 1
+    console_command "type Password $(ready_field demoPassword "$ready")" || return 1
+    console_command 'return' || return 1
+    # The sign-in ends after the answer to "return": a later tree shows where it led.
+    sleep 3
+    console_command 'wait 1'
 }
 
 # The service took the sign-on, and the console's last tree shows the tabs and no sign-in form (the

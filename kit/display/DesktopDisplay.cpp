@@ -4,12 +4,15 @@
 #include "kit/display/DesktopWindow.h"
 #include "kit/display/DeviceKeys.h"
 #include "kit/display/DisplayConnection.h"
+#include "kit/foundation/Clock.h"
 #include "kit/foundation/Log.h"
-#include "kit/ui/Application.h"
 #include "kit/ui/DisplayCycle.h"
-#include "kit/ui/Window.h"
+#include "kit/ui/FrameAnimation.h"
+#include "kit/ui/ScreenPicture.h"
 
 #include <SDL.h>
+
+#include <algorithm>
 
 namespace kit::display {
 
@@ -58,6 +61,9 @@ DesktopDisplay::DesktopDisplay(std::unique_ptr<DesktopWindow> window)
 
 DesktopDisplay::~DesktopDisplay()
 {
+    if (m_wakeTask)
+        RunLoop::main().cancel(m_wakeTask);
+    kit::ui::DisplayCycle::shared().setShownOnDisplay(false);
     RunLoop::main().unwatch(m_watch);
     RunLoop::main().removeBeforeWaitingObserver(m_observer);
     m_input.reset();
@@ -67,6 +73,7 @@ DesktopDisplay::~DesktopDisplay()
 
 void DesktopDisplay::listen(int descriptor)
 {
+    kit::ui::DisplayCycle::shared().setShownOnDisplay(true);
     m_watch = RunLoop::main().watchReadable(descriptor, [this] { handleEvents(); });
     m_observer = RunLoop::main().addBeforeWaitingObserver([this] { beforeWaiting(); });
 }
@@ -82,26 +89,44 @@ void DesktopDisplay::handleEvents()
 }
 
 // Drawing talks to the display server, which may hand over events with its answer; they are read
-// from the connection then, and would not wake the loop, so they are taken before it sleeps.
+// from the connection then, and would not wake the loop, so they are taken before it sleeps. The
+// window shows a frame at once after a quiet while (what a click changes shows without waiting),
+// and at most one a display refresh while changes keep coming (a drag, an animation).
 void DesktopDisplay::beforeWaiting()
 {
+    auto& cycle = kit::ui::DisplayCycle::shared();
     for (int round = 0; round < roundsBeforeWaiting; ++round) {
         handleEvents();
-        if (!takeScreenChange())
-            return;
+        double now = Clock::current().monotonic();
+        cycle.stepAnimations(now);
+        if (!kit::ui::ScreenPicture::hasChanges())
+            return wakeForAnimations();
+        double due = m_lastFrame + kit::ui::DisplayCycle::frameInterval;
+        if (now + frameSlack < due)
+            return wakeAt(due);
         m_window->present();
+        m_lastFrame = now;
     }
     RunLoop::main().post([] {}); // Input kept coming while the window was drawn: look again first.
 }
 
-// Windows are laid out first, so that what their layout changes goes into this frame.
-bool DesktopDisplay::takeScreenChange()
+// Nothing moving: the loop sleeps until something else wakes it.
+void DesktopDisplay::wakeForAnimations()
 {
-    for (auto& window : kit::ui::Application::sharedApplication().windows()) {
-        if (!window->isHidden())
-            window->layoutIfNeeded();
-    }
-    return kit::ui::DisplayCycle::shared().takeScreenChange();
+    double next = kit::ui::DisplayCycle::shared().nextAnimationChange();
+    if (next != kit::ui::FrameAnimation::never)
+        wakeAt(std::max(next, m_lastFrame + kit::ui::DisplayCycle::frameInterval));
+}
+
+void DesktopDisplay::wakeAt(double time)
+{
+    if (m_wakeTask && m_wakeTime <= time)
+        return; // An earlier wake looks again anyway.
+    if (m_wakeTask)
+        RunLoop::main().cancel(m_wakeTask);
+    m_wakeTime = time;
+    double delay = std::max(0.0, time - Clock::current().monotonic());
+    m_wakeTask = RunLoop::main().postAfter(delay, [this] { m_wakeTask = 0; });
 }
 
 } // namespace kit::display

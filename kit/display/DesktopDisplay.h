@@ -5,8 +5,10 @@
 //
 // It is one more source of the main run loop, never a thread of its own and never polled: the loop
 // waits on the display server's connection together with its tasks and posts, hands the window's
-// events to the input when the connection has something to read, and, before it sleeps, redraws
-// the window when something on the screen changed (DisplayCycle's mark), and only then.
+// events to the input when the connection has something to read, and, before it sleeps, steps the
+// animations and redraws the window where something on the screen changed (DisplayCycle's dirty
+// region), at most once a display refresh. While something moves on the screen it wakes the loop
+// for the next frame; otherwise it lets it sleep.
 
 #include "kit/foundation/Result.h"
 #include "kit/foundation/RunLoop.h"
@@ -23,6 +25,8 @@ class DesktopDisplay {
 public:
     // Rounds of input and drawing before the loop sleeps; more input makes it turn again first.
     static constexpr int roundsBeforeWaiting = 4;
+    // A wake this close to a frame's time draws the frame rather than sleeping again for it.
+    static constexpr double frameSlack = 0.002;
 
     // Opens the window on the desktop named by the environment (DISPLAY, WAYLAND_DISPLAY). Call
     // on the main run loop's thread once the application has launched.
@@ -36,12 +40,16 @@ private:
     void listen(int descriptor);
     void handleEvents();
     void beforeWaiting();
-    static bool takeScreenChange();
+    void wakeForAnimations();
+    void wakeAt(double time);
 
     std::unique_ptr<DesktopWindow> m_window;
     std::unique_ptr<DesktopInput> m_input;
     RunLoop::WatchId m_watch = 0;
     RunLoop::ObserverId m_observer = 0;
+    RunLoop::TaskId m_wakeTask = 0;
+    double m_wakeTime = 0;
+    double m_lastFrame = -1; // On the monotonic clock.
 };
 
 } // namespace kit::display

@@ -2,20 +2,19 @@
 
 // The desktop window that shows the application's screen: its size is the device's screen at the
 // device's scale, made smaller (never larger) to fit the desktop. It presents the same picture as
-// ViewSnapshot::ofScreen, sending the desktop only the rows that differ from the frame before. The
-// picture's own pixels are blitted to the window: SDL reads them in place, no copy is made first.
+// ViewSnapshot::ofScreen, kept between frames (ScreenPicture) and drawn again only where the screen
+// changed, sending the desktop only those rectangles. The picture's own pixels are blitted to the
+// window: SDL reads them in place, no copy is made first.
 
 #include "kit/foundation/Result.h"
 #include "kit/graphics/Geometry.h"
+#include "kit/ui/ScreenPicture.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
-
-namespace kit::ui {
-class Bitmap;
-}
 
 namespace kit::display {
 
@@ -30,7 +29,7 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // Draws the screen as it is now.
+    // Draws what changed on the screen since the last frame.
     void present();
     // Sends the last frame again (the desktop lost the window's pixels).
     void refresh();
@@ -40,16 +39,12 @@ public:
     std::uint32_t windowId() const;
 
 private:
-    DesktopWindow(SDL_Window* window, double scale);
+    DesktopWindow(SDL_Window* window, kit::ui::ScreenPicture picture);
     static double fittingScale();
-    void send(kit::ui::Bitmap& frame, int firstRow, int rows);
+    void send(const std::vector<kit::ui::PixelRect>& rects);
 
     SDL_Window* m_window;
-    double m_scale; // Pixels of the window per point of the screen.
-    std::shared_ptr<kit::ui::Bitmap> m_frame;
-    // The frame before the last, painted over for the next one: no screen's worth of memory is
-    // allocated a frame.
-    std::shared_ptr<kit::ui::Bitmap> m_spare;
+    kit::ui::ScreenPicture m_picture; // At the window's pixels a point of the screen.
 };
 
 } // namespace kit::display

@@ -1,5 +1,9 @@
 #include "kit/ui/ActivityIndicatorView.h"
 
+#include "kit/foundation/Clock.h"
+#include "kit/ui/DisplayCycle.h"
+#include "kit/ui/FrameSequence.h"
+
 namespace kit::ui {
 
 std::shared_ptr<ActivityIndicatorView> ActivityIndicatorView::create(ActivityIndicatorViewStyle style)
@@ -26,13 +30,31 @@ void ActivityIndicatorView::startAnimating()
 {
     m_animating = true;
     setHidden(false);
+    if (m_turning)
+        return;
+    m_turning =
+        std::make_shared<FrameSequence>(weakSelf<View>(), Clock::current().monotonic(), 1.0 / spokes, spokes, 0);
+    DisplayCycle::shared().addAnimation(m_turning);
 }
 
 void ActivityIndicatorView::stopAnimating()
 {
     m_animating = false;
+    if (m_turning) {
+        DisplayCycle::shared().removeAnimation(m_turning.get());
+        m_turning.reset();
+        screenChanged(); // The spokes rest where they began.
+    }
     if (m_hidesWhenStopped)
         setHidden(true);
+}
+
+int ActivityIndicatorView::leadingSpoke() const
+{
+    if (!m_turning)
+        return spokes - 1;
+    auto step = static_cast<int>(m_turning->frameAt(DisplayCycle::shared().frameTime()));
+    return (spokes - 1 + step) % spokes;
 }
 
 std::vector<std::string> ActivityIndicatorView::debugAttributes() const

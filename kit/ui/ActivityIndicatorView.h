@@ -1,12 +1,15 @@
 #pragma once
 
-// A spinner. It hides itself while stopped unless told not to.
+// A spinner. It hides itself while stopped unless told not to. While it animates, its brightest
+// spoke steps round a twelfth of a turn at a time, twelve steps a second, as the platform's does.
 
 #include "kit/ui/View.h"
 
 #include <optional>
 
 namespace kit::ui {
+
+class FrameSequence;
 
 enum class ActivityIndicatorViewStyle { WhiteLarge, White, Gray };
 
@@ -24,12 +27,16 @@ public:
     void startAnimating();
     void stopAnimating();
     bool isAnimating() const { return m_animating; }
+    static constexpr int spokes = 12;
+    // The spoke that is brightest on the screen now (DisplayCycle::frameTime()).
+    int leadingSpoke() const;
 
     std::vector<std::string> debugAttributes() const override;
 
 private:
     ActivityIndicatorViewStyle m_style;
     std::optional<Color> m_color;
+    std::shared_ptr<FrameSequence> m_turning;
     bool m_hidesWhenStopped = true;
     bool m_animating = false;
 };

@@ -1,6 +1,10 @@
 #include "kit/ui/AnimationBlock.h"
 
+#include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/BlockAnimation.h"
+
+#include <algorithm>
 
 namespace kit::ui {
 
@@ -33,10 +37,14 @@ void AnimationBlock::run(double duration, double delay, AnimationOptions options
     begin({});
     setDuration(duration);
     setDelay(delay);
+    stack().back().options = options;
+    // The curve sits in the options' bits 16 and 17, in AnimationCurve's order.
+    setCurve(static_cast<AnimationCurve>((static_cast<unsigned>(options) >> 16) & 3));
     if (animations)
         animations();
     Pending block = std::move(stack().back());
     stack().pop_back();
+    animateChanges(block);
     // A repeating animation never finishes by itself.
     if (!completion || hasAny(options, AnimationOptions::Repeat))
         return;
@@ -80,7 +88,44 @@ void AnimationBlock::commit()
         return;
     Pending block = std::move(stack().back());
     stack().pop_back();
+    animateChanges(block);
     schedule(block.delay + block.duration, std::move(block.didStop));
+}
+
+void AnimationBlock::willChange(View& view)
+{
+    if (stack().empty() || !isEnabled())
+        return;
+    auto& changed = stack().back().changed;
+    auto weak = view.weak_from_this();
+    if (weak.expired())
+        return; // Not owned yet: nothing shows it.
+    bool seen =
+        std::any_of(changed.begin(), changed.end(), [&](const Changed& c) { return c.view.lock().get() == &view; });
+    if (!seen)
+        changed.push_back({ std::static_pointer_cast<View>(weak.lock()), view.shownState() });
+}
+
+void AnimationBlock::animateChanges(const Pending& block)
+{
+    if (block.duration <= 0 || !isEnabled())
+        return;
+    BlockAnimation::Timing timing { Clock::current().monotonic() + block.delay, block.duration, block.curve,
+        hasAny(block.options, AnimationOptions::Repeat), hasAny(block.options, AnimationOptions::Autoreverse) };
+    for (const auto& change : block.changed) {
+        auto view = change.view.lock();
+        if (!view)
+            continue;
+        unsigned values = BlockAnimation::changedValues(change.before, *view);
+        if (values == 0)
+            continue;
+        // Values an earlier block still moves move from where they are now, at this block's pace.
+        for (const auto& running : view->shownAnimations()) {
+            if (auto earlier = std::dynamic_pointer_cast<BlockAnimation>(running))
+                earlier->giveUp(values);
+        }
+        ViewAnimation::start(std::make_shared<BlockAnimation>(view, change.before, values, timing));
+    }
 }
 
 void AnimationBlock::setEnabled(bool enabled)

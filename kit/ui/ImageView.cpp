@@ -1,7 +1,12 @@
 #include "kit/ui/ImageView.h"
 
+#include "kit/foundation/Clock.h"
 #include "kit/media/Image.h"
+#include "kit/ui/DisplayCycle.h"
+#include "kit/ui/FrameSequence.h"
 #include "kit/ui/Label.h"
+
+#include <algorithm>
 
 namespace kit::ui {
 
@@ -35,6 +40,9 @@ ImageView::~ImageView()
 
 void ImageView::setImage(std::shared_ptr<Image> image)
 {
+    if (image == m_image)
+        return;
+    screenChanged(); // Where the image before spilled over the bounds.
     changeDrawn(m_image, std::move(image));
 }
 
@@ -45,19 +53,31 @@ std::shared_ptr<Image> ImageView::displayedImage() const
     return m_image;
 }
 
+std::shared_ptr<Image> ImageView::shownImage() const
+{
+    if (!m_animating || !m_frames || m_animationImages.empty())
+        return displayedImage();
+    size_t frame = m_frames->frameAt(DisplayCycle::shared().frameTime());
+    return m_animationImages[std::min(frame, m_animationImages.size() - 1)];
+}
+
 void ImageView::startAnimating()
 {
     if (m_animationImages.empty())
         return;
     stopAnimating();
     m_animating = true;
+    double cycle = m_animationDuration > 0 ? m_animationDuration : double(m_animationImages.size()) / 30;
+    m_frames = std::make_shared<FrameSequence>(weakSelf<ImageView>(), Clock::current().monotonic(),
+        cycle / double(m_animationImages.size()), m_animationImages.size(), std::max(0, m_animationRepeatCount));
+    DisplayCycle::shared().addAnimation(m_frames);
+    screenChanged();
     if (m_animationRepeatCount <= 0)
         return;
-    double cycle = m_animationDuration > 0 ? m_animationDuration : double(m_animationImages.size()) / 30;
     m_animationEnd = RunLoop::main().postAfter(cycle * m_animationRepeatCount, [weak = weakSelf<ImageView>()] {
         if (auto self = weak.lock()) {
             self->m_animationEnd = 0;
-            self->m_animating = false;
+            self->stopAnimating();
         }
     });
 }
@@ -67,7 +87,56 @@ void ImageView::stopAnimating()
     if (m_animationEnd)
         RunLoop::main().cancel(m_animationEnd);
     m_animationEnd = 0;
+    if (m_frames) {
+        DisplayCycle::shared().removeAnimation(m_frames.get());
+        m_frames.reset();
+        screenChanged(); // The image shows again, or nothing.
+    }
     m_animating = false;
+}
+
+Rect ImageView::placedRect(ContentMode mode, Size image, Rect box)
+{
+    if (image.width <= 0 || image.height <= 0)
+        return box;
+    double scaleX = box.width() / image.width, scaleY = box.height() / image.height;
+    switch (mode) {
+    case ContentMode::ScaleToFill:
+    case ContentMode::Redraw:
+        return box;
+    case ContentMode::ScaleAspectFit:
+    case ContentMode::ScaleAspectFill: {
+        double scale = mode == ContentMode::ScaleAspectFit ? std::min(scaleX, scaleY) : std::max(scaleX, scaleY);
+        Size size { image.width * scale, image.height * scale };
+        return { box.minX() + (box.width() - size.width) / 2, box.minY() + (box.height() - size.height) / 2, size.width,
+            size.height };
+    }
+    default:
+        break;
+    }
+    double x = box.minX() + (box.width() - image.width) / 2, y = box.minY() + (box.height() - image.height) / 2;
+    if (mode == ContentMode::Left || mode == ContentMode::TopLeft || mode == ContentMode::BottomLeft)
+        x = box.minX();
+    if (mode == ContentMode::Right || mode == ContentMode::TopRight || mode == ContentMode::BottomRight)
+        x = box.maxX() - image.width;
+    if (mode == ContentMode::Top || mode == ContentMode::TopLeft || mode == ContentMode::TopRight)
+        y = box.minY();
+    if (mode == ContentMode::Bottom || mode == ContentMode::BottomLeft || mode == ContentMode::BottomRight)
+        y = box.maxY() - image.height;
+    return { x, y, image.width, image.height };
+}
+
+// The image spills over the view's bounds where its content mode puts it, unless the view clips.
+Rect ImageView::paintedBounds() const
+{
+    auto shown = shownImage();
+    Rect box = bounds();
+    if (!shown || clipsToBounds())
+        return box;
+    Rect image =
+        placedRect(contentMode(), shown->size(), { 0, 0, box.width(), box.height() }).offsetBy(box.minX(), box.minY());
+    double left = std::min(box.minX(), image.minX()), top = std::min(box.minY(), image.minY());
+    return { left, top, std::max(box.maxX(), image.maxX()) - left, std::max(box.maxY(), image.maxY()) - top };
 }
 
 Size ImageView::sizeThatFits(Size) const

@@ -11,6 +11,7 @@
 
 namespace kit::ui {
 
+class FrameSequence;
 class Image;
 
 class ImageView : public View {
@@ -28,6 +29,8 @@ public:
     void setHighlighted(bool highlighted) { changeShown(m_highlighted, highlighted); }
     // The image shown now.
     std::shared_ptr<Image> displayedImage() const;
+    // What the screen shows of it at the display's frame time: while animating, the frame then.
+    std::shared_ptr<Image> shownImage() const;
 
     const std::vector<std::shared_ptr<Image>>& animationImages() const { return m_animationImages; }
     void setAnimationImages(std::vector<std::shared_ptr<Image>> images) { m_animationImages = std::move(images); }
@@ -41,6 +44,10 @@ public:
     void stopAnimating();
     bool isAnimating() const { return m_animating; }
 
+    // Where an image of `image` size goes in `box` for a content mode.
+    static Rect placedRect(ContentMode mode, Size image, Rect box);
+    Rect paintedBounds() const override;
+
     Size sizeThatFits(Size size) const override;
     std::vector<std::string> debugAttributes() const override;
 
@@ -51,6 +58,7 @@ private:
     double m_animationDuration = 0;
     int m_animationRepeatCount = 0;
     RunLoop::TaskId m_animationEnd = 0;
+    std::shared_ptr<FrameSequence> m_frames;
     bool m_highlighted = false;
     bool m_animating = false;
 };

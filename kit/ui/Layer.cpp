@@ -1,7 +1,10 @@
 #include "kit/ui/Layer.h"
 
+#include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Animation.h"
+#include "kit/ui/PropertyAnimation.h"
+#include "kit/ui/ShownLayerAnimation.h"
 #include "kit/ui/View.h"
 
 #include <algorithm>
@@ -24,11 +27,13 @@ void Layer::shownChanged() const
     }
 }
 
+// Marked where it painted and where it paints: a free layer may move or grow.
 template<typename T>
 void Layer::changeShown(T& field, T value)
 {
     if (field == value)
         return;
+    shownChanged();
     field = std::move(value);
     shownChanged();
 }
@@ -192,6 +197,7 @@ void Layer::removeFromSuperlayer()
     if (!parent)
         return;
     auto keepAlive = sharedSelf<Layer>();
+    parent->shownChanged(); // Where it painted, while it is still there.
     m_superlayer.reset();
     auto& siblings = parent->m_sublayers;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keepAlive), siblings.end());
@@ -206,8 +212,14 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& animation, std::strin
         key = "animation-" + std::to_string(++m_nextAnimationKey);
     removeAnimationForKey(key);
     auto running = animation->copy();
-    m_animations[key] = { running, false };
+    std::shared_ptr<ViewAnimation> shown;
+    auto property = std::dynamic_pointer_cast<PropertyAnimation>(running);
+    if (property && !m_view.expired() && ShownLayerAnimation::isShown(property->keyPath()))
+        shown = std::make_shared<ShownLayerAnimation>(m_view, property, Clock::current().monotonic());
+    m_animations[key] = { running, false, shown };
     m_animationOrder.push_back(key);
+    if (shown)
+        ViewAnimation::start(shown);
     auto weak = weakSelf<Layer>();
     RunLoop::main().postAfter(running->beginTime(), [running] {
         if (auto delegate = running->delegate())
@@ -229,6 +241,8 @@ void Layer::finishAnimation(const std::string& key, const std::shared_ptr<Animat
         return; // Removed or replaced before its end: it was told so then.
     found->second.finished = true;
     if (animation->isRemovedOnCompletion()) {
+        if (auto shown = found->second.shown)
+            shown->stop();
         m_animations.erase(found);
         m_animationOrder.erase(std::remove(m_animationOrder.begin(), m_animationOrder.end(), key), m_animationOrder.end());
     }
@@ -246,7 +260,9 @@ void Layer::removeAnimationForKey(const std::string& key)
     auto found = m_animations.find(key);
     if (found == m_animations.end())
         return;
-    auto [animation, finished] = found->second;
+    auto [animation, finished, shown] = found->second;
+    if (shown)
+        shown->stop();
     m_animations.erase(found);
     m_animationOrder.erase(std::remove(m_animationOrder.begin(), m_animationOrder.end(), key), m_animationOrder.end());
     if (!finished) // A finished animation kept on the layer has told its delegate already.

@@ -20,6 +20,7 @@ namespace kit::ui {
 class Animation;
 class Image;
 class View;
+class ViewAnimation;
 
 // The path a shadow follows: a rectangle with rounded corners.
 struct ShadowPath {
@@ -101,6 +102,8 @@ private:
     struct RunningAnimation {
         std::shared_ptr<Animation> animation;
         bool finished = false;
+        // What the screen shows of it, for a view's layer and a key path the screen shows.
+        std::shared_ptr<ViewAnimation> shown;
     };
     std::map<std::string, RunningAnimation> m_animations;
     std::vector<std::string> m_animationOrder;

@@ -5,6 +5,7 @@
 #include "kit/ui/ContainerView.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/SlideAnimation.h"
 #include "kit/ui/TabBar.h"
 #include "kit/ui/TabBarController.h"
 
@@ -196,6 +197,9 @@ void NavigationController::setViewControllers(Stack controllers, bool animated)
 void NavigationController::showTop(const std::shared_ptr<ViewController>& from, Stack removed, bool animated)
 {
     auto to = topViewController();
+    // A screen that showed before and is on top again is gone back to: the leaving one slides off
+    // above it. A new top (pushed, or put in place of the old one) slides in above the old.
+    bool back = to && to->isViewLoaded() && std::find(removed.begin(), removed.end(), from) != removed.end();
     if (from == to || !isViewLoaded()) {
         for (auto& controller : removed)
             controller->removeFromParentViewController();
@@ -219,6 +223,12 @@ void NavigationController::showTop(const std::shared_ptr<ViewController>& from, 
         if (auto self = weak.lock())
             self->finishShow(from, to, removed, animated);
     });
+    // After the transition's end is set: the slides end no earlier than the leaving screen goes.
+    if (animated && m_transitioning && from && to && from->isViewLoaded()) {
+        if (back)
+            view()->insertSubviewAbove(from->view(), to->view());
+        SlideAnimation::navigate(*from->view(), *to->view(), !back, transitionDuration);
+    }
 }
 
 void NavigationController::finishShow(const std::shared_ptr<ViewController>& from, const std::shared_ptr<ViewController>& to,

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/AnimationBlock.h"
 #include "kit/ui/PanGestureRecognizer.h"
 #include "kit/ui/PinchGestureRecognizer.h"
 
@@ -123,7 +124,10 @@ void ScrollView::setContentOffset(Point offset)
 void ScrollView::setContentOffset(Point offset, bool animated)
 {
     bool moves = offset != contentOffset();
-    setContentOffset(offset);
+    if (animated && moves) // The offset is there at once; the screen shows the content sliding there.
+        AnimationBlock::run(settleDuration, 0, AnimationOptions::None, [&] { setContentOffset(offset); }, {});
+    else
+        setContentOffset(offset);
     if (animated && moves) {
         scheduleAfterSettle([](ScrollView& self) {
             if (auto delegate = self.m_delegate.lock())

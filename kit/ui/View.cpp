@@ -5,6 +5,8 @@
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Layer.h"
+#include "kit/ui/PaintedArea.h"
+#include "kit/ui/ViewAnimation.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/Window.h"
 
@@ -33,23 +35,59 @@ Rect View::frame() const
     return transformed.offsetBy(m_center.x, m_center.y);
 }
 
-// Its own hidden flag does not count, a window's neither: hiding a view shown until now is a change.
 void View::screenChanged() const
 {
-    const View* top = this;
-    for (auto above = m_superview.lock(); above; above = above->m_superview.lock()) {
-        if (above->m_hidden)
-            return;
-        top = above.get();
-    }
-    auto window = dynamic_cast<const Window*>(top);
-    if (window && (top == this || !window->isHidden()))
-        DisplayCycle::shared().screenChanged();
+    auto& cycle = DisplayCycle::shared();
+    if (cycle.dirtyRegion().isAll())
+        return;
+    if (auto placement = PaintedArea::place(*this); placement && !cycle.dirtyRegion().covers(placement->clip))
+        cycle.markDirty(PaintedArea::own(*this, placement->toScreen).intersection(placement->clip));
+}
+
+ShownState View::shownState() const
+{
+    ShownState state { m_center, m_bounds, m_transform, m_alpha, m_backgroundColor };
+    double time = DisplayCycle::shared().frameTime();
+    for (const auto& animation : m_animations)
+        animation->apply(state, time);
+    return state;
+}
+
+void View::addShownAnimation(std::shared_ptr<ViewAnimation> animation)
+{
+    m_animations.push_back(std::move(animation));
+}
+
+void View::removeShownAnimation(const ViewAnimation* animation)
+{
+    std::erase_if(m_animations, [animation](const auto& shown) { return shown.get() == animation; });
+}
+
+void View::willChangeAnimated()
+{
+    AnimationBlock::willChange(*this);
+}
+
+void View::setBackgroundColor(Color color)
+{
+    if (color == m_backgroundColor)
+        return;
+    willChangeAnimated();
+    changeShown(m_backgroundColor, std::move(color));
+}
+
+void View::placementChanged() const
+{
+    auto& cycle = DisplayCycle::shared();
+    if (cycle.dirtyRegion().isAll())
+        return;
+    if (auto placement = PaintedArea::place(*this); placement && !cycle.dirtyRegion().covers(placement->clip))
+        cycle.markDirty(PaintedArea::withSubviews(*this, placement->toScreen).intersection(placement->clip));
 }
 
 void View::setFrame(Rect frame)
 {
-    changeShown(m_center, frame.center());
+    changeAnimated(m_center, frame.center());
     Size size = frame.size;
     if (!m_transform.isIdentity()) {
         // Solve for the bounds whose transformed box is the frame; a transform that is no quarter
@@ -67,7 +105,13 @@ void View::setFrame(Rect frame)
 void View::setBounds(Rect bounds)
 {
     bool moved = bounds.origin != m_bounds.origin;
-    m_bounds.origin = bounds.origin;
+    if (moved) {
+        // The subviews move on the screen, while this view's own box stays.
+        willChangeAnimated();
+        placementChanged();
+        m_bounds.origin = bounds.origin;
+        placementChanged();
+    }
     applyBoundsSize(bounds.size);
     if (moved)
         setNeedsLayout();
@@ -78,9 +122,12 @@ void View::applyBoundsSize(Size size)
     Size old = m_bounds.size;
     if (old == size)
         return;
+    willChangeAnimated();
+    placementChanged();
     m_bounds.size = size;
     if (m_autoresizesSubviews)
         resizeSubviews(old);
+    placementChanged();
     setNeedsLayout();
 }
 
@@ -167,9 +214,9 @@ void View::attachSubview(std::shared_ptr<View> view, size_t index)
 {
     view->m_superview = weakSelf<View>();
     view->setNeedsLayout();
-    m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(index), std::move(view));
+    auto& added = *m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(index), std::move(view));
     setNeedsLayout();
-    screenChanged(); // Also while this view lays itself out, when it asks for no second pass.
+    added->placementChanged(); // Also while this view lays itself out, when it asks for no second pass.
 }
 
 void View::detachFromSuperview()
@@ -177,13 +224,13 @@ void View::detachFromSuperview()
     auto parent = superview();
     if (!parent)
         return;
+    // Where this view was shown changes, whether it goes elsewhere or nowhere.
+    placementChanged();
     auto& siblings = parent->m_subviews;
     auto found = std::find_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; });
     m_superview.reset();
     if (found != siblings.end())
         siblings.erase(found); // May drop the last owner: callers keep this view alive.
-    // Where this view was shown changes, whether it goes elsewhere or nowhere.
-    parent->screenChanged();
 }
 
 void View::insertSubviewBelow(std::shared_ptr<View> view, const std::shared_ptr<View>& sibling)
@@ -249,7 +296,7 @@ void View::bringSubviewToFront(const std::shared_ptr<View>& view)
     if (found == m_subviews.end())
         return;
     std::rotate(found, found + 1, m_subviews.end());
-    screenChanged();
+    view->placementChanged();
 }
 
 void View::sendSubviewToBack(const std::shared_ptr<View>& view)
@@ -258,7 +305,7 @@ void View::sendSubviewToBack(const std::shared_ptr<View>& view)
     if (found == m_subviews.end())
         return;
     std::rotate(m_subviews.begin(), found, found + 1);
-    screenChanged();
+    view->placementChanged();
 }
 
 bool View::isDescendantOfView(const View* view) const
@@ -304,7 +351,6 @@ void View::setNeedsLayout()
 {
     if (m_layingOut)
         return; // Changes a view makes while it lays itself out need no second pass.
-    screenChanged();
     m_needsLayout = true;
     auto weak = weak_from_this();
     if (!weak.expired())

@@ -24,6 +24,7 @@ namespace kit::ui {
 class DrawingContext;
 class GestureRecognizer;
 class Layer;
+class ViewAnimation;
 class ViewController;
 class Window;
 
@@ -70,6 +71,16 @@ KIT_UI_ENUM_FLAGS(AnimationOptions)
 
 enum class AnimationCurve { EaseInOut, EaseIn, EaseOut, Linear };
 
+// The values of a view that animations move: what the screen shows of them at the display's frame
+// time, which is the model's values but while an animation runs.
+struct ShownState {
+    Point center;
+    Rect bounds;
+    AffineTransform transform;
+    double alpha = 1;
+    Color backgroundColor;
+};
+
 class View : public Responder {
 public:
     static std::shared_ptr<View> create(Rect frame = {});
@@ -82,9 +93,9 @@ public:
     Rect bounds() const { return m_bounds; }
     virtual void setBounds(Rect bounds);
     Point center() const { return m_center; }
-    void setCenter(Point center) { changeShown(m_center, center); }
+    void setCenter(Point center) { changeAnimated(m_center, center); }
     AffineTransform transform() const { return m_transform; }
-    void setTransform(AffineTransform transform) { changeShown(m_transform, transform); }
+    void setTransform(AffineTransform transform) { changeAnimated(m_transform, transform); }
 
     // The tree.
     std::shared_ptr<View> superview() const { return m_superview.lock(); }
@@ -105,13 +116,13 @@ public:
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
     bool isHidden() const { return m_hidden; }
-    void setHidden(bool hidden) { changeShown(m_hidden, hidden); }
+    void setHidden(bool hidden) { changePlacement(m_hidden, hidden); }
     double alpha() const { return m_alpha; }
-    void setAlpha(double alpha) { changeShown(m_alpha, alpha); }
+    void setAlpha(double alpha) { changeAnimated(m_alpha, alpha); }
     const Color& backgroundColor() const { return m_backgroundColor; }
-    virtual void setBackgroundColor(Color color) { changeShown(m_backgroundColor, std::move(color)); }
+    virtual void setBackgroundColor(Color color);
     bool clipsToBounds() const { return m_clipsToBounds; }
-    void setClipsToBounds(bool clips) { changeShown(m_clipsToBounds, clips); }
+    void setClipsToBounds(bool clips) { changePlacement(m_clipsToBounds, clips); }
     bool isOpaque() const { return m_opaque; }
     void setOpaque(bool opaque) { m_opaque = opaque; }
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
@@ -125,9 +136,11 @@ public:
     bool autoresizesSubviews() const { return m_autoresizesSubviews; }
     void setAutoresizesSubviews(bool autoresizes) { m_autoresizesSubviews = autoresizes; }
     ContentMode contentMode() const { return m_contentMode; }
-    void setContentMode(ContentMode mode) { changeShown(m_contentMode, mode); }
+    void setContentMode(ContentMode mode) { changePlacement(m_contentMode, mode); }
     // The layer that carries corner radius, border, shadow, contents and animations.
     Layer& layer() const;
+    // The layer if anything asked for it yet: a view without one has no corners, border or shadow.
+    const Layer* existingLayer() const { return m_layer.get(); }
 
     // Layout.
     virtual void layoutSubviews() { }
@@ -209,22 +222,59 @@ public:
     static void setAnimationsEnabled(bool enabled);
     static bool areAnimationsEnabled();
 
-    // Tells the display cycle that the screen shows something new, when this view is where the
-    // screen can show it: in a shown window, under no hidden view. Views off screen change much
-    // (an advert turning its pages in a tab not shown), and the screen stays the same.
+    // What the screen shows of the animated values now (DisplayCycle::frameTime()).
+    ShownState shownState() const;
+    bool hasShownAnimations() const { return !m_animations.empty(); }
+    const std::vector<std::shared_ptr<ViewAnimation>>& shownAnimations() const { return m_animations; }
+    // Animations that change what the screen shows of this view (the display cycle steps them).
+    void addShownAnimation(std::shared_ptr<ViewAnimation> animation);
+    void removeShownAnimation(const ViewAnimation* animation);
+
+    // Marks what this view paints itself (not its subviews) for the display to draw again, when
+    // the screen can show it: in a shown window, under no hidden view. Views off screen change
+    // much (an advert turning its pages in a tab not shown), and the screen stays the same.
     void screenChanged() const;
+    // Marks what this view and its subviews paint, as a change of where or whether it shows does.
+    void placementChanged() const;
+    // What the view paints itself, in its bounds' coordinates: its bounds, or more where its
+    // content spills over them.
+    virtual Rect paintedBounds() const { return m_bounds; }
 
 protected:
     static constexpr size_t onTop = static_cast<size_t>(-1);
-    // Sets a field whose value the screen shows, marking the screen when it changes.
+    // Sets a field whose value the screen shows, marking the screen when it changes: where the
+    // view painted (its content may have spilled over its bounds) and where it paints now.
     template<typename T, typename U>
     void changeShown(T& field, U&& value)
     {
         if (field == value)
             return;
+        screenChanged();
         field = std::forward<U>(value);
         screenChanged();
     }
+    // The same for a field that moves, shows or hides the view with its subviews: the screen is
+    // marked where they were and where they are.
+    template<typename T, typename U>
+    void changePlacement(T& field, U&& value)
+    {
+        if (field == value)
+            return;
+        placementChanged();
+        field = std::forward<U>(value);
+        placementChanged();
+    }
+    // The same for a value an animation block animates.
+    template<typename T, typename U>
+    void changeAnimated(T& field, U&& value)
+    {
+        if (field == value)
+            return;
+        willChangeAnimated();
+        changePlacement(field, std::forward<U>(value));
+    }
+    // Tells an open animation block what the screen shows of this view before it changes.
+    void willChangeAnimated();
     // The same for a field that draw() reads: the view draws again.
     template<typename T, typename U>
     void changeDrawn(T& field, U&& value)
@@ -258,6 +308,7 @@ private:
     std::weak_ptr<ViewController> m_viewController;
     std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
     mutable std::shared_ptr<Layer> m_layer;
+    std::vector<std::shared_ptr<ViewAnimation>> m_animations;
     std::shared_ptr<DrawingContext> m_lastDrawing;
     Color m_backgroundColor;
     std::string m_accessibilityLabel;

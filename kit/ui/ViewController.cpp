@@ -7,6 +7,7 @@
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/SlideAnimation.h"
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/TabBarItem.h"
 #include "kit/ui/View.h"
@@ -179,6 +180,8 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
         if (auto self = weak.lock())
             self->finishPresentation(controller, completion);
     });
+    if (animated)
+        SlideAnimation::presentModally(*view, true, transitionDuration);
 }
 
 void ViewController::finishPresentation(std::shared_ptr<ViewController> presented, std::function<void()> completion)
@@ -234,6 +237,8 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
         if (completion)
             completion();
     });
+    if (animated && top->isViewLoaded() && top->view()->superview())
+        SlideAnimation::presentModally(*top->view(), false, transitionDuration);
 }
 
 void ViewController::runTransition(bool animated, std::function<void()> finish)

@@ -1,13 +1,16 @@
 #include "kit/ui/ViewSnapshot.h"
 
+#include "kit/foundation/Clock.h"
 #include "kit/media/ImageContext.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/DisplayCycle.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Layer.h"
-#include "kit/ui/PageControl.h"
 #include "kit/ui/NavigationBar.h"
+#include "kit/ui/PageControl.h"
+#include "kit/ui/PaintedArea.h"
 #include "kit/ui/PickerView.h"
 #include "kit/ui/ProgressView.h"
 #include "kit/ui/Screen.h"
@@ -74,35 +77,10 @@ void tile(DrawingContext& context, const std::shared_ptr<Image>& image, Rect rec
     context.restoreGState();
 }
 
-// Where an image of `image` size goes in `box` for the view's content mode.
-Rect placed(ContentMode mode, Size image, Rect box)
+// Whether a rectangle of the screen touches any of `within`.
+bool touches(const std::vector<Rect>& within, const Rect& rect)
 {
-    if (image.width <= 0 || image.height <= 0)
-        return box;
-    double scaleX = box.width() / image.width, scaleY = box.height() / image.height;
-    switch (mode) {
-    case ContentMode::ScaleToFill:
-    case ContentMode::Redraw:
-        return box;
-    case ContentMode::ScaleAspectFit:
-    case ContentMode::ScaleAspectFill: {
-        double scale = mode == ContentMode::ScaleAspectFit ? std::min(scaleX, scaleY) : std::max(scaleX, scaleY);
-        Size size { image.width * scale, image.height * scale };
-        return { box.minX() + (box.width() - size.width) / 2, box.minY() + (box.height() - size.height) / 2, size.width, size.height };
-    }
-    default:
-        break;
-    }
-    double x = box.minX() + (box.width() - image.width) / 2, y = box.minY() + (box.height() - image.height) / 2;
-    if (mode == ContentMode::Left || mode == ContentMode::TopLeft || mode == ContentMode::BottomLeft)
-        x = box.minX();
-    if (mode == ContentMode::Right || mode == ContentMode::TopRight || mode == ContentMode::BottomRight)
-        x = box.maxX() - image.width;
-    if (mode == ContentMode::Top || mode == ContentMode::TopLeft || mode == ContentMode::TopRight)
-        y = box.minY();
-    if (mode == ContentMode::Bottom || mode == ContentMode::BottomLeft || mode == ContentMode::BottomRight)
-        y = box.maxY() - image.height;
-    return { x, y, image.width, image.height };
+    return std::any_of(within.begin(), within.end(), [&](const Rect& changed) { return changed.intersects(rect); });
 }
 
 } // namespace
@@ -114,6 +92,9 @@ std::shared_ptr<Bitmap> ViewSnapshot::ofScreen()
 
 std::shared_ptr<Bitmap> ViewSnapshot::ofScreen(double scale)
 {
+    // Animations show where the display shows them, or, without one, where they are now.
+    if (!DisplayCycle::shared().isShownOnDisplay())
+        DisplayCycle::shared().stepAnimations(Clock::current().monotonic());
     auto size = Screen::mainScreen().bounds().size;
     auto pixels = [scale](double points) { return static_cast<int>(std::ceil(points * scale - 1e-9)); };
     auto bitmap = std::make_shared<Bitmap>(pixels(size.width), pixels(size.height), true, scale);
@@ -122,7 +103,7 @@ std::shared_ptr<Bitmap> ViewSnapshot::ofScreen(double scale)
     return bitmap;
 }
 
-DrawingContext ViewSnapshot::recordScreen()
+DrawingContext ViewSnapshot::recordScreen(const std::vector<Rect>* within)
 {
     std::vector<std::shared_ptr<Window>> shown;
     for (const auto& window : Application::sharedApplication().windows()) {
@@ -136,10 +117,11 @@ DrawingContext ViewSnapshot::recordScreen()
     context.setFillColor(Color::black());
     context.fillRect(screen);
     for (const auto& window : shown) {
+        auto toScreen = PaintedArea::toSuperview(*window);
         context.saveGState();
-        context.concatCTM(window->boundsToSuperviewTransform());
-        context.translateCTM(window->bounds().minX(), window->bounds().minY());
-        paint(context, *window, 1);
+        context.concatCTM(toScreen);
+        context.translateCTM(window->shownState().bounds.minX(), window->shownState().bounds.minY());
+        paint(context, *window, 1, within ? std::optional<Culling> { { *within, toScreen } } : std::nullopt);
         context.restoreGState();
     }
     return context;
@@ -157,36 +139,62 @@ std::shared_ptr<Image> ViewSnapshot::ofView(View& view, double scale)
 
 void ViewSnapshot::paint(DrawingContext& context, View& view, double alpha)
 {
-    alpha *= view.alpha();
+    paint(context, view, alpha, std::nullopt);
+}
+
+// What the screen shows of the view now: its place, alpha and colour while animations move them.
+void ViewSnapshot::paint(DrawingContext& context, View& view, double alpha, const std::optional<Culling>& culling)
+{
+    ShownState shown = view.shownState();
+    alpha *= shown.alpha;
     if (view.isHidden() || alpha < kInvisibleAlpha)
         return;
+    // Left out where it paints nothing the changed rectangles hold: a clipping view with all it
+    // holds, another view's own painting while its subviews may still reach them.
+    bool paintsItself = true;
+    if (culling) {
+        if (view.clipsToBounds() && !touches(culling->within, culling->toScreen.applyToRect(shown.bounds)))
+            return;
+        paintsItself = touches(culling->within, PaintedArea::own(view, culling->toScreen));
+    }
+    Rect box { 0, 0, shown.bounds.width(), shown.bounds.height() };
     context.saveGState();
     context.setAlpha(alpha);
     if (view.clipsToBounds()) {
         if (double radius = view.layer().cornerRadius(); radius > 0)
-            context.clipToPath(Path::roundedRect(boundsBox(view), radius));
+            context.clipToPath(Path::roundedRect(box, radius));
         else
-            context.clipToRect(boundsBox(view));
+            context.clipToRect(box);
     }
-    paintBackground(context, view);
-    paintContent(context, view, alpha);
-    auto origin = view.bounds().origin;
+    if (paintsItself) {
+        paintBackground(context, view, shown.backgroundColor, box);
+        paintContent(context, view, alpha);
+    }
+    auto origin = shown.bounds.origin;
     for (const auto& subview : view.subviews()) {
+        auto toSuperview = PaintedArea::toSuperview(*subview);
         context.saveGState();
         context.translateCTM(-origin.x, -origin.y);
-        context.concatCTM(subview->boundsToSuperviewTransform());
-        context.translateCTM(subview->bounds().minX(), subview->bounds().minY());
-        paint(context, *subview, alpha);
+        context.concatCTM(toSuperview);
+        auto subviewOrigin = subview->hasShownAnimations() ? subview->shownState().bounds.origin
+                                                           : subview->bounds().origin;
+        context.translateCTM(subviewOrigin.x, subviewOrigin.y);
+        std::optional<Culling> within;
+        if (culling)
+            within.emplace(Culling { culling->within, toSuperview.concat(culling->toScreen) });
+        paint(context, *subview, alpha, within);
         context.restoreGState();
     }
-    for (const auto& sublayer : view.layer().sublayers()) {
-        context.saveGState();
-        context.translateCTM(-origin.x, -origin.y);
-        paintSublayer(context, *sublayer, alpha);
-        context.restoreGState();
+    if (paintsItself) {
+        for (const auto& sublayer : view.layer().sublayers()) {
+            context.saveGState();
+            context.translateCTM(-origin.x, -origin.y);
+            paintSublayer(context, *sublayer, alpha);
+            context.restoreGState();
+        }
+        context.setAlpha(alpha);
+        paintBorder(context, view, box);
     }
-    context.setAlpha(alpha);
-    paintBorder(context, view);
     context.restoreGState();
 }
 
@@ -225,21 +233,20 @@ void ViewSnapshot::paintSublayer(DrawingContext& context, const Layer& layer, do
     context.restoreGState();
 }
 
-void ViewSnapshot::paintBackground(DrawingContext& context, View& view)
+void ViewSnapshot::paintBackground(DrawingContext& context, View& view, const Color& color, Rect box)
 {
-    const auto& color = view.backgroundColor();
     if (color.pattern)
-        return tile(context, color.pattern, boundsBox(view));
+        return tile(context, color.pattern, box);
     if (!color.isClear())
-        return fill(context, color, boundsBox(view), view.layer().cornerRadius());
+        return fill(context, color, box, view.layer().cornerRadius());
     // Bars and pickers paint a backdrop of their own on the platform.
     auto backdrop = barBackdrop(view);
     bool bar = backdrop || dynamic_cast<SearchBar*>(&view);
     if (bar || dynamic_cast<PickerView*>(&view))
-        fill(context, backdrop ? *backdrop : bar ? kBar : Color::whiteColor(), boundsBox(view), 0);
+        fill(context, backdrop ? *backdrop : bar ? kBar : Color::whiteColor(), box, 0);
     if (bar) {
         context.setFillColor(Color::white(0.7));
-        context.fillRect({ 0, view.bounds().height() - 0.5, view.bounds().width(), 0.5 });
+        context.fillRect({ 0, box.height() - 0.5, box.width(), 0.5 });
     }
 }
 
@@ -249,13 +256,19 @@ void ViewSnapshot::paintContent(DrawingContext& context, View& view, double alph
     if (const auto& contents = view.layer().contents())
         context.drawImage(contents, box);
     if (auto imageView = dynamic_cast<ImageView*>(&view)) {
-        if (auto image = imageView->displayedImage(); image && !image->isPlaceholder())
-            context.drawImage(image, placed(view.contentMode(), image->size(), box));
+        if (auto image = imageView->shownImage(); image && !image->isPlaceholder())
+            context.drawImage(image, ImageView::placedRect(view.contentMode(), image->size(), box));
     }
     paintControl(context, view);
     DrawingContext drawing(box);
     view.draw(drawing);
-    context.append(drawing);
+    if (!drawing.commands().empty()) {
+        // What a view draws itself stays in its bounds, as in the platform's backing store.
+        context.saveGState();
+        context.clipToRect(box);
+        context.append(drawing);
+        context.restoreGState();
+    }
     context.setAlpha(alpha);
 }
 
@@ -294,14 +307,16 @@ void ViewSnapshot::paintControl(DrawingContext& context, View& view)
         context.drawText(text, Rect { 8, 8, box.width() - 16, box.height() - 16 }, Font::systemFont(12), LineBreakMode::CharacterWrap,
             TextAlignment::Left);
     } else if (auto spinner = dynamic_cast<ActivityIndicatorView*>(&view)) {
-        constexpr int spokes = 12;
+        constexpr int spokes = ActivityIndicatorView::spokes;
         double radius = std::min(box.width(), box.height()) / 2;
         Point centre { box.width() / 2, box.height() / 2 };
         context.setLineWidth(std::max(1.0, radius / 5));
+        int lead = spinner->leadingSpoke();
         for (int spoke = 0; spoke < spokes; ++spoke) {
             double angle = 2 * std::numbers::pi * spoke / spokes;
             auto color = spinner->color().value_or(Color::grayColor());
-            color.alpha *= 0.25 + 0.75 * spoke / spokes;
+            // Brightest at the leading spoke, fading behind it.
+            color.alpha *= 0.25 + 0.75 * ((spoke - lead + 2 * spokes - 1) % spokes) / spokes;
             context.setStrokeColor(color);
             context.strokePath(Path::line({ centre.x + std::cos(angle) * radius * 0.5, centre.y + std::sin(angle) * radius * 0.5 },
                 { centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius }));
@@ -309,13 +324,12 @@ void ViewSnapshot::paintControl(DrawingContext& context, View& view)
     }
 }
 
-void ViewSnapshot::paintBorder(DrawingContext& context, View& view)
+void ViewSnapshot::paintBorder(DrawingContext& context, View& view, Rect box)
 {
     auto& layer = view.layer();
     if (layer.borderWidth() <= 0 || layer.borderColor().isClear())
         return;
     double inset = layer.borderWidth() / 2;
-    auto box = boundsBox(view);
     Rect line { inset, inset, box.width() - 2 * inset, box.height() - 2 * inset };
     context.setStrokeColor(layer.borderColor());
     context.setLineWidth(layer.borderWidth());

@@ -5,14 +5,18 @@
 // placed by its centre, bounds and transform (turned, scaled, moved about its centre): its
 // background colour (or pattern), its layer's contents and corner radius, the display list its
 // draw() records (text with real glyphs), then its subviews in order, its layer's free sublayers,
-// and its border, clipped where the view clips. Controls that draw themselves on the platform
-// (switches, progress bars, page dots, activity indicators) get a plain likeness. Main thread only.
+// and its border, clipped where the view clips. What draw() records stays inside the view's bounds.
+// While animations run, views are where, as faint and in the colour the screen shows them then
+// (View::shownState). Controls that draw themselves on the platform (switches, progress bars, page
+// dots, activity indicators) get a plain likeness. Main thread only.
 
 #include "kit/media/Bitmap.h"
 #include "kit/media/Image.h"
 #include "kit/ui/DrawingContext.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace kit::ui {
 
@@ -26,8 +30,9 @@ public:
     // The same at another scale (a display smaller than the device's screen).
     static std::shared_ptr<Bitmap> ofScreen(double scale);
     // What ofScreen() draws, in the screen's points. Replayed into a context over a kept picture
-    // and clipped to a changed region, it repaints only that region.
-    static DrawingContext recordScreen();
+    // and clipped to a changed region, it repaints only that region; given the region's
+    // rectangles (`within`), it leaves out what paints nothing there.
+    static DrawingContext recordScreen(const std::vector<Rect>* within = nullptr);
     // `view` and what it holds, in its bounds' size.
     static std::shared_ptr<Image> ofView(View& view, double scale);
 
@@ -36,11 +41,17 @@ public:
     static void paint(DrawingContext& context, View& view, double alpha);
 
 private:
+    // The rectangles of the screen to paint, and the view's bounds' coordinates to the screen's.
+    struct Culling {
+        const std::vector<Rect>& within;
+        AffineTransform toScreen;
+    };
+    static void paint(DrawingContext& context, View& view, double alpha, const std::optional<Culling>& culling);
     static void paintSublayer(DrawingContext& context, const Layer& layer, double alpha);
-    static void paintBackground(DrawingContext& context, View& view);
+    static void paintBackground(DrawingContext& context, View& view, const Color& color, Rect box);
     static void paintContent(DrawingContext& context, View& view, double alpha);
     static void paintControl(DrawingContext& context, View& view);
-    static void paintBorder(DrawingContext& context, View& view);
+    static void paintBorder(DrawingContext& context, View& view, Rect box);
 };
 
 } // namespace kit::ui

@@ -23,7 +23,7 @@ public:
     std::shared_ptr<ViewController> rootViewController() const { return m_rootViewController; }
     void setRootViewController(std::shared_ptr<ViewController> controller);
     double windowLevel() const { return m_windowLevel; }
-    void setWindowLevel(double level) { changeShown(m_windowLevel, level); }
+    void setWindowLevel(double level) { changePlacement(m_windowLevel, level); }
 
     void makeKeyAndVisible();
     void makeKeyWindow();

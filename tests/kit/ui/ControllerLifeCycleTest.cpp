@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kit::ui;
 using kit::ui::testing::Journal;
 using kit::ui::testing::RecordingViewController;
@@ -60,6 +62,33 @@ TEST_F(ControllerLifeCycleTest, pushAndPopRunThePlatformOrderAfterTheTransition)
 
     navigation->pushViewController(b, false);
     EXPECT_EQ(take(), (Journal { "A.willDisappear", "B.willAppear", "A.didDisappear", "B.didAppear" }));
+}
+
+// A screen put in place of the top one slides in above it, and takes taps from the start; a screen
+// gone back to lies under the leaving one until that has slid off.
+TEST_F(ControllerLifeCycleTest, aReplacedTopSlidesInAboveTheOldOne)
+{
+    auto a = screen("A");
+    auto navigation = NavigationController::create(a);
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    auto b = screen("B");
+    navigation->setViewControllers({ b }, true);
+    auto hit = window->hitTest({ 160, 300 }, nullptr);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit->isDescendantOfView(b->view().get()));
+    advance(0.4);
+
+    auto c = screen("C");
+    navigation->pushViewController(c, false);
+    navigation->popViewControllerAnimated(true);
+    const auto& shown = navigation->view()->subviews();
+    auto at = [&](ViewController& controller) {
+        return std::find(shown.begin(), shown.end(), controller.view()) - shown.begin();
+    };
+    EXPECT_GT(at(*c), at(*b));
+    advance(0.4);
+    EXPECT_EQ(c->view()->superview(), nullptr);
 }
 
 TEST_F(ControllerLifeCycleTest, aSecondPushFinishesTheFirstTransitionFirst)

@@ -1,4 +1,5 @@
 #include "kit/foundation/RunLoop.h"
+#include "kit/media/Bitmap.h"
 #include "kit/media/Image.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/DisplayCycle.h"
@@ -6,15 +7,20 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/Layer.h"
 #include "kit/ui/PageControl.h"
+#include "kit/ui/Screen.h"
 #include "kit/ui/Switch.h"
 #include "kit/ui/TabBar.h"
 #include "kit/ui/TabBarItem.h"
 #include "kit/ui/TextField.h"
+#include "kit/ui/ViewSnapshot.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace kit::ui;
 
@@ -55,9 +61,10 @@ struct ScreenChangeTest : ::testing::Test {
     {
         kit::RunLoop::main().runUntilIdle();
         window->layoutIfNeeded();
-        (void)DisplayCycle::shared().takeScreenChange();
+        (void)DisplayCycle::shared().takeDirtyRegion();
         change.apply();
-        return DisplayCycle::shared().takeScreenChange();
+        window->layoutIfNeeded(); // As a display does before it looks.
+        return !DisplayCycle::shared().takeDirtyRegion().isEmpty();
     }
 };
 
@@ -89,7 +96,7 @@ TEST_F(ScreenChangeTest, whatAPictureOfTheScreenShowsMarksItChanged)
         { "restack", [&] { window->bringSubviewToFront(box); } },
         { "add",
             [&] {
-                box->addSubview(View::create({ 0, 0, 5, 5 }));
+                box->addSubview(View::create({ 40, 50, 5, 5 }));
             } },
         { "remove", [&] { other->removeFromSuperview(); } },
         { "corner", [&] { box->layer().setCornerRadius(4); } },
@@ -105,7 +112,6 @@ TEST_F(ScreenChangeTest, whatAPictureOfTheScreenShowsMarksItChanged)
         { "page", [&] { dots->setCurrentPage(2); } },
         { "field text colour", [&] { field->setTextColor(Color::blueColor()); } },
         { "badge", [&] { item->setBadgeValue("4"); } },
-        { "layout asked", [&] { box->setNeedsLayout(); } },
         { "drawing asked", [&] { label->setNeedsDisplay(); } },
         { "moved off the screen", [&] { offScreen->addSubview(toggle); } },
         { "window level", [&] { window->setWindowLevel(WindowLevelAlert); } },
@@ -141,6 +147,7 @@ TEST_F(ScreenChangeTest, whatNoPictureShowsOrWhatIsShownAlreadyLeavesTheScreenAl
         { "touches off", [&] { box->setUserInteractionEnabled(false); } },
         { "shadow", [&] { box->layer().setShadowOpacity(0.5); } },
         { "nothing", [] {} },
+        { "layout asked", [&] { box->setNeedsLayout(); } },
         { "same image", [&] { picture->setImage(image); } },
         { "same badge", [&] { item->setBadgeValue("3"); } },
         { "same tab title", [&] { item->setTitle("Messages"); } },
@@ -158,5 +165,141 @@ TEST_F(ScreenChangeTest, whatNoPictureShowsOrWhatIsShownAlreadyLeavesTheScreenAl
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
         EXPECT_FALSE(marks(change));
+    }
+}
+
+namespace {
+
+// Where two pictures of one size differ outside the marked rectangles; empty when nowhere.
+std::string pixelsOutside(const Bitmap& before, const Bitmap& after, const std::vector<PixelRect>& marked)
+{
+    int outside = 0, firstX = 0, firstY = 0;
+    for (int y = 0; y < after.pixelHeight(); ++y) {
+        for (int x = 0; x < after.pixelWidth(); ++x) {
+            if (before.pixelAt(x, y) == after.pixelAt(x, y))
+                continue;
+            bool inside = std::any_of(marked.begin(), marked.end(),
+                [&](const PixelRect& r) { return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height; });
+            if (!inside && outside++ == 0)
+                firstX = x, firstY = y;
+        }
+    }
+    if (outside == 0)
+        return {};
+    return std::to_string(outside) + " changed pixels outside the marks, the first at " + std::to_string(firstX) + ","
+        + std::to_string(firstY);
+}
+
+std::shared_ptr<Image> filledImage(int width, int height, std::uint8_t red)
+{
+    std::vector<std::uint8_t> rgba(size_t(width) * size_t(height) * 4, 255);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        rgba[i + 1] = rgba[i + 2] = red;
+    return std::make_shared<Image>(width, height, 1, rgba);
+}
+
+} // namespace
+
+// What a change marks holds every pixel it alters on a picture of the screen, whatever else lies
+// over or under it: a display that draws only the marks draws the same screen. The views overlap,
+// spill over their bounds, clip, scroll and turn.
+TEST_F(ScreenChangeTest, theMarksHoldEveryPixelAChangeAlters)
+{
+    for (auto& view : std::vector<std::shared_ptr<View>> { box, other, label, picture, toggle, dots, field, bar })
+        view->removeFromSuperview();
+    auto colour = [](double red) { return Color::rgb(red, 0.3, 0.6); };
+    // A box whose child hangs out of it, and a grandchild hanging out of that.
+    auto parent = View::create({ 20, 20, 100, 100 });
+    parent->setBackgroundColor(colour(0.2));
+    auto child = View::create({ 80, 80, 60, 60 });
+    child->setBackgroundColor(colour(0.5));
+    auto grandchild = View::create({ 50, -30, 40, 20 });
+    grandchild->setBackgroundColor(colour(0.9));
+    child->addSubview(grandchild);
+    parent->addSubview(child);
+    // A clipping list that scrolls, with rows longer than it.
+    auto list = View::create({ 10, 200, 150, 120 });
+    list->setClipsToBounds(true);
+    list->setBackgroundColor(Color::whiteColor());
+    std::vector<std::shared_ptr<View>> rows;
+    for (int row = 0; row < 6; ++row) {
+        rows.push_back(View::create({ 0, row * 40.0, 150, 36 }));
+        rows.back()->setBackgroundColor(colour(row / 6.0));
+        list->addSubview(rows.back());
+    }
+    // A picture that spills over its small box, and a label.
+    auto spill = ImageView::create({ 200, 100, 20, 20 });
+    spill->setImage(filledImage(60, 40, 40));
+    spill->setContentMode(ContentMode::Center);
+    auto text = Label::create({ 180, 300, 120, 24 });
+    text->setText("Hello");
+    auto turned = View::create({ 200, 400, 80, 20 });
+    turned->setBackgroundColor(colour(0.7));
+    for (auto& view : std::vector<std::shared_ptr<View>> { parent, list, spill, text, turned })
+        window->addSubview(view);
+    auto alertWindow = Window::create({ 0, 0, 320, 568 });
+    alertWindow->setWindowLevel(WindowLevelAlert);
+    auto alertBox = View::create({ 60, 200, 200, 120 });
+    alertBox->setBackgroundColor(Color::white(0.9));
+    alertWindow->addSubview(alertBox);
+
+    const Change changes[] = {
+        { "move a box whose subviews hang out",
+            [&] {
+                parent->setCenter({ 100, 90 });
+            } },
+        { "move a subview out of its superview",
+            [&] {
+                child->setFrame({ 150, 10, 60, 60 });
+            } },
+        { "grow a box",
+            [&] {
+                parent->setBounds({ 0, 0, 140, 120 });
+            } },
+        { "scroll the list",
+            [&] {
+                list->setBounds({ 0, 37, 150, 120 });
+            } },
+        { "scale a row", [&] { rows[2]->setTransform(AffineTransform::makeScale(1.2, 2)); } },
+        { "turn a bar", [&] { turned->setTransform(AffineTransform::makeRotation(0.6)); } },
+        { "hide a box with its subviews", [&] { parent->setHidden(true); } },
+        { "show it again", [&] { parent->setHidden(false); } },
+        { "fade a subview", [&] { child->setAlpha(0.3); } },
+        { "stop clipping", [&] { list->setClipsToBounds(false); } },
+        { "clip again", [&] { list->setClipsToBounds(true); } },
+        { "restack rows", [&] { list->bringSubviewToFront(rows[1]); } },
+        { "remove a row", [&] { rows[3]->removeFromSuperview(); } },
+        { "add a row back elsewhere", [&] { parent->addSubview(rows[3]); } },
+        { "change the spilling picture", [&] { spill->setImage(filledImage(30, 80, 200)); } },
+        { "fit the picture in its box", [&] { spill->setContentMode(ContentMode::ScaleAspectFit); } },
+        { "colour", [&] { grandchild->setBackgroundColor(Color::redColor()); } },
+        { "text", [&] { text->setText("Goodbye, for a while"); } },
+        { "border", [&] { text->layer().setBorderWidth(2); } },
+        { "round corners", [&] { parent->layer().setCornerRadius(10); } },
+        { "show a window above", [&] { alertWindow->makeKeyAndVisible(); } },
+        { "move a view under it",
+            [&] {
+                turned->setCenter({ 150, 260 });
+            } },
+        { "hide the window above", [&] { alertWindow->setHidden(true); } },
+        { "move a window",
+            [&] {
+                window->setCenter({ 170, 284 });
+            } },
+    };
+    kit::RunLoop::main().runUntilIdle();
+    window->layoutIfNeeded();
+    (void)DisplayCycle::shared().takeDirtyRegion();
+    auto before = ViewSnapshot::ofScreen(1);
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        kit::RunLoop::main().runUntilIdle();
+        window->layoutIfNeeded();
+        auto marked = DisplayCycle::shared().takeDirtyRegion().pixelRects(Screen::mainScreen().bounds(), 1);
+        auto after = ViewSnapshot::ofScreen(1);
+        EXPECT_EQ(pixelsOutside(*before, *after, marked), "");
+        EXPECT_FALSE(marked.empty());
+        before = after;
     }
 }

@@ -1,0 +1,118 @@
+#include "kit/ui/DirtyRegion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kit::ui {
+
+namespace {
+
+double area(const Rect& rect)
+{
+    return rect.isEmpty() ? 0 : rect.width() * rect.height();
+}
+
+Rect unite(const Rect& a, const Rect& b)
+{
+    double left = std::min(a.minX(), b.minX()), top = std::min(a.minY(), b.minY());
+    return { left, top, std::max(a.maxX(), b.maxX()) - left, std::max(a.maxY(), b.maxY()) - top };
+}
+
+bool holds(const Rect& outer, const Rect& inner)
+{
+    return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() && inner.maxX() <= outer.maxX()
+        && inner.maxY() <= outer.maxY();
+}
+
+// Two rectangles are drawn as one when their union is hardly larger than the two apart: a row of
+// cells, a label beside its icon, the place a view left and the one it moved to.
+bool worthJoining(const Rect& a, const Rect& b)
+{
+    return area(unite(a, b)) <= 1.25 * (area(a) + area(b));
+}
+
+} // namespace
+
+bool DirtyRegion::covers(const Rect& rect) const
+{
+    if (m_all)
+        return true;
+    return std::any_of(m_rects.begin(), m_rects.end(), [&](const Rect& marked) { return holds(marked, rect); });
+}
+
+void DirtyRegion::add(const Rect& rect)
+{
+    if (m_all || rect.isEmpty() || covers(rect))
+        return;
+    m_rects.push_back(rect);
+    join();
+}
+
+void DirtyRegion::addAll()
+{
+    m_all = true;
+    m_rects.clear();
+}
+
+void DirtyRegion::clear()
+{
+    m_all = false;
+    m_rects.clear();
+}
+
+// The rectangle added last joins those it is worth joining, and what it became may join others in
+// turn; past the limit the cheapest pair is joined whatever it costs.
+void DirtyRegion::join()
+{
+    for (bool joined = true; joined;) {
+        joined = false;
+        Rect& last = m_rects.back();
+        for (size_t i = 0; i + 1 < m_rects.size(); ++i) {
+            if (!worthJoining(m_rects[i], last))
+                continue;
+            last = unite(m_rects[i], last);
+            m_rects.erase(m_rects.begin() + std::ptrdiff_t(i));
+            joined = true;
+            break;
+        }
+    }
+    while (m_rects.size() > maximumRects) {
+        size_t bestA = 0, bestB = 1;
+        double bestGrowth = std::numeric_limits<double>::infinity();
+        for (size_t a = 0; a < m_rects.size(); ++a) {
+            for (size_t b = a + 1; b < m_rects.size(); ++b) {
+                double growth = area(unite(m_rects[a], m_rects[b])) - area(m_rects[a]) - area(m_rects[b]);
+                if (growth < bestGrowth)
+                    bestGrowth = growth, bestA = a, bestB = b;
+            }
+        }
+        m_rects[bestA] = unite(m_rects[bestA], m_rects[bestB]);
+        m_rects.erase(m_rects.begin() + std::ptrdiff_t(bestB));
+    }
+}
+
+std::vector<PixelRect> DirtyRegion::pixelRects(const Rect& screen, double scale) const
+{
+    int width = int(std::lround(screen.width() * scale)), height = int(std::lround(screen.height() * scale));
+    auto toPixels = [&](const Rect& rect) {
+        int left = std::max(0, int(std::floor((rect.minX() - screen.minX()) * scale)));
+        int top = std::max(0, int(std::floor((rect.minY() - screen.minY()) * scale)));
+        int right = std::min(width, int(std::ceil((rect.maxX() - screen.minX()) * scale)));
+        int bottom = std::min(height, int(std::ceil((rect.maxY() - screen.minY()) * scale)));
+        return PixelRect { left, top, std::max(0, right - left), std::max(0, bottom - top) };
+    };
+    std::vector<PixelRect> pixels;
+    if (m_all) {
+        pixels.push_back({ 0, 0, width, height });
+        return pixels;
+    }
+    for (const auto& rect : m_rects) {
+        auto box = toPixels(rect);
+        if (box.width > 0 && box.height > 0)
+            pixels.push_back(box);
+    }
+    return pixels;
+}
+
+} // namespace kit::ui

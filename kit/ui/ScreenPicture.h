@@ -1,0 +1,42 @@
+#pragma once
+
+// The picture of the screen that a display keeps between its frames: each update lays out the
+// shown windows, draws again only inside what changed since the update before (DisplayCycle's
+// dirty region, the drawing clipped to it and left out where nothing of it falls there) and tells
+// which pixels it changed, for the display to send only those. The picture stays the one
+// ViewSnapshot::ofScreen draws afresh, pixel for pixel. Main thread only.
+
+#include "kit/ui/DirtyRegion.h"
+
+#include <memory>
+#include <vector>
+
+namespace kit::ui {
+
+class Bitmap;
+class Window;
+
+class ScreenPicture {
+public:
+    // Pixels a point of the screen; a display smaller than the device's screen draws at less.
+    explicit ScreenPicture(double scale);
+
+    // The changed rectangles of pixels; every pixel of the picture the first time.
+    std::vector<PixelRect> update();
+    // Whether an update would change anything now (after laying out the shown windows).
+    static bool hasChanges();
+
+    const std::shared_ptr<Bitmap>& bitmap() const { return m_bitmap; }
+    double scale() const { return m_scale; }
+
+private:
+    static std::vector<std::shared_ptr<Window>> layOutShownWindows();
+    void redraw(const std::vector<PixelRect>& rects);
+
+    double m_scale;
+    std::shared_ptr<Bitmap> m_bitmap;
+    // The windows the picture showed, to notice one that went without hiding first.
+    std::vector<std::weak_ptr<Window>> m_windows;
+};
+
+} // namespace kit::ui

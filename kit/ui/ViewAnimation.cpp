@@ -1,0 +1,66 @@
+#include "kit/ui/ViewAnimation.h"
+
+#include "kit/ui/DisplayCycle.h"
+#include "kit/ui/PaintedArea.h"
+
+namespace kit::ui {
+
+ViewAnimation::ViewAnimation(std::weak_ptr<View> view)
+    : m_view(std::move(view))
+{
+}
+
+void ViewAnimation::start(const std::shared_ptr<ViewAnimation>& animation)
+{
+    auto view = animation->view();
+    if (!view)
+        return;
+    view->addShownAnimation(animation);
+    DisplayCycle::shared().addAnimation(animation);
+}
+
+void ViewAnimation::stop()
+{
+    auto keepAlive = shared_from_this();
+    DisplayCycle::shared().removeAnimation(this);
+    didEnd();
+}
+
+// The view shows its own values from now on: where it showed the animation and where it shows
+// them are marked.
+void ViewAnimation::didEnd()
+{
+    auto shown = view();
+    if (!shown)
+        return;
+    shown->placementChanged();
+    shown->removeShownAnimation(this);
+    shown->placementChanged();
+}
+
+void ViewAnimation::beforeFrame()
+{
+    if (auto shown = view())
+        shown->placementChanged();
+}
+
+void ViewAnimation::afterFrame()
+{
+    if (auto shown = view())
+        shown->placementChanged();
+}
+
+bool ViewAnimation::hasEnded(double now) const
+{
+    return m_view.expired() || endsBy(now);
+}
+
+double ViewAnimation::nextChange(double now) const
+{
+    auto shown = view();
+    if (!shown || !PaintedArea::place(*shown))
+        return never; // Nothing of it shows: the loop may sleep until the screen changes otherwise.
+    return nextChangeOnScreen(now);
+}
+
+} // namespace kit::ui

@@ -1,0 +1,179 @@
+#include "kit/ui/ScreenPicture.h"
+#include "kit/media/Bitmap.h"
+#include "kit/testing/UiDriver.h"
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/Layer.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/TableViewCell.h"
+#include "kit/ui/TextField.h"
+#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace kit::ui;
+using kit::testing::UiDriver;
+
+namespace {
+
+constexpr double kScale = 2;
+
+// A member's page: a name field, a badge and a photo frame that the steps move about.
+class PicturedMember : public ViewController {
+public:
+    std::shared_ptr<TextField> note = TextField::create({ 20, 90, 280, 31 });
+    std::shared_ptr<Label> badge = Label::create({ 20, 140, 80, 24 });
+    std::shared_ptr<View> photo = View::create({ 120, 180, 120, 90 });
+
+    void viewDidLoad() override
+    {
+        view()->setBackgroundColor(Color::whiteColor());
+        note->setPlaceholder("A note");
+        note->setBorderStyle(TextBorderStyle::RoundedRect);
+        badge->setText("New");
+        badge->setBackgroundColor(Color::rgb(1, 0.6, 0.2));
+        photo->setBackgroundColor(Color::rgb(0.2, 0.5, 0.8));
+        photo->layer().setCornerRadius(8);
+        for (auto& shown : std::vector<std::shared_ptr<View>> { note, badge, photo })
+            view()->addSubview(shown);
+    }
+};
+
+// Forty members; choosing one pushes their page.
+class PicturedMembers : public ViewController, public TableViewDataSource, public TableViewDelegate {
+public:
+    std::shared_ptr<TableView> table;
+    std::shared_ptr<PicturedMember> page;
+
+    void loadView() override
+    {
+        table = TableView::create(Screen::mainScreen().bounds());
+        table->setDataSource(std::static_pointer_cast<TableViewDataSource>(sharedSelf<PicturedMembers>()));
+        table->setDelegate(std::static_pointer_cast<TableViewDelegate>(sharedSelf<PicturedMembers>()));
+        setView(table);
+        setTitle("Members");
+    }
+    int numberOfRowsInSection(TableView&, int) override { return 40; }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath path) override
+    {
+        auto cell = tableView.dequeueReusableCellWithIdentifier("member");
+        if (!cell)
+            cell = TableViewCell::create(TableViewCellStyle::Subtitle, "member");
+        cell->textLabel()->setText("Member " + std::to_string(path.row));
+        cell->detailTextLabel()->setText(std::to_string(20 + path.row % 30) + " years");
+        cell->setBackgroundColor(path.row % 2 ? Color::white(0.95) : Color::whiteColor());
+        return cell;
+    }
+    void didSelectRowAtIndexPath(TableView& tableView, IndexPath path) override
+    {
+        tableView.deselectRowAtIndexPath(path, true);
+        page = std::make_shared<PicturedMember>();
+        page->setTitle("Member " + std::to_string(path.row));
+        navigationController()->pushViewController(page, true);
+    }
+};
+
+struct PictureStep {
+    const char* name;
+    std::function<void()> act;
+};
+
+// Where two pictures differ; empty when they are the same, pixel for pixel.
+std::string pictureDifferences(const Bitmap& kept, const Bitmap& afresh)
+{
+    if (kept.pixelWidth() != afresh.pixelWidth() || kept.pixelHeight() != afresh.pixelHeight())
+        return "the pictures differ in size";
+    int count = 0, firstX = 0, firstY = 0;
+    for (int y = 0; y < afresh.pixelHeight(); ++y) {
+        for (int x = 0; x < afresh.pixelWidth(); ++x) {
+            if (kept.pixelAt(x, y) != afresh.pixelAt(x, y) && count++ == 0)
+                firstX = x, firstY = y;
+        }
+    }
+    if (count == 0)
+        return {};
+    return std::to_string(count) + " pixels differ, the first at " + std::to_string(firstX) + ","
+        + std::to_string(firstY);
+}
+
+struct ScreenPictureTest : ::testing::Test {
+    kit::testing::UiPlatformReset platform;
+    std::shared_ptr<Window> window = Window::create(Screen::mainScreen().bounds());
+    std::shared_ptr<PicturedMembers> list = std::make_shared<PicturedMembers>();
+    UiDriver driver;
+    ScreenPicture picture { kScale };
+
+    void SetUp() override
+    {
+        window->setRootViewController(NavigationController::create(list));
+        window->makeKeyAndVisible();
+    }
+    void advance(double seconds) { kit::RunLoop::main().advance(seconds); }
+};
+
+} // namespace
+
+// The kept picture, drawn again only where the screen changed, is at every step the picture drawn
+// afresh: through scrolls, a push and its slide, typing, an alert, views hidden, faded, turned
+// and animated, and the way back.
+TEST_F(ScreenPictureTest, theKeptPictureIsThePictureDrawnAfreshAtEveryStep)
+{
+    auto page = [this] { return list->page; };
+    const PictureStep steps[] = {
+        { "the first picture", [] {} },
+        { "a scroll",
+            [&] {
+                list->table->setContentOffset({ 0, 100 });
+            } },
+        { "an animated scroll begins",
+            [&] {
+                list->table->setContentOffset({ 0, 400 }, true);
+            } },
+        { "its frame a tenth of a second in", [&] { advance(0.1); } },
+        { "its frame two tenths in", [&] { advance(0.1); } },
+        { "its end", [&] { advance(0.2); } },
+        { "a member pushed",
+            [&] {
+                ASSERT_TRUE(driver.selectRow(list->table, { 0, 12 }));
+            } },
+        { "the slide a tenth of a second in", [&] { advance(0.1); } },
+        { "the slide two tenths in", [&] { advance(0.1); } },
+        { "the pushed page", [&] { advance(0.3); } },
+        { "typing", [&] { ASSERT_TRUE(driver.typeText(page()->note, "Likes jazz")); } },
+        { "a badge hidden", [&] { page()->badge->setHidden(true); } },
+        { "and shown", [&] { page()->badge->setHidden(false); } },
+        { "a photo faded", [&] { page()->photo->setAlpha(0.4); } },
+        { "and turned", [&] { page()->photo->setTransform(AffineTransform::makeRotation(0.3)); } },
+        { "an animation block moving it",
+            [&] {
+                View::animateWithDuration(0.5, [&] {
+                    page()->photo->setCenter({ 200, 380 });
+                    page()->badge->setAlpha(0.2);
+                });
+            } },
+        { "its frame a fifth of a second in", [&] { advance(0.2); } },
+        { "its last frame", [&] { advance(0.4); } },
+        { "an alert",
+            [&] { AlertView::create("Say hi?", "A message to the member", {}, "Cancel", { "Send" })->show(); } },
+        { "the alert a moment later", [&] { advance(0.2); } },
+        { "the alert answered", [&] { ASSERT_TRUE(driver.pressAlertButton("Cancel")); } },
+        { "back to the list", [&] { ASSERT_TRUE(driver.goBack()); } },
+        { "the slide back half way", [&] { advance(0.17); } },
+        { "the list again", [&] { advance(0.4); } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        picture.update();
+        auto afresh = ViewSnapshot::ofScreen(kScale);
+        ASSERT_TRUE(picture.bitmap());
+        EXPECT_EQ(pictureDifferences(*picture.bitmap(), *afresh), "");
+    }
+}
