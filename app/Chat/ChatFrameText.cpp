@@ -1,5 +1,6 @@
 #include "Chat/ChatFrameText.h"
 
+#include "kit/foundation/StringCopyWarning.h"
 #include "kit/foundation/Value.h"
 
 namespace zelmora {
@@ -67,6 +68,7 @@ std::string ChatFrameText::chatMessage(const ChatMessage& message)
         + R"(","msgid":")" + escaped(message.msgId) + R"("})";
 }
 
+KIT_FALSE_STRING_COPY_WARNING_OFF
 std::string ChatFrameText::userOnlineState(const std::vector<std::uint32_t>& uids)
 {
     std::string list;
@@ -74,6 +76,7 @@ std::string ChatFrameText::userOnlineState(const std::vector<std::uint32_t>& uid
         list += (list.empty() ? "" : ",") + number(uid);
     return R"({"cmd": 124,"uids":[)" + list + "]}";
 }
+KIT_FALSE_STRING_COPY_WARNING_ON
 
 std::string ChatFrameText::buyService(int type, std::uint32_t uid)
 {

@@ -1,6 +1,7 @@
 #include "Connect/DownloadFile.h"
 
 #include "kit/foundation/FileManager.h"
+#include "kit/foundation/StringCopyWarning.h"
 
 #include <atomic>
 #include <cerrno>
@@ -19,6 +20,7 @@ kit::Error errnoError(const std::string& what, const std::filesystem::path& path
 }
 
 // Hidden, and told apart from another download of the same file by this process or another one.
+KIT_FALSE_STRING_COPY_WARNING_OFF
 std::filesystem::path temporaryBeside(const std::filesystem::path& destination)
 {
     static std::atomic<unsigned long> counter { 0 };
@@ -26,6 +28,7 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& destination)
         + std::to_string(counter.fetch_add(1));
     return destination.parent_path() / name;
 }
+KIT_FALSE_STRING_COPY_WARNING_ON
 
 } // namespace
 

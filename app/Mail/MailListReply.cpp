@@ -5,6 +5,7 @@
 #include "Modal/Mail.h"
 #include "kit/foundation/Date.h"
 #include "kit/foundation/DateFormatter.h"
+#include "kit/foundation/StringCopyWarning.h"
 #include "kit/foundation/Value.h"
 
 namespace zelmora {
@@ -16,12 +17,14 @@ uint32_t mailUnsignedValue(const kit::Value& element, std::string_view key)
     return static_cast<uint32_t>(getIntValueForKey(element, key, 0));
 }
 
+KIT_FALSE_STRING_COPY_WARNING_OFF
 std::string replaceAll(std::string text, std::string_view from, std::string_view to)
 {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
 }
+KIT_FALSE_STRING_COPY_WARNING_ON
 
 } // namespace
 

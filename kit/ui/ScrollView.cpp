@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/StringCopyWarning.h"
 #include "kit/ui/AnimationBlock.h"
 #include "kit/ui/PanGestureRecognizer.h"
 #include "kit/ui/PinchGestureRecognizer.h"
@@ -76,6 +77,7 @@ double easeOut(double progress)
     return 1 - rest * rest * rest;
 }
 
+KIT_FALSE_STRING_COPY_WARNING_OFF
 std::string describePoint(Point p)
 {
     auto number = [](double v) {
@@ -83,6 +85,7 @@ std::string describePoint(Point p)
     };
     return "(" + number(p.x) + "," + number(p.y) + ")";
 }
+KIT_FALSE_STRING_COPY_WARNING_ON
 
 } // namespace
 
