@@ -252,6 +252,8 @@ void ConversationViewController::processChatMsgEvent(const kit::Notification& no
     auto message = boxed ? *boxed : nullptr;
     if (!message || message->hasError())
         return getEntriesFromNet();
+    if (message->friendUid == 0)
+        return; // An acknowledgement the hub could not place: no conversation holds it.
     auto& rows = entries();
     auto found =
         std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row->uid == message->friendUid; });

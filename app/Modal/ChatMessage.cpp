@@ -7,6 +7,9 @@
 #include "kit/foundation/Text.h"
 #include "kit/foundation/Value.h"
 
+#include <cmath>
+#include <mutex>
+
 namespace zelmora {
 
 namespace {
@@ -113,7 +116,26 @@ std::optional<kit::Value> ChatMessage::JSONObjectWithData(std::string_view bytes
 
 std::string ChatMessage::timeBasedMessageId()
 {
-    return timeBasedMessageId(kit::Date::now().timeIntervalSince1970());
+    // Peers and the store know a message by its id, and a clock that stands still (a frozen date,
+    // or two messages within a microsecond) would give two messages one id: unless the clock went
+    // back, an id is at least a microsecond past the last one given.
+    struct Given {
+        double reading = -1;
+        std::int64_t lastId = 0;
+    };
+    static std::mutex mutex;
+    static Given given;
+    double now = kit::Date::now().timeIntervalSince1970();
+    auto id = static_cast<std::int64_t>(std::llround(now * 1e6));
+    std::lock_guard lock(mutex);
+    if (now >= given.reading && id <= given.lastId)
+        id = given.lastId + 1;
+    given = { now, id };
+    if (id < 0)
+        return timeBasedMessageId(now);
+    constexpr std::int64_t kMicroseconds = 1000000;
+    auto fraction = std::to_string(id % kMicroseconds);
+    return std::to_string(id / kMicroseconds) + std::string(6 - fraction.size(), '0') + fraction;
 }
 
 std::string ChatMessage::timeBasedMessageId(double secondsSince1970)

@@ -32,7 +32,7 @@ std::string footerText(int section)
     return kit::localized(kit::format("user_status_section_%d", section));
 }
 
-std::string valueOf(int section)
+std::string statusValueOf(int section)
 {
     return kit::format("%d", section + 1);
 }
@@ -102,7 +102,7 @@ std::shared_ptr<kit::ui::TableViewCell> StatusManagerViewController::cellForRowA
         cell->textLabel()->setBackgroundColor(kit::ui::Color::clear());
         ProfileCellStyle::setBackground(*cell, 0, 1);
     }
-    auto value = valueOf(indexPath.section);
+    auto value = statusValueOf(indexPath.section);
     cell->textLabel()->setText(ShareData::sharedInstance().quickGetUserinfoDesFor(kit::Value(value), statusCode(), ""));
     // A value the service sent as a number, or none at all, checks no row.
     const kit::Value* current = kit::findValue(m_tmpDic, statusCode());
@@ -117,7 +117,7 @@ void StatusManagerViewController::didSelectRowAtIndexPath(kit::ui::TableView& ta
     table.deselectRowAtIndexPath(indexPath, true);
     if (statusCode().empty())
         return;
-    m_tmpDic[statusCode()] = valueOf(indexPath.section);
+    m_tmpDic[statusCode()] = statusValueOf(indexPath.section);
     table.reloadData();
 }
 

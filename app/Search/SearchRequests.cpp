@@ -25,7 +25,7 @@ constexpr const char* kFreeTextWordId = "99";
 constexpr int kSearchGroupGreetingSource = 1;
 constexpr int kMapGroupGreetingSource = 3;
 
-std::string defaultsCode(const kit::UserDefaults& defaults, std::string_view key)
+std::string requestDefaultsCode(const kit::UserDefaults& defaults, std::string_view key)
 {
     auto code = defaults.stringForKey(key);
     return code ? *code : "0";
@@ -64,8 +64,8 @@ SearchRequester SearchRequester::current()
     requester.locationed = device.locationed;
     requester.longitude = device.longitude;
     requester.latitude = device.latitude;
-    requester.province = defaultsCode(defaults, "Location");
-    requester.city = defaultsCode(defaults, "SubLocation");
+    requester.province = requestDefaultsCode(defaults, "Location");
+    requester.city = requestDefaultsCode(defaults, "SubLocation");
     return requester;
 }
 

@@ -64,7 +64,7 @@ std::shared_ptr<kit::ui::ImageView> meetPicture(const char* name, kit::ui::Rect 
     return view;
 }
 
-uint32_t uidOf(const MeetCard& card)
+uint32_t meetUidOf(const MeetCard& card)
 {
     long long uid = kit::longLongValueOfText(card.uid);
     return uid < 0 || uid > INT32_MAX ? 0 : uint32_t(uid);
@@ -364,8 +364,8 @@ void MeetViewController::answer(uint32_t control, kit::ui::Rect target, bool fro
 {
     if (m_currentPageIndex >= m_dataSourceArray.size() || m_isAnimation)
         return;
-    auto query =
-        SquareRequests::meetAnswer(SquareRequester::current(), uidOf(m_dataSourceArray[m_currentPageIndex]), control);
+    auto query = SquareRequests::meetAnswer(SquareRequester::current(),
+        meetUidOf(m_dataSourceArray[m_currentPageIndex]), control);
     if (auto services = AppDelegateServices::current())
         services->meetUserProcess(std::move(query), m_currentPageIndex);
     ++m_currentPageIndex;
