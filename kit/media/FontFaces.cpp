@@ -219,6 +219,9 @@ struct FontFaces::State {
     std::array<std::vector<Face>, STYLE_COUNT> chains;
     std::unordered_set<char32_t> missing;
 
+    // Loads `face` from its file, when found, with the faces Cairo draws it with.
+    void load(Face face, const std::optional<FoundFile>& file);
+
     // The system font's face for the style: its own, or the regular one standing in for it.
     FT_Face systemFace(FaceStyle style) const
     {
@@ -240,33 +243,8 @@ FontFaces::FontFaces() : m_state(std::make_unique<State>())
         m_state->library = nullptr;
     }
     auto files = m_state->library ? findFiles() : std::array<std::optional<FoundFile>, FACE_COUNT> {};
-    for (std::uint8_t face = 0; m_state->library && face < FACE_COUNT; ++face) {
-        const auto& wanted = FACE_FILES[face];
-        const auto& file = files[face];
-        auto name = std::string(wanted.family) + " " + wanted.style;
-        if (!file) {
-            kit::log::warning("text metrics: fontconfig lists no " + std::string(wanted.file) + " for " + name);
-            continue;
-        }
-        FT_Face loaded = nullptr;
-        if (FT_New_Face(m_state->library, file->path.c_str(), file->index, &loaded) != 0) {
-            kit::log::warning("text metrics: cannot load " + file->path + " for " + name);
-            continue;
-        }
-        // Bitmap-only faces (the emoji) report no units per em; their header has them.
-        auto* header = static_cast<TT_Header*>(FT_Get_Sfnt_Table(loaded, FT_SFNT_HEAD));
-        auto units = header ? header->Units_Per_EM : loaded->units_per_EM;
-        if (units == 0) {
-            kit::log::warning("text metrics: " + file->path + " has no units per em");
-            FT_Done_Face(loaded);
-            continue;
-        }
-        m_state->faces[face] = loaded;
-        m_state->unitsPerEm[face] = units;
-        m_state->files[face] = *file;
-        m_state->drawingFaces[face][0] = drawingFaceFor(*file, false, face == EMOJI);
-        m_state->drawingFaces[face][1] = face == CJK ? drawingFaceFor(*file, true, false) : nullptr;
-    }
+    for (std::uint8_t face = 0; m_state->library && face < FACE_COUNT; ++face)
+        m_state->load(static_cast<Face>(face), files[face]);
     for (std::size_t style = 0; style < STYLE_COUNT; ++style) {
         auto own = static_cast<Face>(style);
         for (auto face : { m_state->faces[own] ? own : SANS, CJK, EMOJI }) {
@@ -276,6 +254,34 @@ FontFaces::FontFaces() : m_state(std::make_unique<State>())
         for (char32_t codePoint = 0; codePoint < ASCII_END; ++codePoint)
             m_ascii[style][codePoint] = glyphBeyondAscii(codePoint, static_cast<FaceStyle>(style));
     }
+}
+
+void FontFaces::State::load(Face face, const std::optional<FoundFile>& file)
+{
+    const auto& wanted = FACE_FILES[face];
+    auto name = std::string(wanted.family) + " " + wanted.style;
+    if (!file) {
+        kit::log::warning("text metrics: fontconfig lists no " + std::string(wanted.file) + " for " + name);
+        return;
+    }
+    FT_Face loaded = nullptr;
+    if (FT_New_Face(library, file->path.c_str(), file->index, &loaded) != 0) {
+        kit::log::warning("text metrics: cannot load " + file->path + " for " + name);
+        return;
+    }
+    // Bitmap-only faces (the emoji) report no units per em; their header has them.
+    auto* header = static_cast<TT_Header*>(FT_Get_Sfnt_Table(loaded, FT_SFNT_HEAD));
+    auto units = header ? header->Units_Per_EM : loaded->units_per_EM;
+    if (units == 0) {
+        kit::log::warning("text metrics: " + file->path + " has no units per em");
+        FT_Done_Face(loaded);
+        return;
+    }
+    faces[face] = loaded;
+    unitsPerEm[face] = units;
+    files[face] = *file;
+    drawingFaces[face][0] = drawingFaceFor(*file, false, face == EMOJI);
+    drawingFaces[face][1] = face == CJK ? drawingFaceFor(*file, true, false) : nullptr;
 }
 
 FontFaces::~FontFaces()
