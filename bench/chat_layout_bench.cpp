@@ -13,6 +13,7 @@
 #include "bench/support/RateReporter.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/Text.h"
+#include "kit/media/FontFaces.h"
 
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
@@ -104,9 +105,10 @@ class BareFace {
 public:
     BareFace()
     {
-        if (FT_Init_FreeType(&m_library) != 0
-            || FT_New_Face(m_library, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, &m_face) != 0)
-            throw std::runtime_error("cannot load DejaVu Sans");
+        auto& faces = kit::media::FontFaces::shared();
+        auto path = faces.filePath(faces.glyph(U'A', kit::media::FaceStyle::Regular).face);
+        if (FT_Init_FreeType(&m_library) != 0 || FT_New_Face(m_library, path.c_str(), 0, &m_face) != 0)
+            throw std::runtime_error("cannot load the system face");
     }
     ~BareFace()
     {

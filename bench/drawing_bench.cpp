@@ -275,9 +275,10 @@ public:
     }
     void operator()(const draw::DrawText& c)
     {
-        auto style = c.font.bold ? kit::media::FaceStyle::Bold : kit::media::FaceStyle::Regular;
+        auto style = kit::media::faceStyleOf(c.font);
         auto& faces = kit::media::FontFaces::shared();
-        cairo_set_font_face(m_cr, faces.drawingFace(style));
+        // The face Latin text is drawn with: bare calls know nothing of the fallbacks.
+        cairo_set_font_face(m_cr, faces.drawingFace(faces.glyph(U'A', style).face, style));
         cairo_set_font_size(m_cr, c.font.pointSize);
         source(c.color);
         double ascender = faces.ascender(style) * c.font.pointSize;

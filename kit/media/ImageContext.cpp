@@ -5,7 +5,6 @@
 #include "kit/media/GaussianBlur.h"
 #include "kit/media/ScreenScale.h"
 
-#include <cairo-ft.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -361,46 +360,60 @@ void ImageContext::drawText(std::string_view text, Rect rect, const Font& font, 
     }
 }
 
-// The glyphs of the context's own face, placed at the advances FontFaces measures. Glyphs turn and
-// scale with the transform but are never mirrored: in a flipped context (text frames draw in one)
-// they stand upright on their baseline, as the platform's text drawing does.
+// Each character's glyph from the face that has it, placed at the advances FontFaces measures.
+// Glyphs turn and scale with the transform but are never mirrored: in a flipped context (text
+// frames draw in one) they stand upright on their baseline, as the platform's text drawing does.
 void ImageContext::drawLine(std::string_view text, Point point, const Font& font)
 {
-    auto& faces = kit::media::FontFaces::shared();
-    auto style = font.bold ? kit::media::FaceStyle::Bold : kit::media::FaceStyle::Regular;
-    auto* face = faces.drawingFace(style);
-    if (!face || font.pointSize <= 0 || text.empty())
+    if (font.pointSize <= 0 || text.empty())
         return;
+    auto& faces = kit::media::FontFaces::shared();
+    auto style = kit::media::faceStyleOf(font);
     double size = font.pointSize, baseline = point.y + faces.ascender(style) * size;
+    // Consecutive glyphs of one face go to Cairo together.
+    struct FaceRun {
+        cairo_font_face_t* face;
+        bool coloured;
+        std::vector<cairo_glyph_t> glyphs;
+    };
+    std::vector<FaceRun> runs;
+    double pen = point.x;
+    for (const auto& cp : kit::text::decodeUtf8(text)) {
+        auto glyph = faces.glyph(cp.value, style);
+        auto* face = glyph.drawn() ? faces.drawingFace(glyph.face, style) : nullptr;
+        if (face) {
+            if (runs.empty() || runs.back().face != face)
+                runs.push_back({ face, faces.drawsInColour(glyph.face), {} });
+            runs.back().glyphs.push_back({ glyph.index, pen, baseline });
+        }
+        pen += glyph.advance * size;
+    }
+    if (runs.empty())
+        return;
     bool flipped = currentTransform().determinant() < 0;
     cairo_matrix_t fontMatrix;
     cairo_matrix_init_scale(&fontMatrix, size, flipped ? -size : size);
-    cairo_set_font_face(m_cairo, face);
-    cairo_set_font_matrix(m_cairo, &fontMatrix);
-    auto* scaled = cairo_get_scaled_font(m_cairo);
-    std::vector<cairo_glyph_t> glyphs;
-    double pen = point.x;
-    if (auto* ftFace = cairo_ft_scaled_font_lock_face(scaled)) {
-        for (const auto& cp : kit::text::decodeUtf8(text)) {
-            auto index = cp.value >= 0x20 && cp.value != 0x7F ? FT_Get_Char_Index(ftFace, cp.value) : 0;
-            if (index != 0)
-                glyphs.push_back({ index, pen, baseline });
-            pen += faces.advance(cp.value, style) * size;
-        }
-        cairo_ft_scaled_font_unlock_face(scaled);
-    }
-    if (glyphs.empty())
-        return;
     double above = (flipped ? faces.inkBelow(style) : faces.inkAbove(style)) * size;
     double below = (flipped ? faces.inkAbove(style) : faces.inkBelow(style)) * size;
     auto box = boxOf(point.x, baseline - above, pen + size, baseline + below);
     auto color = m_state.fillColor;
     perform(box, [&](cairo_t* cr, double alpha) {
-        cairo_set_font_face(cr, face);
-        cairo_set_font_matrix(cr, &fontMatrix);
         cairo_set_font_options(cr, unhintedFontOptions());
-        setSolid(cr, color, alpha);
-        cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+        double opacity = std::clamp(color.alpha, 0.0, 1.0) * alpha;
+        for (const auto& run : runs) {
+            // Cairo draws colour glyphs opaque whatever the source: faded text fades them as a group.
+            bool faded = run.coloured && opacity < 1;
+            if (faded)
+                cairo_push_group(cr);
+            setSolid(cr, color, alpha);
+            cairo_set_font_face(cr, run.face);
+            cairo_set_font_matrix(cr, &fontMatrix);
+            cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+            if (faded) {
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, opacity);
+            }
+        }
     });
 }
 

@@ -11,7 +11,6 @@ namespace kit::ui {
 
 namespace {
 
-using kit::media::FaceStyle;
 using kit::media::FontFaces;
 
 constexpr double EPSILON = 1e-9;
@@ -30,15 +29,13 @@ struct GlyphRange {
     size_t end;
 };
 
-FaceStyle styleOf(const Font& font) { return font.bold ? FaceStyle::Bold : FaceStyle::Regular; }
-
 bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
 bool isLineBreak(char32_t c) { return c == '\n'; }
 
 std::vector<Glyph> glyphsOf(std::string_view text, const Font& font)
 {
     auto& faces = FontFaces::shared();
-    auto style = styleOf(font);
+    auto style = kit::media::faceStyleOf(font);
     std::vector<Glyph> glyphs;
     for (const auto& cp : kit::text::decodeUtf8(text))
         glyphs.push_back({ cp.value, cp.offset, cp.length, faces.advance(cp.value, style) * font.pointSize });
@@ -207,7 +204,10 @@ size_t maximumLines(const Font& font, double height)
     return std::max<size_t>(1, static_cast<size_t>(lines));
 }
 
-double ellipsisWidth(const Font& font) { return FontFaces::shared().advance(0x2026, styleOf(font)) * font.pointSize; }
+double ellipsisWidth(const Font& font)
+{
+    return FontFaces::shared().advance(0x2026, kit::media::faceStyleOf(font)) * font.pointSize;
+}
 
 // The last visible line of a text that goes on: the rest of its paragraph, truncated with an
 // ellipsis even when it would fit, since the text does not end there.
@@ -228,7 +228,7 @@ TextLine truncatedLastLine(std::string_view text, const std::vector<Glyph>& glyp
 double TextMeasurer::lineHeight(const Font& font)
 {
     auto& faces = FontFaces::shared();
-    auto style = styleOf(font);
+    auto style = kit::media::faceStyleOf(font);
     return (faces.ascender(style) + faces.descender(style)) * font.pointSize;
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 
 // Text metrics of the platform's fonts, for labels, buttons, text fields and the "size with font"
-// calls. Every font is measured with DejaVu Sans (bold fonts with DejaVu Sans Bold), so a layout
-// comes out the same on every machine and every run.
+// calls. Every font is measured with the faces of FontFaces (Liberation Sans in the font's style,
+// with per-character fallbacks for Chinese, Japanese, Korean and emoji), so a layout comes out the
+// same on every machine and every run.
 //
 // The metric:
 // - A text's width is the sum of the unhinted advance widths of its code points at the font's
-//   point size (one point per pixel at scale 1), without kerning or shaping.
-// - A code point the face has no glyph for (Chinese, Japanese, most emoji) is exactly one em wide,
-//   that is, as wide as the font's point size. Control characters (tab, line breaks) take no width.
-// - The line height is the face's ascender plus descender times the point size
-//   (about 1.164 em for DejaVu Sans); lines follow each other without extra leading.
+//   point size (one point per pixel at scale 1), each from the face that draws it, without kerning
+//   or shaping. Chinese characters and full-width forms are one em wide.
+// - A code point no face has a glyph for is exactly one em wide. Control characters (tab, line
+//   breaks) and invisible formatting characters take no width.
+// - The line height is the system face's ascender plus descender times the point size
+//   (about 1.117 em for Liberation Sans), whatever faces the line draws from; lines follow each
+//   other without extra leading.
 // - Reported sizes are rounded up to whole points, as the platform's do, and never wider than a
 //   width constraint. The empty text measures 0 × 0.
 // - Wrapping breaks after spaces (word wrap) or between any two code points (character wrap); a

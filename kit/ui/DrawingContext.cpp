@@ -33,7 +33,10 @@ std::string text(const Color& c)
         + (c.pattern ? " pattern" : "");
 }
 
-std::string text(const Font& f) { return f.name + " " + number(f.pointSize) + (f.bold ? " bold" : ""); }
+std::string text(const Font& f)
+{
+    return f.name + " " + number(f.pointSize) + (f.bold ? " bold" : "") + (f.italic ? " italic" : "");
+}
 std::string text(const Path& p) { return "path(" + std::to_string(p.elements().size()) + " elements, bounds " + text(p.bounds()) + ")"; }
 
 bool isDrawing(const DrawingCommand& command)

@@ -26,7 +26,7 @@ TextFramesetter::TextFramesetter(AttributedString text)
     m_spanMetrics.reserve(runs.size());
     for (const auto& run : runs) {
         const auto& style = run.style;
-        auto face = style.font.bold ? kit::media::FaceStyle::Bold : kit::media::FaceStyle::Regular;
+        auto face = kit::media::faceStyleOf(style.font);
         m_spanMetrics.push_back(style.runDelegate
                 ? SpanMetrics { style.runDelegate->ascent, style.runDelegate->descent }
                 : SpanMetrics { faces.ascender(face) * style.font.pointSize,
@@ -38,7 +38,7 @@ TextFramesetter::TextFramesetter(AttributedString text)
     size_t utf16 = 0;
     for (size_t run = 0; run < runs.size(); ++run) {
         const auto& style = runs[run].style;
-        auto face = style.font.bold ? kit::media::FaceStyle::Bold : kit::media::FaceStyle::Regular;
+        auto face = kit::media::faceStyleOf(style.font);
         double pointSize = style.font.pointSize;
         bool delegated = style.runDelegate.has_value();
         double delegateWidth = delegated ? style.runDelegate->width : 0;

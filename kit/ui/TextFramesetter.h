@@ -1,9 +1,9 @@
 #pragma once
 
 // Lays attributed text out in lines, as the platform's framesetter does, with the metrics of
-// TextMeasurer (FreeType advances of DejaVu Sans, no kerning; a glyph the font lacks, such as a
-// Chinese character, is one em wide; a character with a run delegate takes the delegate's width,
-// ascent and descent instead of its glyph's).
+// TextMeasurer (unhinted FreeType advances from the face that draws each character, no kerning; a
+// character with a run delegate takes the delegate's width, ascent and descent instead of its
+// glyph's).
 //
 // Lines break:
 // - at every "\n", which ends the line it stands on;

@@ -142,7 +142,7 @@ TEST(DrawingContext, textThatIsTooWideShrinksThenTruncates)
         double width;
         double actualSize;
     };
-    for (auto c : { Case { 200, 17 }, Case { 120, 11 }, Case { 60, 8 } }) {
+    for (auto c : { Case { 200, 17 }, Case { 120, 13 }, Case { 60, 8 } }) {
         SCOPED_TRACE(c.width);
         DrawingContext context;
         double actual = 0;
@@ -154,5 +154,5 @@ TEST(DrawingContext, textThatIsTooWideShrinksThenTruncates)
     }
     DrawingContext wrapped;
     auto size = wrapped.drawText(text, Rect { 0, 0, 100, 100 }, Font::systemFont(17), LineBreakMode::WordWrap, TextAlignment::Center);
-    EXPECT_EQ(size, (Size { 85, 40 }));
+    EXPECT_EQ(size, (Size { 74, 38 }));
 }

@@ -328,6 +328,66 @@ TEST(ImageContext, textIsDrawnInTheFillColourWithinItsMeasuredBox)
     EXPECT_EQ(outside, 0);
 }
 
+// Each character comes from the face that has it (Chinese and emoji from the fallbacks) and is
+// drawn within the advance it was measured to take.
+TEST(ImageContext, charactersOfEveryFaceAreDrawnWhereTheyWereMeasured)
+{
+    auto font = Font::systemFont(20);
+    ImageContext context({ 80, 30 }, false, 1);
+    context.setFillColor(Color::rgb(0, 0, 0));
+    context.drawText("A分😀\u0379", Point { 2, 2 }, font);
+    auto image = context.image();
+    auto inkIn = [&](double from, double to) {
+        int ink = 0, coloured = 0;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = static_cast<int>(std::floor(from)); x < static_cast<int>(std::ceil(to)); ++x) {
+                auto pixel = at(*image, x, y);
+                ink += pixel[3] > 0;
+                coloured += std::max({ pixel[0], pixel[1], pixel[2] }) - std::min({ pixel[0], pixel[1], pixel[2] })
+                    > 100;
+            }
+        }
+        return std::pair { ink, coloured };
+    };
+    double x = 2;
+    for (const char* character : { "A", "分", "😀" }) {
+        SCOPED_TRACE(character);
+        double width = kit::ui::TextMeasurer::widthOfText(character, font);
+        auto [ink, coloured] = inkIn(x, x + width);
+        EXPECT_GT(ink, 40);
+        EXPECT_EQ(coloured > 0, std::string(character) == "😀"); // Emoji keep their colours.
+        x += width;
+    }
+    // The character no face has takes its em but draws nothing.
+    EXPECT_EQ(kit::ui::TextMeasurer::widthOfText("\u0379", font), 20);
+    EXPECT_EQ(inkIn(x + 1, 80).first, 0);
+}
+
+TEST(ImageContext, textStylesReachTheFallbackFaces)
+{
+    auto drawn = [](const char* text, const Font& font, Color color) {
+        ImageContext context({ 40, 30 }, false, 1);
+        context.setFillColor(color);
+        context.drawText(text, Point { 2, 2 }, font);
+        return context.takeImage();
+    };
+    auto black = Color::rgb(0, 0, 0);
+    // Chinese has no bold face of its own: bold text draws it emboldened.
+    EXPECT_GT(coveredArea(*drawn("分", Font::boldSystemFont(20), black)),
+        1.1 * coveredArea(*drawn("分", Font::systemFont(20), black)));
+    // Colour glyphs fade with the text's colour as other glyphs do.
+    auto maximumAlpha = [](const Image& image) {
+        int most = 0;
+        for (int y = 0; y < image.pixelHeight(); ++y) {
+            for (int x = 0; x < image.pixelWidth(); ++x)
+                most = std::max(most, alphaAt(image, x, y));
+        }
+        return most;
+    };
+    EXPECT_EQ(maximumAlpha(*drawn("😀", Font::systemFont(20), black)), 255);
+    EXPECT_NEAR(maximumAlpha(*drawn("😀", Font::systemFont(20), Color::rgb(0, 0, 0, 0.5))), 128, 2);
+}
+
 // An opaque canvas keeps no alpha of its own: fills, pictures and clearing blend over black.
 TEST(ImageContext, opaqueContextsHaveNoTransparency)
 {

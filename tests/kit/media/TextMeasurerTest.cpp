@@ -31,26 +31,25 @@ TEST(TextMeasurer, oneLineSizesArePinnedAndRoundedUp)
         Size expected;
     };
     const Case cases[] = {
-        { "Hello", SYSTEM_17, { 44, 20 } },
-        { "Hello", Font::boldSystemFont(17), { 50, 20 } },
-        { "The quick", SYSTEM_17, { 83, 20 } },
-        { "Hello", Font::systemFont(12), { 31, 14 } },
-        { "", SYSTEM_17, { 0, 0 } },
-        { "a\nb", SYSTEM_17, { 22, 20 } }, // One line: the break takes no width.
+        { "Hello", SYSTEM_17, { 39, 19 } }, { "Hello", Font::boldSystemFont(17), { 42, 19 } },
+        { "Hello", Font::italicSystemFont(17), { 39, 19 } }, // The italic face keeps the widths.
+        { "The quick", SYSTEM_17, { 74, 19 } }, { "Hello", Font::systemFont(12), { 28, 14 } },
+        { "", SYSTEM_17, { 0, 0 } }, { "a\nb", SYSTEM_17, { 19, 19 } }, // One line: the break takes no width.
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(TextMeasurer::sizeOfText(c.text, c.font), c.expected);
     }
-    EXPECT_NEAR(TextMeasurer::lineHeight(SYSTEM_17), 19.789, 0.001);
+    EXPECT_NEAR(TextMeasurer::lineHeight(SYSTEM_17), 18.992, 0.001);
 }
 
-TEST(TextMeasurer, glyphsTheFontLacksAreOneEmWide)
+TEST(TextMeasurer, chineseCharactersAreOneEmWide)
 {
     EXPECT_DOUBLE_EQ(TextMeasurer::widthOfText("中文", SYSTEM_17), 34);
     EXPECT_DOUBLE_EQ(TextMeasurer::widthOfText("你好世界", Font::boldSystemFont(12)), 48);
     EXPECT_DOUBLE_EQ(TextMeasurer::widthOfText("Hi中", SYSTEM_17), TextMeasurer::widthOfText("Hi", SYSTEM_17) + 17);
-    EXPECT_EQ(TextMeasurer::sizeOfText("中文中文中文", SYSTEM_17, { 50, 0 }, LineBreakMode::WordWrap), (Size { 34, 60 }));
+    EXPECT_EQ(TextMeasurer::sizeOfText("中文中文中文", SYSTEM_17, { 50, 0 }, LineBreakMode::WordWrap),
+        (Size { 34, 57 }));
 }
 
 TEST(TextMeasurer, measuringFromManyThreadsGivesTheSameFigures)
@@ -84,19 +83,20 @@ TEST(TextMeasurer, wrappingLaysOutLinesWithinTheWidth)
         Size size;
     };
     const Case cases[] = {
-        { "The quick brown fox", { 100, 0 }, LineBreakMode::WordWrap, { "The quick", "brown fox" }, { 85, 40 } },
-        { "The quick brown fox", { 100, 0 }, LineBreakMode::CharacterWrap, { "The quick b", "rown fox" }, { 99, 40 } },
+        { "The quick brown fox", { 100, 0 }, LineBreakMode::WordWrap, { "The quick", "brown fox" }, { 74, 38 } },
+        { "The quick brown fox", { 100, 0 }, LineBreakMode::CharacterWrap, { "The quick br", "own fox" }, { 94, 38 } },
         // A word longer than the line breaks between characters.
-        { "Supercalifragilistic", { 60, 0 }, LineBreakMode::WordWrap, { "Superc", "alifragi", "listic" }, { 60, 60 } },
-        { "a\nb\n\nc", { 100, 0 }, LineBreakMode::WordWrap, { "a", "b", "", "c" }, { 11, 80 } },
+        { "Supercalifragilistic", { 60, 0 }, LineBreakMode::WordWrap, { "Superc", "alifragili", "stic" }, { 58, 57 } },
+        { "a\nb\n\nc", { 100, 0 }, LineBreakMode::WordWrap, { "a", "b", "", "c" }, { 10, 76 } },
         // Spaces at a line's end hang instead of wrapping.
-        { "The quick      ", { 83, 0 }, LineBreakMode::WordWrap, { "The quick" }, { 83, 20 } },
+        { "The quick      ", { 74, 0 }, LineBreakMode::WordWrap, { "The quick" }, { 74, 19 } },
         // Height for two lines: the rest of the paragraph is truncated into the second.
-        { "The quick brown fox jumps", { 100, 40 }, LineBreakMode::TruncatingTail, { "The quick", "brown fo…" }, { 92, 40 } },
-        { "The quick brown fox", { 100, 20 }, LineBreakMode::Clip, { "The quick" }, { 83, 20 } },
-        { "The quick brown fox", { 100, 5 }, LineBreakMode::TruncatingTail, { "The quick…" }, { 100, 20 } },
+        { "The quick brown fox jumps", { 100, 40 }, LineBreakMode::TruncatingTail, { "The quick", "brown fox j…" },
+            { 100, 38 } },
+        { "The quick brown fox", { 100, 20 }, LineBreakMode::Clip, { "The quick" }, { 74, 19 } },
+        { "The quick brown fox", { 100, 5 }, LineBreakMode::TruncatingTail, { "The quick…" }, { 91, 19 } },
         // The last visible line ends a paragraph but more follows: it still gets the ellipsis.
-        { "one\ntwo\nthree", { 200, 40 }, LineBreakMode::TruncatingTail, { "one", "two…" }, { 48, 40 } },
+        { "one\ntwo\nthree", { 200, 40 }, LineBreakMode::TruncatingTail, { "one", "two…" }, { 44, 38 } },
         { "", { 100, 0 }, LineBreakMode::WordWrap, {}, { 0, 0 } },
     };
     for (const auto& c : cases) {
@@ -120,14 +120,14 @@ TEST(TextMeasurer, truncationOnOneLineByMode)
         const char* expected;
     };
     const Case cases[] = {
-        { "The quick brown fox", 80, LineBreakMode::WordWrap, "The" },
-        { "The quick brown fox", 80, LineBreakMode::CharacterWrap, "The quic" },
-        { "The quick brown fox", 80, LineBreakMode::Clip, "The quic" },
-        { "The quick brown fox", 80, LineBreakMode::TruncatingHead, "…wn fox" },
-        { "The quick brown fox", 80, LineBreakMode::TruncatingTail, "The qu…" },
-        { "The quick brown fox", 80, LineBreakMode::TruncatingMiddle, "The…fox" },
-        { "The quick", 100, LineBreakMode::TruncatingTail, "The quick" },  // Fits: unchanged.
-        { "The quick", 10, LineBreakMode::TruncatingTail, "" },            // Not even "…" fits.
+        { "The quick brown fox", 70, LineBreakMode::WordWrap, "The" },
+        { "The quick brown fox", 70, LineBreakMode::CharacterWrap, "The quic" },
+        { "The quick brown fox", 70, LineBreakMode::Clip, "The quic" },
+        { "The quick brown fox", 70, LineBreakMode::TruncatingHead, "…wn fox" },
+        { "The quick brown fox", 70, LineBreakMode::TruncatingTail, "The qu…" },
+        { "The quick brown fox", 70, LineBreakMode::TruncatingMiddle, "The…fox" },
+        { "The quick", 100, LineBreakMode::TruncatingTail, "The quick" }, // Fits: unchanged.
+        { "The quick", 10, LineBreakMode::TruncatingTail, "" },           // Not even "…" fits.
         { "中文中文中文", 60, LineBreakMode::TruncatingTail, "中文…" },
         { "中文中文中文", 60, LineBreakMode::TruncatingMiddle, "中…文" },
         { "中文中文中文", 80, LineBreakMode::TruncatingMiddle, "中文…文" }, // The odd one goes in front.
@@ -149,7 +149,7 @@ TEST(TextMeasurer, shrinkToFitStepsDownToTheMinimum)
     };
     const Case cases[] = {
         { 200, 8, 17 }, // Fits at full size.
-        { 120, 8, 11 }, // The largest whole step below 17 pt that fits.
+        { 120, 8, 13 }, // The largest whole step below 17 pt that fits.
         { 40, 8, 8 },   // Nothing fits: the minimum, truncated when drawn.
         { 40, 20, 17 }, // A minimum above the size never grows the font.
     };

@@ -103,11 +103,11 @@ TEST(TextFramesetter, chineseBreaksBetweenCharactersButKeepsPunctuationWithItsNe
     };
     const Case cases[] = {
         { "你好世界", 31, { "你好", "世界" } },
-        { "Hi你好世界", 50, { "Hi你好", "世界" } },                      // No space needed before a character.
-        { "Hello 你好", 60, { "Hello 你", "好" } },                       // The word stays whole, the characters split.
-        { "你好，世界", 31, { "你", "好，", "世界" } },                   // "，" never starts a line.
-        { "你「好」", 46, { "你", "「好」" } },                           // "「" never ends one.
-        { "abcdefgh", 30, { "abc", "def", "gh" } },                       // A word wider than the line is cut.
+        { "Hi你好世界", 50, { "Hi你好", "世界" } },     // No space needed before a character.
+        { "Hello 你好", 60, { "Hello 你", "好" } },     // The word stays whole, the characters split.
+        { "你好，世界", 31, { "你", "好，", "世界" } }, // "，" never starts a line.
+        { "你「好」", 46, { "你", "「好」" } },         // "「" never ends one.
+        { "abcdefgh", 30, { "abc", "defg", "h" } },     // A word wider than the line is cut.
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
