@@ -132,6 +132,33 @@ TEST_F(MemberTexts, quickDescriptionLayouts)
     }
 }
 
+// An unknown value leaves no bar behind: "Bachelor's degree |" reads as a cut line.
+TEST_F(MemberTexts, quickDescriptionsLeaveOutUnknownValuesWithTheirBars)
+{
+    UserInfo member;
+    member.age = 28;
+    member.degree = "40";
+    member.height = 168;
+    member.location = "11";
+    member.subLocation = "1105";
+    struct Case {
+        int layout;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { 7, "Bachelor's degree" },                               // No income.
+        { 2, "Beijing Chaoyang" },                                // No income at the end.
+        { 6, "Bachelor's degree | Beijing Chaoyang" },            // No marriage.
+        { 3, "28 years | Beijing Chaoyang | Bachelor's degree" }, // Two of five missing.
+        { 9, "" },                                                // Nothing known.
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        EXPECT_EQ(member.quickDesFor(c.layout), c.expected);
+    }
+    EXPECT_EQ(UserInfo::joinDescriptions({ "", "Single", "" }), "Single");
+}
+
 TEST_F(MemberTexts, codedAndBirthdayTextsWithMissingValues)
 {
     UserInfo member;
