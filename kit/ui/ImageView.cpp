@@ -42,6 +42,9 @@ std::shared_ptr<Image> ImageView::displayedImage() const
 {
     if (m_highlighted && m_highlightedImage)
         return m_highlightedImage;
+    // An animating view shows its frames instead of its image; a picture of it shows the first.
+    if (m_animating && !m_animationImages.empty())
+        return m_animationImages.front();
     return m_image;
 }
 
@@ -50,14 +53,14 @@ void ImageView::startAnimating()
     if (m_animationImages.empty())
         return;
     stopAnimating();
-    m_animating = true;
+    changeDrawn(m_animating, true);
     if (m_animationRepeatCount <= 0)
         return;
     double cycle = m_animationDuration > 0 ? m_animationDuration : double(m_animationImages.size()) / 30;
     m_animationEnd = RunLoop::main().postAfter(cycle * m_animationRepeatCount, [weak = weakSelf<ImageView>()] {
         if (auto self = weak.lock()) {
             self->m_animationEnd = 0;
-            self->m_animating = false;
+            self->changeDrawn(self->m_animating, false);
         }
     });
 }
@@ -67,7 +70,7 @@ void ImageView::stopAnimating()
     if (m_animationEnd)
         RunLoop::main().cancel(m_animationEnd);
     m_animationEnd = 0;
-    m_animating = false;
+    changeDrawn(m_animating, false);
 }
 
 Size ImageView::sizeThatFits(Size) const
