@@ -31,6 +31,7 @@ kit::Result<std::unique_ptr<DevService>> DevService::start(DevServiceOptions opt
     KIT_TRY(service->m_serviceMail.prepare());
     KIT_TRY(service->m_mail.prepare());
     KIT_TRY(service->m_purchases.prepare());
+    service->m_meet.seedDemo();
     KIT_TRY(service->bindHosts());
     service->installHandlers();
     for (HostServer* host : { &service->m_api, &service->m_geo, &service->m_web, &service->m_mobileWeb, &service->m_microblog })
