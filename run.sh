@@ -159,7 +159,7 @@ gallery_commands() {
     cat <<EOF
 wait 1
 tap Me
-type "E-mail or mobile number" $demo_account
+type "E-mail or mobile" $demo_account
 type Password $demo_password
 return
 wait 2

@@ -109,18 +109,18 @@ TEST_F(MemberTexts, quickDescriptionLayouts)
         const char* expected;
     };
     const Case cases[] = {
-        { 1, 28, "28 years | Single | Bachelor's degree | 168 cm" },
+        { 1, 28, "28 years | Single | Bachelor's | 168 cm" },
         { 1, 0, "" },
-        { 2, 0, "Beijing Chaoyang | 5,000 to 10,000 a month" },
-        { 3, 28, "28 years | Single |Beijing Chaoyang | Bachelor's degree | Owns a home" },
+        { 2, 0, "Beijing Chaoyang | 5,000–10,000 a month" },
+        { 3, 28, "28 years | Single |Beijing Chaoyang | Bachelor's | Owns a home" },
         { 3, 0, "" },
         { 4, 28, "28 years | 168 cm | Beijing Chaoyang" },
         { 4, 0, "" },
         { 5, 0, "Born 1998-03-14 | Pisces | 168 cm" },
-        { 6, 0, "Bachelor's degree | Beijing Chaoyang | Single" },
-        { 7, 0, "Bachelor's degree | 5,000 to 10,000 a month" },
-        { 8, 28, "28 years | Bachelor's degree | 5,000 to 10,000 a month" },
-        { 8, 0, "Bachelor's degree | 5,000 to 10,000 a month" }, // The unknown age is left out.
+        { 6, 0, "Bachelor's | Beijing Chaoyang | Single" },
+        { 7, 0, "Bachelor's | 5,000–10,000 a month" },
+        { 8, 28, "28 years | Bachelor's | 5,000–10,000 a month" },
+        { 8, 0, "Bachelor's | 5,000–10,000 a month" }, // The unknown age is left out.
         { 9, 0, "Owns a home | Has a car" },
         { 0, 28, "" },
         { 10, 28, "" },
@@ -132,7 +132,7 @@ TEST_F(MemberTexts, quickDescriptionLayouts)
     }
 }
 
-// An unknown value leaves no bar behind: "Bachelor's degree |" reads as a cut line.
+// An unknown value leaves no bar behind: "Bachelor's |" reads as a cut line.
 TEST_F(MemberTexts, quickDescriptionsLeaveOutUnknownValuesWithTheirBars)
 {
     UserInfo member;
@@ -146,10 +146,10 @@ TEST_F(MemberTexts, quickDescriptionsLeaveOutUnknownValuesWithTheirBars)
         const char* expected;
     };
     const Case cases[] = {
-        { 7, "Bachelor's degree" },                               // No income.
+        { 7, "Bachelor's" },                               // No income.
         { 2, "Beijing Chaoyang" },                                // No income at the end.
-        { 6, "Bachelor's degree | Beijing Chaoyang" },            // No marriage.
-        { 3, "28 years | Beijing Chaoyang | Bachelor's degree" }, // Two of five missing.
+        { 6, "Bachelor's | Beijing Chaoyang" },            // No marriage.
+        { 3, "28 years | Beijing Chaoyang | Bachelor's" }, // Two of five missing.
         { 9, "" },                                                // Nothing known.
     };
     for (const auto& c : cases) {
