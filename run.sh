@@ -151,6 +151,13 @@ start_service() {
     echo "  demo account: $(ready_field demoAccount "$ready")   password: $(ready_field demoPassword "$ready")"
     demo_account=$(ready_field demoAccount "$ready")
     demo_password=$(ready_field demoPassword "$ready")
+    # A new member's phone knows where it is: the stand-in's demo place, unless --location says otherwise.
+    local argument
+    for argument in ${client_arguments[@]+"${client_arguments[@]}"}; do
+        [[ $argument == --location || $argument == --location=* ]] && return 0
+    done
+    client_arguments+=(--location "$(ready_field demoLocation "$ready")")
+    echo "  location: $(ready_field demoLocation "$ready") (--location LAT,LNG for another)"
 }
 
 # The console's commands for the gallery: sign in from the welcome page as a person would, then

@@ -48,7 +48,7 @@ class GalleryTest : public SignedInFixture, public testing::WithParamInterface<s
 TEST_P(GalleryTest, picturesEveryScreenThatOpensWithAnIndex)
 {
     const size_t part = GetParam();
-    auto client = launchAndSignInFromTheWelcomePage();
+    auto client = launchAndSignInFromTheWelcomePage({ "--location", m_service->demoLocation() }); // As ./run.sh does.
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(client->command("screens", contains("UserInfoViewController"), kReplyTimeout)) << client->diagnostics();
     auto listed = listedScreens(client->lastAnswer());

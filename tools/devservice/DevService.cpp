@@ -1,11 +1,13 @@
 #include "tools/devservice/DevService.h"
 
+#include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Text.h"
 #include "kit/services/StoreReceipt.h"
 
 #include "tools/devservice/DemoSeeder.h"
 #include "tools/devservice/Digests.h"
+#include "tools/devservice/GeoPlaces.h"
 
 #include <unistd.h>
 
@@ -188,6 +190,7 @@ std::string DevService::readyLine() const
         { "ports", { { "api", m_api.port() }, { "geo", m_geo.port() }, { "web", m_web.port() }, { "mobileWeb", m_mobileWeb.port() },
             { "microblog", m_microblog.port() }, { "chat", m_chat.port() } } },
         { "chatDemoMember", m_chat.demoMemberUid() },
+        { "demoLocation", kit::format("%.4f,%.4f", kDemoPlace.second, kDemoPlace.first) }, // As --location takes it.
         { "demoAccount", m_options.demoAccount },
         { "demoPassword", m_options.demoPassword },
         { "requestLog", requestLogPath(m_options.dataDirectory).string() },
