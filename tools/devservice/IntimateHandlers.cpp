@@ -13,8 +13,8 @@ namespace devservice {
 
 namespace {
 
-constexpr const char* kStreets[] = { "Harbour Road", "Elm Street", "Station Square", "Riverside Walk", "Maple Avenue",
-    "Market Lane" };
+// Short, as a street fits in its tag with "nearby" after it.
+constexpr const char* kStreets[] = { "Harbour St", "Elm Street", "Station Sq", "Riverside", "Maple Ave", "Market St" };
 
 } // namespace
 
