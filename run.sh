@@ -151,6 +151,7 @@ start_service() {
     echo "  demo account: $(ready_field demoAccount "$ready")   password: $(ready_field demoPassword "$ready")"
     demo_account=$(ready_field demoAccount "$ready")
     demo_password=$(ready_field demoPassword "$ready")
+    demo_member=$(sed -n 's/.*"chatDemoMember":\([0-9]*\).*/\1/p' <<<"$ready")
     # A new member's phone knows where it is: the stand-in's demo place, unless --location says otherwise.
     local argument
     for argument in ${client_arguments[@]+"${client_arguments[@]}"}; do
@@ -170,7 +171,7 @@ type "E-mail or mobile" $demo_account
 type Password $demo_password
 return
 wait 2
-gallery "$gallery"
+gallery "$gallery" $demo_member
 quit
 EOF
 }
