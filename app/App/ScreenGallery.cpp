@@ -107,14 +107,15 @@ kit::Status ScreenGallery::takeOne(const std::string& screen, kit::testing::UiDr
 namespace {
 
 // How a member reaches a screen that only opens on something already in sight: from the screen
-// `from` (at its segment `segment` when it has segments), by the control tagged `tag`, or else by
-// the first of its rows that brings up a screen `arrived` accepts.
+// `from` (at its segment `segment` when it has segments), by the control tagged `tag` or the one
+// showing `caption`, or else by the first of its rows that brings up a screen `arrived` accepts.
 struct GalleryWayIn {
     const char* screen;
     const char* from;
     std::optional<unsigned> segment;
     int tag;
     bool (*arrived)(const kit::ui::ViewController&);
+    const char* caption = nullptr;
 };
 
 template<typename Screen>
@@ -133,6 +134,8 @@ const GalleryWayIn kGalleryWaysIn[] = {
     { "MailWriteViewController3", "UserInfoViewController", std::nullopt, kGalleryMailButtonTag,
         galleryScreenIs<MailWriteScreen> },
     { "CenterMapViewController", "IntimateViewController", std::nullopt, kGalleryFirstPlaceTag, nullptr },
+    // The stand-in's shop sells this pack; a pack opens on the one tapped.
+    { "GiftPackViewController", "GiftStoreViewController", std::nullopt, 0, nullptr, "Sweet pack" },
 };
 
 } // namespace
@@ -158,8 +161,8 @@ bool ScreenGallery::arriveAt(const std::string& screen, uint32_t member, kit::te
         return false;
     settle();
     auto start = top();
-    if (way->tag != 0) {
-        if (driver.tapTag(way->tag).isError())
+    if (way->tag != 0 || way->caption) {
+        if ((way->caption ? driver.tapText(way->caption) : driver.tapTag(way->tag)).isError())
             return false;
         settle();
         auto shown = top();
