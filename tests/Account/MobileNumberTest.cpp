@@ -6,8 +6,8 @@
 #include "Search/SearchScreens.h"
 
 #include "kit/foundation/Localized.h"
-#include "kit/testing/UiDriver.h"
 #include "kit/media/Image.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/TextField.h"

@@ -147,10 +147,10 @@ TEST_F(MemberTexts, quickDescriptionsLeaveOutUnknownValuesWithTheirBars)
     };
     const Case cases[] = {
         { 7, "Bachelor's" },                               // No income.
-        { 2, "Beijing Chaoyang" },                                // No income at the end.
+        { 2, "Beijing Chaoyang" },                         // No income at the end.
         { 6, "Bachelor's | Beijing Chaoyang" },            // No marriage.
         { 3, "28 years | Beijing Chaoyang | Bachelor's" }, // Two of five missing.
-        { 9, "" },                                                // Nothing known.
+        { 9, "" },                                         // Nothing known.
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);

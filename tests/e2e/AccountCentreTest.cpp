@@ -23,8 +23,7 @@ TEST_F(AccountCentreTest, theFreeReadMailStampIsTakenFromTheAccountCentre)
     EXPECT_EQ(taken[0].value("retcode", 0), 1);
     EXPECT_TRUE(std::filesystem::exists(root() / "Documents" / "stamp_readmail_get"));
 
-    ASSERT_TRUE(client->command("alert OK", contains("draws \"Read-mail: \""), kReplyTimeout))
-        << client->diagnostics();
+    ASSERT_TRUE(client->command("alert OK", contains("draws \"Read-mail: \""), kReplyTimeout)) << client->diagnostics();
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }
 

@@ -46,7 +46,10 @@ std::string LocalService::demoAccount() const { return host("demoAccount"); }
 
 std::string LocalService::demoPassword() const { return host("demoPassword"); }
 
-std::string LocalService::demoLocation() const { return host("demoLocation"); }
+std::string LocalService::demoLocation() const
+{
+    return host("demoLocation");
+}
 
 std::string LocalService::demoMember() const
 {

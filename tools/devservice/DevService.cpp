@@ -187,8 +187,9 @@ std::string DevService::readyLine() const
         { "mobileWeb", m_context.urls.mobileWeb },
         { "microblog", m_context.urls.microblog },
         { "chat", "127.0.0.1:" + std::to_string(m_chat.port()) },
-        { "ports", { { "api", m_api.port() }, { "geo", m_geo.port() }, { "web", m_web.port() }, { "mobileWeb", m_mobileWeb.port() },
-            { "microblog", m_microblog.port() }, { "chat", m_chat.port() } } },
+        { "ports",
+            { { "api", m_api.port() }, { "geo", m_geo.port() }, { "web", m_web.port() },
+                { "mobileWeb", m_mobileWeb.port() }, { "microblog", m_microblog.port() }, { "chat", m_chat.port() } } },
         { "chatDemoMember", m_chat.demoMemberUid() },
         { "demoLocation", kit::format("%.4f,%.4f", kDemoPlace.second, kDemoPlace.first) }, // As --location takes it.
         { "demoAccount", m_options.demoAccount },

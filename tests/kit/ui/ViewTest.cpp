@@ -1,8 +1,8 @@
-#include "kit/foundation/RunLoop.h"
-#include "kit/testing/UiPlatformReset.h"
-#include "kit/media/Image.h"
-#include "kit/ui/ImageView.h"
 #include "kit/ui/View.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/media/Image.h"
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/ViewSnapshot.h"
 
 #include <gtest/gtest.h>
