@@ -151,6 +151,14 @@ start_service() {
     echo "  demo account: $(ready_field demoAccount "$ready")   password: $(ready_field demoPassword "$ready")"
     demo_account=$(ready_field demoAccount "$ready")
     demo_password=$(ready_field demoPassword "$ready")
+    demo_member=$(sed -n 's/.*"chatDemoMember":\([0-9]*\).*/\1/p' <<<"$ready")
+    # A new member's phone knows where it is: the stand-in's demo place, unless --location says otherwise.
+    local argument
+    for argument in ${client_arguments[@]+"${client_arguments[@]}"}; do
+        [[ $argument == --location || $argument == --location=* ]] && return 0
+    done
+    client_arguments+=(--location "$(ready_field demoLocation "$ready")")
+    echo "  location: $(ready_field demoLocation "$ready") (--location LAT,LNG for another)"
 }
 
 # The console's commands for the gallery: sign in from the welcome page as a person would, then
@@ -159,11 +167,11 @@ gallery_commands() {
     cat <<EOF
 wait 1
 tap Me
-type "E-mail or mobile number" $demo_account
+type "E-mail or mobile" $demo_account
 type Password $demo_password
 return
 wait 2
-gallery "$gallery"
+gallery "$gallery" $demo_member
 quit
 EOF
 }

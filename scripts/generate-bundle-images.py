@@ -558,6 +558,10 @@ def _(c, w, h):
 @image("vertify_bg.png", 320, 200)
 def _(c, w, h):
     c.fill(PAPER)
+    # The boxes of the borderless number and code fields that lie over them.
+    for x0, y0, x1, y1 in ((25, 53, 295, 93), (25, 103, 185, 143)):
+        c.fill(LINE, rounded(x0, y0, x1, y1, 5))
+        c.fill(WHITE, rounded(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 4))
     c.fill(LINE, rect(0, 199, 320, 200))
 
 

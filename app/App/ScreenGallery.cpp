@@ -2,6 +2,9 @@
 
 #include "App/ZelmoraConsole.h"
 #include "Common/ShareData.h"
+#include "Handoff/MailAdminReader.h"
+#include "Handoff/MailReadScreen.h"
+#include "Handoff/MailWriteScreen.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/UserInfo.h"
 #include "kit/media/ImageEncoder.h"
@@ -10,10 +13,13 @@
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/TableView.h"
 #include "kit/ui/View.h"
 #include "kit/ui/ViewSnapshot.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace zelmora {
@@ -81,16 +87,102 @@ kit::Status ScreenGallery::takeOne(const std::string& screen, kit::testing::UiDr
     ScreenRequest request(screen);
     if (auto me = ShareData::sharedInstance().curUserInfo(); me && me->uid != 0)
         request.memberId = me->uid;
-    if (ZelmoraConsole::show(request, driver).isError()) {
-        m_shots.push_back({ screen, {} });
-        return kit::ok();
+    if (m_member)
+        request.memberId = m_member;
+    if (!arriveAt(screen, request.memberId.value_or(0), driver)) {
+        closeWhatWasOpened(driver);
+        if (ZelmoraConsole::show(request, driver).isError()) {
+            m_shots.push_back({ screen, {} });
+            return kit::ok();
+        }
+        driver.waitUntilSettled(kit::testing::Console::settleSeconds, kit::testing::Console::settleLimitSeconds);
     }
-    driver.waitUntilSettled(kit::testing::Console::settleSeconds, kit::testing::Console::settleLimitSeconds);
     auto picture = kit::ui::ViewSnapshot::ofScreen();
     std::string file = screen + ".png";
     KIT_TRY(writeFile(m_directory / file, kit::media::ImageEncoder::pngRepresentation(*picture->toImage())));
     m_shots.push_back({ screen, file });
     return kit::ok();
+}
+
+namespace {
+
+// How a member reaches a screen that only opens on something already in sight: from the screen
+// `from` (at its segment `segment` when it has segments), by the control tagged `tag` or the one
+// showing `caption`, or else by the first of its rows that brings up a screen `arrived` accepts.
+struct GalleryWayIn {
+    const char* screen;
+    const char* from;
+    std::optional<unsigned> segment;
+    int tag;
+    bool (*arrived)(const kit::ui::ViewController&);
+    const char* caption = nullptr;
+};
+
+template<typename Screen>
+bool galleryScreenIs(const kit::ui::ViewController& screen)
+{
+    return dynamic_cast<const Screen*>(&screen) != nullptr;
+}
+
+constexpr unsigned kGalleryInboxSegment = 2; // Of the mail home: conversations, unread, inbox, outbox.
+constexpr int kGalleryMailButtonTag = 302;   // A member page's action bar.
+constexpr int kGalleryFirstPlaceTag = 10000; // The encounter list's place buttons, by row.
+
+const GalleryWayIn kGalleryWaysIn[] = {
+    { "MailAdminViewController", "MailHomeViewController", kGalleryInboxSegment, 0, galleryScreenIs<MailAdminReader> },
+    { "MailReadViewController", "MailHomeViewController", kGalleryInboxSegment, 0, galleryScreenIs<MailReadScreen> },
+    { "MailWriteViewController3", "UserInfoViewController", std::nullopt, kGalleryMailButtonTag,
+        galleryScreenIs<MailWriteScreen> },
+    { "CenterMapViewController", "IntimateViewController", std::nullopt, kGalleryFirstPlaceTag, nullptr },
+    // The stand-in's shop sells this pack; a pack opens on the one tapped.
+    { "GiftPackViewController", "GiftStoreViewController", std::nullopt, 0, nullptr, "Sweet pack" },
+};
+
+} // namespace
+
+bool ScreenGallery::arriveAt(const std::string& screen, uint32_t member, kit::testing::UiDriver& driver)
+{
+    auto way = std::find_if(std::begin(kGalleryWaysIn), std::end(kGalleryWaysIn),
+        [&](const GalleryWayIn& w) { return screen == w.screen; });
+    if (way == std::end(kGalleryWaysIn))
+        return false;
+    auto settle = [&driver] {
+        driver.waitUntilSettled(kit::testing::Console::settleSeconds, kit::testing::Console::settleLimitSeconds);
+    };
+    auto top = [&driver]() -> std::shared_ptr<kit::ui::ViewController> {
+        auto navigation = driver.visibleNavigationController();
+        return navigation ? navigation->topViewController() : nullptr;
+    };
+    ScreenRequest from(way->from);
+    from.gotoIndex = way->segment;
+    if (member != 0)
+        from.memberId = member;
+    if (ZelmoraConsole::show(from, driver).isError())
+        return false;
+    settle();
+    auto start = top();
+    if (way->tag != 0 || way->caption) {
+        if ((way->caption ? driver.tapText(way->caption) : driver.tapTag(way->tag)).isError())
+            return false;
+        settle();
+        auto shown = top();
+        return shown && shown != start && (!way->arrived || way->arrived(*shown));
+    }
+    for (int row = 0; row < 8; ++row) {
+        auto tables = driver.findAllByType<kit::ui::TableView>();
+        auto list = std::find_if(tables.begin(), tables.end(),
+            [&driver](const auto& table) { return driver.isHittable(*table) && table->numberOfRowsInSection(0) > 0; });
+        if (list == tables.end() || row >= (*list)->numberOfRowsInSection(0)
+            || driver.selectRow(*list, { 0, row }).isError())
+            return false;
+        settle();
+        if (auto shown = top(); shown && shown != start && way->arrived(*shown))
+            return true;
+        if (top() != start)
+            (void)driver.goBack();
+        settle();
+    }
+    return false;
 }
 
 // Alerts go without an answer, pushed screens are popped and modal ones dismissed, so the next

@@ -65,6 +65,9 @@ kit::Status ZelmoraConsole::show(const ScreenRequest& request, kit::testing::UiD
     auto navigation = driver.visibleNavigationController();
     if (navigation && driver.visibleTabBarController()) {
         screen->setHidesBottomBarWhenPushed(true); // All of it in sight, as most pushed screens are.
+        // A tab's first screen may hide the bar (the member's own page does); the screens it opens
+        // show it again, and a screen that wants none hides it itself as it appears.
+        navigation->setNavigationBarHidden(false, false);
         navigation->pushViewController(std::move(screen), true);
         return kit::ok();
     }
@@ -106,18 +109,30 @@ void ZelmoraConsole::addScreensCommand()
 void ZelmoraConsole::addGalleryCommand()
 {
     m_console.addQuery("gallery",
-        "gallery <folder> [n/m] picture every screen open accepts (or part n of m), with an index.html",
+        "gallery <folder> [n/m] [member]  picture every screen open accepts (or part n of m; member pages\n"
+        "                        about that member), with an index.html",
         [](const std::vector<std::string>& arguments, kit::testing::UiDriver& driver) -> kit::Result<std::string> {
-            if (arguments.empty() || arguments.size() > 2)
-                return kit::makeError("gallery: name one folder, and at most one part such as 2/4");
+            if (arguments.empty() || arguments.size() > 3)
+                return kit::makeError("gallery: name one folder, at most one part such as 2/4 and one member id");
             ScreenGallery::Part part;
-            if (arguments.size() == 2) {
-                auto named = ScreenGallery::parsePart(arguments[1]);
-                if (!named)
-                    return kit::makeError("gallery: a part reads n/m, with n from 1 to m");
-                part = *named;
+            std::optional<uint32_t> member;
+            for (size_t i = 1; i < arguments.size(); ++i) {
+                if (arguments[i].find('/') != std::string::npos) {
+                    auto named = ScreenGallery::parsePart(arguments[i]);
+                    if (!named)
+                        return kit::makeError("gallery: a part reads n/m, with n from 1 to m");
+                    part = *named;
+                    continue;
+                }
+                auto id = kit::longLongValueOfText(arguments[i]);
+                if (id <= 0 || id > UINT32_MAX)
+                    return kit::makeError("gallery: the member id must be a positive number");
+                member = static_cast<uint32_t>(id);
             }
-            return ScreenGallery(arguments.front(), part).take(driver);
+            ScreenGallery gallery(arguments.front(), part);
+            if (member)
+                gallery.setMember(*member);
+            return gallery.take(driver);
         });
 }
 

@@ -2,7 +2,6 @@
 
 #include "Extends/UIImage+Resize.h"
 #include "Modal/UserInfo.h"
-#include "kit/foundation/Format.h"
 #include "kit/media/Image.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DrawingContext.h"
@@ -47,8 +46,8 @@ std::string FriendUserView::summaryOf(const UserInfo& user)
 {
     auto marriage = user.marriageDescription();
     if (marriage.empty())
-        return kit::format("%@ | %@", user.ageDescription(), user.incomeDescription());
-    return kit::format("%@ | %@ | %@", user.ageDescription(), marriage, user.eduDescription());
+        return UserInfo::joinDescriptions({ user.ageDescription(), user.incomeDescription() });
+    return UserInfo::joinDescriptions({ user.ageDescription(), marriage, user.eduDescription() });
 }
 
 const char* FriendUserView::onlineMarkOf(const UserInfo& user)

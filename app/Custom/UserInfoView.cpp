@@ -274,10 +274,10 @@ void UserInfoView::drawRect_Chat(Context& context)
     if (!beginProfileLines(context, lineGrey()))
         return;
     auto& user = *m_user;
-    drawText(context, kit::format("%@ | %@", user.ageDescription(), user.wholeLocationDescription()), { 70, 48 },
-        infoLineFont());
-    drawText(context, kit::format("%@ | %@ ", user.marriageDescription(), user.eduDescription()), { 70, 62 },
-        infoLineFont());
+    drawText(context, UserInfo::joinDescriptions({ user.ageDescription(), user.wholeLocationDescription() }),
+        { 70, 48 }, infoLineFont());
+    drawText(context, UserInfo::joinDescriptions({ user.marriageDescription(), user.eduDescription() }) + " ",
+        { 70, 62 }, infoLineFont());
 }
 
 void UserInfoView::drawRect_Impress(Context& context)

@@ -1,6 +1,10 @@
 #include "Fate/SetFateViewController.h"
 
+#include "kit/foundation/Localized.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/TableViewCell.h"
+
+#include <algorithm>
 
 namespace zelmora {
 
@@ -21,11 +25,25 @@ void SetFateViewController::viewDidLoad()
     view()->addSubview(m_tableView);
 }
 
-std::shared_ptr<TableViewCell> SetFateViewController::cellForRowAtIndexPath(TableView& tableView, IndexPath)
+// The family's pieces: today's search on its own, then this week's finds and the recommendations.
+std::shared_ptr<TableViewCell> SetFateViewController::cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath)
 {
-    if (auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier))
-        return cell;
-    return TableViewCell::create(TableViewCellStyle::Default, kCellIdentifier);
+    struct Row {
+        const char* titleKey;
+        const char* hintKey;
+    };
+    static constexpr Row kToday { "more_findfate", "more_setfate_today" };
+    static constexpr Row kLater[] = { { "more_findfate_week", "more_setfate_week" },
+        { "more_setfate_recommend", "more_setfate_recommend_tip" } };
+    const Row& row = indexPath.section == 0 ? kToday : kLater[std::min<size_t>(size_t(indexPath.row), 1)];
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    if (!cell)
+        cell = TableViewCell::create(TableViewCellStyle::Subtitle, kCellIdentifier);
+    cell->setSelectionStyle(TableViewCellSelectionStyle::None);
+    cell->textLabel()->setText(kit::localized(row.titleKey));
+    cell->detailTextLabel()->setText(kit::localized(row.hintKey));
+    cell->detailTextLabel()->setTextColor(Color::grayColor());
+    return cell;
 }
 
 } // namespace zelmora

@@ -1,8 +1,8 @@
 #pragma once
 
 // A plain table screen of the find-fate family, portrait only: two sections, of one row and of two,
-// whose cells come from the reuse queue under "Cell" (empty cells until the feature gives them
-// content). Selecting a row does nothing.
+// whose cells come from the reuse queue under "Cell": today's search, then this week's finds and the
+// recommendations, each with a line on what it is. Selecting a row does nothing.
 
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewDataSource.h"

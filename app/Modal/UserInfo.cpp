@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace zelmora {
@@ -19,17 +20,6 @@ constexpr const char* kTwoPartFormat = "%@ | %@";
 constexpr const char* kThreePartFormat = "%@ | %@ | %@";
 constexpr const char* kFourPartFormat = "%@ | %@ | %@ | %@";
 constexpr const char* kFivePartFormat = "%@ | %@ |%@ | %@ | %@"; // The missing blank is the layout's own.
-
-std::string joinParts(const std::vector<std::string>& parts)
-{
-    switch (parts.size()) {
-    case 2: return kit::format(kTwoPartFormat, parts[0], parts[1]);
-    case 3: return kit::format(kThreePartFormat, parts[0], parts[1], parts[2]);
-    case 4: return kit::format(kFourPartFormat, parts[0], parts[1], parts[2], parts[3]);
-    case 5: return kit::format(kFivePartFormat, parts[0], parts[1], parts[2], parts[3], parts[4]);
-    }
-    return {};
-}
 
 // Tenths of a kilometre, truncated toward zero. The product is taken in single precision, as the
 // distance is held, so that 0.45 km reads as 4.5 tenths and not 4.4999. A distance from a reply may
@@ -148,7 +138,26 @@ std::string UserInfo::quickDesFor(int32_t layout) const
     bool needsAge = layout == 1 || layout == 3 || layout == 4;
     if (needsAge && age == 0)
         return {};
-    return joinParts(quickDesParts(layout));
+    return joinDescriptions(quickDesParts(layout));
+}
+
+std::string UserInfo::joinDescriptions(const std::vector<std::string>& parts)
+{
+    std::vector<std::string> known;
+    std::copy_if(parts.begin(), parts.end(), std::back_inserter(known), [](const auto& part) { return !part.empty(); });
+    switch (known.size()) {
+    case 1:
+        return known[0];
+    case 2:
+        return kit::format(kTwoPartFormat, known[0], known[1]);
+    case 3:
+        return kit::format(kThreePartFormat, known[0], known[1], known[2]);
+    case 4:
+        return kit::format(kFourPartFormat, known[0], known[1], known[2], known[3]);
+    case 5:
+        return kit::format(kFivePartFormat, known[0], known[1], known[2], known[3], known[4]);
+    }
+    return {};
 }
 
 std::string UserInfo::metresOrKilometres(const char* kilometresKey, const char* metresKey) const

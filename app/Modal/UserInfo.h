@@ -62,6 +62,8 @@ public:
     std::string autoDescription() const;
     // The one-line summary of a member row in list layout 1 to 9; the empty text for others.
     std::string quickDesFor(int32_t layout) const;
+    // Profile texts joined by bars, an unknown (empty) one left out with its bar.
+    static std::string joinDescriptions(const std::vector<std::string>& parts);
     std::string distanceDesc() const;
     std::string distanceSimpleDesc() const;
     std::string distanceSimpleRealDesc() const;

@@ -65,8 +65,14 @@ void TrustViewController::viewDidLoad()
     ATViewController::viewDidLoad();
     if (!m_theUser)
         m_theUser = std::make_shared<UserInfo>();
-    setTitle(isOwnPage() ? kit::localized("trust_title_me")
-                         : kit::format(kit::localized("trust_title").c_str(), m_theUser->nickName));
+    // A member opened by number alone has no nickname yet: the title names no one rather than end
+    // in a dangling "of".
+    if (isOwnPage())
+        setTitle(kit::localized("trust_title_me"));
+    else if (m_theUser->nickName.empty())
+        setTitle(kit::localized("trust_header"));
+    else
+        setTitle(kit::format(kit::localized("trust_title").c_str(), m_theUser->nickName));
     createTrustTable();
     createEmptyContentView();
     getTrust();

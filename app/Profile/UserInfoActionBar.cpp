@@ -40,9 +40,11 @@ std::shared_ptr<kit::ui::Button> makeActionButton(const ActionButton& action)
     button->setTitleColor(Color::white(1));
     button->setTitleColor(Color::white(1, 0.5), kit::ui::ControlState::Disabled);
     button->titleLabel()->setFont(kit::ui::Font::boldSystemFont(kCaptionSize));
-    // The picture stands over the caption.
-    button->setImageEdgeInsets({ -14, 0, 0, 0 });
-    button->setTitleEdgeInsets({ 26, 0, 0, 0 });
+    // The picture stands over the caption, both centred: each gives up its width beside the other.
+    const double pictureWidth = button->currentImage() ? button->currentImage()->size().width : 0;
+    const double captionWidth = button->titleLabel()->sizeThatFits({ 1e6, 1e6 }).width;
+    button->setImageEdgeInsets({ -14, 0, 0, -captionWidth });
+    button->setTitleEdgeInsets({ 26, -pictureWidth, 0, 0 });
     return button;
 }
 

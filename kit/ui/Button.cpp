@@ -214,7 +214,10 @@ void Button::layoutSubviews()
     imageSize.width = std::min(imageSize.width, std::max(0.0, content.width()));
     imageSize.height = std::min(imageSize.height, std::max(0.0, content.height()));
     Size textSize = titleSize();
-    textSize.width = std::min(textSize.width, std::max(0.0, content.width() - imageSize.width));
+    // The title's insets widen or narrow its room beside the image: a caption set under its picture
+    // by a negative left inset has the picture's width back.
+    const double titleRoom = content.width() - imageSize.width - m_titleInsets.left - m_titleInsets.right;
+    textSize.width = std::min(textSize.width, std::max(0.0, titleRoom));
     double total = imageSize.width + textSize.width;
     double x = content.x() + (content.width() - total) / 2;
     switch (contentHorizontalAlignment()) {

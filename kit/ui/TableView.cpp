@@ -296,6 +296,7 @@ void TableView::showCell(IndexPath indexPath)
         return;
     }
     cell->setFrame(rectForRowAtIndexPath(indexPath));
+    cell->setNeedsLayout(); // A reused cell of the same size holds texts of another length.
     cell->setSelected(m_selected == indexPath);
     insertSubview(cell, m_backgroundView ? 1 : 0);
     m_visibleCells[indexPath] = cell;

@@ -14,6 +14,22 @@ namespace {
 
 constexpr double margin = 15;
 
+// The title takes the width its text needs and the value sits at the right edge, as wide as its
+// text; when both do not fit, the title gives way down to a third of the row for the value.
+void layOutValueCellLabels(Label* title, Label* value, double x, double width, double height)
+{
+    constexpr double gap = 6;
+    auto fitting = [](Label* label) { return label ? label->sizeThatFits({ 1e6, 1e6 }).width : 0.0; };
+    const double valueFit = fitting(value);
+    const double titleWidth =
+        std::max(0.0, std::min(fitting(title), width - std::min(valueFit, width / 3) - (valueFit > 0 ? gap : 0)));
+    const double valueWidth = std::max(0.0, std::min(valueFit, width - titleWidth - gap));
+    if (title)
+        title->setFrame({ x, 0, titleWidth, height });
+    if (value)
+        value->setFrame({ x + width - valueWidth, 0, valueWidth, height });
+}
+
 } // namespace
 
 std::shared_ptr<TableViewCell> TableViewCell::create(TableViewCellStyle style, std::string reuseIdentifier)
@@ -216,10 +232,7 @@ void TableViewCell::layoutLabels(const Rect& content)
             m_detailTextLabel->setFrame({ x, h / 2, width, 16 });
         break;
     case TableViewCellStyle::Value1:
-        if (m_textLabel)
-            m_textLabel->setFrame({ x, 0, width / 2, h });
-        if (m_detailTextLabel)
-            m_detailTextLabel->setFrame({ x + width / 2, 0, width / 2, h });
+        layOutValueCellLabels(m_textLabel.get(), m_detailTextLabel.get(), x, width, h);
         break;
     case TableViewCellStyle::Value2:
         if (m_textLabel)

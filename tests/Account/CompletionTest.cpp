@@ -59,7 +59,7 @@ TEST_F(CompletionTest, withoutAvatarTheProfileQueryFollowsAndTheAccountIsStored)
 
     EXPECT_EQ(host->lines,
         std::vector<std::string>({ "waiting Registering…", "event RegisterSucess RegisterSucess", "close",
-            "success Welcome!", "replace Whom you are looking for" }));
+            "success Welcome!", "replace My ideal match" }));
     EXPECT_EQ(requestedPaths(), std::vector<std::string>({ kRegister, kInfoQuery }));
     auto query = fake.lastRequest();
     EXPECT_EQ(query.method, "GET");
@@ -115,7 +115,7 @@ TEST_F(CompletionTest, anAcceptedAvatarUploadMarksTheMemberWhateverTheProfileSay
     EXPECT_EQ(progress.back(), std::nullopt);
     EXPECT_EQ(host->lines,
         std::vector<std::string>({ "waiting Registering…", "event RegisterSucess RegisterSucess", "progress hidden",
-            "close", "success Welcome!", "replace Whom you are looking for" }));
+            "close", "success Welcome!", "replace My ideal match" }));
 
     ASSERT_TRUE(member());
     EXPECT_TRUE(member()->hasAvatar);
@@ -146,7 +146,7 @@ TEST_F(CompletionTest, aRefusedOrFailedUploadGoesOnWithoutAvatar)
         fake.respond("GET", kInfoQuery, c.profile);
         registerMember(true);
         EXPECT_EQ(requestedPaths(), std::vector<std::string>({ kRegister, kUpload, kInfoQuery }));
-        EXPECT_EQ(host->lines.back(), "replace Whom you are looking for");
+        EXPECT_EQ(host->lines.back(), "replace My ideal match");
         EXPECT_EQ(host->progressValues.back(), std::nullopt);
         ASSERT_TRUE(member());
         EXPECT_EQ(member()->hasAvatar, c.hasAvatar);
@@ -168,7 +168,7 @@ TEST_F(CompletionTest, aFailedProfileQueryHandsOverWithTheFormsMember)
         EXPECT_EQ(member()->uid, 4242u);
         EXPECT_EQ(member()->nickName, "Ann");
         EXPECT_EQ(device().account, "Ann@example.com");
-        EXPECT_EQ(host->lines.back(), "replace Whom you are looking for");
+        EXPECT_EQ(host->lines.back(), "replace My ideal match");
         EXPECT_EQ(handOvers, 1);
     }
 }
@@ -211,7 +211,7 @@ TEST_F(CompletionTest, theMatchConditionEditorTakesOverInRegistrationMode)
     EXPECT_EQ(asked[0].profilesArray, std::vector<std::string>({ "127", "129", "132", "133", "136", "135", "131" }));
     EXPECT_TRUE(asked[0].isMatch);
     EXPECT_TRUE(asked[0].isFromRegister);
-    EXPECT_EQ(host->lines.back(), "replace Whom you are looking for");
+    EXPECT_EQ(host->lines.back(), "replace My ideal match");
     EXPECT_TRUE(posted.empty()); // The editor announces the member when it is saved or cancelled.
 }
 

@@ -6,8 +6,10 @@
 #include "Search/SearchScreens.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/media/Image.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/TextField.h"
 
 namespace zelmora::testing {
@@ -52,6 +54,23 @@ protected:
 
     void tick(double seconds) { kit::RunLoop::main().advance(seconds); }
 };
+
+// The fields have no border of their own: each stands on a white box of the picture behind them.
+TEST_F(MobileNumberTest, bothFieldsStandOnABoxOfThePictureBehindThem)
+{
+    auto screen = open();
+    auto picture = kit::testing::UiDriver(screen->view()).findByImage("vertify_bg.png");
+    ASSERT_TRUE(picture && picture->image());
+    const auto& image = *picture->image();
+    for (size_t index : { 0u, 1u }) {
+        SCOPED_TRACE(index);
+        const auto frame = field(*screen, index)->frame();
+        for (auto corner : { frame.origin, kit::ui::Point { frame.maxX() - 1, frame.maxY() - 1 } }) {
+            auto pixel = image.pixelAt(int(corner.x * image.scale()), int(corner.y * image.scale()));
+            EXPECT_EQ(pixel, (std::array<std::uint8_t, 4> { 255, 255, 255, 255 }));
+        }
+    }
+}
 
 TEST_F(MobileNumberTest, onlyElevenCharactersAskForACode)
 {

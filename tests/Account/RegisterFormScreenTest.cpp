@@ -120,7 +120,7 @@ TEST_F(RegisterFormScreenTest, theFormOpensWithItsRowsAndPlaceholders)
     EXPECT_EQ(screen->navigationItem()->rightBarButtonItem()->title(), "Done");
     ASSERT_TRUE(account(*screen) && password(*screen) && nickname(*screen));
     EXPECT_EQ(account(*screen)->placeholder(), "E-mail address");
-    EXPECT_EQ(password(*screen)->placeholder(), "Password, 6 to 20 letters or digits");
+    EXPECT_EQ(password(*screen)->placeholder(), "6–20 letters or digits");
     EXPECT_EQ(nickname(*screen)->placeholder(), "Nickname");
     EXPECT_EQ(account(*screen)->returnKeyType(), kit::ui::ReturnKeyType::Next);
     EXPECT_EQ(password(*screen)->returnKeyType(), kit::ui::ReturnKeyType::Next);
@@ -306,7 +306,7 @@ TEST_F(RegisterFormScreenTest, doneShowsTheFirstFailedCheckThenRegistersAndHands
     for (const auto& [name, value] : fields)
         EXPECT_EQ(formField(sent[0].body, name), value) << name;
     ASSERT_EQ(navigation->viewControllers().size(), 1u);
-    EXPECT_EQ(navigation->topViewController()->title(), "Whom you are looking for");
+    EXPECT_EQ(navigation->topViewController()->title(), "My ideal match");
     EXPECT_TRUE(weak.expired()); // The registration screens are released.
     EXPECT_EQ(ShareData::sharedInstance().currentUid(), 4242u);
 }

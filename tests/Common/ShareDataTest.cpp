@@ -34,14 +34,14 @@ TEST_F(CodeLookups, displayTextsWithLocationMappingAndMissingValues)
     };
     const Case cases[] = {
         { "11", "100", "Beijing" },
-        { "11", "136", "Beijing" },     // Any province code reads the province dictionary.
+        { "11", "136", "Beijing" }, // Any province code reads the province dictionary.
         { "1105", "101", "Chaoyang" },
-        { "1105", "186", "Chaoyang" },  // Any city code reads the city dictionary.
-        { "40", "104", "Bachelor's degree" },
+        { "1105", "186", "Chaoyang" }, // Any city code reads the city dictionary.
+        { "40", "104", "Bachelor's" },
         { "m", "2", "Male" },
-        { "77", "104", "" },            // A code the dictionary lacks.
-        { "1", "999", "" },             // A property without a dictionary.
-        { 40, "104", "" },              // A value that is no text.
+        { "77", "104", "" }, // A code the dictionary lacks.
+        { "1", "999", "" },  // A property without a dictionary.
+        { 40, "104", "" },   // A value that is no text.
         { nullptr, "104", "" },
     };
     for (const auto& c : cases) {
@@ -147,7 +147,7 @@ TEST_F(CodeLookups, propertyDescriptionsOfCodedDictionaries)
         { "112", R"({"112":"abc"})", "Not filled in" },
         { "113", R"({"113":55})", "55 kg" },
         { "113", R"({"113":null})", "Not filled in" },
-        { "104", R"({"104":"40"})", "Bachelor's degree" },
+        { "104", R"({"104":"40"})", "Bachelor's" },
         { "104", R"({"104":"77"})", "Not filled in" },
         { "2", R"({"2":"f"})", "Female" },
     };

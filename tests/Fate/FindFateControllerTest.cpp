@@ -2,11 +2,14 @@
 
 #include "Fate/FindFateController.h"
 #include "Fate/HurtView.h"
+#include "Fate/SetFateViewController.h"
 
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
 
 namespace zelmora::testing {
 
@@ -77,6 +80,29 @@ TEST_F(FindFateControllerTest, aLongHintWrapsWithinItsBox)
     EXPECT_LE(label.height(), 100);
     EXPECT_GT(label.height(), 20) << "several lines";
     EXPECT_TRUE(hint->hintString.empty());
+}
+
+// The family's table names its three pieces, each with a line on what it is, and a tap opens nothing.
+TEST_F(FindFateControllerTest, theFamilyTableNamesItsPieces)
+{
+    auto family = SetFateViewController::create();
+    navigation->pushViewController(family, false);
+    run();
+    auto table = kit::testing::UiDriver(family->view()).findByType<kit::ui::TableView>();
+    ASSERT_TRUE(table);
+    const std::pair<kit::ui::IndexPath, const char*> rows[] = { { { 0, 0 }, "more_findfate" },
+        { { 1, 0 }, "more_findfate_week" }, { { 1, 1 }, "more_setfate_recommend" } };
+    for (const auto& [path, titleKey] : rows) {
+        SCOPED_TRACE(titleKey);
+        auto cell = table->cellForRowAtIndexPath(path);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->textLabel()->text(), text(titleKey));
+        EXPECT_FALSE(cell->detailTextLabel()->text().empty());
+        EXPECT_FALSE(driver.selectRow(table, path).isError());
+    }
+    run();
+    EXPECT_EQ(navigation->topViewController(), family);
+    EXPECT_TRUE(opened.empty());
 }
 
 } // namespace zelmora::testing

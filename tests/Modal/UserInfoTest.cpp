@@ -109,18 +109,18 @@ TEST_F(MemberTexts, quickDescriptionLayouts)
         const char* expected;
     };
     const Case cases[] = {
-        { 1, 28, "28 years | Single | Bachelor's degree | 168 cm" },
+        { 1, 28, "28 years | Single | Bachelor's | 168 cm" },
         { 1, 0, "" },
-        { 2, 0, "Beijing Chaoyang | 5,000 to 10,000 a month" },
-        { 3, 28, "28 years | Single |Beijing Chaoyang | Bachelor's degree | Owns a home" },
+        { 2, 0, "Beijing Chaoyang | 5,000–10,000 a month" },
+        { 3, 28, "28 years | Single |Beijing Chaoyang | Bachelor's | Owns a home" },
         { 3, 0, "" },
         { 4, 28, "28 years | 168 cm | Beijing Chaoyang" },
         { 4, 0, "" },
         { 5, 0, "Born 1998-03-14 | Pisces | 168 cm" },
-        { 6, 0, "Bachelor's degree | Beijing Chaoyang | Single" },
-        { 7, 0, "Bachelor's degree | 5,000 to 10,000 a month" },
-        { 8, 28, "28 years | Bachelor's degree | 5,000 to 10,000 a month" },
-        { 8, 0, "Bachelor's degree | 5,000 to 10,000 a month" }, // The unknown age is left out.
+        { 6, 0, "Bachelor's | Beijing Chaoyang | Single" },
+        { 7, 0, "Bachelor's | 5,000–10,000 a month" },
+        { 8, 28, "28 years | Bachelor's | 5,000–10,000 a month" },
+        { 8, 0, "Bachelor's | 5,000–10,000 a month" }, // The unknown age is left out.
         { 9, 0, "Owns a home | Has a car" },
         { 0, 28, "" },
         { 10, 28, "" },
@@ -130,6 +130,33 @@ TEST_F(MemberTexts, quickDescriptionLayouts)
         member.age = c.age;
         EXPECT_EQ(member.quickDesFor(c.layout), c.expected);
     }
+}
+
+// An unknown value leaves no bar behind: "Bachelor's |" reads as a cut line.
+TEST_F(MemberTexts, quickDescriptionsLeaveOutUnknownValuesWithTheirBars)
+{
+    UserInfo member;
+    member.age = 28;
+    member.degree = "40";
+    member.height = 168;
+    member.location = "11";
+    member.subLocation = "1105";
+    struct Case {
+        int layout;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { 7, "Bachelor's" },                               // No income.
+        { 2, "Beijing Chaoyang" },                         // No income at the end.
+        { 6, "Bachelor's | Beijing Chaoyang" },            // No marriage.
+        { 3, "28 years | Beijing Chaoyang | Bachelor's" }, // Two of five missing.
+        { 9, "" },                                         // Nothing known.
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        EXPECT_EQ(member.quickDesFor(c.layout), c.expected);
+    }
+    EXPECT_EQ(UserInfo::joinDescriptions({ "", "Single", "" }), "Single");
 }
 
 TEST_F(MemberTexts, codedAndBirthdayTextsWithMissingValues)

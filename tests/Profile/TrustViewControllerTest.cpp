@@ -93,6 +93,7 @@ TEST_F(TrustViewControllerTest, theReplyGivesSevenScoresAndRowsOnTheOwnPageOnly)
 
     auto theirs = openTrust(kThem);
     EXPECT_EQ(queriesTo(kTrustPath), std::vector<std::string> { "uid=4242&token=t1&toid=77" });
+    EXPECT_EQ(theirs->title(), text("trust_header")) << "no nickname known: no \"of\" left hanging";
     EXPECT_TRUE(rowTitles().empty());
     EXPECT_TRUE(driver.findByType<TrustHeaderView>()) << "another member's page shows the chart";
     EXPECT_EQ(placeholderText(*theirs), "(hidden)");

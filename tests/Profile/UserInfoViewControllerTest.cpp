@@ -383,6 +383,23 @@ TEST_F(UserInfoViewControllerTest, actionBarLayoutAndEnabling)
     }
 }
 
+// Each caption stands whole under its picture, though the picture leaves only half the button beside it.
+TEST_F(UserInfoViewControllerTest, actionBarCaptionsStandWholeUnderTheirPictures)
+{
+    auto bar = UserInfoActionBar::create({ 0, 0, 320, 44 });
+    bar->layoutIfNeeded();
+    for (int tag : { UserInfoActionBar::kGiftTag, UserInfoActionBar::kMailTag, UserInfoActionBar::kFateTag,
+             UserInfoActionBar::kMoreTag }) {
+        SCOPED_TRACE(tag);
+        auto button = bar->button(tag);
+        button->layoutIfNeeded();
+        auto caption = button->titleLabel();
+        EXPECT_DOUBLE_EQ(caption->frame().width(), caption->sizeThatFits({ 1e6, 1e6 }).width);
+        EXPECT_NEAR(caption->frame().center().x, button->imageView()->frame().center().x, 0.5);
+        EXPECT_GT(caption->frame().minY(), button->imageView()->frame().center().y);
+    }
+}
+
 TEST_F(UserInfoViewControllerTest, aVisitorsActionsLeadToTheLoginScreen)
 {
     signOut();

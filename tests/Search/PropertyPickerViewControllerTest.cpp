@@ -114,7 +114,7 @@ TEST_F(PropertyPickerTest, valueListsByTag)
     const Case cases[] = {
         { 113, false, {}, { "100", "101" }, "99", 101, "100 Kg" }, // Sorted as text.
         { 112, true, {}, { "0", "130", "131" }, "260", 132, kit::localized("unlimited_desc") },
-        { 104, false, {}, { "10", "20", "25" }, "60", 7, "Junior high school or below" },
+        { 104, false, {}, { "10", "20", "25" }, "60", 7, "Middle school" },
         { 160, false, "1990", { "2000", "2001" }, "2027", 28, "2000" }, // The calendar year, not the week's.
         { 160, false, {}, { "10", "100", "1000" }, "999", 2018, "10" },
         { 999, true, {}, { "0" }, "0", 1, kit::localized("unlimited_desc") }, // No dictionary.

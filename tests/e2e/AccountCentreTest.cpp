@@ -12,7 +12,7 @@ TEST_F(AccountCentreTest, theFreeReadMailStampIsTakenFromTheAccountCentre)
 {
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(client->command("jump 302", contains("draws \"Free read-mail stamp\""), kReplyTimeout))
+    ASSERT_TRUE(client->command("jump 302", contains("draws \"Read-mail stamp\""), kReplyTimeout))
         << client->diagnostics();
     EXPECT_NE(client->lastAnswer().find("\"My stamps\""), std::string::npos);
     EXPECT_NE(client->lastAnswer().find("draws \"5\""), std::string::npos) << "the stamp count in its colour";
@@ -23,8 +23,7 @@ TEST_F(AccountCentreTest, theFreeReadMailStampIsTakenFromTheAccountCentre)
     EXPECT_EQ(taken[0].value("retcode", 0), 1);
     EXPECT_TRUE(std::filesystem::exists(root() / "Documents" / "stamp_readmail_get"));
 
-    ASSERT_TRUE(client->command("alert OK", contains("draws \"Read-mail stamps: \""), kReplyTimeout))
-        << client->diagnostics();
+    ASSERT_TRUE(client->command("alert OK", contains("draws \"Read-mail: \""), kReplyTimeout)) << client->diagnostics();
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }
 

@@ -38,9 +38,8 @@ TEST_F(EncountersTest, anImpressionTagListsItsMembers)
 {
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(client->command("jump 509", contains("\"Warm smile\""), kReplyTimeout)) << client->diagnostics();
-    ASSERT_TRUE(client->command("tap \"Warm smile\"", contains("UserInfoCell"), kReplyTimeout))
-        << client->diagnostics();
+    ASSERT_TRUE(client->command("jump 509", contains("\"Warm\""), kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->command("tap \"Warm\"", contains("UserInfoCell"), kReplyTimeout)) << client->diagnostics();
     ASSERT_TRUE(client->waitForTreeContaining("UserInfoCell", kReplyTimeout)) << client->diagnostics();
     bool listed = false;
     for (const auto& request : m_service->requestsTo("/app.php")) {

@@ -32,11 +32,6 @@ size_t coloursOf(const kit::ui::Image& image)
     return colours.size();
 }
 
-// Screens that are plain empty tables by design: they draw nothing but their background.
-// The administrator mail reader shows nothing until it is told which mail to read.
-const std::set<std::string> kPlainScreens = { "SetFateViewController", "MailAdminViewController",
-    "ConstellationViewController" };
-
 } // namespace
 
 // The gallery in parts, each its own program, so that ctest runs them side by side and none takes
@@ -48,7 +43,7 @@ class GalleryTest : public SignedInFixture, public testing::WithParamInterface<s
 TEST_P(GalleryTest, picturesEveryScreenThatOpensWithAnIndex)
 {
     const size_t part = GetParam();
-    auto client = launchAndSignInFromTheWelcomePage();
+    auto client = launchAndSignInFromTheWelcomePage({ "--location", m_service->demoLocation() }); // As ./run.sh does.
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(client->command("screens", contains("UserInfoViewController"), kReplyTimeout)) << client->diagnostics();
     auto listed = listedScreens(client->lastAnswer());
@@ -62,9 +57,9 @@ TEST_P(GalleryTest, picturesEveryScreenThatOpensWithAnIndex)
     ASSERT_TRUE(window);
 
     auto gallery = m_folder / "gallery";
-    ASSERT_TRUE(
-        client->command("gallery " + gallery.string() + " " + std::to_string(part) + "/" + std::to_string(kParts),
-            contains("gallery:"), std::chrono::seconds(600)))
+    ASSERT_TRUE(client->command("gallery " + gallery.string() + " " + std::to_string(part) + "/"
+            + std::to_string(kParts) + " " + m_service->demoMember(),
+        contains("gallery:"), std::chrono::seconds(600)))
         << client->diagnostics();
     EXPECT_EQ(client->lastAnswer().find("error:"), std::string::npos) << client->diagnostics();
     auto index = fileText(gallery / "index.html");
@@ -78,9 +73,7 @@ TEST_P(GalleryTest, picturesEveryScreenThatOpensWithAnIndex)
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->pixelWidth(), window->pixelWidth());
         EXPECT_EQ(picture->pixelHeight(), window->pixelHeight());
-        if (!kPlainScreens.contains(screen)) {
-            EXPECT_GE(coloursOf(*picture), 3u) << "blank";
-        }
+        EXPECT_GE(coloursOf(*picture), 3u) << "blank";
         ++pictured;
     }
     EXPECT_GE(pictured * 4, screens.size() * 3) << "most screens open from the console:\n" << index;

@@ -46,6 +46,17 @@ std::string LocalService::demoAccount() const { return host("demoAccount"); }
 
 std::string LocalService::demoPassword() const { return host("demoPassword"); }
 
+std::string LocalService::demoLocation() const
+{
+    return host("demoLocation");
+}
+
+std::string LocalService::demoMember() const
+{
+    auto* value = kit::findValue(m_ready, "chatDemoMember");
+    return value && value->is_number_integer() ? std::to_string(value->get<long long>()) : std::string();
+}
+
 std::vector<std::string> LocalService::hostArguments() const
 {
     auto chat = host("chat"); // "127.0.0.1:PORT"

@@ -22,6 +22,10 @@ public:
     std::string host(const char* name) const;
     std::string demoAccount() const;
     std::string demoPassword() const;
+    // "LAT,LNG", as ./run.sh starts the client there.
+    std::string demoLocation() const;
+    // The member who chats and writes with the demo account, as a decimal id.
+    std::string demoMember() const;
     // The client's options that point it at this service.
     std::vector<std::string> hostArguments() const;
 

@@ -76,10 +76,9 @@ kit::Value AccountHandlers::servicesSection(std::int64_t uid)
             balance.empty() ? "" : "Balance " + balance, "Renew"));
     }
     if (rows.empty()) {
-        rows.push_back(actionRow("stamp", "No service yet", "Greetings and mail without stamps", "Get one",
+        rows.push_back(actionRow("stamp", "No service", "No stamps needed", "Get one",
             "Services let you greet and write without stamps and be seen first."));
-        rows.push_back(productRow("preferential", "Mobile package, 3 months <FF6600>$9.99</>",
-            "Greetings and mail from the phone without stamps", "Buy"));
+        rows.push_back(productRow("preferential", "Mobile <FF6600>$9.99</>", "3 months, no stamps", "Buy"));
     }
     return rows;
 }
@@ -87,23 +86,23 @@ kit::Value AccountHandlers::servicesSection(std::int64_t uid)
 kit::Value AccountHandlers::stampsSection(std::int64_t uid)
 {
     kit::Value rows = kit::Value::array();
-    rows.push_back(actionRow("stamp", "Stamps: " + marked(std::to_string(m_stamps.stamps(uid))), "One per greeting or mail",
+    rows.push_back(actionRow("stamp", "Stamps: " + marked(std::to_string(m_stamps.stamps(uid))), "One per greeting",
         "Buy", PurchaseCatalog::groupDescription("stamp")));
     if (m_purchases.hasFreeReadMailStamp(uid)) {
-        rows.push_back(actionRow("stampread", "Read-mail stamps: " + marked("1"), "Taken on this account", "",
+        rows.push_back(actionRow("stampread", "Read-mail: " + marked("1"), "Taken on this account", "",
             "A read-mail stamp opens one mail you could not read otherwise."));
     } else {
-        rows.push_back(actionRow("stampread", "Free read-mail stamp", "One per account, yours to take", "Get it",
+        rows.push_back(actionRow("stampread", "Read-mail stamp", "Free, one per account", "Get it",
             "A read-mail stamp opens one mail you could not read otherwise."));
     }
-    rows.push_back(productRow("stamp", "10 stamps <FF6600>$0.99</>", "For greetings and mail", "Buy"));
+    rows.push_back(productRow("stamp", "10 for <FF6600>$0.99</>", "For greetings and mail", "Buy"));
     return rows;
 }
 
 kit::Value AccountHandlers::giftsSection()
 {
     kit::Value rows = kit::Value::array();
-    rows.push_back(actionRow("gift", "Gifts received: " + marked(std::to_string(kGiftsReceived)), "Say thank you with a gift",
+    rows.push_back(actionRow("gift", "Gifts: " + marked(std::to_string(kGiftsReceived)), "Thank with a gift",
         "Gift store", "Gifts you received stay in your account."));
     return rows;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace devservice {
 
@@ -71,7 +72,94 @@ void face(DemoImages::Raster& raster, double size, Colour skin, int mood)
         ellipse(raster, c, c * 1.2, size * 0.12, size * 0.09, mouth, true);
 }
 
+void fillBox(DemoImages::Raster& raster, double x0, double y0, double x1, double y1, Colour colour)
+{
+    for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y) {
+        for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x)
+            demoPut(raster, x, y, colour);
+    }
+}
+
+// A triangle with a horizontal base from (cx - half, base) to (cx + half, base) and its apex at
+// (cx, apex), above or below the base.
+void fillTriangle(DemoImages::Raster& raster, double cx, double apex, double base, double half, Colour colour)
+{
+    const double height = std::abs(base - apex);
+    for (int y = static_cast<int>(std::min(apex, base)); y <= static_cast<int>(std::max(apex, base)); ++y) {
+        const double along = height > 0 ? std::abs(y - apex) / height : 1;
+        fillBox(raster, cx - half * along, y, cx + half * along + 1, y + 1, colour);
+    }
+}
+
+void drawRose(DemoImages::Raster& raster, double u)
+{
+    fillBox(raster, 30 * u, 28 * u, 34 * u, 60 * u, Colour { 60, 150, 70 });
+    ellipse(raster, 40 * u, 44 * u, 8 * u, 4 * u, Colour { 80, 170, 80 });
+    ellipse(raster, 32 * u, 22 * u, 15 * u, 13 * u, Colour { 200, 30, 60 });
+    ellipse(raster, 32 * u, 20 * u, 9 * u, 8 * u, Colour { 235, 60, 90 });
+    ellipse(raster, 32 * u, 19 * u, 4 * u, 4 * u, Colour { 170, 20, 50 });
+}
+
+void drawBear(DemoImages::Raster& raster, double u)
+{
+    Colour fur { 160, 110, 60 };
+    ellipse(raster, 17 * u, 16 * u, 8 * u, 8 * u, fur);
+    ellipse(raster, 47 * u, 16 * u, 8 * u, 8 * u, fur);
+    ellipse(raster, 32 * u, 34 * u, 22 * u, 21 * u, fur);
+    ellipse(raster, 32 * u, 42 * u, 10 * u, 8 * u, Colour { 230, 200, 160 });
+    ellipse(raster, 24 * u, 30 * u, 3 * u, 3 * u, Colour { 40, 30, 25 });
+    ellipse(raster, 40 * u, 30 * u, 3 * u, 3 * u, Colour { 40, 30, 25 });
+    ellipse(raster, 32 * u, 39 * u, 4 * u, 3 * u, Colour { 60, 40, 30 });
+}
+
+void drawRing(DemoImages::Raster& raster, double u)
+{
+    ellipse(raster, 32 * u, 42 * u, 18 * u, 16 * u, Colour { 225, 180, 60 });
+    ellipse(raster, 32 * u, 42 * u, 13 * u, 11 * u, Colour { 0, 0, 0, 0 });
+    fillTriangle(raster, 32 * u, 8 * u, 18 * u, 10 * u, Colour { 150, 225, 245 });
+    fillTriangle(raster, 32 * u, 30 * u, 18 * u, 10 * u, Colour { 90, 190, 230 });
+}
+
+void drawCupcake(DemoImages::Raster& raster, double u)
+{
+    for (int y = static_cast<int>(36 * u); y < static_cast<int>(58 * u); ++y) {
+        const double inset = (y - 36 * u) * 0.3;
+        fillBox(raster, 16 * u + inset, y, 48 * u - inset, y + 1, Colour { 190, 120, 70 });
+    }
+    ellipse(raster, 32 * u, 32 * u, 18 * u, 10 * u, Colour { 250, 170, 200 });
+    ellipse(raster, 32 * u, 24 * u, 12 * u, 8 * u, Colour { 250, 190, 215 });
+    ellipse(raster, 32 * u, 13 * u, 5 * u, 5 * u, Colour { 220, 30, 50 });
+}
+
+void drawGiftBox(DemoImages::Raster& raster, double u)
+{
+    fillBox(raster, 12 * u, 24 * u, 52 * u, 58 * u, Colour { 235, 80, 120 });
+    fillBox(raster, 10 * u, 18 * u, 54 * u, 26 * u, Colour { 245, 110, 145 });
+    fillBox(raster, 29 * u, 18 * u, 35 * u, 58 * u, Colour { 255, 235, 150 });
+    ellipse(raster, 25 * u, 13 * u, 7 * u, 5 * u, Colour { 255, 220, 110 });
+    ellipse(raster, 39 * u, 13 * u, 7 * u, 5 * u, Colour { 255, 220, 110 });
+}
+
+void drawBomb(DemoImages::Raster& raster, double u)
+{
+    ellipse(raster, 30 * u, 38 * u, 19 * u, 19 * u, Colour { 50, 50, 60 });
+    ellipse(raster, 24 * u, 32 * u, 5 * u, 4 * u, Colour { 110, 110, 125 });
+    fillBox(raster, 42 * u, 14 * u, 45 * u, 24 * u, Colour { 150, 110, 70 });
+    ellipse(raster, 44 * u, 11 * u, 6 * u, 6 * u, Colour { 255, 150, 40 });
+    ellipse(raster, 44 * u, 11 * u, 3 * u, 3 * u, Colour { 255, 230, 90 });
+}
+
 } // namespace
+
+DemoImages::Raster DemoImages::gift(int index, int size)
+{
+    auto raster = blank(size, size, Colour { 0, 0, 0, 0 });
+    using Drawing = void (*)(Raster&, double);
+    static constexpr Drawing kDrawings[] = { drawRose, drawBear, drawRing, drawCupcake, drawGiftBox, drawBomb };
+    const size_t count = std::size(kDrawings);
+    kDrawings[static_cast<size_t>(index) % count](raster, size / 64.0);
+    return raster;
+}
 
 DemoImages::Raster DemoImages::avatar(int index, bool female)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Pictures for the demo data, drawn in code so that nothing binary lives in the repository:
-// member avatars, splash images and emoticons, encoded with stb's image writer.
+// member avatars, splash images, emoticons and gifts, encoded with stb's image writer.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +20,8 @@ public:
     static Raster avatar(int index, bool female);
     static Raster splash(int index);
     static Raster emoticon(int pack, int index);
+    // A rose, a teddy bear, a ring, a cupcake, a gift box and a bomb, in turn, `size` pixels square.
+    static Raster gift(int index, int size);
 
     static std::string encodeJpeg(const Raster& raster, int quality = 85);
     static std::string encodePng(const Raster& raster);

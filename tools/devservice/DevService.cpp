@@ -1,11 +1,13 @@
 #include "tools/devservice/DevService.h"
 
+#include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Text.h"
 #include "kit/services/StoreReceipt.h"
 
 #include "tools/devservice/DemoSeeder.h"
 #include "tools/devservice/Digests.h"
+#include "tools/devservice/GeoPlaces.h"
 
 #include <unistd.h>
 
@@ -31,6 +33,7 @@ kit::Result<std::unique_ptr<DevService>> DevService::start(DevServiceOptions opt
     KIT_TRY(service->m_serviceMail.prepare());
     KIT_TRY(service->m_mail.prepare());
     KIT_TRY(service->m_purchases.prepare());
+    service->m_meet.seedDemo();
     KIT_TRY(service->bindHosts());
     service->installHandlers();
     for (HostServer* host : { &service->m_api, &service->m_geo, &service->m_web, &service->m_mobileWeb, &service->m_microblog })
@@ -184,9 +187,11 @@ std::string DevService::readyLine() const
         { "mobileWeb", m_context.urls.mobileWeb },
         { "microblog", m_context.urls.microblog },
         { "chat", "127.0.0.1:" + std::to_string(m_chat.port()) },
-        { "ports", { { "api", m_api.port() }, { "geo", m_geo.port() }, { "web", m_web.port() }, { "mobileWeb", m_mobileWeb.port() },
-            { "microblog", m_microblog.port() }, { "chat", m_chat.port() } } },
+        { "ports",
+            { { "api", m_api.port() }, { "geo", m_geo.port() }, { "web", m_web.port() },
+                { "mobileWeb", m_mobileWeb.port() }, { "microblog", m_microblog.port() }, { "chat", m_chat.port() } } },
         { "chatDemoMember", m_chat.demoMemberUid() },
+        { "demoLocation", kit::format("%.4f,%.4f", kDemoPlace.second, kDemoPlace.first) }, // As --location takes it.
         { "demoAccount", m_options.demoAccount },
         { "demoPassword", m_options.demoPassword },
         { "requestLog", requestLogPath(m_options.dataDirectory).string() },

@@ -11,6 +11,10 @@ namespace devservice {
 
 using LngLat = std::pair<double, double>; // Longitude, latitude, in degrees.
 
+// Where the demo members meet a member who never sent a location, and where ./run.sh puts the
+// client unless it is told otherwise.
+inline constexpr LngLat kDemoPlace { 121.4737, 31.2304 };
+
 // The place of a "loc"-style JSON text, or nothing when it is not one.
 std::optional<LngLat> parsedLoc(const std::string& text);
 // The great-circle distance.

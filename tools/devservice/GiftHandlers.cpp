@@ -51,10 +51,10 @@ void GiftHandlers::install(HostServer& api)
     for (const auto& gift : kGifts) {
         int picture = gift.picture;
         api.route(std::string("/gifts/") + gift.pid + "_s.png", [picture](Exchange& e) {
-            e.replyBytes(DemoImages::encodePng(DemoImages::emoticon(2, picture)), "image/png");
+            e.replyBytes(DemoImages::encodePng(DemoImages::gift(picture, 64)), "image/png");
         });
         api.route(std::string("/gifts/") + gift.pid + "_l.png", [picture](Exchange& e) {
-            e.replyBytes(DemoImages::encodePng(DemoImages::emoticon(3, picture)), "image/png");
+            e.replyBytes(DemoImages::encodePng(DemoImages::gift(picture, 128)), "image/png");
         });
     }
 }

@@ -1,5 +1,6 @@
 #include "tools/devservice/IntimateHandlers.h"
 
+#include "tools/devservice/GeoPlaces.h"
 #include "tools/devservice/MemberProfile.h"
 #include "tools/devservice/MemberStore.h"
 #include "tools/devservice/TokenGate.h"
@@ -12,11 +13,8 @@ namespace devservice {
 
 namespace {
 
-constexpr const char* kStreets[] = { "Harbour Road", "Elm Street", "Station Square", "Riverside Walk", "Maple Avenue",
-    "Market Lane" };
-// Where encounters happen when the asker never sent a location.
-constexpr double kDefaultLatitude = 31.2304;
-constexpr double kDefaultLongitude = 121.4737;
+// Short, as a street fits in its tag with "nearby" after it.
+constexpr const char* kStreets[] = { "Harbour St", "Elm Street", "Station Sq", "Riverside", "Maple Ave", "Market St" };
 
 } // namespace
 
@@ -30,9 +28,7 @@ void IntimateHandlers::encounters(Exchange& exchange)
     auto uid = TokenGate::admit(m_context, exchange);
     if (!uid)
         return;
-    auto place = m_context.members.location(*uid);
-    const double longitude = place ? place->first : kDefaultLongitude;
-    const double latitude = place ? place->second : kDefaultLatitude;
+    const auto [longitude, latitude] = m_context.members.location(*uid).value_or(kDemoPlace);
     const double maxDis = std::clamp(std::atof(exchange.value("maxDis").c_str()), 0.1, 2.0);
     kit::Value node = kit::Value::object();
     int listed = 0;

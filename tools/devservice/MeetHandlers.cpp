@@ -93,6 +93,18 @@ void MeetHandlers::findMeet(Exchange& exchange, std::int64_t uid)
     exchange.replyJson({ { "retcode", 1 }, { "msg", "" }, { "uids", cards } });
 }
 
+void MeetHandlers::seedDemo()
+{
+    auto demo = m_context.members.findByAccount(m_context.options.demoAccount);
+    if (!demo)
+        return;
+    auto others = othersFor(demo->uid, 0, true);
+    others.resize(std::min(others.size(), DEMO_MET));
+    std::reverse(others.begin(), others.end()); // Oldest first: the first of them was met last.
+    std::lock_guard lock(m_mutex);
+    m_met[demo->uid] = others;
+}
+
 void MeetHandlers::controlMeet(Exchange& exchange, std::int64_t uid)
 {
     auto other = exchange.integer("controluid", 0);

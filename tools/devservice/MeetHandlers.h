@@ -34,6 +34,7 @@ public:
     static constexpr size_t BATCH_SIZE = 8;
     static constexpr size_t TOGETHER_SIZE = 3;
     static constexpr std::int64_t MAX_PAGE_SIZE = 50;
+    static constexpr size_t DEMO_MET = 3;
 
     explicit MeetHandlers(ServiceContext& context)
         : m_context(context)
@@ -41,6 +42,9 @@ public:
     }
 
     void install(HostServer& api);
+    // The demo account has met DEMO_MET members before, those of the other sex first, so that its
+    // list of meets shows what a member's does.
+    void seedDemo();
 
 private:
     void meetFindBack(Exchange& exchange);

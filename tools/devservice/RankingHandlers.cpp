@@ -28,10 +28,11 @@ std::string oppositeSex(const std::string& sex)
 
 const std::vector<std::string>& RankingHandlers::tagsFor(const std::string& sex)
 {
-    static const std::vector<std::string> kWomen { "Warm smile", "Good listener", "Elegant", "Sunny", "Gentle",
-        "Loves travel", "Great cook", "Witty", "Independent", "Bookworm", "Sporty", "Kind-hearted", "Stylish" };
-    static const std::vector<std::string> kMen { "Reliable", "Funny", "Gentleman", "Sporty", "Good cook", "Calm",
-        "Adventurous", "Smart", "Honest", "Music lover", "Romantic", "Hard-working", "Tall" };
+    // One word each: a tag bubble holds about nine letters.
+    static const std::vector<std::string> kWomen { "Warm", "Listener", "Elegant", "Sunny", "Gentle", "Traveller",
+        "Foodie", "Witty", "Bold", "Bookish", "Sporty", "Kind", "Stylish" };
+    static const std::vector<std::string> kMen { "Reliable", "Funny", "Gallant", "Sporty", "Foodie", "Calm", "Daring",
+        "Smart", "Honest", "Musical", "Caring", "Diligent", "Tall" };
     return sex == "f" ? kWomen : kMen;
 }
 

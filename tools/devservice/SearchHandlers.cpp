@@ -38,8 +38,14 @@ struct HotKeyword {
 
 // More than the eight the tab shows; the jump ones open the typed searches.
 constexpr HotKeyword kHotKeywords[] = {
-    { "30", "Featured", true }, { "31", "Nearby", true }, { "29", "For you", true }, { "12", "Travel", false },
-    { "13", "Music", false }, { "14", "Cooking", false }, { "15", "Photography", false }, { "16", "Hiking", false },
+    { "30", "Featured", true },
+    { "31", "Nearby", true },
+    { "29", "For you", true },
+    { "12", "Travel", false },
+    { "13", "Music", false },
+    { "14", "Cooking", false },
+    { "15", "Photos", false },
+    { "16", "Hiking", false },
     { "17", "Reading", false },
 };
 

@@ -175,6 +175,26 @@ TEST_F(ControlsTest, titleInsetsMoveAButtonsTitleWithoutSqueezingIt)
     EXPECT_DOUBLE_EQ(label->frame().center().x, 60 + (27 - 6) / 2.0);
 }
 
+// A caption under its picture: a left inset as negative as the picture is wide gives the title the
+// picture's room back, so a caption wider than what the picture leaves beside it is not cut.
+TEST_F(ControlsTest, aNegativeTitleInsetGivesTheTitleThePicturesRoom)
+{
+    auto button = Button::create({ 0, 0, 44, 44 });
+    button->setImage(std::make_shared<Image>(44, 44, 2));
+    button->setTitle("Follow");
+    auto label = button->titleLabel();
+    label->setFont(kit::ui::Font::boldSystemFont(11));
+    const double width = label->sizeThatFits({ 1e6, 1e6 }).width;
+    ASSERT_GT(width, 44 - 22);
+    ASSERT_LT(width, 44);
+    button->setTitleEdgeInsets({ 26, -22, 0, 0 });
+    button->setImageEdgeInsets({ -14, 0, 0, -width });
+    button->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(label->frame().width(), width);
+    EXPECT_DOUBLE_EQ(label->frame().center().x, 22);
+    EXPECT_DOUBLE_EQ(button->imageView()->frame().center().x, 22);
+}
+
 TEST_F(ControlsTest, pickersShowTheirSelectedRowsAndTellOnlyUserChoices)
 {
     auto wheels = std::make_shared<Wheels>();

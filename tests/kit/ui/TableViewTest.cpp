@@ -186,3 +186,68 @@ TEST_F(TableViewTest, aSwipeDeletesOnlyRowsTheDataSourceLetsEdit)
     EXPECT_FALSE(table->swipeToDeleteRowAtIndexPath({ 1, 1 }));
     EXPECT_EQ(rows->calls, (std::vector<std::string> { "delete 1" }));
 }
+
+// A value cell gives its title the width the title needs, not half the row, and puts the value at
+// the right edge; when both cannot fit, the title gives way down to a third of the row for the value.
+TEST_F(TableViewTest, aValueCellSizesItsTitleToItsTextAndItsValueAtTheRight)
+{
+    struct Case {
+        const char* title;
+        const char* value;
+        bool titleWhole;
+        bool valueWhole;
+    };
+    const Case cases[] = {
+        { "Marital status wanted", "Any", true, true },
+        { "Age", "Between 25 and 30 years old", true, true },
+        { "A title much too long for one row of a phone table", "Any", false, true },
+        { "A title much too long for one row of a phone table", "A value much too long as well", false, false },
+    };
+    const double room = 320 - 2 * 15;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title + std::string(" / ") + c.value);
+        auto cell = TableViewCell::create(TableViewCellStyle::Value1, "value");
+        cell->setFrame({ 0, 0, 320, 44 });
+        cell->textLabel()->setFont(Font::boldSystemFont(14));
+        cell->detailTextLabel()->setFont(Font::boldSystemFont(14));
+        cell->textLabel()->setText(c.title);
+        cell->detailTextLabel()->setText(c.value);
+        cell->layoutIfNeeded();
+        const Rect title = cell->textLabel()->frame();
+        const Rect value = cell->detailTextLabel()->frame();
+        const double valueFit = cell->detailTextLabel()->sizeThatFits({ 1e6, 1e6 }).width;
+        EXPECT_EQ(title.width() == cell->textLabel()->sizeThatFits({ 1e6, 1e6 }).width, c.titleWhole);
+        EXPECT_EQ(value.width() == valueFit, c.valueWhole);
+        EXPECT_LE(title.maxX(), value.minX());
+        EXPECT_DOUBLE_EQ(value.maxX(), 320 - 15);
+        EXPECT_GE(value.width(), std::min(valueFit, room / 3));
+    }
+}
+
+// A reused cell is laid out again when it is shown, so texts of another length get their room.
+TEST_F(TableViewTest, aReusedValueCellIsLaidOutForItsNewTexts)
+{
+    struct Values : TableViewDataSource {
+        std::string title = "Age";
+        int numberOfRowsInSection(TableView&, int) override { return 1; }
+        std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, IndexPath) override
+        {
+            auto cell = table.dequeueReusableCellWithIdentifier("value");
+            if (!cell)
+                cell = TableViewCell::create(TableViewCellStyle::Value1, "value");
+            cell->textLabel()->setText(title);
+            cell->detailTextLabel()->setText("Any");
+            return cell;
+        }
+    };
+    auto values = std::make_shared<Values>();
+    table->setDataSource(values);
+    table->reloadData();
+    root->layoutIfNeeded();
+    values->title = "Marital status wanted";
+    table->reloadData();
+    root->layoutIfNeeded();
+    auto cell = table->cellForRowAtIndexPath({ 0, 0 });
+    ASSERT_TRUE(cell);
+    EXPECT_DOUBLE_EQ(cell->textLabel()->frame().width(), cell->textLabel()->sizeThatFits({ 1e6, 1e6 }).width);
+}

@@ -1,6 +1,9 @@
-#include "kit/foundation/RunLoop.h"
-#include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/View.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/media/Image.h"
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/ViewSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -181,4 +184,24 @@ TEST_F(ViewTest, layoutWaitsForTheRunLoopAndRunsOncePerPass)
     root->setNeedsLayout();
     root->layoutIfNeeded();
     EXPECT_EQ(root->layouts, before + 2);
+}
+
+// An animating image view shows its frames, not its image: a gift whose only frames are its
+// picture is drawn while it animates, and its image again once it stops.
+TEST_F(ViewTest, anAnimatingImageViewShowsItsFrames)
+{
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < 100; ++i)
+        pixels.insert(pixels.end(), { 255, 0, 0, 255 });
+    auto red = std::make_shared<Image>(10, 10, 1, pixels);
+    auto view = ImageView::create({ 0, 0, 10, 10 });
+    view->setAnimationImages({ red });
+    view->setAnimationDuration(0.5);
+    view->setAnimationRepeatCount(1);
+    EXPECT_EQ(view->shownImage(), nullptr);
+    view->startAnimating();
+    EXPECT_EQ(view->shownImage(), red);
+    EXPECT_EQ(ViewSnapshot::ofView(*view, 1)->pixelAt(5, 5), (std::array<std::uint8_t, 4> { 255, 0, 0, 255 }));
+    kit::RunLoop::main().advance(1);
+    EXPECT_EQ(view->shownImage(), nullptr);
 }

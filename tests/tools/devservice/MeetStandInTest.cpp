@@ -26,6 +26,16 @@ protected:
     zelmora::SquareRequester m_requester;
 };
 
+// The demo account comes with members met before, so its list of meets is not a dead end.
+TEST_F(MeetStandIn, theDemoAccountHasMetMembersBefore)
+{
+    auto met = page(1);
+    ASSERT_EQ(met.value("retcode", 0), 1) << met.dump();
+    ASSERT_EQ(met["uids"].size(), MeetHandlers::DEMO_MET);
+    for (const auto& member : met["uids"])
+        EXPECT_FALSE(member.value("3", "").empty());
+}
+
 // The batch text ends "token=<token>=&"; the stand-in reads the token without the "=".
 TEST_F(MeetStandIn, aBatchIsAnsweredToTheClientsTextAndItsMembersAreListedAsMet)
 {
@@ -40,8 +50,9 @@ TEST_F(MeetStandIn, aBatchIsAnsweredToTheClientsTextAndItsMembersAreListedAsMet)
     }
     auto first = page(1);
     ASSERT_EQ(first.value("retcode", 0), 1) << first.dump();
-    EXPECT_EQ(first["uids"].size(), std::min<size_t>(cards["uids"].size(), 10));
-    EXPECT_EQ(std::to_string(first["uids"].back()["uid"].get<long long>()), cards["uids"][0]["uid"]);
+    const size_t batchSize = cards["uids"].size();
+    ASSERT_GE(first["uids"].size(), std::min<size_t>(batchSize, 10)); // The batch, then those met before.
+    EXPECT_EQ(std::to_string(first["uids"][batchSize - 1]["uid"].get<long long>()), cards["uids"][0]["uid"]);
 
     auto other = uint32_t(std::stoul(cards["uids"][0]["uid"].get<std::string>()));
     auto answer = api(zelmora::SquareRequests::meetAnswer(m_requester, other, zelmora::SquareRequests::MEET_GET_FATE));

@@ -1,4 +1,5 @@
 #include "kit/foundation/Value.h"
+#include "kit/services/Location.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -93,6 +94,8 @@ TEST(DevServiceProgram, printsWhereItListensServesAndStopsOnSigterm)
         EXPECT_EQ((*ready)["event"], "ready");
         EXPECT_EQ((*ready)["demoAccount"], "demo@zelmora.local");
         EXPECT_EQ((*ready)["demoPassword"], "pass4321");
+        EXPECT_TRUE(kit::services::parseCoordinate((*ready)["demoLocation"].get<std::string>()))
+            << "run.sh hands it to the client as --location";
         for (const char* host : { "api", "geo", "web", "mobileWeb" }) {
             SCOPED_TRACE(host);
             auto port = (*ready)["ports"][host].get<int>();

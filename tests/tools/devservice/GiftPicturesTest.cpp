@@ -1,0 +1,41 @@
+#include "tests/tools/devservice/DevServiceFixture.h"
+
+#include "kit/media/Image.h"
+
+#include <set>
+
+namespace devservice::testing {
+
+namespace {
+
+class GiftPictures : public DevServiceFixture { };
+
+// Each gift has a picture of its own at both sizes, on a clear ground, so that a gift cell shows
+// the gift and not a blank or a stranger's face.
+TEST_F(GiftPictures, everyGiftHasAPictureOfItsOwnAtBothSizes)
+{
+    std::set<std::string> seen;
+    for (const char* pid : { "101", "102", "103", "104", "201", "202" }) {
+        for (const auto& [suffix, pixels] : { std::pair { "_s.png", 64 }, std::pair { "_l.png", 128 } }) {
+            SCOPED_TRACE(std::string(pid) + suffix);
+            auto reply = rawGet(HostRole::Api, std::string("/gifts/") + pid + suffix);
+            ASSERT_TRUE(reply);
+            ASSERT_EQ(reply->status, 200);
+            auto picture = kit::ui::Image::imageWithData(reply->body);
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->pixelWidth(), pixels);
+            EXPECT_EQ(picture->pixelAt(0, 0)[3], 0) << "a clear corner";
+            int drawn = 0;
+            for (int y = 0; y < pixels; ++y) {
+                for (int x = 0; x < pixels; ++x)
+                    drawn += picture->pixelAt(x, y)[3] != 0 ? 1 : 0;
+            }
+            EXPECT_GT(drawn, pixels * pixels / 10) << "a drawing, not an empty square";
+            EXPECT_TRUE(seen.insert(reply->body).second) << "the same picture as another gift";
+        }
+    }
+}
+
+} // namespace
+
+} // namespace devservice::testing
