@@ -2,6 +2,7 @@
 
 #include "kit/media/Image.h"
 #include "kit/media/ImageFilters.h"
+#include "kit/media/ScreenScale.h"
 
 #include <cmath>
 
@@ -27,6 +28,12 @@ bool isDegenerate(kit::ui::Size size)
     return size.width < 1 || size.height < 1;
 }
 
+// Already what a redraw would give: the canvas's size in points, and no more pixels than the screen shows.
+bool needsNoRedraw(const kit::ui::Image& image, kit::ui::Size canvas)
+{
+    return image.size() == canvas && image.scale() <= kit::media::mainScreenScale();
+}
+
 } // namespace
 
 std::optional<kit::media::ResizeGeometry> resizeGeometryForSize(kit::ui::Size source, kit::ui::Size target,
@@ -49,8 +56,8 @@ std::shared_ptr<kit::ui::Image> rvk_imageByResizingToSize(const std::shared_ptr<
     auto geometry = resizeGeometryForSize(source, size, preserveAspectRatio, trimToFit);
     if (!geometry)
         return nullptr;
-    if (source.width / source.height == size.width / size.height)
-        return image; // Many avatars already have the row's shape: no redraw for them.
+    if (source.width / source.height == size.width / size.height && needsNoRedraw(*image, geometry->canvas))
+        return image; // Many avatars already have the row's size: no redraw for them.
     return kit::media::ImageFilters::drawnAlone(*image, geometry->canvas, geometry->drawRect, 0);
 }
 
