@@ -2,6 +2,7 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Animation.h"
+#include "kit/ui/KeptImage.h"
 #include "kit/ui/View.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ void Layer::setBorderColor(Color color)
 }
 void Layer::setContents(std::shared_ptr<Image> image)
 {
-    changeShown(m_view, m_contents, std::move(image));
+    changeShown(m_view, m_contents, KeptImage::bounded(image, bounds().size)); // Drawn over the bounds.
 }
 
 Rect Layer::frame() const

@@ -74,37 +74,6 @@ void tile(ImageContext& context, const Image& image, Rect rect)
     context.restoreGState();
 }
 
-// Where an image of `image` size goes in `box` for the view's content mode.
-Rect placed(ContentMode mode, Size image, Rect box)
-{
-    if (image.width <= 0 || image.height <= 0)
-        return box;
-    double scaleX = box.width() / image.width, scaleY = box.height() / image.height;
-    switch (mode) {
-    case ContentMode::ScaleToFill:
-    case ContentMode::Redraw:
-        return box;
-    case ContentMode::ScaleAspectFit:
-    case ContentMode::ScaleAspectFill: {
-        double scale = mode == ContentMode::ScaleAspectFit ? std::min(scaleX, scaleY) : std::max(scaleX, scaleY);
-        Size size { image.width * scale, image.height * scale };
-        return { box.minX() + (box.width() - size.width) / 2, box.minY() + (box.height() - size.height) / 2, size.width, size.height };
-    }
-    default:
-        break;
-    }
-    double x = box.minX() + (box.width() - image.width) / 2, y = box.minY() + (box.height() - image.height) / 2;
-    if (mode == ContentMode::Left || mode == ContentMode::TopLeft || mode == ContentMode::BottomLeft)
-        x = box.minX();
-    if (mode == ContentMode::Right || mode == ContentMode::TopRight || mode == ContentMode::BottomRight)
-        x = box.maxX() - image.width;
-    if (mode == ContentMode::Top || mode == ContentMode::TopLeft || mode == ContentMode::TopRight)
-        y = box.minY();
-    if (mode == ContentMode::Bottom || mode == ContentMode::BottomLeft || mode == ContentMode::BottomRight)
-        y = box.maxY() - image.height;
-    return { x, y, image.width, image.height };
-}
-
 } // namespace
 
 std::shared_ptr<Image> ViewSnapshot::ofScreen()
@@ -201,7 +170,7 @@ void ViewSnapshot::paintContent(ImageContext& context, View& view, double alpha)
         context.drawImage(*contents, box);
     if (auto imageView = dynamic_cast<ImageView*>(&view)) {
         if (auto image = imageView->displayedImage(); image && !image->isPlaceholder())
-            context.drawImage(*image, placed(view.contentMode(), image->size(), box));
+            context.drawImage(*image, ImageView::placedImageRect(view.contentMode(), image->size(), box));
     }
     paintControl(context, view);
     DrawingContext drawing(box);

@@ -1,0 +1,104 @@
+#include "kit/ui/KeptImage.h"
+
+#include "kit/media/DecodedFrame.h"
+#include "kit/media/Image.h"
+#include "kit/media/ImageResampler.h"
+#include "kit/ui/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit::ui {
+
+namespace {
+
+using kit::media::PixelSize;
+
+bool keptAsGiven(const Image& image)
+{
+    return !image.name().empty() || image.isResizable() || image.isPlaceholder();
+}
+
+int pixelsFor(double points, double scale)
+{
+    return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-9)));
+}
+
+// The pixels `image` keeps when it covers `drawn` points, its aspect kept.
+PixelSize keptPixels(const Image& image, Size drawn)
+{
+    PixelSize given { image.pixelWidth(), image.pixelHeight() };
+    if (keptAsGiven(image) || given.width <= 0 || given.height <= 0)
+        return given;
+    auto& screen = Screen::mainScreen();
+    if (drawn.width <= 0 || drawn.height <= 0)
+        drawn = screen.bounds().size;
+    double scale = screen.scale();
+    double needWidth = pixelsFor(drawn.width, scale), needHeight = pixelsFor(drawn.height, scale);
+    double screenSide = pixelsFor(std::max(screen.bounds().width(), screen.bounds().height()), scale);
+    double factor = std::min({ std::max(needWidth / given.width, needHeight / given.height),
+        std::max(needWidth, screenSide) / given.width, std::max(needHeight, screenSide) / given.height });
+    if (factor >= 1)
+        return given;
+    return { pixelsFor(given.width, factor), pixelsFor(given.height, factor) };
+}
+
+std::shared_ptr<Image> scaledTo(const Image& image, PixelSize pixels)
+{
+    auto scaled = kit::media::ImageResampler::scaled(image, pixels.width, pixels.height);
+    if (!scaled)
+        return nullptr;
+    // Its size in points stays the picture's, so that views lay it out and place it as before.
+    double scale = image.scale() * pixels.width / image.pixelWidth();
+    auto kept = std::make_shared<Image>(pixels.width, pixels.height, scale, scaled->rgba());
+    if (image.renderingMode() != ImageRenderingMode::Automatic)
+        return kept->imageWithRenderingMode(image.renderingMode());
+    return kept;
+}
+
+// An animation's frames are shown in the same place as its own raster, the first frame.
+std::shared_ptr<Image> reduced(const std::shared_ptr<Image>& image, Size drawn)
+{
+    if (image->images().empty()) {
+        auto pixels = keptPixels(*image, drawn);
+        bool same = pixels.width == image->pixelWidth() && pixels.height == image->pixelHeight();
+        return same ? image : scaledTo(*image, pixels);
+    }
+    std::vector<std::shared_ptr<Image>> frames;
+    frames.reserve(image->images().size());
+    for (const auto& frame : image->images())
+        frames.push_back(reduced(frame, drawn));
+    if (frames == image->images())
+        return image;
+    return Image::animatedImageWithImages(std::move(frames), image->duration());
+}
+
+} // namespace
+
+std::shared_ptr<Image> KeptImage::bounded(const std::shared_ptr<Image>& image, Size drawn)
+{
+    return image ? reduced(image, drawn) : nullptr;
+}
+
+void KeptImage::set(std::shared_ptr<Image> image, Size drawn)
+{
+    if (image && image == m_given.lock())
+        return fit(drawn);
+    m_given = image;
+    m_kept = bounded(image, drawn);
+}
+
+void KeptImage::fit(Size drawn)
+{
+    auto source = m_given.lock();
+    if (!source)
+        source = m_kept; // Only what was kept is left: it can shrink, not regain detail.
+    if (!source)
+        return;
+    auto pixels = keptPixels(*source, drawn);
+    if (m_kept && m_kept->pixelWidth() == pixels.width && m_kept->pixelHeight() == pixels.height)
+        return;
+    m_kept = reduced(source, drawn);
+}
+
+} // namespace kit::ui
