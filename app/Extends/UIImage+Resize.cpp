@@ -61,4 +61,15 @@ std::shared_ptr<kit::ui::Image> rvk_imageByResizingToSize(const std::shared_ptr<
     return kit::media::ImageFilters::drawnAlone(*image, geometry->canvas, geometry->drawRect, 0);
 }
 
+std::shared_ptr<kit::ui::Image> imageWithDataResizedToSize(std::string_view data, kit::ui::Size size,
+    bool preserveAspectRatio, bool trimToFit)
+{
+    if (isDegenerate(size))
+        return nullptr;
+    double scale = kit::media::mainScreenScale();
+    auto pixels = [scale](double points) { return static_cast<int>(std::ceil(points * scale)); };
+    auto image = kit::ui::Image::reducedImageWithData(data, pixels(size.width), pixels(size.height));
+    return rvk_imageByResizingToSize(image, size, preserveAspectRatio, trimToFit);
+}
+
 } // namespace zelmora

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace kit::ui {
 class Image;
@@ -26,6 +27,12 @@ std::optional<kit::media::ResizeGeometry> resizeGeometryForSize(kit::ui::Size so
 // scale, so that a picture of any size comes out no larger than the target needs. Safe on any
 // thread.
 std::shared_ptr<kit::ui::Image> rvk_imageByResizingToSize(const std::shared_ptr<kit::ui::Image>& image, kit::ui::Size size,
+    bool preserveAspectRatio, bool trimToFit);
+
+// Image bytes decoded straight to what rvk_imageByResizingToSize gives for this size: decoded
+// reduced where the format allows, so a picture bound for a small view never exists whole. Nothing
+// when the bytes are no image or a side is below one point. Safe on any thread.
+std::shared_ptr<kit::ui::Image> imageWithDataResizedToSize(std::string_view data, kit::ui::Size size,
     bool preserveAspectRatio, bool trimToFit);
 
 } // namespace zelmora

@@ -25,17 +25,16 @@ int pixelsFor(double points, double scale)
 }
 
 // The pixels `image` keeps when it covers `drawn` points, its aspect kept.
-PixelSize keptPixels(const Image& image, Size drawn)
+PixelSize keptPixels(const Image& image, Size drawn, const KeptImage::ScreenPixels& screen)
 {
     PixelSize given { image.pixelWidth(), image.pixelHeight() };
     if (keptAsGiven(image) || given.width <= 0 || given.height <= 0)
         return given;
-    auto& screen = Screen::mainScreen();
     if (drawn.width <= 0 || drawn.height <= 0)
-        drawn = screen.bounds().size;
-    double scale = screen.scale();
+        drawn = screen.size;
+    double scale = screen.scale;
     double needWidth = pixelsFor(drawn.width, scale), needHeight = pixelsFor(drawn.height, scale);
-    double screenSide = pixelsFor(std::max(screen.bounds().width(), screen.bounds().height()), scale);
+    double screenSide = pixelsFor(std::max(screen.size.width, screen.size.height), scale);
     double factor = std::min({ std::max(needWidth / given.width, needHeight / given.height),
         std::max(needWidth, screenSide) / given.width, std::max(needHeight, screenSide) / given.height });
     if (factor >= 1)
@@ -57,17 +56,17 @@ std::shared_ptr<Image> scaledTo(const Image& image, PixelSize pixels)
 }
 
 // An animation's frames are shown in the same place as its own raster, the first frame.
-std::shared_ptr<Image> reduced(const std::shared_ptr<Image>& image, Size drawn)
+std::shared_ptr<Image> reduced(const std::shared_ptr<Image>& image, Size drawn, const KeptImage::ScreenPixels& screen)
 {
     if (image->images().empty()) {
-        auto pixels = keptPixels(*image, drawn);
+        auto pixels = keptPixels(*image, drawn, screen);
         bool same = pixels.width == image->pixelWidth() && pixels.height == image->pixelHeight();
         return same ? image : scaledTo(*image, pixels);
     }
     std::vector<std::shared_ptr<Image>> frames;
     frames.reserve(image->images().size());
     for (const auto& frame : image->images())
-        frames.push_back(reduced(frame, drawn));
+        frames.push_back(reduced(frame, drawn, screen));
     if (frames == image->images())
         return image;
     return Image::animatedImageWithImages(std::move(frames), image->duration());
@@ -75,9 +74,20 @@ std::shared_ptr<Image> reduced(const std::shared_ptr<Image>& image, Size drawn)
 
 } // namespace
 
+KeptImage::ScreenPixels KeptImage::ScreenPixels::main()
+{
+    auto& screen = kit::ui::Screen::mainScreen();
+    return { screen.bounds().size, screen.scale() };
+}
+
 std::shared_ptr<Image> KeptImage::bounded(const std::shared_ptr<Image>& image, Size drawn)
 {
-    return image ? reduced(image, drawn) : nullptr;
+    return bounded(image, drawn, ScreenPixels::main());
+}
+
+std::shared_ptr<Image> KeptImage::bounded(const std::shared_ptr<Image>& image, Size drawn, const ScreenPixels& screen)
+{
+    return image ? reduced(image, drawn, screen) : nullptr;
 }
 
 void KeptImage::set(std::shared_ptr<Image> image, Size drawn)
@@ -95,10 +105,11 @@ void KeptImage::fit(Size drawn)
         source = m_kept; // Only what was kept is left: it can shrink, not regain detail.
     if (!source)
         return;
-    auto pixels = keptPixels(*source, drawn);
+    auto screen = ScreenPixels::main();
+    auto pixels = keptPixels(*source, drawn, screen);
     if (m_kept && m_kept->pixelWidth() == pixels.width && m_kept->pixelHeight() == pixels.height)
         return;
-    m_kept = reduced(source, drawn);
+    m_kept = reduced(source, drawn, screen);
 }
 
 } // namespace kit::ui

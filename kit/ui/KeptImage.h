@@ -19,6 +19,13 @@ class Image;
 
 class KeptImage {
 public:
+    // The screen pictures are kept for, read on the main thread for work elsewhere.
+    struct ScreenPixels {
+        Size size;
+        double scale = 1;
+        static ScreenPixels main();
+    };
+
     // `drawn`: the size in points the picture covers on the screen; empty while the view has no
     // size, when the screen's size stands in, as no view shows more.
     void set(std::shared_ptr<Image> image, Size drawn);
@@ -30,6 +37,8 @@ public:
     // A sliver stretched over a box of another shape keeps no more than a screen along its long
     // side.
     static std::shared_ptr<Image> bounded(const std::shared_ptr<Image>& image, Size drawn);
+    // The same for `screen`: safe on any thread.
+    static std::shared_ptr<Image> bounded(const std::shared_ptr<Image>& image, Size drawn, const ScreenPixels& screen);
 
 private:
     std::shared_ptr<Image> m_kept;
