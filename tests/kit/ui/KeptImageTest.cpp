@@ -108,21 +108,17 @@ TEST_F(KeptImageTest, aViewThatGrowsTakesThePixelsAgainWhileTheyAreHeld)
     auto view = ImageView::create({ 0, 0, 50, 50 });
     auto picture = plain(1000, 1000);
     view->setImage(picture);
+    auto keptAtSide = [&](double side) {
+        view->setFrame({ 0, 0, side, side });
+        view->layoutIfNeeded();
+        return pixels(view->image());
+    };
     EXPECT_EQ(pixels(view->image()), "100x100");
-    view->setFrame({ 0, 0, 200, 200 });
-    view->layoutIfNeeded();
-    EXPECT_EQ(pixels(view->image()), "400x400");
-    view->setFrame({ 0, 0, 50, 50 });
-    view->layoutIfNeeded();
-    EXPECT_EQ(pixels(view->image()), "100x100");
-
+    EXPECT_EQ(keptAtSide(200), "400x400");
+    EXPECT_EQ(keptAtSide(50), "100x100");
     picture.reset(); // The view alone is left with the picture: it keeps what it has.
-    view->setFrame({ 0, 0, 200, 200 });
-    view->layoutIfNeeded();
-    EXPECT_EQ(pixels(view->image()), "100x100");
-    view->setFrame({ 0, 0, 25, 25 });
-    view->layoutIfNeeded();
-    EXPECT_EQ(pixels(view->image()), "50x50");
+    EXPECT_EQ(keptAtSide(200), "100x100");
+    EXPECT_EQ(keptAtSide(25), "50x50");
 }
 
 TEST_F(KeptImageTest, aViewAScrollViewZoomsKeepsThePixelsOfItsLargestZoom)
