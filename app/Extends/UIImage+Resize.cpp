@@ -28,10 +28,15 @@ bool isDegenerate(kit::ui::Size size)
     return size.width < 1 || size.height < 1;
 }
 
-// Already what a redraw would give: the canvas's size in points, and no more pixels than the screen shows.
+int screenPixels(double points)
+{
+    return static_cast<int>(std::ceil(points * kit::media::mainScreenScale() - 1e-9));
+}
+
+// No more pixels than a redraw at the screen's scale would give: redrawing would not make it smaller.
 bool needsNoRedraw(const kit::ui::Image& image, kit::ui::Size canvas)
 {
-    return image.size() == canvas && image.scale() <= kit::media::mainScreenScale();
+    return image.pixelWidth() <= screenPixels(canvas.width) && image.pixelHeight() <= screenPixels(canvas.height);
 }
 
 } // namespace
@@ -57,7 +62,7 @@ std::shared_ptr<kit::ui::Image> rvk_imageByResizingToSize(const std::shared_ptr<
     if (!geometry)
         return nullptr;
     if (source.width / source.height == size.width / size.height && needsNoRedraw(*image, geometry->canvas))
-        return image; // Many avatars already have the row's size: no redraw for them.
+        return image; // Many avatars already have the row's shape and no more pixels: no redraw for them.
     return kit::media::ImageFilters::drawnAlone(*image, geometry->canvas, geometry->drawRect, 0);
 }
 
@@ -66,9 +71,7 @@ std::shared_ptr<kit::ui::Image> imageWithDataResizedToSize(std::string_view data
 {
     if (isDegenerate(size))
         return nullptr;
-    double scale = kit::media::mainScreenScale();
-    auto pixels = [scale](double points) { return static_cast<int>(std::ceil(points * scale)); };
-    auto image = kit::ui::Image::reducedImageWithData(data, pixels(size.width), pixels(size.height));
+    auto image = kit::ui::Image::reducedImageWithData(data, screenPixels(size.width), screenPixels(size.height));
     return rvk_imageByResizingToSize(image, size, preserveAspectRatio, trimToFit);
 }
 

@@ -22,10 +22,10 @@ namespace zelmora {
 std::optional<kit::media::ResizeGeometry> resizeGeometryForSize(kit::ui::Size source, kit::ui::Size target,
     bool preserveAspectRatio, bool trimToFit);
 
-// Nothing for no image or a side below one point; the receiver itself when it already has the
-// result's size in points at no more than the screen's scale; otherwise a new image at the screen
-// scale, so that a picture of any size comes out no larger than the target needs. Safe on any
-// thread.
+// Nothing for no image or a side below one point; the receiver itself when its aspect ratio is
+// exactly the target's and it has no more pixels than the target at the screen's scale (no
+// redraw); otherwise a new image at the screen scale, so that a picture of any size comes out no
+// larger than the target needs. Safe on any thread.
 std::shared_ptr<kit::ui::Image> rvk_imageByResizingToSize(const std::shared_ptr<kit::ui::Image>& image, kit::ui::Size size,
     bool preserveAspectRatio, bool trimToFit);
 

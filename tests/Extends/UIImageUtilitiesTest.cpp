@@ -104,8 +104,8 @@ TEST_F(UIImageUtilitiesTest, resizedImagesAtTheScreenScaleAndTheShortCuts)
     EXPECT_FALSE(rvk_imageByResizingToSize(nullptr, { 50, 50 }, false, false));
 }
 
-// A picture in the target's shape is redrawn too unless it already has the target's size in
-// points at no more than the screen's pixels: a huge one in a tile's shape must not stay huge.
+// A picture in the target's shape is redrawn too when it has more pixels than the target at the
+// screen's scale: a huge one in a tile's shape must not stay huge.
 TEST_F(UIImageUtilitiesTest, aPictureInTheTargetsShapeComesOutAtTheTargetsPixels)
 {
     struct Case {
@@ -115,12 +115,12 @@ TEST_F(UIImageUtilitiesTest, aPictureInTheTargetsShapeComesOutAtTheTargetsPixels
         bool receiver;
     };
     const Case cases[] = {
-        { 100, 50, 1, { 100, 50 }, true },   // Already the size; fewer pixels than the screen's.
-        { 200, 100, 2, { 100, 50 }, true },  // Already the size at the screen's scale.
+        { 100, 50, 1, { 100, 50 }, true },   // Fewer pixels than the screen's.
+        { 200, 100, 2, { 100, 50 }, true },  // Just the screen's pixels.
+        { 100, 50, 1, { 60, 30 }, true },    // Larger in points, not in pixels: the platform's own.
         { 300, 150, 3, { 100, 50 }, false }, // The size, but more pixels than the screen shows.
         { 1040, 1500, 1, { 104, 150 }, false },
-        { 100, 50, 1, { 60, 30 }, false },
-        { 50, 25, 1, { 100, 50 }, false },
+        { 250, 125, 1, { 60, 30 }, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "@" + std::to_string(c.scale));
@@ -129,8 +129,8 @@ TEST_F(UIImageUtilitiesTest, aPictureInTheTargetsShapeComesOutAtTheTargetsPixels
             auto resized = rvk_imageByResizingToSize(source, c.target, preserve, trim);
             ASSERT_TRUE(resized);
             EXPECT_EQ(resized == source, c.receiver);
-            EXPECT_EQ(resized->size(), c.target);
             if (!c.receiver) {
+                EXPECT_EQ(resized->size(), c.target);
                 EXPECT_EQ(resized->pixelWidth(), int(c.target.width * 2));
             }
         }
