@@ -7,12 +7,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace kit::ui {
 
 namespace {
 
 using kit::media::PixelSize;
+
+// How much more than it needs a side may keep: a picture that close to its need is kept as it is,
+// so that a view that changes little does not copy its picture again, and whole steps of a
+// picture's proportions may round up that far.
+constexpr double kSlack = 1.125;
 
 bool keptAsGiven(const Image& image)
 {
@@ -22,6 +28,17 @@ bool keptAsGiven(const Image& image)
 int pixelsFor(double points, double scale)
 {
     return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-9)));
+}
+
+// Whole steps of the picture's own proportions keep its aspect, and so its size in points, while
+// they cost little more than the factor asks for; otherwise each side is rounded up alone.
+PixelSize reducedBy(PixelSize given, double factor)
+{
+    int common = std::gcd(given.width, given.height);
+    int steps = pixelsFor(common, factor);
+    if (steps < common && steps <= factor * common * kSlack)
+        return { given.width / common * steps, given.height / common * steps };
+    return { pixelsFor(given.width, factor), pixelsFor(given.height, factor) };
 }
 
 // The pixels `image` keeps when it covers `drawn` points, its aspect kept.
@@ -37,9 +54,9 @@ PixelSize keptPixels(const Image& image, Size drawn, const KeptImage::ScreenPixe
     double screenSide = pixelsFor(std::max(screen.size.width, screen.size.height), scale);
     double factor = std::min({ std::max(needWidth / given.width, needHeight / given.height),
         std::max(needWidth, screenSide) / given.width, std::max(needHeight, screenSide) / given.height });
-    if (factor >= 1)
+    if (factor * kSlack >= 1)
         return given;
-    return { pixelsFor(given.width, factor), pixelsFor(given.height, factor) };
+    return reducedBy(given, factor);
 }
 
 std::shared_ptr<Image> scaledTo(const Image& image, PixelSize pixels)
@@ -47,7 +64,8 @@ std::shared_ptr<Image> scaledTo(const Image& image, PixelSize pixels)
     auto scaled = kit::media::ImageResampler::scaled(image, pixels.width, pixels.height);
     if (!scaled)
         return nullptr;
-    // Its size in points stays the picture's, so that views lay it out and place it as before.
+    // Its size in points stays the picture's (to the last bits of a double), so that views lay it
+    // out and place it as before.
     double scale = image.scale() * pixels.width / image.pixelWidth();
     auto kept = std::make_shared<Image>(pixels.width, pixels.height, scale, scaled->rgba());
     if (image.renderingMode() != ImageRenderingMode::Automatic)

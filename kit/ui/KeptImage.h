@@ -2,9 +2,10 @@
 
 // What a view keeps of a picture it shows. Pictures come from anywhere, hostile hosts among them,
 // and a view shows one at the size the view is given, so it keeps no more pixels than drawing the
-// picture there needs at the screen's scale: a larger picture is kept scaled down, its size in
-// points unchanged, so that it lays out and draws as it would have. The picture given is only
-// watched: a view that grows takes its pixels again while anyone else still holds it.
+// picture there needs at the screen's scale (an eighth more a side at most): a larger picture is
+// kept scaled down, its size in points unchanged, so that it lays out and draws as it would have.
+// The picture given is only watched: a view that grows takes its pixels again while anyone else
+// still holds it.
 //
 // Kept as given: pictures of the bundle (the named cache holds them anyway), pictures with cap
 // insets (drawn piece by piece) and placeholders.

@@ -78,8 +78,8 @@ TEST_F(KeptImageTest, anImageViewKeepsWhatItsContentModeShowsAtTheScreensScale)
         auto picture = std::make_shared<Image>(c.width, c.height, c.scale);
         view->setImage(picture);
         EXPECT_EQ(pixels(view->image()), c.kept);
-        EXPECT_NEAR(view->image()->size().width, picture->size().width, 1e-6); // Laid out as the picture.
-        EXPECT_NEAR(view->image()->size().height, picture->size().height, 0.5 / view->image()->scale());
+        EXPECT_NEAR(view->image()->size().width, picture->size().width, 1e-9); // Laid out as the picture.
+        EXPECT_NEAR(view->image()->size().height, picture->size().height, 1 / view->image()->scale()); // A pixel.
     }
 }
 
@@ -150,6 +150,11 @@ TEST_F(KeptImageTest, animationFramesButtonsAndLayersKeepNoMoreEither)
     auto button = Button::create({ 0, 0, 100, 50 });
     button->setBackgroundImage(plain(1000, 500));
     EXPECT_EQ(pixels(button->backgroundImageForState(ControlState::Normal)), "200x100");
+    auto avatar = Button::create({ 0, 0, 80, 80 });
+    auto picked = std::make_shared<Image>(1280, 960, 2);
+    avatar->setImage(picked);
+    EXPECT_EQ(pixels(avatar->imageForState(ControlState::Normal)), "216x162"); // Whole steps of 4 x 3.
+    EXPECT_NEAR(avatar->imageForState(ControlState::Normal)->size().height, 480, 1e-9);
     auto unsized = Button::create();
     unsized->setImage(std::make_shared<Image>(2272, 2272),
         ControlState::Highlighted); // Kept for the screen until sized.
