@@ -31,7 +31,7 @@ namespace zelmora {
 
 namespace {
 
-constexpr kit::ui::Size kThumbnailSize { 60, 73 };
+constexpr kit::ui::Size kPersonalPhotoThumbnailSize { 60, 73 };
 constexpr const char* kLifePhotoOffer = "lifephoto";
 
 bool signedInMemberIsMan()
@@ -542,7 +542,7 @@ void PersonalPhotoController::startDownload(const std::shared_ptr<Photo>& photo)
     auto downloader = ImageDownloader::create();
     downloader->setDelegate(weakSelf<PersonalPhotoController>());
     downloader->setTag(tag);
-    downloader->setFinalSize(kThumbnailSize); // Filled where it decodes.
+    downloader->setFinalSize(kPersonalPhotoThumbnailSize); // Filled where it decodes.
     m_lifePhotosLoad[tag] = { downloader, photo };
     downloader->startDownload(photo->smallUrlStr);
 }
