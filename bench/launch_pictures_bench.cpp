@@ -14,6 +14,7 @@
 #include "Fate/ChoiceCell.h"
 #include "Fate/RecommendViewController.h"
 #include "bench/support/Comparison.h"
+#include "kit/foundation/Allocator.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
@@ -30,7 +31,6 @@
 #include "kit/ui/ViewSnapshot.h"
 #include "kit/ui/Window.h"
 
-#include <malloc.h>
 #include <png.h>
 #include <pthread.h>
 #include <sys/wait.h>
@@ -189,7 +189,7 @@ bool everyTileShowsItsPicture(const std::shared_ptr<kit::ui::Window>& window)
 // pictures did not all arrive.
 bool runCase(const std::string& picture, Figures& figures)
 {
-    mallopt(M_MMAP_THRESHOLD, 1 << 20); // As the client's main() sets it.
+    kit::Allocator::returnLargeBlocksWhenFreed(); // As the client's main() does.
     kit::testing::UiPlatformReset platform;
     kit::Clock::installSystemClock();
     kit::testing::LocalHttpServer server;
