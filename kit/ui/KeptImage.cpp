@@ -25,7 +25,7 @@ bool keptAsGiven(const Image& image)
     return !image.name().empty() || image.isResizable() || image.isPlaceholder();
 }
 
-int pixelsFor(double points, double scale)
+int pixelsCovering(double points, double scale)
 {
     return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-9)));
 }
@@ -35,10 +35,10 @@ int pixelsFor(double points, double scale)
 PixelSize reducedBy(PixelSize given, double factor)
 {
     int common = std::gcd(given.width, given.height);
-    int steps = pixelsFor(common, factor);
+    int steps = pixelsCovering(common, factor);
     if (steps < common && steps <= factor * common * kSlack)
         return { given.width / common * steps, given.height / common * steps };
-    return { pixelsFor(given.width, factor), pixelsFor(given.height, factor) };
+    return { pixelsCovering(given.width, factor), pixelsCovering(given.height, factor) };
 }
 
 // The pixels `image` keeps when it covers `drawn` points, its aspect kept.
@@ -50,8 +50,8 @@ PixelSize keptPixels(const Image& image, Size drawn, const KeptImage::ScreenPixe
     if (drawn.width <= 0 || drawn.height <= 0)
         drawn = screen.size;
     double scale = screen.scale;
-    double needWidth = pixelsFor(drawn.width, scale), needHeight = pixelsFor(drawn.height, scale);
-    double screenSide = pixelsFor(std::max(screen.size.width, screen.size.height), scale);
+    double needWidth = pixelsCovering(drawn.width, scale), needHeight = pixelsCovering(drawn.height, scale);
+    double screenSide = pixelsCovering(std::max(screen.size.width, screen.size.height), scale);
     double factor = std::min({ std::max(needWidth / given.width, needHeight / given.height),
         std::max(needWidth, screenSide) / given.width, std::max(needHeight, screenSide) / given.height });
     if (factor * kSlack >= 1)
