@@ -1,5 +1,7 @@
 #include "Connect/DownloadReply.h"
 
+#include "Connect/RequestLimits.h"
+
 #include <algorithm>
 
 namespace zelmora {
@@ -15,6 +17,10 @@ void DownloadReply::receiveResponse(const kit::UrlResponse& response)
 {
     m_expectedLength = std::max<int64_t>(0, response.expectedContentLength);
     m_statusCode = response.statusCode;
+    // Room for the announced length (never past a picture's cap) at once: regrowing would copy what
+    // came so far, megabytes at a time on the main thread.
+    auto cap = RequestLimits::of(RequestLimits::Kind::Picture).replyBytes;
+    m_body.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(m_expectedLength), cap)));
 }
 
 std::optional<float> DownloadReply::append(std::string_view data)

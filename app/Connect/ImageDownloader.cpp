@@ -11,10 +11,11 @@ namespace zelmora {
 
 namespace {
 
-ImageFrames decodeFile(const std::filesystem::path& file, ImageFrames::Extent extent)
+ImageFrames decodeFile(const std::filesystem::path& file, ImageFrames::Extent extent,
+    const ImageFrames::Fitting& fitting)
 {
     auto bytes = kit::FileManager::readFile(file);
-    return bytes.isError() ? ImageFrames {} : ImageFrames::decode(bytes.value(), extent);
+    return bytes.isError() ? ImageFrames {} : ImageFrames::decode(bytes.value(), extent, fitting);
 }
 
 } // namespace
@@ -78,6 +79,13 @@ void ImageDownloader::downLoadImage(const kit::Url& url)
     stopConnection();
     m_reply.reset();
     m_imageConnection = DownloadConnectionRelay::start(url, weakSelf<ImageDownloader>());
+}
+
+void ImageDownloader::setFinalSize(kit::ui::Size size, bool preserveAspectRatio, bool trimToFit)
+{
+    m_fitting.finalSize = size;
+    m_fitting.preserveAspectRatio = preserveAspectRatio;
+    m_fitting.trimToFit = trimToFit;
 }
 
 void ImageDownloader::cancelDownload()
@@ -157,7 +165,8 @@ void ImageDownloader::notifyFailure(const std::string& error)
 void ImageDownloader::loadCachedFile(const kit::Url& url)
 {
     decodeInBackground(
-        weakSelf<ImageDownloader>(), [file = m_filePath, extent = decodingExtent()] { return decodeFile(file, extent); },
+        weakSelf<ImageDownloader>(),
+        [file = m_filePath, extent = decodingExtent(), fit = fitting()] { return decodeFile(file, extent, fit); },
         [url, generation = m_generation](ImageDownloader& self, ImageFrames frames) {
             if (self.m_generation == generation)
                 self.cachedFileDidDecode(url, frames);
@@ -174,8 +183,8 @@ void ImageDownloader::cachedFileDidDecode(const kit::Url& url, const ImageFrames
 
 void ImageDownloader::decodeDownload(std::string bytes)
 {
-    auto work = [bytes = std::move(bytes), file = m_filePath, extent = decodingExtent()] {
-        auto frames = ImageFrames::decode(bytes, extent);
+    auto work = [bytes = std::move(bytes), file = m_filePath, extent = decodingExtent(), fit = fitting()] {
+        auto frames = ImageFrames::decode(bytes, extent, fit);
         if (!frames.empty())
             ImageCache::saveIfAbsent(file, bytes);
         return frames;
@@ -192,6 +201,13 @@ void ImageDownloader::downloadDidDecode(const ImageFrames& frames)
     if (frames.empty())
         return notifyFailure(kit::describeUrlError(kit::UrlErrorCode::BadServerResponse));
     imageDidDecode(frames);
+}
+
+ImageFrames::Fitting ImageDownloader::fitting() const
+{
+    auto now = m_fitting;
+    now.screen = kit::ui::KeptImage::ScreenPixels::main();
+    return now;
 }
 
 void ImageDownloader::stopConnection()

@@ -9,6 +9,9 @@
 // reported as a failure and never cached. A cached file that does not decode is deleted and the
 // image downloaded again.
 //
+// Pictures come no larger than a screen can show them (ImageFrames::Fitting), and already resized
+// for callers that give a final size, so that no picture work is left for the main thread.
+//
 // Also the base of the animated-image downloaders, which decode every frame instead of the first.
 
 #include "Connect/DownloadReply.h"
@@ -64,6 +67,9 @@ public:
     // resized picture stands in for the full one.
     void startDownload(const std::string& urlText, const std::string& withOriginalImageUrl);
     virtual void downLoadImage(const kit::Url& url);
+    // The picture arrives as rvk_imageByResizingToSize(image, size, preserveAspectRatio, trimToFit)
+    // would give it, resized where it decodes.
+    void setFinalSize(kit::ui::Size size, bool preserveAspectRatio = true, bool trimToFit = true);
     // Forgets the delegate and stops the load; no callback follows.
     virtual void cancelDownload();
     // Empties the cache folder (deletes it and, when that worked, creates it again).
@@ -95,6 +101,7 @@ protected:
 private:
     void loadCachedFile(const kit::Url& url);
     void decodeDownload(std::string bytes);
+    ImageFrames::Fitting fitting() const;
     void cachedFileDidDecode(const kit::Url& url, const ImageFrames& frames);
     void downloadDidDecode(const ImageFrames& frames);
 
@@ -103,6 +110,7 @@ private:
     std::weak_ptr<ImageDownloaderDelegate> m_delegate;
     std::filesystem::path m_dataPath;
     std::filesystem::path m_filePath;
+    ImageFrames::Fitting m_fitting;
     DownloadReply m_reply;
     std::shared_ptr<kit::UrlConnection> m_imageConnection;
     uint64_t m_generation = 0; // Results of work started before a later start or a cancel are dropped.

@@ -1,5 +1,7 @@
 #include "Connect/ImageFrames.h"
 
+#include "Extends/UIImage+Resize.h"
+#include "kit/media/Image.h"
 #include "kit/media/ImageSource.h"
 
 namespace zelmora {
@@ -7,8 +9,34 @@ namespace zelmora {
 namespace {
 
 constexpr double kDefaultFrameDelay = 0.1;
+// The photo pages zoom to twice the screen.
+constexpr double kLargestZoom = 2;
+
+bool hasFinalSize(const ImageFrames::Fitting& fitting)
+{
+    return fitting.finalSize.width >= 1 && fitting.finalSize.height >= 1;
+}
 
 } // namespace
+
+ImageFrames::Fitting ImageFrames::Fitting::forMainScreen()
+{
+    return { {}, true, true, kit::ui::KeptImage::ScreenPixels::main() };
+}
+
+ImageFrames ImageFrames::decode(std::string_view bytes, Extent extent, const Fitting& fitting)
+{
+    if (extent == Extent::FirstFrame && hasFinalSize(fitting)) {
+        auto image =
+            imageWithDataResizedToSize(bytes, fitting.finalSize, fitting.preserveAspectRatio, fitting.trimToFit);
+        return image ? ImageFrames { { image }, kDefaultFrameDelay } : ImageFrames {};
+    }
+    auto frames = decode(bytes, extent);
+    kit::ui::Size largest { fitting.screen.size.width * kLargestZoom, fitting.screen.size.height * kLargestZoom };
+    for (auto& image : frames.images)
+        image = kit::ui::KeptImage::bounded(image, largest, fitting.screen);
+    return frames;
+}
 
 ImageFrames ImageFrames::decode(std::string_view bytes, Extent extent)
 {

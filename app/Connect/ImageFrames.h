@@ -5,6 +5,9 @@
 // delays; a file whose delays add up to nothing (a still picture, a GIF without delays) runs 0.1 s
 // a frame. Bytes that are no image give no frame and a duration of 0.
 
+#include "kit/graphics/Geometry.h"
+#include "kit/ui/KeptImage.h"
+
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -20,8 +23,23 @@ using ImageList = std::vector<std::shared_ptr<kit::ui::Image>>;
 struct ImageFrames {
     enum class Extent { FirstFrame, AllFrames };
 
+    // What pictures from the network are brought to as they decode, decided on the main thread.
+    struct Fitting {
+        // A first frame resized as rvk_imageByResizingToSize(image, finalSize, preserveAspectRatio,
+        // trimToFit) gives it, decoded reduced where the format allows; empty: not resized.
+        kit::ui::Size finalSize;
+        bool preserveAspectRatio = true;
+        bool trimToFit = true;
+        // Otherwise every frame keeps its size in points at no more pixels than covering this
+        // screen needs at a photo page's largest zoom: no screen shows more of a picture.
+        kit::ui::KeptImage::ScreenPixels screen;
+
+        static Fitting forMainScreen(); // Main thread only.
+    };
+
     // Pure: safe on any thread.
     static ImageFrames decode(std::string_view bytes, Extent extent);
+    static ImageFrames decode(std::string_view bytes, Extent extent, const Fitting& fitting);
 
     bool empty() const { return images.empty(); }
     const std::shared_ptr<kit::ui::Image>& first() const { return images.front(); }

@@ -3,6 +3,7 @@
 #include "Connect/DecodeInBackground.h"
 #include "Connect/DownloadConnectionRelay.h"
 #include "Connect/ImageCache.h"
+#include "Connect/ImageFrames.h"
 #include "Modal/Photo.h"
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/RunLoop.h"
@@ -11,6 +12,17 @@
 #include <algorithm>
 
 namespace zelmora {
+
+namespace {
+
+// No larger than a screen shows it (see ImageFrames::Fitting): a photo page zooms the large ones.
+std::shared_ptr<kit::ui::Image> decodePhoto(std::string_view bytes, const ImageFrames::Fitting& fitting)
+{
+    auto frames = ImageFrames::decode(bytes, ImageFrames::Extent::FirstFrame, fitting);
+    return frames.empty() ? nullptr : frames.first();
+}
+
+} // namespace
 
 std::shared_ptr<PhotoDownloader> PhotoDownloader::create()
 {
@@ -109,8 +121,14 @@ void PhotoDownloader::readCachedFile()
 
 void PhotoDownloader::decodeCachedFile(std::string bytes)
 {
-    decodeInBackground(weakSelf<PhotoDownloader>(), [bytes = std::move(bytes)] { return kit::ui::Image::imageWithData(bytes); },
-        [](PhotoDownloader& self, std::shared_ptr<kit::ui::Image> image) { self.cachedFileDidDecode(std::move(image)); });
+    decodeInBackground(
+        weakSelf<PhotoDownloader>(),
+        [bytes = std::move(bytes), fitting = ImageFrames::Fitting::forMainScreen()] {
+            return decodePhoto(bytes, fitting);
+        },
+        [](PhotoDownloader& self, std::shared_ptr<kit::ui::Image> image) {
+            self.cachedFileDidDecode(std::move(image));
+        });
 }
 
 void PhotoDownloader::cachedFileDidDecode(std::shared_ptr<kit::ui::Image> image)
@@ -123,8 +141,8 @@ void PhotoDownloader::cachedFileDidDecode(std::shared_ptr<kit::ui::Image> image)
 
 void PhotoDownloader::decodeDownload(std::string bytes)
 {
-    auto work = [bytes = std::move(bytes), file = m_filePath] {
-        auto image = kit::ui::Image::imageWithData(bytes);
+    auto work = [bytes = std::move(bytes), file = m_filePath, fitting = ImageFrames::Fitting::forMainScreen()] {
+        auto image = decodePhoto(bytes, fitting);
         if (image)
             saveIconToFile(file, bytes);
         return image;

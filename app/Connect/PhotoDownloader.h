@@ -1,8 +1,9 @@
 #pragma once
 
 // Loads the small or the large picture of an album photo into the photo's photoImage. A cached file
-// is read by a FileOperation off the main thread, and every picture is decoded on the global queue;
-// the delegate hears of the result, by tag, on the main run loop.
+// is read by a FileOperation off the main thread, and every picture is decoded on the global queue,
+// no larger than a screen shows it (ImageFrames::Fitting); the delegate hears of the result, by
+// tag, on the main run loop.
 //
 // A reply that is not an image (an error status, an empty body, bytes that do not decode) is
 // reported as a failure and never cached; a cached file that does not decode is deleted and fetched

@@ -1,7 +1,5 @@
 #include "Connect/PhotosCache.h"
 
-#include "Extends/UIImage+Resize.h"
-
 #include "kit/foundation/RunLoop.h"
 #include "kit/media/Image.h"
 #include "kit/ui/Application.h"
@@ -61,16 +59,10 @@ void PhotosCache::downLoadImageForPageIndex(uint32_t index)
     auto downloader = ImageDownloader::create();
     downloader->setTag(index);
     downloader->setDelegate(weakSelf<PhotosCache>());
+    if (m_finalSize.width >= 1 && m_finalSize.height >= 1)
+        downloader->setFinalSize(m_finalSize); // Resized where it decodes, not here.
     m_imageDownloadsInProgress[index] = downloader;
     downloader->startDownload(*url);
-}
-
-std::shared_ptr<kit::ui::Image> PhotosCache::sizedForCache(const std::shared_ptr<kit::ui::Image>& image) const
-{
-    if (m_finalSize.width <= 0 || m_finalSize.height <= 0)
-        return image;
-    auto resized = rvk_imageByResizingToSize(image, m_finalSize, true, true);
-    return resized ? resized : image;
 }
 
 void PhotosCache::appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& image, uint32_t tag)
@@ -80,16 +72,15 @@ void PhotosCache::appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& 
         return;
     }
     auto keepAlive = shared_from_this(); // A delegate may drop the cache from inside its report.
-    auto sized = sizedForCache(image);
     {
         std::lock_guard lock(m_pageCacheLock);
-        m_pageCache[tag] = sized;
+        m_pageCache[tag] = image;
         keepWithinBudget(tag);
     }
     m_imageDownloadsInProgress.erase(tag);
     if (auto delegate = m_delegate.lock()) {
         delegate->imageDidCached(tag);
-        delegate->imageDidCachedForPageIndex(sized, tag);
+        delegate->imageDidCachedForPageIndex(image, tag);
     }
 }
 

@@ -2,7 +2,7 @@
 
 // The downloaded images of a paging view, by page index. The data source names each page's
 // address; images are fetched once per page, optionally filled to `finalSize` (aspect kept,
-// centred, the overhang cut), and kept until minimizeToPageIndex() drops the pages outside the
+// centred, the overhang cut, where they decode), and kept until minimizeToPageIndex() drops the pages outside the
 // current one and the five after it, or flush() drops all. Full-screen pages are megabytes each,
 // so the pages also stay within a byte budget (the farthest from the newest page go first) and all
 // go on the platform's memory warning.
@@ -69,7 +69,6 @@ public:
     void appImageRecived(uint32_t tag, float progress) override;
 
 private:
-    std::shared_ptr<kit::ui::Image> sizedForCache(const std::shared_ptr<kit::ui::Image>& image) const;
     void keepWithinBudget(uint32_t newest);
     // Drops the cached pages outside [first, first + count) and answers their indexes.
     std::vector<uint32_t> dropPagesOutside(uint32_t first, std::size_t count);

@@ -2,6 +2,7 @@
 
 #include "kit/media/Image.h"
 #include "kit/media/ImageFilters.h"
+#include "kit/media/ScreenScale.h"
 
 #include <cmath>
 
@@ -27,6 +28,17 @@ bool isDegenerate(kit::ui::Size size)
     return size.width < 1 || size.height < 1;
 }
 
+int screenPixels(double points)
+{
+    return static_cast<int>(std::ceil(points * kit::media::mainScreenScale() - 1e-9));
+}
+
+// No more pixels than a redraw at the screen's scale would give: redrawing would not make it smaller.
+bool needsNoRedraw(const kit::ui::Image& image, kit::ui::Size canvas)
+{
+    return image.pixelWidth() <= screenPixels(canvas.width) && image.pixelHeight() <= screenPixels(canvas.height);
+}
+
 } // namespace
 
 std::optional<kit::media::ResizeGeometry> resizeGeometryForSize(kit::ui::Size source, kit::ui::Size target,
@@ -49,9 +61,18 @@ std::shared_ptr<kit::ui::Image> rvk_imageByResizingToSize(const std::shared_ptr<
     auto geometry = resizeGeometryForSize(source, size, preserveAspectRatio, trimToFit);
     if (!geometry)
         return nullptr;
-    if (source.width / source.height == size.width / size.height)
-        return image; // Many avatars already have the row's shape: no redraw for them.
+    if (source.width / source.height == size.width / size.height && needsNoRedraw(*image, geometry->canvas))
+        return image; // Many avatars already have the row's shape and no more pixels: no redraw for them.
     return kit::media::ImageFilters::drawnAlone(*image, geometry->canvas, geometry->drawRect, 0);
+}
+
+std::shared_ptr<kit::ui::Image> imageWithDataResizedToSize(std::string_view data, kit::ui::Size size,
+    bool preserveAspectRatio, bool trimToFit)
+{
+    if (isDegenerate(size))
+        return nullptr;
+    auto image = kit::ui::Image::reducedImageWithData(data, screenPixels(size.width), screenPixels(size.height));
+    return rvk_imageByResizingToSize(image, size, preserveAspectRatio, trimToFit);
 }
 
 } // namespace zelmora

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace kit::ui {
 class Image;
@@ -22,8 +23,16 @@ std::optional<kit::media::ResizeGeometry> resizeGeometryForSize(kit::ui::Size so
     bool preserveAspectRatio, bool trimToFit);
 
 // Nothing for no image or a side below one point; the receiver itself when its aspect ratio is
-// exactly the target's (no redraw); otherwise a new image at the screen scale.
+// exactly the target's and it has no more pixels than the target at the screen's scale (no
+// redraw); otherwise a new image at the screen scale, so that a picture of any size comes out no
+// larger than the target needs. Safe on any thread.
 std::shared_ptr<kit::ui::Image> rvk_imageByResizingToSize(const std::shared_ptr<kit::ui::Image>& image, kit::ui::Size size,
+    bool preserveAspectRatio, bool trimToFit);
+
+// Image bytes decoded straight to what rvk_imageByResizingToSize gives for this size: decoded
+// reduced where the format allows, so a picture bound for a small view never exists whole. Nothing
+// when the bytes are no image or a side is below one point. Safe on any thread.
+std::shared_ptr<kit::ui::Image> imageWithDataResizedToSize(std::string_view data, kit::ui::Size size,
     bool preserveAspectRatio, bool trimToFit);
 
 } // namespace zelmora

@@ -432,6 +432,7 @@ void CoupleViewController::nextUser()
     m_imageDownloader = ImageDownloader::create();
     m_imageDownloader->setDelegate(
         std::static_pointer_cast<ImageDownloaderDelegate>(sharedSelf<CoupleViewController>()));
+    m_imageDownloader->setFinalSize(kPhotoSize); // fitted() then finds it done.
     m_imageDownloader->startDownload(getStringValueForKey(*m_actionDict, "url", ""));
 }
 

@@ -192,6 +192,8 @@ void RecommendViewController::downloadPhoto(size_t index)
     auto downloader = ImageDownloader::create();
     downloader->setTag(uint32_t(index));
     downloader->setDelegate(weakSelf<RecommendViewController>());
+    if (!m_btnsArray.empty()) // Resized where it decodes; every tile has the first one's size.
+        downloader->setFinalSize(m_btnsArray.front()->imageView()->bounds().size);
     m_imageDownloadsInProgress[index] = downloader;
     downloader->startDownload(RecommendRequests::watermarkUrl(pic, m_waterMarkSize), pic);
 }

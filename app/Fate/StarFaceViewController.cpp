@@ -327,6 +327,8 @@ void StarFaceViewController::fetchPage(const std::vector<StarResult>& results, i
         auto downloader = ImageDownloader::create();
         downloader->setDelegate(weakSelf<StarFaceViewController>());
         downloader->setTag(uint32_t(i) + (isCurrentPage ? 0 : kAdvanceTag));
+        if (m_starImageView.front())
+            downloader->setFinalSize(m_starImageView.front()->photoSize()); // Resized where it decodes.
         (isCurrentPage ? m_currentImageDownloads : m_nextImageDownloads).push_back(downloader);
         downloader->startDownload(results[i].url);
     }

@@ -59,7 +59,12 @@ void StarImageView::clicked()
 
 void StarImageView::setImage(const std::shared_ptr<Image>& image)
 {
-    m_starImageView->setImage(rvk_imageByResizingToSize(image, m_starImageView->bounds().size, true, true));
+    m_starImageView->setImage(rvk_imageByResizingToSize(image, photoSize(), true, true));
+}
+
+Size StarImageView::photoSize() const
+{
+    return m_starImageView->bounds().size;
 }
 
 } // namespace zelmora

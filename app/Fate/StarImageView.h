@@ -32,6 +32,8 @@ public:
     uint32_t clickTag() const { return m_clickTag; }
     // Shown resized to the circle, filling it.
     void setImage(const std::shared_ptr<kit::ui::Image>& image);
+    // The circle's size: a picture of that size is shown as it is.
+    kit::ui::Size photoSize() const;
     void clicked();
 
     // The layout scale: screen width / 320, taken as 1.2 on a 320-point screen.

@@ -17,7 +17,6 @@
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
-#include "kit/media/ImageFilters.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
@@ -543,6 +542,7 @@ void PersonalPhotoController::startDownload(const std::shared_ptr<Photo>& photo)
     auto downloader = ImageDownloader::create();
     downloader->setDelegate(weakSelf<PersonalPhotoController>());
     downloader->setTag(tag);
+    downloader->setFinalSize(kPersonalPhotoThumbnailSize); // Filled where it decodes.
     m_lifePhotosLoad[tag] = { downloader, photo };
     downloader->startDownload(photo->smallUrlStr);
 }
@@ -560,8 +560,7 @@ void PersonalPhotoController::appImageDidLoadWithTag(const std::shared_ptr<kit::
         return;
     // The record stays, so a thumbnail loaded once is not fetched again while the page lives.
     const auto& photo = found->second.photo;
-    photo->photoImage = kit::media::ImageFilters::resizedImage(*image, kPersonalPhotoThumbnailSize,
-        kit::media::ResizeMode::AspectFill, kit::ui::Screen::mainScreen().scale());
+    photo->photoImage = image;
     showThumbnail(*photo);
 }
 

@@ -43,8 +43,8 @@ public:
     // The first frame of PNG, JPEG or GIF bytes; nothing when the bytes are no image.
     static std::shared_ptr<Image> imageWithData(std::string_view data, double scale = 1);
     // The first frame for drawing into a box of this many pixels: a JPEG decodes reduced by 1/2,
-    // 1/4 or 1/8 while it still covers the box, so a photo bound for an avatar never exists at its
-    // full size. At scale 1.
+    // 1/4 or 1/8 and a PNG by a whole factor while it still covers the box, so a photo bound for an
+    // avatar never exists at its full size. At scale 1.
     static std::shared_ptr<Image> reducedImageWithData(std::string_view data, int minimumPixelWidth, int minimumPixelHeight);
     static std::shared_ptr<Image> imageWithContentsOfFile(const std::filesystem::path& path);
     // Never nothing: a missing name gives the placeholder (isPlaceholder()).

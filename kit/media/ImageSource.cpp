@@ -64,7 +64,7 @@ Result<ImageSource> ImageSource::decode(std::string_view data, double scale, con
     Result<std::vector<ImageFrame>> frames = makeError("image: no image data we read");
     switch (format) {
     case ImageFormat::Png:
-        frames = stillFrames(PngCodec::decode(data, budget), scale);
+        frames = stillFrames(PngCodec::decode(data, budget, atLeast), scale);
         break;
     case ImageFormat::Jpeg:
         frames = stillFrames(JpegCodec::decode(data, budget, atLeast), scale);

@@ -35,7 +35,8 @@ public:
     // Only the first frame (cheaper for a GIF).
     static Result<ImageSource> createFirstFrame(std::string_view data, double scale = 1, const ImageBudget& budget = {});
     // The first frame, for drawing into a box of `atLeast` pixels: a JPEG decodes reduced by 1/2,
-    // 1/4 or 1/8 while it still covers that box; other formats decode whole. At scale 1.
+    // 1/4 or 1/8 and a PNG by a whole factor while it still covers that box; a GIF decodes whole.
+    // At scale 1.
     static Result<ImageSource> createReduced(std::string_view data, PixelSize atLeast, const ImageBudget& budget = {});
 
     static ImageFormat formatOf(std::string_view data);

@@ -28,6 +28,9 @@ constexpr std::size_t kIdleHandles = 16;
 constexpr long kIdleConnections = 16;
 // Room for a turn's events (a response, a chunk and the finish of several requests) without regrowing.
 constexpr std::size_t kOutboxCapacity = 32;
+// The reply bytes one delivery hands to clients before the loop turns again: what arrived while
+// the main thread was busy (pictures of megabytes) comes in slices, and input waits for one slice.
+constexpr std::size_t kDeliveredBytesPerTurn = 256u << 10;
 
 void initializeCurlOnce()
 {
@@ -540,13 +543,20 @@ void CurlTransport::cancel(TaskId task)
 void CurlTransport::deliverHandedEvents()
 {
     takeHandedEvents();
-    while (m_nextWaiting < m_waiting.size()) {
+    std::size_t bytes = 0;
+    while (m_nextWaiting < m_waiting.size() && bytes < kDeliveredBytesPerTurn) {
         Outgoing next = std::move(m_waiting[m_nextWaiting++]);
+        if (const auto* data = std::get_if<std::string>(&next.event))
+            bytes += data->size();
         deliver(next.id, next.event);
         m_delivered.push_back(std::move(next));
     }
-    m_waiting.clear();
-    m_nextWaiting = 0;
+    if (m_nextWaiting < m_waiting.size()) {
+        RunLoop::main().post(Delivery(weak_from_this())); // The rest behind what else waits.
+    } else {
+        m_waiting.clear();
+        m_nextWaiting = 0;
+    }
     m_thread->giveBackDelivered(m_delivered);
 }
 

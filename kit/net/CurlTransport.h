@@ -44,7 +44,8 @@ private:
     };
     class Delivery;
 
-    // On the main thread: hands the events the network thread has handed over so far to their clients.
+    // On the main thread: hands the events the network thread has handed over so far to their
+    // clients, up to a slice of reply bytes a turn; the rest follows in a delivery of its own.
     void deliverHandedEvents();
     // On the main thread: the events handed over so far join those still waiting, behind them.
     void takeHandedEvents();

@@ -2,9 +2,11 @@
 
 #include "kit/media/Image.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/KeptImage.h"
 #include "kit/ui/Label.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kit::ui {
 
@@ -60,13 +62,13 @@ void Button::setTitleShadowColor(Color color, ControlState state)
 
 void Button::setImage(std::shared_ptr<Image> image, ControlState state)
 {
-    m_content[unsigned(state)].image = std::move(image);
+    m_content[unsigned(state)].image = KeptImage::bounded(image, imageRoom(image.get()));
     refreshContent();
 }
 
 void Button::setBackgroundImage(std::shared_ptr<Image> image, ControlState state)
 {
-    m_content[unsigned(state)].backgroundImage = std::move(image);
+    m_content[unsigned(state)].backgroundImage = KeptImage::bounded(image, bounds().size);
     refreshContent();
 }
 
@@ -194,6 +196,33 @@ Rect Button::contentRect() const
     return bounds().insetBy(m_contentInsets);
 }
 
+Size Button::imageRoom(const Image* image) const
+{
+    Rect content = contentRect();
+    if (!image || bounds().width() <= 0 || bounds().height() <= 0)
+        return {};
+    return { std::min(image->size().width, std::max(0.0, content.width())),
+        std::min(image->size().height, std::max(0.0, content.height())) };
+}
+
+// Pictures set before the button had its size were kept for the whole screen.
+void Button::fitStateImages()
+{
+    auto refit = [](std::shared_ptr<Image>& image, Size drawn) {
+        auto kept = KeptImage::bounded(image, drawn);
+        return kept != std::exchange(image, kept);
+    };
+    bool changed = false;
+    for (auto& [state, content] : m_content) {
+        changed |= refit(content.image, imageRoom(content.image.get()));
+        changed |= refit(content.backgroundImage, bounds().size);
+    }
+    if (changed && m_imageView)
+        m_imageView->setImage(currentImage());
+    if (changed && m_backgroundView)
+        m_backgroundView->setImage(currentBackgroundImage());
+}
+
 Size Button::titleSize() const
 {
     std::string title = currentTitle();
@@ -204,6 +233,7 @@ Size Button::titleSize() const
 
 void Button::layoutSubviews()
 {
+    fitStateImages();
     if (m_backgroundView)
         m_backgroundView->setFrame(bounds());
     Rect content = contentRect();

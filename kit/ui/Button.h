@@ -2,6 +2,7 @@
 
 // A button: titles, title colours, images and background images per control state, laid out
 // inside content, title and image insets. A state without its own value shows the normal state's.
+// Its pictures are kept at no more pixels than the button shows them with (KeptImage).
 
 #include "kit/graphics/Font.h"
 #include "kit/ui/Control.h"
@@ -79,6 +80,10 @@ private:
     template<typename Field>
     auto lookup(ControlState state, Field field) const -> std::remove_cvref_t<decltype(StateContent {}.*field)>;
     void refreshContent();
+    // The points an image takes: its own size, shrunk to the content where it is larger; nothing
+    // while the button has no size.
+    Size imageRoom(const Image* image) const;
+    void fitStateImages();
     Rect contentRect() const;
     Size titleSize() const;
 

@@ -5,6 +5,7 @@
 #include "kit/ui/DisplayCycle.h"
 #include "kit/ui/FrameSequence.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/ScrollView.h"
 
 #include <algorithm>
 
@@ -21,8 +22,8 @@ std::shared_ptr<ImageView> ImageView::create(std::shared_ptr<Image> image, std::
     if (image)
         frame.size = image->size();
     auto view = std::make_shared<ImageView>(frame);
-    view->m_image = std::move(image);
-    view->m_highlightedImage = std::move(highlightedImage);
+    view->setImage(std::move(image));
+    view->setHighlightedImage(std::move(highlightedImage));
     return view;
 }
 
@@ -40,17 +41,81 @@ ImageView::~ImageView()
 
 void ImageView::setImage(std::shared_ptr<Image> image)
 {
-    if (image == m_image)
+    if (image == m_image.image())
         return;
     screenChanged(); // Where the image before spilled over the bounds.
-    changeDrawn(m_image, std::move(image));
+    auto before = m_image.image();
+    keep(m_image, std::move(image));
+    if (m_image.image() != before)
+        setNeedsDisplay();
+}
+
+void ImageView::setHighlightedImage(std::shared_ptr<Image> image)
+{
+    if (image == m_highlightedImage.image())
+        return;
+    screenChanged();
+    keep(m_highlightedImage, std::move(image));
+    screenChanged();
+}
+
+void ImageView::setAnimationImages(std::vector<std::shared_ptr<Image>> images)
+{
+    m_animationFrames.assign(images.size(), {});
+    for (size_t i = 0; i < images.size(); ++i)
+        keep(m_animationFrames[i], std::move(images[i]));
+    fitAnimationImages();
 }
 
 std::shared_ptr<Image> ImageView::displayedImage() const
 {
-    if (m_highlighted && m_highlightedImage)
-        return m_highlightedImage;
-    return m_image;
+    if (m_highlighted && highlightedImage())
+        return highlightedImage();
+    return image();
+}
+
+void ImageView::layoutSubviews()
+{
+    View::layoutSubviews();
+    for (auto* kept : { &m_image, &m_highlightedImage }) {
+        auto before = kept->image();
+        if (before)
+            kept->fit(drawnSize(*before));
+        if (kept->image() != before)
+            setNeedsDisplay();
+    }
+    fitAnimationImages();
+}
+
+Size ImageView::drawnSize(const Image& image) const
+{
+    Size box = bounds().size;
+    if (box.width <= 0 || box.height <= 0)
+        return {};
+    Size drawn = placedRect(contentMode(), image.size(), { { 0, 0 }, box }).size;
+    Size shown = frame().size; // Larger than the bounds while a scroll view zooms this view.
+    double zoomX = std::max(1.0, shown.width / box.width), zoomY = std::max(1.0, shown.height / box.height);
+    if (auto scrollView = std::dynamic_pointer_cast<ScrollView>(superview())) {
+        zoomX = std::max(zoomX, scrollView->maximumZoomScale());
+        zoomY = std::max(zoomY, scrollView->maximumZoomScale());
+    }
+    return { drawn.width * zoomX, drawn.height * zoomY };
+}
+
+void ImageView::keep(KeptImage& kept, std::shared_ptr<Image> image)
+{
+    Size drawn = image ? drawnSize(*image) : Size {};
+    kept.set(std::move(image), drawn);
+}
+
+void ImageView::fitAnimationImages()
+{
+    m_animationImages.clear();
+    for (auto& frame : m_animationFrames) {
+        if (auto image = frame.image())
+            frame.fit(drawnSize(*image));
+        m_animationImages.push_back(frame.image());
+    }
 }
 
 std::shared_ptr<Image> ImageView::shownImage() const

@@ -1,9 +1,11 @@
 #pragma once
 
 // Shows an image, or cycles through animation images. An image view takes no touches unless told
-// to. Created with an image, it takes the image's size.
+// to. Created with an image, it takes the image's size. It keeps its pictures at no more pixels than
+// it shows them with (KeptImage), at the largest zoom of a scroll view it lies in.
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/KeptImage.h"
 #include "kit/ui/View.h"
 
 #include <memory>
@@ -21,10 +23,10 @@ public:
     explicit ImageView(Rect frame = {});
     ~ImageView() override;
 
-    const std::shared_ptr<Image>& image() const { return m_image; }
+    const std::shared_ptr<Image>& image() const { return m_image.image(); }
     void setImage(std::shared_ptr<Image> image);
-    const std::shared_ptr<Image>& highlightedImage() const { return m_highlightedImage; }
-    void setHighlightedImage(std::shared_ptr<Image> image) { changeShown(m_highlightedImage, std::move(image)); }
+    const std::shared_ptr<Image>& highlightedImage() const { return m_highlightedImage.image(); }
+    void setHighlightedImage(std::shared_ptr<Image> image);
     bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted) { changeShown(m_highlighted, highlighted); }
     // The image shown now.
@@ -33,7 +35,7 @@ public:
     std::shared_ptr<Image> shownImage() const;
 
     const std::vector<std::shared_ptr<Image>>& animationImages() const { return m_animationImages; }
-    void setAnimationImages(std::vector<std::shared_ptr<Image>> images) { m_animationImages = std::move(images); }
+    void setAnimationImages(std::vector<std::shared_ptr<Image>> images);
     // One cycle through the images; 0 means 1/30 s per image.
     double animationDuration() const { return m_animationDuration; }
     void setAnimationDuration(double seconds) { m_animationDuration = seconds; }
@@ -44,17 +46,24 @@ public:
     void stopAnimating();
     bool isAnimating() const { return m_animating; }
 
-    // Where an image of `image` size goes in `box` for a content mode.
+    // Where an image of `image` points goes in `box` for a content mode.
     static Rect placedRect(ContentMode mode, Size image, Rect box);
     Rect paintedBounds() const override;
 
+    void layoutSubviews() override;
     Size sizeThatFits(Size size) const override;
     std::vector<std::string> debugAttributes() const override;
 
 private:
-    std::shared_ptr<Image> m_image;
-    std::shared_ptr<Image> m_highlightedImage;
-    std::vector<std::shared_ptr<Image>> m_animationImages;
+    // The points `image` covers on the screen, at the largest zoom of a scroll view it lies in.
+    Size drawnSize(const Image& image) const;
+    void keep(KeptImage& kept, std::shared_ptr<Image> image);
+    void fitAnimationImages();
+
+    KeptImage m_image;
+    KeptImage m_highlightedImage;
+    std::vector<KeptImage> m_animationFrames;
+    std::vector<std::shared_ptr<Image>> m_animationImages; // What m_animationFrames keep.
     double m_animationDuration = 0;
     int m_animationRepeatCount = 0;
     RunLoop::TaskId m_animationEnd = 0;

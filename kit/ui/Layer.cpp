@@ -3,6 +3,7 @@
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Animation.h"
+#include "kit/ui/KeptImage.h"
 #include "kit/ui/PropertyAnimation.h"
 #include "kit/ui/ShownLayerAnimation.h"
 #include "kit/ui/View.h"
@@ -57,7 +58,7 @@ void Layer::setBorderColor(Color color)
 }
 void Layer::setContents(std::shared_ptr<Image> image)
 {
-    changeShown(m_contents, std::move(image));
+    changeShown(m_contents, KeptImage::bounded(image, bounds().size)); // Drawn over the bounds.
 }
 
 Rect Layer::frame() const

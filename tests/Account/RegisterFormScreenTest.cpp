@@ -331,7 +331,8 @@ TEST_F(RegisterFormScreenTest, theAvatarIsPickedThroughThePhotoPickerAndKeepsThe
     EXPECT_FALSE(kit::testing::UiDriver(screen->view()).findByText("Add a photo"));
     auto shown = avatarButton(*screen)->imageForState(kit::ui::ControlState::Normal);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->size(), kit::ui::Size(640, 480)); // Fitted for the upload.
+    EXPECT_NEAR(shown->size().width, 640, 1e-9); // Fitted for the upload; the button keeps fewer pixels.
+    EXPECT_NEAR(shown->size().height, 480, 1e-9);
 
     screen->registerUploadProgress(0.0f);
     ASSERT_TRUE(uploadBar(*screen));

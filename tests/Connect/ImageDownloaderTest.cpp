@@ -219,5 +219,41 @@ TEST_F(ImageDownloaderTest, aResizedPictureIsCachedUnderTheFullPicturesName)
     EXPECT_EQ(filesIn(imageCache()), std::vector<std::string>({ ImageCache::fileNameForUrl(*kit::Url::parse("/full/p.jpg")) }));
 }
 
+// Lists show pictures small: the work that decodes a picture brings it to a list's final size, and
+// no picture comes larger than a screen shows it (its size in points kept), whatever a host sends.
+TEST_F(ImageDownloaderTest, picturesComeResizedWhereTheyDecodeAndNoLargerThanAScreenShows)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        kit::ui::Size finalSize;
+        const char* pixels;
+        kit::ui::Size points;
+    };
+    const Case cases[] = {
+        { "filled to a tile", 400, 600, { 52, 75 }, "104x150", { 52, 75 } },
+        { "no final size, a screen's worth", 640, 960, {}, "640x960", { 640, 960 } },
+        { "no final size, a sliver wider than two screens", 3000, 300, {}, "1280x128", { 3000, 300 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(imageCache());
+        serve("/f.png", pngBytes(c.width, c.height));
+        for (const char* from : { "the network", "the cache" }) {
+            SCOPED_TRACE(from);
+            auto downloader = ImageDownloader::create();
+            delegate = std::make_shared<RecordingImageDelegate>(true);
+            downloader->setDelegate(delegate);
+            downloader->setFinalSize(c.finalSize);
+            downloader->startDownload("http://h.example/f.png");
+            loop.runUntilIdle();
+            ASSERT_TRUE(delegate->lastImage);
+            auto& image = *delegate->lastImage;
+            EXPECT_EQ(std::to_string(image.pixelWidth()) + "x" + std::to_string(image.pixelHeight()), c.pixels);
+            EXPECT_NEAR(image.size().width, c.points.width, 1e-6);
+        }
+    }
+}
+
 } // namespace
 } // namespace zelmora

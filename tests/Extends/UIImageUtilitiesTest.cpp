@@ -100,9 +100,41 @@ TEST_F(UIImageUtilitiesTest, resizedImagesAtTheScreenScaleAndTheShortCuts)
         EXPECT_EQ(resized->scale(), 2);
         EXPECT_EQ(coloursAt(*resized, { 6, 18, 31, 43 }), c.colours);
     }
-    EXPECT_EQ(rvk_imageByResizingToSize(source, { 60, 30 }, false, false), source); // Same aspect: the receiver itself.
     EXPECT_FALSE(rvk_imageByResizingToSize(source, { 50, 0.5 }, false, false));
     EXPECT_FALSE(rvk_imageByResizingToSize(nullptr, { 50, 50 }, false, false));
+}
+
+// A picture in the target's shape is redrawn too when it has more pixels than the target at the
+// screen's scale: a huge one in a tile's shape must not stay huge.
+TEST_F(UIImageUtilitiesTest, aPictureInTheTargetsShapeComesOutAtTheTargetsPixels)
+{
+    struct Case {
+        int width, height;
+        double scale;
+        Size target;
+        bool receiver;
+    };
+    const Case cases[] = {
+        { 100, 50, 1, { 100, 50 }, true },   // Fewer pixels than the screen's.
+        { 200, 100, 2, { 100, 50 }, true },  // Just the screen's pixels.
+        { 100, 50, 1, { 60, 30 }, true },    // Larger in points, not in pixels: the platform's own.
+        { 300, 150, 3, { 100, 50 }, false }, // The size, but more pixels than the screen shows.
+        { 1040, 1500, 1, { 104, 150 }, false },
+        { 250, 125, 1, { 60, 30 }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "@" + std::to_string(c.scale));
+        auto source = std::make_shared<kit::ui::Image>(c.width, c.height, c.scale);
+        for (auto [preserve, trim] : { std::pair { false, false }, { true, false }, { true, true } }) {
+            auto resized = rvk_imageByResizingToSize(source, c.target, preserve, trim);
+            ASSERT_TRUE(resized);
+            EXPECT_EQ(resized == source, c.receiver);
+            if (!c.receiver) {
+                EXPECT_EQ(resized->size(), c.target);
+                EXPECT_EQ(resized->pixelWidth(), int(c.target.width * 2));
+            }
+        }
+    }
 }
 
 // The image geometry component the photo pickers use: exactly the target size at scale 1, scaled by

@@ -131,7 +131,7 @@ TEST_F(QWeiboSendViewTest, textAndImageGoToTheirOwnPathsSigned)
     auto withImage = open("Look", image);
     auto shown = kit::testing::UiDriver(withImage).find([&](const kit::ui::View& view) {
         auto picture = dynamic_cast<const kit::ui::ImageView*>(&view);
-        return picture && picture->image() == image;
+        return picture && picture->image() && picture->image()->size() == image->size(); // Kept smaller.
     });
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->frame().size.width, 120);

@@ -3,13 +3,17 @@
 
 #include "GifWriter.h"
 
+#include "kit/media/ImageResampler.h"
+
 #include <gtest/gtest.h>
+#include <png.h>
 #include <turbojpeg.h>
 #include <zlib.h>
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 using kit::media::ImageEncoder;
 using kit::media::ImageFormat;
@@ -266,6 +270,85 @@ TEST(ImageSource, jpegDecodesReducedWhileItStillCoversTheBox)
         EXPECT_GT(corner[1], 240);
     }
     EXPECT_EQ(Image::imageWithData(jpeg)->pixelWidth(), 640);
+}
+
+namespace {
+
+// A PNG in one of libpng's formats: a smooth picture whose left third is see-through, in 8 bits a
+// sample or, for the linear formats, 16.
+std::string pngIn(png_uint_32 format, int width, int height)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = format;
+    auto channels = PNG_IMAGE_SAMPLE_CHANNELS(format);
+    bool wide = format & PNG_FORMAT_FLAG_LINEAR;
+    std::vector<std::uint16_t> samples(static_cast<size_t>(width * height) * channels);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            auto* p = &samples[static_cast<size_t>(y * width + x) * channels];
+            unsigned level = static_cast<unsigned>((x + 2 * y) * 255 / (width + 2 * height));
+            for (unsigned c = 0; c < channels; ++c)
+                p[c] = static_cast<std::uint16_t>(c == 1 && channels > 2 ? 255 - level : level);
+            if (format & PNG_FORMAT_FLAG_ALPHA)
+                p[channels - 1] = x < width / 3 ? 40 : 255;
+            for (unsigned c = 0; c < channels && wide; ++c)
+                p[c] = static_cast<std::uint16_t>(p[c] * 257);
+        }
+    }
+    std::vector<std::uint8_t> narrow(samples.begin(), samples.end());
+    const void* buffer = wide ? static_cast<const void*>(samples.data()) : narrow.data();
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, buffer, 0, nullptr));
+    std::string bytes(size, '\0');
+    EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, buffer, 0, nullptr));
+    bytes.resize(size);
+    return bytes;
+}
+
+} // namespace
+
+// A large PNG bound for a small box never exists whole: squares of pixels become one as its rows
+// arrive, and the result looks as the whole picture scaled down does, whatever its format.
+TEST(ImageSource, pngDecodesReducedByAWholeFactorWhileItStillCoversTheBox)
+{
+    struct Format {
+        const char* name;
+        png_uint_32 format;
+    };
+    const Format formats[] = { { "grey", PNG_FORMAT_GRAY }, { "grey and alpha", PNG_FORMAT_GA },
+        { "colour", PNG_FORMAT_RGB }, { "colour and alpha", PNG_FORMAT_RGBA },
+        { "16-bit linear colour and alpha", PNG_FORMAT_LINEAR_RGB_ALPHA } };
+    struct Case {
+        kit::media::PixelSize atLeast;
+        int width, height;
+    };
+    const Case cases[] = {
+        { { 100, 70 }, 100, 75 },     // Squares of 4.
+        { { 101, 1 }, 134, 100 },     // Of 3: the last column of squares is cut short.
+        { { 2000, 2000 }, 400, 300 }, // Never enlarged.
+    };
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.name);
+        auto png = pngIn(f.format, 400, 300);
+        auto whole = ImageSource::create(png);
+        ASSERT_FALSE(whole.isError());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.atLeast.width) + "x" + std::to_string(c.atLeast.height));
+            auto source = ImageSource::createReduced(png, c.atLeast);
+            ASSERT_FALSE(source.isError());
+            const auto& image = *source.value().frame(0).image;
+            ASSERT_EQ(image.pixelWidth(), c.width);
+            ASSERT_EQ(image.pixelHeight(), c.height);
+            auto scaled = kit::media::ImageResampler::scaled(*whole.value().frame(0).image, c.width, c.height);
+            EXPECT_LT(meanError(image, *scaled), 1.5);
+        }
+    }
+    auto cut = pngIn(PNG_FORMAT_RGBA, 400, 300);
+    EXPECT_TRUE(ImageSource::createReduced(cut.substr(0, cut.size() * 2 / 3), { 100, 70 }).isError());
 }
 
 TEST(ImageSource, gifFramesFollowDisposalAndTransparency)

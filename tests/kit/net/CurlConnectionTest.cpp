@@ -484,3 +484,59 @@ TEST_F(CurlConnectionTest, aClientThatTurnsTheLoopInsideItsCallbackGetsEveryRepl
     EXPECT_EQ(inner->body, innerBody);
     EXPECT_EQ(inner->events, (Events { "response", "data", "finish" }));
 }
+
+namespace {
+
+// Keeps the loop busy in the response callback, as a long task would, then counts the reply bytes
+// each turn of the loop hands over: a marker task posted with the first bytes of a turn runs once
+// the loop has turned.
+struct SliceRecorder final : kit::UrlConnectionDelegate {
+    explicit SliceRecorder(kit::RunLoop& runLoop)
+        : loop(runLoop)
+    {
+    }
+    void connectionDidReceiveResponse(UrlConnection&, const kit::UrlResponse&) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // The reply arrives meanwhile.
+    }
+    void connectionDidReceiveData(UrlConnection&, std::string_view data) override
+    {
+        if (*turned) {
+            *turned = false;
+            slices.push_back(0);
+            loop.post([turned = turned] { *turned = true; });
+        }
+        slices.back() += data.size();
+        received += data.size();
+    }
+    void connectionDidFinishLoading(UrlConnection&) override { finished = true; }
+    void connectionDidFailWithError(UrlConnection&, const kit::Error&) override { finished = true; }
+
+    kit::RunLoop& loop;
+    std::shared_ptr<bool> turned = std::make_shared<bool>(true);
+    std::vector<std::size_t> slices;
+    std::size_t received = 0;
+    bool finished = false;
+};
+
+} // namespace
+
+// Megabytes that arrived while the main thread was busy are not handed over in one task: input
+// waits for a slice at most. (A delivery the network thread posted meanwhile may run before the
+// marker, so a measured turn may hold two slices.)
+TEST_F(CurlConnectionTest, aReplyThatArrivedWhileTheLoopWasBusyIsHandedOverInSlices)
+{
+    constexpr std::size_t kBody = 8u << 20;
+    constexpr std::size_t kSlice = 256u << 10;
+    HttpServerReply big;
+    big.body = std::string(kBody, 'p');
+    big.contentType = "image/png";
+    server.respond("GET", "/big.png", big);
+    auto recorder = std::make_shared<SliceRecorder>(loop);
+    connections.push_back(UrlConnection::create(request("/big.png"), recorder));
+
+    ASSERT_TRUE(loop.runUntil([&] { return recorder->finished; }, 20));
+    EXPECT_EQ(recorder->received, kBody);
+    ASSERT_FALSE(recorder->slices.empty());
+    EXPECT_LE(*std::max_element(recorder->slices.begin(), recorder->slices.end()), 2 * kSlice + (64u << 10));
+}
