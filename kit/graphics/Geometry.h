@@ -63,6 +63,16 @@ struct Rect {
             return {};
         return { left, top, right - left, bottom - top };
     }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    Rect united(const Rect& other) const
+    {
+        if (isEmpty())
+            return other;
+        if (other.isEmpty())
+            return *this;
+        double left = std::min(minX(), other.minX()), top = std::min(minY(), other.minY());
+        return { left, top, std::max(maxX(), other.maxX()) - left, std::max(maxY(), other.maxY()) - top };
+    }
     Rect offsetBy(double dx, double dy) const { return { origin.x + dx, origin.y + dy, size.width, size.height }; }
     Rect insetBy(double dx, double dy) const
     {

@@ -13,12 +13,6 @@ double area(const Rect& rect)
     return rect.isEmpty() ? 0 : rect.width() * rect.height();
 }
 
-Rect unite(const Rect& a, const Rect& b)
-{
-    double left = std::min(a.minX(), b.minX()), top = std::min(a.minY(), b.minY());
-    return { left, top, std::max(a.maxX(), b.maxX()) - left, std::max(a.maxY(), b.maxY()) - top };
-}
-
 bool holds(const Rect& outer, const Rect& inner)
 {
     return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() && inner.maxX() <= outer.maxX()
@@ -29,7 +23,7 @@ bool holds(const Rect& outer, const Rect& inner)
 // cells, a label beside its icon, the place a view left and the one it moved to.
 bool worthJoining(const Rect& a, const Rect& b)
 {
-    return area(unite(a, b)) <= 1.25 * (area(a) + area(b));
+    return area(a.united(b)) <= 1.25 * (area(a) + area(b));
 }
 
 } // namespace
@@ -71,7 +65,7 @@ void DirtyRegion::join()
         for (size_t i = 0; i + 1 < m_rects.size(); ++i) {
             if (!worthJoining(m_rects[i], last))
                 continue;
-            last = unite(m_rects[i], last);
+            last = m_rects[i].united(last);
             m_rects.erase(m_rects.begin() + std::ptrdiff_t(i));
             joined = true;
             break;
@@ -82,12 +76,12 @@ void DirtyRegion::join()
         double bestGrowth = std::numeric_limits<double>::infinity();
         for (size_t a = 0; a < m_rects.size(); ++a) {
             for (size_t b = a + 1; b < m_rects.size(); ++b) {
-                double growth = area(unite(m_rects[a], m_rects[b])) - area(m_rects[a]) - area(m_rects[b]);
+                double growth = area(m_rects[a].united(m_rects[b])) - area(m_rects[a]) - area(m_rects[b]);
                 if (growth < bestGrowth)
                     bestGrowth = growth, bestA = a, bestB = b;
             }
         }
-        m_rects[bestA] = unite(m_rects[bestA], m_rects[bestB]);
+        m_rects[bestA] = m_rects[bestA].united(m_rects[bestB]);
         m_rects.erase(m_rects.begin() + std::ptrdiff_t(bestB));
     }
 }

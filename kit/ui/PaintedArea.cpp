@@ -10,20 +10,6 @@
 
 namespace kit::ui {
 
-namespace {
-
-Rect unite(const Rect& a, const Rect& b)
-{
-    if (a.isEmpty())
-        return b;
-    if (b.isEmpty())
-        return a;
-    double left = std::min(a.minX(), b.minX()), top = std::min(a.minY(), b.minY());
-    return { left, top, std::max(a.maxX(), b.maxX()) - left, std::max(a.maxY(), b.maxY()) - top };
-}
-
-} // namespace
-
 AffineTransform PaintedArea::toSuperview(const View& view)
 {
     return view.hasShownAnimations() ? toSuperview(view.shownState()) : view.boundsToSuperviewTransform();
@@ -76,18 +62,18 @@ Rect PaintedArea::ownBox(const View& view)
 {
     Rect box = view.paintedBounds();
     if (view.hasShownAnimations())
-        box = unite(box, view.shownState().bounds);
+        box = box.united(view.shownState().bounds);
     const Layer* layer = view.existingLayer();
     if (!layer)
         return box;
     // Free sublayers paint in the view's bounds' coordinates, where they are.
     for (const auto& sublayer : layer->sublayers())
-        box = unite(box, sublayerBox(*sublayer));
+        box = box.united(sublayerBox(*sublayer));
     if (layer->shadowOpacity() > 0 && !layer->shadowColor().isClear()) {
         // The blur reaches its radius past the shape on either side of the offset shape.
         double blur = layer->shadowRadius();
         Rect shadow = box.offsetBy(layer->shadowOffset().width, layer->shadowOffset().height).insetBy(-blur, -blur);
-        box = unite(box, shadow);
+        box = box.united(shadow);
     }
     return box;
 }
@@ -100,7 +86,7 @@ Rect PaintedArea::sublayerBox(const Layer& layer)
     Rect box = { 0, 0, bounds.width(), bounds.height() };
     if (!layer.masksToBounds()) {
         for (const auto& sublayer : layer.sublayers())
-            box = unite(box, sublayerBox(*sublayer).offsetBy(-bounds.minX(), -bounds.minY()));
+            box = box.united(sublayerBox(*sublayer).offsetBy(-bounds.minX(), -bounds.minY()));
     }
     auto toSuperlayer = AffineTransform::makeTranslation(-bounds.width() / 2, -bounds.height() / 2)
                             .concat(layer.affineTransform())
@@ -120,7 +106,7 @@ Rect PaintedArea::withSubviews(const View& view, const AffineTransform& toScreen
         return area.intersection(toScreen.applyToRect(shownBounds(view)));
     for (const auto& subview : view.subviews()) {
         if (!subview->isHidden())
-            area = unite(area, withSubviews(*subview, toSuperview(*subview).concat(toScreen)));
+            area = area.united(withSubviews(*subview, toSuperview(*subview).concat(toScreen)));
     }
     return area;
 }

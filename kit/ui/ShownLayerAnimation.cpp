@@ -12,7 +12,7 @@ namespace kit::ui {
 
 namespace {
 
-double number(const AnimationValue& value, double fallback)
+double numberOr(const AnimationValue& value, double fallback)
 {
     if (auto* d = std::get_if<double>(&value))
         return *d;
@@ -58,13 +58,13 @@ void write(std::string_view path, ShownState& state, const AnimationValue& value
 {
     auto& t = state.transform;
     if (path == "opacity")
-        state.alpha = number(value, state.alpha);
+        state.alpha = numberOr(value, state.alpha);
     else if (path == "position" && std::holds_alternative<Point>(value))
         state.center = std::get<Point>(value);
     else if (path == "position.x")
-        state.center.x = number(value, state.center.x);
+        state.center.x = numberOr(value, state.center.x);
     else if (path == "position.y")
-        state.center.y = number(value, state.center.y);
+        state.center.y = numberOr(value, state.center.y);
     else if (path == "bounds" && std::holds_alternative<Rect>(value))
         state.bounds = std::get<Rect>(value);
     else if (path == "bounds.size" && std::holds_alternative<Size>(value))
@@ -74,19 +74,19 @@ void write(std::string_view path, ShownState& state, const AnimationValue& value
     else if (path == "transform" && std::holds_alternative<AffineTransform>(value))
         t = std::get<AffineTransform>(value);
     else if (path == "transform.rotation" || path == "transform.rotation.z")
-        t = Interpolation::withRotation(t, number(value, Interpolation::rotation(t)));
+        t = Interpolation::withRotation(t, numberOr(value, Interpolation::rotation(t)));
     else if (path == "transform.scale")
-        t = Interpolation::withScale(t, number(value, 1), number(value, 1));
+        t = Interpolation::withScale(t, numberOr(value, 1), numberOr(value, 1));
     else if (path == "transform.scale.x")
-        t = Interpolation::withScale(t, number(value, 1), std::hypot(t.c, t.d));
+        t = Interpolation::withScale(t, numberOr(value, 1), std::hypot(t.c, t.d));
     else if (path == "transform.scale.y")
-        t = Interpolation::withScale(t, Interpolation::scale(t), number(value, 1));
+        t = Interpolation::withScale(t, Interpolation::scale(t), numberOr(value, 1));
     else if (path == "transform.translation" && std::holds_alternative<Point>(value))
         t.tx = std::get<Point>(value).x, t.ty = std::get<Point>(value).y;
     else if (path == "transform.translation.x")
-        t.tx = number(value, t.tx);
+        t.tx = numberOr(value, t.tx);
     else if (path == "transform.translation.y")
-        t.ty = number(value, t.ty);
+        t.ty = numberOr(value, t.ty);
     else if (path == "backgroundColor" && std::holds_alternative<Color>(value))
         state.backgroundColor = std::get<Color>(value);
 }
