@@ -1,9 +1,10 @@
 #pragma once
 
 // Pictures of every registered screen, for people who review a change to how screens look: each
-// screen that can be opened is shown as the console's `open` shows it (about the signed-in member,
-// so member pages have content), left to settle, pictured whole into DIR/<screen>.png, and closed
-// again; DIR/index.html then shows the pictures side by side with their names. A part of the
+// screen that can be opened is shown as the console's `open` shows it from the messages tab (about
+// the signed-in member, so member pages have content), left to settle, pictured whole into
+// DIR/<screen>.png, and closed again; DIR/index.html then shows the pictures side by side with
+// their names. A part of the
 // gallery (every n-th screen) can be taken on its own, so that several programs share the work.
 
 #include "kit/foundation/Result.h"
@@ -52,6 +53,7 @@ private:
     };
 
     kit::Status takeOne(const std::string& screen, kit::testing::UiDriver& driver);
+    static void hostUnderAShownBar(kit::testing::UiDriver& driver);
     kit::Status writeIndex() const;
 
     std::filesystem::path m_directory;
