@@ -108,6 +108,36 @@ void ScrollView::setContentSize(Size size)
     setNeedsLayout();
 }
 
+void ScrollView::setContentInset(EdgeInsets insets)
+{
+    m_contentInset = insets;
+    if (m_tracking || m_dragging || m_decelerating)
+        return;
+    Point offset = contentOffset();
+    Point inRange = clampedOffset(offset);
+    if (inRange != offset)
+        setContentOffset(inRange);
+}
+
+void ScrollView::adjustInsetsForBars(double top, double bottom)
+{
+    if (top == m_barInsets.top && bottom == m_barInsets.bottom)
+        return;
+    EdgeInsets inset = m_contentInset;
+    bool atTop = contentOffset().y == -inset.top;
+    inset.top += top - m_barInsets.top;
+    inset.bottom += bottom - m_barInsets.bottom;
+    m_barInsets.top = top;
+    m_barInsets.bottom = bottom;
+    setContentInset(inset);
+    EdgeInsets indicators = m_scrollIndicatorInsets;
+    indicators.top = inset.top;
+    indicators.bottom = inset.bottom;
+    m_scrollIndicatorInsets = indicators;
+    if (atTop)
+        setContentOffset({ contentOffset().x, -inset.top });
+}
+
 void ScrollView::setContentOffset(Point offset)
 {
     if (offset == contentOffset())
