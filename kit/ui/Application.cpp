@@ -211,7 +211,11 @@ void Application::setStatusBarStyle(StatusBarStyle style, bool)
 
 void Application::setStatusBarHidden(bool hidden, StatusBarAnimation)
 {
+    if (hidden == m_statusBarHidden)
+        return;
     m_statusBarHidden = hidden;
+    for (auto& window : windows())
+        window->statusBarDidChange();
 }
 
 void Application::setNetworkActivityIndicatorVisible(bool visible)

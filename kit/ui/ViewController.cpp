@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/Application.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
@@ -137,6 +138,14 @@ bool ViewController::laysOutUnderStatusBar()
     return foundationVersionNumber() > FoundationVersionNumber6_1;
 }
 
+double ViewController::statusBarOverlap(const View& view)
+{
+    if (!laysOutUnderStatusBar() || Application::sharedApplication().isStatusBarHidden())
+        return 0;
+    double top = view.convertPointToView({ 0, 0 }, nullptr).y;
+    return std::clamp(Screen::statusBarHeight - top, 0.0, Screen::statusBarHeight);
+}
+
 Rect ViewController::fullScreenFrame() const
 {
     if (laysOutUnderStatusBar() || m_wantsFullScreenLayout)
@@ -173,6 +182,7 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     auto view = controller->view();
     view->setFrame(controller->fullScreenFrame());
     window->addSubview(view);
+    controller->setLayoutGuides(statusBarOverlap(*view), 0);
     presenter->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
     presenter->runTransition(animated, [weak = presenter->weakSelf<ViewController>(), controller, completion] {
@@ -316,26 +326,38 @@ std::shared_ptr<Responder> ViewController::nextResponder() const
     return parentViewController();
 }
 
-void ViewController::adjustScrollViewInsets(double top, double bottom)
+void ViewController::setLayoutGuides(double top, double bottom)
+{
+    m_topLayoutGuide = top;
+    m_bottomLayoutGuide = bottom;
+    adjustScrollViewInsets();
+}
+
+void ViewController::viewLaidOut()
+{
+    adjustScrollViewInsets();
+    viewDidLayoutSubviews();
+}
+
+// Each scroll view gets the part of the guides it lies under: one placed below the bars by the
+// screen itself needs nothing. The views of child controllers are theirs to adjust.
+void ViewController::adjustScrollViewInsets()
 {
     if (!m_adjustsScrollViewInsets || !m_view || !laysOutUnderStatusBar())
         return;
-    auto scroll = std::dynamic_pointer_cast<ScrollView>(m_view);
-    if (!scroll || (top == m_adjustedTop && bottom == m_adjustedBottom))
-        return;
-    EdgeInsets inset = scroll->contentInset();
-    bool atTop = scroll->contentOffset().y == -inset.top;
-    inset.top += top - m_adjustedTop;
-    inset.bottom += bottom - m_adjustedBottom;
-    m_adjustedTop = top;
-    m_adjustedBottom = bottom;
-    scroll->setContentInset(inset);
-    EdgeInsets indicators = scroll->scrollIndicatorInsets();
-    indicators.top = inset.top;
-    indicators.bottom = inset.bottom;
-    scroll->setScrollIndicatorInsets(indicators);
-    if (atTop)
-        scroll->setContentOffset({ scroll->contentOffset().x, -inset.top });
+    auto adjust = [this](ScrollView& scroll, Rect frame) {
+        double top = std::max(0.0, m_topLayoutGuide - frame.minY());
+        double bottom = std::max(0.0, frame.maxY() - (m_view->bounds().height() - m_bottomLayoutGuide));
+        scroll.adjustInsetsForBars(std::min(top, frame.height()), std::min(bottom, frame.height()));
+    };
+    if (auto scroll = std::dynamic_pointer_cast<ScrollView>(m_view))
+        return adjust(*scroll, { 0, 0, m_view->bounds().width(), m_view->bounds().height() });
+    Point origin = m_view->bounds().origin;
+    for (const auto& subview : std::vector(m_view->subviews())) {
+        auto scroll = std::dynamic_pointer_cast<ScrollView>(subview);
+        if (scroll && !scroll->viewController())
+            adjust(*scroll, subview->frame().offsetBy(-origin.x, -origin.y));
+    }
 }
 
 } // namespace kit::ui
