@@ -44,6 +44,8 @@ std::string LocalService::host(const char* name) const
 
 std::string LocalService::demoAccount() const { return host("demoAccount"); }
 
+std::string LocalService::demoLocation() const { return host("demoLocation"); }
+
 std::string LocalService::demoPassword() const { return host("demoPassword"); }
 
 std::vector<std::string> LocalService::hostArguments() const

@@ -22,6 +22,8 @@ public:
     std::string host(const char* name) const;
     std::string demoAccount() const;
     std::string demoPassword() const;
+    // Where run.sh puts the device: the place the stand-in meets its demo members ("LAT,LNG").
+    std::string demoLocation() const;
     // The client's options that point it at this service.
     std::vector<std::string> hostArguments() const;
 

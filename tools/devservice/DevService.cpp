@@ -189,6 +189,7 @@ std::string DevService::readyLine() const
         { "chatDemoMember", m_chat.demoMemberUid() },
         { "demoAccount", m_options.demoAccount },
         { "demoPassword", m_options.demoPassword },
+        { "demoLocation", m_options.demoLocation },
         { "requestLog", requestLogPath(m_options.dataDirectory).string() },
         { "outbox", outboxPath(m_options.dataDirectory).string() },
     };

@@ -22,6 +22,9 @@ struct DevServiceOptions {
     std::uint16_t microblogPort = 0;
     std::string demoAccount = "demo@zelmora.local";
     std::string demoPassword = "demo1234";
+    // Where the demo members are met, as the client's --location takes it ("LAT,LNG", in degrees):
+    // Beijing's Dongcheng district, where several of them live.
+    std::string demoLocation = "39.9288,116.4164";
     std::int64_t tokenLifetimeSeconds = 3600;
     bool logToStdout = false;
     // Empty: every client version is current.

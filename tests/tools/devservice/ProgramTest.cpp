@@ -93,6 +93,7 @@ TEST(DevServiceProgram, printsWhereItListensServesAndStopsOnSigterm)
         EXPECT_EQ((*ready)["event"], "ready");
         EXPECT_EQ((*ready)["demoAccount"], "demo@zelmora.local");
         EXPECT_EQ((*ready)["demoPassword"], "pass4321");
+        EXPECT_EQ((*ready)["demoLocation"], "39.9288,116.4164") << "where run.sh starts the client";
         for (const char* host : { "api", "geo", "web", "mobileWeb" }) {
             SCOPED_TRACE(host);
             auto port = (*ready)["ports"][host].get<int>();
