@@ -71,6 +71,7 @@ void GiftStoreViewController::viewDidLoad()
             if (auto self = weak.lock())
                 self->goToGiftAccount();
         }));
+    layOutBelowTheBars();
     auto bounds = view()->bounds();
     m_tableView = kit::ui::TableView::create({ 0, kTableTop, bounds.width(), bounds.height() - kTableTop });
     m_tableView->setSeparatorStyle(kit::ui::TableViewCellSeparatorStyle::None);

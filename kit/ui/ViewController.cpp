@@ -138,6 +138,12 @@ bool ViewController::laysOutUnderStatusBar()
     return foundationVersionNumber() > FoundationVersionNumber6_1;
 }
 
+void ViewController::layOutBelowTheBars()
+{
+    if (laysOutUnderStatusBar())
+        setEdgesForExtendedLayout(RectEdge::None);
+}
+
 double ViewController::statusBarOverlap(const View& view)
 {
     if (!laysOutUnderStatusBar() || Application::sharedApplication().isStatusBarHidden())
@@ -339,25 +345,29 @@ void ViewController::viewLaidOut()
     viewDidLayoutSubviews();
 }
 
-// Each scroll view gets the part of the guides it lies under: one placed below the bars by the
-// screen itself needs nothing. The views of child controllers are theirs to adjust.
+// As version 7 does, the content scroll view is the view itself or else its first subview; a
+// hidden one (a tip box waiting to be shown) does not count, and a child controller's view is its
+// own. It gets the part of the guides it lies under: placed below the bars by the screen, nothing.
+// A pager is left alone: its pages fill its frame, bars over them by design.
 void ViewController::adjustScrollViewInsets()
 {
     if (!m_adjustsScrollViewInsets || !m_view || !laysOutUnderStatusBar())
         return;
-    auto adjust = [this](ScrollView& scroll, Rect frame) {
-        double top = std::max(0.0, m_topLayoutGuide - frame.minY());
-        double bottom = std::max(0.0, frame.maxY() - (m_view->bounds().height() - m_bottomLayoutGuide));
-        scroll.adjustInsetsForBars(std::min(top, frame.height()), std::min(bottom, frame.height()));
-    };
-    if (auto scroll = std::dynamic_pointer_cast<ScrollView>(m_view))
-        return adjust(*scroll, { 0, 0, m_view->bounds().width(), m_view->bounds().height() });
-    Point origin = m_view->bounds().origin;
-    for (const auto& subview : std::vector(m_view->subviews())) {
-        auto scroll = std::dynamic_pointer_cast<ScrollView>(subview);
-        if (scroll && !scroll->viewController())
-            adjust(*scroll, subview->frame().offsetBy(-origin.x, -origin.y));
+    auto scroll = std::dynamic_pointer_cast<ScrollView>(m_view);
+    Rect frame { 0, 0, m_view->bounds().width(), m_view->bounds().height() };
+    if (!scroll) {
+        const auto& subviews = m_view->subviews();
+        auto first = std::find_if(subviews.begin(), subviews.end(), [](const auto& view) { return !view->isHidden(); });
+        if (first == subviews.end() || (*first)->viewController())
+            return;
+        scroll = std::dynamic_pointer_cast<ScrollView>(*first);
+        frame = (*first)->frame().offsetBy(-m_view->bounds().minX(), -m_view->bounds().minY());
     }
+    if (!scroll || scroll->isPagingEnabled())
+        return;
+    double top = std::max(0.0, m_topLayoutGuide - frame.minY());
+    double bottom = std::max(0.0, frame.maxY() - (m_view->bounds().height() - m_bottomLayoutGuide));
+    scroll->adjustInsetsForBars(std::min(top, frame.height()), std::min(bottom, frame.height()));
 }
 
 } // namespace kit::ui

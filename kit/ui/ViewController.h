@@ -131,8 +131,8 @@ public:
     double topLayoutGuide() const { return m_topLayoutGuide; }
     double bottomLayoutGuide() const { return m_bottomLayoutGuide; }
     // Containers tell the lengths as they lay the view out. While the controller adjusts scroll
-    // view insets automatically, its scroll views (its view, or the scroll views among the view's
-    // own subviews) get the part of the guides they lie under added to their insets.
+    // view insets automatically, its content scroll view (its view, or the view's first shown
+    // subview) gets the part of the guides it lies under added to its insets.
     void setLayoutGuides(double top, double bottom);
     // Called by the view as it lays out: scroll views added since get the guides too.
     void viewLaidOut();
@@ -143,6 +143,9 @@ protected:
     void runTransition(bool animated, std::function<void()> finish);
     // Whether screens of this system version lay themselves out under the status bar.
     static bool laysOutUnderStatusBar();
+    // For screens that place their content from the top of the area they are given: from version 7
+    // on they lay out below the bars (no extended edges) rather than under them.
+    void layOutBelowTheBars();
     // How far the status bar reaches over the top of `view` (0 when it lays out below it).
     static double statusBarOverlap(const View& view);
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kit::ui;
 
 namespace {
@@ -99,20 +101,54 @@ TEST_F(BarLayoutTest, screensUnderTranslucentBarsKeepTheirContentClearOfThem)
     }
 }
 
-TEST_F(BarLayoutTest, listsPlacedClearOfTheBarsOrOwnedByChildrenAreLeftAlone)
+TEST_F(BarLayoutTest, onlyTheListAScreenLeadsWithGetsRoomAndOnlyWhereABarCoversIt)
 {
-    auto screen = std::make_shared<ListScreen>(false);
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<View>(View& root)> build; // Answers the list to look at.
+        EdgeInsets inset;
+    };
+    auto list = [](Rect frame) { return TableView::create(frame, TableViewStyle::Plain); };
+    const Case cases[] = {
+        { "first", [&](View& root) { auto l = list(root.bounds()); root.addSubview(l); return l; }, { 64, 0, 49, 0 } },
+        { "placed below the bar", [&](View& root) { auto l = list({ 0, 64, 320, 455 }); root.addSubview(l); return l; }, {} },
+        { "half under the bar", [&](View& root) { auto l = list({ 0, 40, 320, 400 }); root.addSubview(l); return l; }, { 24, 0, 0, 0 } },
+        // A screen that lays a picture under the bars first means its content to lie there too.
+        { "after a shown picture", [&](View& root) {
+             root.addSubview(View::create(root.bounds()));
+             auto l = list(root.bounds());
+             root.addSubview(l);
+             return l;
+         }, {} },
+        { "a pager", [&](View& root) {
+             auto pager = list(root.bounds());
+             pager->setPagingEnabled(true);
+             root.addSubview(pager);
+             return pager;
+         }, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = ViewController::create();
+        showInTab(screen);
+        auto shown = std::dynamic_pointer_cast<TableView>(c.build(*screen->view()));
+        window->layoutIfNeeded();
+        EXPECT_EQ(shown->contentInset(), c.inset);
+    }
+}
+
+TEST_F(BarLayoutTest, aChildControllersListIsItsOwnAndAListAddedLaterGetsItsRoom)
+{
+    auto screen = ViewController::create();
     showInTab(screen);
-    auto placed = TableView::create({ 0, 64, 320, 455 }, TableViewStyle::Plain);
     auto child = std::make_shared<ListScreen>(true);
     screen->addChildViewController(child);
     child->view()->setFrame(screen->view()->bounds());
-    screen->view()->addSubview(placed);
     screen->view()->addSubview(child->view());
     window->layoutIfNeeded();
-    EXPECT_EQ(placed->contentInset(), EdgeInsets {});
     EXPECT_EQ(child->list->contentInset(), EdgeInsets {});
-    // Added after the screen was laid out, the screen's own list still gets its room.
+    child->view()->removeFromSuperview();
+
     auto late = TableView::create(screen->view()->bounds(), TableViewStyle::Plain);
     screen->view()->addSubview(late);
     window->layoutIfNeeded();
