@@ -12,6 +12,8 @@
 #include "Connect/ServiceHosts.h"
 #include "Handoff/ScreenRegistry.h"
 #include "kit/display/DesktopDisplay.h"
+#include "kit/foundation/Allocator.h"
+#include "kit/foundation/CommandLine.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
@@ -24,43 +26,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <thread>
 
 namespace {
-
-// Takes a flag out of the arguments; answers whether it was there.
-bool takeFlag(std::vector<std::string>& arguments, const std::string& flag)
-{
-    auto found = std::find(arguments.begin(), arguments.end(), flag);
-    if (found == arguments.end())
-        return false;
-    arguments.erase(found);
-    return true;
-}
-
-// Takes "--name value" or "--name=value" out of the arguments; an error when the value is missing.
-kit::Result<std::optional<std::string>> takeOption(std::vector<std::string>& arguments, const std::string& name)
-{
-    for (auto argument = arguments.begin(); argument != arguments.end(); ++argument) {
-        if (argument->starts_with(name + "=")) {
-            std::string value = argument->substr(name.size() + 1);
-            arguments.erase(argument);
-            return value.empty() ? kit::makeError(name + " needs a value")
-                                 : kit::Result<std::optional<std::string>>(value);
-        }
-        if (*argument != name)
-            continue;
-        if (argument + 1 == arguments.end())
-            return kit::makeError(name + " needs a value");
-        std::string value = *(argument + 1);
-        arguments.erase(argument, argument + 2);
-        return std::optional<std::string>(value);
-    }
-    return std::optional<std::string>();
-}
 
 std::string usage()
 {
@@ -84,17 +54,6 @@ int fail(const std::string& message)
 {
     std::cerr << "zelmora: " << message << "\n" << usage();
     return 2;
-}
-
-// Pictures, canvases and decoded pages are megabytes each. glibc raises its threshold for giving a
-// block a mapping of its own to the size of each such block freed; after that they are carved from
-// the heap, and the gaps they leave stay with the process. A fixed threshold hands each back to the
-// system when it is freed, as the phone platform's allocator does with large blocks; below it (the
-// avatars and icons of a list) nothing changes.
-void returnLargeBlocksWhenFreed()
-{
-    constexpr int kLargeBlock = 1 << 20;
-    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
 }
 
 // Stops the main run loop when the process is asked to stop.
@@ -126,11 +85,11 @@ void stopOnSignals()
 
 int main(int argc, char** argv)
 {
-    returnLargeBlocksWhenFreed();
+    kit::Allocator::returnLargeBlocksWhenFreed();
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    bool console = takeFlag(arguments, "--console");
-    bool window = takeFlag(arguments, "--window");
-    auto photos = takeOption(arguments, "--photos");
+    bool console = kit::CommandLine::takeFlag(arguments, "--console");
+    bool window = kit::CommandLine::takeFlag(arguments, "--window");
+    auto photos = kit::CommandLine::takeOption(arguments, "--photos");
     if (photos.isError())
         return fail(photos.error().message);
     auto launch = zelmora::LaunchArguments::take(arguments);

@@ -9,7 +9,7 @@ packages=(
     libcurl4-openssl-dev libssl-dev libsqlite3-dev zlib1g-dev libminizip-dev
     libopencore-amrnb-dev nlohmann-json3-dev libasio-dev libsodium-dev libstb-dev
     libturbojpeg0-dev libpng-dev libgif-dev
-    libfreetype-dev fonts-dejavu-core libcpp-httplib-dev tzdata
+    libfreetype-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core libcpp-httplib-dev tzdata
     clang libclang-rt-14-dev clang-format
     libsdl2-dev xvfb xdotool x11-apps libxtst-dev libxdamage-dev
 )

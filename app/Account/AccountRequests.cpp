@@ -6,13 +6,11 @@
 #include "Connect/THttpAsyncAction.h"
 #include "Connect/ZelmoraEncrypt.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Modal/ClientId.h"
 
 namespace zelmora {
 
 namespace {
-
-// Sent as a constant by the sign-on, whatever the device record's client id says.
-constexpr int kSignOnClientId = 11;
 
 constexpr const char* kSignOnPath = "/sign/signoninfo.php";
 constexpr const char* kRegisterPath = "/reg/register_basic.php";
@@ -93,7 +91,7 @@ AccountRequest AccountRequests::signOn(const AccountRequester& requester, const 
         ? formatParameters("uid=%@&md5pass=%@", form.account, form.password)
         : formatParameters("name=%@&password=%@", form.account, ZelmoraEncrypt::sha1Hash(form.password));
     text += formatParameters("&logmod=1&channel=%u&ver=%@&clientid=%d&deviceid=%@&reallogin=%d&userinfotypes=",
-        requester.channelID, requester.appVer, kSignOnClientId, requester.deviceId, form.realLogin);
+        requester.channelID, requester.appVer, kClientId, requester.deviceId, form.realLogin);
     text += form.codeList;
     if (form.openIdentity)
         text += "&logtype=openid";

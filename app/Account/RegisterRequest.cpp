@@ -4,6 +4,7 @@
 #include "Common/AppSettings.h"
 #include "Connect/ZelmoraEncrypt.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Modal/ClientId.h"
 
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Value.h"
@@ -11,8 +12,6 @@
 namespace zelmora {
 
 namespace {
-
-constexpr const char* kClientId = "11";
 
 void addOpenIdentity(kit::Value& parameters, const kit::Value& record)
 {
@@ -65,14 +64,15 @@ kit::Value RegisterRequest::dicParameters(const RegisterForm& form, const Submis
     parameters["note"] = form.tempNote;
     parameters["readme"] = "on";
     parameters["channelid"] = std::to_string(submission.channelID);
-    parameters["clientid"] = kClientId;
-    parameters["from"] = kClientId;
+    parameters["clientid"] = std::to_string(kClientId);
+    parameters["from"] = std::to_string(kClientId);
     return parameters;
 }
 
 std::string RegisterRequest::registrationToken(std::string_view deviceID)
 {
-    return ZelmoraEncrypt::md5Hash(std::string(deviceID) + AppSettings::shared().registrationWord + kClientId);
+    return ZelmoraEncrypt::md5Hash(
+        std::string(deviceID) + AppSettings::shared().registrationWord + std::to_string(kClientId));
 }
 
 std::string RegisterRequest::shiftedMonth(std::string_view birthday)

@@ -22,7 +22,7 @@ namespace zelmora {
 
 namespace {
 
-void setNetworkActivity(bool visible)
+void setExchangeNetworkActivity(bool visible)
 {
     kit::ui::Application::sharedApplication().setNetworkActivityIndicatorVisible(visible);
 }
@@ -84,7 +84,7 @@ void SignOnExchange::doSignin(const std::string& account, const std::string& pas
     m_password = password;
     m_typedAccount = typedAccount.value_or(account);
     m_host.signOnShowWaiting(kit::localized("logining_desc"));
-    setNetworkActivity(true);
+    setExchangeNetworkActivity(true);
     SignOnForm form { m_loginType != LoginType::Account, account, password, realLogin, m_rules.codeList,
         m_rules.sendsLang };
     auto request = AccountRequests::signOn(AccountRequester::current(), form, m_rules.catalog);
@@ -146,7 +146,7 @@ void SignOnExchange::getUserInfoReturn(const kit::Value& reply)
 {
     if (getIntValueForKey(reply, "retcode", 0) != 1) {
         m_host.signOnShowFailure(kit::localized("multiqueryinfo_err"));
-        setNetworkActivity(false);
+        setExchangeNetworkActivity(false);
         return;
     }
     auto& share = ShareData::sharedInstance();
@@ -157,7 +157,7 @@ void SignOnExchange::getUserInfoReturn(const kit::Value& reply)
         member->avatarURL = kit::format("%@?time=%g", member->avatarURL, kit::Clock::current().wall());
     share.setCurUserInfo(std::move(member));
     m_host.signOnCloseWaiting();
-    setNetworkActivity(false);
+    setExchangeNetworkActivity(false);
     userLoginOK();
 }
 

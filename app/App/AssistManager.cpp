@@ -40,7 +40,10 @@ constexpr uint32_t kFirstSplashImageTag = 100;
 // The tab of the member's own page, which the new-feature badge marks.
 constexpr std::size_t kOwnPageTab = 4;
 
-DeviceInfo& device() { return *ShareData::sharedInstance().deviceInfo(); }
+DeviceInfo& assistDevice()
+{
+    return *ShareData::sharedInstance().deviceInfo();
+}
 bool isSignedIn()
 {
     return ShareData::sharedInstance().currentUid() != 0;
@@ -54,7 +57,7 @@ kit::Value memberConfig()
 // Sharing is the member's choice on every path that uploads; absent counts as on.
 bool mayUploadLocation(const AssistRequester& requester)
 {
-    return requester.uid != 0 && device().locationed && getBoolValueForKey(memberConfig(), "shareloc", true);
+    return requester.uid != 0 && assistDevice().locationed && getBoolValueForKey(memberConfig(), "shareloc", true);
 }
 
 // A file, so not through documentDirectoryPathWithName, which makes a folder of the name.
@@ -227,13 +230,13 @@ void AssistManager::checkNewVersion()
 void AssistManager::checkNewVersionReturn(const kit::Value& reply)
 {
     m_mustUpdate = false;
-    device().hasNewVersion = false;
+    assistDevice().hasNewVersion = false;
     const auto read = AssistReply::read(reply);
     if (read.retcode == 3)
-        device().hasNewVersion = true;
+        assistDevice().hasNewVersion = true;
     if (read.retcode != 1 && read.retcode != 2)
         return;
-    device().hasNewVersion = true;
+    assistDevice().hasNewVersion = true;
     m_mustUpdate = read.retcode == 2;
     m_appUpdateURL = read.url;
     const std::string& message = read.msg;
@@ -275,7 +278,7 @@ void AssistManager::getUnreadMailCountReturn(const kit::Value& reply)
     if (read.retcode != 1)
         return;
     const int count = read.count;
-    device().bangeNumber = count;
+    assistDevice().bangeNumber = count;
     kit::NotificationCenter::defaultCenter().post(ZelmoraNewMail, nullptr, kit::Value { { "Number", count } });
 }
 
@@ -372,7 +375,7 @@ void AssistManager::didClickAd(const std::string& adId, int position)
 void AssistManager::checkNewFeatures()
 {
     kit::Value features = kit::UserDefaults::standard().objectForKey("newFeatures");
-    if (features.is_object() && getStringValueForKey(features, "appVer", "") == device().appVer)
+    if (features.is_object() && getStringValueForKey(features, "appVer", "") == assistDevice().appVer)
         setBadgeValueForNewFeatures(features);
 }
 
@@ -491,7 +494,7 @@ void AssistManager::uploadCurLocation2()
     if (!mayUploadLocation(requester))
         return;
     auto& defaults = kit::UserDefaults::standard();
-    send(R::uploadCurLocation2(requester, device().longitude, device().latitude,
+    send(R::uploadCurLocation2(requester, assistDevice().longitude, assistDevice().latitude,
         defaults.stringForKey("Location").value_or(""), defaults.stringForKey("SubLocation").value_or("")));
 }
 
@@ -500,7 +503,7 @@ void AssistManager::uploadCurLocation()
     auto requester = AssistRequester::current();
     if (!mayUploadLocation(requester))
         return;
-    send(R::uploadCurLocation(requester, device().longitude, device().latitude));
+    send(R::uploadCurLocation(requester, assistDevice().longitude, assistDevice().latitude));
 }
 
 // Splash information

@@ -1,6 +1,7 @@
 #include "App/LaunchArguments.h"
 
 #include "App/AppDelegate.h"
+#include "kit/foundation/CommandLine.h"
 #include "kit/foundation/FrozenWallClock.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/Text.h"
@@ -15,23 +16,6 @@ namespace {
 
 const char* const kOptions[] = { "--root", "--push", "--open-url", "--device", "--system-version", "--location",
     "--frozen-clock" };
-
-// The option an argument names and its value ("--name value" or "--name=value").
-std::optional<std::string> optionOf(const std::string& argument, std::optional<std::string>& value)
-{
-    if (argument == "--help")
-        return argument;
-    for (const char* option : kOptions) {
-        std::string name = option;
-        if (argument == name)
-            return name;
-        if (argument.starts_with(name + "=")) {
-            value = argument.substr(name.size() + 1);
-            return name;
-        }
-    }
-    return std::nullopt;
-}
 
 kit::Result<kit::ui::DeviceConfiguration> deviceNamed(const std::string& name)
 {
@@ -56,8 +40,6 @@ std::optional<double> secondsSince1970(const std::string& text)
 kit::Status apply(LaunchArguments& launch, const std::string& option, const std::string& value, std::string& device,
     std::string& system)
 {
-    if (value.empty())
-        return kit::makeError(option + " needs a value");
     if (option == "--root") {
         launch.root = value;
     } else if (option == "--push") {
@@ -94,19 +76,12 @@ kit::Result<LaunchArguments> LaunchArguments::take(std::vector<std::string>& arg
     LaunchArguments launch;
     std::string device = "phone";
     std::string system = "7";
-    std::vector<std::string> rest;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        std::optional<std::string> value;
-        auto option = optionOf(arguments[i], value);
-        if (!option) {
-            rest.push_back(arguments[i]);
-        } else if (*option == "--help") {
-            launch.help = true;
-        } else {
-            if (!value && i + 1 >= arguments.size())
-                return kit::makeError(*option + " needs a value");
-            KIT_TRY(apply(launch, *option, value ? *value : arguments[++i], device, system));
-        }
+    std::vector<std::string> rest = arguments;
+    launch.help = kit::CommandLine::takeFlag(rest, "--help");
+    for (const char* option : kOptions) {
+        KIT_TRY_ASSIGN(value, kit::CommandLine::takeOption(rest, option));
+        if (value)
+            KIT_TRY(apply(launch, option, *value, device, system));
     }
     KIT_TRY_ASSIGN(configuration, deviceNamed(device));
     launch.device = system == "6" ? configuration.onVersion6() : configuration;

@@ -92,7 +92,7 @@ kit::Status ScreenGallery::takeOne(const std::string& screen, kit::testing::UiDr
     driver.waitUntilSettled(kit::testing::Console::settleSeconds, kit::testing::Console::settleLimitSeconds);
     auto picture = kit::ui::ViewSnapshot::ofScreen();
     std::string file = screen + ".png";
-    KIT_TRY(writeFile(m_directory / file, kit::media::ImageEncoder::pngRepresentation(*picture)));
+    KIT_TRY(writeFile(m_directory / file, kit::media::ImageEncoder::pngRepresentation(*picture->toImage())));
     m_shots.push_back({ screen, file });
     return kit::ok();
 }

@@ -135,11 +135,39 @@ bool isUnusableFile(int code)
     return isDamagedFile(code) || code == ChatStoreSchema::kDoesNotFit;
 }
 
+bool anyExists(const std::filesystem::path& path, const std::string& suffix)
+{
+    std::error_code error;
+    bool taken = std::filesystem::exists(withSuffix(path, suffix), error) || error;
+    for (const char* companion : kCompanionSuffixes)
+        taken = taken || std::filesystem::exists(withSuffix(path, suffix + companion), error) || error;
+    return taken;
+}
+
+// ".damaged-<seconds>", or with "-2", "-3" ... after it when a file set aside earlier (in the same
+// second) holds that name: a kept file is never replaced.
+std::optional<std::string> freeDamagedSuffix(const std::filesystem::path& path)
+{
+    constexpr int kMostKeptInOneSecond = 1000;
+    auto base = ".damaged-" + std::to_string(static_cast<long long>(std::floor(kit::Clock::current().wall())));
+    for (int number = 1; number <= kMostKeptInOneSecond; ++number) {
+        auto suffix = number == 1 ? base : base + "-" + std::to_string(number);
+        if (!anyExists(path, suffix))
+            return suffix;
+    }
+    return std::nullopt;
+}
+
 // Keeps a damaged file, and the journals that belong to it (they must not meet the new file),
 // beside the new one for inspection.
 void moveAside(const std::filesystem::path& path)
 {
-    auto suffix = ".damaged-" + std::to_string(static_cast<long long>(std::floor(kit::Clock::current().wall())));
+    auto free = freeDamagedSuffix(path);
+    if (!free) {
+        kit::log::warning("chat store: no free name to set the damaged file aside under");
+        return;
+    }
+    const std::string& suffix = *free;
     std::error_code error;
     std::filesystem::rename(path, withSuffix(path, suffix), error);
     if (error)

@@ -19,7 +19,9 @@
 #include "kit/foundation/Text.h"
 #include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
+#include "kit/ui/Application.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -88,6 +90,14 @@ std::shared_ptr<ChatDataController> ChatDataController::create()
     hub->m_clientSocket = IMChatSocket::create();
     hub->m_clientSocket->setDelegate(hub->weakSelf<ChatDataController>());
     hub->setWorking(false);
+    // The process ends without destroying the hub: the store is closed here, so that its log is
+    // checkpointed into the file rather than left for the next start to replay.
+    hub->m_terminationObserver =
+        kit::NotificationCenter::defaultCenter().addObserver(kit::ui::ApplicationWillTerminateNotification,
+            [weak = hub->weakSelf<ChatDataController>()](const kit::Notification&) {
+                if (auto self = weak.lock())
+                    self->m_database.closeDB();
+            });
     return hub;
 }
 
@@ -128,6 +138,7 @@ void ChatDataController::stopWork()
     m_database.closeDB();
     cancelAllActions();
     m_notifyManager.clear();
+    m_sentPartners.clear();
 }
 
 void ChatDataController::disConnectSocket() { m_clientSocket->stopWork(); }
@@ -247,14 +258,23 @@ void ChatDataController::dealChatMsg(const kit::Value& frame)
     if (!dataOf(frame).is_object())
         return;
     auto message = ChatMessage::chatMessageWithJsonDictionary(frame);
-    if (!message->isAck && message->friendUid == 0) {
-        // Stored, it would open a conversation with nobody that no list can ever name.
+    ChatFrameReader::cutLongTexts(*message);
+    if (message->isAck) {
+        auto sentTo = takeSentPartner(message->msgId);
+        if (message->friendUid == 0)
+            message->friendUid = sentTo.value_or(0);
+    }
+    // Stored without a partner, a message would open a conversation with nobody that no list can
+    // ever name. The chat screen still learns of an acknowledgement: it settles the sent message.
+    if (message->friendUid == 0 && !message->isAck) {
         kit::log::warning("chat hub: a chat message without its sender dropped");
         return;
     }
     if (!message->isAck && m_chatingWithUserId != 0 && message->friendUid == m_chatingWithUserId)
         message->isRead = true;
-    if (!message->hasError()) {
+    if (message->friendUid == 0) {
+        kit::log::warning("chat hub: the acknowledgement of a message to nobody known not stored");
+    } else if (!message->hasError()) {
         storeMessage(*message);
         checkIsNewFriend(message->friendUid);
     }
@@ -279,7 +299,13 @@ void ChatDataController::dealIncentiveMsg(const kit::Value& frame)
     if (!m_incentiveManager)
         m_incentiveManager = std::make_shared<IncentiveManager>();
     const kit::Value& data = dataOf(frame);
-    m_incentiveManager->addIncetive(Incentive::incentiveWithJsonDictionary(data.is_object() ? data : kit::Value::object()));
+    auto incentive = Incentive::incentiveWithJsonDictionary(data.is_object() ? data : kit::Value::object());
+    bool cut = ChatFrameReader::cutLongText(incentive->orderid);
+    cut = ChatFrameReader::cutLongText(incentive->ruleid) || cut;
+    cut = ChatFrameReader::cutLongText(incentive->summary) || cut;
+    if (cut)
+        kit::log::warning("chat hub: an incentive's texts cut");
+    m_incentiveManager->addIncetive(std::move(incentive));
 }
 
 void ChatDataController::dealNotifyMsg(const kit::Value& frame) { post(ZelmoraMsgNotify, nullptr, frame); }
@@ -346,7 +372,28 @@ bool ChatDataController::sendChatMsg(std::shared_ptr<ChatMessage> message)
         sendMailToCustomer(std::move(message));
         return true;
     }
-    return send(ChatFrameText::chatMessage(*message));
+    if (!send(ChatFrameText::chatMessage(*message)))
+        return false;
+    rememberSentPartner(*message);
+    return true;
+}
+
+void ChatDataController::rememberSentPartner(const ChatMessage& message)
+{
+    if (m_sentPartners.size() == kMaxAwaitedAcknowledgements)
+        m_sentPartners.pop_front(); // Long unanswered: its acknowledgement is not coming.
+    m_sentPartners.emplace_back(message.msgId, message.friendUid);
+}
+
+std::optional<std::uint32_t> ChatDataController::takeSentPartner(const std::string& msgId)
+{
+    auto sent = std::find_if(m_sentPartners.begin(), m_sentPartners.end(),
+        [&](const auto& entry) { return entry.first == msgId; });
+    if (sent == m_sentPartners.end())
+        return std::nullopt;
+    std::uint32_t partner = sent->second;
+    m_sentPartners.erase(sent);
+    return partner;
 }
 
 void ChatDataController::notifyIsTypingTo(std::uint32_t uid) { send(ChatFrameText::partnerNotice(ChatFrameText::kTyping, uid)); }

@@ -11,7 +11,8 @@
 // background disConnectSocket (the link's disconnect report ends the background task), becoming
 // active resumeWork. The hub only talks to the chat server while it works (from startWork to
 // stopWork): a link that wakes up by itself meanwhile (the network coming back) is stopped again,
-// and sends are dropped, so no connection goes out for nobody.
+// and sends are dropped, so no connection goes out for nobody. The end of the process closes the
+// store.
 //
 // Received frames, by "cmd":
 //   54                        offline messages asked for (62), then the new-friends check
@@ -20,8 +21,9 @@
 //   63                        one friend's details: stored
 //   102-104, 1300, 1301, 1353, 1355   member notices (NotifierManager)
 //   122                       a message, or the acknowledgement of one of ours (stored unless it
-//                             reports an error other than 100); a message without a sender is
-//                             dropped
+//                             reports an error other than 100, under the partner the message was
+//                             sent to when it names none); a message without a sender is dropped,
+//                             and texts are cut as ChatFrameReader cuts them
 //   124, 125                  online state, service answer: passed on
 //   1350                      an incentive: kept by the IncentiveManager
 //   anything else             ZelmoraMsgNotify
@@ -42,13 +44,16 @@
 #include "Modal/UserInfo.h"
 
 #include "kit/foundation/DateFormatter.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Object.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelmora {
@@ -169,6 +174,9 @@ private:
     void storeMessage(ChatMessage& message);
     void storeMessages(const std::vector<std::shared_ptr<ChatMessage>>& messages);
     void setWorking(bool working);
+    void rememberSentPartner(const ChatMessage& message);
+    // The partner a message of `msgId` was sent to, forgotten as it is answered.
+    std::optional<std::uint32_t> takeSentPartner(const std::string& msgId);
 
     void dealConnectMsg(const kit::Value& frame);
     void dealUsersListMsg(const kit::Value& frame);
@@ -192,7 +200,13 @@ private:
     // The customer-service messages being posted, by their request's tag.
     std::map<std::uint32_t, std::shared_ptr<ChatMessage>> m_customerPosts;
     std::uint32_t m_nextFeedbackTag;
+    // The partners of the messages sent on the link and not yet acknowledged, by id, oldest first:
+    // an acknowledgement that names no partner ("to" missing or 0) is stored under the one its
+    // message went to.
+    static constexpr std::size_t kMaxAwaitedAcknowledgements = 100;
+    std::deque<std::pair<std::string, std::uint32_t>> m_sentPartners;
     bool m_working = false;
+    kit::ObserverToken m_terminationObserver;
 };
 
 } // namespace zelmora

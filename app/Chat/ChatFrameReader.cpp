@@ -5,6 +5,7 @@
 #include "kit/foundation/DateFormatter.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Log.h"
 #include "kit/foundation/Text.h"
 
 #include <algorithm>
@@ -68,6 +69,7 @@ std::shared_ptr<ChatMessage> ChatFrameReader::offlineMessage(std::uint32_t sende
     message->msgType = getIntValueForKey(item, "msgtype", 0);
     message->msgStatus = ChatMessage::kStatusDelivered;
     message->readAttachment(item);
+    cutLongTexts(*message);
     return message;
 }
 
@@ -82,10 +84,36 @@ std::shared_ptr<UserInfo> ChatFrameReader::noticeOf(int cmd, const kit::Value& d
         notice->nickName = getStringValueForKey(data, "nickname", "");
     bool hasFromAvatar = kit::findValue(data, "from_avatar") != nullptr;
     notice->avatarURL = getStringValueForKey(data, hasFromAvatar ? "from_avatar" : "avatar", "");
+    // Kept in memory with up to a hundred others (NotifierManager).
+    bool cut = cutLongText(notice->nickName);
+    cut = cutLongText(notice->avatarURL) || cut;
+    if (cut)
+        kit::log::warning(
+            "chat hub: a notice's name or picture address cut to " + std::to_string(kMaxTextBytes) + " bytes");
     notice->mostRecentDate = static_cast<std::int64_t>(kit::Date::now().timeIntervalSince1970());
     notice->msgType = static_cast<std::uint32_t>(cmd);
     notice->mostRecentMessage = kit::localized(kit::format("chat_msg_type_f_t_%d", cmd));
     return notice;
+}
+
+bool ChatFrameReader::cutLongText(std::string& text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return false;
+    text = kit::text::substringTo(text, kit::text::utf16IndexOfByteOffset(text, maxBytes));
+    return true;
+}
+
+void ChatFrameReader::cutLongTexts(ChatMessage& message)
+{
+    std::size_t length = message.content.size();
+    bool cut = false;
+    for (std::string* text : { &message.content, &message.msgId, &message.linkURL, &message.attachmentData,
+             &message.attachmentData2, &message.friendNickname })
+        cut = cutLongText(*text) || cut;
+    if (cut)
+        kit::log::warning("chat hub: a received message of " + std::to_string(length) + " bytes of text from "
+            + std::to_string(message.friendUid) + " kept cut to " + std::to_string(kMaxTextBytes) + " bytes a text");
 }
 
 double ChatFrameReader::makeTimeWithString(std::string_view text)

@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kMemberNamesPath = "/uic/multiinfoquery.php";
 constexpr const char* kOnlineUsersPath = "/geo/getOnlineUser.php";
 
-ChatRequest textRequest(std::string url, const char* httpMethod, std::string parameters, uint32_t catalog)
+ChatRequest listTextRequest(std::string url, const char* httpMethod, std::string parameters, uint32_t catalog)
 {
     ChatRequest request;
     request.url = std::move(url);
@@ -35,7 +35,7 @@ ChatRequest ChatListRequests::memberNames(const ChatListRequester& requester, co
     std::string joined;
     for (auto uid : uids)
         joined += (joined.empty() ? "" : ",") + std::to_string(uid);
-    return textRequest(ServiceHosts::shared().apiHost + kMemberNamesPath, "GET",
+    return listTextRequest(ServiceHosts::shared().apiHost + kMemberNamesPath, "GET",
         formatParameters("uid=%d&token=%@&uids=[%@]&userinfotypes=%@&clientid=%d", requester.uid, requester.token,
             joined, std::string(NAME_FIELDS), CLIENT_ID),
         catalog);
@@ -43,7 +43,7 @@ ChatRequest ChatListRequests::memberNames(const ChatListRequester& requester, co
 
 ChatRequest ChatListRequests::onlineUsers(const ChatListRequester& requester)
 {
-    return textRequest(ServiceHosts::shared().apiHost2 + kOnlineUsersPath, "POST",
+    return listTextRequest(ServiceHosts::shared().apiHost2 + kOnlineUsersPath, "POST",
         formatParameters("uid=%d&token=%@&userinfotypes=%@", requester.uid, requester.token,
             std::string(ONLINE_FIELDS)),
         CATALOG_ONLINE_USERS);

@@ -25,7 +25,7 @@ using kit::ui::TableView;
 
 namespace {
 
-constexpr const char* kCellId = "OnlineUserCell";
+constexpr const char* kChatOnlineCellId = "OnlineUserCell";
 
 } // namespace
 
@@ -132,9 +132,9 @@ double ChatOnlineTableViewController::heightForRowAtIndexPath(TableView& tableVi
 std::shared_ptr<kit::ui::TableViewCell> ChatOnlineTableViewController::setUserInfoCellItem(TableView& tableView,
     IndexPath indexPath)
 {
-    auto cell = tableView.dequeueReusableCell<OnlineUserCell>(kCellId);
+    auto cell = tableView.dequeueReusableCell<OnlineUserCell>(kChatOnlineCellId);
     if (!cell) {
-        cell = OnlineUserCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kCellId);
+        cell = OnlineUserCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kChatOnlineCellId);
         cell->userView()->avaterBtn()->addTarget(kit::ui::ControlEvent::TouchUpInside,
             [weak = weakSelf<ChatOnlineTableViewController>()](kit::ui::Control& sender) {
                 if (auto self = weak.lock())

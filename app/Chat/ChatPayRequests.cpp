@@ -16,7 +16,7 @@ constexpr const char* kPayChatPath = "/mobile/mobile_paychat.php";
 constexpr const char* kPhotoUploadPath = "/photo/http_tandel_file_upload.php";
 constexpr const char* kPhotoDownloadPath = "/photo/http_tandel_file_get.php";
 
-ChatRequest formRequest(const char* path, uint32_t catalog)
+ChatRequest payFormRequest(const char* path, uint32_t catalog)
 {
     ChatRequest request;
     request.url = ServiceHosts::shared().apiHost + path;
@@ -53,7 +53,7 @@ ChatRequest ChatPayRequests::chatPay(uint32_t uid, std::string_view token, uint3
 
 ChatRequest ChatPayRequests::photoUpload(uint32_t uid, uint32_t toUid, std::string_view token)
 {
-    auto request = formRequest(kPhotoUploadPath, CATALOG_PHOTO_UPLOAD);
+    auto request = payFormRequest(kPhotoUploadPath, CATALOG_PHOTO_UPLOAD);
     request.fields["uid"] = std::to_string(uid);
     request.fields["from_uid"] = std::to_string(uid);
     request.fields["to_uid"] = std::to_string(toUid);
@@ -64,7 +64,7 @@ ChatRequest ChatPayRequests::photoUpload(uint32_t uid, uint32_t toUid, std::stri
 ChatRequest ChatPayRequests::photoDownload(uint32_t uid, uint32_t fromUid, std::string_view fileId,
     std::string_view token)
 {
-    auto request = formRequest(kPhotoDownloadPath, CATALOG_PHOTO_DOWNLOAD);
+    auto request = payFormRequest(kPhotoDownloadPath, CATALOG_PHOTO_DOWNLOAD);
     request.fields["uid"] = std::to_string(uid);
     request.fields["from_uid"] = std::to_string(fromUid);
     request.fields["file_id"] = std::string(fileId);

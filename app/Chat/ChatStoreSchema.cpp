@@ -1,12 +1,14 @@
 #include "Chat/ChatStoreSchema.h"
 
 #include "Chat/ChatStatement.h"
+#include "kit/foundation/Log.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ struct Table {
     const char* script; // Drops and creates the table; run only for a name nothing uses.
     std::span<const Column> columns;
     const char* rowId; // The column that must be the row id, if any.
+    // The columns a unique key must hold, no more and no fewer, if any: "insert or replace"
+    // replaces a row only where a unique key says it is the same row.
+    std::span<const char* const> uniqueKey;
 };
 
 constexpr Column kLogColumns[] = { { "pk", false }, { "msgId", true }, { "msgType", false }, { "msgStatus", false },
@@ -35,6 +40,7 @@ constexpr Column kFriendColumns[] = { { "tauid", false }, { "ctime", false }, { 
     { "education", true }, { "prov", true }, { "city", true }, { "marriage", true }, { "birthday", true },
     { "birthday_year", true } };
 constexpr Column kConfigColumns[] = { { "key", false }, { "user", false }, { "value", true } };
+constexpr const char* kConfigKey[] = { "key", "user" };
 
 const Table kTables[] = {
     { "chat_log",
@@ -43,16 +49,16 @@ const Table kTables[] = {
         "timestamp NOT NULL ,content text default NULL,linkURL text default NULL,attachmentData text default "
         "NULL,attachmentData2 text default NULL,friendUid integer NOT NULL,friendNickname text default NULL,isRead "
         "integer default 0,isAck integer default 0);",
-        kLogColumns, "pk" },
+        kLogColumns, "pk", {} },
     { "chat_friend",
         "drop table if exists chat_friend; create table chat_friend(id integer PRIMARY KEY AUTOINCREMENT,avatar "
         "text,nick varchar(64),education text,prov text,city text,birthday_year varchar(20),birthday "
         "varchar(20),marriage text,ctime timestamp,remark varchar(64),tauid integer NOT NULL);",
-        kFriendColumns, nullptr },
+        kFriendColumns, nullptr, {} },
     { "config",
         "drop table if exists config; create table config (key varchar(64) NOT NULL,user integer NOT NULL,value "
         "text,PRIMARY KEY(key,user));",
-        kConfigColumns, nullptr },
+        kConfigColumns, nullptr, kConfigKey },
 };
 
 // Names in SQLite ignore ASCII case; tables, views and indexes share them, triggers have their own.
@@ -62,6 +68,12 @@ constexpr const char* kTableKind =
     "select type, wr from pragma_table_list where schema = 'main' and name = ?1 collate nocase";
 constexpr const char* kColumns =
     "select name, type, \"notnull\", dflt_value is not null, pk from pragma_table_info(?1)";
+// A partial index makes no row the same as another outside its condition.
+constexpr const char* kUniqueIndexes = "select name from pragma_index_list(?1) where \"unique\" and not partial";
+constexpr const char* kIndexColumns = "select name from pragma_index_info(?1)";
+// Message ids are looked up per partner (hasChatMsgWithId); a file made elsewhere gets it too.
+constexpr const char* kMessageIdIndex =
+    "create index if not exists chat_log_friendUid_msgId on chat_log(friendUid, msgId)";
 
 struct ColumnInfo {
     std::string type;
@@ -96,17 +108,24 @@ kit::Error readFailure(sqlite3* database, const Table& table, const ChatStatemen
     return doesNotFit(table, "cannot be read: " + detail);
 }
 
+// The first column of every row of a query about the table, with `argument` as ?1.
+kit::Result<std::vector<std::string>> firstColumn(sqlite3* database, const Table& table, const char* sql,
+    const std::string& argument)
+{
+    std::vector<std::string> values;
+    ChatStatement statement(database, sql);
+    statement.bindString(1, argument);
+    while (statement.nextRow())
+        values.push_back(statement.text(0));
+    if (statement.failed())
+        return readFailure(database, table, statement);
+    return values;
+}
+
 // The kinds of the objects named like the table: none, or "table", or what took the name.
 kit::Result<std::vector<std::string>> objectsNamed(sqlite3* database, const Table& table)
 {
-    std::vector<std::string> kinds;
-    ChatStatement statement(database, kObjectsNamed);
-    statement.bindString(1, table.name);
-    while (statement.nextRow())
-        kinds.push_back(statement.text(0));
-    if (statement.failed())
-        return readFailure(database, table, statement);
-    return kinds;
+    return firstColumn(database, table, kObjectsNamed, table.name);
 }
 
 kit::Status checkKind(sqlite3* database, const Table& table)
@@ -169,6 +188,25 @@ kit::Status checkRowId(const Table& table, const std::map<std::string, ColumnInf
     return kit::ok();
 }
 
+kit::Status checkUniqueKey(sqlite3* database, const Table& table)
+{
+    if (table.uniqueKey.empty())
+        return kit::ok();
+    std::set<std::string> wanted;
+    for (const char* column : table.uniqueKey)
+        wanted.insert(lowered(column));
+    KIT_TRY_ASSIGN(indexes, firstColumn(database, table, kUniqueIndexes, table.name));
+    for (const auto& index : indexes) {
+        KIT_TRY_ASSIGN(names, firstColumn(database, table, kIndexColumns, index));
+        std::set<std::string> columns; // An expression is no column: its name reads empty.
+        for (const auto& name : names)
+            columns.insert(lowered(name));
+        if (columns == wanted)
+            return kit::ok();
+    }
+    return doesNotFit(table, "has no unique key of its rows");
+}
+
 kit::Status create(sqlite3* database, const Table& table)
 {
     char* message = nullptr;
@@ -192,7 +230,18 @@ kit::Status fitTable(sqlite3* database, const Table& table)
     KIT_TRY(checkKind(database, table));
     KIT_TRY_ASSIGN(columns, columnsOf(database, table));
     KIT_TRY(checkColumns(table, columns));
-    return checkRowId(table, columns);
+    KIT_TRY(checkRowId(table, columns));
+    return checkUniqueKey(database, table);
+}
+
+// Only speed hangs on the index: a file that refuses it (its name taken) is used without.
+void indexMessageIds(sqlite3* database)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(database, kMessageIdIndex, nullptr, nullptr, &message) != SQLITE_OK)
+        kit::log::warning(std::string("chat store: message ids are looked up without an index: ")
+            + (message ? message : "unknown error"));
+    sqlite3_free(message);
 }
 
 } // namespace
@@ -201,6 +250,7 @@ kit::Status ChatStoreSchema::fit(sqlite3* database)
 {
     for (const auto& table : kTables)
         KIT_TRY(fitTable(database, table));
+    indexMessageIds(database);
     return kit::ok();
 }
 

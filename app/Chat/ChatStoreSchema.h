@@ -6,7 +6,10 @@
 // table) that has every column the store's statements name, under any declared type
 // and in any order, with extra columns allowed as long as an insert that leaves them out can
 // succeed. Its CREATE text is never compared: a file made by the same scripts in another tool
-// fits. In chat_log, `pk` must be the row id, since an insert reads the new row's key from it.
+// fits. In chat_log, `pk` must be the row id, since an insert reads the new row's key from it. In
+// config, (key, user) must be a unique key (a primary key or a unique index, not partial, of just
+// those columns), since a value set replaces the one before it by that key. chat_log gets an index
+// of (friendUid, msgId) when it has none of that name.
 
 #include "kit/foundation/Result.h"
 

@@ -26,7 +26,7 @@ using kit::ui::Size;
 constexpr double TEXT_WIDTH = 200;
 constexpr double CONTENT_FONT_SIZE = 15;
 constexpr size_t EMOTICONS_EXPECTED = 4;
-constexpr double GIFT_LINE_HEIGHT = 25;
+constexpr double DRAWN_GIFT_LINE_HEIGHT = 25;
 constexpr double MARK_SIZE = 19;
 
 const kit::ui::RunDelegate EMOTICON_EDGE { 16.5, 3.5, 0 };
@@ -166,7 +166,7 @@ Size ChatViewDrawDataUnit::layOutContent(double& extraBubbleHeight)
     case AnimatedEmoticon: {
         auto content = animatedImageContent();
         if (!chatImagesAry.empty()) {
-            extraBubbleHeight = chatViewType == Gift ? GIFT_LINE_HEIGHT : 0;
+            extraBubbleHeight = chatViewType == Gift ? DRAWN_GIFT_LINE_HEIGHT : 0;
             chatViewHeight = content.height + 53 - T + extraBubbleHeight;
         } else {
             chatViewHeight = emDownFailed ? content.height + 60 - T : 115 - T;

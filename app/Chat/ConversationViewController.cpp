@@ -34,7 +34,7 @@ using kit::ui::TableView;
 
 namespace {
 
-constexpr const char* kCellId = "TimeZoneCell";
+constexpr const char* kConversationCellId = "TimeZoneCell";
 constexpr uint32_t kFirstMemberUid = ChatDataController::kFirstMemberUid;
 
 // A copy, so that the rows never share a member with the hub or another row.
@@ -252,6 +252,8 @@ void ConversationViewController::processChatMsgEvent(const kit::Notification& no
     auto message = boxed ? *boxed : nullptr;
     if (!message || message->hasError())
         return getEntriesFromNet();
+    if (message->friendUid == 0)
+        return; // An acknowledgement the hub could not place: no conversation holds it.
     auto& rows = entries();
     auto found =
         std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row->uid == message->friendUid; });
@@ -321,9 +323,9 @@ double ConversationViewController::heightForRowAtIndexPath(TableView&, IndexPath
 std::shared_ptr<kit::ui::TableViewCell> ConversationViewController::cellForRowAtIndexPath(TableView& tableView,
     IndexPath indexPath)
 {
-    auto cell = tableView.dequeueReusableCell<UnReadUserCell>(kCellId);
+    auto cell = tableView.dequeueReusableCell<UnReadUserCell>(kConversationCellId);
     if (!cell)
-        cell = UnReadUserCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kCellId);
+        cell = UnReadUserCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kConversationCellId);
     const auto& row = entries().at(size_t(indexPath.row));
     if (!tableView.isDragging() && !tableView.isDecelerating() && !row->avatarImage)
         startIconDownload(row, indexPath);

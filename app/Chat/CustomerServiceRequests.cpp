@@ -26,7 +26,7 @@ kit::Value signedInParameters()
 constexpr const char* kFeedbackPath = "/javaapi/api_feedback.php";
 constexpr const char* kMailListPath = "/msg/listadm.php";
 
-ChatRequest formRequest(const char* path, kit::Value fields, std::uint32_t tag)
+ChatRequest serviceFormRequest(const char* path, kit::Value fields, std::uint32_t tag)
 {
     ChatRequest request;
     request.url = ServiceHosts::shared().apiHost + path;
@@ -73,7 +73,7 @@ ChatRequest CustomerServiceRequests::feedback(const ChatMessage& message, std::u
     parameters["channelId"] = std::to_string(device.channelID);
     parameters["versionId"] = std::to_string(versionId(device.appVer));
     parameters["text"] = message.content;
-    return formRequest(kFeedbackPath, std::move(parameters), tag);
+    return serviceFormRequest(kFeedbackPath, std::move(parameters), tag);
 }
 
 ChatRequest CustomerServiceRequests::mailCheck(const std::string& mintime)
@@ -87,7 +87,7 @@ ChatRequest CustomerServiceRequests::mailCheck(const std::string& mintime)
     parameters["channelId"] = std::to_string(device.channelID);
     parameters["clientid"] = std::to_string(device.clientID);
     parameters["mintime"] = mintime;
-    return formRequest(kMailListPath, std::move(parameters), kMailCheckTag);
+    return serviceFormRequest(kMailListPath, std::move(parameters), kMailCheckTag);
 }
 
 std::vector<CustomerServiceRequests::Reply> CustomerServiceRequests::repliesOf(const kit::Value& reply,

@@ -109,6 +109,7 @@ void IMChatSocket::connectServer(const std::string& host, std::uint16_t port)
         return;
     }
     m_isJump = false; // A 14 on an earlier connection says nothing of this one.
+    m_heartbeatInFlight = false;
     setNextTimer(kCheckSeconds);
 }
 
@@ -120,15 +121,16 @@ bool IMChatSocket::sendMessage(std::string_view jsonText)
         startWork();
         return false;
     }
-    m_socket->writeData(bigEndianLength(static_cast<std::uint32_t>(jsonText.size())), -1, FrameWrite);
-    m_socket->writeData(std::string(jsonText), -1, FrameWrite);
+    m_socket->writeData(bigEndianLength(static_cast<std::uint32_t>(jsonText.size())), m_writeTimeout, FrameWrite);
+    m_socket->writeData(std::string(jsonText), m_writeTimeout, FrameWrite);
     return true;
 }
 
 void IMChatSocket::sendHeartJumpCmd()
 {
     m_isJump = false;
-    sendMessage(kHeartbeatBody);
+    if (sendMessage(kHeartbeatBody))
+        m_heartbeatInFlight = true;
 }
 
 void IMChatSocket::refreshTimer()
@@ -189,7 +191,7 @@ std::string IMChatSocket::handshake() const
 
 void IMChatSocket::socketDidConnectToHost(kit::SocketStream& stream, const std::string&, std::uint16_t)
 {
-    stream.writeData(handshake(), -1, HandshakeWrite);
+    stream.writeData(handshake(), m_writeTimeout, HandshakeWrite);
     stream.readDataToData("\r\n\r\n", -1, kMaxHandshakeReply, HandshakeReply);
 }
 
@@ -247,9 +249,13 @@ void IMChatSocket::bodyRead(const std::string& bytes)
     if (cmd == kRedirectCommand && followRedirect(*frame))
         return;
     readLength();
-    if (cmd == kHeartbeatCommand)
+    if (cmd == kHeartbeatCommand) {
         m_isJump = true;
-    else if (cmd == kGreetingCommand)
+        m_heartbeatInFlight = false;
+    }
+    if (m_heartbeatInFlight)
+        return; // Its check stands: only the answer may put it off.
+    if (cmd == kGreetingCommand)
         sendHeartJumpCmd();
     refreshTimer();
 }

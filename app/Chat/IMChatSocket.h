@@ -11,19 +11,22 @@
 //
 // Keep-alive: each parsed frame (but a redirect) restarts a check due 240 s later, or 600 s later
 // after every tenth connection start. The check sends a heartbeat when a 14 came since the last
-// heartbeat, and reconnects otherwise. The link also reconnects when the network becomes reachable
-// (unless its owner turned that off) and when a frame is sent while it is down (the frame is then
-// lost and the send answers NO).
+// heartbeat, and reconnects otherwise. At most one heartbeat is in flight: while one waits for its
+// 14, a greeting sends none and frames do not put the check off, so that a peer that greets on and
+// never answers (nor reads) is left when the check falls due.
+// The link also reconnects when the network becomes reachable (unless its owner turned that off)
+// and when a frame is sent while it is down (the frame is then lost and the send answers NO).
 // The end of a connection by itself only reports didDisconnect.
 //
 // Hardening over the plain protocol: every text in the handshake is percent-encoded as a parameter
 // value; a redirect is followed only to ServiceHosts' chat host or redirect hosts, on the
 // configured chat port (any other is logged and ignored); a frame longer than 1 MiB ends the
 // connection, and a frame of length 0 is skipped like a body that does not parse. A handshake
-// reply longer than 8 KiB ends the connection too. The check is due 240 s after every connection
-// start as well, with no 14 counted from an earlier connection, so that a host that never answers
-// the handshake (or a connection that never comes up) is left like a silent one. The handshake
-// carries a password digest and never reaches the log. Main thread only.
+// reply longer than 8 KiB ends the connection too. Writes have a time-out, and the stream ends a
+// connection whose peer leaves too much unread (SocketStream). The check is due 240 s after every
+// connection start as well, with no 14 counted from an earlier connection, so that a host that
+// never answers the handshake (or a connection that never comes up) is left like a silent one.
+// The handshake carries a password digest and never reaches the log. Main thread only.
 
 #include "Chat/IMChatSocketDelegate.h"
 
@@ -54,6 +57,7 @@ public:
     static constexpr std::uint32_t kMaxFrameLength = 1024 * 1024;
     static constexpr std::size_t kMaxHandshakeReply = 8 * 1024;
     static constexpr const char* kHeartbeatBody = R"({"cmd":14,"data":"ok"})";
+    static constexpr double kWriteTimeoutSeconds = 30;
 
     // Stopped, with tryTimes 0 and isJump NO, and watching the network's reachability.
     static std::shared_ptr<IMChatSocket> create();
@@ -85,6 +89,9 @@ public:
     // nobody to connect for turns it off: stopping the link right after it started would be too
     // late, as the connection attempt is already on its way to the server.
     void setStartsWhenReachable(bool starts) { m_startsWhenReachable = starts; }
+    // The time each write (handshake, frame length, frame body) may take once begun, for writes
+    // from now on; a write that takes longer ends the connection.
+    void setWriteTimeout(double seconds) { m_writeTimeout = seconds; }
 
 private:
     void socketDidConnectToHost(kit::SocketStream& stream, const std::string& host, std::uint16_t port) override;
@@ -104,6 +111,8 @@ private:
     std::shared_ptr<kit::Timer> m_autoRefreshTimer;
     std::uint32_t m_tryTimes = 0;
     bool m_isJump = false;
+    bool m_heartbeatInFlight = false; // Sent on this connection, and no 14 since.
+    double m_writeTimeout = kWriteTimeoutSeconds;
     bool m_startsWhenReachable = true;
     kit::ObserverToken m_reachabilityObserver; // Last: removed first.
 };

@@ -2,14 +2,23 @@
 
 #include "kit/foundation/Format.h"
 
+#include <algorithm>
+
 namespace zelmora {
 
 void NotifierManager::addNewMatchUser(std::shared_ptr<UserInfo> notice)
 {
     if (!notice)
         return;
+    auto same = std::find_if(m_entries.begin(), m_entries.end(),
+        [&](const auto& entry) { return entry->uid == notice->uid && entry->msgType == notice->msgType; });
+    if (same != m_entries.end())
+        m_entries.erase(same);
+    else if (m_entries.size() == kMaxEntries)
+        m_entries.pop_back();
     m_entries.insert(m_entries.begin(), std::move(notice));
-    ++m_unReadCount;
+    m_unReadCount = static_cast<std::uint32_t>(
+        std::min<std::size_t>(std::size_t { m_unReadCount } + 1, m_entries.size()));
 }
 
 void NotifierManager::clear()

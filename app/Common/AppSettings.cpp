@@ -11,12 +11,12 @@ namespace zelmora {
 
 namespace {
 
-struct Entry {
+struct SettingEntry {
     const char* key;
     std::string AppSettings::*field;
 };
 
-const Entry kEntries[] = {
+const SettingEntry kEntries[] = {
     { "versionCheckWord", &AppSettings::versionCheckWord },
     { "registrationWord", &AppSettings::registrationWord },
     { "statisticsAppKey", &AppSettings::statisticsAppKey },

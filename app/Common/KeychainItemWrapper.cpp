@@ -6,7 +6,7 @@ namespace zelmora {
 
 namespace {
 
-std::string textOf(const kit::Value& data, const char* key)
+std::string keychainTextOf(const kit::Value& data, const char* key)
 {
     const kit::Value* entry = kit::findValue(data, key);
     return entry ? kit::stringValue(*entry).value_or("") : std::string();
@@ -81,12 +81,12 @@ void KeychainItemWrapper::setObject(std::string_view value, std::string_view key
 kit::Keychain::Item KeychainItemWrapper::itemFromData() const
 {
     kit::Keychain::Item item;
-    item.service = textOf(m_keychainItemData, kSecAttrService);
-    item.generic = textOf(m_keychainItemData, kSecAttrGeneric);
-    item.account = textOf(m_keychainItemData, kSecAttrAccount);
-    item.label = textOf(m_keychainItemData, kSecAttrLabel);
-    item.description = textOf(m_keychainItemData, kSecAttrDescription);
-    item.data = textOf(m_keychainItemData, kSecValueData);
+    item.service = keychainTextOf(m_keychainItemData, kSecAttrService);
+    item.generic = keychainTextOf(m_keychainItemData, kSecAttrGeneric);
+    item.account = keychainTextOf(m_keychainItemData, kSecAttrAccount);
+    item.label = keychainTextOf(m_keychainItemData, kSecAttrLabel);
+    item.description = keychainTextOf(m_keychainItemData, kSecAttrDescription);
+    item.data = keychainTextOf(m_keychainItemData, kSecValueData);
     return item;
 }
 

@@ -20,7 +20,7 @@ namespace zelmora {
 namespace {
 
 constexpr std::string_view kListPath = "/photo/http_get.php";
-constexpr std::string_view kUploadPath = "/photo/http_upload.php";
+constexpr std::string_view kPhotoAlbumUploadPath = "/photo/http_upload.php";
 constexpr std::string_view kDeletePath = "/photo/http_delete.php";
 constexpr int kOverLimitMsg = -3;
 constexpr int kOverLimitRetcode = -1026;
@@ -120,12 +120,14 @@ AlbumRequest PhotoAlbumRequests::getOwnPhotoLists(const AlbumRequester& requeste
 
 AlbumRequest PhotoAlbumRequests::uploadPhoto(const AlbumRequester& requester, uint32_t catalog)
 {
-    return { api(kUploadPath), formatParameters("uid=%d&type=photo&token=%@", requester.uid, requester.token), catalog };
+    return { api(kPhotoAlbumUploadPath), formatParameters("uid=%d&type=photo&token=%@", requester.uid, requester.token),
+        catalog };
 }
 
 AlbumRequest PhotoAlbumRequests::uploadAvatar(const AlbumRequester& requester, uint32_t catalog)
 {
-    return { api(kUploadPath), formatParameters("uid=%d&type=avatar&token=%@", requester.uid, requester.token), catalog };
+    return { api(kPhotoAlbumUploadPath),
+        formatParameters("uid=%d&type=avatar&token=%@", requester.uid, requester.token), catalog };
 }
 
 std::optional<AlbumRequest> PhotoAlbumRequests::deletePhoto(const AlbumRequester& requester, std::string_view smallUrl,

@@ -7,6 +7,7 @@
 #include "Connect/TMutableURLRequest.h"
 #include "Connect/ZelmoraEncrypt.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Modal/ClientId.h"
 #include "Modal/LoginType.h"
 
 #include "kit/foundation/Format.h"
@@ -19,8 +20,7 @@ namespace zelmora {
 
 namespace {
 
-constexpr const char* kSignOnPath = "/sign/signoninfo.php";
-constexpr int kSignOnClientId = 11;
+constexpr const char* kRefreshSignOnPath = "/sign/signoninfo.php";
 
 // The renewal whose request is in flight; only compared, never followed.
 const RefreshTokenAsyncAction* s_markOwner = nullptr;
@@ -57,7 +57,7 @@ void RefreshTokenAsyncAction::startAction()
     if (!parameters)
         return doActionFailed("");
     cancelConnection();
-    auto request = TMutableURLRequest::requestPost(ServiceHosts::shared().apiHost + kSignOnPath, *parameters);
+    auto request = TMutableURLRequest::requestPost(ServiceHosts::shared().apiHost + kRefreshSignOnPath, *parameters);
     m_urlConnection = kit::UrlConnection::create(std::move(request), sharedSelf<RefreshTokenAsyncAction>());
 }
 
@@ -82,14 +82,14 @@ std::optional<std::string> RefreshTokenAsyncAction::signOnParameters() const
         // The stored password of an open-identity sign-on is already the digest the service gave.
         return formatParameters("uid=%d&md5pass=%@&logmod=1&channel=%d&ver=%@&deviceid=%@&reallogin=0&clientid=%d"
                                 "&logtype=openid",
-            uid, device.password, device.channelID, device.appVer, share.deviceID(), kSignOnClientId);
+            uid, device.password, device.channelID, device.appVer, share.deviceID(), kClientId);
     }
     std::string account = kit::text::toLowerAscii(device.account);
     if (account.empty() || device.password.empty())
         return std::nullopt;
     return formatParameters("name=%@&password=%@&logmod=1&channel=%d&ver=%@&deviceid=%@&reallogin=0&clientid=%d",
         account, ZelmoraEncrypt::sha1Hash(device.password), device.channelID, device.appVer, share.deviceID(),
-        kSignOnClientId);
+        kClientId);
 }
 
 void RefreshTokenAsyncAction::DoActionSucess()

@@ -2,6 +2,7 @@
 
 #include "Connect/NSURL+MQAdditions.h"
 
+#include "kit/foundation/CommandLine.h"
 #include "kit/foundation/Text.h"
 #include "kit/net/Url.h"
 
@@ -47,7 +48,7 @@ bool isHostUrl(std::string_view text)
     return url && url->isHttp() && !url->host().empty() && url->rawPath().empty() && !url->query();
 }
 
-kit::Status apply(ServiceHosts& hosts, const Setting& setting, const std::string& value)
+kit::Status applySetting(ServiceHosts& hosts, const Setting& setting, const std::string& value)
 {
     if (!setting.field) {
         unsigned port = 0;
@@ -69,21 +70,6 @@ bool sameHost(const kit::Url& address, const std::string& hostUrl)
     auto host = kit::Url::parse(hostUrl);
     return host && kit::text::toLowerAscii(host->host()) == kit::text::toLowerAscii(address.host())
         && host->effectivePort() == address.effectivePort();
-}
-
-// The setting an argument names, with its value when written "--name=value".
-const Setting* settingOfArgument(std::string_view argument, std::optional<std::string>& value)
-{
-    for (const auto& setting : kSettings) {
-        std::string_view option = setting.option;
-        if (argument == option)
-            return &setting;
-        if (argument.starts_with(option) && argument.size() > option.size() && argument[option.size()] == '=') {
-            value = std::string(argument.substr(option.size() + 1));
-            return &setting;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -112,24 +98,18 @@ kit::Status ServiceHosts::applyEnvironment(ServiceHosts& hosts, const Environmen
 {
     for (const auto& setting : kSettings) {
         if (auto value = getenv(setting.variable))
-            KIT_TRY(apply(hosts, setting, *value));
+            KIT_TRY(applySetting(hosts, setting, *value));
     }
     return kit::ok();
 }
 
 kit::Status ServiceHosts::applyArguments(ServiceHosts& hosts, std::vector<std::string>& arguments)
 {
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::optional<std::string> value;
-        const Setting* setting = settingOfArgument(arguments[i], value);
-        if (!setting) {
-            rest.push_back(arguments[i]);
-            continue;
-        }
-        if (!value && i + 1 >= arguments.size())
-            return kit::makeError(std::string(setting->option) + " needs a value");
-        KIT_TRY(apply(hosts, *setting, value ? *value : arguments[++i]));
+    std::vector<std::string> rest = arguments;
+    for (const auto& setting : kSettings) {
+        KIT_TRY_ASSIGN(value, kit::CommandLine::takeOption(rest, setting.option));
+        if (value)
+            KIT_TRY(applySetting(hosts, setting, *value));
     }
     arguments = std::move(rest);
     return kit::ok();

@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kTileWidth = 97; // The lines centre on the tile's own width.
 const Rect kFrameRect { 16, 9, 65, 78 };
-const Rect kAvatarRect { 21, 13, 55, 68 };
+const Rect kRecommendItemAvatarRect { 21, 13, 55, 68 };
 const Rect kButtonRect { 21, 132, 56, 23 };
 constexpr double kAgeLineY = 92;
 constexpr double kPlaceLineY = 110;
@@ -77,7 +77,7 @@ void RecommendItemView::draw(kit::ui::DrawingContext& context)
 {
     context.setStrokeColor(Color::rgb255(213, 213, 213));
     context.strokeRect(kFrameRect);
-    context.drawImage(m_avatarImage, kAvatarRect);
+    context.drawImage(m_avatarImage, kRecommendItemAvatarRect);
     if (!m_recommendUser)
         return;
     const auto& member = *m_recommendUser;

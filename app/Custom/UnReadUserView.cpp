@@ -22,10 +22,10 @@ constexpr uint32_t kGiftMessage = 1000;
 
 const Rect kFixedEntryAvatar { 10, 18, 50, 50 };
 const Rect kMemberAvatar { 10, 12, 50, 62 };
-constexpr double kTextLeft = 72;
-constexpr double kNameTop = 15;
-constexpr double kNameWidth = 150;
-constexpr double kNameMinimumSize = 16;
+constexpr double kUnReadUserTextLeft = 72;
+constexpr double kUnReadUserNameTop = 15;
+constexpr double kUnReadUserNameWidth = 150;
+constexpr double kUnReadUserNameMinimumSize = 16;
 constexpr double kBadgeGap = 5;
 constexpr double kBadgeSide = 16;
 constexpr double kPreviewTop = 45;
@@ -33,7 +33,7 @@ constexpr double kIconSide = 21;
 constexpr double kPreviewMeasureWidth = 250;
 constexpr double kPreviewMinimumSize = 12;
 
-Font nameFont()
+Font unreadNameFont()
 {
     return Font::boldSystemFont(17);
 }
@@ -118,8 +118,8 @@ double UnReadUserView::drawNickname(kit::ui::DrawingContext& context) const
         return 0;
     context.setFillColor(m_highlighted ? Color::lightGrayColor() : Color::white(0.2));
     return context
-        .drawText(m_user->nickName, { kTextLeft, kNameTop }, kNameWidth, nameFont(), kNameMinimumSize, nullptr,
-            LineBreakMode::TruncatingTail)
+        .drawText(m_user->nickName, { kUnReadUserTextLeft, kUnReadUserNameTop }, kUnReadUserNameWidth, unreadNameFont(),
+            kUnReadUserNameMinimumSize, nullptr, LineBreakMode::TruncatingTail)
         .width;
 }
 
@@ -127,7 +127,7 @@ void UnReadUserView::drawBadge(kit::ui::DrawingContext& context, double nameWidt
 {
     if (m_user->unreadMsgNumber == 0)
         return;
-    Rect circle { kTextLeft + nameWidth + kBadgeGap, kNameTop, kBadgeSide, kBadgeSide };
+    Rect circle { kUnReadUserTextLeft + nameWidth + kBadgeGap, kUnReadUserNameTop, kBadgeSide, kBadgeSide };
     context.drawImage(Image::imageNamed("red_circle"), circle);
     context.setFillColor(Color::whiteColor());
     context.drawText(std::to_string(m_user->unreadMsgNumber), circle, smallFont(), LineBreakMode::Clip,
@@ -137,7 +137,7 @@ void UnReadUserView::drawBadge(kit::ui::DrawingContext& context, double nameWidt
 void UnReadUserView::drawPreview(kit::ui::DrawingContext& context) const
 {
     auto preview = previewFor(m_user->msgType, m_user->mostRecentMessage);
-    context.drawText(preview.text, Rect { kTextLeft, kPreviewTop, bounds().width() - 85, 21 }, previewFont(),
+    context.drawText(preview.text, Rect { kUnReadUserTextLeft, kPreviewTop, bounds().width() - 85, 21 }, previewFont(),
         LineBreakMode::TruncatingTail);
     if (!preview.icon)
         return;
@@ -146,7 +146,8 @@ void UnReadUserView::drawPreview(kit::ui::DrawingContext& context) const
     auto shrunk = previewFont();
     shrunk.pointSize = fontSize;
     double width = kit::ui::TextMeasurer::sizeOfText(preview.text, shrunk).width;
-    context.drawImage(Image::imageNamed(preview.icon), { kTextLeft + width, kPreviewTop, kIconSide, kIconSide });
+    context.drawImage(Image::imageNamed(preview.icon),
+        { kUnReadUserTextLeft + width, kPreviewTop, kIconSide, kIconSide });
 }
 
 } // namespace zelmora

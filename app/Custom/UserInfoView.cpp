@@ -76,12 +76,12 @@ Color impressColor(int impressId)
     return hexColor(cycle[static_cast<size_t>((impressId - 1) % 12)]);
 }
 
-struct ServiceFlag {
+struct UserServiceFlag {
     int32_t service;
     const char* imageName;
 };
 
-constexpr std::array<ServiceFlag, 7> kServiceFlags { { { 150, "flag_sjtc.png" }, { 40, "flag_zshy.png" },
+constexpr std::array<UserServiceFlag, 7> kServiceFlags { { { 150, "flag_sjtc.png" }, { 40, "flag_zshy.png" },
     { 2, "flag_gjhy.png" }, { 38, "flag_kxby.png" }, { 41, "flag_fxby.png" }, { 115, "flag_silver" },
     { 15002, "flag_golden" } } };
 

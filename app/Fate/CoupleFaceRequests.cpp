@@ -2,12 +2,11 @@
 
 #include "Connect/ParameterText.h"
 #include "Connect/ServiceHosts.h"
+#include "Modal/ClientId.h"
 
 namespace zelmora {
 
 namespace {
-
-constexpr uint32_t kClientId = 11;
 
 std::string parameters(const char* fun, const StarFaceRequester& requester)
 {

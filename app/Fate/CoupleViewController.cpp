@@ -48,7 +48,7 @@ bool isShortScreen()
     return Screen::mainScreen().bounds().height() == 480;
 }
 
-std::shared_ptr<Label> centredLabel(Rect frame, Color colour)
+std::shared_ptr<Label> coupleCentredLabel(Rect frame, Color colour)
 {
     auto label = Label::create(frame);
     label->setTextAlignment(TextAlignment::Center);
@@ -211,12 +211,12 @@ void CoupleViewController::layoutFrames(double y)
             self->userInfoAction();
     });
     m_imageViewBg_y->addSubview(m_userInfoButton);
-    m_tipLabel = centredLabel({ 5, 105, 111, 40 }, Color::rgb255(192, 193, 185));
+    m_tipLabel = coupleCentredLabel({ 5, 105, 111, 40 }, Color::rgb255(192, 193, 185));
     m_imageViewBg_y->addSubview(m_tipLabel);
 
     m_imageView_score = ImageView::create({ (width - 77) / 2, 150, 77, 67 });
     m_imageView_score->setImage(Image::imageNamed("square_couple_heart"));
-    m_scoreLabel = centredLabel({ 8, 8, 60, 50 }, Color::rgb255(215, 26, 79));
+    m_scoreLabel = coupleCentredLabel({ 8, 8, 60, 50 }, Color::rgb255(215, 26, 79));
     m_imageView_score->addSubview(m_scoreLabel);
     view()->addSubview(m_imageView_score);
 }

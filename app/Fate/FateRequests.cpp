@@ -5,6 +5,7 @@
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Modal/ClientId.h"
 
 #include "kit/foundation/Value.h"
 
@@ -12,9 +13,6 @@ namespace zelmora {
 
 namespace {
 
-// Greetings and the arrow name the client (and the arrow its channel) as constants, whatever the
-// device record says.
-constexpr uint32_t kClientId = 11;
 constexpr uint32_t kArrowChannelId = 1;
 
 constexpr const char* kStampCheckPath = "/msg/send.php";

@@ -18,7 +18,7 @@ namespace zelmora {
 
 namespace {
 
-uint32_t unsignedValue(const kit::Value& record, const char* key)
+uint32_t fateUnsignedValue(const kit::Value& record, const char* key)
 {
     return uint32_t(std::max(getIntValueForKey(record, key, 0), 0));
 }
@@ -43,14 +43,14 @@ std::shared_ptr<UserInfo> FateMemberRecord::read(const kit::Value& record, uint3
     member->sex = getStringValueForKey(record, "2", "");
     member->nickName = getStringValueForKey(record, "3", "");
     member->birthday = getStringValueForKey(record, "5", "");
-    member->age = unsignedValue(record, "6");
+    member->age = fateUnsignedValue(record, "6");
     member->location = getStringValueForKey(record, "100", "");
     member->subLocation = getStringValueForKey(record, "101", "");
     member->degree = getStringValueForKey(record, "104", "");
     member->marriage = getStringValueForKey(record, "105", "");
-    member->height = unsignedValue(record, "112");
+    member->height = fateUnsignedValue(record, "112");
     member->salary = getStringValueForKey(record, "114", "");
-    member->status = unsignedValue(record, "206");
+    member->status = fateUnsignedValue(record, "206");
     member->avatarURL = getStringValueForKey(record, "221", "");
     return member;
 }

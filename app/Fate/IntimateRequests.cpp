@@ -5,6 +5,7 @@
 #include "Extends/NSDictionary+Additions.h"
 #include "Extends/NSDictionary+dicCompare.h"
 #include "Extends/NSDictionary+intimateCompare.h"
+#include "Modal/ClientId.h"
 #include "Modal/UserInfo.h"
 
 #include "kit/foundation/DateFormatter.h"
@@ -16,9 +17,6 @@
 namespace zelmora {
 
 namespace {
-
-// Mail and greeting requests name the client as a constant, whatever the device record says.
-constexpr uint32_t kClientId = 11;
 
 using Node = std::pair<std::string, const kit::Value*>;
 

@@ -14,8 +14,8 @@ using namespace kit::ui;
 
 namespace {
 
-constexpr double kButtonWidth = 103;
-constexpr double kButtonHeight = 42;
+constexpr double kMatchFootButtonWidth = 103;
+constexpr double kMatchFootButtonHeight = 42;
 constexpr double kNickNameWidth = 180;
 
 } // namespace
@@ -40,7 +40,7 @@ MatchFootView::MatchFootView(Private, Rect frame)
 
 void MatchFootView::layoutSubviews()
 {
-    m_fateBtn->setFrame({ bounds().width() - kButtonWidth, 2, kButtonWidth, kButtonHeight });
+    m_fateBtn->setFrame({ bounds().width() - kMatchFootButtonWidth, 2, kMatchFootButtonWidth, kMatchFootButtonHeight });
 }
 
 void MatchFootView::setCurUser(std::shared_ptr<UserInfo> user)

@@ -6,6 +6,7 @@
 #include "Connect/THttpAsyncAction.h"
 #include "Connect/ZelmoraEncrypt.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Modal/ClientId.h"
 
 #include "kit/foundation/Value.h"
 #include "kit/ui/Device.h"
@@ -15,7 +16,6 @@ namespace zelmora {
 
 namespace {
 
-constexpr uint32_t kClientId = 11;
 constexpr int kWatermarkQuality = 70;
 
 const kit::Value& member(const kit::Value& dictionary, const char* key)

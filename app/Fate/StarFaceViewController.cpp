@@ -44,7 +44,7 @@ constexpr const char* kStarFaceProducts = "starface";
 constexpr std::array<Point, 6> kRestingCentres { { { 105, 59 }, { 215, 59 }, { 55, 153 }, { 265, 153 }, { 105, 250 },
     { 215, 250 } } };
 
-std::string historyKey()
+std::string starFaceHistoryKey()
 {
     return kit::format("%d", int(ShareData::sharedInstance().currentUid()));
 }
@@ -503,7 +503,7 @@ void StarFaceViewController::sendClick()
     std::vector<std::string> ids;
     for (size_t i = first; i < first + kPageSize; ++i)
         ids.push_back((*m_starInfos)[i].uidText);
-    m_readyToSentLists = ZelmoraLocalData::starFacefilterUsers(ids, historyKey());
+    m_readyToSentLists = ZelmoraLocalData::starFacefilterUsers(ids, starFaceHistoryKey());
     auto self = std::static_pointer_cast<AlertViewDelegate>(sharedSelf<StarFaceViewController>());
     if (m_readyToSentLists.empty()) {
         AlertView::create("", kit::localized("star_square_send_none"), {}, kit::localized("ok"))->show();
@@ -536,7 +536,7 @@ void StarFaceViewController::sendGroupMailsToReturn(const kit::Value& value)
     auto reply = GroupGreetingReply::read(value);
     if (reply.retcode != 1)
         return showFailedAlert(kit::localized("mail_more_sending_failed"));
-    ZelmoraLocalData::starFacesaveSentUsers(m_readyToSentLists, historyKey());
+    ZelmoraLocalData::starFacesaveSentUsers(m_readyToSentLists, starFaceHistoryKey());
     AlertView::create("", kit::format(kit::localized("starface_send_result_format").c_str(), reply.sucnum), {},
         kit::localized("ok"))
         ->show();

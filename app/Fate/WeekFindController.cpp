@@ -24,7 +24,7 @@ using namespace kit::ui;
 
 namespace {
 
-constexpr const char* kCellIdentifier = "weekFindUserInfoCell";
+constexpr const char* kWeekFindCellIdentifier = "weekFindUserInfoCell";
 constexpr int kRowStyle = 11;
 
 } // namespace
@@ -141,9 +141,9 @@ double WeekFindController::heightForRowAtIndexPath(TableView&, IndexPath)
 
 std::shared_ptr<TableViewCell> WeekFindController::cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath)
 {
-    auto cell = tableView.dequeueReusableCell<UserInfoCell>(kCellIdentifier);
+    auto cell = tableView.dequeueReusableCell<UserInfoCell>(kWeekFindCellIdentifier);
     if (!cell) {
-        cell = UserInfoCell::create(TableViewCellStyle::Default, kCellIdentifier);
+        cell = UserInfoCell::create(TableViewCellStyle::Default, kWeekFindCellIdentifier);
         cell->setType(kRowStyle);
         cell->createLayout();
     }

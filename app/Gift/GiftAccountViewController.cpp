@@ -29,7 +29,7 @@ namespace zelmora {
 namespace {
 
 constexpr int kSent = 1;
-constexpr const char* kCellId = "GifAccountViewControllerindentifier";
+constexpr const char* kGiftAccountCellId = "GifAccountViewControllerindentifier";
 
 } // namespace
 
@@ -179,9 +179,9 @@ std::shared_ptr<kit::ui::TableViewCell> GiftAccountViewController::cellForRowAtI
     kit::ui::IndexPath indexPath)
 {
     const auto& type = m_dataSource[size_t(indexPath.section)];
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellId);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kGiftAccountCellId);
     if (!cell) {
-        cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kCellId);
+        cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kGiftAccountCellId);
         cell->setSelectionStyle(kit::ui::TableViewCellSelectionStyle::None);
         double width = view()->bounds().width();
         auto strip = GiftAccountTableView::initWithArray(type, { 0, 0, width, kRowHeight });

@@ -16,10 +16,10 @@ namespace zelmora {
 namespace {
 
 constexpr int kPerRow = 3;
-constexpr double kRowHeight = 106;
+constexpr double kGiftInterceptRowHeight = 106;
 constexpr double kTop = 20;
 constexpr double kCancelHeight = 54;
-constexpr double kTileWidth = 80;
+constexpr double kGiftInterceptTileWidth = 80;
 constexpr double kTileHeight = 105;
 
 } // namespace
@@ -42,7 +42,7 @@ GiftInterceptView::GiftInterceptView(kit::ui::Rect frame, std::vector<std::share
 double GiftInterceptView::heightFor(size_t giftCount)
 {
     double rows = double(giftCount / kPerRow + 1);
-    return rows * kRowHeight + kTop + kCancelHeight;
+    return rows * kGiftInterceptRowHeight + kTop + kCancelHeight;
 }
 
 void GiftInterceptView::build()
@@ -52,8 +52,8 @@ void GiftInterceptView::build()
     setBackgroundColor(kit::ui::Color::whiteColor());
     float half = float(width - 288) / 2;
     for (size_t place = 0; place <= m_giftsAry.size(); ++place) {
-        double x = 24 + double(place % kPerRow) * (double(half) + kTileWidth);
-        double y = kTop + double(place / kPerRow) * kRowHeight;
+        double x = 24 + double(place % kPerRow) * (double(half) + kGiftInterceptTileWidth);
+        double y = kTop + double(place / kPerRow) * kGiftInterceptRowHeight;
         if (place == m_giftsAry.size()) {
             auto store = kit::ui::Button::create({ x + 11, y + 8, 60, 60 });
             store->setBackgroundImage(kit::ui::Image::imageNamed("newGift_store_icon"));
@@ -65,8 +65,8 @@ void GiftInterceptView::build()
             addSubview(store);
             break;
         }
-        auto tile =
-            GiftStoreView::create({ x, y, kTileWidth, kTileHeight }, m_giftsAry[place], GiftStoreView::kDetailedTile);
+        auto tile = GiftStoreView::create({ x, y, kGiftInterceptTileWidth, kTileHeight }, m_giftsAry[place],
+            GiftStoreView::kDetailedTile);
         tile->setTag(kFirstTileTag + int(place));
         tile->setDelegate(std::static_pointer_cast<GiftStoreViewDelegate>(sharedSelf<GiftInterceptView>()));
         tile->setAutoresizingMask(

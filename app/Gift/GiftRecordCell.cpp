@@ -14,7 +14,7 @@ namespace zelmora {
 
 namespace {
 
-std::shared_ptr<kit::ui::Label> rowLabel(kit::ui::Rect frame, double size, kit::ui::Color color)
+std::shared_ptr<kit::ui::Label> recordRowLabel(kit::ui::Rect frame, double size, kit::ui::Color color)
 {
     auto label = kit::ui::Label::create(frame);
     label->setBackgroundColor(kit::ui::Color::clear());
@@ -52,13 +52,13 @@ void GiftRecordCell::build()
     auto content = contentView();
     m_avatarButton = kit::ui::Button::create({ 10, 10, 60, 72 });
     content->addSubview(m_avatarButton);
-    m_nameLabel = rowLabel({ 80, 10, 140, 20 }, 15, kit::ui::Color::rgb255(51, 51, 51));
+    m_nameLabel = recordRowLabel({ 80, 10, 140, 20 }, 15, kit::ui::Color::rgb255(51, 51, 51));
     content->addSubview(m_nameLabel);
-    m_timeLabel = rowLabel({ 80, 32, 140, 16 }, 12, kit::ui::Color::rgb255(150, 150, 150));
+    m_timeLabel = recordRowLabel({ 80, 32, 140, 16 }, 12, kit::ui::Color::rgb255(150, 150, 150));
     content->addSubview(m_timeLabel);
     m_giftImageView = kit::ui::ImageView::create({ 230, 10, 50, 50 });
     content->addSubview(m_giftImageView);
-    m_giftLabel = rowLabel({ 80, 52, 140, 18 }, 13, kit::ui::Color::rgb255(223, 45, 108));
+    m_giftLabel = recordRowLabel({ 80, 52, 140, 18 }, 13, kit::ui::Color::rgb255(223, 45, 108));
     content->addSubview(m_giftLabel);
     if (!m_received)
         return;

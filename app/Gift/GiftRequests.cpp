@@ -5,6 +5,7 @@
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Modal/ClientId.h"
 #include "Modal/DeviceInfo.h"
 #include "Modal/Gift.h"
 #include "Modal/GiftType.h"
@@ -14,8 +15,6 @@
 namespace zelmora {
 
 namespace {
-
-constexpr uint32_t kClientId = 11;
 
 GiftRequest appRequest(std::string parameters, uint32_t catalog)
 {

@@ -16,7 +16,7 @@ namespace zelmora {
 
 namespace {
 
-constexpr int kSent = 1;
+constexpr int kGiftShowSent = 1;
 
 } // namespace
 
@@ -143,7 +143,7 @@ void GiftShowViewController::giftShowViewDone(GiftShowView&, const std::shared_p
 void GiftShowViewController::sendGiftReturn(const kit::Value& reply)
 {
     int retcode = getIntValueForKey(reply, "retcode", 0);
-    if (retcode == kSent)
+    if (retcode == kGiftShowSent)
         return showAlertAndDealSuccessedWithDelay(true);
     showFailedAlert(sendErrorText(retcode));
 }

@@ -27,10 +27,10 @@ namespace zelmora {
 
 namespace {
 
-constexpr int kListed = 1;
-constexpr double kTableTop = 93;
+constexpr int kGiftStoreListed = 1;
+constexpr double kGiftStoreTableTop = 93;
 constexpr double kHotHeight = 98;
-constexpr const char* kCellId = "NormalCell";
+constexpr const char* kGiftStoreCellId = "NormalCell";
 
 } // namespace
 
@@ -73,7 +73,8 @@ void GiftStoreViewController::viewDidLoad()
         }));
     layOutBelowTheBars();
     auto bounds = view()->bounds();
-    m_tableView = kit::ui::TableView::create({ 0, kTableTop, bounds.width(), bounds.height() - kTableTop });
+    m_tableView = kit::ui::TableView::create(
+        { 0, kGiftStoreTableTop, bounds.width(), bounds.height() - kGiftStoreTableTop });
     m_tableView->setSeparatorStyle(kit::ui::TableViewCellSeparatorStyle::None);
     m_tableView->setAutoresizingMask(
         kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleHeight);
@@ -104,7 +105,7 @@ void GiftStoreViewController::getAllGifts()
 
 void GiftStoreViewController::getAllGiftsReturn(const kit::Value& reply)
 {
-    if (getIntValueForKey(reply, "retcode", 0) != kListed) {
+    if (getIntValueForKey(reply, "retcode", 0) != kGiftStoreListed) {
         showFailedAlert(kit::localized("gift_get_type_err"));
         return freshViewWithConnectError(false);
     }
@@ -135,9 +136,9 @@ std::shared_ptr<kit::ui::TableViewCell> GiftStoreViewController::cellForRowAtInd
     kit::ui::IndexPath indexPath)
 {
     const auto& category = m_entries[size_t(indexPath.row)];
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellId);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kGiftStoreCellId);
     if (!cell) {
-        cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kCellId);
+        cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kGiftStoreCellId);
         cell->setSelectionStyle(kit::ui::TableViewCellSelectionStyle::None);
         cell->setBackgroundColor(kit::ui::Color::clear());
         auto row = GiftStoreCellView::create({ 0, 4, view()->bounds().width(), GiftStoreCellView::kTileHeight },

@@ -26,7 +26,7 @@ namespace zelmora {
 namespace {
 
 constexpr const char* kPersonGiftCellId = "PersonReciveCellIndentifier";
-constexpr const char* kMoreCellId = "loadMoreCell";
+constexpr const char* kPersonGiftListMoreCellId = "loadMoreCell";
 
 } // namespace
 
@@ -181,7 +181,7 @@ PersonGiftListViewController::cellForRowAtIndexPath(kit::ui::TableView& tableVie
 {
     if (size_t(indexPath.row) >= m_dataSource.size()) {
         if (!m_moreCell) {
-            m_moreCell = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kMoreCellId);
+            m_moreCell = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kPersonGiftListMoreCellId);
             m_moreCell->setBackgroundColor(kit::ui::Color::clear());
         }
         m_moreCell->finishedLoad();

@@ -25,7 +25,7 @@ using kit::ui::TableView;
 
 namespace {
 
-constexpr const char* kCellId = "Cell";
+constexpr const char* kMailAdminCellId = "Cell";
 
 Font subjectFont()
 {
@@ -174,9 +174,9 @@ std::shared_ptr<kit::ui::View> MailAdminViewController::viewForHeaderInSection(T
 
 std::shared_ptr<kit::ui::TableViewCell> MailAdminViewController::cellForRowAtIndexPath(TableView& tableView, IndexPath)
 {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellId);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kMailAdminCellId);
     if (!cell) {
-        cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kCellId);
+        cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kMailAdminCellId);
         cell->setSelectionStyle(kit::ui::TableViewCellSelectionStyle::None);
         auto content = cell->contentView();
         auto follow = kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleHeight;

@@ -31,7 +31,7 @@ std::optional<int64_t> wholeNumber(const kit::Value& entry, const char* key)
     return numeric ? std::optional<int64_t>(getLongLongValueValueForKey(entry, key, 0)) : std::nullopt;
 }
 
-std::string lowered(const std::string& text)
+std::string mailLowered(const std::string& text)
 {
     std::string lower = text;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -86,8 +86,9 @@ std::string MailHistoryReply::sendTimeText(const kit::Value& entry)
 
 void MailHistoryReply::sortBySendTime(std::vector<std::shared_ptr<Mail>>& mails)
 {
-    std::stable_sort(mails.begin(), mails.end(),
-        [](const auto& a, const auto& b) { return lowered(a->send_time_string) < lowered(b->send_time_string); });
+    std::stable_sort(mails.begin(), mails.end(), [](const auto& a, const auto& b) {
+        return mailLowered(a->send_time_string) < mailLowered(b->send_time_string);
+    });
 }
 
 MailHistoryReply MailHistoryReply::readHistory(const kit::Value& value, const Parties& parties)

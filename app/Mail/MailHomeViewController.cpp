@@ -27,7 +27,7 @@ using kit::ui::BarButtonItemStyle;
 
 namespace {
 
-constexpr int kBadgeLimit = 100;
+constexpr int kMailHomeBadgeLimit = 100;
 constexpr double kBadgeWidth = 30;
 constexpr double kBadgeHeight = 20;
 
@@ -88,7 +88,7 @@ std::string MailHomeViewController::badgeText(int count)
 {
     if (count <= 0)
         return {};
-    return count >= kBadgeLimit ? std::string("99") : std::to_string(count);
+    return count >= kMailHomeBadgeLimit ? std::string("99") : std::to_string(count);
 }
 
 void MailHomeViewController::viewDidLoad()

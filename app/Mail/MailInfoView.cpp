@@ -23,10 +23,10 @@ using kit::ui::Rect;
 namespace {
 
 constexpr double kHour = 3600;
-constexpr double kNameWidth = 200;
+constexpr double kMailInfoNameWidth = 200;
 constexpr double kNameHeight = 22;
 
-Font nameFont()
+Font mailNameFont()
 {
     return Font::boldSystemFont(17);
 }
@@ -141,12 +141,13 @@ void MailInfoView::draw(kit::ui::DrawingContext& context)
     context.drawText(newTimeString(mail.send_time_string), Rect { width - 75 - left, 22, 62, 21 }, Font::systemFont(11),
         LineBreakMode::TruncatingTail, kit::ui::TextAlignment::Right);
     context.setFillColor(dark);
-    context.drawText(mail.user_info_nickname, Rect { left, 13, kNameWidth, kNameHeight }, nameFont(),
+    context.drawText(mail.user_info_nickname, Rect { left, 13, kMailInfoNameWidth, kNameHeight }, mailNameFont(),
         LineBreakMode::TruncatingTail);
     if (const char* flag = senderFlag(mail.rude_type)) {
-        auto nameSize = kit::ui::TextMeasurer::sizeOfText(mail.user_info_nickname, nameFont(),
-            { kNameWidth, kNameHeight }, LineBreakMode::TruncatingTail);
-        context.drawImage(Image::imageNamed(flag), { std::min(nameSize.width, kNameWidth) + left + 8, 18, 15, 15 });
+        auto nameSize = kit::ui::TextMeasurer::sizeOfText(mail.user_info_nickname, mailNameFont(),
+            { kMailInfoNameWidth, kNameHeight }, LineBreakMode::TruncatingTail);
+        context.drawImage(Image::imageNamed(flag),
+            { std::min(nameSize.width, kMailInfoNameWidth) + left + 8, 18, 15, 15 });
     }
     if (const char* state = readStateImage(mail.to_status))
         context.drawImage(Image::imageNamed(state), { width - 10 - left, 20, 18, 18 });

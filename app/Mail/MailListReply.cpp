@@ -11,7 +11,7 @@ namespace zelmora {
 
 namespace {
 
-uint32_t unsignedValue(const kit::Value& element, std::string_view key)
+uint32_t mailUnsignedValue(const kit::Value& element, std::string_view key)
 {
     return static_cast<uint32_t>(getIntValueForKey(element, key, 0));
 }
@@ -42,12 +42,12 @@ std::string MailPageReply::sendTimeText(const kit::Value& element)
 std::shared_ptr<Mail> MailPageReply::readMail(const kit::Value& element, uint32_t box)
 {
     auto mail = std::make_shared<Mail>();
-    mail->msgType = unsignedValue(element, "msg_type");
+    mail->msgType = mailUnsignedValue(element, "msg_type");
     mail->msg_id = getStringValueForKey(element, "msg_id", "");
-    mail->from_uid = unsignedValue(element, "from_uid");
+    mail->from_uid = mailUnsignedValue(element, "from_uid");
     mail->subject = getStringValueForKey(element, "subject", "");
     mail->user_info_detail = getStringValueForKey(element, "user_info_detail", "");
-    mail->to_status = unsignedValue(element, "to_status");
+    mail->to_status = mailUnsignedValue(element, "to_status");
     mail->send_time_string = sendTimeText(element);
     mail->summary = getStringValueForKey(element, "ext2", "");
     mail->boxType = box;
@@ -56,10 +56,10 @@ std::shared_ptr<Mail> MailPageReply::readMail(const kit::Value& element, uint32_
         mail->read_free = UINT32_MAX;
         return mail;
     }
-    mail->to_uid = unsignedValue(element, "to_uid");
+    mail->to_uid = mailUnsignedValue(element, "to_uid");
     mail->user_info_nickname = replaceAll(getStringValueForKey(element, "user_info_nickname", ""), "&lt;", "<");
-    mail->read_free = unsignedValue(element, "read_free");
-    mail->rude_type = unsignedValue(element, "rude_type");
+    mail->read_free = mailUnsignedValue(element, "read_free");
+    mail->rude_type = mailUnsignedValue(element, "rude_type");
     return mail;
 }
 
@@ -69,7 +69,7 @@ std::shared_ptr<Mail> MailPageReply::readAd(const kit::Value& element, uint32_t 
     mail->msgType = AD_TYPE;
     mail->user_info_nickname = getStringValueForKey(element, "title", " ");
     mail->user_info_detail = getStringValueForKey(element, "sub_title", " ");
-    mail->to_uid = unsignedValue(element, "go");
+    mail->to_uid = mailUnsignedValue(element, "go");
     mail->setLinkurl(getStringValueForKey(element, "link", ""));
     mail->send_time_string = sendTimeText(element);
     mail->msg_id = getStringValueForKey(element, "ad_id", "");
@@ -87,7 +87,7 @@ MailPageReply MailPageReply::read(const kit::Value& value, uint32_t box)
     for (const auto& element : list) {
         if (!element.is_object())
             continue;
-        bool isAd = unsignedValue(element, "msg_type") == AD_TYPE;
+        bool isAd = mailUnsignedValue(element, "msg_type") == AD_TYPE;
         reply.mails.push_back(isAd ? readAd(element, box) : readMail(element, box));
     }
     return reply;
@@ -97,11 +97,11 @@ MailReadReply MailReadReply::read(const kit::Value& value)
 {
     MailReadReply reply;
     reply.retcode = getIntValueForKey(value, "retcode", 0);
-    reply.from_uid = unsignedValue(value, "from_uid");
+    reply.from_uid = mailUnsignedValue(value, "from_uid");
     reply.content = getStringValueForKey(value, "content", "");
-    reply.to_status = unsignedValue(value, "to_status");
-    reply.voicemsg = unsignedValue(value, "voicemsg");
-    reply.voicelength = unsignedValue(value, "voicelength");
+    reply.to_status = mailUnsignedValue(value, "to_status");
+    reply.voicemsg = mailUnsignedValue(value, "voicemsg");
+    reply.voicelength = mailUnsignedValue(value, "voicelength");
     return reply;
 }
 

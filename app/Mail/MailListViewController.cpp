@@ -45,8 +45,8 @@ using kit::ui::TableView;
 
 namespace {
 
-constexpr const char* kCellId = "PlainStyleCell";
-constexpr const char* kMoreCellId = "loadMoreCell";
+constexpr const char* kMailListCellId = "PlainStyleCell";
+constexpr const char* kMailListMoreCellId = "loadMoreCell";
 constexpr int kInfoViewTag = 1001;
 constexpr double kEditingHeightLoss = 29;
 constexpr std::array<uint32_t, 6> kSystemAccounts { 7508, 2894338, 3286106, 20631499, 3, 22910713 };
@@ -750,17 +750,17 @@ std::shared_ptr<kit::ui::TableViewCell> MailListViewController::cellForRowAtInde
     size_t row = size_t(indexPath.row);
     if (row >= m_mailsList.size()) {
         if (!m_moreCell)
-            m_moreCell = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kMoreCellId);
+            m_moreCell = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kMailListMoreCellId);
         m_moreCell->finishedLoad();
         m_moreCell->setUserInteractionEnabled(true);
         return m_moreCell;
     }
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellId);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kMailListCellId);
     std::shared_ptr<MailInfoView> info;
     if (cell) {
         info = std::dynamic_pointer_cast<MailInfoView>(cell->contentView()->viewWithTag(kInfoViewTag));
     } else {
-        cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Subtitle, kCellId);
+        cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Subtitle, kMailListCellId);
         info = MailInfoView::initWithFrame({ 0, 0, tableView.bounds().width(), kRowHeight });
         info->setTag(kInfoViewTag);
         info->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth);

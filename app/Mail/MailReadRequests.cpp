@@ -7,21 +7,22 @@ namespace zelmora {
 
 namespace {
 
-MailRequest get(const char* path, std::string parameters, uint32_t catalog)
+MailRequest mailReadGet(const char* path, std::string parameters, uint32_t catalog)
 {
     return { ServiceHosts::shared().apiHost + path, "GET", std::move(parameters), catalog };
 }
 
 MailRequest blacklist(const char* pattern, const MailRequester& r, uint32_t correspondent, uint32_t catalog)
 {
-    return get("/relation/http_blacklist.php", formatParameters(pattern, r.uid, correspondent, r.token), catalog);
+    return mailReadGet("/relation/http_blacklist.php", formatParameters(pattern, r.uid, correspondent, r.token),
+        catalog);
 }
 
 } // namespace
 
 MailRequest MailReadRequests::profile(const MailRequester& r, uint32_t correspondent)
 {
-    return get("/uic/infoquery.php",
+    return mailReadGet("/uic/infoquery.php",
         formatParameters("q_uid=%d&userinfotypes=%@&token=%@&uid=%d&ifself=0&clientid=%d", correspondent, PROFILE_CODES,
             r.token, r.uid, MailRequests::CLIENT_ID),
         CATALOG_PROFILE);
@@ -29,7 +30,7 @@ MailRequest MailReadRequests::profile(const MailRequester& r, uint32_t correspon
 
 MailRequest MailReadRequests::history(const MailRequester& r, uint32_t correspondent)
 {
-    return get("/msg/chat.php",
+    return mailReadGet("/msg/chat.php",
         formatParameters("uid=%d&another_uid=%d&token=%@&clientid=%d", r.uid, correspondent, r.token,
             MailRequests::CLIENT_ID),
         CATALOG_HISTORY);
@@ -37,14 +38,14 @@ MailRequest MailReadRequests::history(const MailRequester& r, uint32_t correspon
 
 MailRequest MailReadRequests::exchange(const MailRequester& r, uint32_t member)
 {
-    return get("/app.php",
+    return mailReadGet("/app.php",
         formatParameters("action=chat&fun=chat_list&uid=%d&another_uid=%d&token=%@", r.uid, member, r.token),
         CATALOG_HISTORY);
 }
 
 MailRequest MailReadRequests::lockedMail(const MailRequester& r, const std::string& msgId)
 {
-    return get("/msg/showmsg.php",
+    return mailReadGet("/msg/showmsg.php",
         formatParameters("uid=%d&msg_id=%@&token=%@&boxtype=inbox&clientid=%d", r.uid, msgId, r.token,
             MailRequests::CLIENT_ID),
         CATALOG_LOCKED_MAIL);

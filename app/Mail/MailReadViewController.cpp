@@ -65,7 +65,7 @@ constexpr int kCodeHigh = -111;
 constexpr int kNeedsVoiceService = -98;
 constexpr int kUploadAcceptedLocally = 1;
 
-uint32_t me()
+uint32_t readerUid()
 {
     return ShareData::sharedInstance().currentUid();
 }
@@ -76,7 +76,7 @@ bool isBlank(const std::string& text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n'; });
 }
 
-std::shared_ptr<kit::ui::ImageView> stretched(const char* name, int left, int top)
+std::shared_ptr<kit::ui::ImageView> stretchedView(const char* name, int left, int top)
 {
     return kit::ui::ImageView::create(Image::imageNamed(name)->stretchableImageWithLeftCapWidth(left, top));
 }
@@ -111,7 +111,7 @@ MailReadViewController::~MailReadViewController()
 
 uint32_t MailReadViewController::correspondentOf(const Mail& mail)
 {
-    return mail.from_uid == me() ? mail.to_uid : mail.from_uid;
+    return mail.from_uid == readerUid() ? mail.to_uid : mail.from_uid;
 }
 
 double MailReadViewController::restingInset()
@@ -131,7 +131,7 @@ std::string MailReadViewController::myNickname() const
 
 bool MailReadViewController::answersCurMail() const
 {
-    return m_curMail && m_curMail->from_uid != me();
+    return m_curMail && m_curMail->from_uid != readerUid();
 }
 
 bool MailReadViewController::isClipShown() const
@@ -504,7 +504,7 @@ void MailReadViewController::loadMailHistory()
 
 void MailReadViewController::loadMailHistoryReturn(const kit::Value& value)
 {
-    auto reply = MailHistoryReply::readHistory(value, { me(), myNickname(), m_theUser->nickName });
+    auto reply = MailHistoryReply::readHistory(value, { readerUid(), myNickname(), m_theUser->nickName });
     m_arrayMails = std::move(reply.mails);
     reloadList();
 }
@@ -673,7 +673,7 @@ std::shared_ptr<kit::ui::TableViewCell> MailReadViewController::headerCell(Table
     image->setImage(Image::imageNamed("mail_+.png"));
     std::string nickname;
     if (m_curMail && headerShowsNickname())
-        nickname = m_curMail->from_uid == me() ? myNickname() : m_curMail->user_info_nickname;
+        nickname = m_curMail->from_uid == readerUid() ? myNickname() : m_curMail->user_info_nickname;
     label->setText(m_curMail && headerShowsNickname() ? "   " + nickname : "");
     label->setFont(kit::ui::Font::boldSystemFont(16));
     label->setTextColor(kit::ui::Color::rgb255(3, 85, 158));
@@ -687,7 +687,7 @@ void MailReadViewController::fillMailRow(kit::ui::TableViewCell& cell, const std
     for (const auto& subview : std::vector(content->subviews()))
         subview->removeFromSuperview();
     const char* background = !m_showAll ? "mail_white.png" : lastOfHistory ? "mail_line.png" : "mail_dot.png";
-    cell.setBackgroundView(stretched(background, 0, 2));
+    cell.setBackgroundView(stretchedView(background, 0, 2));
     if (!mail)
         return;
     double width = view()->bounds().width();
@@ -754,8 +754,8 @@ void MailReadViewController::voicePlayBtnClicked(VoiceView& voiceView)
     m_speechController->stopPlay();
     if (wasPlaying || mail->linkurl().empty())
         return;
-    const char* box = mail->from_uid == me() ? "outbox" : "inbox";
-    m_speechController->downLoadSpeech(mail->linkurl(), kit::format("%d", me()), box, true, false);
+    const char* box = mail->from_uid == readerUid() ? "outbox" : "inbox";
+    m_speechController->downLoadSpeech(mail->linkurl(), kit::format("%d", readerUid()), box, true, false);
 }
 
 void MailReadViewController::refreshMail(const std::string& msgId, int32_t status)
@@ -900,7 +900,7 @@ void MailReadViewController::actionSendMail()
 std::shared_ptr<Mail> MailReadViewController::newReply() const
 {
     auto reply = std::make_shared<Mail>();
-    reply->from_uid = me();
+    reply->from_uid = readerUid();
     reply->to_uid = m_theUser ? m_theUser->uid : 0;
     reply->user_info_nickname = myNickname();
     reply->send_time_string = kit::DateFormatter("yy-MM-dd HH:mm").stringFromDate(kit::Date::now());
@@ -957,7 +957,7 @@ void MailReadViewController::replyMailReturn(const kit::Value& value)
     if (appendsSentReply() && m_sentMail)
         m_arrayMails.push_back(m_sentMail);
     emptyReplyField();
-    if (m_curMail && m_curMail->to_uid == me())
+    if (m_curMail && m_curMail->to_uid == readerUid())
         m_curMail->to_status = 2;
     showSucessAlert(kit::localized("mail_sent_sucessful"));
     if (m_showAll)

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kSelfPay = "&self_pay=1";
 constexpr std::string_view kSelfPayFxbc = "&self_pay=1&fxbc=1";
-constexpr std::string_view kDelay = "&delay=1";
+constexpr std::string_view kMailSendDelay = "&delay=1";
 
 } // namespace
 
@@ -51,7 +51,7 @@ MailRequest MailSendRequests::send(const MailSendRequester& r, const MailSend& m
         mail.toUid, mail.content, r.token, CLIENT_ID);
     body += paySuffix(mail.stampType, mail.useStamp);
     if (mail.delay)
-        body += kDelay;
+        body += kMailSendDelay;
     body += formatParameters("&src=%d", mail.src);
     if (mail.replyMsgId)
         body += formatParameters("&reply_msg_id=%@", *mail.replyMsgId);

@@ -48,7 +48,7 @@ using kit::ui::Image;
 
 namespace {
 
-constexpr double kHeaderHeight = 44;
+constexpr double kMailWriteHeaderHeight = 44;
 constexpr double kInputBottomGap = 96;
 constexpr double kStampGap = 51;
 constexpr double kTopPosition = 1;
@@ -201,7 +201,7 @@ void MailWriteViewController3::buildBarButtons()
 void MailWriteViewController3::buildHeader(double width)
 {
     auto header = kit::ui::ImageView::create(Image::imageNamed("mail_write_3_bg"));
-    header->setFrame({ 0, 0, width, kHeaderHeight });
+    header->setFrame({ 0, 0, width, kMailWriteHeaderHeight });
     header->setBackgroundColor(Color::rgb255(248, 246, 242));
     header->setUserInteractionEnabled(true);
     view()->addSubview(header);
@@ -222,7 +222,7 @@ void MailWriteViewController3::buildHeader(double width)
 
 void MailWriteViewController3::buildInput(double width, double height)
 {
-    m_textView = kit::ui::TextView::create({ 4, kHeaderHeight, width - 8, height - kInputBottomGap });
+    m_textView = kit::ui::TextView::create({ 4, kMailWriteHeaderHeight, width - 8, height - kInputBottomGap });
     m_textView->setFont(Font::systemFont(14));
     m_textView->setTag(kInputTag);
     m_textView->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth);
@@ -734,7 +734,8 @@ void MailWriteViewController3::keyboardWillShow(const kit::Notification& note)
     const auto* end = kit::findValue(note.userInfo, kit::ui::KeyboardFrameEndUserInfoKey);
     double keyboard = end ? kit::ui::rectValue(*end).height() : 0;
     auto bounds = view()->bounds();
-    m_textView->setFrame({ 4, kHeaderHeight, bounds.width() - 8, bounds.height() - kInputBottomGap - keyboard });
+    m_textView->setFrame(
+        { 4, kMailWriteHeaderHeight, bounds.width() - 8, bounds.height() - kInputBottomGap - keyboard });
     m_footBar->setFrame(
         { 0, bounds.height() - MailWriteFootBar::kHeight - keyboard, bounds.width(), MailWriteFootBar::kHeight });
     m_footBar->showActionBar(true);
@@ -746,7 +747,7 @@ void MailWriteViewController3::keyboardWillShow(const kit::Notification& note)
 void MailWriteViewController3::keyboardWillHide()
 {
     auto bounds = view()->bounds();
-    m_textView->setFrame({ 4, kHeaderHeight, bounds.width() - 8, bounds.height() - kInputBottomGap });
+    m_textView->setFrame({ 4, kMailWriteHeaderHeight, bounds.width() - 8, bounds.height() - kInputBottomGap });
     m_footBar->setFrame({ 0, bounds.height() - MailWriteFootBar::kHeight, bounds.width(), MailWriteFootBar::kHeight });
     m_voiceInfoButton->setHidden(true);
     if (isClipAttached())

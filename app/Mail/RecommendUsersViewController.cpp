@@ -36,8 +36,8 @@ using kit::ui::IndexPath;
 namespace {
 
 constexpr const char* kRecommendCellId = "RecommendCell";
-constexpr double kTileWidth = 97;
-constexpr double kTileHeight = 166;
+constexpr double kRecommendUsersTileWidth = 97;
+constexpr double kRecommendUsersTileHeight = 166;
 constexpr double kTileX[RecommendUsersViewController::kPerRow] = { 10, 110, 220 };
 
 // The current year and month-day ("MMdd") of the local calendar.
@@ -176,10 +176,11 @@ std::shared_ptr<kit::ui::TableViewCell> RecommendUsersViewController::makeCell(k
     cell->setBackgroundColor(Color::clear());
     auto image = kit::ui::Image::imageNamed("recommend_cellBg");
     auto background = kit::ui::ImageView::create(image ? image->stretchableImageWithLeftCapWidth(10, 80) : nullptr);
-    background->setFrame({ 10, 0, w - 20, kTileHeight });
+    background->setFrame({ 10, 0, w - 20, kRecommendUsersTileHeight });
     cell->contentView()->addSubview(background);
     for (int position = 0; position < kPerRow; ++position) {
-        auto tile = RecommendItemView::create({ kTileX[position], 0, kTileWidth, kTileHeight });
+        auto tile = RecommendItemView::create(
+            { kTileX[position], 0, kRecommendUsersTileWidth, kRecommendUsersTileHeight });
         tile->setTag(kFirstTileTag + position);
         tile->fateBtn()->addTarget(kit::ui::ControlEvent::TouchUpInside,
             [weak = weakSelf<RecommendUsersViewController>(), button = std::weak_ptr(tile->fateBtn())] {

@@ -31,7 +31,7 @@ constexpr double kDesignHeight = 832;
 constexpr double kLabelHeight = 30;
 constexpr int kNumberTag = 1;
 constexpr int kTextTag = 2;
-constexpr const char* kCellId = "SelectListCell";
+constexpr const char* kSelectListCellId = "SelectListCell";
 
 double fontSize()
 {
@@ -153,7 +153,7 @@ std::shared_ptr<kit::ui::View> SelectListViewController_iphone::viewForHeaderInS
 
 std::shared_ptr<kit::ui::TableViewCell> SelectListViewController_iphone::makeCell(kit::ui::TableView&)
 {
-    auto cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kCellId);
+    auto cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kSelectListCellId);
     cell->setSelectionStyle(kit::ui::TableViewCellSelectionStyle::Gray);
     cell->setBackgroundColor(Color::clear());
     double w = view()->bounds().width();
@@ -175,7 +175,7 @@ std::shared_ptr<kit::ui::TableViewCell> SelectListViewController_iphone::makeCel
 std::shared_ptr<kit::ui::TableViewCell>
 SelectListViewController_iphone::cellForRowAtIndexPath(kit::ui::TableView& tableView, kit::ui::IndexPath indexPath)
 {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellId);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kSelectListCellId);
     if (!cell)
         cell = makeCell(tableView);
     if (auto number = std::dynamic_pointer_cast<kit::ui::Label>(cell->contentView()->viewWithTag(kNumberTag)))

@@ -7,6 +7,9 @@
 #include "kit/foundation/Text.h"
 #include "kit/foundation/Value.h"
 
+#include <cmath>
+#include <mutex>
+
 namespace zelmora {
 
 namespace {
@@ -36,7 +39,7 @@ const char* errorKey(int32_t retcode)
 
 // A member's uid; anything that is no uid (missing, not a number, out of range) reads as 0 rather
 // than wrapping round to some other member.
-uint32_t uidValue(const kit::Value& data, std::string_view key)
+uint32_t messageUidValue(const kit::Value& data, std::string_view key)
 {
     auto uid = getLongLongValueValueForKey(data, key, 0);
     return uid > 0 && uid <= UINT32_MAX ? static_cast<uint32_t>(uid) : 0;
@@ -99,9 +102,9 @@ void ChatMessage::readSender(const kit::Value& data)
         isRead = true;
         retcode = getIntValueForKey(data, "code", 0);
         isOnline = getIntValueForKey(data, "online", 0) != 0;
-        friendUid = uidValue(data, "to");
+        friendUid = messageUidValue(data, "to");
     } else {
-        friendUid = uidValue(data, "from");
+        friendUid = messageUidValue(data, "from");
         friendNickname = getStringValueForKey(data, "fromnick", "");
     }
 }
@@ -113,7 +116,26 @@ std::optional<kit::Value> ChatMessage::JSONObjectWithData(std::string_view bytes
 
 std::string ChatMessage::timeBasedMessageId()
 {
-    return timeBasedMessageId(kit::Date::now().timeIntervalSince1970());
+    // Peers and the store know a message by its id, and a clock that stands still (a frozen date,
+    // or two messages within a microsecond) would give two messages one id: unless the clock went
+    // back, an id is at least a microsecond past the last one given.
+    struct Given {
+        double reading = -1;
+        std::int64_t lastId = 0;
+    };
+    static std::mutex mutex;
+    static Given given;
+    double now = kit::Date::now().timeIntervalSince1970();
+    auto id = static_cast<std::int64_t>(std::llround(now * 1e6));
+    std::lock_guard lock(mutex);
+    if (now >= given.reading && id <= given.lastId)
+        id = given.lastId + 1;
+    given = { now, id };
+    if (id < 0)
+        return timeBasedMessageId(now);
+    constexpr std::int64_t kMicroseconds = 1000000;
+    auto fraction = std::to_string(id % kMicroseconds);
+    return std::to_string(id / kMicroseconds) + std::string(6 - fraction.size(), '0') + fraction;
 }
 
 std::string ChatMessage::timeBasedMessageId(double secondsSince1970)

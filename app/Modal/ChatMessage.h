@@ -50,7 +50,9 @@ public:
 
     // Parsed JSON, or nothing when the bytes are no JSON.
     static std::optional<kit::Value> JSONObjectWithData(std::string_view bytes);
-    // The current time in microseconds since 1970, as digits ("%f" of the seconds without its ".").
+    // The current time in microseconds since 1970, as digits ("%f" of the seconds without its "."),
+    // unique in the process while the clock stands still or goes on: an id is a microsecond past
+    // the last one given when the time has not moved past that (a clock set back starts over).
     static std::string timeBasedMessageId();
     static std::string timeBasedMessageId(double secondsSince1970);
 

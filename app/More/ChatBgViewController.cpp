@@ -16,8 +16,8 @@ namespace zelmora {
 
 namespace {
 
-constexpr double kTileWidth = 76;
-constexpr double kTileHeight = 96;
+constexpr double kChatBgTileWidth = 76;
+constexpr double kChatBgTileHeight = 96;
 constexpr double kContentHeight = 504;
 
 } // namespace
@@ -57,7 +57,7 @@ void ChatBgViewController::layoutButtons()
     m_imageView = kit::ui::ImageView::create(kit::ui::Image::imageNamed("chat_bg_s"));
     m_imageView->setFrame({ 53, 68, 20, 20 });
     // Three tiles spread over the width with 21-point margins.
-    const double step = (bounds.width() - 42 - 3 * kTileWidth) / 2 + kTileWidth;
+    const double step = (bounds.width() - 42 - 3 * kChatBgTileWidth) / 2 + kChatBgTileWidth;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column)
             addTile(3 * row + column, 21 + column * step, 170 * row + 20);
@@ -66,7 +66,7 @@ void ChatBgViewController::layoutButtons()
 
 void ChatBgViewController::addTile(int number, double x, double y)
 {
-    auto tile = kit::ui::Button::create({ x, y, kTileWidth, kTileHeight });
+    auto tile = kit::ui::Button::create({ x, y, kChatBgTileWidth, kChatBgTileHeight });
     tile->setBackgroundImage(kit::ui::Image::imageNamed(kit::format("chat_bg_%d", number)));
     tile->setTag(number);
     tile->addTarget(kit::ui::ControlEvent::TouchUpInside, [weak = weakSelf<ChatBgViewController>()](kit::ui::Control& sender) {
@@ -75,7 +75,7 @@ void ChatBgViewController::addTile(int number, double x, double y)
     });
     m_scrollView->addSubview(tile);
 
-    auto caption = kit::ui::Label::create({ x, y + kTileHeight + 10, kTileWidth, 20 });
+    auto caption = kit::ui::Label::create({ x, y + kChatBgTileHeight + 10, kChatBgTileWidth, 20 });
     caption->setTextAlignment(kit::ui::TextAlignment::Center);
     caption->setFont(kit::ui::Font::boldSystemFont(15));
     caption->setTextColor(kit::ui::Color::rgb(0.690, 0.580, 0.522));

@@ -20,7 +20,7 @@ namespace {
 
 const std::string kNoReply = "-3";
 
-std::string idOf(const TFHttpAsyncAction& action)
+std::string speechIdOf(const TFHttpAsyncAction& action)
 {
     return kit::stringValue(action.dataObject()).value_or("");
 }
@@ -285,7 +285,7 @@ void SpeechController::downLoadSpeech(const std::string& msgId, const std::strin
 void SpeechController::tFHttpAsyncActionDidFinishWithInfo(TFHttpAsyncAction& action, const kit::Value& info)
 {
     auto keepAlive = sharedSelf<SpeechController>();
-    std::string msgId = idOf(action);
+    std::string msgId = speechIdOf(action);
     uint32_t tag = action.tag();
     m_actionQueue.removeTFAction(kit::Value(msgId)); // `action` may be gone from here on.
     if (tag == SpeechRequests::TAG_UPLOAD)
@@ -297,7 +297,7 @@ void SpeechController::tFHttpAsyncActionDidFinishWithInfo(TFHttpAsyncAction& act
 void SpeechController::tFHttpAsyncActionDidFailWithError(TFHttpAsyncAction& action, const std::string& error)
 {
     auto keepAlive = sharedSelf<SpeechController>();
-    std::string msgId = idOf(action);
+    std::string msgId = speechIdOf(action);
     uint32_t tag = action.tag();
     m_actionQueue.removeTFAction(kit::Value(msgId));
     if (tag == SpeechRequests::TAG_UPLOAD)
@@ -310,7 +310,7 @@ void SpeechController::tFHttpAsyncActionDidFinishDownloadingWithFilePath(TFHttpA
     const std::filesystem::path&)
 {
     auto keepAlive = sharedSelf<SpeechController>();
-    std::string msgId = idOf(action);
+    std::string msgId = speechIdOf(action);
     m_actionQueue.removeTFAction(kit::Value(msgId));
     didDownload(msgId);
 }
@@ -325,7 +325,7 @@ void SpeechController::didUpload(const std::string& msgId, const kit::Value& rep
     auto delegate = m_delegate.lock();
     if (!delegate)
         return;
-    std::string newId = parsed.outboxId.value_or(makeClipId());
+    std::string newId = parsed.outboxId ? *parsed.outboxId : makeClipId(); // Each id made moves the next one on.
     auto from = speechFilePath(msgId);
     auto to = speechFilePath(newId);
     bool moved = newId == msgId || (from && to && !kit::FileManager::moveItem(*from, *to).isError());

@@ -26,8 +26,8 @@ using kit::ui::TableViewCell;
 
 namespace {
 
-constexpr const char* kUserInfoCellId = "userInfoCell";
-constexpr const char* kLoadMoreCellId = "loadMoreCell";
+constexpr const char* kATUsersUserInfoCellId = "userInfoCell";
+constexpr const char* kATUsersLoadMoreCellId = "loadMoreCell";
 
 std::shared_ptr<kit::ui::ActivityIndicatorView> spinnerOf(const TableViewCell& cell)
 {
@@ -86,9 +86,9 @@ std::shared_ptr<TableViewCell> ATUsersTableViewController::cellForRowAtIndexPath
 
 std::shared_ptr<TableViewCell> ATUsersTableViewController::setUserInfoCellItem(TableView& tableView, IndexPath indexPath)
 {
-    auto cell = tableView.dequeueReusableCell<UserInfoCell>(kUserInfoCellId);
+    auto cell = tableView.dequeueReusableCell<UserInfoCell>(kATUsersUserInfoCellId);
     if (!cell) {
-        cell = UserInfoCell::create(kit::ui::TableViewCellStyle::Default, kUserInfoCellId);
+        cell = UserInfoCell::create(kit::ui::TableViewCellStyle::Default, kATUsersUserInfoCellId);
         cell->setType(int(m_userInfoType));
         cell->createLayout();
         if (auto button = cell->sendFate()) {
@@ -114,9 +114,9 @@ std::shared_ptr<TableViewCell> ATUsersTableViewController::setUserInfoCellItem(T
 
 std::shared_ptr<TableViewCell> ATUsersTableViewController::loadMoreCell(TableView& tableView)
 {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kLoadMoreCellId);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kATUsersLoadMoreCellId);
     if (!cell) {
-        cell = TableViewCell::create(kit::ui::TableViewCellStyle::Default, kLoadMoreCellId);
+        cell = TableViewCell::create(kit::ui::TableViewCellStyle::Default, kATUsersLoadMoreCellId);
         auto spinner = kit::ui::ActivityIndicatorView::create(kit::ui::ActivityIndicatorViewStyle::Gray);
         spinner->setFrame({ 0, 0, 20, 20 });
         cell->setAccessoryView(spinner);

@@ -57,7 +57,7 @@ void layOverWindow(const std::shared_ptr<kit::ui::View>& overlayView)
         window->addSubview(overlayView);
 }
 
-bool memberIsMan()
+bool atMemberIsMan()
 {
     auto member = ShareData::sharedInstance().curUserInfo();
     return !member || member->isMan();
@@ -352,7 +352,7 @@ void ATViewController::popupProductsToBuyFor(const std::string& key, uint32_t to
     auto products = intercepts.interceptProDict().find(key);
     if (products == intercepts.interceptProDict().end())
         return notifyToGotoBuyCenter();
-    auto sheet = PurchaseHandoffs::productSheet(products->second, intercepts.interceptTipDict(), key, memberIsMan(),
+    auto sheet = PurchaseHandoffs::productSheet(products->second, intercepts.interceptTipDict(), key, atMemberIsMan(),
         [weak = weakSelf<ATViewController>(), toUid](const ProductInfo& chosen) {
             if (auto self = weak.lock())
                 self->beginPurchase(std::make_shared<ProductInfo>(chosen), 0, toUid);
@@ -362,7 +362,7 @@ void ATViewController::popupProductsToBuyFor(const std::string& key, uint32_t to
 
 void ATViewController::notifyToGotoBuyCenter()
 {
-    auto alert = ZMAlertView::paidActionAlert(kit::localized("send_mail_-8"), memberIsMan());
+    auto alert = ZMAlertView::paidActionAlert(kit::localized("send_mail_-8"), atMemberIsMan());
     alert->addButtonWithTitle(kit::localized("ok"), kit::ui::ModalAlertButtonType::Destructive,
         [weak = weakSelf<ATViewController>()](kit::ui::ModalAlertView&) {
             auto self = weak.lock();

@@ -34,7 +34,7 @@ std::string filePart(const std::optional<std::string>& fileModal, bool isNoback)
     return isNoback ? part + "&noback=1" : part;
 }
 
-void setNetworkActivity(bool visible)
+void setServiceNetworkActivity(bool visible)
 {
     kit::ui::Application::sharedApplication().setNetworkActivityIndicatorVisible(visible);
 }
@@ -50,7 +50,7 @@ ServiceBaseViewController::ServiceBaseViewController() = default;
 
 ServiceBaseViewController::~ServiceBaseViewController()
 {
-    setNetworkActivity(false);
+    setServiceNetworkActivity(false);
     if (m_serviceWeb)
         m_serviceWeb->stopLoading();
 }
@@ -149,7 +149,7 @@ void ServiceBaseViewController::webViewDidStartLoad(kit::ui::WebView&)
 {
     m_activityView->setHidden(false);
     m_activityView->startAnimating();
-    setNetworkActivity(true);
+    setServiceNetworkActivity(true);
 }
 
 void ServiceBaseViewController::webViewDidFinishLoad(kit::ui::WebView&)
@@ -174,7 +174,7 @@ void ServiceBaseViewController::endLoad()
 {
     m_activityView->setHidden(true);
     m_activityView->stopAnimating();
-    setNetworkActivity(false);
+    setServiceNetworkActivity(false);
 }
 
 } // namespace zelmora

@@ -25,7 +25,7 @@ namespace {
 
 using kit::ui::Color;
 
-constexpr const char* kCellIdentifier = "authenticateListCellIndentifier";
+constexpr const char* kAuthenticateListCellIdentifier = "authenticateListCellIndentifier";
 constexpr float kTopInset = 64;
 
 } // namespace
@@ -153,9 +153,9 @@ void AuthenticateListViewController::freshViewWithConnectError(bool connectError
 std::shared_ptr<kit::ui::TableViewCell> AuthenticateListViewController::cellForRowAtIndexPath(kit::ui::TableView& table,
     kit::ui::IndexPath indexPath)
 {
-    auto cell = table.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    auto cell = table.dequeueReusableCellWithIdentifier(kAuthenticateListCellIdentifier);
     if (!cell) {
-        cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Value1, kCellIdentifier);
+        cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Value1, kAuthenticateListCellIdentifier);
         cell->setBackgroundView(kit::ui::ImageView::create(kit::ui::Image::imageNamed("app_line")));
         auto arrow = kit::ui::ImageView::create(kit::ui::Image::imageNamed("more_arrow"));
         arrow->setFrame({ 0, 0, 10, 14 });

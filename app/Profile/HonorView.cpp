@@ -20,7 +20,7 @@ using kit::ui::Image;
 
 constexpr double kOwnTopMargin = 15;
 constexpr double kOtherTopMargin = 10;
-constexpr double kButtonHeight = 65;
+constexpr double kHonorButtonHeight = 65;
 constexpr double kLabelOffset = 33;
 constexpr double kSecondLineGap = 3;
 constexpr double kArrowGap = 3;
@@ -73,7 +73,7 @@ void HonorView::createButtons()
 {
     const std::size_t count = m_isSelf ? kOwnButtons : kOtherButtons;
     for (std::size_t index = 0; index < count; ++index) {
-        auto button = kit::ui::Button::create({ slotX(index), m_honorIconTopMargin, kIconSide, kButtonHeight });
+        auto button = kit::ui::Button::create({ slotX(index), m_honorIconTopMargin, kIconSide, kHonorButtonHeight });
         if (index == 0) {
             m_charmBtn = button;
         } else if (index == 1) {

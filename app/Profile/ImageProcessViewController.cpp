@@ -24,7 +24,7 @@ namespace zelmora {
 namespace {
 
 constexpr double kQuarterTurn = std::numbers::pi / 2;
-constexpr double kPictureTop = 45;
+constexpr double kImageProcessPictureTop = 45;
 constexpr double kPictureSide = 320;
 constexpr double kBottomBar = 49;
 constexpr double kStripDepth = 90;
@@ -139,7 +139,7 @@ void ImageProcessViewController::viewWillAppear(bool animated)
 void ImageProcessViewController::layoutPicture(kit::ui::View& root)
 {
     double left = (root.bounds().width() - kPictureSide) / 2;
-    m_scrollView = kit::ui::ScrollView::create({ left, kPictureTop, kPictureSide, kPictureSide });
+    m_scrollView = kit::ui::ScrollView::create({ left, kImageProcessPictureTop, kPictureSide, kPictureSide });
     m_scrollView->setMinimumZoomScale(1);
     m_scrollView->setMaximumZoomScale(3);
     m_scrollView->setDelegate(weakSelf<ImageProcessViewController>());
@@ -153,7 +153,7 @@ void ImageProcessViewController::layoutPicture(kit::ui::View& root)
 void ImageProcessViewController::layoutStrip(kit::ui::View& root)
 {
     const auto bounds = root.bounds();
-    double top = kPictureTop + kPictureSide, bottom = bounds.height() - kBottomBar;
+    double top = kImageProcessPictureTop + kPictureSide, bottom = bounds.height() - kBottomBar;
     m_filtersTableView = kit::ui::TableView::create({ 0, 0, kStripDepth, bounds.width() }, kit::ui::TableViewStyle::Plain);
     m_filtersTableView->setCenter({ bounds.width() / 2, (top + bottom) / 2 });
     m_filtersTableView->setTransform(kit::ui::AffineTransform::makeRotation(-kQuarterTurn));

@@ -19,8 +19,8 @@ namespace {
 
 using kit::ui::Color;
 
-constexpr uint32_t kMemberNumberBase = 1000000;
-constexpr double kNameWidth = 220;
+constexpr uint32_t kMyProfileHeaderMemberNumberBase = 1000000;
+constexpr double kMyProfileHeaderNameWidth = 220;
 
 struct Badge {
     int32_t low;
@@ -106,15 +106,18 @@ void MyProfileHeaderView::draw(kit::ui::DrawingContext& context)
     if (m_curUser && !m_curUser->nickName.empty()) {
         auto font = kit::ui::Font::boldSystemFont(17);
         font = kit::ui::Font::boldSystemFont(
-            kit::ui::TextMeasurer::fittingFontSize(m_curUser->nickName, font, kNameWidth, 10));
+            kit::ui::TextMeasurer::fittingFontSize(m_curUser->nickName, font, kMyProfileHeaderNameWidth, 10));
         context.setFillColor(Color::rgb255(64, 64, 64));
-        nameWidth = std::min(kNameWidth,
-            context.drawText(m_curUser->nickName, { 70, 10 }, kNameWidth, font, kit::ui::LineBreakMode::TruncatingTail)
+        nameWidth = std::min(kMyProfileHeaderNameWidth,
+            context
+                .drawText(m_curUser->nickName, { 70, 10 }, kMyProfileHeaderNameWidth, font,
+                    kit::ui::LineBreakMode::TruncatingTail)
                 .width);
     }
     if (m_curUser) {
         context.setFillColor(Color::rgb255(153, 153, 153));
-        context.drawText(kit::format(kit::localized("user_UID_f").c_str(), int64_t(m_curUser->uid) + kMemberNumberBase),
+        context.drawText(kit::format(kit::localized("user_UID_f").c_str(),
+                             int64_t(m_curUser->uid) + kMyProfileHeaderMemberNumberBase),
             { 70, 37 }, kit::ui::Font::systemFont(12));
         double x = 70 + nameWidth + 10;
         for (const auto& image : badgeImages(*m_curUser)) {

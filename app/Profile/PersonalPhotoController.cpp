@@ -32,7 +32,7 @@ namespace zelmora {
 
 namespace {
 
-constexpr kit::ui::Size kThumbnailSize { 60, 73 };
+constexpr kit::ui::Size kPersonalPhotoThumbnailSize { 60, 73 };
 constexpr const char* kLifePhotoOffer = "lifephoto";
 
 bool signedInMemberIsMan()
@@ -560,7 +560,7 @@ void PersonalPhotoController::appImageDidLoadWithTag(const std::shared_ptr<kit::
         return;
     // The record stays, so a thumbnail loaded once is not fetched again while the page lives.
     const auto& photo = found->second.photo;
-    photo->photoImage = kit::media::ImageFilters::resizedImage(*image, kThumbnailSize,
+    photo->photoImage = kit::media::ImageFilters::resizedImage(*image, kPersonalPhotoThumbnailSize,
         kit::media::ResizeMode::AspectFill, kit::ui::Screen::mainScreen().scale());
     showThumbnail(*photo);
 }

@@ -26,12 +26,12 @@ namespace zelmora {
 
 namespace {
 
-constexpr const char* kCellIdentifier = "Cell";
+constexpr const char* kProfileManagerDetailCellIdentifier = "Cell";
 constexpr const char* kSchoolCode = "120";
 constexpr const char* kAppearanceCode = "124";
 constexpr int kManAppearanceCode = 2124;
 
-bool isMan()
+bool profileIsMan()
 {
     auto member = ShareData::sharedInstance().curUserInfo();
     return member && member->isMan();
@@ -148,8 +148,8 @@ int ProfileManagerDetailViewController::numberOfRowsInSection(kit::ui::TableView
 std::shared_ptr<kit::ui::TableViewCell>
 ProfileManagerDetailViewController::cellForRowAtIndexPath(kit::ui::TableView& table, kit::ui::IndexPath indexPath)
 {
-    return fieldCell(table, kCellIdentifier, m_profilesArray.at(size_t(indexPath.row)), indexPath.row,
-        int(m_profilesArray.size()));
+    return fieldCell(table, kProfileManagerDetailCellIdentifier, m_profilesArray.at(size_t(indexPath.row)),
+        indexPath.row, int(m_profilesArray.size()));
 }
 
 std::shared_ptr<kit::ui::TableViewCell> ProfileManagerDetailViewController::fieldCell(kit::ui::TableView& table,
@@ -181,7 +181,7 @@ std::string ProfileManagerDetailViewController::nameText(const std::string& code
 std::string ProfileManagerDetailViewController::valueText(const std::string& code) const
 {
     auto& share = ShareData::sharedInstance();
-    if (code == kAppearanceCode && isMan()) {
+    if (code == kAppearanceCode && profileIsMan()) {
         const kit::Value* value = kit::findValue(m_tmpDic, code);
         return share.quickGetUserinfoDesFor(value ? *value : kit::Value(), std::to_string(kManAppearanceCode),
             kit::localized("unfilled"));
@@ -191,7 +191,7 @@ std::string ProfileManagerDetailViewController::valueText(const std::string& cod
 
 int ProfileManagerDetailViewController::pickerCode(const std::string& code)
 {
-    if (code == kAppearanceCode && isMan())
+    if (code == kAppearanceCode && profileIsMan())
         return kManAppearanceCode;
     return kit::intValueOfText(code);
 }

@@ -21,7 +21,7 @@ namespace {
 
 using kit::ui::Color;
 
-constexpr uint32_t kMemberNumberBase = 1000000;
+constexpr uint32_t kProfileManagerHeaderMemberNumberBase = 1000000;
 constexpr double kCaptionWidth = 100;
 const Color kBarColour = Color::rgb255(255, 128, 160);
 
@@ -100,8 +100,9 @@ void ProfileManagerHeaderView::draw(kit::ui::DrawingContext& context)
     if (!m_curUser)
         return;
     context.setFillColor(Color::rgb255(64, 64, 64));
-    context.drawText(kit::format("%@（%d）", m_curUser->nickName, m_curUser->uid + kMemberNumberBase), { 80, 7 }, 240,
-        kit::ui::Font::boldSystemFont(17), kit::ui::LineBreakMode::TruncatingTail);
+    context.drawText(kit::format("%@（%d）", m_curUser->nickName,
+                         m_curUser->uid + kProfileManagerHeaderMemberNumberBase),
+        { 80, 7 }, 240, kit::ui::Font::boldSystemFont(17), kit::ui::LineBreakMode::TruncatingTail);
     context.setFillColor(Color::rgb255(153, 153, 153));
     context.drawText(kit::format("%@\n%@", m_curUser->quickDesFor(5), m_curUser->quickDesFor(6)), { 80, 29 }, 240,
         kit::ui::Font::systemFont(12), kit::ui::LineBreakMode::WordWrap);

@@ -20,7 +20,7 @@ constexpr const char* kUserInfoTypes
       "129,130,131,132,133,134,135,136,137,145,146,147,148,149,150,151,153,154,155,156,160,163,179,180,181,182,184,"
       "185,186,187,206,221,231,232,233,234,236,237,238,239]";
 
-const kit::Value& member(const kit::Value& dictionary, const char* key)
+const kit::Value& profileMember(const kit::Value& dictionary, const char* key)
 {
     static const kit::Value none;
     if (!dictionary.is_object())
@@ -32,7 +32,7 @@ const kit::Value& member(const kit::Value& dictionary, const char* key)
 // A number of the reply, also when written as text; 0 otherwise.
 double numberOf(const kit::Value& dictionary, const char* key)
 {
-    const auto& value = member(dictionary, key);
+    const auto& value = profileMember(dictionary, key);
     if (value.is_number())
         return value.get<double>();
     return value.is_string() ? kit::doubleValueOfText(value.get<std::string>()) : 0;
@@ -99,7 +99,7 @@ ProfileReply ProfileReply::read(const kit::Value& reply)
 {
     ProfileReply result;
     result.retcode = getIntValueForKey(reply, "retcode", 0);
-    if (const auto& info = member(reply, "userinfo"); info.is_object())
+    if (const auto& info = profileMember(reply, "userinfo"); info.is_object())
         result.userinfo = info;
     return result;
 }
@@ -107,7 +107,7 @@ ProfileReply ProfileReply::read(const kit::Value& reply)
 DistanceReply DistanceReply::read(const kit::Value& reply)
 {
     DistanceReply result;
-    const auto& dis = member(reply, "dis");
+    const auto& dis = profileMember(reply, "dis");
     if (getIntValueForKey(reply, "code", 1) == 0 && dis.is_number())
         result.distance = kit::floatValue(dis).value_or(0);
     return result;
@@ -116,7 +116,7 @@ DistanceReply DistanceReply::read(const kit::Value& reply)
 RecommendReply RecommendReply::read(const kit::Value& reply)
 {
     RecommendReply result;
-    const auto& data = member(reply, "data");
+    const auto& data = profileMember(reply, "data");
     if (getIntValueForKey(reply, "retcode", 0) != 1 || !data.is_array())
         return result;
     for (const auto& item : data) {
@@ -125,7 +125,7 @@ RecommendReply RecommendReply::read(const kit::Value& reply)
         auto user = std::make_shared<UserInfo>();
         user->uid = uint32_t(getIntValueForKey(item, "uid", 0));
         user->trackInfoForServer = getStringValueForKey(item, "posid", "");
-        const auto& info = member(item, "info");
+        const auto& info = profileMember(item, "info");
         user->sex = getStringValueForKey(info, "2", "");
         user->avatarURL = getStringValueForKey(info, "221", "");
         result.members.push_back(std::move(user));
@@ -136,7 +136,7 @@ RecommendReply RecommendReply::read(const kit::Value& reply)
 ActionReply ActionReply::read(const kit::Value& reply, int missingRetcode)
 {
     ActionReply result { getIntValueForKey(reply, "retcode", missingRetcode), std::nullopt };
-    if (const auto& msg = member(reply, "msg"); msg.is_string())
+    if (const auto& msg = profileMember(reply, "msg"); msg.is_string())
         result.msg = msg.get<std::string>();
     return result;
 }
@@ -161,11 +161,11 @@ TrustReply TrustReply::read(const kit::Value& reply)
         "profile" };
     TrustReply result;
     result.retcode = getIntValueForKey(reply, "retcode", 0);
-    const auto& data = member(reply, "data");
+    const auto& data = profileMember(reply, "data");
     result.score = numberOf(data, "score");
     result.beat = numberOf(data, "beat");
     for (size_t axis = 0; axis < kAxisNames.size(); ++axis)
-        result.trustAry.push_back({ kAxisNames[axis], numberOf(member(data, kGroups[axis]), kAxisNames[axis]) });
+        result.trustAry.push_back({ kAxisNames[axis], numberOf(profileMember(data, kGroups[axis]), kAxisNames[axis]) });
     return result;
 }
 

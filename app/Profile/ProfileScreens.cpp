@@ -28,7 +28,7 @@ namespace {
 
 // The member a request names: the opener's own object when it handed one over, so that what the
 // page learns shows in the opener's list too; else a new member with the id.
-std::shared_ptr<UserInfo> memberOf(const ScreenRequest& request)
+std::shared_ptr<UserInfo> profileMemberOf(const ScreenRequest& request)
 {
     if (request.member)
         return request.member;
@@ -47,7 +47,7 @@ void registerProfileScreens(ScreenRegistry& registry)
         auto page = UserInfoViewController::init();
         if (request.comeFrom)
             page->setCome_from(*request.comeFrom);
-        page->setCurUser(memberOf(request));
+        page->setCurUser(profileMemberOf(request));
         return page;
     });
     registry.registerScreen("LifephotosViewController",
@@ -57,7 +57,7 @@ void registerProfileScreens(ScreenRegistry& registry)
         [](const ScreenRequest&) { return PhotoMgrViewController::init(); });
     registry.registerScreen("TrustViewController", [](const ScreenRequest& request) {
         auto page = TrustViewController::init();
-        page->setTheUser(memberOf(request));
+        page->setTheUser(profileMemberOf(request));
         return page;
     });
     registry.registerScreen("ProfileManagerViewController", [](const ScreenRequest& request) {

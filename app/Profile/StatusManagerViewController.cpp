@@ -22,7 +22,7 @@ namespace zelmora {
 
 namespace {
 
-constexpr const char* kCellIdentifier = "Cell";
+constexpr const char* kStatusManagerCellIdentifier = "Cell";
 constexpr double kFooterX = 15;
 constexpr double kFooterY = 3;
 constexpr double kFooterFontSize = 12;
@@ -32,7 +32,7 @@ std::string footerText(int section)
     return kit::localized(kit::format("user_status_section_%d", section));
 }
 
-std::string valueOf(int section)
+std::string statusValueOf(int section)
 {
     return kit::format("%d", section + 1);
 }
@@ -94,15 +94,15 @@ void StatusManagerViewController::viewDidLoad()
 std::shared_ptr<kit::ui::TableViewCell> StatusManagerViewController::cellForRowAtIndexPath(kit::ui::TableView& table,
     kit::ui::IndexPath indexPath)
 {
-    auto cell = table.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    auto cell = table.dequeueReusableCellWithIdentifier(kStatusManagerCellIdentifier);
     if (!cell) {
-        cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kCellIdentifier);
+        cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kStatusManagerCellIdentifier);
         cell->textLabel()->setFont(kit::ui::Font::boldSystemFont(14));
         cell->textLabel()->setTextColor(ProfileCellStyle::nameColour());
         cell->textLabel()->setBackgroundColor(kit::ui::Color::clear());
         ProfileCellStyle::setBackground(*cell, 0, 1);
     }
-    auto value = valueOf(indexPath.section);
+    auto value = statusValueOf(indexPath.section);
     cell->textLabel()->setText(ShareData::sharedInstance().quickGetUserinfoDesFor(kit::Value(value), statusCode(), ""));
     // A value the service sent as a number, or none at all, checks no row.
     const kit::Value* current = kit::findValue(m_tmpDic, statusCode());
@@ -117,7 +117,7 @@ void StatusManagerViewController::didSelectRowAtIndexPath(kit::ui::TableView& ta
     table.deselectRowAtIndexPath(indexPath, true);
     if (statusCode().empty())
         return;
-    m_tmpDic[statusCode()] = valueOf(indexPath.section);
+    m_tmpDic[statusCode()] = statusValueOf(indexPath.section);
     table.reloadData();
 }
 

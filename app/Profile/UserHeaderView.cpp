@@ -20,8 +20,8 @@ constexpr double kSecondLineY = 37;
 constexpr double kMarkY = 39;
 constexpr double kFlagSide = 15;
 constexpr double kFlagStep = 21;
-constexpr double kMarkSide = 11;
-constexpr double kLineHeight = 18;
+constexpr double kUserHeaderMarkSide = 11;
+constexpr double kUserHeaderLineHeight = 18;
 constexpr double kLastLoginWidth = 100;
 
 struct FlagRule {
@@ -96,7 +96,7 @@ void UserHeaderView::draw(kit::ui::DrawingContext& context)
         return;
     drawAvatar(context);
     context.setFillColor(m_highlighted ? kit::ui::Color::whiteColor() : kit::ui::Color::black());
-    context.drawText(m_userInfo->quickDesFor(4), { kTextX, 12, bounds().width() - kTextX, kLineHeight },
+    context.drawText(m_userInfo->quickDesFor(4), { kTextX, 12, bounds().width() - kTextX, kUserHeaderLineHeight },
         kit::ui::Font::systemFont(16));
     context.setFillColor(m_highlighted ? kit::ui::Color::whiteColor() : kit::ui::Color::grayColor());
     double x = drawFlags(context, kTextX);
@@ -130,10 +130,10 @@ double UserHeaderView::drawDistance(kit::ui::DrawingContext& context, double x) 
     if (distance.empty())
         return x;
     const char* mark = m_userInfo->status != 0 ? "userinfo_location_online.png" : "userinfo_location_offline.png";
-    context.drawImage(Image::imageNamed(mark), { x + 5, kMarkY, kMarkSide, kMarkSide });
+    context.drawImage(Image::imageNamed(mark), { x + 5, kMarkY, kUserHeaderMarkSide, kUserHeaderMarkSide });
     const auto font = kit::ui::Font::systemFont(12);
     const double width = kit::ui::TextMeasurer::sizeOfText(distance, font).width;
-    context.drawText(distance, { x + 19, kSecondLineY, width, kLineHeight }, font);
+    context.drawText(distance, { x + 19, kSecondLineY, width, kUserHeaderLineHeight }, font);
     return x + 19 + width + 6;
 }
 
@@ -142,8 +142,9 @@ void UserHeaderView::drawLastLogin(kit::ui::DrawingContext& context, double x)
     const auto& lastLogin = m_userInfo->lastLogin;
     if (lastLogin.empty())
         return;
-    context.drawImage(Image::imageNamed("userinfo_time"), { x, kMarkY, kMarkSide, kMarkSide });
-    context.drawText(lastLogin, { x + 14, kSecondLineY, kLastLoginWidth, kLineHeight }, kit::ui::Font::systemFont(12));
+    context.drawImage(Image::imageNamed("userinfo_time"), { x, kMarkY, kUserHeaderMarkSide, kUserHeaderMarkSide });
+    context.drawText(lastLogin, { x + 14, kSecondLineY, kLastLoginWidth, kUserHeaderLineHeight },
+        kit::ui::Font::systemFont(12));
     if (lastLogin == kit::localized("user_info_header_tip_2")) {
         m_lastLoginBtn->setFrame({ x + 14, 32, kLastLoginWidth, 28 });
         m_lastLoginBtn->setHidden(false);

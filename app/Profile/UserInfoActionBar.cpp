@@ -31,7 +31,7 @@ constexpr double kDividerTop = 11;
 constexpr double kDividerHeight = 22;
 constexpr double kCaptionSize = 11;
 
-std::shared_ptr<kit::ui::Button> makeButton(const ActionButton& action)
+std::shared_ptr<kit::ui::Button> makeActionButton(const ActionButton& action)
 {
     auto button = kit::ui::Button::create();
     button->setTag(action.tag);
@@ -70,7 +70,7 @@ double UserInfoActionBar::gap(double width)
 void UserInfoActionBar::buildButtons()
 {
     for (size_t i = 0; i < kActions.size(); ++i) {
-        m_buttons[i] = makeButton(kActions[i]);
+        m_buttons[i] = makeActionButton(kActions[i]);
         addSubview(m_buttons[i]);
     }
     for (auto& divider : m_dividers) {

@@ -14,11 +14,11 @@ using namespace kit::ui;
 
 namespace {
 
-constexpr const char* kCellIdentifier = "UserinforecommendViewCellIdentifier";
+constexpr const char* kUserInfoRecommendCellIdentifier = "UserinforecommendViewCellIdentifier";
 
 std::shared_ptr<TableViewCell> makeCell()
 {
-    auto cell = TableViewCell::create(TableViewCellStyle::Default, kCellIdentifier);
+    auto cell = TableViewCell::create(TableViewCellStyle::Default, kUserInfoRecommendCellIdentifier);
     cell->setSelectionStyle(TableViewCellSelectionStyle::None);
     cell->setTransform(AffineTransform::makeRotation(std::numbers::pi / 2));
     auto avatar = ImageView::create({ 5, 10, 53, 53 });
@@ -74,7 +74,7 @@ std::shared_ptr<UserInfo> UserInfoRecommendView::userAt(IndexPath indexPath) con
 
 std::shared_ptr<TableViewCell> UserInfoRecommendView::cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath)
 {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kUserInfoRecommendCellIdentifier);
     if (!cell)
         cell = makeCell();
     auto user = userAt(indexPath);

@@ -109,14 +109,14 @@ namespace {
 constexpr int kHeaderSection = 0;
 constexpr int kPhotoSection = 1;
 constexpr int kHonorSection = 2;
-constexpr int kNoteSection = 3;
+constexpr int kUserInfoNoteSection = 3;
 constexpr int kFirstFieldSection = 4;
 constexpr double kPhotoStripHeight = 90;
 const kit::ui::Rect kNoPhotoTipFrame { 65, 32, 190, 25 };
 const kit::ui::Rect kFirstThumbnail { 10, 9, 60, 73 };
 constexpr double kThumbnailStep = 70;
 constexpr double kTableFooterHeight = 44;
-constexpr const char* kAvatarPlaceholderMark = "xxzgxz";
+constexpr const char* kUserInfoAvatarPlaceholderMark = "xxzgxz";
 constexpr const char* kShareDescription = "我在Zelmora遇见优秀的Ta，快看看吧 。";
 constexpr const char* kMessengerMissing = "您未安装该软件，安装后可分享哦~";
 constexpr double kMessengerMissingSeconds = 2.5;
@@ -465,7 +465,7 @@ void UserInfoViewController::appImageDidLoad(IndexPath)
     if (!isSelfPage())
         return;
     const auto& url = m_curUser->avatarURL;
-    if (url.empty() || url.find(kAvatarPlaceholderMark) != std::string::npos)
+    if (url.empty() || url.find(kUserInfoAvatarPlaceholderMark) != std::string::npos)
         return avatarAddCheckState();
     if (auto me = ShareData::sharedInstance().curUserInfo(); me && me != m_curUser) {
         me->hasAvatar = true;
@@ -687,7 +687,8 @@ double UserInfoViewController::heightForRowAtIndexPath(kit::ui::TableView&, Inde
     case kHeaderSection: return kHeaderRowHeight;
     case kPhotoSection: return kPhotoRowHeight;
     case kHonorSection: return kHonorRowHeight;
-    case kNoteSection: return m_hasShowAllNote ? m_noteHeight : UserInfoLayout::kFoldedNoteHeight;
+    case kUserInfoNoteSection:
+        return m_hasShowAllNote ? m_noteHeight : UserInfoLayout::kFoldedNoteHeight;
     }
     return kFieldRowHeight;
 }
@@ -699,7 +700,7 @@ double UserInfoViewController::heightForHeaderInSection(kit::ui::TableView&, int
 
 double UserInfoViewController::heightForFooterInSection(kit::ui::TableView&, int section)
 {
-    return section == kNoteSection && m_hasMoreNote ? kNoteFooterHeight : 0;
+    return section == kUserInfoNoteSection && m_hasMoreNote ? kNoteFooterHeight : 0;
 }
 
 std::shared_ptr<kit::ui::View> UserInfoViewController::viewForHeaderInSection(kit::ui::TableView& table, int section)
@@ -721,7 +722,7 @@ std::shared_ptr<kit::ui::View> UserInfoViewController::viewForHeaderInSection(ki
 
 std::shared_ptr<kit::ui::View> UserInfoViewController::viewForFooterInSection(kit::ui::TableView&, int section)
 {
-    if (section != kNoteSection || !m_hasMoreNote)
+    if (section != kUserInfoNoteSection || !m_hasMoreNote)
         return nullptr;
     m_noteFooterView->showImageView()->setImage(
         kit::ui::Image::imageNamed(m_hasShowAllNote ? "note_close.png" : "note_open.png"));
@@ -735,7 +736,8 @@ std::shared_ptr<kit::ui::TableViewCell> UserInfoViewController::cellForRowAtInde
     case kHeaderSection: return headerCell(table);
     case kPhotoSection: return photoCell(table);
     case kHonorSection: return honorCell(table);
-    case kNoteSection: return noteCell(table);
+    case kUserInfoNoteSection:
+        return noteCell(table);
     }
     return fieldCell(table, indexPath);
 }
@@ -841,7 +843,7 @@ std::shared_ptr<kit::ui::TableViewCell> UserInfoViewController::fieldCell(kit::u
 void UserInfoViewController::clickNoteMore()
 {
     m_hasShowAllNote = !m_hasShowAllNote;
-    m_tableView->reloadSections({ kNoteSection }, kit::ui::TableViewRowAnimation::None);
+    m_tableView->reloadSections({ kUserInfoNoteSection }, kit::ui::TableViewRowAnimation::None);
 }
 
 // Actions

@@ -20,8 +20,8 @@ namespace {
 
 constexpr double kMaxWidth = 640;
 constexpr double kMaxHeight = 960;
-constexpr int kCameraButton = 0;
-constexpr int kLibraryButton = 1;
+constexpr int kZMImageProcessCameraButton = 0;
+constexpr int kZMImageProcessLibraryButton = 1;
 
 bool isTablet() { return kit::ui::Device::currentDevice().userInterfaceIdiom() == kit::ui::UserInterfaceIdiom::Pad; }
 
@@ -67,7 +67,7 @@ void ZMImageProcessController::showActionSheet()
     auto sheet = kit::ui::ActionSheet::create(m_actionSheetTitle.value_or(kit::localized("photo_selected")),
         weakSelf<ZMImageProcessController>(), kit::localized("cancel"), "",
         { kit::localized("select_pic_from_camera"), kit::localized("select_pic_from_lib") });
-    sheet->setDestructiveButtonIndex(kLibraryButton);
+    sheet->setDestructiveButtonIndex(kZMImageProcessLibraryButton);
     auto root = rootViewController();
     auto parent = root->parentViewController();
     if (parent && !parent->view()->subviews().empty())
@@ -78,9 +78,9 @@ void ZMImageProcessController::showActionSheet()
 
 void ZMImageProcessController::clickedButtonAtIndex(kit::ui::ActionSheet&, int buttonIndex)
 {
-    if (buttonIndex == kCameraButton)
+    if (buttonIndex == kZMImageProcessCameraButton)
         return pickPhotoFrom(kSourceCamera);
-    if (buttonIndex == kLibraryButton)
+    if (buttonIndex == kZMImageProcessLibraryButton)
         return pickPhotoFrom(kSourcePhotoLibrary);
     cancelPicking(false);
 }

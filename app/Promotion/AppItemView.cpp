@@ -8,7 +8,7 @@ namespace zelmora {
 
 namespace {
 
-constexpr double kTextLeft = 53;
+constexpr double kAppItemTextLeft = 53;
 constexpr double kMaxTextWidth = 160;
 constexpr double kNameMinimumFontSize = 13;
 
@@ -40,16 +40,16 @@ void AppItemView::draw(kit::ui::DrawingContext& context)
     auto icon = m_info->appIcon ? m_info->appIcon : kit::ui::Image::imageNamed("app_app");
     context.drawImage(icon, { 2, 7, 36, 36 });
     const auto nameFont = kit::ui::Font::boldSystemFont(16);
-    double descriptionX = kTextLeft;
+    double descriptionX = kAppItemTextLeft;
     double descriptionY = 17;
     if (!m_info->appName.empty()) {
         context.setFillColor(kit::ui::Color::black());
-        context.drawText(m_info->appName, kit::ui::Point { kTextLeft, 17 }, kMaxTextWidth, nameFont,
+        context.drawText(m_info->appName, kit::ui::Point { kAppItemTextLeft, 17 }, kMaxTextWidth, nameFont,
             kit::ui::LineBreakMode::TruncatingTail);
         double size = kit::ui::TextMeasurer::fittingFontSize(m_info->appName, nameFont, kMaxTextWidth, kNameMinimumFontSize);
         double nameWidth = std::min(kMaxTextWidth,
             kit::ui::TextMeasurer::widthOfText(m_info->appName, kit::ui::Font::boldSystemFont(size)));
-        descriptionX = kTextLeft + nameWidth + 10;
+        descriptionX = kAppItemTextLeft + nameWidth + 10;
         descriptionY = 21;
     }
     context.setFillColor(kit::ui::Color::darkGrayColor());

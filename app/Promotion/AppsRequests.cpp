@@ -7,7 +7,7 @@ namespace zelmora {
 
 namespace {
 
-constexpr const char* kAppPath = "/app.php";
+constexpr const char* kAppsAppPath = "/app.php";
 
 } // namespace
 
@@ -19,7 +19,7 @@ std::string AppsRequests::languageOf(const std::string& firstLanguage)
 AdRequest AppsRequests::appList(const std::string& firstLanguage, uint32_t clientID, uint32_t channelID,
     const std::string& deviceModel, const std::string& version)
 {
-    return { ServiceHosts::shared().apiHost + kAppPath, "GET",
+    return { ServiceHosts::shared().apiHost + kAppsAppPath, "GET",
         formatParameters("action=client_req&fun=list&lang=%@&clientid=%d&channelid=%d&deviceinfo=%@&ver=%@",
             languageOf(firstLanguage), clientID, channelID, deviceModel, version),
         CATALOG_APP_LIST };

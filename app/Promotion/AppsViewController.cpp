@@ -27,7 +27,7 @@ namespace {
 
 // Calendar days compared as written; "yyyy" is the calendar year ("YYYY" would be the week's
 // year, which puts the last days of December into the next year).
-std::string dayOf(double secondsSince1970)
+std::string appsDayOf(double secondsSince1970)
 {
     kit::DateFormatter formatter("yyyy-MM-dd");
     return formatter.stringFromDate(kit::Date(secondsSince1970));
@@ -68,7 +68,7 @@ bool AppsViewController::isNeedFreshList()
     if (!kit::FileManager::fileExists(cacheFilePath()))
         return true;
     double modified = kit::FileManager::modificationDate(cacheFilePath()).value_or(0);
-    return dayOf(modified) != dayOf(kit::Date::now().timeIntervalSince1970());
+    return appsDayOf(modified) != appsDayOf(kit::Date::now().timeIntervalSince1970());
 }
 
 void AppsViewController::viewDidLoad()

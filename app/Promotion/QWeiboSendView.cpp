@@ -78,7 +78,7 @@ double rotationOf(kit::ui::DeviceOrientation orientation)
     }
 }
 
-bool isTablet()
+bool weiboIsTablet()
 {
     return kit::ui::Device::currentDevice().userInterfaceIdiom() == kit::ui::UserInterfaceIdiom::Pad;
 }
@@ -241,7 +241,7 @@ void QWeiboSendView::sizeToFitOrientation(kit::ui::DeviceOrientation orientation
         setTransform(kit::ui::AffineTransform::identity());
     m_orientation = orientation;
     const Layout& layout = isLandscape(orientation) ? kLandscape : kPortrait;
-    const bool keyboard = m_showingKeyboard && !isTablet();
+    const bool keyboard = m_showingKeyboard && !weiboIsTablet();
     auto frame = kit::ui::Screen::mainScreen().applicationFrame();
     setBounds({ 0, 0, layout.dialog.width, layout.dialog.height });
     setCenter({ std::ceil(frame.width() / 2), std::ceil(frame.height() / 2) });
@@ -310,7 +310,7 @@ void QWeiboSendView::observeKeyboard()
 void QWeiboSendView::keyboardWillShow(const kit::Notification& note)
 {
     m_showingKeyboard = true;
-    if (isTablet())
+    if (weiboIsTablet())
         return;
     const kit::Value* duration = kit::findValue(note.userInfo, kit::ui::KeyboardAnimationDurationUserInfoKey);
     // A keyboard that appears without sliding (moving between inputs) leaves the portrait panel where it is.
@@ -326,7 +326,7 @@ void QWeiboSendView::keyboardWillShow(const kit::Notification& note)
 void QWeiboSendView::keyboardWillHide()
 {
     m_showingKeyboard = false;
-    if (isTablet())
+    if (weiboIsTablet())
         return;
     auto weak = weakSelf<QWeiboSendView>();
     kit::ui::View::animateWithDuration(0.3, [weak] {

@@ -10,9 +10,9 @@ namespace zelmora {
 
 namespace {
 
-constexpr double kButtonSide = 57;
-constexpr double kButtonTop = 10;
-constexpr double kCancelHeight = 50;
+constexpr double kShareActionSheetButtonSide = 57;
+constexpr double kShareActionSheetButtonTop = 10;
+constexpr double kShareActionSheetCancelHeight = 50;
 
 } // namespace
 
@@ -41,7 +41,8 @@ void ShareActionSheet::fillShareView()
     addSubview(m_shareView);
     addShareButton(0, "weixinIcon", "userInfo_weixin_friend", &ShareActionSheet::sendWeiXin);
     addShareButton(1, "weixinfriend", "userInfo_weixin_circle", &ShareActionSheet::sendWeiXinFriend);
-    m_canceLable = kit::ui::Label::create({ 0, m_height - kCancelHeight, width, kCancelHeight });
+    m_canceLable = kit::ui::Label::create(
+        { 0, m_height - kShareActionSheetCancelHeight, width, kShareActionSheetCancelHeight });
     m_canceLable->setText(kit::localized("cancel"));
     m_canceLable->setTextColor(kit::ui::Color::blueColor());
     m_canceLable->setTextAlignment(kit::ui::TextAlignment::Center);
@@ -54,17 +55,18 @@ void ShareActionSheet::addShareButton(int index, const char* imageName, const ch
     void (ShareActionSheet::*action)())
 {
     // Equal gaps left of, between and right of the two buttons.
-    const double gap = (bounds().width() - 2 * kButtonSide) / 3;
-    const double x = gap + index * (gap + kButtonSide);
+    const double gap = (bounds().width() - 2 * kShareActionSheetButtonSide) / 3;
+    const double x = gap + index * (gap + kShareActionSheetButtonSide);
     auto button = kit::ui::Button::buttonWithType(kit::ui::ButtonType::Custom);
-    button->setFrame({ x, kButtonTop, kButtonSide, kButtonSide });
+    button->setFrame({ x, kShareActionSheetButtonTop, kShareActionSheetButtonSide, kShareActionSheetButtonSide });
     button->setImage(kit::ui::Image::imageNamed(imageName));
     button->addTarget(kit::ui::ControlEvent::TouchUpInside, [weak = weakSelf<ShareActionSheet>(), action] {
         if (auto self = weak.lock())
             ((*self).*action)();
     });
     m_shareView->addSubview(button);
-    auto label = kit::ui::Label::create({ x - gap / 2, kButtonTop + kButtonSide, gap + kButtonSide, 20 });
+    auto label = kit::ui::Label::create({ x - gap / 2, kShareActionSheetButtonTop + kShareActionSheetButtonSide,
+        gap + kShareActionSheetButtonSide, 20 });
     label->setText(kit::localized(titleKey));
     label->setTextAlignment(kit::ui::TextAlignment::Center);
     label->setTextColor(kit::ui::Color::darkGrayColor());

@@ -28,7 +28,7 @@ constexpr const char* kLogInFailedAlert = "登录失败！";
 constexpr const char* kLogInAgainAlert = "请重新登录！";
 constexpr const char* kOk = "确定";
 
-void alert(const char* message)
+void weiboAlert(const char* message)
 {
     kit::ui::AlertView::create("", message, {}, kOk)->show();
 }
@@ -100,12 +100,12 @@ void SinaWeiBo::engineDidLogIn(kit::services::OAuth2Engine&)
 void SinaWeiBo::engineDidFailToLogInWithError(kit::services::OAuth2Engine&, const kit::Error& error)
 {
     kit::log::info("microblog: sign-in failed: " + error.message);
-    alert(kLogInFailedAlert);
+    weiboAlert(kLogInFailedAlert);
 }
 
 void SinaWeiBo::engineAuthorizeExpired(kit::services::OAuth2Engine&)
 {
-    alert(kLogInAgainAlert);
+    weiboAlert(kLogInAgainAlert);
 }
 
 void SinaWeiBo::logInDidFailWithErrorInfo(kit::services::OAuth2Engine&, const kit::Value& errorInfo)
@@ -134,7 +134,7 @@ void SinaWeiBo::endDialog(const char* message)
         m_sendView->hide(true);
     m_sendView.reset();
     if (message)
-        alert(message);
+        weiboAlert(message);
 }
 
 void SinaWeiBo::sendViewDidFinishSending(kit::services::OAuth2SendView&) { endDialog(kSentAlert); }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kScreenPrefix = "iPhone_";
 
-std::optional<std::string> textOf(const kit::Value& dictionary, std::string_view key)
+std::optional<std::string> adTextOf(const kit::Value& dictionary, std::string_view key)
 {
     const kit::Value* found = kit::findValue(dictionary, key);
     return found ? kit::stringValue(*found) : std::nullopt;
@@ -40,7 +40,7 @@ ZMAd::ZMAd(const kit::Value& dictionary)
 
 std::string ZMAd::imageAddressOf(const kit::Value& dictionary)
 {
-    return textOf(dictionary, "imageUrl").value_or(getStringValueForKey(dictionary, "link_img", ""));
+    return adTextOf(dictionary, "imageUrl").value_or(getStringValueForKey(dictionary, "link_img", ""));
 }
 
 void ZMAd::readTarget(const kit::Value& dictionary)
@@ -52,14 +52,14 @@ void ZMAd::readTarget(const kit::Value& dictionary)
         return;
     }
     kit::Value query = parseURLQueryString(target);
-    auto action = textOf(query, "action");
+    auto action = adTextOf(query, "action");
     auto code = action ? jumpCodeOfAction(*action) : std::nullopt;
     if (!code)
         return;
     go = *code;
-    if ((link = textOf(dictionary, "ext")))
+    if ((link = adTextOf(dictionary, "ext")))
         return;
-    auto file = textOf(query, "file");
+    auto file = adTextOf(query, "file");
     if (!file)
         return;
     query.erase("action");
@@ -93,8 +93,8 @@ std::optional<uint32_t> ZMAd::jumpCodeOfAction(std::string_view action)
 
 std::string ZMAd::fileAndServiceName(const kit::Value& query)
 {
-    std::string parameter = textOf(query, "file").value_or("");
-    if (auto serviceName = textOf(query, "service_name"))
+    std::string parameter = adTextOf(query, "file").value_or("");
+    if (auto serviceName = adTextOf(query, "service_name"))
         parameter += kit::format("&service_name=%@", *serviceName);
     return parameter;
 }

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kPullPath = "/mkt/appyxwz";
 constexpr const char* kClickPath = "/mkt/adviewclk";
 
-AdRequest get(const char* path, std::string parameters, uint32_t catalog)
+AdRequest adGet(const char* path, std::string parameters, uint32_t catalog)
 {
     return { ServiceHosts::shared().webHost + path, "GET", std::move(parameters), catalog };
 }
@@ -90,24 +90,26 @@ SingleAdReply SingleAdReply::read(const kit::Value& reply)
 
 AdRequest ZMAdRequests::adList(const AdRequester& requester, uint32_t adPos)
 {
-    return get(kPullPath, kit::format("funType=2&location=%@&%@", location(adPos), pullTail(requester)), CATALOG_AD_LIST);
+    return adGet(kPullPath, kit::format("funType=2&location=%@&%@", location(adPos), pullTail(requester)),
+        CATALOG_AD_LIST);
 }
 
 std::optional<AdRequest> ZMAdRequests::adClick(const AdRequester& requester, uint32_t adPos, uint32_t adId)
 {
     if (adId > std::numeric_limits<uint32_t>::max() - CATALOG_AD_CLICK_BASE)
         return std::nullopt;
-    return get(kClickPath, clickParameters(requester, adPos, adId), CATALOG_AD_CLICK_BASE + adId);
+    return adGet(kClickPath, clickParameters(requester, adPos, adId), CATALOG_AD_CLICK_BASE + adId);
 }
 
 AdRequest ZMAdRequests::singleAd(const AdRequester& requester, int32_t adPosition)
 {
-    return get(kPullPath, kit::format("location=%@&%@", location(adPosition), pullTail(requester)), CATALOG_SINGLE_AD);
+    return adGet(kPullPath, kit::format("location=%@&%@", location(adPosition), pullTail(requester)),
+        CATALOG_SINGLE_AD);
 }
 
 AdRequest ZMAdRequests::singleAdClick(const AdRequester& requester, int32_t adPosition, uint32_t adId)
 {
-    return get(kClickPath, clickParameters(requester, adPosition, adId), CATALOG_SINGLE_AD_CLICK);
+    return adGet(kClickPath, clickParameters(requester, adPosition, adId), CATALOG_SINGLE_AD_CLICK);
 }
 
 } // namespace zelmora

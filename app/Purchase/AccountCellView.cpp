@@ -13,8 +13,8 @@ namespace zelmora {
 
 namespace {
 
-constexpr double kPictureSide = 64;
-constexpr double kTextX = 75;
+constexpr double kAccountCellPictureSide = 64;
+constexpr double kAccountCellTextX = 75;
 
 } // namespace
 
@@ -82,19 +82,21 @@ void AccountCellView::draw(kit::ui::DrawingContext& context)
     drawPicture(context);
     const auto& row = *m_rowModel;
     double y = !row.textAdd.empty() ? 12 : !row.textDe.empty() ? 18 : 32;
-    double end = drawText(context, row.text, kit::ui::Color::rgb255(51, 51, 51), kit::ui::Font::boldSystemFont(15), kTextX, y);
+    double end = drawText(context, row.text, kit::ui::Color::rgb255(51, 51, 51), kit::ui::Font::boldSystemFont(15),
+        kAccountCellTextX, y);
     context.drawImage(kit::ui::Image::imageNamed("account_tip2"), { end + 5, y + 1, 16, 16 });
     auto small = kit::ui::Font::systemFont(12);
     auto grey = kit::ui::Color::rgb255(101, 101, 101);
     if (!row.textAdd.empty())
-        drawText(context, row.textAdd, grey, small, kTextX, 35);
+        drawText(context, row.textAdd, grey, small, kAccountCellTextX, 35);
     if (!row.textDe.empty())
-        drawText(context, row.textDe, grey, small, kTextX, 55);
+        drawText(context, row.textDe, grey, small, kAccountCellTextX, 55);
 }
 
 void AccountCellView::drawPicture(kit::ui::DrawingContext& context)
 {
-    kit::ui::Rect box { 7, (bounds().height() - kPictureSide) / 2, kPictureSide, kPictureSide };
+    kit::ui::Rect box { 7, (bounds().height() - kAccountCellPictureSide) / 2, kAccountCellPictureSide,
+        kAccountCellPictureSide };
     if (const auto& image = m_rowModel->product->image)
         return context.drawImage(image, box);
     context.setFillColor(kit::ui::Color::rgb255(226, 226, 226));

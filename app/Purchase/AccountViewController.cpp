@@ -8,7 +8,7 @@
 #include "Modal/ProductInfo.h"
 #include "Purchase/AccountCell.h"
 #include "Purchase/AccountDrawing.h"
-#include "Purchase/AccountRequests.h"
+#include "Purchase/PurchaseAccountRequests.h"
 #include "Purchase/ReadMailStamp.h"
 #include "Purchase/ServiceDetailView.h"
 
@@ -85,7 +85,7 @@ void AccountViewController::getAccountData()
     if (isLoading())
         return;
     startWaitingProcess();
-    send(AccountRequests::getAccountData(PurchaseRequester::current()));
+    send(PurchaseAccountRequests::getAccountData(PurchaseRequester::current()));
 }
 
 void AccountViewController::getReadMailStamp()
@@ -93,7 +93,8 @@ void AccountViewController::getReadMailStamp()
     if (isLoading())
         return;
     showWaitingView(kit::localized("connect_loading"));
-    send(AccountRequests::getReadMailStamp(PurchaseRequester::current(), AccountRequests::CATALOG_ACCOUNT_STAMP));
+    send(PurchaseAccountRequests::getReadMailStamp(PurchaseRequester::current(),
+        PurchaseAccountRequests::CATALOG_ACCOUNT_STAMP));
 }
 
 void AccountViewController::cancelAllActions()
@@ -107,8 +108,10 @@ void AccountViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::
     ATViewController::tHttpAsyncActionSucess(catalog, value);
     closeWaitingAlertView();
     switch (catalog) {
-    case AccountRequests::CATALOG_ACCOUNT_DATA: return getAccountDataReturn(value);
-    case AccountRequests::CATALOG_ACCOUNT_STAMP: return getReadMailStampReturn(value);
+    case PurchaseAccountRequests::CATALOG_ACCOUNT_DATA:
+        return getAccountDataReturn(value);
+    case PurchaseAccountRequests::CATALOG_ACCOUNT_STAMP:
+        return getReadMailStampReturn(value);
     }
 }
 
@@ -116,7 +119,7 @@ void AccountViewController::tHttpAsyncActionFailed(uint32_t catalog, const std::
 {
     actionQueue()->removeFinishedAction(catalog);
     closeWaitingAlertView();
-    if (catalog == AccountRequests::CATALOG_ACCOUNT_DATA)
+    if (catalog == PurchaseAccountRequests::CATALOG_ACCOUNT_DATA)
         return getAccountDataFailed(err);
     showFailedAlert(err);
 }

@@ -4,7 +4,7 @@
 // service with its end and balance (3), the tip that there is no service (4), and the gifts (5).
 // The owner sets the fields, then the kind, which places and titles the action button.
 
-#include "Purchase/AccountRequests.h"
+#include "Purchase/PurchaseAccountRequests.h"
 
 #include "kit/ui/View.h"
 

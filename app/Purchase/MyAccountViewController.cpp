@@ -78,15 +78,22 @@ void MyAccountViewController::send(const PurchaseRequest& request)
         (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }
 
-void MyAccountViewController::getAllService() { send(AccountRequests::getAllService(PurchaseRequester::current())); }
-void MyAccountViewController::getStampInfo() { send(AccountRequests::getStampInfo(PurchaseRequester::current())); }
+void MyAccountViewController::getAllService()
+{
+    send(PurchaseAccountRequests::getAllService(PurchaseRequester::current()));
+}
+void MyAccountViewController::getStampInfo()
+{
+    send(PurchaseAccountRequests::getStampInfo(PurchaseRequester::current()));
+}
 
 void MyAccountViewController::getReadMailStamp()
 {
     if (isLoading())
         return;
     showWaitingView(kit::localized("connect_loading"));
-    send(AccountRequests::getReadMailStamp(PurchaseRequester::current(), AccountRequests::CATALOG_MY_STAMP));
+    send(PurchaseAccountRequests::getReadMailStamp(PurchaseRequester::current(),
+        PurchaseAccountRequests::CATALOG_MY_STAMP));
 }
 
 void MyAccountViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
@@ -94,9 +101,12 @@ void MyAccountViewController::tHttpAsyncActionSucess(uint32_t catalog, const kit
     ATViewController::tHttpAsyncActionSucess(catalog, value);
     closeWaitingAlertView();
     switch (catalog) {
-    case AccountRequests::CATALOG_MY_SERVICES: return getAllServiceReturn(value);
-    case AccountRequests::CATALOG_MY_STAMP_INFO: return getStampInfoReturn(value);
-    case AccountRequests::CATALOG_MY_STAMP: return getReadMailStampReturn(value);
+    case PurchaseAccountRequests::CATALOG_MY_SERVICES:
+        return getAllServiceReturn(value);
+    case PurchaseAccountRequests::CATALOG_MY_STAMP_INFO:
+        return getStampInfoReturn(value);
+    case PurchaseAccountRequests::CATALOG_MY_STAMP:
+        return getReadMailStampReturn(value);
     }
 }
 

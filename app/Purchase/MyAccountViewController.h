@@ -8,7 +8,7 @@
 
 #include "Common/JumpCodes.h"
 #include "Parent/ATViewController.h"
-#include "Purchase/AccountRequests.h"
+#include "Purchase/PurchaseAccountRequests.h"
 
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/AlertView.h"

@@ -36,8 +36,8 @@ int& successAlertCounter()
     return counter;
 }
 
-void showAlert(const std::string& title, const std::string& message, std::weak_ptr<kit::ui::AlertViewDelegate> delegate,
-    std::optional<int> tag = std::nullopt)
+void showStoreAlert(const std::string& title, const std::string& message,
+    std::weak_ptr<kit::ui::AlertViewDelegate> delegate, std::optional<int> tag = std::nullopt)
 {
     auto alert = kit::ui::AlertView::create(title, message, std::move(delegate), kit::localized("OK"));
     if (tag)
@@ -138,7 +138,7 @@ void MyStoreObserver::failedTransaction(const TransactionPointer& transaction)
     const auto& error = transaction->error();
     // A member who cancelled the payment sheet knows; any other failure is explained.
     if (error && error->code != PaymentTransaction::ERROR_PAYMENT_CANCELLED)
-        showAlert(kit::localized("buy_stamp_err"), error->message, {});
+        showStoreAlert(kit::localized("buy_stamp_err"), error->message, {});
 }
 
 void MyStoreObserver::recordTransaction(const TransactionPointer& transaction)
@@ -196,7 +196,7 @@ void MyStoreObserver::startCheckBuyReturn(const kit::Value& value, uint32_t cata
     if (reply.retcode == 1) {
         acceptedBy(*check, reply.retuTitle, reply.retuMsg, reply.serviceid);
     } else {
-        showAlert(reply.retuTitle, reply.retuMsg, {});
+        showStoreAlert(reply.retuTitle, reply.retuMsg, {});
         postTransactionNotification(kCheckFailed, productOf(transaction), identifier);
     }
     m_actionQueue->removeFinishedAction(catalog);
@@ -212,7 +212,8 @@ void MyStoreObserver::acceptedBy(const BuyTHttpAsyncAction& check, const std::st
         share.curUserInfo()->addSerVice(uint32_t(serviceid));
     int tag = ++successAlertCounter();
     m_productIdDict[tag] = { productOf(transaction), identifier };
-    showAlert(title, message, std::static_pointer_cast<kit::ui::AlertViewDelegate>(sharedSelf<MyStoreObserver>()), tag);
+    showStoreAlert(title, message, std::static_pointer_cast<kit::ui::AlertViewDelegate>(sharedSelf<MyStoreObserver>()),
+        tag);
     std::string event = PurchaseDefaults::entry(PurchaseDefaults::kStatisticsid, identifier).value_or("") + "Sucess";
     statTrackerEvent(event, event);
     PurchaseDefaults::removeEntry(PurchaseDefaults::kStatisticsid, identifier);
@@ -230,7 +231,7 @@ void MyStoreObserver::startCheckBuyFailed(const std::string& err, uint32_t catal
     // The transaction stays unfinished either way: the store reports it again at the next start.
     if (m_hasTried.contains(identifier)) {
         postTransactionNotification(kCheckFailed, productOf(transaction), identifier);
-        showAlert(kit::localized("buy_stamps_err_5"), err, {});
+        showStoreAlert(kit::localized("buy_stamps_err_5"), err, {});
         return;
     }
     uint32_t recorded = recordedUid(identifier);

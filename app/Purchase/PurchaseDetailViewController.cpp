@@ -21,7 +21,7 @@ namespace zelmora {
 
 namespace {
 
-constexpr double kHeaderHeight = 51;
+constexpr double kPurchaseDetailHeaderHeight = 51;
 constexpr double kHeaderWithExpiryHeight = 78;
 
 } // namespace
@@ -70,10 +70,12 @@ void PurchaseDetailViewController::viewDidLoad()
     setTitle(m_detailTitle);
     double width = view()->bounds().width();
     if (isStampPage()) {
-        m_headerView = PurchaseHeaderView::create({ 0, 0, width, kHeaderHeight }, PurchaseHeaderView::kStampHeader, false);
+        m_headerView = PurchaseHeaderView::create({ 0, 0, width, kPurchaseDetailHeaderHeight },
+            PurchaseHeaderView::kStampHeader, false);
         m_headerView->setAccountDic(PurchaseHeaderView::accountDicWithStamps(" "));
     } else {
-        m_headerView = PurchaseHeaderView::create({ 0, 0, width, kHeaderHeight }, PurchaseHeaderView::kServiceHeader, false);
+        m_headerView = PurchaseHeaderView::create({ 0, 0, width, kPurchaseDetailHeaderHeight },
+            PurchaseHeaderView::kServiceHeader, false);
     }
     m_tableView->setTableHeaderView(m_headerView);
     double tableWidth = m_tableView->bounds().width();

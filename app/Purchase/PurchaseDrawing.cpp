@@ -11,7 +11,7 @@ namespace zelmora {
 
 namespace {
 
-const kit::ui::Font& tagFont()
+const kit::ui::Font& purchaseTagFont()
 {
     static const kit::ui::Font font = kit::ui::Font::systemFont(11);
     return font;
@@ -43,7 +43,7 @@ std::string PurchaseDrawing::typeOfService(int serviceId)
 
 kit::ui::Size PurchaseDrawing::saleTagSize(std::string_view text)
 {
-    auto size = kit::ui::TextMeasurer::sizeOfText(text, tagFont());
+    auto size = kit::ui::TextMeasurer::sizeOfText(text, purchaseTagFont());
     return { size.width + 8, size.height };
 }
 
@@ -53,7 +53,7 @@ void PurchaseDrawing::drawSaleTag(kit::ui::DrawingContext& context, std::string_
     context.setFillColor(kit::ui::Color::rgb255(255, 138, 0));
     context.fillPath(kit::ui::Path::roundedRect({ x, y, size.width, size.height }, std::min(6.0, size.height / 2)));
     context.setFillColor(kit::ui::Color::whiteColor());
-    context.drawText(text, kit::ui::Point { x + 4.5, y + 0.5 }, tagFont());
+    context.drawText(text, kit::ui::Point { x + 4.5, y + 0.5 }, purchaseTagFont());
 }
 
 std::shared_ptr<kit::ui::Image> PurchaseDrawing::stretchedImage(const char* name)

@@ -6,6 +6,7 @@
 #include "Connect/THttpAsyncAction.h"
 #include "Connect/ZelmoraEncrypt.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Modal/ClientId.h"
 #include "Modal/DeviceInfo.h"
 #include "Modal/ProductInfo.h"
 
@@ -14,10 +15,6 @@
 namespace zelmora {
 
 namespace {
-
-// The engine's orders and receipt checks name the client as a constant, whatever the device record
-// says; the buy centre's list names the device's.
-constexpr uint32_t kClientId = 11;
 
 // A day out of the service's "2027-01-31 23:59:59": the part before the first blank of a text long
 // enough to hold a date and a time.

@@ -28,7 +28,7 @@ namespace {
 
 constexpr double kEndingDelay = 2.0;
 constexpr int kPreferentialService = 150;
-constexpr int kGiftOrderFlag = 2;
+constexpr int kPurchaseGiftOrderFlag = 2;
 constexpr int kJumpFlag = 1;
 constexpr int kGiftSent = 0;
 constexpr int kGiftRefused = 1;
@@ -43,7 +43,7 @@ bool isGiftType(const std::string& type) { return type.rfind("gift", 0) == 0; }
 
 // Both posts carry the one message the hub sends, as the gift screens' do: a listener that keeps it
 // from the first sees the status the hub gives it later.
-void postGiftSent(int retcode, const std::shared_ptr<ChatMessage>& message)
+void postPurchasedGiftSent(int retcode, const std::shared_ptr<ChatMessage>& message)
 {
     kit::NotificationCenter::defaultCenter().post(ZelmoraGiftSendSucceeded,
         kit::Boxed<std::shared_ptr<ChatMessage>>::create(message), { { "retcode", retcode } });
@@ -92,7 +92,7 @@ void PurchaseingViewController::viewDidLoad()
         alert->show();
         return;
     }
-    if (product.flag == kGiftOrderFlag)
+    if (product.flag == kPurchaseGiftOrderFlag)
         buyGift();
     else
         requestProductData(product.productid);
@@ -342,12 +342,12 @@ void PurchaseingViewController::sendChatMessage()
     message->msgType = ChatMessage::kGiftType;
     message->createdAt = int64_t(now);
     message->isRead = true;
-    postGiftSent(kGiftSent, message);
+    postPurchasedGiftSent(kGiftSent, message);
     auto hub = ChatHub::sharedInstance();
     if (hub && hub->sendChatMsg(message))
         return;
     message->msgStatus = ChatMessage::kStatusFailed;
-    postGiftSent(kGiftRefused, message);
+    postPurchasedGiftSent(kGiftRefused, message);
 }
 
 void PurchaseingViewController::failLater(const std::string& reason)

@@ -17,8 +17,8 @@ using kit::ui::Rect;
 
 namespace {
 
-const Rect kAvatarFrame { 11, 11, 40, 40 };
-constexpr double kTextLeft = 70;
+const Rect kComplainHeaderAvatarFrame { 11, 11, 40, 40 };
+constexpr double kComplainHeaderTextLeft = 70;
 
 } // namespace
 
@@ -69,16 +69,18 @@ void ComplainHeaderView::draw(kit::ui::DrawingContext& context)
     if (!m_userInfo)
         return;
     if (m_userInfo->avatarImage)
-        context.drawImage(rvk_imageByResizingToSize(m_userInfo->avatarImage, kAvatarFrame.size, true, true),
-            kAvatarFrame);
+        context.drawImage(rvk_imageByResizingToSize(m_userInfo->avatarImage, kComplainHeaderAvatarFrame.size, true,
+                              true),
+            kComplainHeaderAvatarFrame);
     context.setFillColor(m_highlighted ? Color::whiteColor() : Color::black());
-    double numberLeft = kTextLeft;
+    double numberLeft = kComplainHeaderTextLeft;
     if (!m_userInfo->nickName.empty())
-        numberLeft += context.drawText(m_userInfo->nickName, { kTextLeft, 12 }, Font::systemFont(16)).width + 2;
+        numberLeft +=
+            context.drawText(m_userInfo->nickName, { kComplainHeaderTextLeft, 12 }, Font::systemFont(16)).width + 2;
     if (m_userInfo->uid != 0)
         context.drawText(memberNumberText(m_userInfo->uid), { numberLeft, 12 }, Font::systemFont(16));
     context.setFillColor(m_highlighted ? Color::whiteColor() : Color::grayColor());
-    context.drawText(detailsText(*m_userInfo), { kTextLeft, 34 }, Font::systemFont(14));
+    context.drawText(detailsText(*m_userInfo), { kComplainHeaderTextLeft, 34 }, Font::systemFont(14));
 }
 
 } // namespace zelmora

@@ -3,19 +3,13 @@
 #include "Connect/ParameterText.h"
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
+#include "Modal/ClientId.h"
 #include "Modal/UserInfo.h"
 #include "Relations/RelationRequests.h"
 
 #include "kit/foundation/Format.h"
 
 namespace zelmora {
-
-namespace {
-
-// The complaint's profile query names the client as a constant, whatever the device record says.
-constexpr uint32_t kClientId = 11;
-
-} // namespace
 
 std::shared_ptr<THttpAsyncAction> ComplainRequest::action(std::weak_ptr<THttpAsyncActionDelegate> delegate) const
 {

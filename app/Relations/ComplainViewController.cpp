@@ -40,13 +40,13 @@ using kit::ui::TableViewCell;
 
 namespace {
 
-constexpr int kNoteSection = 0;
+constexpr int kComplainNoteSection = 0;
 constexpr int kDetailSection = 1;
 constexpr int kExplainSection = 2;
 constexpr int kReasonSection = 3;
 constexpr int kReasonRow = 0;
 constexpr int kStatementRow = 1;
-constexpr double kHeaderHeight = 68;
+constexpr double kComplainHeaderHeight = 68;
 constexpr double kFieldRowHeight = 50;
 constexpr double kStatementRowHeight = 100;
 constexpr double kToolbarHeight = 44;
@@ -141,7 +141,8 @@ void ComplainViewController::viewDidLoad()
     ATViewController::viewDidLoad();
     setTitle(kit::localized("complain_btn"));
     readBundleLists();
-    m_complainHeaderView = ComplainHeaderView::initWithFrame({ 0, 0, m_tableView->bounds().width(), kHeaderHeight });
+    m_complainHeaderView = ComplainHeaderView::initWithFrame(
+        { 0, 0, m_tableView->bounds().width(), kComplainHeaderHeight });
     m_complainHeaderView->setUserInfo(m_curUser);
     m_tableView->setTableHeaderView(m_complainHeaderView);
     createFooter();
@@ -307,7 +308,7 @@ double ComplainViewController::heightForRowAtIndexPath(TableView&, IndexPath ind
 {
     double width = screenWidth(*view()) - 20;
     switch (indexPath.section) {
-    case kNoteSection:
+    case kComplainNoteSection:
         return wrappedSize(kit::localized("complain_fill_otherInfo1"), Font::systemFont(14), width).height
             + wrappedSize(kit::localized("complain_fill_otherInfo2"), Font::systemFont(12), width).height - 3;
     case kExplainSection:
@@ -322,7 +323,7 @@ double ComplainViewController::heightForRowAtIndexPath(TableView&, IndexPath ind
 std::shared_ptr<TableViewCell> ComplainViewController::cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath)
 {
     switch (indexPath.section) {
-    case kNoteSection:
+    case kComplainNoteSection:
         return textCell(tableView, "complainNoteCell",
             { { kit::localized("complain_fill_otherInfo1"), Font::systemFont(14) },
                 { kit::localized("complain_fill_otherInfo2"), Font::systemFont(12) } });

@@ -29,7 +29,7 @@ using kit::ui::TableView;
 
 namespace {
 
-constexpr const char* kCellId = "ContactsCell";
+constexpr const char* kContactsCellId = "ContactsCell";
 constexpr double kMailButtonWidth = 102;
 
 } // namespace
@@ -166,10 +166,10 @@ double ContactsViewController::heightForRowAtIndexPath(TableView&, IndexPath ind
 std::shared_ptr<kit::ui::TableViewCell> ContactsViewController::setUserInfoCellItem(TableView& tableView,
     IndexPath indexPath)
 {
-    auto cell = tableView.dequeueReusableCell<FriendUserCell>(kCellId);
+    auto cell = tableView.dequeueReusableCell<FriendUserCell>(kContactsCellId);
     if (!cell) {
         double width = view()->bounds().width();
-        cell = FriendUserCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kCellId,
+        cell = FriendUserCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kContactsCellId,
             { 0, 0, width, kContactRowHeight });
         auto weak = weakSelf<ContactsViewController>();
         cell->userView()->avaterBtn()->addTarget(kit::ui::ControlEvent::TouchUpInside,

@@ -37,7 +37,7 @@ using kit::ui::TableViewCell;
 
 namespace {
 
-constexpr const char* kLoadMoreCellId = "loadMoreCell";
+constexpr const char* kFocusActiveLoadMoreCellId = "loadMoreCell";
 constexpr const char* kItemCellId = "focusCellIndentifier";
 constexpr float kTopInSet7 = 64;
 constexpr double kTableHeaderHeight = 10;
@@ -346,9 +346,9 @@ std::shared_ptr<TableViewCell> FocusActiveViewController::cellForRowAtIndexPath(
 
 std::shared_ptr<TableViewCell> FocusActiveViewController::loadMoreCell(TableView& tableView)
 {
-    auto cell = tableView.dequeueReusableCell<LoadMoreCell>(kLoadMoreCellId);
+    auto cell = tableView.dequeueReusableCell<LoadMoreCell>(kFocusActiveLoadMoreCellId);
     if (!cell)
-        cell = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kLoadMoreCellId);
+        cell = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kFocusActiveLoadMoreCellId);
     m_moreCell = cell;
     cell->finishedLoad();
     return cell;

@@ -52,9 +52,9 @@ constexpr double kDescriptionLeftBesideIcon = 104; // Birthday and state rows ha
 constexpr double kDescriptionWidth = 200;
 constexpr double kInfoTextHeightLimit = 1000;
 constexpr double kThumbnailLeft = 10;
-constexpr double kThumbnailStep = 70;
+constexpr double kFocusInfoThumbnailStep = 70;
 constexpr double kThumbnailTop = 9;
-constexpr Size kThumbnailSize { 60, 73 };
+constexpr Size kFocusInfoThumbnailSize { 60, 73 };
 
 Color nameColor()
 {
@@ -479,8 +479,8 @@ std::vector<std::shared_ptr<PhotoCell>> FocusInfoView::makePhotoThumbnailItems(
     for (size_t index = 0; index < photos.size(); ++index) {
         Rect frame;
         if (index < size_t(kVisibleThumbnails))
-            frame = { kThumbnailLeft + kThumbnailStep * double(index), kThumbnailTop, kThumbnailSize.width,
-                kThumbnailSize.height };
+            frame = { kThumbnailLeft + kFocusInfoThumbnailStep * double(index), kThumbnailTop,
+                kFocusInfoThumbnailSize.width, kFocusInfoThumbnailSize.height };
         auto cell = PhotoCell::create(frame);
         cell->contactButton()->setTag(int(index));
         cell->contactButton()->addTarget(kit::ui::ControlEvent::TouchUpInside,

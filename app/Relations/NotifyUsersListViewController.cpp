@@ -29,7 +29,7 @@ using kit::ui::TableViewCell;
 
 namespace {
 
-constexpr const char* kUserInfoCellId = "userInfoCell";
+constexpr const char* kNotifyUsersListUserInfoCellId = "userInfoCell";
 constexpr const char* kLockedProductKey = "wholookme";
 
 } // namespace
@@ -130,9 +130,9 @@ void NotifyUsersListViewController::getUserInfosReturn(const kit::Value& value)
 std::shared_ptr<TableViewCell> NotifyUsersListViewController::setUserInfoCellItem(TableView& tableView,
     IndexPath indexPath)
 {
-    auto cell = tableView.dequeueReusableCell<UserInfoCell>(kUserInfoCellId);
+    auto cell = tableView.dequeueReusableCell<UserInfoCell>(kNotifyUsersListUserInfoCellId);
     if (!cell) {
-        cell = UserInfoCell::create(kit::ui::TableViewCellStyle::Default, kUserInfoCellId);
+        cell = UserInfoCell::create(kit::ui::TableViewCellStyle::Default, kNotifyUsersListUserInfoCellId);
         cell->setType(int(kNoticeRowStyle));
         cell->createLayout();
         cell->sendFate()->addTarget(kit::ui::ControlEvent::TouchUpInside,

@@ -21,13 +21,13 @@ using kit::ui::Color;
 
 namespace {
 
-constexpr const char* kCellId = "moreModelCellIdentify";
-constexpr int kIconTag = 1;
-constexpr int kTextTag = 2;
+constexpr const char* kPersonalContactsCellId = "moreModelCellIdentify";
+constexpr int kPersonalContactsIconTag = 1;
+constexpr int kPersonalContactsTextTag = 2;
 constexpr int kNewMarkTag = 3;
 
 // 0 for the only row of a section, 1 for the first, 3 for the last, 2 between.
-int backgroundIndex(int row, int rows)
+int contactsBackgroundIndex(int row, int rows)
 {
     if (rows == 1)
         return 0;
@@ -78,10 +78,10 @@ std::shared_ptr<kit::ui::TableViewCell> PersonalContactsController::tableviewCel
     } else {
         cell->setBackgroundColor(Color::clear());
         auto icon = kit::ui::ImageView::create(kit::ui::Rect { 19, 14, 22, 22 });
-        icon->setTag(kIconTag);
+        icon->setTag(kPersonalContactsIconTag);
         cell->contentView()->addSubview(icon);
         auto text = kit::ui::Label::create({ 61, 10, 250, 25 });
-        text->setTag(kTextTag);
+        text->setTag(kPersonalContactsTextTag);
         text->setFont(kit::ui::Font::boldSystemFont(14));
         text->setAdjustsFontSizeToFitWidth(true);
         text->setMinimumFontSize(10);
@@ -103,9 +103,9 @@ std::shared_ptr<kit::ui::TableViewCell> PersonalContactsController::tableviewCel
 std::shared_ptr<kit::ui::TableViewCell> PersonalContactsController::cellForRowAtIndexPath(kit::ui::TableView& tableView,
     kit::ui::IndexPath indexPath)
 {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellId);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kPersonalContactsCellId);
     if (!cell) {
-        cell = tableviewCellWithReuseIdentifier(kCellId);
+        cell = tableviewCellWithReuseIdentifier(kPersonalContactsCellId);
         cell->setAccessoryView(kit::ui::ImageView::create(kit::ui::Image::imageNamed("more_arrow")));
         cell->accessoryView()->setFrame({ 0, 0, 10, 14 });
     }
@@ -116,11 +116,13 @@ std::shared_ptr<kit::ui::TableViewCell> PersonalContactsController::cellForRowAt
         cell->imageView()->setImage(icon);
         cell->textLabel()->setText(text);
     } else {
-        if (auto view = std::dynamic_pointer_cast<kit::ui::ImageView>(cell->contentView()->viewWithTag(kIconTag)))
+        if (auto view = std::dynamic_pointer_cast<kit::ui::ImageView>(
+                cell->contentView()->viewWithTag(kPersonalContactsIconTag)))
             view->setImage(icon);
-        if (auto label = std::dynamic_pointer_cast<kit::ui::Label>(cell->contentView()->viewWithTag(kTextTag)))
+        if (auto label = std::dynamic_pointer_cast<kit::ui::Label>(
+                cell->contentView()->viewWithTag(kPersonalContactsTextTag)))
             label->setText(text);
-        int index = backgroundIndex(indexPath.row, kRowCount);
+        int index = contactsBackgroundIndex(indexPath.row, kRowCount);
         cell->setBackgroundView(
             kit::ui::ImageView::create(kit::ui::Image::imageNamed(kit::format("more_cell_bg_%d", index))));
         cell->setSelectedBackgroundView(

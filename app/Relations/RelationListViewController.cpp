@@ -29,7 +29,7 @@ using kit::ui::TableViewCell;
 
 namespace {
 
-constexpr const char* kUserInfoCellId = "userInfoCell";
+constexpr const char* kRelationListUserInfoCellId = "userInfoCell";
 
 } // namespace
 
@@ -136,9 +136,9 @@ std::shared_ptr<TableViewCell> RelationListViewController::cellForRowAtIndexPath
 
 std::shared_ptr<TableViewCell> RelationListViewController::memberCell(TableView& tableView, IndexPath indexPath)
 {
-    auto cell = tableView.dequeueReusableCell<UserInfoCell>(kUserInfoCellId);
+    auto cell = tableView.dequeueReusableCell<UserInfoCell>(kRelationListUserInfoCellId);
     if (!cell) {
-        cell = UserInfoCell::create(kit::ui::TableViewCellStyle::Default, kUserInfoCellId);
+        cell = UserInfoCell::create(kit::ui::TableViewCellStyle::Default, kRelationListUserInfoCellId);
         layoutCell(*cell);
         cell->sendFate()->addTarget(kit::ui::ControlEvent::TouchUpInside,
             [weak = weakSelf<RelationListViewController>()](kit::ui::Control& sender) {

@@ -4,6 +4,7 @@
 #include "Connect/ParameterText.h"
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
+#include "Modal/ClientId.h"
 #include "Modal/DeviceInfo.h"
 
 #include "kit/foundation/Localized.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int kOrderByFollowTime = 1;
 constexpr int kGroupGreetingSource = 2;
-// The relation lists name the client as a constant, whatever the device record says.
-constexpr uint32_t kClientId = 11;
 
 std::string joined(const std::vector<std::string>& texts, const char* separator)
 {

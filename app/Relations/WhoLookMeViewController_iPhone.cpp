@@ -32,9 +32,9 @@ namespace {
 
 constexpr const char* kWhoLookMeCellId = "userInfoCell";
 constexpr int kVisitorRowStyle = 4;
-constexpr const char* kLockedProductKey = "wholookme";
+constexpr const char* kWhoLookMeLockedProductKey = "wholookme";
 
-std::string historyKey()
+std::string whoLookMeHistoryKey()
 {
     return std::to_string(ShareData::sharedInstance().currentUid());
 }
@@ -131,7 +131,7 @@ void WhoLookMeViewController_iPhone::freshViewWithConnectError(bool connectError
     const char* image = connectError ? "no_connect.png" : m_hasService ? "search_no_result.png" : "square_starAvatarBg";
     m_placeholder.show(listed, text, image);
     if (!listed && !connectError && !m_hasService)
-        popupProductsToBuyFor(kLockedProductKey, 0);
+        popupProductsToBuyFor(kWhoLookMeLockedProductKey, 0);
 }
 
 void WhoLookMeViewController_iPhone::tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value)
@@ -169,7 +169,7 @@ void WhoLookMeViewController_iPhone::intimateAllClicked()
     std::vector<std::string> uids;
     for (const auto& member : m_entriesList)
         uids.push_back(std::to_string(member->uid));
-    m_readyToSentLists = ZelmoraLocalData::filterUsers(uids, historyKey());
+    m_readyToSentLists = ZelmoraLocalData::filterUsers(uids, whoLookMeHistoryKey());
     auto self = std::static_pointer_cast<kit::ui::AlertViewDelegate>(sharedSelf<WhoLookMeViewController_iPhone>());
     if (m_readyToSentLists.empty()) {
         auto alert = kit::ui::AlertView::create("", kit::localized("mail_more_send_none"), self, kit::localized("ok"));
@@ -204,7 +204,7 @@ void WhoLookMeViewController_iPhone::sendGroupMailsToReturn(const kit::Value& va
     auto reply = RelationActionReply::read(value);
     if (!reply.succeeded())
         return showFailedAlert(kit::localized("mail_more_sending_failed"));
-    ZelmoraLocalData::saveSentUsers(m_readyToSentLists, historyKey());
+    ZelmoraLocalData::saveSentUsers(m_readyToSentLists, whoLookMeHistoryKey());
     auto text = kit::format(kit::localized("mail_more_send_result_format").c_str(), reply.sucnum);
     kit::ui::AlertView::create("", text, {}, kit::localized("ok"))->show();
 }

@@ -29,7 +29,9 @@ std::string byOwnSex(const SearchRequester& requester)
 std::string fromStoredSet(const kit::Value& storedSet, const kit::Value& reference)
 {
     std::string items;
-    for (const auto& [code, value] : storedSet.items()) {
+    for (const auto& item : storedSet.items()) {
+        // A named reference, not a structured binding: clang before 16 cannot capture those.
+        const std::string& code = item.key();
         const bool wanted =
             std::any_of(kStoredCodes.begin(), kStoredCodes.end(), [&](const char* c) { return code == c; });
         const std::string key = getStringValueForKey(reference, code, "");

@@ -18,8 +18,8 @@ namespace zelmora {
 
 namespace {
 
-constexpr double kNoResultSeconds = 1.5;
-constexpr double kFailureSeconds = 1.0;
+constexpr double kImpressSearchNoResultSeconds = 1.5;
+constexpr double kImpressSearchFailureSeconds = 1.0;
 
 } // namespace
 
@@ -119,7 +119,7 @@ void ImpressSearchViewController::impressSearchReturn(const kit::Value& value)
             moreCell()->finishedLoad();
         m_showLoadMore = false;
         if (m_entries.empty())
-            showWaitingAlertView(kit::localized("search_result_null"), kTipWarning, kNoResultSeconds);
+            showWaitingAlertView(kit::localized("search_result_null"), kTipWarning, kImpressSearchNoResultSeconds);
     }
     freshViewWithConnectError(false);
 }
@@ -131,7 +131,7 @@ void ImpressSearchViewController::impressSearchFailed(const std::string& error)
         moreCell()->finishedLoad();
     stopWaitingProcess();
     tableView()->reloadData();
-    showWaitingAlertView(error, kTipWarning, kFailureSeconds);
+    showWaitingAlertView(error, kTipWarning, kImpressSearchFailureSeconds);
     freshViewWithConnectError(true);
 }
 

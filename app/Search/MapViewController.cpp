@@ -53,7 +53,7 @@ using kit::ui::MapCoordinate;
 
 namespace {
 
-constexpr float kTopInSet7 = 64;
+constexpr float kMapTopInSet7 = 64;
 constexpr const char* kDroppedPinId = "pin";
 constexpr const char* kUserLocationId = "currentme";
 constexpr const char* kMemberPinId = "mapfriends";
@@ -110,7 +110,7 @@ void MapViewController::viewDidLoad()
 {
     SearchMemberList::viewDidLoad();
     if (kit::ui::isVersion7OrLater())
-        refreshHeaderView()->setTopInSet(kTopInSet7);
+        refreshHeaderView()->setTopInSet(kMapTopInSet7);
     if (m_isCenter)
         return;
     createMapView();

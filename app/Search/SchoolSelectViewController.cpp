@@ -15,7 +15,7 @@ namespace zelmora {
 
 namespace {
 
-constexpr double kRowFontSize = 15;
+constexpr double kSchoolSelectRowFontSize = 15;
 
 } // namespace
 
@@ -99,7 +99,7 @@ std::shared_ptr<kit::ui::TableViewCell> SchoolSelectViewController::cellForRowAt
     if (!cell)
         cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, identifier);
     const std::string& code = m_keys.at(size_t(indexPath.row));
-    cell->textLabel()->setFont(kit::ui::Font::systemFont(kRowFontSize));
+    cell->textLabel()->setFont(kit::ui::Font::systemFont(kSchoolSelectRowFontSize));
     cell->textLabel()->setText(schoolName(code));
     cell->setAccessoryType(code == m_selectedKey ? kit::ui::TableViewCellAccessoryType::Checkmark
                                                  : kit::ui::TableViewCellAccessoryType::None);

@@ -45,7 +45,10 @@ std::string defaultsCode(std::string_view key)
     return kit::UserDefaults::standard().stringForKey(key).value_or("0");
 }
 
-std::string nextCode(const std::string& code) { return std::to_string(std::stoi(code) + 1); }
+std::string conditionNextCode(const std::string& code)
+{
+    return std::to_string(std::stoi(code) + 1);
+}
 
 int conditionRowOf(const std::vector<std::string>& codes, const std::string& code)
 {
@@ -193,10 +196,10 @@ std::string SearchByConditionViewController::descriptionValueFor(const std::stri
 {
     const auto& set = m_searchConditionDic;
     if (code == kPlaceCode)
-        return SearchConditionRowText::placeText(set.valueFor(code), set.valueFor(nextCode(code)));
+        return SearchConditionRowText::placeText(set.valueFor(code), set.valueFor(conditionNextCode(code)));
     if (code == kAgeCode || code == kHeightCode) {
         return SearchConditionRowText::rangeText(kit::intValueOfText(set.valueFor(code)),
-            kit::intValueOfText(set.valueFor(nextCode(code))), code == kAgeCode ? "age_desc" : "cm_desc");
+            kit::intValueOfText(set.valueFor(conditionNextCode(code))), code == kAgeCode ? "age_desc" : "cm_desc");
     }
     return SearchConditionRowText::valueText(code == kHomePlaceCode ? kPlaceCode : code, set.valueFor(code));
 }
@@ -262,7 +265,7 @@ void SearchByConditionViewController::openPicker(const std::string& code, IndexP
     int tag = std::stoi(code);
     std::optional<std::string> second;
     if (SearchConditionSet::isPairTag(tag))
-        second = m_searchConditionDic.valueFor(nextCode(code));
+        second = m_searchConditionDic.valueFor(conditionNextCode(code));
     m_properPickerViewCtr->quickSetupDataSource(tag, true, m_searchConditionDic.valueFor(code), second);
     m_tableView->scrollToRowAtIndexPath(indexPath, kit::ui::TableViewScrollPosition::Bottom, true);
 }

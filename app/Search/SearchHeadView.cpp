@@ -17,10 +17,10 @@ namespace {
 constexpr const char* kRowCellId = "searchHeadCell";
 constexpr double kButtonLeft = 13;
 constexpr double kButtonStep = 73;
-constexpr double kButtonTop = 9;
-constexpr double kButtonHeight = 50;
-constexpr double kNameTop = 38;
-constexpr double kNameHeight = 13;
+constexpr double kSearchHeadButtonTop = 9;
+constexpr double kSearchHeadButtonHeight = 50;
+constexpr double kSearchHeadNameTop = 38;
+constexpr double kSearchHeadNameHeight = 13;
 
 } // namespace
 
@@ -85,12 +85,12 @@ std::shared_ptr<TableViewCell> SearchHeadView::makeRowCell()
     cell->setBackgroundColor(Color::clear());
     double s = m_scale;
     for (int column = 0; column < kColumns; ++column) {
-        auto button = CategoryButton::create({ (kButtonLeft + column * kButtonStep) * s, kButtonTop * s, kButtonStep * s,
-            kButtonHeight * s });
+        auto button = CategoryButton::create({ (kButtonLeft + column * kButtonStep) * s, kSearchHeadButtonTop * s,
+            kButtonStep * s, kSearchHeadButtonHeight * s });
         button->setTag(kFirstButtonTag + column);
         button->setTitleColor(Color::redColor());
         button->setImageEdgeInsets({ 0, 22 * s, 20 * s, 21 * s });
-        button->nameLable()->setFrame({ 0, kNameTop * s, kButtonStep * s, kNameHeight * s });
+        button->nameLable()->setFrame({ 0, kSearchHeadNameTop * s, kButtonStep * s, kSearchHeadNameHeight * s });
         button->setExclusiveTouch(true);
         button->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<SearchHeadView>()](Control& sender) {
             if (auto self = weak.lock())

@@ -24,7 +24,7 @@ using kit::ui::TableViewCell;
 
 namespace {
 
-constexpr const char* kUserInfoCellId = "userInfoCell";
+constexpr const char* kSearchMemberListUserInfoCellId = "userInfoCell";
 
 } // namespace
 
@@ -140,9 +140,9 @@ std::shared_ptr<TableViewCell> SearchMemberList::cellForRowAtIndexPath(TableView
 
 std::shared_ptr<TableViewCell> SearchMemberList::memberCell(TableView& tableView, IndexPath indexPath)
 {
-    auto cell = tableView.dequeueReusableCell<UserInfoCell>(kUserInfoCellId);
+    auto cell = tableView.dequeueReusableCell<UserInfoCell>(kSearchMemberListUserInfoCellId);
     if (!cell) {
-        cell = UserInfoCell::create(kit::ui::TableViewCellStyle::Default, kUserInfoCellId);
+        cell = UserInfoCell::create(kit::ui::TableViewCellStyle::Default, kSearchMemberListUserInfoCellId);
         cell->setType(memberRowStyle());
         cell->createLayout();
         cell->sendFate()->addTarget(kit::ui::ControlEvent::TouchUpInside,

@@ -4,6 +4,7 @@
 #include "Connect/ParameterText.h"
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
+#include "Modal/ClientId.h"
 #include "Search/SearchConditionText.h"
 
 #include "kit/foundation/Format.h"
@@ -20,13 +21,11 @@ std::shared_ptr<THttpAsyncAction> SearchRequest::action(std::weak_ptr<THttpAsync
 
 namespace {
 
-constexpr const char* kClientId = "11";
-constexpr int kClientNumber = 11;
 constexpr const char* kFreeTextWordId = "99";
-constexpr int kGroupGreetingSource = 1;
+constexpr int kSearchGroupGreetingSource = 1;
 constexpr int kMapGroupGreetingSource = 3;
 
-std::string defaultsCode(const kit::UserDefaults& defaults, std::string_view key)
+std::string requestDefaultsCode(const kit::UserDefaults& defaults, std::string_view key)
 {
     auto code = defaults.stringForKey(key);
     return code ? *code : "0";
@@ -65,8 +64,8 @@ SearchRequester SearchRequester::current()
     requester.locationed = device.locationed;
     requester.longitude = device.longitude;
     requester.latitude = device.latitude;
-    requester.province = defaultsCode(defaults, "Location");
-    requester.city = defaultsCode(defaults, "SubLocation");
+    requester.province = requestDefaultsCode(defaults, "Location");
+    requester.city = requestDefaultsCode(defaults, "SubLocation");
     return requester;
 }
 
@@ -111,7 +110,8 @@ SearchRequest SearchRequests::conditionSearch(int searchType, const SearchParts&
     request.url = ServiceHosts::api2Url(combined ? "/geo/geoSearchMainNew.php" : "/geo/geoSearchMain.php");
     request.httpMethod = "POST";
     request.dicParameters = { { "user", parts.user }, { "status", parts.status }, { "condition", parts.condition },
-        { "loc", parts.loc }, { "clientid", kClientId }, { "p", std::to_string(page) }, { "changearray", "1" } };
+        { "loc", parts.loc }, { "clientid", std::to_string(kClientId) }, { "p", std::to_string(page) },
+        { "changearray", "1" } };
     if (combined)
         request.dicParameters["batch"] = "1";
     request.catalog = catalog;
@@ -130,7 +130,7 @@ SearchRequest SearchRequests::hotKeywords(const SearchRequester& requester)
     request.url = ServiceHosts::api2Url("/geo/impressionSearchNew.php");
     request.httpMethod = "GET";
     request.parameters =
-        formatParameters("fun=listkeyword&uid=%d&token=%@&clientid=%d", requester.uid, requester.token, kClientNumber);
+        formatParameters("fun=listkeyword&uid=%d&token=%@&clientid=%d", requester.uid, requester.token, kClientId);
     request.catalog = CATALOG_HOT_KEYWORDS;
     return request;
 }
@@ -180,7 +180,7 @@ SearchRequest groupGreetingFrom(const SearchRequester& requester, const std::vec
     request.url = ServiceHosts::apiUrl("/msg/dosend_more.php");
     request.httpMethod = "GET";
     request.parameters = formatParameters("from=%d&to=%@&token=%@&clientid=%d&src=%d", requester.uid,
-        SearchRequests::recipientList(uids), requester.token, kClientNumber, source);
+        SearchRequests::recipientList(uids), requester.token, kClientId, source);
     request.catalog = catalog;
     return request;
 }
@@ -189,7 +189,7 @@ SearchRequest groupGreetingFrom(const SearchRequester& requester, const std::vec
 
 SearchRequest SearchRequests::groupGreeting(const SearchRequester& requester, const std::vector<std::string>& uids)
 {
-    return groupGreetingFrom(requester, uids, kGroupGreetingSource, CATALOG_GROUP_GREETING);
+    return groupGreetingFrom(requester, uids, kSearchGroupGreetingSource, CATALOG_GROUP_GREETING);
 }
 
 SearchRequest SearchRequests::mapGroupGreeting(const SearchRequester& requester, const std::vector<std::string>& uids)

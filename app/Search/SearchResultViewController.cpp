@@ -28,8 +28,8 @@ using kit::ui::TableViewCell;
 
 namespace {
 
-constexpr const char* kLoadMoreCellId = "loadMoreCell";
-constexpr float kTopInSet7 = 64;
+constexpr const char* kSearchResultLoadMoreCellId = "loadMoreCell";
+constexpr float kSearchResultTopInSet7 = 64;
 
 } // namespace
 
@@ -72,7 +72,7 @@ void SearchResultViewController::viewDidLoad()
 {
     SearchMemberList::viewDidLoad();
     if (kit::ui::isVersion7OrLater()) {
-        refreshHeaderView()->setTopInSet(kTopInSet7);
+        refreshHeaderView()->setTopInSet(kSearchResultTopInSet7);
         setEdgesForExtendedLayout(kit::ui::RectEdge::Top | kit::ui::RectEdge::Left | kit::ui::RectEdge::Right);
     }
     makeEmptyView(1);
@@ -237,9 +237,9 @@ void SearchResultViewController::freshViewWithConnectError(bool connectError)
 
 std::shared_ptr<TableViewCell> SearchResultViewController::loadMoreCell(TableView& tableView)
 {
-    auto cell = tableView.dequeueReusableCell<LoadMoreCell>(kLoadMoreCellId);
+    auto cell = tableView.dequeueReusableCell<LoadMoreCell>(kSearchResultLoadMoreCellId);
     if (!cell)
-        cell = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kLoadMoreCellId);
+        cell = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kSearchResultLoadMoreCellId);
     m_moreCell = cell;
     cell->finishedLoad();
     return cell;

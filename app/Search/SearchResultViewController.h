@@ -15,6 +15,7 @@
 #include "kit/foundation/ValueFwd.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zelmora {

@@ -49,11 +49,11 @@ using kit::ui::TableViewCell;
 
 namespace {
 
-constexpr const char* kUserInfoCellId = "userInfoCell";
+constexpr const char* kSearchUserInfoCellId = "userInfoCell";
 constexpr const char* kTableLoadMoreCellId = "loadMoreCell";
 constexpr double kTitleWidth = 210;
 constexpr double kVisitorTitleWidth = 190;
-constexpr double kTitleHeight = 30;
+constexpr double kSearchTitleHeight = 30;
 constexpr float kTableTopInSet7 = 64;
 
 const char* titleForSearchType(int searchType)
@@ -134,9 +134,9 @@ void SearchTableViewController::makeEmptyView()
 void SearchTableViewController::setNavagionBarTitleView()
 {
     if (!m_headView) {
-        m_headView = kit::ui::View::create({ 0, 0, kTitleWidth, kTitleHeight });
+        m_headView = kit::ui::View::create({ 0, 0, kTitleWidth, kSearchTitleHeight });
         m_headView->setBackgroundColor(kit::ui::Color::clear());
-        m_searchView = kit::ui::SearchBar::create({ 0, 0, kTitleWidth, kTitleHeight });
+        m_searchView = kit::ui::SearchBar::create({ 0, 0, kTitleWidth, kSearchTitleHeight });
         m_searchView->setTintColor(kit::ui::Color::rgb(0, 0, 1));
         auto fieldBackground = kit::ui::Image::imageNamed("search_textfiledBg");
         m_searchView->searchField()->setBackground(
@@ -198,7 +198,7 @@ void SearchTableViewController::setNavBar()
     if (ShareData::sharedInstance().isSignedIn()) {
         navigationItem()->setLeftBarButtonItem(nullptr);
         if (m_searchView)
-            m_searchView->setFrame({ 0, 0, kTitleWidth, kTitleHeight });
+            m_searchView->setFrame({ 0, 0, kTitleWidth, kSearchTitleHeight });
         return;
     }
     navigationItem()->setLeftBarButtonItem(kit::ui::BarButtonItem::create(kit::ui::Image::imageNamed("return_welcome.png"),
@@ -207,7 +207,7 @@ void SearchTableViewController::setNavBar()
                 frame->gotoWelcomeCenter();
         }));
     if (m_searchView)
-        m_searchView->setFrame({ 0, 0, kVisitorTitleWidth, kTitleHeight });
+        m_searchView->setFrame({ 0, 0, kVisitorTitleWidth, kSearchTitleHeight });
 }
 
 // Searching

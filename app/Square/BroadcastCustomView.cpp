@@ -21,7 +21,7 @@ namespace {
 constexpr double kChatSide = 50;
 constexpr double kChatRightInset = 55;
 constexpr double kChatTop = 155;
-const Rect kAvatarFrame { 14, 9, 36, 36 };
+const Rect kBroadcastCustomAvatarFrame { 14, 9, 36, 36 };
 const Rect kPlaceRect { BroadcastCustomView::kTextLeft, 30, 200, 100 };
 
 Font placeFont()
@@ -53,7 +53,7 @@ BroadcastCustomView::BroadcastCustomView(Private, Rect frame)
 void BroadcastCustomView::buildViews()
 {
     const double width = frame().width();
-    m_avatarBtn = kit::ui::Button::create(kAvatarFrame);
+    m_avatarBtn = kit::ui::Button::create(kBroadcastCustomAvatarFrame);
     addSubview(m_avatarBtn);
     m_chatBtn = kit::ui::Button::create({ width - kChatRightInset, kChatTop, kChatSide, kChatSide });
     m_chatBtn->setImage(kit::ui::Image::imageNamed("square_chat"));

@@ -44,7 +44,7 @@ using kit::ui::TableViewCell;
 
 namespace {
 
-constexpr const char* kLoadMoreCellId = "loadMoreCell";
+constexpr const char* kBroadcastLoadMoreCellId = "loadMoreCell";
 constexpr const char* kBroadcastCellId = "Cell";
 constexpr int kUploadLimitRetcode = -1026;
 constexpr int kUploadLimitMsg = -3;
@@ -298,9 +298,9 @@ double BroadcastViewController::heightForRowAtIndexPath(TableView&, IndexPath in
 std::shared_ptr<TableViewCell> BroadcastViewController::cellForRowAtIndexPath(TableView& tableView, IndexPath indexPath)
 {
     if (size_t(indexPath.row) >= m_userInfos.size()) {
-        auto more = tableView.dequeueReusableCell<LoadMoreCell>(kLoadMoreCellId);
+        auto more = tableView.dequeueReusableCell<LoadMoreCell>(kBroadcastLoadMoreCellId);
         if (!more)
-            more = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kLoadMoreCellId);
+            more = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kBroadcastLoadMoreCellId);
         m_moreCell = more;
         m_moreCell->finishedLoad();
         m_moreCell->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleHeight);

@@ -11,7 +11,7 @@ namespace zelmora {
 namespace {
 
 constexpr const char* kDataSourceKey = "dataSource";
-constexpr const char* kDateKey = "Date";
+constexpr const char* kMeetArchiveDateKey = "Date";
 
 bool write(const kit::Value& root)
 {
@@ -33,7 +33,7 @@ MeetArchive MeetArchive::read()
         archive.dataSource.emplace();
         for (const auto& card : *cards)
             archive.dataSource->push_back(MeetCard::fromArchive(card));
-    } else if (auto date = root->find(kDateKey); date != root->end() && date->is_number()) {
+    } else if (auto date = root->find(kMeetArchiveDateKey); date != root->end() && date->is_number()) {
         archive.date = kit::Date(date->get<double>());
     }
     return archive;
@@ -49,7 +49,7 @@ bool MeetArchive::writeCards(const std::vector<MeetCard>& cards)
 
 bool MeetArchive::writeDate(kit::Date date)
 {
-    return write({ { kDateKey, date.timeIntervalSince1970() } });
+    return write({ { kMeetArchiveDateKey, date.timeIntervalSince1970() } });
 }
 
 bool MeetArchive::writeEmpty()

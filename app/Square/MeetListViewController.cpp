@@ -25,8 +25,8 @@ namespace zelmora {
 
 namespace {
 
-constexpr const char* kUserInfoCellId = "userInfoCell";
-constexpr const char* kMoreCellId = "loadMoreCell";
+constexpr const char* kMeetListUserInfoCellId = "userInfoCell";
+constexpr const char* kMeetListMoreCellId = "loadMoreCell";
 constexpr double kFailureTipSeconds = 1.0;
 
 } // namespace
@@ -172,13 +172,13 @@ std::shared_ptr<kit::ui::TableViewCell> MeetListViewController::cellForRowAtInde
 {
     if (size_t(indexPath.row) >= m_entriesList.size()) {
         if (!m_moreCell)
-            m_moreCell = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kMoreCellId);
+            m_moreCell = LoadMoreCell::initWithStyle(kit::ui::TableViewCellStyle::Default, kMeetListMoreCellId);
         m_moreCell->finishedLoad();
         return m_moreCell;
     }
-    auto cell = tableView.dequeueReusableCell<UserInfoCell>(kUserInfoCellId);
+    auto cell = tableView.dequeueReusableCell<UserInfoCell>(kMeetListUserInfoCellId);
     if (!cell) {
-        cell = UserInfoCell::create(kit::ui::TableViewCellStyle::Default, kUserInfoCellId);
+        cell = UserInfoCell::create(kit::ui::TableViewCellStyle::Default, kMeetListUserInfoCellId);
         cell->setType(kMeetRowStyle);
         cell->createLayout();
         cell->sendFate()->addTarget(kit::ui::ControlEvent::TouchUpInside,

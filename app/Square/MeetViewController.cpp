@@ -39,7 +39,7 @@ constexpr uint32_t kCatalogUpload = 0;
 constexpr double kButtonInsetX = 35;
 constexpr double kButtonInsetY = 13;
 
-bool isTablet()
+bool meetIsTablet()
 {
     return kit::ui::Device::currentDevice().userInterfaceIdiom() == kit::ui::UserInterfaceIdiom::Pad;
 }
@@ -48,22 +48,23 @@ bool isTablet()
 std::shared_ptr<kit::ui::ImageView> background(const char* name, kit::ui::Rect frame)
 {
     auto picture = kit::ui::Image::imageNamed(name);
-    auto view = kit::ui::ImageView::create(isTablet() ? picture : picture->stretchableImageWithLeftCapWidth(160, 417));
+    auto view = kit::ui::ImageView::create(
+        meetIsTablet() ? picture : picture->stretchableImageWithLeftCapWidth(160, 417));
     view->setFrame(frame);
-    if (isTablet())
+    if (meetIsTablet())
         view->setContentMode(kit::ui::ContentMode::ScaleToFill);
     view->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleHeight);
     return view;
 }
 
-std::shared_ptr<kit::ui::ImageView> picture(const char* name, kit::ui::Rect frame)
+std::shared_ptr<kit::ui::ImageView> meetPicture(const char* name, kit::ui::Rect frame)
 {
     auto view = kit::ui::ImageView::create(kit::ui::Image::imageNamed(name));
     view->setFrame(frame);
     return view;
 }
 
-uint32_t uidOf(const MeetCard& card)
+uint32_t meetUidOf(const MeetCard& card)
 {
     long long uid = kit::longLongValueOfText(card.uid);
     return uid < 0 || uid > INT32_MAX ? 0 : uint32_t(uid);
@@ -138,7 +139,7 @@ void MeetViewController::initViews()
     m_groundView = background("more_meet_bg", bounds);
     view()->addSubview(m_groundView);
     buildCards(scale);
-    m_timerImageView = picture("more_meet_timebg", { 135 * scale, 265 * scale, 48 * scale, 48 * scale });
+    m_timerImageView = meetPicture("more_meet_timebg", { 135 * scale, 265 * scale, 48 * scale, 48 * scale });
     view()->addSubview(m_timerImageView);
     m_countDownLable = kit::ui::Label::create(m_timerImageView->bounds());
     m_countDownLable->setBackgroundColor(kit::ui::Color::clear());
@@ -153,7 +154,7 @@ void MeetViewController::buildCards(double scale)
 {
     const kit::ui::Rect card { 0, 101 * scale, 123 * scale, 150 * scale };
     m_otherOriginRect = { 6 * scale, 6 * scale, 111 * scale, 138 * scale };
-    m_myAvatarView = picture("more_meet_bolder", card.offsetBy(35, 0));
+    m_myAvatarView = meetPicture("more_meet_bolder", card.offsetBy(35, 0));
     m_myAvatarView->setTransform(kit::ui::AffineTransform::makeRotation(-kCardTurn));
     view()->addSubview(m_myAvatarView);
     auto me = ShareData::sharedInstance().curUserInfo();
@@ -162,7 +163,7 @@ void MeetViewController::buildCards(double scale)
         avatar->setFrame(m_otherOriginRect);
         m_myAvatarView->addSubview(avatar);
     }
-    m_otherImageView = picture("more_meet_bolder", card.offsetBy(m_myAvatarView->frame().width() + 15, 0));
+    m_otherImageView = meetPicture("more_meet_bolder", card.offsetBy(m_myAvatarView->frame().width() + 15, 0));
     m_otherImageView->setTransform(kit::ui::AffineTransform::makeRotation(kCardTurn));
     view()->addSubview(m_otherImageView);
     for (auto* slot : { &m_otherCopyImageView, &m_otherAvatarImageView }) {
@@ -363,8 +364,8 @@ void MeetViewController::answer(uint32_t control, kit::ui::Rect target, bool fro
 {
     if (m_currentPageIndex >= m_dataSourceArray.size() || m_isAnimation)
         return;
-    auto query =
-        SquareRequests::meetAnswer(SquareRequester::current(), uidOf(m_dataSourceArray[m_currentPageIndex]), control);
+    auto query = SquareRequests::meetAnswer(SquareRequester::current(),
+        meetUidOf(m_dataSourceArray[m_currentPageIndex]), control);
     if (auto services = AppDelegateServices::current())
         services->meetUserProcess(std::move(query), m_currentPageIndex);
     ++m_currentPageIndex;

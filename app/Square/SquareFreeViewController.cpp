@@ -32,8 +32,8 @@ namespace {
 constexpr const char* kGridCellId = "SquareFreeCellIndentifer";
 constexpr double kGridTop = 10;
 constexpr double kTileBorderWidth = 2;
-constexpr double kBadgeWidth = 50;
-constexpr double kBadgeHeight = 43;
+constexpr double kSquareFreeBadgeWidth = 50;
+constexpr double kSquareFreeBadgeHeight = 43;
 constexpr int kTilesPerRow = 2;
 
 } // namespace
@@ -155,7 +155,7 @@ std::shared_ptr<TableViewCell> SquareFreeViewController::newGridRow(const char* 
                     self->cellBtnDown(*tapped);
             });
         auto badge = kit::ui::ImageView::create(kit::ui::Image::imageNamed("square_new"));
-        badge->setFrame({ 2, 2, kBadgeWidth * m_scale, kBadgeHeight * m_scale });
+        badge->setFrame({ 2, 2, kSquareFreeBadgeWidth * m_scale, kSquareFreeBadgeHeight * m_scale });
         badge->setTag(kBadgeTag);
         tile->addSubview(badge);
         cell->contentView()->addSubview(tile);

@@ -31,7 +31,7 @@ constexpr double kCloudHeight = 163;
 constexpr double kCardBottomGap = 70;
 constexpr double kShakeCycleSeconds = 1.0;
 
-std::shared_ptr<kit::ui::ImageView> picture(const char* name, kit::ui::Rect frame)
+std::shared_ptr<kit::ui::ImageView> shakePicture(const char* name, kit::ui::Rect frame)
 {
     auto view = kit::ui::ImageView::create(kit::ui::Image::imageNamed(name));
     view->setFrame(frame);
@@ -83,14 +83,14 @@ void SquareShakeViewController::buildViews()
 {
     const auto bounds = view()->bounds();
     const double width = bounds.width(), height = bounds.height();
-    auto background = picture("shake_bg_ios6", { 0, 0, width, height - 44 });
+    auto background = shakePicture("shake_bg_ios6", { 0, 0, width, height - 44 });
     background->setContentMode(kit::ui::ContentMode::ScaleAspectFill);
     view()->addSubview(background);
-    auto cloud = picture("shake_cloud_ios6", { 0, height - kCloudHeight, width, kCloudHeight });
+    auto cloud = shakePicture("shake_cloud_ios6", { 0, height - kCloudHeight, width, kCloudHeight });
     cloud->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleTopMargin);
     view()->addSubview(cloud);
 
-    auto shake = picture("ShakeStatus1", { 44, 69, 232, 190 });
+    auto shake = shakePicture("ShakeStatus1", { 44, 69, 232, 190 });
     shake->setTag(kShakePictureTag);
     shake->setAnimationImages(
         { kit::ui::Image::imageNamed("ShakeStatus1"), kit::ui::Image::imageNamed("ShakeStatus2") });

@@ -9,7 +9,7 @@ namespace zelmora {
 
 namespace {
 
-uint32_t unsignedOf(int64_t value)
+uint32_t togetherUnsignedOf(int64_t value)
 {
     return value < 0 || value > int64_t(UINT32_MAX) ? 0 : uint32_t(value);
 }
@@ -28,13 +28,13 @@ TogetherReply TogetherReply::read(const kit::Value& reply)
 std::shared_ptr<UserInfo> TogetherReply::member(const kit::Value& element)
 {
     auto user = std::make_shared<UserInfo>();
-    user->uid = unsignedOf(getLongLongValueValueForKey(element, "uid", 0));
+    user->uid = togetherUnsignedOf(getLongLongValueValueForKey(element, "uid", 0));
     user->sex = getStringValueForKey(element, "2", "m");
     user->nickName = getStringValueForKey(element, "3", "");
     user->avatarURL = getStringValueForKey(element, "221", "");
-    user->status = unsignedOf(getIntValueForKey(element, "special", 0));
-    user->age = unsignedOf(getIntValueForKey(element, "6", 0));
-    user->height = unsignedOf(getIntValueForKey(element, "112", 100));
+    user->status = togetherUnsignedOf(getIntValueForKey(element, "special", 0));
+    user->age = togetherUnsignedOf(getIntValueForKey(element, "6", 0));
+    user->height = togetherUnsignedOf(getIntValueForKey(element, "112", 100));
     return user;
 }
 

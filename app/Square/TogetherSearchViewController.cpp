@@ -32,12 +32,12 @@ namespace {
 
 constexpr double kShadeAlpha = 0.65;
 
-std::shared_ptr<kit::ui::Image> stretched(const char* name)
+std::shared_ptr<kit::ui::Image> togetherStretched(const char* name)
 {
     return kit::ui::Image::imageNamed(name)->stretchableImageWithLeftCapWidth(25, 18);
 }
 
-std::shared_ptr<kit::ui::Label> label(kit::ui::Rect frame, double fontSize, kit::ui::Color colour)
+std::shared_ptr<kit::ui::Label> togetherLabel(kit::ui::Rect frame, double fontSize, kit::ui::Color colour)
 {
     auto text = kit::ui::Label::create(frame);
     text->setBackgroundColor(kit::ui::Color::clear());
@@ -101,10 +101,11 @@ void TogetherSearchViewController::buildViews()
     m_resultImageView = kit::ui::ImageView::create(nullptr);
     m_resultImageView->setFrame({ scaled(117), scaled(102), scaled(83), scaled(100) });
     view()->addSubview(m_resultImageView);
-    m_searchHintLable =
-        label({ scaled(46), scaled(212), scaled(220), scaled(40) }, scaled(13), kit::ui::Color::rgb255(167, 84, 6));
+    m_searchHintLable = togetherLabel({ scaled(46), scaled(212), scaled(220), scaled(40) }, scaled(13),
+        kit::ui::Color::rgb255(167, 84, 6));
     view()->addSubview(m_searchHintLable);
-    m_togetherLable = label({ scaled(40), height - 70, scaled(242), 50 }, 15, kit::ui::Color::rgb255(90, 98, 0));
+    m_togetherLable =
+        togetherLabel({ scaled(40), height - 70, scaled(242), 50 }, 15, kit::ui::Color::rgb255(90, 98, 0));
     m_togetherLable->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleTopMargin);
     m_togetherLable->setText(kit::localized("square_together_subHint"));
     view()->addSubview(m_togetherLable);
@@ -124,7 +125,7 @@ std::shared_ptr<kit::ui::Button> TogetherSearchViewController::makeButton(kit::u
     const char* titleKey, void (TogetherSearchViewController::*action)())
 {
     auto button = kit::ui::Button::create(frame);
-    button->setBackgroundImage(stretched(background));
+    button->setBackgroundImage(togetherStretched(background));
     if (titleKey)
         button->setTitle(kit::localized(titleKey));
     button->addTarget(kit::ui::ControlEvent::TouchUpInside, [weak = weakSelf<TogetherSearchViewController>(), action] {
@@ -349,13 +350,13 @@ void TogetherSearchViewController::showTogetherView(uint32_t index)
     shade->setBackgroundColor(kit::ui::Color::black());
     shade->setAlpha(kShadeAlpha);
     popup->addSubview(shade);
-    auto title = label({ scaled(10), scaled(36), scaled(300), scaled(40) }, 13, kit::ui::Color::whiteColor());
+    auto title = togetherLabel({ scaled(10), scaled(36), scaled(300), scaled(40) }, 13, kit::ui::Color::whiteColor());
     title->setText(kit::localized("square_togther_sucessheart"));
     popup->addSubview(title);
     auto me = ShareData::sharedInstance().curUserInfo();
     addPopupPicture(*popup, 45, me ? me->avatarImage : nullptr, kPictureTurn, 0);
     addPopupPicture(*popup, 166, m_togetherUsers[index]->avatarImage, -kPictureTurn, kPopupPictureTag);
-    auto hint = label({ 0, scaled(277), view()->bounds().width(), 15 }, 13, kit::ui::Color::whiteColor());
+    auto hint = togetherLabel({ 0, scaled(277), view()->bounds().width(), 15 }, 13, kit::ui::Color::whiteColor());
     hint->setText(kit::localized("square_togther_sucessHint"));
     popup->addSubview(hint);
     auto giveUp = makeButton({ scaled(30), scaled(316), scaled(111), scaled(36) }, "blueBtnBg", "more_findfate_abandon",

@@ -1,6 +1,7 @@
 #include "kit/display/DesktopWindow.h"
 
-#include "kit/media/Image.h"
+#include "kit/media/Bitmap.h"
+#include "kit/media/ImageContext.h"
 #include "kit/ui/DisplayCycle.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/ViewSnapshot.h"
@@ -18,11 +19,11 @@ namespace kit::display {
 namespace {
 
 // The first and the last row in which two frames of one size differ; nothing when none does.
-std::optional<std::pair<int, int>> changedRows(const kit::ui::Image& before, const kit::ui::Image& after)
+std::optional<std::pair<int, int>> changedRows(const kit::ui::Bitmap& before, const kit::ui::Bitmap& after)
 {
-    const size_t stride = static_cast<size_t>(after.pixelWidth()) * 4;
-    const auto* a = before.rgba().data();
-    const auto* b = after.rgba().data();
+    const auto stride = static_cast<size_t>(after.stride());
+    const auto* a = before.data();
+    const auto* b = after.data();
     int first = 0, last = after.pixelHeight() - 1;
     while (first <= last && std::memcmp(a + first * stride, b + first * stride, stride) == 0)
         ++first;
@@ -33,7 +34,7 @@ std::optional<std::pair<int, int>> changedRows(const kit::ui::Image& before, con
     return std::pair { first, last };
 }
 
-bool sameSize(const kit::ui::Image& a, const kit::ui::Image& b)
+bool sameSize(const kit::ui::Bitmap& a, const kit::ui::Bitmap& b)
 {
     return a.pixelWidth() == b.pixelWidth() && a.pixelHeight() == b.pixelHeight();
 }
@@ -91,7 +92,14 @@ kit::ui::Point DesktopWindow::pointAt(double x, double y) const
 
 void DesktopWindow::present()
 {
-    auto frame = kit::ui::ViewSnapshot::ofScreen(m_scale);
+    std::shared_ptr<kit::ui::Bitmap> frame;
+    if (m_spare && m_frame && sameSize(*m_spare, *m_frame)) {
+        frame = std::move(m_spare);
+        kit::ui::ImageContext context(frame);
+        kit::ui::ViewSnapshot::recordScreen().replay(context);
+    } else {
+        frame = kit::ui::ViewSnapshot::ofScreen(m_scale);
+    }
     // What painting itself changed (a view that sets its state while it draws) is in this frame.
     (void)kit::ui::DisplayCycle::shared().takeScreenChange();
     if (!m_frame || !sameSize(*m_frame, *frame)) {
@@ -99,7 +107,7 @@ void DesktopWindow::present()
         return refresh();
     }
     auto rows = changedRows(*m_frame, *frame);
-    m_frame = std::move(frame);
+    m_spare = std::exchange(m_frame, std::move(frame));
     if (rows)
         send(*m_frame, rows->first, rows->second - rows->first + 1);
 }
@@ -110,27 +118,21 @@ void DesktopWindow::refresh()
         send(*m_frame, 0, m_frame->pixelHeight());
 }
 
-void DesktopWindow::send(const kit::ui::Image& frame, int firstRow, int rows)
+void DesktopWindow::send(kit::ui::Bitmap& frame, int firstRow, int rows)
 {
-    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-    if (!surface)
+    SDL_Surface* window = SDL_GetWindowSurface(m_window);
+    if (!window)
         return;
-    int width = std::min(frame.pixelWidth(), surface->w);
-    rows = std::min(rows, surface->h - firstRow);
-    if (width <= 0 || rows <= 0)
+    auto format = frame.isOpaque() ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), frame.pixelWidth(), frame.pixelHeight(), 32,
+        frame.stride(), format);
+    if (!pixels)
         return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-        return;
-    const auto* source = frame.rgba().data()
-        + static_cast<size_t>(firstRow) * static_cast<size_t>(frame.pixelWidth()) * 4;
-    auto* target = static_cast<std::uint8_t*>(surface->pixels)
-        + static_cast<size_t>(firstRow) * static_cast<size_t>(surface->pitch);
-    SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGBA32, source, frame.pixelWidth() * 4, surface->format->format,
-        target, surface->pitch);
-    if (SDL_MUSTLOCK(surface))
-        SDL_UnlockSurface(surface);
-    SDL_Rect band { 0, firstRow, width, rows };
-    SDL_UpdateWindowSurfaceRects(m_window, &band, 1);
+    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+    SDL_Rect band { 0, firstRow, std::min(frame.pixelWidth(), window->w), std::min(rows, window->h - firstRow) };
+    if (band.w > 0 && band.h > 0 && SDL_BlitSurface(pixels, &band, window, &band) == 0)
+        SDL_UpdateWindowSurfaceRects(m_window, &band, 1);
+    SDL_FreeSurface(pixels);
 }
 
 } // namespace kit::display

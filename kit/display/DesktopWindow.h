@@ -2,7 +2,8 @@
 
 // The desktop window that shows the application's screen: its size is the device's screen at the
 // device's scale, made smaller (never larger) to fit the desktop. It presents the same picture as
-// ViewSnapshot::ofScreen, sending the desktop only the rows that differ from the frame before.
+// ViewSnapshot::ofScreen, sending the desktop only the rows that differ from the frame before. The
+// picture's own pixels are blitted to the window: SDL reads them in place, no copy is made first.
 
 #include "kit/foundation/Result.h"
 #include "kit/graphics/Geometry.h"
@@ -13,7 +14,7 @@
 struct SDL_Window;
 
 namespace kit::ui {
-class Image;
+class Bitmap;
 }
 
 namespace kit::display {
@@ -41,11 +42,14 @@ public:
 private:
     DesktopWindow(SDL_Window* window, double scale);
     static double fittingScale();
-    void send(const kit::ui::Image& frame, int firstRow, int rows);
+    void send(kit::ui::Bitmap& frame, int firstRow, int rows);
 
     SDL_Window* m_window;
     double m_scale; // Pixels of the window per point of the screen.
-    std::shared_ptr<kit::ui::Image> m_frame;
+    std::shared_ptr<kit::ui::Bitmap> m_frame;
+    // The frame before the last, painted over for the next one: no screen's worth of memory is
+    // allocated a frame.
+    std::shared_ptr<kit::ui::Bitmap> m_spare;
 };
 
 } // namespace kit::display

@@ -1,9 +1,8 @@
 #include "kit/display/DeviceKeys.h"
 
 #include "kit/foundation/Notice.h"
-#include "kit/net/Url.h"
+#include "kit/services/DeviceEvents.h"
 #include "kit/services/MotionManager.h"
-#include "kit/services/PaymentQueue.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
@@ -71,10 +70,7 @@ bool DeviceKeys::press(std::int32_t key)
 
 void DeviceKeys::answerStore(const std::string& answer)
 {
-    auto& queue = kit::services::PaymentQueue::defaultQueue();
-    auto answered = answer == "approve" ? queue.approve()
-        : answer == "decline"           ? queue.decline({}, kit::services::PaymentTransaction::ERROR_UNKNOWN)
-                                        : queue.decline({}, kit::services::PaymentTransaction::ERROR_PAYMENT_CANCELLED);
+    auto answered = kit::services::DeviceEvents::answerStore(answer);
     if (answered.isError())
         log::notice("store " + answer + ": " + answered.error().message);
 }
@@ -82,14 +78,12 @@ void DeviceKeys::answerStore(const std::string& answer)
 void DeviceKeys::followClipboardLink()
 {
     auto address = clipboardText();
-    auto url = address.size() <= maximumLinkBytes ? Url::parse(address) : std::nullopt;
-    if (!url || !url->isHttp())
+    if (address.size() > maximumLinkBytes)
         return log::notice("link: the clipboard holds no http or https address");
-    auto window = kit::ui::Application::sharedApplication().keyWindow();
-    auto page = shownWebView(window);
-    if (!page)
-        return log::notice("link: no web page on screen");
-    page->clickLink(address);
+    auto page = shownWebView(kit::ui::Application::sharedApplication().keyWindow());
+    auto followed = kit::services::DeviceEvents::followLink(page, address);
+    if (followed.isError())
+        log::notice(followed.error().message);
 }
 
 } // namespace kit::display

@@ -1,8 +1,8 @@
 #pragma once
 
 // The events of the phone's sensors and of the platform's services that a person cannot touch on
-// the screen, on keys of the desktop's keyboard (the console's shake, store and link commands do
-// the same):
+// the screen, on keys of the desktop's keyboard (through the same calls as the console's shake,
+// store and link commands: MotionManager and DeviceEvents):
 //
 //   F5           shake the phone
 //   F6 F7 F8     the store approves, declines or cancels the payment waiting

@@ -3,8 +3,9 @@
 // The platform's dynamic value: reply dictionaries, notification user information, user defaults
 // and archive contents. Dictionaries keep their insertion order (request bodies and "the first
 // key" rules depend on it). Numbers and texts stay distinct; the conversions declared in
-// ValueFwd.h read them the way the platform does, and never throw.
+// ValueConversions.h read them the way the platform does, and never throw.
 
+#include "kit/foundation/ValueConversions.h"
 #include "kit/foundation/ValueFwd.h"
 
 #include <nlohmann/json.hpp>

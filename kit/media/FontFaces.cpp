@@ -2,6 +2,8 @@
 
 #include "kit/foundation/Log.h"
 
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -66,6 +68,22 @@ private:
     std::array<std::atomic<Page*>, (LAST_CODE_POINT + 1) / PAGE_SIZE> m_pages {};
 };
 
+// Cairo opens the file itself (a pattern naming a file is not matched against the system's fonts),
+// with a FreeType face of its own that it locks while it renders.
+cairo_font_face_t* drawingFaceFor(const std::string& path)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
+    FcPatternAddInteger(pattern, FC_INDEX, 0);
+    auto* face = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
+    if (cairo_font_face_status(face) == CAIRO_STATUS_SUCCESS)
+        return face;
+    cairo_font_face_destroy(face);
+    kit::log::warning("text drawing: cannot load " + path);
+    return nullptr;
+}
+
 } // namespace
 
 struct FontFaces::State {
@@ -73,6 +91,7 @@ struct FontFaces::State {
     FT_Library library = nullptr;
     std::array<FT_Face, 2> faces {};
     std::array<AdvanceTable, 2> advances;
+    std::array<cairo_font_face_t*, 2> drawingFaces {};
 
     FT_Face face(FaceStyle style) const { return faces[static_cast<size_t>(style)]; }
 };
@@ -94,7 +113,9 @@ FontFaces::FontFaces() : m_state(std::make_unique<State>())
         if (FT_New_Face(m_state->library, path.c_str(), 0, &m_state->faces[i]) != 0) {
             kit::log::warning("text metrics: cannot load " + path + "; using fixed advances");
             m_state->faces[i] = nullptr;
+            continue;
         }
+        m_state->drawingFaces[i] = drawingFaceFor(path);
     }
     for (auto style : { FaceStyle::Regular, FaceStyle::Bold }) {
         for (char32_t codePoint = 0; codePoint < ASCII_END; ++codePoint)
@@ -104,6 +125,10 @@ FontFaces::FontFaces() : m_state(std::make_unique<State>())
 
 FontFaces::~FontFaces()
 {
+    for (auto face : m_state->drawingFaces) {
+        if (face)
+            cairo_font_face_destroy(face);
+    }
     for (auto face : m_state->faces) {
         if (face)
             FT_Done_Face(face);
@@ -157,29 +182,9 @@ double FontFaces::inkBelow(FaceStyle style) const
     return face ? -static_cast<double>(face->bbox.yMin) / face->units_per_EM : FALLBACK_DESCENDER;
 }
 
-GlyphBitmap FontFaces::render(char32_t codePoint, FaceStyle style, double pixelSize)
+cairo_font_face_t* FontFaces::drawingFace(FaceStyle style) const
 {
-    GlyphBitmap bitmap;
-    std::lock_guard lock(m_state->mutex);
-    auto face = m_state->face(style);
-    if (!face || isControl(codePoint) || pixelSize <= 0)
-        return bitmap;
-    auto index = FT_Get_Char_Index(face, codePoint);
-    auto size26 = static_cast<FT_F26Dot6>(std::lround(pixelSize * 64));
-    if (index == 0 || FT_Set_Char_Size(face, 0, size26, 72, 72) != 0
-        || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0)
-        return bitmap;
-    const auto& source = face->glyph->bitmap;
-    bitmap.width = static_cast<int>(source.width);
-    bitmap.height = static_cast<int>(source.rows);
-    bitmap.left = face->glyph->bitmap_left;
-    bitmap.top = face->glyph->bitmap_top;
-    bitmap.coverage.resize(static_cast<size_t>(bitmap.width) * bitmap.height);
-    for (int row = 0; row < bitmap.height; ++row) {
-        const auto* line = source.buffer + static_cast<std::ptrdiff_t>(row) * source.pitch;
-        std::copy(line, line + bitmap.width, bitmap.coverage.begin() + static_cast<std::ptrdiff_t>(row) * bitmap.width);
-    }
-    return bitmap;
+    return m_state->drawingFaces[static_cast<size_t>(style)];
 }
 
 } // namespace kit::media

@@ -9,25 +9,19 @@
 // every printable code point measures 0.6 em, so nothing crashes and results stay deterministic.
 //
 // Thread-safe: one lock guards FreeType and the filling of the advance tables. An advance once
-// known is read without the lock, since laying text out asks for one per character.
+// known is read without the lock, since laying text out asks for one per character. Drawing uses
+// Cairo's own faces of the same files, which Cairo locks itself, so that glyphs are drawn on any
+// thread without waiting for (or racing) the measuring.
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
+
+typedef struct _cairo_font_face cairo_font_face_t;
 
 namespace kit::media {
 
 enum class FaceStyle { Regular, Bold };
-
-// A glyph rendered as 8-bit coverage, placed relative to the pen on the baseline.
-struct GlyphBitmap {
-    int width = 0;
-    int height = 0;
-    int left = 0;             // Pixels from the pen to the bitmap's left edge.
-    int top = 0;              // Pixels from the baseline up to the bitmap's top edge.
-    std::vector<std::uint8_t> coverage;
-};
 
 class FontFaces {
 public:
@@ -45,8 +39,8 @@ public:
     // In ems, how far any glyph of the face reaches above and below the baseline (below positive).
     double inkAbove(FaceStyle style) const;
     double inkBelow(FaceStyle style) const;
-    // Coverage of a glyph at `pixelSize` pixels per em; empty for a missing glyph or a control.
-    GlyphBitmap render(char32_t codePoint, FaceStyle style, double pixelSize);
+    // The face glyphs are drawn with, made from the same file; null when the file did not load.
+    cairo_font_face_t* drawingFace(FaceStyle style) const;
 
     FontFaces(const FontFaces&) = delete;
     FontFaces& operator=(const FontFaces&) = delete;

@@ -1,6 +1,6 @@
 #pragma once
 
-// A linear colour ramp: colours at locations from 0 to 1, interpolated component by component.
+// A linear colour ramp: colours at locations from 0 to 1, interpolated between them.
 
 #include "kit/graphics/Color.h"
 
@@ -25,8 +25,6 @@ struct Gradient {
 
     // Colours spread evenly from 0 to 1, as when no locations are given.
     static Gradient withColors(const std::vector<Color>& colors);
-    // The colour at `t`; before the first stop the first colour, after the last the last one.
-    Color colorAt(double t) const;
 
     bool operator==(const Gradient&) const = default;
 };

@@ -3,6 +3,7 @@
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Log.h"
+#include "kit/media/Bitmap.h"
 #include "kit/media/ImageSource.h"
 #include "kit/media/ScreenScale.h"
 
@@ -263,6 +264,20 @@ std::array<std::uint8_t, 4> Image::pixelAt(int x, int y) const
         return {};
     const auto* pixel = &m_rgba[(static_cast<size_t>(y) * static_cast<size_t>(m_pixelWidth) + static_cast<size_t>(x)) * 4];
     return { pixel[0], pixel[1], pixel[2], pixel[3] };
+}
+
+std::shared_ptr<const Bitmap> Image::bitmap() const
+{
+    return m_bitmap.getOrMake(*this);
+}
+
+// Made under the lock: two threads drawing a new picture at once convert it once.
+std::shared_ptr<const Bitmap> Image::BitmapCache::getOrMake(const Image& image) const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_bitmap)
+        m_bitmap = Bitmap::fromImage(image);
+    return m_bitmap;
 }
 
 bool Image::hasAlpha() const

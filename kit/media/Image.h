@@ -21,11 +21,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kit::ui {
+
+class Bitmap;
 
 enum class ImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
 
@@ -60,7 +63,16 @@ public:
     int pixelWidth() const { return m_pixelWidth; }
     int pixelHeight() const { return m_pixelHeight; }
     const ImagePixels& rgba() const { return m_rgba; }
-    ImagePixels& rgba() { return m_rgba; }
+    // Writing the pixels lets go of the bitmap made from them.
+    ImagePixels& rgba()
+    {
+        m_bitmap.reset();
+        return m_rgba;
+    }
+    // The premultiplied pixels that drawing the image needs, made on first use and kept with the
+    // image, so that a picture shown on every frame is converted once. Copies that share the raster
+    // share it too. Safe to ask from several threads.
+    std::shared_ptr<const Bitmap> bitmap() const;
     // Red, green, blue and alpha of a pixel; transparent black outside the raster.
     std::array<std::uint8_t, 4> pixelAt(int x, int y) const;
     bool hasAlpha() const;
@@ -98,6 +110,39 @@ private:
     double m_duration = 0;
     std::string m_name;
     bool m_placeholder = false;
+
+    // Copied with the image; its own lock, since images are drawn on several threads at once.
+    class BitmapCache {
+    public:
+        BitmapCache() = default;
+        BitmapCache(const BitmapCache& other)
+            : m_bitmap(other.get())
+        {
+        }
+        BitmapCache& operator=(const BitmapCache& other)
+        {
+            auto bitmap = other.get();
+            std::lock_guard lock(m_mutex);
+            m_bitmap = std::move(bitmap);
+            return *this;
+        }
+        std::shared_ptr<const Bitmap> get() const
+        {
+            std::lock_guard lock(m_mutex);
+            return m_bitmap;
+        }
+        std::shared_ptr<const Bitmap> getOrMake(const Image& image) const;
+        void reset()
+        {
+            std::lock_guard lock(m_mutex);
+            m_bitmap.reset();
+        }
+
+    private:
+        mutable std::mutex m_mutex;
+        mutable std::shared_ptr<const Bitmap> m_bitmap;
+    };
+    BitmapCache m_bitmap;
 };
 
 } // namespace kit::ui

@@ -1,22 +1,19 @@
 #include "kit/media/ImageContext.h"
 
+#include "kit/foundation/Text.h"
 #include "kit/media/FontFaces.h"
 #include "kit/media/GaussianBlur.h"
-#include "kit/media/ImageResampler.h"
 #include "kit/media/ScreenScale.h"
-#include "kit/media/Stroker.h"
-#include "kit/foundation/Text.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace kit::ui {
 
 namespace {
-
-using kit::media::CoverageMask;
-using kit::media::Layer;
 
 constexpr double DEFAULT_SHADOW_ALPHA = 1.0 / 3;
 
@@ -35,78 +32,88 @@ std::vector<Span> spans(double imageLength, double cap0, double cap1, double sta
         { imageLength - cap1, imageLength, start + length - to1, start + length } };
 }
 
-// `cells` holds width x height coverages, row by row.
-void addGlyph(std::vector<float>& cells, int width, int height, const kit::media::GlyphBitmap& glyph, int left, int top)
+void addPath(cairo_t* cr, const Path& path)
 {
-    for (int row = 0; row < glyph.height; ++row) {
-        int y = top + row;
-        if (y < 0 || y >= height)
-            continue;
-        for (int column = 0; column < glyph.width; ++column) {
-            int x = left + column;
-            if (x < 0 || x >= width)
-                continue;
-            auto& cell = cells[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-            cell = std::min(1.0f, cell + glyph.coverage[static_cast<size_t>(row * glyph.width + column)] / 255.0f);
+    cairo_new_path(cr);
+    for (const auto& element : path.elements()) {
+        const auto& p = element.points;
+        switch (element.kind) {
+        case PathElement::Kind::Move:
+            cairo_move_to(cr, p[0].x, p[0].y);
+            break;
+        case PathElement::Kind::Line:
+            cairo_line_to(cr, p[0].x, p[0].y);
+            break;
+        case PathElement::Kind::Curve:
+            cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+            break;
+        case PathElement::Kind::Close:
+            cairo_close_path(cr);
+            break;
         }
     }
 }
 
+cairo_fill_rule_t fillRule(FillRule rule)
+{
+    return rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+}
+
+cairo_matrix_t matrixOf(const AffineTransform& t)
+{
+    return { t.a, t.b, t.c, t.d, t.tx, t.ty };
+}
+
+Rect boxOf(double x0, double y0, double x1, double y1)
+{
+    return { x0, y0, x1 - x0, y1 - y0 };
+}
+
+// Glyphs drawn unhinted, at the advances the layout measured: hinting would move them off the
+// positions the text was laid out at.
+const cairo_font_options_t* unhintedFontOptions()
+{
+    static const cairo_font_options_t* options = [] {
+        auto* made = cairo_font_options_create();
+        cairo_font_options_set_hint_style(made, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(made, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(made, CAIRO_ANTIALIAS_GRAY);
+        return made;
+    }();
+    return options;
+}
+
 } // namespace
 
-Rect ImageContext::Transform::map(Rect r) const
-{
-    auto a = map(r.origin);
-    auto b = map(Point { r.maxX(), r.maxY() });
-    return { std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y) };
-}
-
 ImageContext::ImageContext(Size size, bool opaque, double scale)
-    : ImageContext(size, opaque, scale, 0, std::numeric_limits<int>::max())
+    : ImageContext(std::make_shared<Bitmap>(pixelsFor(size.width, scale > 0 ? scale : kit::media::mainScreenScale()),
+        pixelsFor(size.height, scale > 0 ? scale : kit::media::mainScreenScale()), opaque,
+        scale > 0 ? scale : kit::media::mainScreenScale()))
 {
+    m_size = size;
 }
 
-ImageContext::ImageContext(Size size, bool opaque, double scale, int firstRow, int endRow)
-    : m_size(size)
-    , m_scale(scale > 0 ? scale : kit::media::mainScreenScale())
-    , m_canvas(pixelsFor(size.width, m_scale), pixelsFor(size.height, m_scale), opaque, firstRow, endRow)
+ImageContext::ImageContext(std::shared_ptr<Bitmap> target)
+    : m_size(target->size())
+    , m_scale(target->scale())
+    , m_bitmap(std::move(target))
+    , m_cairo(cairo_create(m_bitmap->surface()))
 {
-    m_state.ctm = { m_scale, m_scale, 0, 0 };
+    cairo_scale(m_cairo, m_scale, m_scale);
+    cairo_set_font_options(m_cairo, unhintedFontOptions());
+    cairo_set_line_join(m_cairo, CAIRO_LINE_JOIN_MITER);
 }
 
-std::shared_ptr<Image> ImageContext::drawInBands(Size size, bool opaque, double scale, const Drawing& draw)
+ImageContext::~ImageContext()
 {
-    double pixelScale = scale > 0 ? scale : kit::media::mainScreenScale();
-    auto width = static_cast<size_t>(std::max(pixelsFor(size.width, pixelScale), 1));
-    auto height = static_cast<size_t>(pixelsFor(size.height, pixelScale));
-    size_t rowBytes = width * (opaque ? 3 : 4) * sizeof(float);
-    // Bands of equal height, so that the last is not a sliver drawn for a few rows.
-    size_t bands = std::max<size_t>((height * rowBytes + kBandBytes - 1) / kBandBytes, 1);
-    auto rows = static_cast<int>(std::min<size_t>((height + bands - 1) / bands, std::numeric_limits<int>::max()));
-    return drawInBands(size, opaque, scale, rows, draw);
+    cairo_destroy(m_cairo);
 }
 
-std::shared_ptr<Image> ImageContext::drawInBands(Size size, bool opaque, double scale, int bandRows,
-    const Drawing& draw)
+void ImageContext::saveGState()
 {
-    double pixelScale = scale > 0 ? scale : kit::media::mainScreenScale();
-    int width = pixelsFor(size.width, pixelScale), height = pixelsFor(size.height, pixelScale);
-    auto image = std::make_shared<Image>(width, height, pixelScale);
-    bandRows = std::max(bandRows, 1);
-    for (int y = 0; y < height; y += std::min(bandRows, height - y)) {
-        ImageContext band(size, opaque, pixelScale, y, y + std::min(bandRows, height - y));
-        draw(band);
-        band.m_canvas.bandToBytes(image->rgba().data());
-    }
-    return image;
+    m_saved.push_back(m_state);
+    cairo_save(m_cairo);
 }
-
-bool ImageContext::outsideBand(double y0, double y1) const
-{
-    return y1 <= m_canvas.firstRow() || y0 >= m_canvas.endRow();
-}
-
-void ImageContext::saveGState() { m_saved.push_back(m_state); }
 
 void ImageContext::restoreGState()
 {
@@ -114,18 +121,35 @@ void ImageContext::restoreGState()
         return;
     m_state = std::move(m_saved.back());
     m_saved.pop_back();
+    cairo_restore(m_cairo);
 }
 
 void ImageContext::translateCTM(double tx, double ty)
 {
-    m_state.ctm.tx += tx * m_state.ctm.sx;
-    m_state.ctm.ty += ty * m_state.ctm.sy;
+    cairo_translate(m_cairo, tx, ty);
 }
 
 void ImageContext::scaleCTM(double sx, double sy)
 {
-    m_state.ctm.sx *= sx;
-    m_state.ctm.sy *= sy;
+    // A scale of zero would leave Cairo's transform uninvertible, and the context unusable.
+    if (sx == 0 || sy == 0 || !std::isfinite(sx) || !std::isfinite(sy))
+        return clipToRect({});
+    cairo_scale(m_cairo, sx, sy);
+}
+
+void ImageContext::concatCTM(const AffineTransform& transform)
+{
+    if (std::abs(transform.determinant()) < 1e-12 || !std::isfinite(transform.determinant()))
+        return clipToRect({});
+    auto matrix = matrixOf(transform);
+    cairo_transform(m_cairo, &matrix);
+}
+
+AffineTransform ImageContext::currentTransform() const
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(m_cairo, &m);
+    return { m.xx, m.yx, m.xy, m.yy, m.x0, m.y0 };
 }
 
 void ImageContext::setAlpha(double alpha) { m_state.alpha = std::clamp(alpha, 0.0, 1.0); }
@@ -143,56 +167,70 @@ void ImageContext::setShadowWithColor(Size offset, double blur, std::optional<Co
         m_state.shadow = Shadow { offset, std::max(blur, 0.0), *color };
 }
 
-CoverageMask ImageContext::cover(const std::vector<Polyline>& polygons, FillRule rule, bool wholly) const
-{
-    int width = m_canvas.width(), height = m_canvas.height();
-    if (wholly)
-        return kit::media::Rasterizer::fill(polygons, rule, width, height);
-    return kit::media::Rasterizer::fillRows(polygons, rule, width, height, m_canvas.firstRow(), m_canvas.endRow());
-}
-
-std::vector<Polyline> ImageContext::flattened(const Path& path) const
-{
-    const auto& t = m_state.ctm;
-    return path.flatten(t.sx, t.sy, t.tx, t.ty);
-}
-
-// A shadow is blurred from the whole shape, also from rows outside the band.
-CoverageMask ImageContext::rasterize(const Path& path, FillRule rule) const
-{
-    return cover(flattened(path), rule, m_state.shadow.has_value());
-}
-
-CoverageMask ImageContext::strokeMask(const Path& path) const
-{
-    const auto& t = m_state.ctm;
-    double width = m_state.lineWidth * (std::abs(t.sx) + std::abs(t.sy)) / 2;
-    auto outline = kit::media::Stroker::outline(flattened(path), width);
-    return cover(outline, FillRule::NonZero, m_state.shadow.has_value());
-}
-
-// Clips and clears are read pixel by pixel where the canvas has pixels, never blurred.
 void ImageContext::clipToPath(const Path& path, FillRule rule)
 {
-    auto mask = cover(flattened(path), rule, false);
-    if (m_state.clip)
-        mask = mask.intersected(*m_state.clip);
-    m_state.clip = std::make_shared<CoverageMask>(std::move(mask));
+    addPath(m_cairo, path);
+    cairo_set_fill_rule(m_cairo, fillRule(rule));
+    cairo_clip(m_cairo);
 }
 
-void ImageContext::clipToRect(Rect rect) { clipToPath(Path::rect(rect)); }
-void ImageContext::clipToEllipse(Rect rect) { clipToPath(Path::ellipse(rect)); }
-void ImageContext::clipToRoundedRect(Rect rect, double radius) { clipToPath(Path::roundedRect(rect, radius)); }
+void ImageContext::clipToRect(Rect rect)
+{
+    cairo_new_path(m_cairo);
+    cairo_rectangle(m_cairo, rect.minX(), rect.minY(), std::max(rect.width(), 0.0), std::max(rect.height(), 0.0));
+    cairo_clip(m_cairo);
+}
+
+void ImageContext::clipToEllipse(Rect rect)
+{
+    clipToPath(Path::ellipse(rect));
+}
+void ImageContext::clipToRoundedRect(Rect rect, double radius)
+{
+    clipToPath(Path::roundedRect(rect, radius));
+}
+
+Rect ImageContext::clipBoundingBox() const
+{
+    double x0, y0, x1, y1;
+    cairo_clip_extents(m_cairo, &x0, &y0, &x1, &y1);
+    return boxOf(x0, y0, x1, y1);
+}
+
+void ImageContext::setSolid(cairo_t* cr, const Color& color, double alpha) const
+{
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, std::clamp(color.alpha, 0.0, 1.0) * alpha);
+}
 
 void ImageContext::fillPath(const Path& path, FillRule rule)
 {
-    paintSolid(rasterize(path, rule), m_state.fillColor);
+    if (path.isEmpty())
+        return;
+    auto color = m_state.fillColor;
+    perform(path.bounds(), [&](cairo_t* cr, double alpha) {
+        addPath(cr, path);
+        cairo_set_fill_rule(cr, fillRule(rule));
+        setSolid(cr, color, alpha);
+        cairo_fill(cr);
+    });
 }
 
 void ImageContext::strokePath(const Path& path)
 {
-    paintSolid(strokeMask(path), m_state.strokeColor);
+    if (path.isEmpty())
+        return;
+    auto color = m_state.strokeColor;
+    double width = m_state.lineWidth;
+    // Miter joins reach past the line's half width: 10 widths at most, Cairo's limit.
+    auto box = path.bounds().insetBy(-5 * width, -5 * width);
+    perform(box, [&](cairo_t* cr, double alpha) {
+        addPath(cr, path);
+        cairo_set_line_width(cr, width);
+        setSolid(cr, color, alpha);
+        cairo_stroke(cr);
+    });
 }
+
 void ImageContext::fillRect(Rect rect) { fillPath(Path::rect(rect)); }
 void ImageContext::strokeRect(Rect rect) { strokePath(Path::rect(rect)); }
 void ImageContext::fillEllipse(Rect rect) { fillPath(Path::ellipse(rect)); }
@@ -200,59 +238,62 @@ void ImageContext::strokeEllipse(Rect rect) { strokePath(Path::ellipse(rect)); }
 
 void ImageContext::clearRect(Rect rect)
 {
-    m_canvas.clear(cover(flattened(Path::rect(rect)), FillRule::NonZero, false), m_state.clip.get());
+    cairo_save(m_cairo);
+    cairo_set_operator(m_cairo, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(m_cairo, rect.minX(), rect.minY(), rect.width(), rect.height());
+    cairo_fill(m_cairo);
+    cairo_restore(m_cairo);
 }
 
+// Cairo pads a gradient both ways or neither: a side that is not drawn is cut off by the line
+// across the gradient's end there, through a polygon reaching past the clip.
 void ImageContext::drawLinearGradient(const Gradient& gradient, Point start, Point end, unsigned options)
 {
-    auto s = m_state.ctm.map(start), e = m_state.ctm.map(end);
-    double dx = e.x - s.x, dy = e.y - s.y, lengthSquared = dx * dx + dy * dy;
-    if (lengthSquared <= 0 || gradient.stops.empty())
+    double dx = end.x - start.x, dy = end.y - start.y, length = std::hypot(dx, dy);
+    if (length <= 0 || gradient.stops.empty())
         return;
-    // Rows [y0, y1) of the canvas in the gradient's colours.
-    auto rows = [&](int y0, int y1) {
-        Layer layer { 0, y0, m_canvas.width(), y1 - y0,
-            std::vector<float>(static_cast<size_t>(m_canvas.width()) * static_cast<size_t>(y1 - y0) * 4) };
-        for (int y = y0; y < y1; ++y) {
-            for (int x = 0; x < layer.width; ++x) {
-                double t = ((x + 0.5 - s.x) * dx + (y + 0.5 - s.y) * dy) / lengthSquared;
-                if ((t < 0 && !(options & GradientDrawsBeforeStartLocation))
-                    || (t > 1 && !(options & GradientDrawsAfterEndLocation)))
-                    continue;
-                auto color = gradient.colorAt(t);
-                auto* pixel =
-                    &layer
-                         .rgba[(static_cast<size_t>(y - y0) * static_cast<size_t>(layer.width) + static_cast<size_t>(x))
-                             * 4];
-                float a = static_cast<float>(std::clamp(color.alpha, 0.0, 1.0));
-                pixel[0] = static_cast<float>(color.red) * a;
-                pixel[1] = static_cast<float>(color.green) * a;
-                pixel[2] = static_cast<float>(color.blue) * a;
-                pixel[3] = a;
-            }
+    auto clip = clipBoundingBox();
+    if (clip.isEmpty())
+        return;
+    double reach = std::hypot(clip.width(), clip.height()) + std::hypot(clip.midX() - start.x, clip.midY() - start.y)
+        + length;
+    double ux = dx / length, uy = dy / length;
+    double before = options & GradientDrawsBeforeStartLocation ? reach : 0;
+    double after = options & GradientDrawsAfterEndLocation ? reach : 0;
+    Point from { start.x - ux * before, start.y - uy * before }, to { end.x + ux * after, end.y + uy * after };
+    Point side { -uy * reach, ux * reach };
+    auto area = Path::polygon({ { from.x + side.x, from.y + side.y }, { to.x + side.x, to.y + side.y },
+        { to.x - side.x, to.y - side.y }, { from.x - side.x, from.y - side.y } });
+    perform(clip, [&](cairo_t* cr, double alpha) {
+        auto* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+        for (const auto& stop : gradient.stops) {
+            const auto& c = stop.color;
+            cairo_pattern_add_color_stop_rgba(pattern, std::clamp(stop.location, 0.0, 1.0), c.red, c.green, c.blue,
+                std::clamp(c.alpha, 0.0, 1.0) * alpha);
         }
-        return layer;
-    };
-    // A shadow is blurred from the whole gradient; otherwise the canvas takes the rows it has in
-    // bands, as pictures are, without a second canvas's worth of floats.
-    if (m_state.shadow)
-        return paint(rows(0, m_canvas.height()));
-    int last = m_canvas.endRow(), band = kit::media::ImageResampler::kBandRows;
-    for (int y = m_canvas.firstRow(); y < last; y += band)
-        paint(rows(y, std::min(y + band, last)));
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        addPath(cr, area);
+        cairo_set_source(cr, pattern);
+        cairo_fill(cr);
+        cairo_pattern_destroy(pattern);
+    });
 }
 
 void ImageContext::drawImage(const Image& image, Rect rect, double alpha)
 {
     auto size = image.size();
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    auto bitmap = image.bitmap();
     if (!image.isResizable())
-        return drawImagePart(image, { 0, 0, size.width, size.height }, rect, alpha);
+        return drawSurface(bitmap->surface(), image.scale(), { 0, 0, size.width, size.height }, rect, alpha);
     auto insets = image.capInsets();
     auto columns = spans(size.width, insets.left, insets.right, rect.minX(), rect.width());
     auto rows = spans(size.height, insets.top, insets.bottom, rect.minY(), rect.height());
     for (const auto& row : rows) {
         for (const auto& column : columns) {
-            drawImagePart(image, { column.from0, row.from0, column.from1 - column.from0, row.from1 - row.from0 },
+            drawSurface(bitmap->surface(), image.scale(),
+                { column.from0, row.from0, column.from1 - column.from0, row.from1 - row.from0 },
                 { column.to0, row.to0, column.to1 - column.to0, row.to1 - row.to0 }, alpha);
         }
     }
@@ -263,27 +304,45 @@ void ImageContext::drawImageAtPoint(const Image& image, Point point, double alph
     drawImage(image, { point, image.size() }, alpha);
 }
 
-// `source` in the image's points, `target` in this context's points.
-void ImageContext::drawImagePart(const Image& image, Rect source, Rect target, double alpha)
+void ImageContext::drawBitmap(const Bitmap& bitmap, Rect rect, double alpha)
 {
-    if (source.width() <= 0 || source.height() <= 0)
+    auto size = bitmap.size();
+    drawSurface(bitmap.surface(), bitmap.scale(), { 0, 0, size.width, size.height }, rect, alpha);
+}
+
+// `source` in the image's points, `target` in the current coordinates. A part of the image is
+// drawn from a view of just that part, so that its edges never blend in the pixels beside it.
+void ImageContext::drawSurface(cairo_surface_t* surface, double pixelScale, Rect source, Rect target, double alpha)
+{
+    if (source.width() <= 0 || source.height() <= 0 || target.width() <= 0 || target.height() <= 0)
         return;
-    double s = image.scale();
-    Rect pixels { source.minX() * s, source.minY() * s, source.width() * s, source.height() * s };
-    auto box = m_state.ctm.map(target); // Rounded outwards to whole pixels at most.
-    if (!m_state.shadow && outsideBand(std::floor(box.minY()) - 1, std::ceil(box.maxY()) + 1))
+    double x0 = std::round(source.minX() * pixelScale), y0 = std::round(source.minY() * pixelScale);
+    double x1 = std::round(source.maxX() * pixelScale), y1 = std::round(source.maxY() * pixelScale);
+    if (x1 <= x0 || y1 <= y0)
         return;
-    auto saved = m_state.alpha;
-    m_state.alpha *= std::clamp(alpha, 0.0, 1.0);
-    if (m_state.shadow) { // The shadow is blurred from the whole picture's alpha.
-        auto layer = kit::media::ImageResampler::resample(image, pixels, box, m_canvas.width(), m_canvas.height());
-        if (!layer.isEmpty())
-            paint(layer);
-    } else {
-        kit::media::ImageResampler::resampleInBands(image, pixels, box, m_canvas.width(), m_canvas.height(),
-            kit::media::ImageResampler::kBandRows, [this](kit::media::Layer&& band) { paint(band); });
-    }
-    m_state.alpha = saved;
+    bool whole = x0 == 0 && y0 == 0 && x1 == cairo_image_surface_get_width(surface)
+        && y1 == cairo_image_surface_get_height(surface);
+    auto* part = whole ? cairo_surface_reference(surface)
+                       : cairo_surface_create_for_rectangle(surface, x0, y0, x1 - x0, y1 - y0);
+    double opacity = std::clamp(alpha, 0.0, 1.0);
+    perform(target, [&](cairo_t* cr, double globalAlpha) {
+        auto* pattern = cairo_pattern_create_for_surface(part);
+        cairo_matrix_t matrix;
+        cairo_matrix_init_scale(&matrix, (x1 - x0) / target.width(), (y1 - y0) / target.height());
+        cairo_matrix_translate(&matrix, -target.minX(), -target.minY());
+        cairo_pattern_set_matrix(pattern, &matrix);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, target.minX(), target.minY(), target.width(), target.height());
+        cairo_clip(cr);
+        cairo_set_source(cr, pattern);
+        cairo_paint_with_alpha(cr, opacity * globalAlpha);
+        cairo_restore(cr);
+        cairo_pattern_destroy(pattern);
+    });
+    cairo_surface_destroy(part);
 }
 
 void ImageContext::drawText(std::string_view text, Point point, const Font& font) { drawLine(text, point, font); }
@@ -302,106 +361,145 @@ void ImageContext::drawText(std::string_view text, Rect rect, const Font& font, 
     }
 }
 
+// The glyphs of the context's own face, placed at the advances FontFaces measures. Glyphs turn and
+// scale with the transform but are never mirrored: in a flipped context (text frames draw in one)
+// they stand upright on their baseline, as the platform's text drawing does.
 void ImageContext::drawLine(std::string_view text, Point point, const Font& font)
 {
     auto& faces = kit::media::FontFaces::shared();
     auto style = font.bold ? kit::media::FaceStyle::Bold : kit::media::FaceStyle::Regular;
-    const auto& t = m_state.ctm;
-    auto origin = t.map(Point { point.x, point.y + faces.ascender(style) * font.pointSize });
-    double pixelSize = font.pointSize * std::abs(t.sy);
-    // No glyph of the face reaches further than its box: a line outside the band (and its shadow)
-    // is not rendered.
-    double reach =
-        m_state.shadow ? 2 * m_state.shadow->blur * m_scale + std::abs(m_state.shadow->offset.height) * m_scale : 0;
-    if (outsideBand(origin.y - faces.inkAbove(style) * pixelSize - reach - 2,
-            origin.y + faces.inkBelow(style) * pixelSize + reach + 2))
+    auto* face = faces.drawingFace(style);
+    if (!face || font.pointSize <= 0 || text.empty())
         return;
-    struct Placed {
-        kit::media::GlyphBitmap glyph;
-        int left, top;
-    };
-    std::vector<Placed> placed;
-    double pen = origin.x;
-    for (const auto& cp : kit::text::decodeUtf8(text)) {
-        auto glyph = faces.render(cp.value, style, pixelSize);
-        int left = static_cast<int>(std::lround(pen)) + glyph.left;
-        int top = static_cast<int>(std::lround(origin.y)) - glyph.top;
-        placed.push_back({ std::move(glyph), left, top });
-        pen += faces.advance(cp.value, style) * font.pointSize * t.sx;
+    double size = font.pointSize, baseline = point.y + faces.ascender(style) * size;
+    bool flipped = currentTransform().determinant() < 0;
+    cairo_matrix_t fontMatrix;
+    cairo_matrix_init_scale(&fontMatrix, size, flipped ? -size : size);
+    cairo_set_font_face(m_cairo, face);
+    cairo_set_font_matrix(m_cairo, &fontMatrix);
+    auto* scaled = cairo_get_scaled_font(m_cairo);
+    std::vector<cairo_glyph_t> glyphs;
+    double pen = point.x;
+    if (auto* ftFace = cairo_ft_scaled_font_lock_face(scaled)) {
+        for (const auto& cp : kit::text::decodeUtf8(text)) {
+            auto index = cp.value >= 0x20 && cp.value != 0x7F ? FT_Get_Char_Index(ftFace, cp.value) : 0;
+            if (index != 0)
+                glyphs.push_back({ index, pen, baseline });
+            pen += faces.advance(cp.value, style) * size;
+        }
+        cairo_ft_scaled_font_unlock_face(scaled);
     }
-    // The mask covers only the line's own box on the canvas: a whole-canvas mask per line made
-    // pages of text slow to draw.
-    int x0 = m_canvas.width(), y0 = m_canvas.height(), x1 = 0, y1 = 0;
-    for (const auto& p : placed) {
-        x0 = std::min(x0, std::max(p.left, 0));
-        y0 = std::min(y0, std::max(p.top, 0));
-        x1 = std::max(x1, std::min(p.left + p.glyph.width, m_canvas.width()));
-        y1 = std::max(y1, std::min(p.top + p.glyph.height, m_canvas.height()));
-    }
-    if (x1 <= x0 || y1 <= y0)
+    if (glyphs.empty())
         return;
-    int width = x1 - x0, height = y1 - y0;
-    std::vector<float> cells(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (const auto& p : placed)
-        addGlyph(cells, width, height, p.glyph, p.left - x0, p.top - y0);
-    CoverageMask mask(width, height);
-    for (int y = 0; y < height; ++y)
-        mask.setRow(y, &cells[static_cast<size_t>(y) * static_cast<size_t>(width)]);
-    auto layer = kit::media::Canvas::solid(mask, m_state.fillColor);
-    layer.x = x0;
-    layer.y = y0;
-    paint(layer);
+    double above = (flipped ? faces.inkBelow(style) : faces.inkAbove(style)) * size;
+    double below = (flipped ? faces.inkAbove(style) : faces.inkBelow(style)) * size;
+    auto box = boxOf(point.x, baseline - above, pen + size, baseline + below);
+    auto color = m_state.fillColor;
+    perform(box, [&](cairo_t* cr, double alpha) {
+        cairo_set_font_face(cr, face);
+        cairo_set_font_matrix(cr, &fontMatrix);
+        cairo_set_font_options(cr, unhintedFontOptions());
+        setSolid(cr, color, alpha);
+        cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    });
 }
 
-// A shadow is cast from the layer's pixels; without one the colour goes straight onto the canvas.
-void ImageContext::paintSolid(const kit::media::CoverageMask& mask, const Color& color)
+void ImageContext::perform(Rect userBox, const Operation& operation)
 {
+    if (m_state.alpha <= 0)
+        return;
     if (m_state.shadow)
-        paint(kit::media::Canvas::solid(mask, color));
-    else
-        m_canvas.compositeSolid(mask, color, m_state.clip.get(), static_cast<float>(m_state.alpha));
+        return performWithShadow(userBox, operation);
+    operation(m_cairo, m_state.alpha);
 }
 
-void ImageContext::paint(const Layer& layer)
-{
-    if (m_state.shadow)
-        paintShadow(layer);
-    m_canvas.composite(layer, m_state.clip.get(), static_cast<float>(m_state.alpha));
-}
-
-void ImageContext::paintShadow(const Layer& layer)
+// Cairo has no shadows: the operation is drawn into pixels of its own, whose alpha, blurred and
+// coloured, goes down first, at the offset (in points, unturned by the transform, as the platform's).
+void ImageContext::performWithShadow(Rect userBox, const Operation& operation)
 {
     const auto& shadow = *m_state.shadow;
+    double x0 = userBox.minX(), y0 = userBox.minY(), x1 = userBox.maxX(), y1 = userBox.maxY();
+    cairo_user_to_device(m_cairo, &x0, &y0);
+    cairo_user_to_device(m_cairo, &x1, &y1);
+    double x2 = userBox.minX(), y2 = userBox.maxY(), x3 = userBox.maxX(), y3 = userBox.minY();
+    cairo_user_to_device(m_cairo, &x2, &y2);
+    cairo_user_to_device(m_cairo, &x3, &y3);
     double sigma = shadow.blur * m_scale / 2;
     int spread = kit::media::GaussianBlur::spread(sigma);
-    Layer cast { layer.x - spread + static_cast<int>(std::lround(shadow.offset.width * m_scale)),
-        layer.y - spread + static_cast<int>(std::lround(shadow.offset.height * m_scale)), layer.width + 2 * spread,
-        layer.height + 2 * spread, {} };
-    if (outsideBand(cast.y, cast.y + cast.height))
+    double offsetX = shadow.offset.width * m_scale, offsetY = shadow.offset.height * m_scale;
+    // Only what can reach the bitmap, the shadow's way included.
+    double reachX = std::abs(offsetX) + spread + 1, reachY = std::abs(offsetY) + spread + 1;
+    int left = static_cast<int>(std::floor(std::max(std::min({ x0, x1, x2, x3 }), -reachX))) - 1;
+    int top = static_cast<int>(std::floor(std::max(std::min({ y0, y1, y2, y3 }), -reachY))) - 1;
+    int right = static_cast<int>(std::ceil(std::min(std::max({ x0, x1, x2, x3 }), m_bitmap->pixelWidth() + reachX)))
+        + 1;
+    int bottom = static_cast<int>(std::ceil(std::min(std::max({ y0, y1, y2, y3 }), m_bitmap->pixelHeight() + reachY)))
+        + 1;
+    if (right <= left || bottom <= top)
         return;
-    std::vector<float> alpha(static_cast<size_t>(cast.width) * static_cast<size_t>(cast.height), 0.0f);
-    for (int y = 0; y < layer.height; ++y) {
-        for (int x = 0; x < layer.width; ++x)
-            alpha[static_cast<size_t>(y + spread) * static_cast<size_t>(cast.width) + static_cast<size_t>(x + spread)]
-                = layer.rgba[(static_cast<size_t>(y) * static_cast<size_t>(layer.width) + static_cast<size_t>(x)) * 4 + 3];
+    int width = right - left, height = bottom - top;
+    auto* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    auto* layerCairo = cairo_create(layer);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(m_cairo, &matrix);
+    matrix.x0 -= left;
+    matrix.y0 -= top;
+    cairo_set_matrix(layerCairo, &matrix);
+    cairo_set_font_options(layerCairo, unhintedFontOptions());
+    cairo_set_line_join(layerCairo, CAIRO_LINE_JOIN_MITER);
+    operation(layerCairo, 1);
+    cairo_destroy(layerCairo);
+    cairo_surface_flush(layer);
+
+    int castWidth = width + 2 * spread, castHeight = height + 2 * spread;
+    std::vector<float> alpha(static_cast<size_t>(castWidth) * static_cast<size_t>(castHeight), 0.0f);
+    const auto* pixels = cairo_image_surface_get_data(layer);
+    int stride = cairo_image_surface_get_stride(layer);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x)
+            alpha[static_cast<size_t>(y + spread) * static_cast<size_t>(castWidth) + static_cast<size_t>(x + spread)] =
+                static_cast<float>(row[x] >> 24) / 255.0f;
     }
-    kit::media::GaussianBlur::apply(alpha, cast.width, cast.height, 1, sigma);
-    cast.rgba.resize(alpha.size() * 4);
-    float a = static_cast<float>(shadow.color.alpha);
-    for (size_t i = 0; i < alpha.size(); ++i) {
-        cast.rgba[i * 4] = static_cast<float>(shadow.color.red) * a * alpha[i];
-        cast.rgba[i * 4 + 1] = static_cast<float>(shadow.color.green) * a * alpha[i];
-        cast.rgba[i * 4 + 2] = static_cast<float>(shadow.color.blue) * a * alpha[i];
-        cast.rgba[i * 4 + 3] = a * alpha[i];
+    kit::media::GaussianBlur::apply(alpha, castWidth, castHeight, 1, sigma);
+    auto* cast = cairo_image_surface_create(CAIRO_FORMAT_A8, castWidth, castHeight);
+    auto* castPixels = cairo_image_surface_get_data(cast);
+    int castStride = cairo_image_surface_get_stride(cast);
+    for (int y = 0; y < castHeight; ++y) {
+        for (int x = 0; x < castWidth; ++x) {
+            float value = alpha[static_cast<size_t>(y) * static_cast<size_t>(castWidth) + static_cast<size_t>(x)];
+            castPixels[static_cast<std::ptrdiff_t>(y) * castStride + x] = static_cast<std::uint8_t>(
+                std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+        }
     }
-    m_canvas.composite(cast, m_state.clip.get(), static_cast<float>(m_state.alpha));
+    cairo_surface_mark_dirty(cast);
+
+    cairo_save(m_cairo);
+    cairo_identity_matrix(m_cairo);
+    setSolid(m_cairo, shadow.color, m_state.alpha);
+    cairo_mask_surface(m_cairo, cast, left - spread + std::round(offsetX), top - spread + std::round(offsetY));
+    cairo_set_source_surface(m_cairo, layer, left, top);
+    cairo_paint_with_alpha(m_cairo, m_state.alpha);
+    cairo_restore(m_cairo);
+    cairo_surface_destroy(cast);
+    cairo_surface_destroy(layer);
 }
 
-std::shared_ptr<Image> ImageContext::image() const { return m_canvas.toImage(m_scale); }
+std::shared_ptr<Image> ImageContext::image() const
+{
+    if (!m_bitmap)
+        return std::make_shared<Image>(0, 0, m_scale);
+    cairo_surface_flush(m_bitmap->surface());
+    return m_bitmap->toImage();
+}
 
 std::shared_ptr<Image> ImageContext::takeImage()
 {
-    return m_canvas.takeImage(m_scale);
+    auto taken = image();
+    cairo_destroy(m_cairo);
+    m_bitmap = std::make_shared<Bitmap>(0, 0, false, m_scale);
+    m_cairo = cairo_create(m_bitmap->surface());
+    return taken;
 }
 
 } // namespace kit::ui

@@ -3,16 +3,17 @@
 // An offscreen drawing context that produces an image, as the platform's image contexts do: a
 // size in points, opaque or not (an opaque one starts black), and a scale (0 means the main
 // screen's). Coordinates are points with the origin at the top left and y growing downwards; the
-// current transform supports translation and scaling.
+// current transform is any affine one. Cairo draws: one cairo_t over one bitmap per context.
 //
 // Graphics state (fill and stroke colours, line width, alpha, shadow, clip, transform) persists
-// between calls until changed or restored. Text is drawn in the fill colour with the same metrics
-// as TextMeasurer. A shadow's blur is the platform's: a Gaussian whose sigma is half the blur.
-// Not thread-safe; use one context per thread.
+// between calls until changed or restored. Text is drawn in the fill colour at the positions
+// TextMeasurer lays it out at. A shadow's blur is the platform's: a Gaussian whose sigma is half
+// the blur. Not thread-safe; use one context per thread (contexts on different threads are fine).
 
 #include "kit/graphics/Font.h"
-#include "kit/media/Canvas.h"
+#include "kit/media/Bitmap.h"
 #include "kit/media/Gradient.h"
+#include "kit/media/Image.h"
 #include "kit/media/Path.h"
 #include "kit/media/TextMeasurer.h"
 
@@ -22,20 +23,18 @@
 #include <string_view>
 #include <vector>
 
+typedef struct _cairo cairo_t;
+
 namespace kit::ui {
 
 class ImageContext {
 public:
     ImageContext(Size size, bool opaque, double scale);
-
-    // The picture `draw` makes in a context of this size, drawn a band of rows at a time into a
-    // canvas of at most about kBandBytes of floats (or `bandRows` rows), each band turned into the
-    // picture's bytes before the next: the same bytes as one context's takeImage(), without a whole
-    // canvas of floats. `draw` runs once per band and must draw the same each time.
-    using Drawing = std::function<void(ImageContext&)>;
-    static constexpr size_t kBandBytes = size_t { 2 } << 20;
-    static std::shared_ptr<Image> drawInBands(Size size, bool opaque, double scale, const Drawing& draw);
-    static std::shared_ptr<Image> drawInBands(Size size, bool opaque, double scale, int bandRows, const Drawing& draw);
+    // Draws into `target` as it is (nothing cleared), a point being bitmap->scale() pixels.
+    explicit ImageContext(std::shared_ptr<Bitmap> target);
+    ~ImageContext();
+    ImageContext(const ImageContext&) = delete;
+    ImageContext& operator=(const ImageContext&) = delete;
 
     Size size() const { return m_size; }
     double scale() const { return m_scale; }
@@ -44,6 +43,10 @@ public:
     void restoreGState(); // An unbalanced restore does nothing.
     void translateCTM(double tx, double ty);
     void scaleCTM(double sx, double sy);
+    // `transform` applied to what is drawn next, before the current transform.
+    void concatCTM(const AffineTransform& transform);
+    // Points to the bitmap's pixels.
+    AffineTransform currentTransform() const;
 
     void setFillColor(const Color& color) { m_state.fillColor = color; }
     void setStrokeColor(const Color& color) { m_state.strokeColor = color; }
@@ -59,6 +62,8 @@ public:
     void clipToEllipse(Rect rect);
     void clipToRoundedRect(Rect rect, double radius);
     void clipToPath(const Path& path, FillRule rule = FillRule::NonZero);
+    // The clip's box in the current coordinates; empty when nothing can be drawn.
+    Rect clipBoundingBox() const;
 
     void fillRect(Rect rect);
     void strokeRect(Rect rect);
@@ -73,57 +78,49 @@ public:
     // Stretched over `rect`; an image with cap insets stretches only between its caps.
     void drawImage(const Image& image, Rect rect, double alpha = 1);
     void drawImageAtPoint(const Image& image, Point point, double alpha = 1);
+    // Pixels drawn before (a view's kept picture), stretched over `rect`.
+    void drawBitmap(const Bitmap& bitmap, Rect rect, double alpha = 1);
 
     // One line with its top left at `point`.
     void drawText(std::string_view text, Point point, const Font& font);
     // Wrapped and truncated into `rect` as TextMeasurer lays it out.
     void drawText(std::string_view text, Rect rect, const Font& font, LineBreakMode mode, TextAlignment alignment);
 
+    // The pixels drawn so far, shared: later drawing shows in them.
+    const std::shared_ptr<Bitmap>& bitmap() const { return m_bitmap; }
+    // A copy of the pixels as an image.
     std::shared_ptr<Image> image() const;
-    // The image, made from the canvas's own memory: the context draws nothing afterwards. For a
-    // picture as large as a screen, whose bytes and floats would otherwise be held at once.
+    // The image, after which the context draws nothing: its bitmap is let go as soon as the image
+    // is made, so the two are held together only while one is copied into the other.
     std::shared_ptr<Image> takeImage();
 
 private:
-    struct Transform {
-        double sx = 1, sy = 1, tx = 0, ty = 0;
-        Point map(Point p) const { return { p.x * sx + tx, p.y * sy + ty }; }
-        Rect map(Rect r) const;
-    };
     struct Shadow {
         Size offset;
         double blur = 0;
         Color color;
     };
     struct State {
-        Transform ctm;
         Color fillColor = Color::black();
         Color strokeColor = Color::black();
         double lineWidth = 1;
         double alpha = 1;
         std::optional<Shadow> shadow;
-        std::shared_ptr<const kit::media::CoverageMask> clip;
     };
+    // Draws in the given cairo_t, whose transform is the context's, at the given global alpha.
+    using Operation = std::function<void(cairo_t*, double alpha)>;
 
-    ImageContext(Size size, bool opaque, double scale, int firstRow, int endRow);
-
-    // Whether the canvas's rows [y0, y1) lie outside its band, so that drawing there leaves nothing.
-    bool outsideBand(double y0, double y1) const;
-    // The path in canvas pixels, through the current transform.
-    std::vector<Polyline> flattened(const Path& path) const;
-    // Covered in every row, or only in the band's.
-    kit::media::CoverageMask cover(const std::vector<Polyline>& polygons, FillRule rule, bool wholly) const;
-    kit::media::CoverageMask rasterize(const Path& path, FillRule rule) const;
-    kit::media::CoverageMask strokeMask(const Path& path) const;
-    void paintSolid(const kit::media::CoverageMask& mask, const Color& color);
-    void paint(const kit::media::Layer& layer);
-    void paintShadow(const kit::media::Layer& layer);
-    void drawImagePart(const Image& image, Rect source, Rect target, double alpha);
+    void setSolid(cairo_t* cr, const Color& color, double alpha) const;
+    // `userBox` (in the current coordinates) bounds what `operation` covers.
+    void perform(Rect userBox, const Operation& operation);
+    void performWithShadow(Rect userBox, const Operation& operation);
+    void drawSurface(cairo_surface_t* surface, double pixelScale, Rect source, Rect target, double alpha);
     void drawLine(std::string_view text, Point point, const Font& font);
 
     Size m_size;
     double m_scale;
-    kit::media::Canvas m_canvas;
+    std::shared_ptr<Bitmap> m_bitmap;
+    cairo_t* m_cairo;
     State m_state;
     std::vector<State> m_saved;
 };

@@ -12,7 +12,10 @@ namespace kit::media {
 
 namespace {
 
-std::uint8_t toByte(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
+std::uint8_t clampedByte(float value)
+{
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+}
 
 std::vector<float> premultipliedWithBorder(const kit::ui::Image& image, int border)
 {
@@ -46,8 +49,8 @@ std::shared_ptr<kit::ui::Image> ImageFilters::gaussianBlur(const kit::ui::Image&
     for (size_t i = 0; i < pixels.size(); i += 4) {
         float a = pixels[i + 3];
         for (size_t c = 0; c < 3; ++c)
-            out[i + c] = a > 0 ? toByte(pixels[i + c] / a) : 0;
-        out[i + 3] = toByte(a);
+            out[i + c] = a > 0 ? clampedByte(pixels[i + c] / a) : 0;
+        out[i + 3] = clampedByte(a);
     }
     return result;
 }
@@ -101,32 +104,9 @@ std::shared_ptr<kit::ui::Image> ImageFilters::resizedImage(const kit::ui::Image&
 std::shared_ptr<kit::ui::Image> ImageFilters::drawnAlone(const kit::ui::Image& image, kit::ui::Size canvas,
     kit::ui::Rect rect, double scale)
 {
-    if (image.isResizable()) { // Its caps are drawn piece by piece, as only the context does.
-        kit::ui::ImageContext context(canvas, false, scale);
-        context.drawImage(image, rect);
-        return context.image();
-    }
-    if (scale <= 0)
-        scale = mainScreenScale();
-    auto pixels = [scale](double points) { return std::max(0, static_cast<int>(std::ceil(points * scale - 1e-9))); };
-    auto result = std::make_shared<kit::ui::Image>(pixels(canvas.width), pixels(canvas.height), scale);
-    auto size = image.size();
-    kit::ui::Rect source { 0, 0, size.width * image.scale(), size.height * image.scale() };
-    // Mapped as the context maps a rect, corner by corner, so that it rounds to the same pixels.
-    double x0 = rect.minX() * scale + 0, y0 = rect.minY() * scale + 0, x1 = rect.maxX() * scale + 0,
-           y1 = rect.maxY() * scale + 0;
-    kit::ui::Rect target { std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0) };
-    auto width = static_cast<size_t>(result->pixelWidth());
-    // Over a clear canvas a layer lands as it is, so its bands go straight into bytes.
-    ImageResampler::resampleInBands(image, source, target, result->pixelWidth(), result->pixelHeight(),
-        ImageResampler::kBandRows, [&](Layer&& band) {
-            for (int y = 0; y < band.height; ++y) {
-                Canvas::toBytes(&band.rgba[static_cast<size_t>(y * band.width) * 4], static_cast<size_t>(band.width),
-                    false,
-                    &result->rgba()[(static_cast<size_t>(band.y + y) * width + static_cast<size_t>(band.x)) * 4]);
-            }
-        });
-    return result;
+    kit::ui::ImageContext context(canvas, false, scale);
+    context.drawImage(image, rect);
+    return context.takeImage();
 }
 
 } // namespace kit::media

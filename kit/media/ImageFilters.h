@@ -39,8 +39,7 @@ public:
     static std::shared_ptr<kit::ui::Image> resizedImage(const kit::ui::Image& image, kit::ui::Size target, ResizeMode mode,
         double scale);
     // The image drawn into `rect` of a transparent image of `canvas` points at `scale` (0: the
-    // screen's), pixel for pixel as an ImageContext draws it, but without the context's canvas of
-    // floats (four times the result's bytes, for a photo several megabytes).
+    // screen's), as an ImageContext draws it.
     static std::shared_ptr<kit::ui::Image> drawnAlone(const kit::ui::Image& image, kit::ui::Size canvas,
         kit::ui::Rect rect, double scale);
 };

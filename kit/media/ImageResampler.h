@@ -5,15 +5,27 @@
 // both directions averages the covered source area exactly; enlarging uses stb's resampler
 // (Catmull-Rom, weighted by alpha); a part drawn at its own size is copied as it is.
 //
-// Layers hold floats, four times the bytes of the image: a picture filling the screen is drawn band
-// by band, so that its pixels are never all held as floats at once.
+// Layers hold floats, four times the bytes of the image: a large picture is handed on band by
+// band, so that its pixels are never all held as floats at once.
 
 #include "kit/graphics/Geometry.h"
-#include "kit/media/Canvas.h"
+#include "kit/media/Image.h"
 
 #include <functional>
+#include <vector>
 
 namespace kit::media {
+
+// Premultiplied pixels over a box of the target, row by row.
+struct Layer {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<float> rgba;
+
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+};
 
 class ImageResampler {
 public:

@@ -11,29 +11,10 @@ namespace {
 
 constexpr double TWO_PI = 2 * std::numbers::pi;
 constexpr double HALF_PI = std::numbers::pi / 2;
-constexpr double PIXELS_PER_SEGMENT = 2;
-constexpr int MAX_SEGMENTS = 256;
 
 Point onEllipse(Point center, double rx, double ry, double angle)
 {
     return { center.x + rx * std::cos(angle), center.y + ry * std::sin(angle) };
-}
-
-double distance(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
-Point cubicAt(const std::array<Point, 4>& p, double t)
-{
-    double u = 1 - t;
-    double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-    return { a * p[0].x + b * p[1].x + c * p[2].x + d * p[3].x, a * p[0].y + b * p[1].y + c * p[2].y + d * p[3].y };
-}
-
-void flattenCurve(const std::array<Point, 4>& p, std::vector<Point>& out)
-{
-    double length = distance(p[0], p[1]) + distance(p[1], p[2]) + distance(p[2], p[3]);
-    int segments = std::clamp(static_cast<int>(std::ceil(length / PIXELS_PER_SEGMENT)), 1, MAX_SEGMENTS);
-    for (int i = 1; i <= segments; ++i)
-        out.push_back(cubicAt(p, static_cast<double>(i) / segments));
 }
 
 } // namespace
@@ -194,33 +175,6 @@ Rect Path::bounds() const
         }
     }
     return { minX, minY, maxX - minX, maxY - minY };
-}
-
-std::vector<Polyline> Path::flatten(double scaleX, double scaleY, double dx, double dy) const
-{
-    auto map = [&](Point p) { return Point { p.x * scaleX + dx, p.y * scaleY + dy }; };
-    std::vector<Polyline> lines;
-    for (const auto& element : m_elements) {
-        switch (element.kind) {
-        case PathElement::Kind::Move:
-            lines.push_back({ { map(element.points[0]) }, false });
-            break;
-        case PathElement::Kind::Line:
-            lines.back().points.push_back(map(element.points[0]));
-            break;
-        case PathElement::Kind::Curve:
-            flattenCurve({ lines.back().points.back(), map(element.points[0]), map(element.points[1]),
-                             map(element.points[2]) },
-                lines.back().points);
-            break;
-        case PathElement::Kind::Close:
-            lines.back().closed = true;
-            lines.push_back({ { lines.back().points.front() }, false }); // Drawing may go on from the start.
-            break;
-        }
-    }
-    std::erase_if(lines, [](const Polyline& line) { return line.points.size() < 2 && !line.closed; });
-    return lines;
 }
 
 } // namespace kit::ui

@@ -29,12 +29,6 @@ struct PathElement {
     bool operator==(const PathElement&) const = default;
 };
 
-// A flattened subpath in some coordinate space.
-struct Polyline {
-    std::vector<Point> points;
-    bool closed = false;
-};
-
 class Path {
 public:
     static Path rect(Rect rect);
@@ -57,10 +51,6 @@ public:
     const std::vector<PathElement>& elements() const { return m_elements; }
     // The box of every point, control points included.
     Rect bounds() const;
-
-    // Subpaths as polylines after mapping each point with x' = x × scaleX + dx (likewise y), in
-    // pixels; curves are split into segments of about two pixels.
-    std::vector<Polyline> flatten(double scaleX, double scaleY, double dx, double dy) const;
 
     bool operator==(const Path&) const = default;
 

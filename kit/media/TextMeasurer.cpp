@@ -25,7 +25,7 @@ struct Glyph {
 };
 
 // Glyphs [begin, end) drawn on one line.
-struct Range {
+struct GlyphRange {
     size_t begin;
     size_t end;
 };
@@ -101,9 +101,9 @@ std::pair<size_t, size_t> lineEnd(const std::vector<Glyph>& glyphs, size_t start
     return { glyphs.size(), glyphs.size() };
 }
 
-std::vector<Range> wrap(const std::vector<Glyph>& glyphs, double width, bool byWord)
+std::vector<GlyphRange> wrap(const std::vector<Glyph>& glyphs, double width, bool byWord)
 {
-    std::vector<Range> lines;
+    std::vector<GlyphRange> lines;
     size_t start = 0;
     while (start < glyphs.size()) {
         auto [drawEnd, next] = lineEnd(glyphs, start, width, byWord);

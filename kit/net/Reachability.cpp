@@ -38,7 +38,7 @@ bool isLoopback(const sockaddr* address)
     return false;
 }
 
-Resolution resolve(const std::string& hostName)
+Resolution reachabilityResolve(const std::string& hostName)
 {
     addrinfo hints {};
     hints.ai_socktype = SOCK_STREAM;
@@ -128,7 +128,7 @@ std::optional<std::string> Reachability::defaultRouteInterface(std::string_view 
 
 NetworkStatus Reachability::systemStatus(const std::string& hostName)
 {
-    auto resolution = resolve(hostName);
+    auto resolution = reachabilityResolve(hostName);
     if (resolution.resolves && resolution.loopbackOnly)
         return NetworkStatus::ReachableViaWiFi;
     auto interface = defaultRouteInterface(readRouteTable());

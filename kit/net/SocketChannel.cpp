@@ -88,6 +88,11 @@ void SocketChannel::queueRead(Read read)
 
 void SocketChannel::queueWrite(Write write)
 {
+    if (m_closed)
+        return;
+    m_queuedBytes += write.data.size();
+    if (m_queuedBytes > SocketStream::kMaxQueuedWriteBytes)
+        return fail(SocketErrorCode::WriteQueueFull, "Write queue full: the peer does not take what is sent");
     m_writes.push_back(std::move(write));
     pumpWrites();
 }
@@ -146,6 +151,7 @@ void SocketChannel::pumpWrites()
             return self->fail(SocketErrorCode::ReadWriteFailed, error.message());
         self->m_writeTimer.cancel();
         long tag = self->m_writes.front().tag;
+        self->m_queuedBytes -= self->m_writes.front().data.size();
         self->m_writes.pop_front();
         self->m_emit(WriteDone { tag });
         self->pumpWrites();

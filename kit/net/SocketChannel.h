@@ -83,6 +83,7 @@ private:
     std::function<void(Event)> m_emit;
     std::deque<Read> m_reads;
     std::deque<Write> m_writes;
+    std::size_t m_queuedBytes = 0; // Of m_writes, the one being written included.
     SocketReadBuffer m_buffer;
     std::array<char, 16 * 1024> m_chunk {};
     bool m_connected = false;

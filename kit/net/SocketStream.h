@@ -11,7 +11,9 @@
 // with an error. A second connect closes the first connection (reported the same way) before it
 // starts. A read of zero bytes queues nothing. Time-outs below zero mean none. A read to a
 // delimiter names the most bytes it may take, delimiter included: a peer that sends more without
-// the delimiter ends the connection (ReadMaxedOut).
+// the delimiter ends the connection (ReadMaxedOut). The bytes queued for writing and not yet
+// written are capped too: a write that would take them past kMaxQueuedWriteBytes ends the
+// connection (WriteQueueFull), so that a peer that stops reading cannot fill memory.
 
 #include "kit/foundation/Object.h"
 #include "kit/foundation/Result.h"
@@ -38,6 +40,7 @@ enum class SocketErrorCode : int {
     ReadMaxedOut = 6,
     ClosedByPeer = 7,
     ReadWriteFailed = 8,
+    WriteQueueFull = 9,
 };
 
 // Every operation is optional.
@@ -60,6 +63,7 @@ public:
     // Turns a host name into addresses ("127.0.0.1", "::1"). It may block for as long as it likes:
     // it runs on a thread of its own, which nothing waits for.
     using NameLookup = std::function<Result<std::vector<std::string>>(const std::string& host)>;
+    static constexpr std::size_t kMaxQueuedWriteBytes = 256 * 1024;
 
     static std::shared_ptr<SocketStream> create(std::weak_ptr<SocketStreamDelegate> delegate);
     // Main thread. The lookup of connections started from now on; nullptr is the system's resolver.

@@ -10,7 +10,7 @@ namespace kit {
 
 namespace {
 
-std::atomic<int> g_running { 0 };
+std::atomic<int> g_runningTransfers { 0 };
 
 // Gathers a whole reply for a completion handler.
 class CompletionDelegate final : public UrlConnectionDelegate {
@@ -69,14 +69,17 @@ UrlConnection::UrlConnection(Private, UrlRequest request, std::shared_ptr<UrlCon
 
 UrlConnection::~UrlConnection() { setState(State::Done); }
 
-int UrlConnection::runningCount() { return g_running.load(); }
+int UrlConnection::runningCount()
+{
+    return g_runningTransfers.load();
+}
 
 void UrlConnection::setState(State state)
 {
     if (state == State::Running && m_state != State::Running)
-        ++g_running;
+        ++g_runningTransfers;
     else if (state != State::Running && m_state == State::Running)
-        --g_running;
+        --g_runningTransfers;
     m_state = state;
 }
 

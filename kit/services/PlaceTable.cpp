@@ -11,7 +11,7 @@ namespace kit::services {
 
 namespace {
 
-std::string text(const Value& dictionary, std::string_view key)
+std::string placeText(const Value& dictionary, std::string_view key)
 {
     const auto* value = findValue(dictionary, key);
     return value && value->is_string() ? value->get<std::string>() : std::string();
@@ -48,10 +48,11 @@ PlaceTable PlaceTable::fromJson(const Value& list)
         if (!latitude || !longitude || !latitude->is_number() || !longitude->is_number() || !english || !chinese)
             continue;
         auto names = [](const Value& v) {
-            return Names { text(v, "country"), text(v, "state"), text(v, "locality"), text(v, "subLocality") };
+            return Names { placeText(v, "country"), placeText(v, "state"), placeText(v, "locality"),
+                placeText(v, "subLocality") };
         };
-        table.m_places.push_back({ { latitude->get<double>(), longitude->get<double>() }, text(entry, "countryCode"),
-            names(*english), names(*chinese) });
+        table.m_places.push_back({ { latitude->get<double>(), longitude->get<double>() },
+            placeText(entry, "countryCode"), names(*english), names(*chinese) });
     }
     return table;
 }

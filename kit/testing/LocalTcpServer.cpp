@@ -3,6 +3,7 @@
 #include <asio.hpp>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -52,7 +53,8 @@ public:
                 std::lock_guard lock(mutex);
                 m_connections.push_back(connection);
             }
-            read(connection);
+            if (reading)
+                read(connection);
             accept();
         });
     }
@@ -67,7 +69,8 @@ public:
                     return;
                 }
                 connection->received.append(connection->chunk.data(), count);
-                asio::post(m_io, [this, connection] { read(connection); });
+                if (reading)
+                    asio::post(m_io, [this, connection] { read(connection); });
             });
     }
 
@@ -90,6 +93,7 @@ public:
     std::uint16_t port;
     std::vector<std::shared_ptr<Connection>> m_connections;
     mutable std::mutex mutex;
+    std::atomic<bool> reading { true };
     std::thread m_thread;
 };
 
@@ -131,6 +135,11 @@ void LocalTcpServer::send(std::string bytes, std::size_t connection)
         asio::error_code ignored;
         asio::write(target.socket, asio::buffer(bytes), ignored); // Blocking keeps successive sends in order.
     });
+}
+
+void LocalTcpServer::stopReading()
+{
+    m_impl->reading = false;
 }
 
 void LocalTcpServer::close(std::size_t connection)

@@ -26,6 +26,9 @@ public:
     bool peerClosed(std::size_t connection = kLatest) const; // The client ended the connection.
 
     void send(std::string bytes, std::size_t connection = kLatest);
+    // Reads no more on any connection, as a peer that never takes what it is sent: once its
+    // buffers are full, the other side's writes stall.
+    void stopReading();
     void close(std::size_t connection = kLatest);
 
 private:

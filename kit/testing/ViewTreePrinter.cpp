@@ -14,7 +14,7 @@ namespace kit::testing {
 
 namespace {
 
-std::string number(double value)
+std::string printedNumber(double value)
 {
     if (std::abs(value - std::round(value)) < 1e-6)
         return std::to_string(std::lround(value));
@@ -42,8 +42,8 @@ std::string ViewTreePrinter::typeName(const ui::View& view)
 std::string ViewTreePrinter::describe(const ui::View& view)
 {
     ui::Rect f = view.frame();
-    std::string line = typeName(view) + " (" + number(f.x()) + "," + number(f.y()) + "," + number(f.width()) + ","
-        + number(f.height()) + ")";
+    std::string line = typeName(view) + " (" + printedNumber(f.x()) + "," + printedNumber(f.y()) + ","
+        + printedNumber(f.width()) + "," + printedNumber(f.height()) + ")";
     for (auto& word : view.debugAttributes())
         line += " " + word;
     if (view.reportsDrawnText()) {

@@ -1,5 +1,6 @@
 #include "kit/testing/WebCommands.h"
 
+#include "kit/services/DeviceEvents.h"
 #include "kit/testing/Console.h"
 #include "kit/ui/WebView.h"
 
@@ -11,14 +12,7 @@ void addWebCommands(Console& console)
         [](const std::vector<std::string>& arguments, UiDriver& driver) -> Status {
             if (arguments.size() != 1)
                 return makeError("link: give one address");
-            auto url = Url::parse(arguments.front());
-            if (!url || !url->isHttp())
-                return makeError("link: not an http or https address");
-            auto webView = driver.findByType<ui::WebView>();
-            if (!webView)
-                return makeError("link: no web page on screen");
-            webView->clickLink(arguments.front());
-            return ok();
+            return services::DeviceEvents::followLink(driver.findByType<ui::WebView>(), arguments.front());
         });
 }
 

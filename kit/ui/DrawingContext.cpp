@@ -53,6 +53,11 @@ std::string describe(const DrawingCommand& command)
                           [](const draw::RestoreState&) -> std::string { return "restoreState"; },
                           [](const draw::Translate& c) { return "translate " + number(c.tx) + " " + number(c.ty); },
                           [](const draw::Scale& c) { return "scale " + number(c.sx) + " " + number(c.sy); },
+                          [](const draw::Concat& c) {
+                              const auto& t = c.transform;
+                              return "concat " + number(t.a) + " " + number(t.b) + " " + number(t.c) + " " + number(t.d)
+                                  + " " + number(t.tx) + " " + number(t.ty);
+                          },
                           [](const draw::SetFillColor& c) { return "setFillColor " + text(c.color); },
                           [](const draw::SetStrokeColor& c) { return "setStrokeColor " + text(c.color); },
                           [](const draw::SetLineWidth& c) { return "setLineWidth " + number(c.width); },
@@ -107,6 +112,18 @@ void DrawingContext::restoreGState()
 
 void DrawingContext::translateCTM(double tx, double ty) { record(draw::Translate { tx, ty }); }
 void DrawingContext::scaleCTM(double sx, double sy) { record(draw::Scale { sx, sy }); }
+void DrawingContext::concatCTM(const AffineTransform& transform)
+{
+    record(draw::Concat { transform });
+}
+
+void DrawingContext::append(const DrawingContext& other)
+{
+    saveGState();
+    m_commands.insert(m_commands.end(), other.m_commands.begin(), other.m_commands.end());
+    m_commands.insert(m_commands.end(), other.m_saved.size(), draw::RestoreState {});
+    restoreGState();
+}
 
 void DrawingContext::setFillColor(const Color& color)
 {
@@ -219,6 +236,7 @@ void DrawingContext::replay(ImageContext& context) const
                        [&](const draw::RestoreState&) { context.restoreGState(); },
                        [&](const draw::Translate& c) { context.translateCTM(c.tx, c.ty); },
                        [&](const draw::Scale& c) { context.scaleCTM(c.sx, c.sy); },
+                       [&](const draw::Concat& c) { context.concatCTM(c.transform); },
                        [&](const draw::SetFillColor& c) { context.setFillColor(c.color); },
                        [&](const draw::SetStrokeColor& c) { context.setStrokeColor(c.color); },
                        [&](const draw::SetLineWidth& c) { context.setLineWidth(c.width); },
@@ -238,7 +256,9 @@ void DrawingContext::replay(ImageContext& context) const
                            else
                                context.drawText(c.text, c.rect, c.font, c.mode, c.alignment);
                        },
-                       [&](const draw::DrawLinearGradient& c) { context.drawLinearGradient(c.gradient, c.start, c.end, c.options); },
+                       [&](const draw::DrawLinearGradient& c) {
+                           context.drawLinearGradient(c.gradient, c.start, c.end, c.options);
+                       },
                    },
             command);
     }

@@ -45,6 +45,10 @@ struct Scale {
     double sx = 1, sy = 1;
     bool operator==(const Scale&) const = default;
 };
+struct Concat {
+    AffineTransform transform;
+    bool operator==(const Concat&) const = default;
+};
 struct SetFillColor {
     Color color;
     bool operator==(const SetFillColor&) const = default;
@@ -131,10 +135,10 @@ struct DrawLinearGradient {
 
 } // namespace draw
 
-using DrawingCommand = std::variant<draw::SaveState, draw::RestoreState, draw::Translate, draw::Scale, draw::SetFillColor,
-    draw::SetStrokeColor, draw::SetLineWidth, draw::SetAlpha, draw::SetShadow, draw::ClipToRect, draw::ClipToPath,
-    draw::FillRect, draw::StrokeRect, draw::ClearRect, draw::FillPath, draw::StrokePath, draw::DrawImage, draw::DrawText,
-    draw::DrawLinearGradient>;
+using DrawingCommand = std::variant<draw::SaveState, draw::RestoreState, draw::Translate, draw::Scale, draw::Concat,
+    draw::SetFillColor, draw::SetStrokeColor, draw::SetLineWidth, draw::SetAlpha, draw::SetShadow, draw::ClipToRect,
+    draw::ClipToPath, draw::FillRect, draw::StrokeRect, draw::ClearRect, draw::FillPath, draw::StrokePath,
+    draw::DrawImage, draw::DrawText, draw::DrawLinearGradient>;
 
 // One line per command, for test failures and logs: "fillRect 0 0 10 10 rgba(1 0 0 1)".
 std::string describe(const DrawingCommand& command);
@@ -151,6 +155,7 @@ public:
     void restoreGState(); // An unbalanced restore is ignored, and not recorded.
     void translateCTM(double tx, double ty);
     void scaleCTM(double sx, double sy);
+    void concatCTM(const AffineTransform& transform);
 
     void setFillColor(const Color& color);
     void setStrokeColor(const Color& color);
@@ -186,6 +191,9 @@ public:
         double* actualFontSize, LineBreakMode mode);
     Size drawText(std::string_view text, Rect rect, const Font& font, LineBreakMode mode = LineBreakMode::WordWrap,
         TextAlignment alignment = TextAlignment::Left);
+
+    // Another context's commands, drawn in a state of their own: saves it leaves open are closed.
+    void append(const DrawingContext& other);
 
     const std::vector<DrawingCommand>& commands() const { return m_commands; }
     // Only the commands that put something on the canvas, in order.

@@ -11,19 +11,27 @@ namespace kit::ui {
 
 namespace {
 
-// The corner, border and contents of a view's layer show in pictures of the screen (a free
-// layer's do not).
+} // namespace
+
+// A free layer shows in the picture of the view its tree hangs from.
+void Layer::shownChanged() const
+{
+    for (const Layer* layer = this; layer;) {
+        if (auto view = layer->m_view.lock())
+            return view->screenChanged();
+        auto above = layer->m_superlayer.lock();
+        layer = above.get();
+    }
+}
+
 template<typename T>
-void changeShown(const std::weak_ptr<View>& view, T& field, T value)
+void Layer::changeShown(T& field, T value)
 {
     if (field == value)
         return;
     field = std::move(value);
-    if (auto shown = view.lock())
-        shown->screenChanged();
+    shownChanged();
 }
-
-} // namespace
 
 std::shared_ptr<Layer> Layer::create()
 {
@@ -32,19 +40,19 @@ std::shared_ptr<Layer> Layer::create()
 
 void Layer::setCornerRadius(double radius)
 {
-    changeShown(m_view, m_cornerRadius, radius);
+    changeShown(m_cornerRadius, radius);
 }
 void Layer::setBorderWidth(double width)
 {
-    changeShown(m_view, m_borderWidth, width);
+    changeShown(m_borderWidth, width);
 }
 void Layer::setBorderColor(Color color)
 {
-    changeShown(m_view, m_borderColor, std::move(color));
+    changeShown(m_borderColor, std::move(color));
 }
 void Layer::setContents(std::shared_ptr<Image> image)
 {
-    changeShown(m_view, m_contents, std::move(image));
+    changeShown(m_contents, std::move(image));
 }
 
 Rect Layer::frame() const
@@ -59,9 +67,9 @@ void Layer::setFrame(Rect frame)
 {
     if (auto view = m_view.lock())
         return view->setFrame(frame);
-    m_position = frame.center();
+    changeShown(m_position, frame.center());
     if (m_transform.isIdentity())
-        m_bounds.size = frame.size;
+        changeShown(m_bounds.size, frame.size);
 }
 
 Rect Layer::bounds() const
@@ -75,7 +83,7 @@ void Layer::setBounds(Rect bounds)
 {
     if (auto view = m_view.lock())
         return view->setBounds(bounds);
-    m_bounds = bounds;
+    changeShown(m_bounds, bounds);
 }
 
 Point Layer::position() const
@@ -89,7 +97,7 @@ void Layer::setPosition(Point position)
 {
     if (auto view = m_view.lock())
         return view->setCenter(position);
-    m_position = position;
+    changeShown(m_position, position);
 }
 
 AffineTransform Layer::affineTransform() const
@@ -103,7 +111,7 @@ void Layer::setAffineTransform(AffineTransform transform)
 {
     if (auto view = m_view.lock())
         return view->setTransform(transform);
-    m_transform = transform;
+    changeShown(m_transform, transform);
 }
 
 bool Layer::isHidden() const
@@ -117,7 +125,7 @@ void Layer::setHidden(bool hidden)
 {
     if (auto view = m_view.lock())
         return view->setHidden(hidden);
-    m_hidden = hidden;
+    changeShown(m_hidden, hidden);
 }
 
 double Layer::opacity() const
@@ -131,7 +139,7 @@ void Layer::setOpacity(double opacity)
 {
     if (auto view = m_view.lock())
         return view->setAlpha(opacity);
-    m_opacity = opacity;
+    changeShown(m_opacity, opacity);
 }
 
 Color Layer::backgroundColor() const
@@ -145,7 +153,7 @@ void Layer::setBackgroundColor(Color color)
 {
     if (auto view = m_view.lock())
         return view->setBackgroundColor(std::move(color));
-    m_backgroundColor = std::move(color);
+    changeShown(m_backgroundColor, std::move(color));
 }
 
 bool Layer::masksToBounds() const
@@ -159,7 +167,7 @@ void Layer::setMasksToBounds(bool masks)
 {
     if (auto view = m_view.lock())
         return view->setClipsToBounds(masks);
-    m_masksToBounds = masks;
+    changeShown(m_masksToBounds, masks);
 }
 
 void Layer::addSublayer(std::shared_ptr<Layer> layer)
@@ -175,6 +183,7 @@ void Layer::insertSublayer(std::shared_ptr<Layer> layer, size_t index)
     layer->m_superlayer = weakSelf<Layer>();
     index = std::min(index, m_sublayers.size());
     m_sublayers.insert(m_sublayers.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
+    shownChanged();
 }
 
 void Layer::removeFromSuperlayer()
@@ -186,6 +195,7 @@ void Layer::removeFromSuperlayer()
     m_superlayer.reset();
     auto& siblings = parent->m_sublayers;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keepAlive), siblings.end());
+    parent->shownChanged();
 }
 
 void Layer::addAnimation(const std::shared_ptr<Animation>& animation, std::string key)

@@ -2,7 +2,8 @@
 
 // A layer: corner radius, border, shadow, contents and the animations of a view, or a free
 // layer of its own (sublayers that screens add for arrows and gradients). The layer of a view
-// reads and writes the view's geometry, visibility, opacity and background colour.
+// reads and writes the view's geometry, visibility, opacity and background colour. A free layer
+// shows in the picture of the view it hangs from, and a change to it is a change of the screen.
 
 #include "kit/foundation/Object.h"
 #include "kit/graphics/Color.h"
@@ -88,6 +89,9 @@ public:
     std::vector<std::string> animationKeys() const;
 
 private:
+    void shownChanged() const;
+    template<typename T>
+    void changeShown(T& field, T value);
     void finishAnimation(const std::string& key, const std::shared_ptr<Animation>& animation);
     static void tellStopped(const std::shared_ptr<Animation>& animation, bool finished);
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr double cardWidth = 300;
 constexpr double innerMargin = 10;
-constexpr double buttonHeight = 44;
+constexpr double alertButtonHeight = 44;
 
 struct Shared {
     std::shared_ptr<ModalAlertView> visible;
@@ -281,7 +281,7 @@ double ModalAlertView::preferredHeight() const
 {
     double height = 2 * innerMargin + heightForTitleLabel() + innerMargin + heightForMessageLabel() + innerMargin;
     size_t rows = m_items.size() == 2 ? 1 : m_items.size();
-    return height + double(rows) * (buttonHeight + innerMargin);
+    return height + double(rows) * (alertButtonHeight + innerMargin);
 }
 
 void ModalAlertView::invalidateLayout()
@@ -309,13 +309,13 @@ void ModalAlertView::validateLayout()
     y += heightForMessageLabel() + innerMargin;
     if (m_buttons.size() == 2) {
         double width = (inner - innerMargin) / 2;
-        m_buttons[0]->setFrame({ innerMargin, y, width, buttonHeight });
-        m_buttons[1]->setFrame({ innerMargin + width + innerMargin, y, width, buttonHeight });
+        m_buttons[0]->setFrame({ innerMargin, y, width, alertButtonHeight });
+        m_buttons[1]->setFrame({ innerMargin + width + innerMargin, y, width, alertButtonHeight });
         return;
     }
     for (auto& button : m_buttons) {
-        button->setFrame({ innerMargin, y, inner, buttonHeight });
-        y += buttonHeight + innerMargin;
+        button->setFrame({ innerMargin, y, inner, alertButtonHeight });
+        y += alertButtonHeight + innerMargin;
     }
 }
 

@@ -17,9 +17,9 @@ namespace kit::ui {
 namespace {
 
 constexpr double edgeMargin = 5;
-constexpr double itemHeight = 30;
-constexpr double itemPadding = 10;
-constexpr double minimumItemWidth = 44;
+constexpr double backItemHeight = 30;
+constexpr double backItemPadding = 10;
+constexpr double minimumBackItemWidth = 44;
 
 double linear(double component)
 {
@@ -256,8 +256,8 @@ double NavigationBar::placeLeft()
             if (auto self = weak.lock())
                 self->backButtonTapped();
         });
-        double width = std::max(minimumItemWidth, m_backButton->sizeThatFits({}).width + itemPadding);
-        m_backButton->setFrame({ 0, 0, width, itemHeight });
+        double width = std::max(minimumBackItemWidth, m_backButton->sizeThatFits({}).width + backItemPadding);
+        m_backButton->setFrame({ 0, 0, width, backItemHeight });
         place(m_backButton);
     }
     for (auto& item : top->leftBarButtonItems()) {

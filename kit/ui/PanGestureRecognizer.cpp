@@ -1,5 +1,7 @@
 #include "kit/ui/PanGestureRecognizer.h"
 
+#include "kit/ui/View.h"
+
 #include <cmath>
 
 namespace kit::ui {
@@ -17,12 +19,22 @@ bool PanGestureRecognizer::isTracking() const
     return state() == GestureRecognizerState::Began || state() == GestureRecognizerState::Changed;
 }
 
+Point PanGestureRecognizer::inViewCoordinates(Point moved) const
+{
+    auto target = view();
+    if (!target)
+        return moved;
+    Point from = target->convertPointFromView({ 0, 0 }, nullptr);
+    Point to = target->convertPointFromView(moved, nullptr);
+    return { to.x - from.x, to.y - from.y };
+}
+
 Point PanGestureRecognizer::translation() const
 {
     if (m_samples.empty())
         return {};
     Point last = m_samples.back().location;
-    return { last.x - m_start.x, last.y - m_start.y };
+    return inViewCoordinates({ last.x - m_start.x, last.y - m_start.y });
 }
 
 Point PanGestureRecognizer::velocity() const
@@ -40,7 +52,8 @@ Point PanGestureRecognizer::velocity() const
     double elapsed = last.time - first->time;
     if (elapsed <= 0)
         return {};
-    return { (last.location.x - first->location.x) / elapsed, (last.location.y - first->location.y) / elapsed };
+    return inViewCoordinates(
+        { (last.location.x - first->location.x) / elapsed, (last.location.y - first->location.y) / elapsed });
 }
 
 void PanGestureRecognizer::reset()
@@ -71,7 +84,9 @@ void PanGestureRecognizer::touchesMoved(const TouchSet&, const Event& event)
     if (isTracking())
         return setState(GestureRecognizerState::Changed);
     Point moved = translation();
-    if (state() != GestureRecognizerState::Possible || std::hypot(moved.x, moved.y) < hysteresis)
+    // The distance in the window's points: a scaled view still begins after the same finger's way.
+    Point last = m_samples.back().location;
+    if (state() != GestureRecognizerState::Possible || std::hypot(last.x - m_start.x, last.y - m_start.y) < hysteresis)
         return;
     if (!canBeginWithTranslation(moved))
         return fail();

@@ -3,7 +3,8 @@
 // Recognises a finger that moves: once it has gone `hysteresis` points from where it came down
 // (and the subclass agrees to that direction), the gesture begins there, reports each move, and
 // ends on lift with the finger's velocity over its last moments. Translation and velocity are in
-// the coordinates of the window the touch came down in.
+// the coordinates of the recognizer's view: in a view turned on its side, a finger moving down the
+// window moves along the view's x axis.
 
 #include "kit/ui/GestureRecognizer.h"
 
@@ -32,6 +33,8 @@ public:
 protected:
     // Whether the gesture may begin with the finger this far from where it came down.
     virtual bool canBeginWithTranslation(Point) const { return true; }
+    // A movement in the window's coordinates as the view's coordinates measure it.
+    Point inViewCoordinates(Point moved) const;
 
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;

@@ -11,7 +11,7 @@ namespace kit::ui {
 
 namespace {
 
-constexpr double EPSILON = 1e-9;
+constexpr double LAYOUT_EPSILON = 1e-9;
 
 double limitOf(double value) { return value > 0 ? value : std::numeric_limits<double>::infinity(); }
 
@@ -73,7 +73,7 @@ TextFramesetter::TextFramesetter(AttributedString text)
 const std::vector<TextFramesetter::LineSpan>& TextFramesetter::linesForWidth(double width)
 {
     // Wrapping anywhere between the widest line and the width wrapped for gives the same lines.
-    if (m_wrappedWidth >= 0 && width <= m_wrappedWidth + EPSILON && width + EPSILON >= m_widestLine)
+    if (m_wrappedWidth >= 0 && width <= m_wrappedWidth + LAYOUT_EPSILON && width + LAYOUT_EPSILON >= m_widestLine)
         return m_lines;
     m_lines.clear();
     m_widestLine = 0;
@@ -101,7 +101,7 @@ const std::vector<TextFramesetter::LineSpan>& TextFramesetter::linesForWidth(dou
                 break;
             }
             bool space = linebreak::isSpace(glyph.codePoint);
-            if (!space && i > start && used + glyph.advance > width + EPSILON) {
+            if (!space && i > start && used + glyph.advance > width + LAYOUT_EPSILON) {
                 line.end = i;
                 if (lastBreak > start) {
                     line.end = lastBreak;
@@ -134,7 +134,7 @@ Size TextFramesetter::suggestFrameSize(Size constraints)
     const auto& lines = linesForWidth(limitOf(constraints.width));
     double height = 0;
     for (const auto& line : lines) {
-        if (height + line.ascent + line.descent > limitOf(constraints.height) + EPSILON)
+        if (height + line.ascent + line.descent > limitOf(constraints.height) + LAYOUT_EPSILON)
             break;
         height += line.ascent + line.descent;
     }
@@ -148,7 +148,7 @@ TextFrame TextFramesetter::createFrame(Rect rect)
     lines.reserve(spans.size());
     double top = 0;
     for (const auto& span : spans) {
-        if (top + span.ascent + span.descent > rect.height() + EPSILON)
+        if (top + span.ascent + span.descent > rect.height() + LAYOUT_EPSILON)
             break;
         auto line = makeLine(span);
         line.origin = { 0, rect.height() - top - span.ascent };

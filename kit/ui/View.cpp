@@ -415,70 +415,68 @@ void View::replaceHeldSubview(std::shared_ptr<View>& held, std::shared_ptr<View>
         insertSubview(held, index);
 }
 
-Point View::pointToSuperview(Point point) const
+AffineTransform View::boundsToSuperviewTransform() const
 {
     Point mid = m_bounds.center();
-    Point moved = m_transform.apply({ point.x - mid.x, point.y - mid.y });
-    return { m_center.x + moved.x, m_center.y + moved.y };
+    return AffineTransform::makeTranslation(-mid.x, -mid.y)
+        .concat(m_transform)
+        .concat(AffineTransform::makeTranslation(m_center.x, m_center.y));
+}
+
+Point View::pointToSuperview(Point point) const
+{
+    return boundsToSuperviewTransform().apply(point);
 }
 
 Point View::pointFromSuperview(Point point) const
 {
-    Point mid = m_bounds.center();
-    Point local = m_transform.invert().apply({ point.x - m_center.x, point.y - m_center.y });
-    return { mid.x + local.x, mid.y + local.y };
+    return boundsToSuperviewTransform().invert().apply(point);
 }
 
 namespace {
 
-Point toRoot(const View* view, Point point)
+// The view's coordinates to those of the root of its tree.
+AffineTransform toRoot(const View* view)
 {
+    AffineTransform transform;
     for (const View* current = view; current;) {
         auto parent = current->superview();
         if (!parent)
             break;
-        point = current->convertPointToView(point, parent.get());
+        transform = transform.concat(current->boundsToSuperviewTransform());
         current = parent.get();
     }
-    return point;
+    return transform;
+}
+
+// From `from`'s coordinates to `to`'s; a null view stands for the root's.
+AffineTransform between(const View* from, const View* to)
+{
+    auto up = from ? toRoot(from) : AffineTransform {};
+    return to ? up.concat(toRoot(to).invert()) : up;
 }
 
 } // namespace
 
 Point View::convertPointToView(Point point, const View* view) const
 {
-    if (view == this)
-        return point;
-    auto parent = superview();
-    if (view && parent.get() == view)
-        return pointToSuperview(point);
-    Point inRoot = parent ? toRoot(parent.get(), pointToSuperview(point)) : point;
-    return view ? view->convertPointFromView(inRoot, nullptr) : inRoot;
+    return view == this ? point : between(this, view).apply(point);
 }
 
 Point View::convertPointFromView(Point point, const View* view) const
 {
-    if (view == this)
-        return point;
-    Point inRoot = view ? toRoot(view, point) : point;
-    auto parent = superview();
-    if (!parent)
-        return inRoot;
-    return pointFromSuperview(parent->convertPointFromView(inRoot, nullptr));
+    return view == this ? point : between(view, this).apply(point);
 }
 
+// A turned rectangle comes out as the box around its corners, as the platform gives it.
 Rect View::convertRectToView(const Rect& rect, const View* view) const
 {
-    Point a = convertPointToView(rect.origin, view);
-    Point b = convertPointToView({ rect.maxX(), rect.maxY() }, view);
-    return { std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y) };
+    return view == this ? rect : between(this, view).applyToRect(rect);
 }
 
 Rect View::convertRectFromView(const Rect& rect, const View* view) const
 {
-    Point a = convertPointFromView(rect.origin, view);
-    Point b = convertPointFromView({ rect.maxX(), rect.maxY() }, view);
-    return { std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y) };
+    return view == this ? rect : between(view, this).applyToRect(rect);
 }
 
 std::shared_ptr<Responder> View::nextResponder() const

@@ -163,6 +163,9 @@ public:
     Point convertPointFromView(Point point, const View* view) const;
     Rect convertRectToView(const Rect& rect, const View* view) const;
     Rect convertRectFromView(const Rect& rect, const View* view) const;
+    // Its bounds' coordinates to its superview's: the bounds' centre lands on center(), turned and
+    // scaled by transform() about it.
+    AffineTransform boundsToSuperviewTransform() const;
     std::shared_ptr<Responder> nextResponder() const override;
 
     void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);

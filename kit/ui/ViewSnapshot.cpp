@@ -50,7 +50,7 @@ std::optional<Color> barBackdrop(View& view)
 
 Rect boundsBox(const View& view) { return { 0, 0, view.bounds().width(), view.bounds().height() }; }
 
-void fill(ImageContext& context, const Color& color, Rect rect, double radius)
+void fill(DrawingContext& context, const Color& color, Rect rect, double radius)
 {
     context.setFillColor(color);
     if (radius > 0)
@@ -60,9 +60,9 @@ void fill(ImageContext& context, const Color& color, Rect rect, double radius)
 }
 
 // A pattern colour tiles its image from the view's top left.
-void tile(ImageContext& context, const Image& image, Rect rect)
+void tile(DrawingContext& context, const std::shared_ptr<Image>& image, Rect rect)
 {
-    auto size = image.size();
+    auto size = image->size();
     if (size.width <= 0 || size.height <= 0)
         return;
     context.saveGState();
@@ -107,14 +107,23 @@ Rect placed(ContentMode mode, Size image, Rect box)
 
 } // namespace
 
-std::shared_ptr<Image> ViewSnapshot::ofScreen()
+std::shared_ptr<Bitmap> ViewSnapshot::ofScreen()
 {
     return ofScreen(Screen::mainScreen().scale());
 }
 
-std::shared_ptr<Image> ViewSnapshot::ofScreen(double scale)
+std::shared_ptr<Bitmap> ViewSnapshot::ofScreen(double scale)
 {
-    auto& screen = Screen::mainScreen();
+    auto size = Screen::mainScreen().bounds().size;
+    auto pixels = [scale](double points) { return static_cast<int>(std::ceil(points * scale - 1e-9)); };
+    auto bitmap = std::make_shared<Bitmap>(pixels(size.width), pixels(size.height), true, scale);
+    ImageContext context(bitmap);
+    recordScreen().replay(context);
+    return bitmap;
+}
+
+DrawingContext ViewSnapshot::recordScreen()
+{
     std::vector<std::shared_ptr<Window>> shown;
     for (const auto& window : Application::sharedApplication().windows()) {
         if (window->isHidden())
@@ -122,30 +131,31 @@ std::shared_ptr<Image> ViewSnapshot::ofScreen(double scale)
         window->layoutIfNeeded();
         shown.push_back(window);
     }
-    // A screen's worth of floats would be the largest block the picture needs: the windows are
-    // painted once for each band of rows instead.
-    return ImageContext::drawInBands(screen.bounds().size, true, scale, [&](ImageContext& context) {
-        context.setFillColor(Color::black());
-        context.fillRect(screen.bounds());
-        for (const auto& window : shown) {
-            context.saveGState();
-            context.translateCTM(window->frame().minX(), window->frame().minY());
-            paint(context, *window, 1);
-            context.restoreGState();
-        }
-    });
+    auto screen = Screen::mainScreen().bounds();
+    DrawingContext context(screen);
+    context.setFillColor(Color::black());
+    context.fillRect(screen);
+    for (const auto& window : shown) {
+        context.saveGState();
+        context.concatCTM(window->boundsToSuperviewTransform());
+        context.translateCTM(window->bounds().minX(), window->bounds().minY());
+        paint(context, *window, 1);
+        context.restoreGState();
+    }
+    return context;
 }
 
 std::shared_ptr<Image> ViewSnapshot::ofView(View& view, double scale)
 {
     view.layoutIfNeeded();
+    DrawingContext recording(boundsBox(view));
+    paint(recording, view, 1);
     ImageContext context(view.bounds().size, false, scale);
-    paint(context, view, 1);
+    recording.replay(context);
     return context.takeImage();
 }
 
-// In the view's own coordinates (its bounds' origin at the top left of its frame).
-void ViewSnapshot::paint(ImageContext& context, View& view, double alpha)
+void ViewSnapshot::paint(DrawingContext& context, View& view, double alpha)
 {
     alpha *= view.alpha();
     if (view.isHidden() || alpha < kInvisibleAlpha)
@@ -154,7 +164,7 @@ void ViewSnapshot::paint(ImageContext& context, View& view, double alpha)
     context.setAlpha(alpha);
     if (view.clipsToBounds()) {
         if (double radius = view.layer().cornerRadius(); radius > 0)
-            context.clipToRoundedRect(boundsBox(view), radius);
+            context.clipToPath(Path::roundedRect(boundsBox(view), radius));
         else
             context.clipToRect(boundsBox(view));
     }
@@ -162,13 +172,17 @@ void ViewSnapshot::paint(ImageContext& context, View& view, double alpha)
     paintContent(context, view, alpha);
     auto origin = view.bounds().origin;
     for (const auto& subview : view.subviews()) {
-        auto frame = subview->frame();
-        auto bounds = subview->bounds();
         context.saveGState();
-        context.translateCTM(frame.minX() - origin.x, frame.minY() - origin.y);
-        if (bounds.width() > 0 && bounds.height() > 0 && (frame.width() != bounds.width() || frame.height() != bounds.height()))
-            context.scaleCTM(frame.width() / bounds.width(), frame.height() / bounds.height());
+        context.translateCTM(-origin.x, -origin.y);
+        context.concatCTM(subview->boundsToSuperviewTransform());
+        context.translateCTM(subview->bounds().minX(), subview->bounds().minY());
         paint(context, *subview, alpha);
+        context.restoreGState();
+    }
+    for (const auto& sublayer : view.layer().sublayers()) {
+        context.saveGState();
+        context.translateCTM(-origin.x, -origin.y);
+        paintSublayer(context, *sublayer, alpha);
         context.restoreGState();
     }
     context.setAlpha(alpha);
@@ -176,11 +190,46 @@ void ViewSnapshot::paint(ImageContext& context, View& view, double alpha)
     context.restoreGState();
 }
 
-void ViewSnapshot::paintBackground(ImageContext& context, View& view)
+// A free layer in its superlayer's bounds coordinates: its background, contents and border, then
+// its own sublayers.
+void ViewSnapshot::paintSublayer(DrawingContext& context, const Layer& layer, double alpha)
+{
+    alpha *= layer.opacity();
+    if (layer.isHidden() || alpha < kInvisibleAlpha)
+        return;
+    auto bounds = layer.bounds();
+    Rect box { 0, 0, bounds.width(), bounds.height() };
+    context.saveGState();
+    context.translateCTM(layer.position().x, layer.position().y);
+    context.concatCTM(layer.affineTransform());
+    context.translateCTM(-bounds.width() / 2, -bounds.height() / 2);
+    context.setAlpha(alpha);
+    if (layer.masksToBounds())
+        context.clipToPath(Path::roundedRect(box, layer.cornerRadius()));
+    if (auto color = layer.backgroundColor(); !color.isClear())
+        fill(context, color, box, layer.cornerRadius());
+    if (const auto& contents = layer.contents())
+        context.drawImage(contents, box);
+    for (const auto& sublayer : layer.sublayers()) {
+        context.saveGState();
+        context.translateCTM(-bounds.minX(), -bounds.minY());
+        paintSublayer(context, *sublayer, alpha);
+        context.restoreGState();
+    }
+    if (layer.borderWidth() > 0 && !layer.borderColor().isClear()) {
+        double inset = layer.borderWidth() / 2;
+        context.setStrokeColor(layer.borderColor());
+        context.setLineWidth(layer.borderWidth());
+        context.strokePath(Path::roundedRect(box.insetBy(inset, inset), std::max(0.0, layer.cornerRadius() - inset)));
+    }
+    context.restoreGState();
+}
+
+void ViewSnapshot::paintBackground(DrawingContext& context, View& view)
 {
     const auto& color = view.backgroundColor();
     if (color.pattern)
-        return tile(context, *color.pattern, boundsBox(view));
+        return tile(context, color.pattern, boundsBox(view));
     if (!color.isClear())
         return fill(context, color, boundsBox(view), view.layer().cornerRadius());
     // Bars and pickers paint a backdrop of their own on the platform.
@@ -194,25 +243,23 @@ void ViewSnapshot::paintBackground(ImageContext& context, View& view)
     }
 }
 
-void ViewSnapshot::paintContent(ImageContext& context, View& view, double alpha)
+void ViewSnapshot::paintContent(DrawingContext& context, View& view, double alpha)
 {
     auto box = boundsBox(view);
     if (const auto& contents = view.layer().contents())
-        context.drawImage(*contents, box);
+        context.drawImage(contents, box);
     if (auto imageView = dynamic_cast<ImageView*>(&view)) {
         if (auto image = imageView->displayedImage(); image && !image->isPlaceholder())
-            context.drawImage(*image, placed(view.contentMode(), image->size(), box));
+            context.drawImage(image, placed(view.contentMode(), image->size(), box));
     }
     paintControl(context, view);
     DrawingContext drawing(box);
     view.draw(drawing);
-    context.saveGState();
-    drawing.replay(context);
-    context.restoreGState();
+    context.append(drawing);
     context.setAlpha(alpha);
 }
 
-void ViewSnapshot::paintControl(ImageContext& context, View& view)
+void ViewSnapshot::paintControl(DrawingContext& context, View& view)
 {
     auto box = boundsBox(view);
     if (auto control = dynamic_cast<Switch*>(&view)) {
@@ -262,7 +309,7 @@ void ViewSnapshot::paintControl(ImageContext& context, View& view)
     }
 }
 
-void ViewSnapshot::paintBorder(ImageContext& context, View& view)
+void ViewSnapshot::paintBorder(DrawingContext& context, View& view)
 {
     auto& layer = view.layer();
     if (layer.borderWidth() <= 0 || layer.borderColor().isClear())

@@ -1,36 +1,46 @@
 #pragma once
 
 // Pictures of what the headless interface shows: a view tree (or every shown window, alerts and
-// sheets on top) painted into an image at a given scale. Each view paints as the platform would:
-// its background colour (or pattern), its layer's contents, corner radius and border, the display
-// list its draw() records (text with real glyphs), then its subviews in order, clipped where the
-// view clips. Controls that draw themselves on the platform (switches, progress bars, page dots,
-// activity indicators) get a plain likeness. Main thread only.
+// sheets on top) painted into an image at a given scale. Each view paints as the platform would,
+// placed by its centre, bounds and transform (turned, scaled, moved about its centre): its
+// background colour (or pattern), its layer's contents and corner radius, the display list its
+// draw() records (text with real glyphs), then its subviews in order, its layer's free sublayers,
+// and its border, clipped where the view clips. Controls that draw themselves on the platform
+// (switches, progress bars, page dots, activity indicators) get a plain likeness. Main thread only.
 
+#include "kit/media/Bitmap.h"
 #include "kit/media/Image.h"
+#include "kit/ui/DrawingContext.h"
 
 #include <memory>
 
 namespace kit::ui {
 
-class ImageContext;
+class Layer;
 class View;
 
 class ViewSnapshot {
 public:
-    // The whole screen: every window shown, lowest level first, at the screen's scale.
-    static std::shared_ptr<Image> ofScreen();
+    // The whole screen: every window shown, lowest level first, at the screen's scale, opaque.
+    static std::shared_ptr<Bitmap> ofScreen();
     // The same at another scale (a display smaller than the device's screen).
-    static std::shared_ptr<Image> ofScreen(double scale);
+    static std::shared_ptr<Bitmap> ofScreen(double scale);
+    // What ofScreen() draws, in the screen's points. Replayed into a context over a kept picture
+    // and clipped to a changed region, it repaints only that region.
+    static DrawingContext recordScreen();
     // `view` and what it holds, in its bounds' size.
     static std::shared_ptr<Image> ofView(View& view, double scale);
 
+    // Records `view` and its subtree in the context's current coordinates, which are the view's
+    // own (its bounds' top left at the origin), at `alpha` times its own.
+    static void paint(DrawingContext& context, View& view, double alpha);
+
 private:
-    static void paint(ImageContext& context, View& view, double alpha);
-    static void paintBackground(ImageContext& context, View& view);
-    static void paintContent(ImageContext& context, View& view, double alpha);
-    static void paintControl(ImageContext& context, View& view);
-    static void paintBorder(ImageContext& context, View& view);
+    static void paintSublayer(DrawingContext& context, const Layer& layer, double alpha);
+    static void paintBackground(DrawingContext& context, View& view);
+    static void paintContent(DrawingContext& context, View& view, double alpha);
+    static void paintControl(DrawingContext& context, View& view);
+    static void paintBorder(DrawingContext& context, View& view);
 };
 
 } // namespace kit::ui

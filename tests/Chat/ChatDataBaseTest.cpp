@@ -153,6 +153,12 @@ constexpr const char* kFriendByHand = "create table chat_friend(id integer PRIMA
 constexpr const char* kConfigByHand =
     "create table config (key varchar(64) NOT NULL,user integer NOT NULL,value text,PRIMARY KEY(key,user));";
 
+std::filesystem::path withSuffix(std::filesystem::path path, const std::string& suffix)
+{
+    path += suffix;
+    return path;
+}
+
 std::string replaced(std::string text, const std::string& from, const std::string& to)
 {
     auto at = text.find(from);
@@ -185,7 +191,10 @@ TEST_F(ChatDataBaseTest, aFileMadeElsewhereWithTheColumnsTheStoreNeedsOpensAsItI
             if (index == 1)
                 raw.exec("alter table chat_log add column msgId");
             raw.exec(kFriendByHand);
-            raw.exec(kConfigByHand);
+            // The config key as a unique index of its own, its columns in another order.
+            raw.exec(index == 2 ? "create table config(value, USER integer, key text); create unique index "
+                                  "config_key on config(user, key)"
+                                : kConfigByHand);
             raw.exec("insert into chat_log(friendUid, createdAt, content) values(9, 100, 'kept')");
         }
         ASSERT_TRUE(store.openDB());
@@ -194,6 +203,9 @@ TEST_F(ChatDataBaseTest, aFileMadeElsewhereWithTheColumnsTheStoreNeedsOpensAsItI
         EXPECT_EQ(contents(store.getChatMsgFromUser(9, 1000)), (std::vector<std::string> { "new", "kept" }));
         EXPECT_TRUE(store.deleteChatMsg(m));
         EXPECT_EQ(store.numberOfChatMsgFrom(9), 1);
+        EXPECT_TRUE(store.setConfig("k", "1"));
+        EXPECT_TRUE(store.setConfig("k", "2"));
+        EXPECT_EQ(store.getConfig("k"), "2");
         store.deleteDB();
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path().parent_path()), {}), 0);
     }
@@ -204,12 +216,20 @@ TEST_F(ChatDataBaseTest, aFileMadeElsewhereWithTheColumnsTheStoreNeedsOpensAsItI
 TEST_F(ChatDataBaseTest, aFileWhoseTablesDoNotFitIsSetAsideAndANewStoreMade)
 {
     const std::string log = kLogByHand;
+    const std::string config = kConfigByHand;
     struct Case {
         const char* what;
         std::string script;
+        std::string configScript = kConfigByHand;
     };
     const Case cases[] = {
         { "other columns", "create table chat_log(id integer primary key, uid integer, body text, at integer);" },
+        // A value set would be a row beside the old one, which reads on: settings never change.
+        { "a config without its key", log, replaced(config, ",PRIMARY KEY(key,user)", "") },
+        { "a config keyed by more", log, replaced(config, "PRIMARY KEY(key,user)", "PRIMARY KEY(key,user,value)") },
+        { "a config keyed where it pleases", log,
+            replaced(config, ",PRIMARY KEY(key,user)", "")
+                + "create unique index k on config(key, user) where value > 0" },
         { "a column missing", replaced(log, "friendNickname text default NULL,", "") },
         { "a view", "create table messages(x); create view chat_log as select * from messages;" },
         { "an index of the name", "create table t(x); create index chat_log on t(x);" },
@@ -230,7 +250,7 @@ TEST_F(ChatDataBaseTest, aFileWhoseTablesDoNotFitIsSetAsideAndANewStoreMade)
             RawFile raw(path());
             raw.exec(c.script);
             raw.exec(kFriendByHand);
-            raw.exec(kConfigByHand);
+            raw.exec(c.configScript);
             raw.exec("insert into config values('k', 7001, 'old')");
         }
         ASSERT_TRUE(store.openDB());
@@ -245,6 +265,26 @@ TEST_F(ChatDataBaseTest, aFileWhoseTablesDoNotFitIsSetAsideAndANewStoreMade)
         EXPECT_EQ(RawFile(kept).rows("select value from config"), std::vector<std::string> { "old" });
         store.deleteDB();
         std::filesystem::remove_all(path().parent_path());
+    }
+}
+
+// Unusable files met within one second are each kept under a name of their own.
+TEST_F(ChatDataBaseTest, aFileSetAsideNeverReplacesOneKeptBefore)
+{
+    const std::vector<std::string> garbage { std::string(4096, 'a'), std::string(4096, 'b'), std::string(4096, 'c') };
+    for (const auto& bytes : garbage) {
+        std::filesystem::create_directories(path().parent_path());
+        std::ofstream(path(), std::ios::binary) << bytes;
+        ASSERT_TRUE(store.openDB());
+        store.deleteDB();
+    }
+    auto kept = path();
+    kept += ".damaged-" + std::to_string(static_cast<long long>(kit::Clock::current().wall()));
+    const std::vector<std::filesystem::path> names { kept, withSuffix(kept, "-2"), withSuffix(kept, "-3") };
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        SCOPED_TRACE(names[index]);
+        std::ifstream in(names[index], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage[index]);
     }
 }
 
@@ -545,6 +585,28 @@ TEST_F(ChatDataBaseTest, configIsKeptPerKeyAndSignedInMember)
     EXPECT_TRUE(store.setConfig("update_chat_friend_time", "300"));
     signIn(7001);
     EXPECT_EQ(store.getConfig("update_chat_friend_time"), "200");
+}
+
+// The lookup of a message id reads an index, not the whole log, in a file made here or elsewhere.
+TEST_F(ChatDataBaseTest, messageIdsAreLookedUpByIndex)
+{
+    std::filesystem::create_directories(path().parent_path());
+    RawFile(path()).exec(std::string(kLogByHand) + kFriendByHand + kConfigByHand);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(store.openDB());
+        auto m = message(9, 100, "x");
+        m.msgId = "m1";
+        ASSERT_TRUE(store.insertChatMsg(m));
+        EXPECT_TRUE(store.hasChatMsgWithId(9, "m1"));
+        EXPECT_FALSE(store.hasChatMsgWithId(9, "m2"));
+        EXPECT_FALSE(store.hasChatMsgWithId(8, "m1"));
+        auto plan = RawFile(path()).rows(
+            "explain query plan select count(*) from chat_log where friendUid=? and msgId=?");
+        ASSERT_EQ(plan.size(), 1u);
+        EXPECT_NE(plan[0].find("USING COVERING INDEX"), std::string::npos) << plan[0];
+        store.deleteDB();
+    }
 }
 
 TEST_F(ChatDataBaseTest, aClosedStoreAnswersWithoutTouchingAnything)

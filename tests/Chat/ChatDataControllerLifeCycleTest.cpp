@@ -110,3 +110,19 @@ TEST_F(ChatHubLifeCycleTest, aFailedStoreWriteIsLoggedAndTheEventsStillGoOut)
     EXPECT_EQ(eventNames(), (std::vector<std::string> { "ZelmoraMsgChat" })); // The chat screen hears of its message.
     EXPECT_EQ(warnings, (std::vector<std::string> { "chat hub: message not stored" }));
 }
+
+// The process ends without destroying the hub: the store is closed when the application ends, so
+// that its write-ahead log goes into the file instead of waiting for the next start.
+TEST_F(ChatHubLifeCycleTest, theEndOfTheApplicationClosesTheStoreWithItsLogCheckpointed)
+{
+    start();
+    receive(R"({"cmd":122,"data":{"from":9001,"msgid":"m1","chatmsg":"kept"}})");
+    auto wal = ChatDataBase::storePath();
+    wal += "-wal";
+    ASSERT_TRUE(std::filesystem::exists(wal));
+
+    kit::ui::Application::sharedApplication().terminate();
+    EXPECT_FALSE(hub->database().isOpened());
+    EXPECT_FALSE(std::filesystem::exists(wal)); // Checkpointed into the file and removed.
+    EXPECT_EQ(rows("select content from chat_log"), std::vector<std::string> { "kept" });
+}

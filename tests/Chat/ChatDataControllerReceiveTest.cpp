@@ -1,5 +1,6 @@
 #include "tests/Chat/ChatHubFixture.h"
 
+#include "Chat/ChatFrameReader.h"
 #include "Handoff/NamedEvents.h"
 #include "kit/foundation/Log.h"
 
@@ -143,6 +144,95 @@ TEST_F(ChatHubReceiveTest, acknowledgementsAreStoredReadOnlyWithoutAnError)
         auto row = rows("select isRead,isAck,friendUid from chat_log where msgId='" + msgId + "'");
         EXPECT_EQ(row, stored ? std::vector<std::string> { "1|1|9003" } : std::vector<std::string> {});
     }
+}
+
+// An acknowledgement that names no partner ("to" missing or 0) is stored under the partner the
+// hub sent its message to; one the hub never sent is not stored. The chat screen, which settles its
+// message by the id, hears of both.
+TEST_F(ChatHubReceiveTest, anAcknowledgementWithoutItsPartnerIsStoredUnderTheOneItsMessageWentTo)
+{
+    auto sent = std::make_shared<ChatMessage>();
+    sent->friendUid = 9003;
+    sent->msgId = "s1";
+    sent->content = "mine";
+    ASSERT_TRUE(hub->sendChatMsg(sent));
+    receive({ R"({"cmd":122,"data":{"ack":1,"code":0,"msgid":"s1","chatmsg":"mine"}})",
+        R"({"cmd":122,"data":{"ack":1,"code":0,"to":0,"msgid":"s2","chatmsg":"unknown"}})" });
+
+    ASSERT_EQ(eventNames(), (std::vector<std::string> { "ZelmoraMsgChat", "ZelmoraMsgChat" }));
+    EXPECT_EQ(events[0].message()->friendUid, 9003u);
+    EXPECT_EQ(events[1].message()->msgId, "s2");
+    EXPECT_EQ(rows("select friendUid,msgId,content,isAck from chat_log"),
+        (std::vector<std::string> { "9003|s1|mine|1" }));
+    auto conversations = hub->getAllConversation();
+    ASSERT_EQ(conversations.size(), 1u);
+    EXPECT_EQ(conversations[0]->uid, 9003u);
+}
+
+// A peer may fill a frame's 1 MiB with a single text. What the hub keeps of a received message or
+// notice is cut, at the last whole character within the cap, with a log line; a text of exactly
+// the cap is kept whole.
+TEST_F(ChatHubReceiveTest, longReceivedTextsAreKeptCut)
+{
+    constexpr std::size_t kCap = ChatFrameReader::kMaxTextBytes;
+    const std::string within(kCap - 1, 'x');
+    const std::string flood = within + "\u00e9" + std::string(64 * 1024, 'y'); // The é straddles the cap.
+    const std::string whole(kCap, 'z');
+    std::vector<std::string> lines;
+    kit::log::setSink([&](kit::log::Level, std::string_view line) { lines.emplace_back(line); });
+    receive(
+        { R"({"cmd":122,"data":{"from":9001,"msgid":"l1","fromnick":")" + flood + R"(","chatmsg":")" + flood + R"("}})",
+            R"({"cmd":122,"data":{"from":9001,"msgid":"l2","chatmsg":")" + whole + R"("}})",
+            R"({"cmd":62,"data":{"msg":[{"uid":9002,"con":[{"content":")" + flood + R"(","msgid":"o1"}]}]}})",
+            R"({"cmd":102,"data":{"from":9003,"nick":")" + flood + R"("}})" });
+    kit::log::resetSink();
+
+    EXPECT_EQ(rows("select msgId,content,friendNickname from chat_log order by pk"),
+        (std::vector<std::string> { "l1|" + within + "|" + within, "l2|" + whole + "|~", "o1|" + within + "|~" }));
+    ASSERT_FALSE(hub->notifyManager().entries().empty());
+    EXPECT_EQ(hub->notifyManager().entries()[0]->nickName, within);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                  [&](const std::string& line) {
+                      return line.find("cut to " + std::to_string(kCap)) != std::string::npos;
+                  }),
+        3);
+}
+
+// A peer may send notices and incentives without end: the newest are kept, newest first, and a
+// repeat (a member's notice of a kind already listed, an order again) replaces the older one.
+TEST_F(ChatHubReceiveTest, noticesAndIncentivesKeepTheNewestWithRepeatsMerged)
+{
+    auto notice = [](int cmd, int from) {
+        return R"({"cmd":)" + std::to_string(cmd) + R"(,"data":{"from":)" + std::to_string(from) + "}}";
+    };
+    auto incentive = [](int order) { return R"({"cmd":1350,"data":{"orderno":"O)" + std::to_string(order) + R"("}})"; };
+    std::vector<std::string> frames;
+    for (int from = 9001; from <= 9150; ++from)
+        frames.push_back(notice(103, from));
+    frames.push_back(notice(103, 9120)); // Again: comes first, once.
+    frames.push_back(notice(104, 9150)); // Another kind from the same member: a notice of its own.
+    for (int order = 1; order <= 60; ++order)
+        frames.push_back(incentive(order));
+    frames.push_back(incentive(20));
+    receive(frames);
+
+    const auto& notices = hub->notifyManager().entries();
+    ASSERT_EQ(notices.size(), NotifierManager::kMaxEntries);
+    auto noticeAt = [&](std::size_t index) {
+        return std::to_string(notices[index]->uid) + "/" + std::to_string(notices[index]->msgType);
+    };
+    EXPECT_EQ(noticeAt(0), "9150/104");
+    EXPECT_EQ(noticeAt(1), "9120/103");
+    EXPECT_EQ(noticeAt(2), "9150/103");
+    EXPECT_EQ(noticeAt(99), "9052/103");
+    EXPECT_EQ(std::count_if(notices.begin(), notices.end(), [](const auto& n) { return n->uid == 9120; }), 1);
+    EXPECT_EQ(hub->notifyManager().unReadCount(), NotifierManager::kMaxEntries);
+
+    const auto& orders = hub->incentiveManager()->incentiveOrders();
+    ASSERT_EQ(orders.size(), IncentiveManager::kMaxOrders);
+    EXPECT_EQ(orders.front()->orderid, "O20");
+    EXPECT_EQ(orders[1]->orderid, "O60");
+    EXPECT_EQ(orders.back()->orderid, "O11");
 }
 
 TEST_F(ChatHubReceiveTest, offlineBatchIsStoredUnreadWithOneEventAndNoCount)
@@ -307,8 +397,9 @@ TEST_F(ChatHubReceiveTest, incentivesAreKeptByOneManager)
     EXPECT_EQ(manager->incetive()->summary, "Welcome bonus");
     receive({ R"({"cmd":1350,"data":{"orderno":"A2","subject":"Second"}})", R"({"cmd":1350})" });
     EXPECT_EQ(hub->incentiveManager(), manager);
-    EXPECT_EQ(manager->incentiveOrders().size(), 2u);
-    EXPECT_EQ(manager->incentiveOrders().at("A2")->ruleid, "");
+    ASSERT_EQ(manager->incentiveOrders().size(), 2u);
+    EXPECT_EQ(manager->incentiveOrders()[0]->orderid, "A2");
+    EXPECT_EQ(manager->incentiveOrders()[0]->ruleid, "");
     EXPECT_EQ(manager->incetive()->orderid, ""); // The frame without data.
     EXPECT_TRUE(events.empty());
 }

@@ -11,7 +11,8 @@ using zelmora::testing::ChatHubFixture;
 
 namespace {
 
-std::shared_ptr<ChatMessage> message(int32_t type, std::string content, std::string linkURL = "", std::string attachment = "")
+std::shared_ptr<ChatMessage> sendTestMessage(int32_t type, std::string content, std::string linkURL = "",
+    std::string attachment = "")
 {
     auto m = std::make_shared<ChatMessage>();
     m->friendUid = 9001;
@@ -48,7 +49,10 @@ TEST_F(ChatHubSendTest, everySentFrameHasTheServersBytes)
         { [&] { hub->getOnlineUsersFromNet(); }, R"({"cmd": 61, "age":31})" },
         { [&] { hub->getOfflineChatMsg(); }, R"({"cmd":62})" },
         { [&] { hub->getChatFriendInfoFromNet(9001); }, R"({"cmd": 63, "uid":9001, "tag":1})" },
-        { [&] { hub->getUserOnlineState({ member(5), member(7), member(9) }); }, R"({"cmd": 124,"uids":[5,7,9]})" },
+        { [&] {
+             hub->getUserOnlineState({ member(5), member(7), member(9) });
+         },
+            R"({"cmd": 124,"uids":[5,7,9]})" },
         { [&] { hub->getUserOnlineState({}); }, "" },
         { [&] { hub->buyService(2, 9); }, R"({"cmd":125,"uid":9,"type":"2"})" },
         { [&] { hub->notifyIsTypingTo(9001); }, R"({"cmd":135,"uid":9001})" },
@@ -56,13 +60,15 @@ TEST_F(ChatHubSendTest, everySentFrameHasTheServersBytes)
         { [&] { hub->notifyEndVoiceTo(9001); }, R"({"cmd":165,"uid":9001})" },
         { [&] { EXPECT_TRUE(hub->blockUser(9001)); }, R"({"cmd":137,"to":9001})" },
         { [&] { EXPECT_TRUE(hub->unBlockUser(9001)); }, R"({"cmd":139,"to":9001})" },
-        { [&] { EXPECT_TRUE(hub->sendChatMsg(message(0, "hello"))); }, R"({"cmd":122,"to":9001,"chatmsg":"hello","msgid":"m0"})" },
-        { [&] { EXPECT_TRUE(hub->sendChatMsg(message(1, "", "outbox", "2300"))); }, R"({"cmd":122,"to":9001,"chatmsg":"","msgid":"m1"})" },
-        { [&] { EXPECT_TRUE(hub->sendChatMsg(message(6, "ignored", "F77"))); },
+        { [&] { EXPECT_TRUE(hub->sendChatMsg(sendTestMessage(0, "hello"))); },
+            R"({"cmd":122,"to":9001,"chatmsg":"hello","msgid":"m0"})" },
+        { [&] { EXPECT_TRUE(hub->sendChatMsg(sendTestMessage(1, "", "outbox", "2300"))); },
+            R"({"cmd":122,"to":9001,"chatmsg":"","msgid":"m1"})" },
+        { [&] { EXPECT_TRUE(hub->sendChatMsg(sendTestMessage(6, "ignored", "F77"))); },
             R"({"cmd":122,"to":9001,"msgtype":6,"chatmsg":"","ext":"{\"f_type\":3,\"f_act\":2,\"f_fid\":\"F77\",\"f_fname\":\"F77.jpg\"}","msgid":"m6"})" },
-        { [&] { EXPECT_TRUE(hub->sendChatMsg(message(1000, "Rose", "http://g/1.gif", "31"))); },
+        { [&] { EXPECT_TRUE(hub->sendChatMsg(sendTestMessage(1000, "Rose", "http://g/1.gif", "31"))); },
             R"({"cmd":122,"to":9001,"msgtype":1000,"chatmsg":"Rose","ext":"{\"g_gid\":\"31\",\"g_link\":\"http://g/1.gif\"}","msgid":"m1000"})" },
-        { [&] { EXPECT_TRUE(hub->sendChatMsg(message(1001, "[wink]", "http://e/2.gif", "8"))); },
+        { [&] { EXPECT_TRUE(hub->sendChatMsg(sendTestMessage(1001, "[wink]", "http://e/2.gif", "8"))); },
             R"({"cmd":122,"to":9001,"msgtype":1001,"chatmsg":"[wink]","ext":"{\"g_gid\":\"8\",\"g_link\":\"http://e/2.gif\"}","msgid":"m1001"})" },
     };
     for (const auto& c : cases) {
@@ -76,11 +82,11 @@ TEST_F(ChatHubSendTest, everySentFrameHasTheServersBytes)
 TEST_F(ChatHubSendTest, quotesBackslashesAndLineBreaksStayValidJsonAtBothLevels)
 {
     const std::string awkward = "say \"hi\" \\ now\nok\t\x01 é";
-    ASSERT_TRUE(hub->sendChatMsg(message(0, awkward)));
+    ASSERT_TRUE(hub->sendChatMsg(sendTestMessage(0, awkward)));
     auto expected = frame(R"({"cmd":122,"to":9001,"chatmsg":"say \"hi\" \\ now\nok\t\u0001 é","msgid":"m0"})");
     EXPECT_EQ(newlySent(expected.size()), expected);
 
-    ASSERT_TRUE(hub->sendChatMsg(message(1000, awkward, "http://g/\"1\".gif", "3\\1")));
+    ASSERT_TRUE(hub->sendChatMsg(sendTestMessage(1000, awkward, "http://g/\"1\".gif", "3\\1")));
     auto bytes = newlySent(5);
     ASSERT_GT(bytes.size(), 4u);
     auto outer = kit::parseJson(bytes.substr(4));
@@ -100,7 +106,7 @@ TEST_F(ChatHubSendTest, aMessageSentWhileTheLinkIsDownIsLostAndTheLinkReconnects
 {
     hub->disConnectSocket();
     EXPECT_FALSE(hub->isSocketConnected());
-    EXPECT_FALSE(hub->sendChatMsg(message(0, "lost")));
+    EXPECT_FALSE(hub->sendChatMsg(sendTestMessage(0, "lost")));
     ASSERT_TRUE(waitFor([&] { return server.acceptedCount() == 2 && server.received(1).ends_with("\n\n"); }));
     EXPECT_TRUE(rows("select * from chat_log").empty()); // Only an acknowledgement stores it.
 }
@@ -194,9 +200,9 @@ TEST_F(ChatHubSendTest, conversationsPutTheNoticesFirstWithTheirCounts)
 
 TEST_F(ChatHubSendTest, onlyVoiceMessagesAreAddedByTheChatScreen)
 {
-    auto text = message(0, "typed");
+    auto text = sendTestMessage(0, "typed");
     EXPECT_FALSE(hub->addChatMsg(*text));
-    auto voice = message(1, "", "outbox", "2300");
+    auto voice = sendTestMessage(1, "", "outbox", "2300");
     EXPECT_TRUE(hub->addChatMsg(*voice));
     EXPECT_NE(voice->pk, 0u);
     EXPECT_EQ(rows("select msgType,msgId from chat_log"), (std::vector<std::string> { "1|m1" }));

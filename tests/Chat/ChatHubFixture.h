@@ -122,7 +122,8 @@ protected:
 
     // Delivers the frames and waits until the hub has handled them all. Their events are kept;
     // the marker's is not.
-    void receive(std::initializer_list<std::string> bodies)
+    void receive(std::initializer_list<std::string> bodies) { receive(std::vector<std::string>(bodies)); }
+    void receive(const std::vector<std::string>& bodies)
     {
         std::string bytes;
         for (const auto& body : bodies)

@@ -6,12 +6,14 @@
 #include "Connect/ZelmoraEncrypt.h"
 #include "Extends/NSDictionary+Additions.h"
 #include "Modal/DeviceInfo.h"
+#include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/Reachability.h"
 #include "kit/testing/HangingNameLookup.h"
 #include "kit/testing/LocalTcpServer.h"
 
+#include <algorithm>
 #include <chrono>
 
 using namespace zelmora;
@@ -235,6 +237,45 @@ TEST_F(IMChatSocketTest, keepAliveSendsAHeartbeatWhenA14CameAndReconnectsWhenNot
     loop.advance(240); // No frame on the newest connection: its check finds no 14.
     EXPECT_EQ(recorder->disconnects, 3);
     awaitHandshake(3);
+}
+
+// At most one heartbeat is in flight: a peer that greets again and again and never answers gets
+// one, and the frames it sends do not put off the check that leaves it.
+TEST_F(IMChatSocketTest, aPeerThatGreetsOnWithoutAnsweringGetsOneHeartbeatAndIsLeft)
+{
+    startStreaming();
+    for (std::size_t greeting = 2; greeting <= 4; ++greeting) {
+        loop.advance(60);
+        receive(R"({"cmd":54})", greeting);
+    }
+    settle();
+    EXPECT_EQ(sentAfterHandshake(), heartbeat());
+    loop.advance(59);
+    EXPECT_EQ(recorder->disconnects, 0);
+    loop.advance(1); // 240 s after the heartbeat, the last greeting 60 s ago.
+    EXPECT_EQ(recorder->disconnects, 1);
+    awaitHandshake(1);
+}
+
+// A peer that stops reading stalls the link's writes once its buffers are full. A write that takes
+// longer than the time-out ends the connection, however little waits behind it: frames go out at
+// a pace that leaves the queue far below the stream's cap.
+TEST_F(IMChatSocketTest, aWriteThatStallsEndsTheConnection)
+{
+    std::vector<std::string> lines;
+    kit::log::setSink([&](kit::log::Level, std::string_view line) { lines.emplace_back(line); });
+    link->setWriteTimeout(0.05);
+    startStreaming();
+    server.stopReading();
+    const std::string body = R"({"cmd":122,"chatmsg":")" + std::string(200 * 1024, 'x') + "\"}";
+    for (int sent = 0; sent < 200 && recorder->disconnects == 0; ++sent) {
+        ASSERT_TRUE(link->sendMessage(body));
+        loop.runUntil([&] { return recorder->disconnects > 0; }, 0.1);
+    }
+    kit::log::resetSink();
+    EXPECT_EQ(recorder->disconnects, 1);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "chat link: connection ended: Write operation timed out"),
+        lines.end());
 }
 
 TEST_F(IMChatSocketTest, theFirstFrameAfterTheTenthStartResetsTheCountAndWaits600Seconds)

@@ -18,7 +18,7 @@ std::vector<std::string> ids(int first, int count)
     return result;
 }
 
-kit::Value parse(const char* json)
+kit::Value parseLocal(const char* json)
 {
     return kit::parseJson(json).value();
 }
@@ -108,9 +108,10 @@ TEST_F(GreetingHistories, groupFilterWindowCapAndRewrite)
     EXPECT_EQ(ZelmoraLocalData::filterUsers(sixty, "1234"), ids(1000, 50));
     EXPECT_FALSE(kit::FileManager::fileExists(file));
 
-    ASSERT_FALSE(kit::Archive::write(file, parse(R"({"zmMSUL":{
+    ASSERT_FALSE(kit::Archive::write(file, parseLocal(R"({"zmMSUL":{
         "1234":{"2026-03-11":["1001","1003"],"2026-03-06":["1005","1006"],"2026-03-13":["1007"],"garbled":["1008"]},
-        "77":{"2026-03-14":["1010"]}}})")).isError());
+        "77":{"2026-03-14":["1010"]}}})"))
+                     .isError());
 
     // Another history key has no entry: the first 50 again, and the file is left alone.
     auto before = kit::FileManager::readFile(file).value();
@@ -122,8 +123,8 @@ TEST_F(GreetingHistories, groupFilterWindowCapAndRewrite)
     EXPECT_EQ(ZelmoraLocalData::filterUsers(asked, "1234"),
         (std::vector<std::string> { "1008", "1006", "1005", "1010", "1002" }));
     auto rewritten = kit::Archive::read(file).value();
-    EXPECT_EQ(rewritten["zmMSUL"]["1234"], parse(R"({"2026-03-11":["1001","1003"],"2026-03-13":["1007"]})"));
-    EXPECT_EQ(rewritten["zmMSUL"]["77"], parse(R"({"2026-03-14":["1010"]})"));
+    EXPECT_EQ(rewritten["zmMSUL"]["1234"], parseLocal(R"({"2026-03-11":["1001","1003"],"2026-03-13":["1007"]})"));
+    EXPECT_EQ(rewritten["zmMSUL"]["77"], parseLocal(R"({"2026-03-14":["1010"]})"));
 
     // With a history the cap still holds, after the greeted ids are taken out.
     auto many = ids(1000, 70);
@@ -139,15 +140,16 @@ TEST_F(GreetingHistories, starFaceKeepsTwoDaysAndHasNoCap)
     signIn(1234);
     auto file = ZelmoraLocalData::getCurrentUserStoreagePath("faceGroupSend.dat");
     setNow(2026, 3, 14);
-    ASSERT_FALSE(kit::Archive::write(file, parse(R"({"zmMSUL":{"1234":{
-        "2026-03-11":["1001"],"2026-03-13":["1002"],"2026-03-06":["1003"]}}})")).isError());
+    ASSERT_FALSE(kit::Archive::write(file, parseLocal(R"({"zmMSUL":{"1234":{
+        "2026-03-11":["1001"],"2026-03-13":["1002"],"2026-03-06":["1003"]}}})"))
+                     .isError());
 
     auto sixty = ids(1000, 60);
     auto filtered = ZelmoraLocalData::starFacefilterUsers(sixty, "1234");
     EXPECT_EQ(filtered.size(), 59u); // Only yesterday's 1002 is within two days.
     EXPECT_EQ(std::count(filtered.begin(), filtered.end(), "1002"), 0);
     EXPECT_EQ(std::count(filtered.begin(), filtered.end(), "1001"), 1);
-    EXPECT_EQ(kit::Archive::read(file).value()["zmMSUL"]["1234"], parse(R"({"2026-03-13":["1002"]})"));
+    EXPECT_EQ(kit::Archive::read(file).value()["zmMSUL"]["1234"], parseLocal(R"({"2026-03-13":["1002"]})"));
 }
 
 TEST_F(GreetingHistories, savedIdsAreFilteredUntilTheirDayLeavesTheWindow)
@@ -158,7 +160,7 @@ TEST_F(GreetingHistories, savedIdsAreFilteredUntilTheirDayLeavesTheWindow)
     ZelmoraLocalData::saveSentUsers({ "2", "3" }, "1234");
     ZelmoraLocalData::starFacesaveSentUsers({ "9" }, "1234");
     auto file = ZelmoraLocalData::getCurrentUserStoreagePath("mailsGroupSent.dat");
-    EXPECT_EQ(kit::Archive::read(file).value()["zmMSUL"]["1234"], parse(R"({"2026-03-14":["1","2","3"]})"));
+    EXPECT_EQ(kit::Archive::read(file).value()["zmMSUL"]["1234"], parseLocal(R"({"2026-03-14":["1","2","3"]})"));
 
     std::vector<std::string> asked { "3", "4", "1", "9" };
     EXPECT_EQ(ZelmoraLocalData::filterUsers(asked, "1234"), (std::vector<std::string> { "4", "9" }));

@@ -2,6 +2,7 @@
 
 #include "ImageDownloadFixture.h"
 #include "Modal/UserInfo.h"
+#include "kit/media/ImageResampler.h"
 
 #include <string>
 #include <vector>
@@ -77,10 +78,9 @@ TEST_F(IconDownloaderTest, avatarsAreCachedAsReceivedAndShownAtTheRowSize)
         EXPECT_TRUE(fileBytes(cachedFileFor(kAvatarUrl)) == body);
         ASSERT_TRUE(member->avatarImage);
         auto decoded = kit::ui::Image::imageWithData(body);
-        kit::ui::ImageContext stretched({ 110, 135 }, false, 1);
-        stretched.drawImage(*decoded, { 0, 0, 110, 135 });
+        auto stretched = kit::media::ImageResampler::scaled(*decoded, 110, 135);
         // A 110 x 135 avatar is used as it came; any other is stretched over the whole row size.
-        EXPECT_TRUE(samePixels(*member->avatarImage, c.width == 110 ? *decoded : *stretched.image()));
+        EXPECT_TRUE(samePixels(*member->avatarImage, c.width == 110 ? *decoded : *stretched));
         ASSERT_FALSE(kit::FileManager::removeItem(cachedFileFor(kAvatarUrl)).isError());
     }
 }

@@ -19,7 +19,7 @@ namespace zelmora::testing {
 
 namespace {
 
-constexpr const char* kAppPath = "/app.php";
+constexpr const char* kStarFaceAppPath = "/app.php";
 constexpr const char* kGroupPath = "/msg/dosend_more.php";
 
 std::string results(size_t count, uint32_t firstUid = 100)
@@ -33,7 +33,7 @@ std::string results(size_t count, uint32_t firstUid = 100)
     return kit::Value({ { "retcode", 1 }, { "data", data } }).dump();
 }
 
-std::string pngBytes()
+std::string starFacePngBytes()
 {
     kit::ui::Image image(80, 80, 1);
     for (size_t i = 3; i < image.rgba().size(); i += 4)
@@ -50,7 +50,7 @@ protected:
         kit::DispatchQueue::setInlineMode(true);
         fake.respondWith([](const kit::testing::FakeRequest& request) {
             if (request.url.find("p.test") != std::string::npos)
-                return kit::testing::FakeReply::bytes(pngBytes(), "image/png");
+                return kit::testing::FakeReply::bytes(starFacePngBytes(), "image/png");
             return kit::testing::FakeReply::bytes("", "text/html", 404);
         });
         ScreenRegistry::shared().registerScreen("UserInfoViewController", [this](const ScreenRequest& request) {
@@ -63,9 +63,9 @@ protected:
     void open(const std::string& firstReply, bool byPhoto = false,
         std::optional<kit::testing::FakeReply> furtherReply = std::nullopt)
     {
-        fake.respond("*", kAppPath, firstReply);
+        fake.respond("*", kStarFaceAppPath, firstReply);
         if (furtherReply)
-            fake.respond("*", kAppPath, *furtherReply);
+            fake.respond("*", kStarFaceAppPath, *furtherReply);
         page = StarFaceViewController::create();
         if (byPhoto)
             page->setStarImage(std::make_shared<kit::ui::Image>(40, 40, 1));
@@ -94,7 +94,7 @@ protected:
         }
         return shown;
     }
-    size_t searches() const { return fake.requestsTo(kAppPath).size(); }
+    size_t searches() const { return fake.requestsTo(kStarFaceAppPath).size(); }
     // The circles holding a face; each shows its frame picture, then the face.
     size_t photosShown() const
     {
@@ -132,7 +132,7 @@ protected:
 TEST_F(StarFaceViewControllerTest, aSearchByNameShowsSixPhotosWithTheirSimilarityAndFetchesTheNextPage)
 {
     open(results(8));
-    auto asked = fake.requestsTo(kAppPath);
+    auto asked = fake.requestsTo(kStarFaceAppPath);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].method, "GET");
     EXPECT_EQ(asked[0].query.value_or(""),
@@ -172,7 +172,7 @@ TEST_F(StarFaceViewControllerTest, theShareButtonKeepsItsCornerOnEveryWidth)
 TEST_F(StarFaceViewControllerTest, theShortLastPageAsksForAFurtherSetAndTurnsIntoIt)
 {
     open(results(8));
-    fake.respond("*", kAppPath, results(7, 200));
+    fake.respond("*", kStarFaceAppPath, results(7, 200));
     const auto fetchedBefore = photosFetched().size();
     turn();
     EXPECT_EQ(labelsShown().size(), 2u) << "the second page";
@@ -200,7 +200,7 @@ TEST_F(StarFaceViewControllerTest, passingTheLastPageBeforeAFurtherSetCameStarts
     open(results(6), false, kit::testing::FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     ASSERT_EQ(searches(), 2u) << "the only page is the last: a further set is asked for at once";
     advance(3); // The failure's tip goes away.
-    fake.respond("*", kAppPath, results(3, 300));
+    fake.respond("*", kStarFaceAppPath, results(3, 300));
     turn();
     EXPECT_EQ(searches(), 4u) << "a new search, and at once a further set for its only page";
     EXPECT_EQ(labelsShown().size(), 3u);
@@ -212,7 +212,7 @@ TEST_F(StarFaceViewControllerTest, passingTheLastPageBeforeAFurtherSetCameStarts
 TEST_F(StarFaceViewControllerTest, aSearchByPhotoUploadsThePhotoWithEverySet)
 {
     open(results(6), true);
-    auto asked = fake.requestsTo(kAppPath);
+    auto asked = fake.requestsTo(kStarFaceAppPath);
     ASSERT_EQ(asked.size(), 2u);
     for (const auto& request : asked) {
         EXPECT_EQ(request.method, "POST");
@@ -259,15 +259,16 @@ TEST_F(StarFaceViewControllerTest, onlyADifferentFilterChoiceStartsTheSearchAgai
     for (auto row : { kit::ui::IndexPath { 0, 2 }, kit::ui::IndexPath { 1, 3 }, kit::ui::IndexPath { 1, 3 },
              kit::ui::IndexPath { 1, 4 } }) // The second 1/3 goes back to unlimited.
         ASSERT_TRUE(driver.selectRow(choices, row));
-    fake.respond("*", kAppPath, results(12, 500));
+    fake.respond("*", kStarFaceAppPath, results(12, 500));
     ASSERT_TRUE(driver.tapText(text("square_starface_sure")));
     run();
     advance(1);
     tapFace(0);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].member->uid, 500u) << "the first page of the new search";
-    EXPECT_EQ(fake.requestsTo(kAppPath).back().query.value_or("").find("&agetype=4&scoretype=2"),
-        fake.requestsTo(kAppPath).back().query.value_or("").size() - std::string("&agetype=4&scoretype=2").size());
+    EXPECT_EQ(fake.requestsTo(kStarFaceAppPath).back().query.value_or("").find("&agetype=4&scoretype=2"),
+        fake.requestsTo(kStarFaceAppPath).back().query.value_or("").size()
+            - std::string("&agetype=4&scoretype=2").size());
 }
 
 TEST_F(StarFaceViewControllerTest, theFilterIsBoughtFirstWhenTheServiceOffersIt)

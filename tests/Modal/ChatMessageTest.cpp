@@ -16,7 +16,7 @@ kit::Value frame(const char* dataJson)
 
 } // namespace
 
-TEST(ChatMessage, timeBasedIdsAreMicrosecondsSince1970)
+TEST(ChatMessage, timeBasedIdsAreMicrosecondsSince1970AndUniqueWhileTheClockStandsStill)
 {
     kit::testing::PlatformReset platform;
     struct Case {
@@ -33,10 +33,17 @@ TEST(ChatMessage, timeBasedIdsAreMicrosecondsSince1970)
         SCOPED_TRACE(c.id);
         platform.clock->setWall(c.wall);
         EXPECT_EQ(ChatMessage().msgId, c.id);
-        EXPECT_EQ(ChatMessage(frame(R"({"msgtype":0})")).msgId, c.id);
         EXPECT_EQ(ChatMessage(frame(R"({"msgtype":1})")).msgId, ""); // A voice clip has no made-up id.
         EXPECT_EQ(ChatMessage(frame(R"({"msgid":"m-1","msgtype":1})")).msgId, "m-1");
     }
+
+    platform.clock->setWall(1773460800.000001); // Stands still from here.
+    std::vector<std::string> ids { ChatMessage().msgId, ChatMessage(frame(R"({"msgtype":0})")).msgId,
+        ChatMessage::timeBasedMessageId() };
+    platform.clock->setWall(1773460800.000002); // Moves on less than the ids did.
+    ids.push_back(ChatMessage().msgId);
+    EXPECT_EQ(ids,
+        (std::vector<std::string> { "1773460800000001", "1773460800000002", "1773460800000003", "1773460800000004" }));
 }
 
 TEST(ChatMessage, receivedFramesByType)

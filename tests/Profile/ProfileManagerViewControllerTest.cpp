@@ -37,7 +37,9 @@ std::shared_ptr<kit::ui::Image> shadedPicture(std::uint8_t shade)
     return std::make_shared<kit::ui::Image>(8, 8, 1, rgba);
 }
 
-// The shade of the avatar the header draws in its photo frame; -1 when it draws none there.
+// The shade of the avatar the header draws in its photo frame; -1 when it draws none there. The
+// shaded pictures are as transparent as they are dark: drawn through 8-bit premultiplied pixels,
+// a shade may come back a level off.
 int avatarShade(const kit::ui::View& header)
 {
     if (const auto* drawn = header.lastDrawing()) {
@@ -211,18 +213,18 @@ TEST_F(ProfileManagerViewControllerTest, aNewAvatarIsUploadedAndShownAsInReview)
     fake.respond("POST", kManagerUploadPath, FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet));
     auto photo = shadedPicture(200);
     screen->didPickAvatar(photo);
-    EXPECT_EQ(avatarShade(*header()), 200);
+    EXPECT_NEAR(avatarShade(*header()), 200, 1);
     run();
     auto upload = fake.requestsTo(kManagerUploadPath).at(0);
     EXPECT_NE(upload.body.find("name=\"type\"\r\n\r\navatar\r\n"), std::string::npos);
-    EXPECT_EQ(avatarShade(*header()), 100);
+    EXPECT_NEAR(avatarShade(*header()), 100, 1);
     EXPECT_FALSE(inReview());
 
     fake.respond("POST", kManagerUploadPath, R"({"retcode":-2})");
     screen->didPickAvatar(photo);
     run();
     EXPECT_EQ(tip(*screen), text("photo_upload_err"));
-    EXPECT_EQ(avatarShade(*header()), 200);
+    EXPECT_NEAR(avatarShade(*header()), 200, 1);
     EXPECT_EQ(me->avatarImage, old);
 
     fake.respond("POST", kManagerUploadPath, R"({"retcode":1})");

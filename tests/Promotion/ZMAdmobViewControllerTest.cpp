@@ -19,7 +19,7 @@ constexpr const char* kAdmobClick = "/mkt/adviewclk";
 constexpr const char* kTextAd = R"({"retcode":1,"status":"show","showType":2,"ad_id":401,"content":"Send a gift",
     "link_color":"0000FF","actionType":"view","target":"action=iPhone_301&file=pay&service_name=vip"})";
 
-class Host : public ATViewController, public ZMAdMobDelegate {
+class AdmobHost : public ATViewController, public ZMAdMobDelegate {
 public:
     void adRequestFinished() override { events.push_back("finished"); }
     void adViewCanceled() override { events.push_back("canceled"); }
@@ -64,7 +64,7 @@ protected:
         return kit::testing::UiDriver(shown.view()).findByType<kit::ui::Label>();
     }
 
-    std::shared_ptr<Host> host = std::make_shared<Host>();
+    std::shared_ptr<AdmobHost> host = std::make_shared<AdmobHost>();
     std::shared_ptr<kit::ui::NavigationController> navigation = kit::ui::NavigationController::create(host);
 };
 

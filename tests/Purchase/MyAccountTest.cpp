@@ -1,8 +1,8 @@
 #include "tests/Purchase/PurchaseTestSupport.h"
 
-#include "Purchase/AccountRequests.h"
 #include "Purchase/MyAccountCellView.h"
 #include "Purchase/MyAccountViewController.h"
+#include "Purchase/PurchaseAccountRequests.h"
 #include "Purchase/PurchaseViewController.h"
 #include "Purchase/ReadMailStamp.h"
 #include "Purchase/ServiceDetailView.h"

@@ -35,7 +35,7 @@ std::string member(uint32_t uid, const char* services = "", const char* avatar =
         services);
 }
 
-std::string page(const std::vector<std::string>& members)
+std::string tablePage(const std::vector<std::string>& members)
 {
     std::string nodes;
     for (const auto& one : members)
@@ -69,7 +69,7 @@ protected:
             if (request.path != kSearchPath)
                 return FakeReply::bytes("", "text/html", 404);
             auto scripted = pages.find(std::stoi(formPart(request.body, "p")));
-            return scripted == pages.end() ? FakeReply::json(page({})) : scripted->second;
+            return scripted == pages.end() ? FakeReply::json(tablePage({})) : scripted->second;
         });
     }
 
@@ -130,8 +130,8 @@ protected:
 
 TEST_F(SearchTableViewControllerTest, pagesFromOneWithServiceMembersOnTopOfTheWholeList)
 {
-    pages[1] = FakeReply::json(page({ member(1), member(2, "999"), member(3, "5") }));
-    pages[2] = FakeReply::json(page({ member(11), member(12, "999") }));
+    pages[1] = FakeReply::json(tablePage({ member(1), member(2, "999"), member(3, "5") }));
+    pages[2] = FakeReply::json(tablePage({ member(11), member(12, "999") }));
     openTab();
     EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1" }));
     auto search = fake.requestsTo(kSearchPath).at(0);
@@ -161,8 +161,8 @@ TEST_F(SearchTableViewControllerTest, pagesFromOneWithServiceMembersOnTopOfTheWh
 
 TEST_F(SearchTableViewControllerTest, aFailedOrRefusedPageStepsBackAndKeepsTheList)
 {
-    pages[1] = FakeReply::json(page({ member(1) }));
-    pages[2] = FakeReply::json(page({ member(2) }));
+    pages[1] = FakeReply::json(tablePage({ member(1) }));
+    pages[2] = FakeReply::json(tablePage({ member(2) }));
     pages[3] = FakeReply::json(R"({"code":-3})");
     openTab();
     loadMore();
@@ -189,13 +189,13 @@ TEST_F(SearchTableViewControllerTest, anEmptyOrFailedFirstPageShowsTheEmptyView)
         const char* text;
     };
     const Case cases[] = {
-        { "no members", FakeReply::json(page({})), true, "search_result_null" },
+        { "no members", FakeReply::json(tablePage({})), true, "search_result_null" },
         { "refused", FakeReply::json(R"({"code":-3})"), true, "search_result_null" },
         { "no connection", FakeReply::failure(kit::UrlErrorCode::NotConnectedToInternet), false, "connect_err_list" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        pages[1] = c.afterAList ? FakeReply::json(page({ member(1) })) : c.reply;
+        pages[1] = c.afterAList ? FakeReply::json(tablePage({ member(1) })) : c.reply;
         openTab();
         if (c.afterAList) {
             pages[1] = c.reply;
@@ -243,7 +243,7 @@ TEST_F(SearchTableViewControllerTest, theHeadShowsAtMostEightKeywordsFourToARow)
 TEST_F(SearchTableViewControllerTest, aRefusedKeywordListIsToldAndAskedAgainWithTheNextSearch)
 {
     hotReply = R"({"retcode":0})";
-    pages[1] = FakeReply::json(page({ member(1) }));
+    pages[1] = FakeReply::json(tablePage({ member(1) }));
     openTab();
     EXPECT_EQ(shownTip(tab.get()), text("connect_loaded_err"));
     hotReply = keywords(3);
@@ -292,7 +292,7 @@ TEST_F(SearchTableViewControllerTest, keywordsOpenResultListsAndJumpIdsOpenTyped
 
 TEST_F(SearchTableViewControllerTest, aRowGreetsWithItsCatalogAndOnlyItsOwnMemberIsMarked)
 {
-    pages[1] = FakeReply::json(page({ member(1), member(2), member(3) }));
+    pages[1] = FakeReply::json(tablePage({ member(1), member(2), member(3) }));
     openTab();
     auto button = std::make_shared<kit::ui::Button>();
     button->setTag(1);
@@ -333,7 +333,7 @@ TEST_F(SearchTableViewControllerTest, aRowGreetsWithItsCatalogAndOnlyItsOwnMembe
 TEST_F(SearchTableViewControllerTest, aVisitorsGreetingGoesToTheSignIn)
 {
     signOut();
-    pages[1] = FakeReply::json(page({ member(1) }));
+    pages[1] = FakeReply::json(tablePage({ member(1) }));
     openTab();
     EXPECT_EQ(formPart(fake.requestsTo(kSearchPath).at(0).body, "user"), R"({"uid":0,"sex":0})");
     EXPECT_NE(fake.requestsTo(kHotPath).at(0).query.value_or("").find("uid=0&"), std::string::npos);
@@ -346,7 +346,7 @@ TEST_F(SearchTableViewControllerTest, aVisitorsGreetingGoesToTheSignIn)
 
 TEST_F(SearchTableViewControllerTest, aPurchaseResendsTheGreetingOrReloadsForTheTwoOffers)
 {
-    pages[1] = FakeReply::json(page({ member(1), member(2) }));
+    pages[1] = FakeReply::json(tablePage({ member(1), member(2) }));
     openTab();
     auto button = std::make_shared<kit::ui::Button>();
     button->setTag(1);
@@ -404,8 +404,8 @@ TEST_F(SearchTableViewControllerTest, aPurchaseResendsTheGreetingOrReloadsForThe
 TEST_F(SearchTableViewControllerTest, everySignStateRestartsTheListAndTheKeywords)
 {
     hotReply = keywords(3);
-    pages[1] = FakeReply::json(page({ member(1) }));
-    pages[2] = FakeReply::json(page({ member(2) }));
+    pages[1] = FakeReply::json(tablePage({ member(1) }));
+    pages[2] = FakeReply::json(tablePage({ member(2) }));
     openTab();
     loadMore();
     for (int status : { 0, 1 }) {
@@ -422,7 +422,8 @@ TEST_F(SearchTableViewControllerTest, everySignStateRestartsTheListAndTheKeyword
 
 TEST_F(SearchTableViewControllerTest, avatarsLoadForRowsAtRestOnceAndNeverDuringAReload)
 {
-    pages[1] = FakeReply::json(page({ member(1, "", "http://127.0.0.1/a1.jpg"), member(2), member(3, "", "http://127.0.0.1/a3.jpg") }));
+    pages[1] = FakeReply::json(
+        tablePage({ member(1, "", "http://127.0.0.1/a1.jpg"), member(2), member(3, "", "http://127.0.0.1/a3.jpg") }));
     fake.respond("GET", "/a1.jpg", FakeReply::bytes("", "image/jpeg").after(60));
     fake.respond("GET", "/a3.jpg", FakeReply::bytes("", "image/jpeg").after(60));
     openTab();
@@ -442,7 +443,7 @@ TEST_F(SearchTableViewControllerTest, avatarsLoadForRowsAtRestOnceAndNeverDuring
 
 TEST_F(SearchTableViewControllerTest, theConditionFormsSearchRestartsTheListWithItsType)
 {
-    pages[1] = FakeReply::json(page({ member(1) }));
+    pages[1] = FakeReply::json(tablePage({ member(1) }));
     openTab();
     tab->didFinishSearchConfig("{}", 0);
     run();

@@ -13,7 +13,7 @@ namespace zelmora::testing {
 namespace {
 
 // A page of `count` members with uids from `first`.
-kit::testing::FakeReply page(int first, int count, bool finished)
+kit::testing::FakeReply meetPage(int first, int count, bool finished)
 {
     kit::Value uids = kit::Value::array();
     for (int uid = first; uid < first + count; ++uid)
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(MeetListViewControllerTest, theLoadMoreRowFollowsOnlyWhileMorePagesExist)
 {
-    replies["listmeet"] = page(1, 10, false);
+    replies["listmeet"] = meetPage(1, 10, false);
     open();
     EXPECT_EQ(queryText(fake.requestsTo("/app.php").at(0)),
         "action=meetFindBack&uid=4242&token=t1&fun=listmeet&page=1&pagenum=10");
@@ -70,7 +70,7 @@ TEST_F(MeetListViewControllerTest, theLoadMoreRowFollowsOnlyWhileMorePagesExist)
     EXPECT_EQ(list->tableView()->rectForRowAtIndexPath({ 0, 10 }).height(), 44);
     EXPECT_EQ(list->tableView()->rectForRowAtIndexPath({ 0, 0 }).height(), 88);
 
-    replies["listmeet"] = page(11, 3, true);
+    replies["listmeet"] = meetPage(11, 3, true);
     loadMore();
     run();
     EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1", "2" }));
@@ -80,7 +80,7 @@ TEST_F(MeetListViewControllerTest, theLoadMoreRowFollowsOnlyWhileMorePagesExist)
 
 TEST_F(MeetListViewControllerTest, aFailedPageIsAskedAgainAndNoPageIsAskedTwiceAtOnce)
 {
-    replies["listmeet"] = page(1, 10, false);
+    replies["listmeet"] = meetPage(1, 10, false);
     open();
     loadMore();
     run();
@@ -92,7 +92,7 @@ TEST_F(MeetListViewControllerTest, aFailedPageIsAskedAgainAndNoPageIsAskedTwiceA
     run();
     EXPECT_EQ(rows(), 21) << "a failure keeps the list";
     EXPECT_FALSE(shownTip(list.get()).empty());
-    replies["listmeet"] = page(21, 1, true);
+    replies["listmeet"] = meetPage(21, 1, true);
     loadMore();
     run();
     EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1", "2", "3", "3" }));
@@ -100,9 +100,9 @@ TEST_F(MeetListViewControllerTest, aFailedPageIsAskedAgainAndNoPageIsAskedTwiceA
 
 TEST_F(MeetListViewControllerTest, aPullDownReplacesTheListAndARefusalLeavesTheNotice)
 {
-    replies["listmeet"] = page(1, 5, true);
+    replies["listmeet"] = meetPage(1, 5, true);
     open();
-    replies["listmeet"] = page(50, 2, true);
+    replies["listmeet"] = meetPage(50, 2, true);
     list->reloadTableViewDataSource();
     run();
     EXPECT_EQ(pagesAsked().back(), "1");
@@ -119,7 +119,7 @@ TEST_F(MeetListViewControllerTest, aPullDownReplacesTheListAndARefusalLeavesTheN
 
 TEST_F(MeetListViewControllerTest, aRowOpensTheProfileAndItsButtonTheGiftOffer)
 {
-    replies["listmeet"] = page(7, 2, true);
+    replies["listmeet"] = meetPage(7, 2, true);
     open();
     ASSERT_FALSE(driver.selectRow(list->tableView(), { 0, 1 }).isError());
     run();

@@ -11,7 +11,7 @@ namespace e2e {
 
 namespace {
 
-std::function<bool(const std::string&)> containsAll(std::vector<std::string> texts)
+std::function<bool(const std::string&)> mailsContainAll(std::vector<std::string> texts)
 {
     return [texts](const std::string& tree) {
         return std::all_of(texts.begin(), texts.end(),
@@ -31,14 +31,14 @@ TEST_F(MailBoxesTest, theInboxListsTheDemoMailAndTheServiceMailOpens)
     ASSERT_FALSE(HasFailure());
 
     ASSERT_TRUE(
-        client->command("jump 102", containsAll({ "MailInfoView", "draws " + inQuotes("Zelmora") }), kReplyTimeout))
+        client->command("jump 102", mailsContainAll({ "MailInfoView", "draws " + inQuotes("Zelmora") }), kReplyTimeout))
         << client->lastAnswer();
     auto pages = m_service->requestsTo("/msg/list.php");
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(pages.back().value("retcode", 0), 1);
 
     ASSERT_TRUE(client->command("tap Zelmora",
-        containsAll(
+        mailsContainAll(
             { "WebView", kit::format(kit::localized("mail_subject_format").c_str(), "Your profile is verified") }),
         kReplyTimeout))
         << client->lastAnswer();

@@ -8,7 +8,7 @@ using SquareHubTest = SignedInFixture;
 
 namespace {
 
-const auto anything = [](const std::string&) { return true; };
+const auto anyScreen = [](const std::string&) { return true; };
 
 // The printed row of `cell` type at `y`, up to the next one.
 std::string rowAt(const std::string& tree, const std::string& cell, int y)
@@ -56,7 +56,7 @@ TEST_F(SquareHubTest, broadcastsListPostsAndAnOwnPostAppearsAtTheTop)
     EXPECT_EQ(asked[0]["query"].value("p", ""), "1");
     EXPECT_EQ(asked[0]["query"].value("page_num", ""), "10");
 
-    ASSERT_TRUE(client->command("tap " + kit::localized("broadcast_upload"), anything, kReplyTimeout))
+    ASSERT_TRUE(client->command("tap " + kit::localized("broadcast_upload"), anyScreen, kReplyTimeout))
         << client->diagnostics();
     ASSERT_TRUE(client->command("pick 300 400", contains(kit::localized("photo_upload_ok")), kReplyTimeout))
         << client->diagnostics();

@@ -61,6 +61,28 @@ std::string differences(const kit::ui::Image& shot, const kit::ui::Image& shown)
         + std::to_string(firstY);
 }
 
+// The screen point of the middle of a row of a list turned a quarter turn anticlockwise (its rows
+// running left to right), from the list's box on the screen and the row's place in the list as
+// the tree gives it (`row` is where TreeFrames puts it, as if the list were not turned).
+kit::ui::Point middleOfTurnedRow(const kit::ui::Rect& list, const kit::ui::Rect& row)
+{
+    double x = row.midX() - list.minX(), y = row.midY() - list.minY(); // In the list's own coordinates.
+    double width = list.height(), height = list.width();               // Its bounds, standing.
+    return { list.midX() + (y - height / 2), list.midY() - (x - width / 2) };
+}
+
+// Of the pixels on a line, how many are not white (the turned list's background).
+int inkAlong(const kit::ui::Image& image, kit::ui::Point from, kit::ui::Point to, int steps)
+{
+    int inked = 0;
+    for (int step = 0; step <= steps; ++step) {
+        double t = double(step) / steps;
+        auto pixel = image.pixelAt(int(from.x + (to.x - from.x) * t), int(from.y + (to.y - from.y) * t));
+        inked += pixel[0] < 250 || pixel[1] < 250 || pixel[2] < 250 ? 1 : 0;
+    }
+    return inked;
+}
+
 } // namespace
 
 // The program in its window on a real X server, used with real pointer and key events as a person
@@ -215,6 +237,39 @@ TEST_F(WindowTest, aPersonSignsInReadsTheMessagesScrollsAndOpensAMemberWithTheMo
         kReplyTimeout))
         << client->diagnostics();
     expectTheWindowShowsTheShot(*client, "member");
+
+    // At the end of the profile, "You may also like" is a list turned on its side: its first
+    // member's picture stands upright at the left end (not squashed into a smear), and a click on it
+    // opens that member.
+    ASSERT_TRUE(client->command("scroll end", contains("UserInfoRecommendView ("), kReplyTimeout))
+        << client->diagnostics();
+    auto strip = TreeFrames::findText(client->lastAnswer(), "UserInfoRecommendView (");
+    std::optional<kit::ui::Rect> firstRow; // The row nearest the top of the list's bounds.
+    TreeFrames::find(client->lastAnswer(), [&firstRow](const std::string& line, const kit::ui::Rect& frame) {
+        if (holds(line, "TableViewCell (") && holds(line, "transformed")
+            && (!firstRow || frame.minY() < firstRow->minY()))
+            firstRow = frame;
+        return false;
+    });
+    ASSERT_TRUE(strip && firstRow) << client->lastAnswer();
+    expectTheWindowShowsTheShot(*client, "turned-row");
+    auto row = middleOfTurnedRow(*strip, *firstRow);
+    auto shown = m_tools.grab(m_window);
+    ASSERT_TRUE(shown) << m_tools.problem();
+    // The picture's middle, across and down: a picture over most of both, not a line of it.
+    EXPECT_GT(inkAlong(*shown, inPixels({ row.x - 20, row.y }), inPixels({ row.x + 20, row.y }), 40), 20);
+    EXPECT_GT(inkAlong(*shown, inPixels({ row.x, row.y - 20 }), inPixels({ row.x, row.y + 20 }), 40), 20);
+    ASSERT_TRUE(m_tools.click(m_window, inPixels(row))) << m_tools.problem();
+    ASSERT_TRUE(client->waitForTree(
+        [&member](const std::string& tree) {
+            return holds(tree, "years")
+                && !TreeFrames::find(tree, [&member](const std::string& line, const kit::ui::Rect&) {
+                       return holds(line, "Label (") && holds(line, member);
+                   });
+        },
+        kReplyTimeout))
+        << "the click on the turned row opened no other member:\n"
+        << client->diagnostics();
 
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }

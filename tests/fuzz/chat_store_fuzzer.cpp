@@ -63,7 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     message.createdAt = 1772337600;
     message.content = "after";
     (void)store.insertChatMsg(message);
-    (void)store.setConfig("update_chat_friend_time", "1772337600");
+    bool set = store.setConfig("update_chat_friend_time", "1772337600")
+        && store.setConfig("update_chat_friend_time", "1772337601");
+    fuzz::require(!set || store.getConfig("update_chat_friend_time") == "1772337601", "a value set is read back");
     readAll(store);
     store.closeDB();
     return 0;

@@ -2,13 +2,16 @@
 // of a 4-byte length and a JSON body, through the socket's read buffer in packets of varying
 // sizes. However the bytes are cut, the reads must come out as they do from the whole input at
 // once, the handshake reply must stay within its cap, and frame bodies are read as the link reads
-// them.
+// them. Each frame is then read as the hub reads messages and notices: every text kept is the
+// start of the one sent, in whole characters, within the cap.
 //
-// Input: byte 0 picks the handshake cap (0: the link's own), byte 1 seeds the packet sizes, the
-// rest is what the host sends.
+// Input: byte 0 picks the handshake cap (0: the link's own), which texts are cut at too, byte 1
+// seeds the packet sizes, the rest is what the host sends.
 
+#include "Chat/ChatFrameReader.h"
 #include "Chat/IMChatSocket.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "kit/foundation/Text.h"
 #include "kit/foundation/Value.h"
 #include "kit/net/SocketReadBuffer.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -20,6 +23,42 @@ namespace {
 
 using Outcome = kit::SocketReadBuffer::Outcome;
 constexpr std::string_view kBlankLine = "\r\n\r\n";
+
+void requireCut(const std::string& sent, std::size_t cap)
+{
+    std::string kept = sent;
+    bool cut = zelmora::ChatFrameReader::cutLongText(kept, cap);
+    fuzz::require(cut == (sent.size() > cap) && kept.size() <= cap, "a text kept is within the cap");
+    fuzz::require(sent.starts_with(kept), "a text kept is the start of the one sent");
+    fuzz::require(kit::text::isValidUtf8(kept), "a text is cut between characters");
+    fuzz::require(!cut || kept.size() + 4 > cap, "a cut keeps every character that fits"); // None is over 4 bytes.
+}
+
+// The frame's live message, offline messages and notice as the hub keeps them, and their texts cut
+// at `cap` (which the link's cap follows in an input of one's own choosing).
+void readAsTheHub(const kit::Value& frame, int cmd, std::size_t cap)
+{
+    using zelmora::ChatFrameReader;
+    auto message = zelmora::ChatMessage::chatMessageWithJsonDictionary(frame);
+    for (const std::string* text : { &message->content, &message->msgId, &message->linkURL, &message->attachmentData,
+             &message->attachmentData2, &message->friendNickname })
+        requireCut(*text, cap);
+    ChatFrameReader::cutLongTexts(*message);
+    fuzz::require(message->content.size() <= ChatFrameReader::kMaxTextBytes, "a message's text is within the cap");
+    const kit::Value* data = kit::findValue(frame, "data");
+    if (!data)
+        return;
+    auto notice = ChatFrameReader::noticeOf(cmd, *data);
+    fuzz::require(notice->nickName.size() <= ChatFrameReader::kMaxTextBytes, "a notice's name is within the cap");
+    fuzz::require(notice->avatarURL.size() <= ChatFrameReader::kMaxTextBytes, "a notice's picture is within the cap");
+    for (const auto& item : zelmora::getArrayValueForKey(*data, "msg", kit::Value::array())) {
+        for (const auto& content : zelmora::getArrayValueForKey(item, "con", kit::Value::array())) {
+            auto offline = ChatFrameReader::offlineMessage(1, content);
+            fuzz::require(offline->content.size() <= ChatFrameReader::kMaxTextBytes,
+                "an offline text is within the cap");
+        }
+    }
+}
 
 // What the link does with the bytes, as a list of events.
 class LinkReader {
@@ -83,6 +122,7 @@ private:
         if (!frame || !frame->is_object())
             return events.push_back("skipped " + std::to_string(bytes.size()));
         int cmd = zelmora::getIntValueForKey(*frame, "cmd", 0);
+        readAsTheHub(*frame, cmd, m_handshakeCap);
         auto host = zelmora::getStringValueForKey(*frame, "data", "");
         events.push_back("frame " + std::to_string(cmd) + " " + std::to_string(host.size()));
     }
@@ -129,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 2)
         return 0;
+    kit::log::setLevel(kit::log::Level::Error); // A cut text is logged.
     std::size_t cap = data[0] == 0 ? zelmora::IMChatSocket::kMaxHandshakeReply : std::size_t { data[0] };
     auto bytes = fuzz::bytesOf(data + 2, size - 2);
     fuzz::require(readInPackets(bytes, cap, data[1]) == readAtOnce(bytes, cap), "packets read as the whole input");

@@ -3,7 +3,7 @@
 // the buy centre and the marked-up lines of the account centre.
 
 #include "Purchase/AccountMarkup.h"
-#include "Purchase/AccountRequests.h"
+#include "Purchase/PurchaseAccountRequests.h"
 #include "Purchase/PurchaseInfo.h"
 #include "Purchase/PurchaseRequests.h"
 #include "tests/fuzz/FuzzSupport.h"

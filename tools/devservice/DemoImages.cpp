@@ -14,7 +14,7 @@ struct Colour {
     std::uint8_t r, g, b, a = 255;
 };
 
-Colour mix(Colour from, Colour to, double t)
+Colour demoMix(Colour from, Colour to, double t)
 {
     auto channel = [t](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a + (b - a) * t); };
     return { channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), channel(from.a, to.a) };
@@ -33,7 +33,7 @@ DemoImages::Raster blank(int width, int height, Colour fill)
     return raster;
 }
 
-void put(DemoImages::Raster& raster, int x, int y, Colour colour)
+void demoPut(DemoImages::Raster& raster, int x, int y, Colour colour)
 {
     if (x < 0 || y < 0 || x >= raster.width || y >= raster.height)
         return;
@@ -52,7 +52,7 @@ void ellipse(DemoImages::Raster& raster, double cx, double cy, double rx, double
             double dx = (x - cx) / rx;
             double dy = (y - cy) / ry;
             if (dx * dx + dy * dy <= 1 && (!lowerHalfOnly || y >= cy))
-                put(raster, x, y, colour);
+                demoPut(raster, x, y, colour);
         }
     }
 }
@@ -97,7 +97,7 @@ DemoImages::Raster DemoImages::splash(int index)
     auto raster = blank(width, height, bottom);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
-            put(raster, x, y, mix(top, bottom, static_cast<double>(y) / height));
+            demoPut(raster, x, y, demoMix(top, bottom, static_cast<double>(y) / height));
     }
     // A heart: two circles over a triangle.
     Colour heart { 230, 50, 80 };
@@ -105,7 +105,7 @@ DemoImages::Raster DemoImages::splash(int index)
     ellipse(raster, width * 0.6, height * 0.42, 70, 70, heart);
     for (int y = 0; y < 150; ++y) {
         for (int x = -(150 - y); x <= 150 - y; ++x)
-            put(raster, width / 2 + x, static_cast<int>(height * 0.44) + y, heart);
+            demoPut(raster, width / 2 + x, static_cast<int>(height * 0.44) + y, heart);
     }
     return raster;
 }
@@ -115,7 +115,7 @@ DemoImages::Raster DemoImages::emoticon(int pack, int index)
     constexpr int size = 64;
     auto raster = blank(size, size, Colour { 0, 0, 0, 0 });
     Colour base = pack % 2 ? Colour { 255, 210, 60 } : Colour { 140, 200, 255 };
-    face(raster, size, mix(base, Colour { 255, 255, 255 }, 0.1 * (index / 3)), index % 3);
+    face(raster, size, demoMix(base, Colour { 255, 255, 255 }, 0.1 * (index / 3)), index % 3);
     return raster;
 }
 

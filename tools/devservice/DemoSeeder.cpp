@@ -22,7 +22,7 @@ constexpr std::array<const char*, 18> FEMALE_NAMES { "Lina", "Mei", "Sofia", "Yu
 constexpr std::array<const char*, 18> MALE_NAMES { "Adam", "Ben", "Chen", "David", "Eric", "Felix", "Gao", "Hugo", "Ivan",
     "Jun", "Kai", "Leo", "Marco", "Noah", "Oscar", "Paul", "Ray", "Tom" };
 // Province codes with city codes under them: a city code begins with its province's code.
-constexpr std::array<std::pair<const char*, std::array<const char*, 3>>, 5> PLACES { {
+constexpr std::array<std::pair<const char*, std::array<const char*, 3>>, 5> DEMO_PLACES { {
     { "11", { "1101", "1105", "1108" } },
     { "12", { "1201", "1203", "1204" } },
     { "13", { "1301", "1302", "1306" } },
@@ -62,7 +62,7 @@ Member generatedMember(std::mt19937& random, int index, std::int64_t now)
     member.sex = female ? "f" : "m";
     member.birthYear = currentYear(now) - between(random, 21, 45);
     member.birthday = twoDigits(between(random, 1, 12)) + twoDigits(between(random, 1, 28));
-    const auto& place = pick(random, PLACES);
+    const auto& place = pick(random, DEMO_PLACES);
     member.province = place.first;
     member.city = pick(random, place.second);
     member.height = female ? between(random, 155, 175) : between(random, 165, 190);

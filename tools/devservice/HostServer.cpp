@@ -46,7 +46,7 @@ std::string literalPattern(const std::string& path)
     return pattern;
 }
 
-kit::Value failure(HostRole role, int code, std::string_view message)
+kit::Value serverFailure(HostRole role, int code, std::string_view message)
 {
     return { { role == HostRole::Geo ? "code" : "retcode", code }, { "msg", message } };
 }
@@ -73,7 +73,8 @@ HostServer::HostServer(HostRole role, RequestLog& log)
         httplib::Server::HandlerWithResponse([role](const httplib::Request& request, httplib::Response& response) {
             if (!response.body.empty())
                 return httplib::Server::HandlerResponse::Unhandled;
-            response.set_content(kit::toJsonText(failure(role, -1, "no such endpoint: " + request.path)), "application/json");
+            response.set_content(kit::toJsonText(serverFailure(role, -1, "no such endpoint: " + request.path)),
+                "application/json");
             return httplib::Server::HandlerResponse::Handled;
         }));
     for (const auto& [extension, type] : { std::pair { "jpg", "image/jpeg" }, { "png", "image/png" }, { "zip", "application/zip" } })
@@ -156,7 +157,7 @@ void HostServer::handle(const Handler& handler, const httplib::Request& request,
         handler(exchange);
     } catch (const std::exception& error) {
         kit::log::error("handler of " + request.path + " failed: " + error.what());
-        exchange.replyJson(failure(m_role, -500, "internal error"), 500);
+        exchange.replyJson(serverFailure(m_role, -500, "internal error"), 500);
     }
 }
 
@@ -165,7 +166,7 @@ void HostServer::dispatchAction(const std::string& path, Exchange& exchange)
     const auto& actions = m_actions.at(path);
     auto action = actions.find(exchange.value("action"));
     if (action == actions.end())
-        return exchange.replyJson(failure(m_role, -1, "unknown action"));
+        return exchange.replyJson(serverFailure(m_role, -1, "unknown action"));
     action->second(exchange);
 }
 

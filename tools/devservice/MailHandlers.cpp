@@ -27,7 +27,7 @@ namespace {
 constexpr const char* kColumns =
     "id, from_uid, to_uid, subject, content, summary, sent_at, to_status, read_free, rude_type";
 
-kit::Value refusal(int code, std::string_view message)
+kit::Value mailRefusal(int code, std::string_view message)
 {
     return { { "retcode", code }, { "msg", message } };
 }
@@ -259,10 +259,10 @@ void MailHandlers::show(Exchange& exchange)
     bool outbox = exchange.value("boxtype") == "outbox";
     auto mail = find(*uid, exchange.value("msg_id"), outbox);
     if (!mail)
-        return exchange.replyJson(refusal(-1, "no such mail"));
+        return exchange.replyJson(mailRefusal(-1, "no such mail"));
     if (!outbox && mail->readFree == 0) {
         if (!m_greetings.takeStamp(*uid))
-            return exchange.replyJson(refusal(NO_STAMP, "a stamp is needed to read this mail"));
+            return exchange.replyJson(mailRefusal(NO_STAMP, "a stamp is needed to read this mail"));
         auto lock = m_database.lock();
         // One stamp opens every mail of that sender.
         (void)m_database.prepare("UPDATE site_mail SET read_free = 1 WHERE to_uid = ?1 AND from_uid = ?2")
@@ -284,12 +284,12 @@ void MailHandlers::showServiceMail(Exchange& exchange, std::int64_t uid)
 {
     std::string msgId = exchange.value("msg_id");
     if (msgId.empty() || !std::all_of(msgId.begin(), msgId.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return exchange.replyJson(refusal(-1, "no such mail"));
+        return exchange.replyJson(mailRefusal(-1, "no such mail"));
     auto lock = m_database.lock();
     auto select = m_database.prepare("SELECT detail FROM service_mail WHERE id = ?1 AND to_uid = ?2");
     select.bindInt(1, std::stoll(msgId)).bindInt(2, uid);
     if (!select.step())
-        return exchange.replyJson(refusal(-1, "no such mail"));
+        return exchange.replyJson(mailRefusal(-1, "no such mail"));
     std::string detail = select.text(0);
     (void)m_database.prepare("UPDATE service_mail SET read = 1 WHERE id = ?1").bindInt(1, std::stoll(msgId)).run();
     exchange.replyJson({ { "retcode", 1 }, { "msg", "" }, { "subject", "Zelmora Service" }, { "content", detail } });
@@ -302,11 +302,11 @@ void MailHandlers::remove(Exchange& exchange)
         return;
     auto ids = parseMsgidText(exchange.value("msgid"));
     if (!ids || ids->empty())
-        return exchange.replyJson(refusal(-2, "msgid is not a list of mail ids"));
+        return exchange.replyJson(mailRefusal(-2, "msgid is not a list of mail ids"));
     bool outbox = exchange.value("boxtype") == "outbox";
     for (const auto& id : *ids) {
         if (!find(*uid, id, outbox))
-            return exchange.replyJson(refusal(-1, "mail " + id + " is not in the box"));
+            return exchange.replyJson(mailRefusal(-1, "mail " + id + " is not in the box"));
     }
     const char* sql = outbox ? "UPDATE site_mail SET sender_deleted = 1 WHERE id = ?1"
                              : "UPDATE site_mail SET receiver_deleted = 1 WHERE id = ?1";

@@ -12,7 +12,7 @@ namespace devservice {
 namespace {
 
 constexpr int BAD_REQUEST = -1;
-constexpr std::int64_t DAY = 24 * 60 * 60;
+constexpr std::int64_t MATCH_DAY = 24 * 60 * 60;
 
 kit::Value cupidRefusal(int error)
 {
@@ -107,7 +107,7 @@ void MatchHandlers::cupid(Exchange& exchange)
 kit::Value MatchHandlers::shootCupid(const Member& shooter)
 {
     const auto now = m_context.now();
-    if (m_greetings.greetingsWithTextAfter(shooter.uid, CUPID_TEXT, now - DAY) > 0)
+    if (m_greetings.greetingsWithTextAfter(shooter.uid, CUPID_TEXT, now - MATCH_DAY) > 0)
         return cupidRefusal(USED_TODAY);
     auto targets = deckOf(shooter.uid);
     if (targets.empty())

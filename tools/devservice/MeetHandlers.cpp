@@ -9,7 +9,7 @@ namespace devservice {
 
 namespace {
 
-kit::Value refusal(std::string_view message)
+kit::Value meetRefusal(std::string_view message)
 {
     return { { "retcode", MeetHandlers::REFUSED_RETCODE }, { "msg", message } };
 }
@@ -42,7 +42,7 @@ void MeetHandlers::meetFindBack(Exchange& exchange)
         return controlMeet(exchange, *uid);
     if (fun == "listmeet")
         return listMeet(exchange, *uid);
-    exchange.replyJson(refusal("unknown fun"));
+    exchange.replyJson(meetRefusal("unknown fun"));
 }
 
 std::vector<std::int64_t> MeetHandlers::othersFor(std::int64_t uid, size_t turn, bool otherSexFirst)
@@ -98,9 +98,9 @@ void MeetHandlers::controlMeet(Exchange& exchange, std::int64_t uid)
     auto other = exchange.integer("controluid", 0);
     auto control = exchange.integer("control", 0);
     if (other == uid || !m_context.members.find(other))
-        return exchange.replyJson(refusal("no such member"));
+        return exchange.replyJson(meetRefusal("no such member"));
     if (control != 1 && control != 2)
-        return exchange.replyJson(refusal("control is 1 or 2"));
+        return exchange.replyJson(meetRefusal("control is 1 or 2"));
     std::lock_guard lock(m_mutex);
     m_answers[uid][other] = int(control);
     exchange.replyJson({ { "retcode", 1 }, { "msg", "" } });
@@ -119,7 +119,7 @@ void MeetHandlers::listMeet(Exchange& exchange, std::int64_t uid)
     auto page = exchange.integer("page", 0);
     auto size = exchange.integer("pagenum", 0);
     if (page < 1 || size < 1 || size > MAX_PAGE_SIZE)
-        return exchange.replyJson(refusal("page from 1, pagenum from 1 to 50"));
+        return exchange.replyJson(meetRefusal("page from 1, pagenum from 1 to 50"));
     std::vector<std::int64_t> met;
     {
         std::lock_guard lock(m_mutex);
@@ -141,7 +141,7 @@ void MeetHandlers::heartMeet(Exchange& exchange)
     if (!uid)
         return;
     if (exchange.value("fun") != "getuidlist")
-        return exchange.replyJson(refusal("unknown fun"));
+        return exchange.replyJson(meetRefusal("unknown fun"));
     size_t turn;
     {
         std::lock_guard lock(m_mutex);
@@ -159,7 +159,7 @@ void MeetHandlers::heartMeet(Exchange& exchange)
             { "112", std::to_string(member->height) } });
     }
     if (found.empty())
-        return exchange.replyJson(refusal("nobody to pair with"));
+        return exchange.replyJson(meetRefusal("nobody to pair with"));
     exchange.replyJson({ { "retcode", 1 }, { "uids", found } });
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 using Field = std::function<kit::Value(const Member&, const MemberProfile::Viewer&)>;
 
-Field text(std::string Member::*member)
+Field profileText(std::string Member::*member)
 {
     return [member](const Member& m, const MemberProfile::Viewer&) { return kit::Value(m.*member); };
 }
@@ -27,25 +27,25 @@ const std::map<int, Field>& fields()
     using Viewer = MemberProfile::Viewer;
     static const std::map<int, Field> table {
         { 1, [](const Member& m, const Viewer&) { return kit::Value(m.account.empty() ? m.mobile : m.account); } },
-        { 2, text(&Member::sex) },
-        { 3, text(&Member::nickname) },
-        { 5, text(&Member::birthday) },
+        { 2, profileText(&Member::sex) },
+        { 3, profileText(&Member::nickname) },
+        { 5, profileText(&Member::birthday) },
         { 6, [](const Member& m, const Viewer&) { return kit::Value(std::to_string(m.birthYear)); } },
         { 21, [](const Member& m, const Viewer& v) { return kit::Value(MemberProfile::ageOf(m, v.now)); } },
-        { 100, text(&Member::province) },
-        { 101, text(&Member::city) },
-        { 104, text(&Member::degree) },
-        { 105, text(&Member::marriage) },
+        { 100, profileText(&Member::province) },
+        { 101, profileText(&Member::city) },
+        { 104, profileText(&Member::degree) },
+        { 105, profileText(&Member::marriage) },
         { 112, number(&Member::height) },
         { 113, number(&Member::weight) },
-        { 114, text(&Member::income) },
+        { 114, profileText(&Member::income) },
         { 115, [](const Member&, const Viewer& v) { return kit::Value(!v.avatarUrl.empty()); } },
-        { 117, text(&Member::zodiac) },
-        { 121, text(&Member::house) },
-        { 126, text(&Member::note) },
+        { 117, profileText(&Member::zodiac) },
+        { 121, profileText(&Member::house) },
+        { 126, profileText(&Member::note) },
         { 206, number(&Member::status) },
         { 221, [](const Member&, const Viewer& v) { return kit::Value(v.avatarUrl); } },
-        { 231, text(&Member::note) },
+        { 231, profileText(&Member::note) },
         { 232, [](const Member&, const Viewer&) { return kit::Value::array(); } },
         { 233, [](const Member& m, const Viewer&) { return kit::Value(m.lastLogin); } },
         { 234, [](const Member&, const Viewer&) { return kit::Value(false); } },

@@ -29,7 +29,7 @@ std::string imageExtension(const std::string& bytes)
     return bytes.rfind("\xff\xd8", 0) == 0 ? "jpg" : "";
 }
 
-bool writeFile(const std::filesystem::path& path, const std::string& bytes)
+bool writeProfileFile(const std::filesystem::path& path, const std::string& bytes)
 {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -159,7 +159,8 @@ void ProfileHandlers::upload(Exchange& exchange)
         return exchange.replyJson({ { "retcode", NOT_AN_IMAGE }, { "msg", "upload_file is no JPEG or PNG image" } });
     // A new name for every upload: the client caches images by their address.
     auto name = std::to_string(*uid) + "-" + randomHex(4) + "." + extension;
-    if (!writeFile(m_context.filesDirectory / "avatar" / name, file->second.content) || !m_context.members.setAvatarFile(*uid, name))
+    if (!writeProfileFile(m_context.filesDirectory / "avatar" / name, file->second.content)
+        || !m_context.members.setAvatarFile(*uid, name))
         return exchange.replyJson({ { "retcode", NOT_STORED }, { "msg", "the image could not be stored" } });
     exchange.replyJson({ { "retcode", 1 }, { "msg", "" } });
 }

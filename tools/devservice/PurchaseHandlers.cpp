@@ -15,7 +15,7 @@ namespace devservice {
 
 namespace {
 
-kit::Value refusal(int code, std::string_view title, std::string_view message)
+kit::Value purchaseRefusal(int code, std::string_view title, std::string_view message)
 {
     return { { "retcode", code }, { "retu_title", title }, { "retu_msg", message } };
 }
@@ -70,13 +70,14 @@ void PurchaseHandlers::preOrder(Exchange& exchange)
     if (!uid)
         return;
     if (exchange.integer("uid", -1) != *uid)
-        return exchange.replyJson(refusal(NOT_FOR_SALE, "Order refused", "The token belongs to another member."));
+        return exchange.replyJson(
+            purchaseRefusal(NOT_FOR_SALE, "Order refused", "The token belongs to another member."));
     auto productId = exchange.value("productid");
     if (!PurchaseCatalog::credit(productId))
-        return exchange.replyJson(refusal(NOT_FOR_SALE, "Order refused", "This product is not for sale."));
+        return exchange.replyJson(purchaseRefusal(NOT_FOR_SALE, "Order refused", "This product is not for sale."));
     auto code = kit::digest::uuidText();
     if (!m_purchases.addPreOrder(code, *uid, productId, m_context.now()))
-        return exchange.replyJson(refusal(NOT_FOR_SALE, "Order refused", "The order could not be stored."));
+        return exchange.replyJson(purchaseRefusal(NOT_FOR_SALE, "Order refused", "The order could not be stored."));
     exchange.replyJson({ { "retcode", 1 }, { "tmpvalide", code } });
 }
 
@@ -90,10 +91,12 @@ void PurchaseHandlers::checkReceipt(Exchange& exchange)
     auto receipt = bytes ? kit::services::StoreReceipt::verify(*bytes, m_receiptKey)
                          : kit::Result<kit::services::StoreReceipt>(kit::makeError("no receipt"));
     if (receipt.isError() || receipt.value().productId != productId || !m_context.members.find(uid))
-        return exchange.replyJson(refusal(RECEIPT_REFUSED, "Purchase not confirmed", "The store's receipt was not accepted."));
+        return exchange.replyJson(
+            purchaseRefusal(RECEIPT_REFUSED, "Purchase not confirmed", "The store's receipt was not accepted."));
     auto tmpvalide = exchange.value("tmpvalide");
     if (!tmpvalide.empty() && !m_purchases.hasPreOrder(tmpvalide, uid, productId))
-        return exchange.replyJson(refusal(RECEIPT_REFUSED, "Purchase not confirmed", "The order is not known."));
+        return exchange.replyJson(
+            purchaseRefusal(RECEIPT_REFUSED, "Purchase not confirmed", "The order is not known."));
     credit(exchange, uid, receipt.value().transactionId, productId);
 }
 
@@ -102,13 +105,16 @@ void PurchaseHandlers::credit(Exchange& exchange, std::int64_t uid, const std::s
 {
     auto credit = PurchaseCatalog::credit(productId);
     if (!credit)
-        return exchange.replyJson(refusal(NOT_FOR_SALE, "Purchase not confirmed", "This product is not for sale."));
+        return exchange.replyJson(
+            purchaseRefusal(NOT_FOR_SALE, "Purchase not confirmed", "This product is not for sale."));
     if (!m_purchases.creditOnce(transactionId, uid, productId, m_context.now()))
-        return exchange.replyJson(refusal(ALREADY_CREDITED, "Already confirmed", "This purchase was credited before."));
+        return exchange.replyJson(
+            purchaseRefusal(ALREADY_CREDITED, "Already confirmed", "This purchase was credited before."));
     bool credited = credit->serviceId != 0 ? m_purchases.extendService(uid, credit->serviceId, m_context.now(), credit->days)
                                            : m_stamps.addStamps(uid, credit->stamps);
     if (!credited)
-        return exchange.replyJson(refusal(RECEIPT_REFUSED, "Purchase not confirmed", "The purchase could not be stored."));
+        return exchange.replyJson(
+            purchaseRefusal(RECEIPT_REFUSED, "Purchase not confirmed", "The purchase could not be stored."));
     exchange.replyJson({ { "retcode", 1 }, { "retu_title", "Thank you" },
         { "retu_msg", "You bought " + credit->name + "." }, { "serviceid", credit->serviceId } });
 }

@@ -6,7 +6,7 @@ namespace devservice {
 
 namespace {
 
-constexpr std::int64_t DAY = 24 * 60 * 60;
+constexpr std::int64_t STORE_DAY = 24 * 60 * 60;
 
 } // namespace
 
@@ -70,7 +70,7 @@ bool PurchaseStore::extendService(std::int64_t uid, int serviceId, std::int64_t 
         .prepare("INSERT OR REPLACE INTO member_services (uid, service_id, expires_at) VALUES (?1, ?2, ?3)")
         .bindInt(1, uid)
         .bindInt(2, serviceId)
-        .bindInt(3, from + days * DAY)
+        .bindInt(3, from + days * STORE_DAY)
         .run();
 }
 

@@ -12,7 +12,7 @@ namespace devservice {
 
 namespace {
 
-using Kind = RelationStore::Kind;
+using RelationKind = RelationStore::Kind;
 
 constexpr std::int64_t VISIT_SPACING_SECONDS = 3700;
 
@@ -69,14 +69,14 @@ void RelationHandlers::follow(Exchange& exchange, std::int64_t viewer, bool add)
         return exchange.replyJson({ { "retcode", 0 }, { "msg", "no such member" } });
     if (add && member->sex == self->sex)
         return exchange.replyJson({ { "retcode", SAME_SEX }, { "msg", "members of the same sex" } });
-    if (!m_relations.relate(Kind::Follows, viewer, member->uid, add))
+    if (!m_relations.relate(RelationKind::Follows, viewer, member->uid, add))
         return exchange.replyJson({ { "retcode", ALREADY }, { "msg", add ? "already followed" : "not followed" } });
     exchange.replyJson({ { "retcode", 1 }, { "msg", "" } });
 }
 
 void RelationHandlers::focusList(Exchange& exchange, std::int64_t viewer)
 {
-    auto followed = m_relations.members(Kind::Follows, viewer);
+    auto followed = m_relations.members(RelationKind::Follows, viewer);
     auto pageSize = std::clamp<std::int64_t>(exchange.integer("page_size", 13), 1, 100);
     auto page = std::max<std::int64_t>(exchange.integer("p", 1), 1);
     kit::Value members = kit::Value::array();
@@ -99,7 +99,7 @@ void RelationHandlers::focusList(Exchange& exchange, std::int64_t viewer)
 
 void RelationHandlers::blacklist(Exchange& exchange, std::int64_t viewer)
 {
-    auto blocked = m_relations.members(Kind::Blocks, viewer);
+    auto blocked = m_relations.members(RelationKind::Blocks, viewer);
     kit::Value members = kit::Value::object();
     for (auto uid : blocked) {
         auto info = profile(exchange, uid, "usertype");
@@ -119,20 +119,20 @@ void RelationHandlers::blacklistChange(Exchange& exchange)
     auto type = exchange.value("type");
     auto member = exchange.integer("black_uid", 0);
     if (type == "isblack") {
-        auto blocked = m_relations.members(Kind::Blocks, *viewer);
+        auto blocked = m_relations.members(RelationKind::Blocks, *viewer);
         bool isBlocked = std::find(blocked.begin(), blocked.end(), member) != blocked.end();
         return exchange.replyJson({ { "retcode", isBlocked ? 1 : 0 }, { "msg", "" } });
     }
     if (type == "add") {
         if (!m_context.members.find(member) || member == *viewer)
             return exchange.replyJson({ { "retcode", 0 }, { "msg", "no such member" } });
-        if (!m_relations.relate(Kind::Blocks, *viewer, member, true))
+        if (!m_relations.relate(RelationKind::Blocks, *viewer, member, true))
             return exchange.replyJson({ { "retcode", ALREADY }, { "msg", "This member is already blocked." } });
         return exchange.replyJson({ { "retcode", 1 }, { "msg", "" } });
     }
     if (type != "delete")
         return exchange.replyJson({ { "retcode", 0 }, { "msg", "unknown type" } });
-    if (!m_relations.relate(Kind::Blocks, *viewer, member, false))
+    if (!m_relations.relate(RelationKind::Blocks, *viewer, member, false))
         return exchange.replyJson({ { "retcode", ALREADY }, { "msg", "This member is not blocked." } });
     exchange.replyJson({ { "retcode", 1 }, { "msg", "" } });
 }
@@ -157,7 +157,7 @@ void RelationHandlers::remind(Exchange& exchange, std::int64_t viewer, bool add)
     auto member = m_context.members.find(exchange.integer(add ? "touid" : "discarduid", 0));
     if (!member)
         return exchange.replyJson({ { "retcode", 0 }, { "msg", "No such member." } });
-    if (!m_relations.relate(Kind::Reminders, viewer, member->uid, add))
+    if (!m_relations.relate(RelationKind::Reminders, viewer, member->uid, add))
         return exchange.replyJson({ { "retcode", ALREADY },
             { "msg",
                 add ? "You are already told when this member comes online." : "This member is not on your list." } });
@@ -167,7 +167,7 @@ void RelationHandlers::remind(Exchange& exchange, std::int64_t viewer, bool add)
 void RelationHandlers::reminders(Exchange& exchange, std::int64_t viewer)
 {
     kit::Value members = kit::Value::object();
-    for (auto uid : m_relations.members(Kind::Reminders, viewer)) {
+    for (auto uid : m_relations.members(RelationKind::Reminders, viewer)) {
         auto info = profile(exchange, uid, "usertype");
         if (info.is_null())
             continue;

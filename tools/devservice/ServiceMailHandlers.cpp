@@ -12,7 +12,10 @@ namespace {
 constexpr const char* kWelcome = "Welcome to Zelmora! Write to us here whenever you need help: we answer within a day.";
 constexpr const char* kThanks = "Thank you for your message. A member of our team will look into it and answer you here.";
 
-kit::Value refusal(int code, std::string_view message) { return { { "retcode", code }, { "msg", message } }; }
+kit::Value serviceRefusal(int code, std::string_view message)
+{
+    return { { "retcode", code }, { "msg", message } };
+}
 
 } // namespace
 
@@ -63,7 +66,7 @@ void ServiceMailHandlers::feedback(Exchange& exchange)
         return;
     std::string text = exchange.value("text");
     if (text.empty() || text.size() > MAX_TEXT_LENGTH)
-        return exchange.replyJson(refusal(EMPTY_TEXT, "the text is empty or too long"));
+        return exchange.replyJson(serviceRefusal(EMPTY_TEXT, "the text is empty or too long"));
     std::string client = exchange.value("client_type") + " channel " + exchange.value("channelId") + " version "
         + exchange.value("versionId");
     bool kept = false;
@@ -77,7 +80,7 @@ void ServiceMailHandlers::feedback(Exchange& exchange)
                    .run();
     }
     if (!kept || !addMail(*uid, m_context.now(), kThanks))
-        return exchange.replyJson(refusal(0, "the message could not be kept"));
+        return exchange.replyJson(serviceRefusal(0, "the message could not be kept"));
     exchange.replyJson({ { "retcode", 1 }, { "msg", "" } });
 }
 

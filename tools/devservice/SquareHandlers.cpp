@@ -14,7 +14,7 @@ namespace {
 
 constexpr double KM_PER_DEGREE = 111.2;
 
-kit::Value failure(const char* message)
+kit::Value squareFailure(const char* message)
 {
     return { { "code", SquareHandlers::FAILED }, { "msg", message } };
 }
@@ -54,7 +54,7 @@ void SquareHandlers::areaSearch(Exchange& exchange)
     auto topRight = parsedLoc(exchange.value("topRight"));
     auto bottomLeft = parsedLoc(exchange.value("bottomLeft"));
     if (!topRight || !bottomLeft)
-        return exchange.replyJson(failure("topRight and bottomLeft are needed"));
+        return exchange.replyJson(squareFailure("topRight and bottomLeft are needed"));
     auto inside = [&](std::pair<double, double> place) {
         return place.first >= bottomLeft->first && place.first <= topRight->first && place.second >= bottomLeft->second
             && place.second <= topRight->second;
@@ -80,7 +80,7 @@ void SquareHandlers::shakeReport(Exchange& exchange)
         return;
     auto place = parsedLoc(exchange.value("loc"));
     if (!place)
-        return exchange.replyJson(failure("a loc is needed"));
+        return exchange.replyJson(squareFailure("a loc is needed"));
     {
         std::lock_guard lock(m_mutex);
         m_shakes[*uid].place = *place;
@@ -94,7 +94,7 @@ void SquareHandlers::shakeQuery(Exchange& exchange)
     if (!uid)
         return;
     if (exchange.value("act") != "nearby")
-        return exchange.replyJson(failure("unknown act"));
+        return exchange.replyJson(squareFailure("unknown act"));
     std::optional<Shake> shake;
     {
         std::lock_guard lock(m_mutex);
@@ -109,11 +109,11 @@ void SquareHandlers::shakeQuery(Exchange& exchange)
             others.push_back(other);
     }
     if (!shake || others.empty())
-        return exchange.replyJson(failure("nobody shook nearby"));
+        return exchange.replyJson(squareFailure("nobody shook nearby"));
     auto other = others[size_t(shake->count) % others.size()];
     auto member = m_context.members.find(other);
     if (!member)
-        return exchange.replyJson(failure("nobody shook nearby"));
+        return exchange.replyJson(squareFailure("nobody shook nearby"));
     auto place = demoPlace(other, shake->place);
     kit::Value entry = { { "nickname", member->nickname }, { "avatar", m_context.avatarUrl(*member) },
         { "age", MemberProfile::ageOf(*member, m_context.now()) },

@@ -43,7 +43,7 @@ bool bornInRange(int birthYear, std::int64_t ageType)
     }
 }
 
-bool isImage(const std::string& bytes)
+bool isStarFaceImage(const std::string& bytes)
 {
     return bytes.rfind("\xff\xd8", 0) == 0 || bytes.rfind("\x89PNG", 0) == 0;
 }
@@ -88,7 +88,7 @@ void StarFaceHandlers::faceFind(Exchange& exchange)
     }
     if (fun == "getbyupload") {
         auto file = exchange.fields().files.find("upload_file");
-        if (file == exchange.fields().files.end() || !isImage(file->second.content))
+        if (file == exchange.fields().files.end() || !isStarFaceImage(file->second.content))
             return exchange.replyJson({ { "retcode", NOT_AN_IMAGE }, { "msg", "upload_file is no image" } });
         if (exchange.value("setAvatar") == "1")
             m_suppliedPhotos.insert(*uid);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 using kit::ui::Color;
 using kit::ui::EdgeInsets;
@@ -195,7 +196,8 @@ TEST(ImageContext, linearGradientWithThreeStops)
 {
     ImageContext context({ 101, 1 }, false, 1);
     auto gradient = Gradient::withColors({ Color::rgb(1, 0, 0), Color::rgb(0, 1, 0), Color::rgb(0, 0, 1) });
-    context.drawLinearGradient(gradient, { 0.5, 0 }, { 100.5, 0 });
+    context.drawLinearGradient(gradient, { 0.5, 0 }, { 100.5, 0 },
+        kit::ui::GradientDrawsBeforeStartLocation | kit::ui::GradientDrawsAfterEndLocation);
     auto image = context.image();
     EXPECT_EQ(at(*image, 0, 0), (Rgba { 255, 0, 0, 255 }));
     EXPECT_EQ(at(*image, 25, 0), (Rgba { 128, 128, 0, 255 }));
@@ -205,6 +207,8 @@ TEST(ImageContext, linearGradientWithThreeStops)
     ImageContext unextended({ 10, 1 }, false, 1);
     unextended.drawLinearGradient(gradient, { 2, 0 }, { 8, 0 });
     EXPECT_EQ(alphaAt(*unextended.image(), 0, 0), 0); // Not past the start without the option.
+    EXPECT_EQ(alphaAt(*unextended.image(), 2, 0), 255);
+    EXPECT_EQ(alphaAt(*unextended.image(), 8, 0), 0); // Nor past the end.
     ImageContext extended({ 10, 1 }, false, 1);
     extended.drawLinearGradient(gradient, { 2, 0 }, { 8, 0 }, kit::ui::GradientDrawsBeforeStartLocation);
     EXPECT_EQ(at(*extended.image(), 0, 0), (Rgba { 255, 0, 0, 255 }));
@@ -363,44 +367,30 @@ TEST(ImageContext, takingTheImageGivesTheSameBytesAsCopyingIt)
     }
 }
 
-// A fill without a shadow goes straight onto the canvas; it must blend exactly as the layer did,
-// through a soft clip and a global alpha, over what the canvas already holds.
-TEST(Canvas, aSolidFillBlendsAsItsLayerWould)
-{
-    auto triangle =
-        kit::media::Rasterizer::fill({ { { { 1, 1 }, { 30, 4 }, { 9, 27 } }, true } }, FillRule::NonZero, 32, 32);
-    auto clip =
-        kit::media::Rasterizer::fill({ { { { 0, 0 }, { 31, 12.5 }, { 0, 31 } }, true } }, FillRule::NonZero, 32, 32);
-    auto base = kit::media::Rasterizer::fill({ { { { 0, 0 }, { 20, 0 }, { 20, 20 }, { 0, 20 } }, true } },
-        FillRule::NonZero, 32, 32);
-    auto paint = [&](bool direct) {
-        kit::media::Canvas canvas(32, 32, false);
-        canvas.composite(kit::media::Canvas::solid(base, Color::rgb(0.1, 0.7, 0.3, 0.8)), nullptr, 1);
-        auto color = Color::rgb(0.9, 0.2, 0.4, 0.55);
-        if (direct)
-            canvas.compositeSolid(triangle, color, &clip, 0.7f);
-        else
-            canvas.composite(kit::media::Canvas::solid(triangle, color), &clip, 0.7f);
-        return canvas.toImage(1);
-    };
-    auto layered = paint(false);
-    auto direct = paint(true);
-    EXPECT_TRUE(std::equal(layered->rgba().begin(), layered->rgba().end(), direct->rgba().begin()));
-}
-
 namespace {
 
-// Something of every kind a screen draws, with edges, shadows and glyphs on many rows, so that
-// bands of any height cut through each of them.
-void drawScene(ImageContext& context)
+struct ScenePictures {
+    Image photo { 5, 4, 1 };
+    std::shared_ptr<Image> large = std::make_shared<Image>(64, 48, 2);
+    std::shared_ptr<Image> capped;
+
+    ScenePictures()
+    {
+        for (size_t i = 0; i < photo.rgba().size(); ++i)
+            photo.rgba()[i] = static_cast<std::uint8_t>(i * 37 % 256);
+        for (size_t i = 0; i < large->rgba().size(); ++i)
+            large->rgba()[i] = static_cast<std::uint8_t>((i * 13 + i / 256) % 256);
+        capped = large->resizableImageWithCapInsets({ 6, 5, 6, 5 });
+    }
+};
+
+// Something of every kind a screen draws: edges, clips, shadows, pictures (stretched, capped,
+// under a transform) and glyphs.
+void drawScene(ImageContext& context, const ScenePictures& pictures)
 {
-    Image photo(5, 4, 1);
-    for (size_t i = 0; i < photo.rgba().size(); ++i)
-        photo.rgba()[i] = static_cast<std::uint8_t>(i * 37 % 256);
-    auto large = std::make_shared<Image>(64, 48, 2);
-    for (size_t i = 0; i < large->rgba().size(); ++i)
-        large->rgba()[i] = static_cast<std::uint8_t>((i * 13 + i / 256) % 256);
-    auto capped = large->resizableImageWithCapInsets({ 6, 5, 6, 5 });
+    const auto& photo = pictures.photo;
+    const auto& large = pictures.large;
+    const auto& capped = pictures.capped;
 
     context.drawLinearGradient(Gradient::withColors({ Color::rgb(0.9, 0.2, 0.1), Color::rgb(0.1, 0.3, 0.8, 0.6) }),
         { 0, 3 }, { 10, 50 });
@@ -437,40 +427,81 @@ void drawScene(ImageContext& context)
 
 } // namespace
 
-// A picture drawn band by band must be byte for byte the one drawn whole, however the bands cut
-// through shapes, clips, shadows, images and lines of text.
-TEST(ImageContext, drawingInBandsGivesTheWholePicturesBytes)
+// Pictures go to background queues (filters, decoders) while the screen draws: contexts on several
+// threads at once, sharing pictures and faces, each give the bytes one context alone gives.
+TEST(ImageContext, contextsOnSeveralThreadsDrawWhatOneDrawsAlone)
 {
     const Size size { 48, 55 };
-    for (bool opaque : { false, true }) {
-        ImageContext whole(size, opaque, 2);
-        drawScene(whole);
-        auto expected = whole.takeImage();
-        for (int rows : { 1, 7, 13, 64, 110, 500 }) {
-            SCOPED_TRACE((opaque ? "opaque, bands of " : "transparent, bands of ") + std::to_string(rows));
-            auto banded = ImageContext::drawInBands(size, opaque, 2, rows, drawScene);
-            ASSERT_TRUE(banded);
-            EXPECT_EQ(banded->pixelWidth(), expected->pixelWidth());
-            EXPECT_EQ(banded->pixelHeight(), expected->pixelHeight());
-            EXPECT_EQ(banded->scale(), 2);
-            EXPECT_TRUE(banded->rgba() == expected->rgba());
-        }
-    }
+    auto drawn = [&](const ScenePictures& pictures) {
+        ImageContext context(size, false, 2);
+        drawScene(context, pictures);
+        return context.takeImage();
+    };
+    auto alone = drawn(ScenePictures {});
+    ScenePictures shared; // Converted for drawing by whichever thread comes first.
+    std::vector<std::shared_ptr<Image>> results(6);
+    std::vector<std::thread> threads;
+    for (auto& result : results)
+        threads.emplace_back([&] { result = drawn(shared); });
+    for (auto& thread : threads)
+        thread.join();
+    for (const auto& result : results)
+        EXPECT_TRUE(result->rgba() == alone->rgba());
 }
 
-// The bands a screen is drawn in keep their floats within the budget, and cover every row.
-TEST(ImageContext, aScreenIsDrawnInBandsWithinTheBudget)
+// Views turned about their centre are drawn through the whole transform, not its scale alone.
+TEST(ImageContext, turnedDrawingLandsWhereTheTransformPutsIt)
 {
-    const Size screen { 320, 568 };
-    int bands = 0;
-    auto picture = ImageContext::drawInBands(screen, true, 2, [&](ImageContext& context) {
-        ++bands;
-        context.setFillColor(Color::rgb(0.25, 0.5, 1));
-        context.fillRect({ 0, 0, 320, 568 });
-    });
-    EXPECT_GT(bands, 1);
-    EXPECT_EQ(picture->pixelHeight(), 1136);
-    EXPECT_EQ(at(*picture, 0, 0), (Rgba { 64, 128, 255, 255 }));
-    EXPECT_EQ(at(*picture, 639, 1135), (Rgba { 64, 128, 255, 255 }));
-    EXPECT_LE(640 * 3 * sizeof(float) * static_cast<size_t>((1136 + bands - 1) / bands), ImageContext::kBandBytes);
+    ImageContext context({ 30, 30 }, false, 2);
+    context.translateCTM(20, 0);
+    context.concatCTM(kit::ui::AffineTransform::makeRotation(std::numbers::pi / 2));
+    context.setFillColor(Color::rgb(1, 0, 0));
+    context.fillRect({ 0, 0, 10, 5 }); // Turned a quarter clockwise: x 15..20, y 0..10.
+    Image dot(1, 1, 1, std::vector<std::uint8_t> { 0, 0, 255, 255 });
+    context.drawImage(dot, { 0, 6, 2, 2 }); // Lands at x 12..14, y 0..2.
+    auto image = context.image();
+    EXPECT_EQ(at(*image, 35, 10), (Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(at(*image, 35, 25), (Rgba { 0, 0, 0, 0 }));
+    EXPECT_EQ(at(*image, 25, 10), (Rgba { 0, 0, 0, 0 }));
+    EXPECT_EQ(at(*image, 26, 2), (Rgba { 0, 0, 255, 255 }));
+    auto transform = context.currentTransform();
+    EXPECT_NEAR(transform.apply({ 10, 5 }).x, 30, 1e-9); // Points to pixels: (20 - 5) × 2.
+    EXPECT_NEAR(transform.apply({ 10, 5 }).y, 20, 1e-9);
+}
+
+// A picture shown on every frame is made ready for drawing once, and again only when its pixels
+// are written.
+TEST(ImageContext, aPictureIsConvertedOnceUntilItsPixelsChange)
+{
+    Image picture(1, 1, 1, std::vector<std::uint8_t> { 255, 0, 0, 255 });
+    ImageContext context({ 1, 1 }, false, 1);
+    context.drawImage(picture, { 0, 0, 1, 1 });
+    auto first = picture.bitmap();
+    context.drawImage(picture, { 0, 0, 1, 1 });
+    EXPECT_EQ(picture.bitmap(), first);
+    EXPECT_EQ(picture.resizableImageWithCapInsets({})->bitmap(), first); // Its copies share it.
+    picture.rgba()[1] = 255;
+    context.drawImage(picture, { 0, 0, 1, 1 });
+    EXPECT_EQ(at(*context.image(), 0, 0), (Rgba { 255, 255, 0, 255 }));
+}
+
+// A kept picture (the screen's) is drawn over, not cleared, and shows what each context adds.
+TEST(ImageContext, contextsOverAKeptBitmapDrawOverItsPixels)
+{
+    auto kept = std::make_shared<kit::ui::Bitmap>(4, 2, true, 2);
+    {
+        ImageContext context(kept);
+        EXPECT_EQ(context.size(), (Size { 2, 1 }));
+        context.setFillColor(Color::rgb(0, 0, 1));
+        context.fillRect({ 0, 0, 2, 1 });
+    }
+    ImageContext context(kept);
+    context.clipToRect({ 1, 0, 1, 1 });
+    context.setFillColor(Color::rgb(1, 0, 0));
+    context.fillRect({ 0, 0, 2, 1 });
+    EXPECT_EQ(kept->pixelAt(0, 0), (std::array<std::uint8_t, 4> { 0, 0, 255, 255 }));
+    EXPECT_EQ(kept->pixelAt(3, 1), (std::array<std::uint8_t, 4> { 255, 0, 0, 255 }));
+    auto copy = kept->toImage();
+    EXPECT_EQ(copy->scale(), 2);
+    EXPECT_EQ(copy->pixelAt(3, 1), kept->pixelAt(3, 1));
 }

@@ -175,6 +175,36 @@ TEST_F(SocketStreamTest, aDelimiterReadPastItsCapEndsTheConnection)
     }
 }
 
+// The bytes queued for writing are capped, so that a peer that takes nothing (here a connection
+// still waiting for its name) cannot fill memory; bytes written leave the count.
+TEST_F(SocketStreamTest, writesQueuedPastTheCapEndTheConnection)
+{
+    constexpr std::size_t kCap = SocketStream::kMaxQueuedWriteBytes;
+    kit::testing::HangingNameLookup lookup({ "full.test", "over.test" });
+    auto overRecorder = std::make_shared<StreamRecorder>();
+    auto over = SocketStream::create(overRecorder);
+    ASSERT_FALSE(stream->connectToHost("full.test", server.port()).isError());
+    ASSERT_FALSE(over->connectToHost("over.test", server.port()).isError());
+    ASSERT_TRUE(lookup.awaitBlocked(2));
+    for (auto* target : { stream.get(), over.get() }) {
+        target->writeData(std::string(kCap / 2, 'a'), -1, 1);
+        target->writeData(std::string(kCap / 2, 'b'), -1, 2);
+    }
+    over->writeData("c", -1, 3);
+    ASSERT_TRUE(waitFor([&] { return !overRecorder->events.empty(); }));
+    EXPECT_EQ(overRecorder->events,
+        (Events { "disconnected " + std::to_string(int(kit::SocketErrorCode::WriteQueueFull)) }));
+
+    lookup.release();
+    ASSERT_TRUE(waitForEvents(3));
+    EXPECT_EQ(recorder->events,
+        (Events { "connected full.test:" + std::to_string(server.port()), "wrote 1", "wrote 2" }));
+    stream->writeData(std::string(kCap, 'd'), -1, 4);
+    EXPECT_TRUE(waitFor([&] { return server.received().size() == 2 * kCap; }));
+    ASSERT_TRUE(waitForEvents(4));
+    EXPECT_EQ(recorder->events.back(), "wrote 4");
+}
+
 // A lookup stuck on a flaky network is no reason to freeze the caller: neither ending a connection
 // nor dropping the stream waits for it, its late answer reaches nothing, and the threads end on
 // their own once it returns.

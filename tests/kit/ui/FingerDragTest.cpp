@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 using namespace kit::ui;
 
@@ -88,6 +89,23 @@ TEST_F(FingerDragTest, contentFollowsTheFingerOnceItMovedAndTheButtonUnderItIsLe
     EXPECT_FALSE(pressed);
     EXPECT_EQ(recorder->calls, (std::vector<std::string> { "willBeginDragging", "didEndDragging" }));
     EXPECT_EQ(recorder->offsets, (std::vector<double> { 40, 80 }));
+}
+
+// A list turned on its side (a row of pictures made of a table) scrolls along its own rows: a finger
+// moving left across the screen moves down the list's bounds, as up the screen does in a list
+// standing upright.
+TEST_F(FingerDragTest, aTurnedListScrollsAlongItsOwnRows)
+{
+    list->removeFromSuperview();
+    auto strip = ScrollView::create();
+    strip->setTransform(AffineTransform::makeRotation(-std::numbers::pi / 2));
+    strip->setFrame({ 0, 100, 320, 80 });
+    strip->setContentSize({ 80, 1000 });
+    root->addSubview(strip);
+    drag({ { 300, 140 }, { 295, 140 }, { 280, 140 }, { 240, 140 }, { 200, 140 } });
+    EXPECT_EQ(strip->contentOffset(), (Point { 0, 80 }));
+    advance(0.5);
+    touches.touchesEnded();
 }
 
 TEST_F(FingerDragTest, aFlickGlidesFrameByFrameToWhereItsSpeedCarriesTheContent)

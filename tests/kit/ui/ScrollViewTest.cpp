@@ -8,7 +8,7 @@ using namespace kit::ui;
 
 namespace {
 
-struct Recorder : ScrollViewDelegate {
+struct ScrollRecorder : ScrollViewDelegate {
     std::vector<std::string> calls;
     std::shared_ptr<View> zoomView;
     void scrollViewDidScroll(ScrollView& view) override
@@ -33,7 +33,7 @@ struct Recorder : ScrollViewDelegate {
 struct ScrollViewTest : ::testing::Test {
     kit::testing::UiPlatformReset platform;
     std::shared_ptr<ScrollView> scroll = ScrollView::create({ 0, 0, 320, 400 });
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<ScrollRecorder> recorder = std::make_shared<ScrollRecorder>();
 
     void SetUp() override
     {

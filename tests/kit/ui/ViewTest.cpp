@@ -129,6 +129,32 @@ TEST_F(ViewTest, rotatedViewConvertsPointsAndKeepsItsFrame)
     EXPECT_EQ(root->hitTest({ 10, 170 }, nullptr), strip);
 }
 
+// A rectangle turned by something other than a quarter turn comes out as the box around all four
+// of its corners, from either side of the conversion.
+TEST_F(ViewTest, turnedRectanglesConvertToTheBoxAroundTheirCorners)
+{
+    auto root = View::create({ 0, 0, 320, 480 });
+    auto tilted = View::create({ 100, 100, 40, 40 });
+    tilted->setTransform(AffineTransform::makeRotation(std::numbers::pi / 4));
+    root->addSubview(tilted);
+    double half = 20 * std::numbers::sqrt2; // The turned square reaches this far from its centre.
+    struct Case {
+        Rect converted;
+        Rect expected;
+    };
+    const Case cases[] = {
+        { tilted->convertRectToView(tilted->bounds(), root.get()), { 120 - half, 120 - half, 2 * half, 2 * half } },
+        { root->convertRectFromView(tilted->bounds(), tilted.get()), { 120 - half, 120 - half, 2 * half, 2 * half } },
+        { tilted->convertRectFromView({ 120, 120, 0, 0 }, root.get()), { 20, 20, 0, 0 } },
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.converted.minX(), c.expected.minX(), 1e-9);
+        EXPECT_NEAR(c.converted.minY(), c.expected.minY(), 1e-9);
+        EXPECT_NEAR(c.converted.width(), c.expected.width(), 1e-9);
+        EXPECT_NEAR(c.converted.height(), c.expected.height(), 1e-9);
+    }
+}
+
 TEST_F(ViewTest, scrolledBoundsShiftSubviews)
 {
     auto root = View::create({ 0, 0, 320, 480 });

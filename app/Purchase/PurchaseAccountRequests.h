@@ -67,7 +67,7 @@ struct StampCountsReply {
     static StampCountsReply from(const kit::Value& reply);
 };
 
-class AccountRequests {
+class PurchaseAccountRequests {
 public:
     static constexpr uint32_t CATALOG_ACCOUNT_DATA = 1;
     static constexpr uint32_t CATALOG_ACCOUNT_STAMP = 2;

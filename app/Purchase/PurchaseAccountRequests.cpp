@@ -1,8 +1,9 @@
-#include "Purchase/AccountRequests.h"
+#include "Purchase/PurchaseAccountRequests.h"
 
 #include "Connect/ParameterText.h"
 #include "Connect/ServiceHosts.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Modal/ClientId.h"
 #include "Purchase/PurchaseDrawing.h"
 
 #include "kit/foundation/Format.h"
@@ -11,8 +12,6 @@
 namespace zelmora {
 
 namespace {
-
-constexpr uint32_t kClientId = 11;
 
 MyAccountService serviceOf(const kit::Value& entry)
 {
@@ -34,13 +33,17 @@ AccountDataReply AccountDataReply::from(const kit::Value& reply)
         AccountSectionModel::listFromArray(getArrayValueForKey(reply, "msg_list", kit::Value::array())) };
 }
 
-std::string MyAccountService::typeOfServiceId(int serviceId) { return PurchaseDrawing::typeOfService(serviceId); }
+std::string MyAccountService::typeOfServiceId(int serviceId)
+{
+    return PurchaseDrawing::typeOfService(serviceId);
+}
 
 std::string MyAccountService::expiryAndBalanceLine() const
 {
     std::string line;
     if (expiryTime.size() >= 9)
-        line = kit::format(kit::localized("account_service_left_format").c_str(), expiryTime.substr(0, expiryTime.find(' ')));
+        line = kit::format(kit::localized("account_service_left_format").c_str(),
+            expiryTime.substr(0, expiryTime.find(' ')));
     if ((type == "preferential" || type == "golden") && !balance.empty()) {
         auto balanceText = kit::format(kit::localized("account_mobile_left_format").c_str(), balance);
         line = line.empty() ? balanceText : kit::format("%@  %@", line, balanceText);
@@ -78,18 +81,18 @@ StampCountsReply StampCountsReply::from(const kit::Value& reply)
         getIntValueForKey(reply, "kxnum", 0) };
 }
 
-PurchaseRequest AccountRequests::getAccountData(const PurchaseRequester& requester)
+PurchaseRequest PurchaseAccountRequests::getAccountData(const PurchaseRequester& requester)
 {
     PurchaseRequest request;
     request.url = ServiceHosts::apiUrl("/app.php");
-    request.parameters = formatParameters(
-        "action=serviceNew&func=has_service&uid=%d&token=%@&channelid=%d&clientid=%d&lang=%@&ver=%@", requester.uid,
-        requester.token, requester.channelID, kClientId, requester.appLang, requester.appVer);
+    request.parameters =
+        formatParameters("action=serviceNew&func=has_service&uid=%d&token=%@&channelid=%d&clientid=%d&lang=%@&ver=%@",
+            requester.uid, requester.token, requester.channelID, kClientId, requester.appLang, requester.appVer);
     request.catalog = CATALOG_ACCOUNT_DATA;
     return request;
 }
 
-PurchaseRequest AccountRequests::getReadMailStamp(const PurchaseRequester& requester, uint32_t catalog)
+PurchaseRequest PurchaseAccountRequests::getReadMailStamp(const PurchaseRequester& requester, uint32_t catalog)
 {
     PurchaseRequest request;
     request.url = ServiceHosts::apiUrl("/mobile/iphone_pad.php");
@@ -99,14 +102,14 @@ PurchaseRequest AccountRequests::getReadMailStamp(const PurchaseRequester& reque
     return request;
 }
 
-PurchaseRequest AccountRequests::getAllService(const PurchaseRequester& requester)
+PurchaseRequest PurchaseAccountRequests::getAllService(const PurchaseRequester& requester)
 {
     auto request = PurchaseRequests::getHasService(requester);
     request.catalog = CATALOG_MY_SERVICES;
     return request;
 }
 
-PurchaseRequest AccountRequests::getStampInfo(const PurchaseRequester& requester)
+PurchaseRequest PurchaseAccountRequests::getStampInfo(const PurchaseRequester& requester)
 {
     auto request = PurchaseRequests::getStampNum(requester);
     request.catalog = CATALOG_MY_STAMP_INFO;

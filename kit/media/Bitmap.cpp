@@ -1,0 +1,115 @@
+#include "kit/media/Bitmap.h"
+
+#include "kit/media/Image.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <new>
+
+namespace kit::ui {
+
+namespace {
+
+std::uint32_t premultiplied(const std::uint8_t* rgba)
+{
+    std::uint32_t a = rgba[3];
+    auto scaled = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+    return a << 24 | scaled(rgba[0]) << 16 | scaled(rgba[1]) << 8 | scaled(rgba[2]);
+}
+
+std::uint8_t unpremultiplied(std::uint32_t c, std::uint32_t a)
+{
+    return a == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+}
+
+} // namespace
+
+Bitmap::Bitmap(int pixelWidth, int pixelHeight, bool opaque, double scale)
+    : m_width(std::max(pixelWidth, 0))
+    , m_height(std::max(pixelHeight, 0))
+    , m_scale(scale > 0 ? scale : 1)
+    , m_opaque(opaque)
+    , m_surface(cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, m_width, m_height))
+{
+    if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(m_surface);
+        throw std::bad_alloc();
+    }
+}
+
+Bitmap::~Bitmap()
+{
+    cairo_surface_destroy(m_surface);
+}
+
+std::shared_ptr<Bitmap> Bitmap::fromImage(const Image& image)
+{
+    auto bitmap = std::make_shared<Bitmap>(image.pixelWidth(), image.pixelHeight(), !image.hasAlpha(), image.scale());
+    const auto* source = image.rgba().data();
+    auto* target = bitmap->data();
+    int width = image.pixelWidth(), height = image.pixelHeight();
+    if (!source || width <= 0 || height <= 0)
+        return bitmap;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(y) * bitmap->stride());
+        const auto* pixels = source + static_cast<std::ptrdiff_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x)
+            row[x] = premultiplied(pixels + x * 4);
+    }
+    bitmap->markDirty();
+    return bitmap;
+}
+
+int Bitmap::stride() const
+{
+    return cairo_image_surface_get_stride(m_surface);
+}
+
+std::uint8_t* Bitmap::data()
+{
+    cairo_surface_flush(m_surface);
+    return cairo_image_surface_get_data(m_surface);
+}
+
+const std::uint8_t* Bitmap::data() const
+{
+    cairo_surface_flush(m_surface);
+    return cairo_image_surface_get_data(m_surface);
+}
+
+void Bitmap::markDirty()
+{
+    cairo_surface_mark_dirty(m_surface);
+}
+
+std::array<std::uint8_t, 4> Bitmap::pixelAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return { 0, 0, 0, 0 };
+    auto word = reinterpret_cast<const std::uint32_t*>(data() + static_cast<std::ptrdiff_t>(y) * stride())[x];
+    std::uint32_t a = m_opaque ? 255 : word >> 24;
+    return { unpremultiplied(word >> 16 & 0xFF, a), unpremultiplied(word >> 8 & 0xFF, a),
+        unpremultiplied(word & 0xFF, a), static_cast<std::uint8_t>(a) };
+}
+
+std::shared_ptr<Image> Bitmap::toImage() const
+{
+    auto pixels = ImagePixels::uninitialized(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);
+    auto* target = pixels.data();
+    const auto* source = data();
+    for (int y = 0; y < m_height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(y) * stride());
+        auto* out = target + static_cast<std::ptrdiff_t>(y) * m_width * 4;
+        for (int x = 0; x < m_width; ++x, out += 4) {
+            std::uint32_t word = row[x], a = m_opaque ? 255 : word >> 24;
+            out[0] = unpremultiplied(word >> 16 & 0xFF, a);
+            out[1] = unpremultiplied(word >> 8 & 0xFF, a);
+            out[2] = unpremultiplied(word & 0xFF, a);
+            out[3] = static_cast<std::uint8_t>(a);
+        }
+    }
+    return std::make_shared<Image>(m_width, m_height, m_scale, std::move(pixels));
+}
+
+} // namespace kit::ui

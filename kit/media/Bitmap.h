@@ -1,0 +1,57 @@
+#pragma once
+
+// Premultiplied 8-bit pixels that Cairo draws into and draws from: a screen's picture, an image
+// context's pixels, and the form of an Image that drawing it needs. Each pixel is one native-endian
+// 32-bit word 0xAARRGGBB; an opaque bitmap keeps no alpha (its top byte means nothing, every pixel
+// counts as fully covered). Rows lie stride() bytes apart. A bitmap is as thread-safe as its
+// memory: any number of readers, or one writer.
+
+#include "kit/graphics/Geometry.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace kit::ui {
+
+class Image;
+
+class Bitmap {
+public:
+    // Transparent pixels (black when opaque).
+    Bitmap(int pixelWidth, int pixelHeight, bool opaque, double scale);
+    // The image's pixels premultiplied; opaque when every pixel of the image is.
+    static std::shared_ptr<Bitmap> fromImage(const Image& image);
+    ~Bitmap();
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    int pixelWidth() const { return m_width; }
+    int pixelHeight() const { return m_height; }
+    double scale() const { return m_scale; }
+    Size size() const { return { m_width / m_scale, m_height / m_scale }; }
+    bool isOpaque() const { return m_opaque; }
+    int stride() const;
+    std::uint8_t* data();
+    const std::uint8_t* data() const;
+    // Red, green, blue and alpha, not premultiplied; transparent black outside.
+    std::array<std::uint8_t, 4> pixelAt(int x, int y) const;
+
+    // Straight RGBA, as the codecs and filters take it.
+    std::shared_ptr<Image> toImage() const;
+
+    // For drawing: after writing data() directly, tell Cairo with markDirty().
+    cairo_surface_t* surface() const { return m_surface; }
+    void markDirty();
+
+private:
+    int m_width;
+    int m_height;
+    double m_scale;
+    bool m_opaque;
+    cairo_surface_t* m_surface;
+};
+
+} // namespace kit::ui
