@@ -126,7 +126,8 @@ void ScreenGallery::hostUnderAShownBar(kit::testing::UiDriver& driver)
     auto tabs = driver.visibleTabBarController();
     if (!tabs)
         return;
-    if (tabs->selectedIndex() != int(JumpTable::kMailTabIndex) && driver.switchTab(int(JumpTable::kMailTabIndex)).isError())
+    if (tabs->selectedIndex() != int(JumpTable::kMailTabIndex)
+        && driver.switchTab(int(JumpTable::kMailTabIndex)).isError())
         return;
     if (auto navigation = driver.visibleNavigationController(); navigation && navigation->viewControllers().size() == 1)
         navigation->setNavigationBarHidden(false);

@@ -47,7 +47,8 @@ bool coveredByWindowAbove(const View& root, Point point)
     auto own = dynamic_cast<const Window*>(&root);
     if (!own || own->isHidden())
         return false;
-    Point onScreen { point.x - own->bounds().minX() + own->frame().minX(), point.y - own->bounds().minY() + own->frame().minY() };
+    Point onScreen { point.x - own->bounds().minX() + own->frame().minX(),
+        point.y - own->bounds().minY() + own->frame().minY() };
     for (const auto& window : Application::sharedApplication().windows()) {
         if (window.get() == own || window->isHidden() || window->windowLevel() <= own->windowLevel())
             continue;
@@ -188,7 +189,8 @@ std::optional<Point> UiDriver::hittablePoint(const View& view) const
             Point local { b.x() + b.width() * fx, b.y() + b.height() * fy };
             Point inRoot = view.convertPointToView(local, nullptr);
             auto hit = top->hitTest(top->convertPointFromView(inRoot, nullptr), nullptr);
-            bool reaches = hit && (hit.get() == &view || hit->isDescendantOfView(&view) || view.isDescendantOfView(hit.get()));
+            bool reaches = hit
+                && (hit.get() == &view || hit->isDescendantOfView(&view) || view.isDescendantOfView(hit.get()));
             if (reaches && !coveredByWindowAbove(*top, inRoot))
                 return local;
         }

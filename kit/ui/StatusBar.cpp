@@ -128,7 +128,8 @@ void StatusBar::drawBattery(DrawingContext& context) const
     context.setStrokeColor(ink());
     context.strokePath(Path::roundedRect(body.insetBy(0.5, 0.5), 2.5));
     context.fillPath(Path::roundedRect(body.insetBy(2, 2), 1));
-    context.fillPath(Path::roundedRect({ body.maxX(), y + (kBatteryHeight - kNubHeight) / 2, kNubWidth, kNubHeight }, 0.75));
+    context.fillPath(
+        Path::roundedRect({ body.maxX(), y + (kBatteryHeight - kNubHeight) / 2, kNubWidth, kNubHeight }, 0.75));
 }
 
 void StatusBar::didMoveToWindow()

@@ -45,8 +45,9 @@ TEST_F(BarsLayoutTest, atRestNothingLiesUnderTheBars)
 
     ASSERT_TRUE(client->command("open ChatViewController 10001", contains("Window ("), kReplyTimeout))
         << client->diagnostics();
-    ASSERT_TRUE(client->waitForTree(
-        [&](const std::string& tree) { return TreeFrames::find(tree, isMessageList).has_value(); }, kReplyTimeout))
+    ASSERT_TRUE(
+        client->waitForTree([&](const std::string& tree) { return TreeFrames::find(tree, isMessageList).has_value(); },
+            kReplyTimeout))
         << client->diagnostics();
     auto messages = TreeFrames::find(client->lastAnswer(), isMessageList);
     ASSERT_TRUE(messages);

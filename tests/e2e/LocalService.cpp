@@ -44,7 +44,10 @@ std::string LocalService::host(const char* name) const
 
 std::string LocalService::demoAccount() const { return host("demoAccount"); }
 
-std::string LocalService::demoLocation() const { return host("demoLocation"); }
+std::string LocalService::demoLocation() const
+{
+    return host("demoLocation");
+}
 
 std::string LocalService::demoPassword() const { return host("demoPassword"); }
 

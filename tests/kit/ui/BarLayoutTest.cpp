@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace kit::ui;
 
 namespace {
@@ -21,7 +19,10 @@ namespace {
 // plain view after a box that covers the screen while hidden (a base screen's tip box).
 class ListScreen : public ViewController {
 public:
-    explicit ListScreen(bool listIsTheView) : m_listIsTheView(listIsTheView) { }
+    explicit ListScreen(bool listIsTheView)
+        : m_listIsTheView(listIsTheView)
+    {
+    }
 
     void loadView() override
     {
@@ -77,10 +78,11 @@ TEST_F(BarLayoutTest, screensUnderTranslucentBarsKeepTheirContentClearOfThem)
         EdgeInsets inset;
     };
     const Case cases[] = {
-        { "list as the view, under both bars", true, RectEdge::All, false, { 0, 0, 320, 568 }, 64, 49, { 64, 0, 49, 0 } },
+        { "list as the view, under both bars", true, RectEdge::All, false, { 0, 0, 320, 568 }, 64, 49,
+            { 64, 0, 49, 0 } },
         { "list beside a hidden box", false, RectEdge::All, false, { 0, 0, 320, 568 }, 64, 49, { 64, 0, 49, 0 } },
-        { "above the tab bar", false, RectEdge::Top | RectEdge::Left | RectEdge::Right, false, { 0, 0, 320, 519 }, 64, 0,
-            { 64, 0, 0, 0 } },
+        { "above the tab bar", false, RectEdge::Top | RectEdge::Left | RectEdge::Right, false, { 0, 0, 320, 519 }, 64,
+            0, { 64, 0, 0, 0 } },
         { "below the bars", false, RectEdge::None, false, { 0, 64, 320, 455 }, 0, 0, {} },
         // The screen keeps the status bar free itself (a top offset of 20), once.
         { "bar hidden, no extended edges", false, RectEdge::None, true, { 0, 0, 320, 519 }, 20, 0, { 20, 0, 0, 0 } },
@@ -105,35 +107,29 @@ TEST_F(BarLayoutTest, onlyTheListAScreenLeadsWithGetsRoomAndOnlyWhereABarCoversI
 {
     struct Case {
         const char* name;
-        std::function<std::shared_ptr<View>(View& root)> build; // Answers the list to look at.
+        Rect frame;
+        bool afterAPicture; // A screen that lays a picture under the bars first means its content there too.
+        bool pages;
         EdgeInsets inset;
     };
-    auto list = [](Rect frame) { return TableView::create(frame, TableViewStyle::Plain); };
     const Case cases[] = {
-        { "first", [&](View& root) { auto l = list(root.bounds()); root.addSubview(l); return l; }, { 64, 0, 49, 0 } },
-        { "placed below the bar", [&](View& root) { auto l = list({ 0, 64, 320, 455 }); root.addSubview(l); return l; }, {} },
-        { "half under the bar", [&](View& root) { auto l = list({ 0, 40, 320, 400 }); root.addSubview(l); return l; }, { 24, 0, 0, 0 } },
-        // A screen that lays a picture under the bars first means its content to lie there too.
-        { "after a shown picture", [&](View& root) {
-             root.addSubview(View::create(root.bounds()));
-             auto l = list(root.bounds());
-             root.addSubview(l);
-             return l;
-         }, {} },
-        { "a pager", [&](View& root) {
-             auto pager = list(root.bounds());
-             pager->setPagingEnabled(true);
-             root.addSubview(pager);
-             return pager;
-         }, {} },
+        { "first", { 0, 0, 320, 568 }, false, false, { 64, 0, 49, 0 } },
+        { "placed below the bar", { 0, 64, 320, 455 }, false, false, {} },
+        { "half under the bar", { 0, 40, 320, 400 }, false, false, { 24, 0, 0, 0 } },
+        { "after a shown picture", { 0, 0, 320, 568 }, true, false, {} },
+        { "a pager", { 0, 0, 320, 568 }, false, true, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto screen = ViewController::create();
         showInTab(screen);
-        auto shown = std::dynamic_pointer_cast<TableView>(c.build(*screen->view()));
+        if (c.afterAPicture)
+            screen->view()->addSubview(View::create(screen->view()->bounds()));
+        auto list = TableView::create(c.frame, TableViewStyle::Plain);
+        list->setPagingEnabled(c.pages);
+        screen->view()->addSubview(list);
         window->layoutIfNeeded();
-        EXPECT_EQ(shown->contentInset(), c.inset);
+        EXPECT_EQ(list->contentInset(), c.inset);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "kit/ui/StatusBar.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/TimeZone.h"
 #include "kit/testing/UiDriver.h"
@@ -8,7 +9,6 @@
 #include "kit/ui/PointerTouches.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/ScrollView.h"
-#include "kit/ui/StatusBar.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +94,7 @@ TEST_F(StatusBarTest, aTapScrollsTheFrontmostScrolledListUpAndReachesNothingUnde
 {
     auto behind = list({ 0, 0, 320, 568 }, 700);
     auto front = list({ 0, 100, 320, 300 }, 400);
-    auto atTop = list({ 0, 150, 320, 100 }, 0); // In front, but has nowhere to go.
+    auto atTop = list({ 0, 150, 320, 100 }, 0);      // In front, but has nowhere to go.
     auto button = Button::create({ 0, 0, 320, 20 }); // Under the strip, as a row scrolled up is.
     int presses = 0;
     button->addTarget(ControlEvent::TouchUpInside, [&] { ++presses; });
