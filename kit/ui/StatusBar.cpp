@@ -18,7 +18,7 @@ namespace kit::ui {
 namespace {
 
 // Faint views take no part, as they take no touches.
-constexpr double kInvisibleAlpha = 0.01;
+constexpr double kUntouchableAlpha = 0.01;
 constexpr double kEdge = 6;
 constexpr double kDot = 5.5;
 constexpr double kDotGap = 1;
@@ -49,7 +49,7 @@ bool isScrolledDown(const ScrollView& scrollView)
 // Frontmost first: the last subview before the ones under it, a view's content before the view.
 std::shared_ptr<ScrollView> frontmostScrolledDown(const std::shared_ptr<View>& view, const Window& window)
 {
-    if (view->isHidden() || view->alpha() < kInvisibleAlpha)
+    if (view->isHidden() || view->alpha() < kUntouchableAlpha)
         return nullptr;
     const auto& subviews = view->subviews();
     for (auto subview = subviews.rbegin(); subview != subviews.rend(); ++subview) {
