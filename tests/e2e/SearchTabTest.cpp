@@ -39,11 +39,13 @@ TEST_F(SearchTabTest, theTabListsMembersAndARowOpensTheProfile)
     ASSERT_FALSE(keywords.empty());
     EXPECT_EQ(keywords.back().value("retcode", 0), 1);
 
-    ASSERT_TRUE(client->command("tap " + inQuotes("Anna"), contains("Window ("), kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->command("tap " + inQuotes("Anna"), contains("Window ("), kReplyTimeout))
+        << client->diagnostics();
     ASSERT_TRUE(client->waitForTree(
         [this](const std::string&) { return !m_service->requestsTo("/uic/infoquery.php").empty(); }, kReplyTimeout))
         << client->diagnostics();
-    EXPECT_TRUE(client->waitForTreeContaining("1010009", kReplyTimeout)) << "Anna's member number" << client->diagnostics();
+    EXPECT_TRUE(client->waitForTreeContaining("1010009", kReplyTimeout))
+        << "Anna's member number" << client->diagnostics();
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }
 
