@@ -108,10 +108,14 @@ void ScrollView::setContentSize(Size size)
     setNeedsLayout();
 }
 
+// The scroll view whose delegate hears that its drag ended: insets set then are reached by the
+// settling that follows, not by a jump under the delegate's feet.
+static const ScrollView* scrollViewEndingItsDrag = nullptr;
+
 void ScrollView::setContentInset(EdgeInsets insets)
 {
     m_contentInset = insets;
-    if (m_tracking || m_dragging || m_decelerating)
+    if (m_tracking || m_dragging || m_decelerating || scrollViewEndingItsDrag == this)
         return;
     Point offset = contentOffset();
     Point inRange = clampedOffset(offset);
@@ -249,8 +253,11 @@ void ScrollView::endDragging(std::optional<Point> decelerateTo)
         target = pagedOffset(target);
     target = clampedOffset(target);
     bool willDecelerate = target != contentOffset();
-    if (auto delegate = m_delegate.lock())
+    if (auto delegate = m_delegate.lock()) {
+        scrollViewEndingItsDrag = this;
         delegate->scrollViewDidEndDragging(*this, willDecelerate);
+        scrollViewEndingItsDrag = nullptr;
+    }
     if (!willDecelerate)
         return;
     m_decelerating = true;
