@@ -28,7 +28,8 @@ With --gallery DIR it signs in the demo account instead, pictures every screen t
 accepts into DIR/<screen>.png with DIR/index.html showing them side by side, and ends.
 
 Other options go to zelmora (see "$build/app/zelmora --help"), for example --device tablet, or
---root DIR for another storage root.
+--root DIR for another storage root. With the stand-in the device stands at its demo place, where
+its members are met, unless --location LAT,LNG puts it elsewhere.
 
 To use other hosts instead of the stand-in, start without it and name the hosts, by options or by
 environment variables (options win):
@@ -47,6 +48,7 @@ gallery=""
 window=0
 console=0
 client_arguments=()
+location_given=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --help | -h) usage; exit 0 ;;
@@ -57,6 +59,7 @@ while [ $# -gt 0 ]; do
             [ $# -ge 2 ] || { echo "run.sh: --gallery needs a folder" >&2; exit 2; }
             gallery=$2
             shift ;;
+        --location) location_given=1; client_arguments+=("$1") ;;
         *) client_arguments+=("$1") ;;
     esac
     shift
@@ -152,13 +155,12 @@ start_service() {
     demo_account=$(ready_field demoAccount "$ready")
     demo_password=$(ready_field demoPassword "$ready")
     demo_member=$(sed -n 's/.*"chatDemoMember":\([0-9]*\).*/\1/p' <<<"$ready")
-    # A new member's phone knows where it is: the stand-in's demo place, unless --location says otherwise.
-    local argument
-    for argument in ${client_arguments[@]+"${client_arguments[@]}"}; do
-        [[ $argument == --location || $argument == --location=* ]] && return 0
-    done
-    client_arguments+=(--location "$(ready_field demoLocation "$ready")")
-    echo "  location: $(ready_field demoLocation "$ready") (--location LAT,LNG for another)"
+    # The device stands where the demo members are met, so that "People nearby" finds them.
+    if [ "$location_given" -eq 0 ]; then
+        local place; place=$(ready_field demoLocation "$ready")
+        [ -n "$place" ] && client_arguments+=(--location "$place")
+        echo "  location: $place (the stand-in's demo place; --location LAT,LNG for another)"
+    fi
 }
 
 # The console's commands for the gallery: sign in from the welcome page as a person would, then

@@ -39,6 +39,7 @@ GetPwdMViewController::~GetPwdMViewController()
 void GetPwdMViewController::viewDidLoad()
 {
     ATViewController::viewDidLoad();
+    layOutBelowTheBars();
     auto root = view();
     root->setBackgroundColor(kit::ui::Color::colorWithPatternImage(Image::imageNamed("home_background")));
     double width = root->bounds().width() - 20;

@@ -70,6 +70,7 @@ GetPwdPViewController::~GetPwdPViewController()
 void GetPwdPViewController::viewDidLoad()
 {
     ATViewController::viewDidLoad();
+    layOutBelowTheBars();
     view()->setBackgroundColor(kit::ui::Color::colorWithPatternImage(Image::imageNamed("home_background")));
     tipViewCtr()->setShowPosition(1);
     navigationItem()->setBackBarButtonItem(

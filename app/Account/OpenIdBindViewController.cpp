@@ -48,6 +48,7 @@ OpenIdBindViewController::OpenIdBindViewController()
 void OpenIdBindViewController::viewDidLoad()
 {
     SigningViewController::viewDidLoad();
+    layOutBelowTheBars();
     setTitle(kit::localized("openId_bind"));
     view()->setBackgroundColor(kit::ui::Color::colorWithPatternImage(Image::imageNamed("home_background.png")));
     setUpRootView();

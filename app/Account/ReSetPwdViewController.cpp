@@ -41,6 +41,7 @@ ReSetPwdViewController::~ReSetPwdViewController()
 void ReSetPwdViewController::viewDidLoad()
 {
     ATViewController::viewDidLoad();
+    layOutBelowTheBars();
     view()->setBackgroundColor(kit::ui::Color::colorWithPatternImage(Image::imageNamed("home_background")));
     tipViewCtr()->setShowPosition(1);
     navigationItem()->setRightBarButtonItem(kit::ui::BarButtonItem::create(kit::localized("login_get_pwd_submit"),

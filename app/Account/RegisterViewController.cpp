@@ -92,6 +92,7 @@ RegisterViewController::~RegisterViewController()
 void RegisterViewController::loadView()
 {
     ATViewController::loadView();
+    layOutBelowTheBars(); // The form scrolls its rows to offsets reckoned from the top of its view.
     auto root = view();
     m_scrollView = kit::ui::ScrollView::create(root->bounds());
     m_scrollView->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleHeight);

@@ -1,5 +1,6 @@
 #include "App/ScreenGallery.h"
 
+#include "App/JumpTable.h"
 #include "App/ZelmoraConsole.h"
 #include "Common/ShareData.h"
 #include "Handoff/MailAdminReader.h"
@@ -13,6 +14,7 @@
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/TabBarController.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/View.h"
 #include "kit/ui/ViewSnapshot.h"
@@ -66,6 +68,7 @@ kit::Result<std::string> ScreenGallery::take(kit::testing::UiDriver& driver)
         return kit::makeError("gallery: cannot make the folder " + m_directory.string());
     m_shots.clear();
     closeWhatWasOpened(driver);
+    hostUnderAShownBar(driver);
     size_t pictured = 0;
     size_t position = 0;
     for (const auto& screen : ScreenRegistry::shared().screenNames()) {
@@ -73,6 +76,7 @@ kit::Result<std::string> ScreenGallery::take(kit::testing::UiDriver& driver)
             continue;
         auto taken = takeOne(screen, driver);
         closeWhatWasOpened(driver);
+        hostUnderAShownBar(driver);
         if (taken.isError())
             return taken.error();
         pictured += m_shots.back().file.empty() ? 0 : 1;
@@ -204,6 +208,21 @@ void ScreenGallery::closeWhatWasOpened(kit::testing::UiDriver& driver)
             break;
         driver.wait(kit::testing::Console::settleSeconds);
     }
+    driver.settle();
+}
+
+// Most screens are reached from a tab whose navigation bar shows: pictured there, they show the
+// bars they are laid out under. A screen that hides the bar takes it away only while it shows.
+void ScreenGallery::hostUnderAShownBar(kit::testing::UiDriver& driver)
+{
+    auto tabs = driver.visibleTabBarController();
+    if (!tabs)
+        return;
+    if (tabs->selectedIndex() != int(JumpTable::kMailTabIndex)
+        && driver.switchTab(int(JumpTable::kMailTabIndex)).isError())
+        return;
+    if (auto navigation = driver.visibleNavigationController(); navigation && navigation->viewControllers().size() == 1)
+        navigation->setNavigationBarHidden(false);
     driver.settle();
 }
 

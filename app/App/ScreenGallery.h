@@ -1,12 +1,12 @@
 #pragma once
 
 // Pictures of every registered screen, for people who review a change to how screens look: each
-// screen that can be opened is shown as the console's `open` shows it (about the member given, or
-// the signed-in member, so member pages have content), left to settle, pictured whole into
-// DIR/<screen>.png, and closed again; DIR/index.html then shows the pictures side by side with their
-// names. A screen a member meets only with something in hand (a mail of a list, a member to write
-// to) is reached the member's way instead. A part of the gallery (every n-th screen) can be taken
-// on its own, so that several programs share the work.
+// screen that can be opened is shown as the console's `open` shows it from the messages tab (about
+// the member given, or the signed-in member, so member pages have content), left to settle,
+// pictured whole into DIR/<screen>.png, and closed again; DIR/index.html then shows the pictures
+// side by side with their names. A screen a member meets only with something in hand (a mail of a
+// list, a member to write to) is reached the member's way instead. A part of the gallery (every
+// n-th screen) can be taken on its own, so that several programs share the work.
 
 #include "kit/foundation/Result.h"
 
@@ -60,6 +60,7 @@ private:
     kit::Status takeOne(const std::string& screen, kit::testing::UiDriver& driver);
     // Goes the member's way to `screen` when it has one; answers whether the screen came up.
     bool arriveAt(const std::string& screen, uint32_t member, kit::testing::UiDriver& driver);
+    static void hostUnderAShownBar(kit::testing::UiDriver& driver);
     kit::Status writeIndex() const;
 
     std::filesystem::path m_directory;

@@ -173,6 +173,7 @@ void ChatViewController::observeChatEvents()
 void ChatViewController::viewDidLoad()
 {
     ATViewController::viewDidLoad();
+    layOutBelowTheBars();
     view()->setBackgroundColor(kit::ui::Color::colorWithPatternImage(kit::ui::Image::imageNamed("home_background")));
     restoreTitle();
     navigationItem()->setBackBarButtonItem(

@@ -102,9 +102,17 @@ double EGORefreshTableHeaderView::pull(const ScrollView& scrollView) const
     return scrollView.contentOffset().y + m_topInSet;
 }
 
+// Only the top is the header's: the sides and the bottom keep the room the bars take.
 void EGORefreshTableHeaderView::restInset(ScrollView& scrollView) const
 {
-    scrollView.setContentInset({ m_topInSet, 0, 0, 0 });
+    setInsetTop(scrollView, m_topInSet);
+}
+
+void EGORefreshTableHeaderView::setInsetTop(ScrollView& scrollView, double top)
+{
+    EdgeInsets inset = scrollView.contentInset();
+    inset.top = top;
+    scrollView.setContentInset(inset);
 }
 
 void EGORefreshTableHeaderView::egoRefreshScrollViewDidScroll(ScrollView& scrollView)
@@ -114,7 +122,7 @@ void EGORefreshTableHeaderView::egoRefreshScrollViewDidScroll(ScrollView& scroll
     if (m_state == kStateLoading) {
         // While loading the header keeps at most its own height of room as the user scrolls.
         double room = std::min(std::max(-scrollView.contentOffset().y, 0.0) - m_topInSet, kLoadingHeight);
-        scrollView.setContentInset({ m_topInSet + room, 0, 0, 0 });
+        setInsetTop(scrollView, m_topInSet + room);
         return;
     }
     if (!scrollView.isDragging())
@@ -140,7 +148,7 @@ void EGORefreshTableHeaderView::egoRefreshScrollViewDidEndDragging(ScrollView& s
         return; // The delegate declined: the header hides as the table springs back.
     setState(kStateLoading);
     double held = m_topInSet + kLoadingHeight;
-    View::animateWithDuration(0.2, [&scrollView, held] { scrollView.setContentInset({ held, 0, 0, 0 }); });
+    View::animateWithDuration(0.2, [&scrollView, held] { setInsetTop(scrollView, held); });
 }
 
 void EGORefreshTableHeaderView::reloadTableViewHeadWith(ScrollView& scrollView)
@@ -150,9 +158,7 @@ void EGORefreshTableHeaderView::reloadTableViewHeadWith(ScrollView& scrollView)
     double held = m_topInSet + kLoadingHeight;
     View::animateWithDuration(0.2, [&scrollView, held] {
         scrollView.setContentOffset({ 0, -held });
-        EdgeInsets inset = scrollView.contentInset();
-        inset.top = held;
-        scrollView.setContentInset(inset);
+        setInsetTop(scrollView, held);
     });
     if (auto delegate = m_delegate.lock())
         delegate->egoRefreshTableHeaderDidTriggerRefresh(*this);

@@ -86,6 +86,7 @@ private:
     // The pull in points beyond the rest position: negative while pulled down.
     double pull(const kit::ui::ScrollView& scrollView) const;
     void restInset(kit::ui::ScrollView& scrollView) const;
+    static void setInsetTop(kit::ui::ScrollView& scrollView, double top);
 
     std::shared_ptr<kit::ui::Label> m_statusLabel;
     std::shared_ptr<kit::ui::Label> m_lastUpdatedLabel;

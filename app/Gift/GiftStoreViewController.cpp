@@ -71,6 +71,7 @@ void GiftStoreViewController::viewDidLoad()
             if (auto self = weak.lock())
                 self->goToGiftAccount();
         }));
+    layOutBelowTheBars();
     auto bounds = view()->bounds();
     m_tableView = kit::ui::TableView::create(
         { 0, kGiftStoreTableTop, bounds.width(), bounds.height() - kGiftStoreTableTop });

@@ -31,6 +31,7 @@ void MyGiftViewController::viewDidLoad()
             if (auto self = weak.lock())
                 self->goToGiftAccount();
         }));
+    layOutBelowTheBars();
     auto bounds = view()->bounds();
     const int segments = 2;
     double segment = std::floor((bounds.width() - 10 - (segments - 1)) / segments);

@@ -183,12 +183,7 @@ void MailReadViewController::buildList()
     m_mailInfoTable->setBackgroundColor(kit::ui::Color::colorWithPatternImage(Image::imageNamed("home_background")));
     m_mailInfoTable->setDataSource(as<kit::ui::TableViewDataSource>());
     m_mailInfoTable->setDelegate(as<kit::ui::TableViewDelegate>());
-    // The list is not the screen's own view, so the platform leaves its inset alone: the first row
-    // starts below the bars by itself.
-    auto insets = m_mailInfoTable->contentInset();
-    insets.top = restingInset();
-    m_mailInfoTable->setContentInset(insets);
-    m_mailInfoTable->setContentOffset({ 0, -insets.top });
+    // The screen's first view: the bars' room comes with the automatic scroll view insets.
     view()->addSubview(m_mailInfoTable);
 }
 

@@ -106,6 +106,7 @@ std::vector<std::string> SelectListViewController_iphone::quickSendPhrases(const
 void SelectListViewController_iphone::viewDidLoad()
 {
     ViewController::viewDidLoad();
+    layOutBelowTheBars(); // Its rows take shares of the height the bars leave.
     auto bounds = view()->bounds();
     auto flexible = kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleHeight;
     auto background = kit::ui::ImageView::create(kit::ui::Image::imageNamed("quick_send_bg"));

@@ -66,6 +66,7 @@ void ServiceBaseViewController::loadView()
 void ServiceBaseViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
+    layOutBelowTheBars(); // The page's top would lie under the bars: the web view has no insets.
     m_leftBarButtonItem = navigationItem()->leftBarButtonItem();
     setNavigationBar();
     showHomePage();

@@ -39,6 +39,7 @@ std::shared_ptr<PropertyPickerViewController> PropertyPickerViewController::crea
 void PropertyPickerViewController::loadView()
 {
     ViewController::loadView();
+    layOutBelowTheBars(); // Shown as a screen of its own, its toolbar starts below the bars.
     auto root = view();
     root->setFrame({ 0, 0, kWidth, kHeight });
     root->setBackgroundColor(kit::ui::Color::whiteColor());

@@ -137,6 +137,8 @@ void SearchTableViewController::setNavagionBarTitleView()
         m_headView = kit::ui::View::create({ 0, 0, kTitleWidth, kSearchTitleHeight });
         m_headView->setBackgroundColor(kit::ui::Color::clear());
         m_searchView = kit::ui::SearchBar::create({ 0, 0, kTitleWidth, kSearchTitleHeight });
+        // The bar narrows its title to leave its buttons free: the field narrows with it.
+        m_searchView->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth);
         m_searchView->setTintColor(kit::ui::Color::rgb(0, 0, 1));
         auto fieldBackground = kit::ui::Image::imageNamed("search_textfiledBg");
         m_searchView->searchField()->setBackground(
@@ -197,8 +199,7 @@ void SearchTableViewController::setNavBar()
 {
     if (ShareData::sharedInstance().isSignedIn()) {
         navigationItem()->setLeftBarButtonItem(nullptr);
-        if (m_searchView)
-            m_searchView->setFrame({ 0, 0, kTitleWidth, kSearchTitleHeight });
+        setTitleWidth(kTitleWidth);
         return;
     }
     navigationItem()->setLeftBarButtonItem(kit::ui::BarButtonItem::create(kit::ui::Image::imageNamed("return_welcome.png"),
@@ -206,8 +207,16 @@ void SearchTableViewController::setNavBar()
             if (auto frame = AppDelegateServices::current())
                 frame->gotoWelcomeCenter();
         }));
-    if (m_searchView)
-        m_searchView->setFrame({ 0, 0, kVisitorTitleWidth, kSearchTitleHeight });
+    setTitleWidth(kVisitorTitleWidth);
+}
+
+// Given again, the title is placed again by the bar, which narrows it as far as its buttons need.
+void SearchTableViewController::setTitleWidth(double width)
+{
+    if (!m_headView)
+        return;
+    m_headView->setFrame({ 0, 0, width, kSearchTitleHeight });
+    navigationItem()->setTitleView(m_headView);
 }
 
 // Searching

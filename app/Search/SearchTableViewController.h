@@ -105,6 +105,7 @@ public:
 private:
     void init();
     void setNavagionBarTitleView();
+    void setTitleWidth(double width);
     void setHeadView();
     void headHeightChanged(float height);
     void makeEmptyView();

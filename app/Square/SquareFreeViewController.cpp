@@ -69,6 +69,7 @@ kit::Value SquareFreeViewController::getDataSource()
 void SquareFreeViewController::viewDidLoad()
 {
     ATViewController::viewDidLoad();
+    layOutBelowTheBars();
     view()->setBackgroundColor(kit::ui::Color::colorWithPatternImage(kit::ui::Image::imageNamed("home_background")));
     const double width = view()->bounds().width();
     const double bannerHeight = width / 320 * kBannerHeight;

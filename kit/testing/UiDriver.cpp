@@ -40,6 +40,26 @@ bool isShown(const View& view)
     return !view.isHidden() && view.alpha() >= 0.01;
 }
 
+// Whether a shown window above `root` (the status bar's, an alert's) takes a touch at `point` of
+// the root's coordinates, so that a finger there never reaches the root.
+bool coveredByWindowAbove(const View& root, Point point)
+{
+    auto own = dynamic_cast<const Window*>(&root);
+    if (!own || own->isHidden())
+        return false;
+    Point onScreen { point.x - own->bounds().minX() + own->frame().minX(),
+        point.y - own->bounds().minY() + own->frame().minY() };
+    for (const auto& window : Application::sharedApplication().windows()) {
+        if (window.get() == own || window->isHidden() || window->windowLevel() <= own->windowLevel())
+            continue;
+        Point inWindow { onScreen.x - window->frame().minX() + window->bounds().minX(),
+            onScreen.y - window->frame().minY() + window->bounds().minY() };
+        if (window->hitTest(inWindow, nullptr))
+            return true;
+    }
+    return false;
+}
+
 void collect(const std::shared_ptr<View>& view, const UiDriver::Predicate& predicate, bool firstOnly,
     std::vector<std::shared_ptr<View>>& found)
 {
@@ -167,8 +187,11 @@ std::optional<Point> UiDriver::hittablePoint(const View& view) const
     for (double fy : fractions) {
         for (double fx : fractions) {
             Point local { b.x() + b.width() * fx, b.y() + b.height() * fy };
-            auto hit = top->hitTest(top->convertPointFromView(view.convertPointToView(local, nullptr), nullptr), nullptr);
-            if (hit && (hit.get() == &view || hit->isDescendantOfView(&view) || view.isDescendantOfView(hit.get())))
+            Point inRoot = view.convertPointToView(local, nullptr);
+            auto hit = top->hitTest(top->convertPointFromView(inRoot, nullptr), nullptr);
+            bool reaches = hit
+                && (hit.get() == &view || hit->isDescendantOfView(&view) || view.isDescendantOfView(hit.get()));
+            if (reaches && !coveredByWindowAbove(*top, inRoot))
                 return local;
         }
     }

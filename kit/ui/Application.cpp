@@ -4,6 +4,8 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/media/Image.h"
 #include "kit/ui/ApplicationDelegate.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/StatusBar.h"
 #include "kit/ui/Window.h"
 
 #include <algorithm>
@@ -207,11 +209,42 @@ double Application::backgroundTimeRemaining() const
 void Application::setStatusBarStyle(StatusBarStyle style, bool)
 {
     m_statusBarStyle = style;
+    updateStatusBarWindow();
 }
 
 void Application::setStatusBarHidden(bool hidden, StatusBarAnimation)
 {
+    if (hidden == m_statusBarHidden)
+        return;
     m_statusBarHidden = hidden;
+    updateStatusBarWindow();
+    for (auto& window : windows()) {
+        if (window != m_statusBarWindow)
+            window->statusBarDidChange();
+    }
+}
+
+void Application::showStatusBarWindow()
+{
+    if (m_statusBarWindow)
+        return;
+    Rect strip { 0, 0, Screen::mainScreen().bounds().width(), Screen::statusBarHeight };
+    m_statusBarWindow = Window::create(strip);
+    m_statusBarWindow->setWindowLevel(WindowLevelStatusBar);
+    m_statusBarWindow->setBackgroundColor(Color::clear());
+    m_statusBarWindow->addSubview(StatusBar::create({ 0, 0, strip.width(), strip.height() }));
+    updateStatusBarWindow();
+}
+
+void Application::updateStatusBarWindow()
+{
+    if (!m_statusBarWindow)
+        return;
+    m_statusBarWindow->setHidden(m_statusBarHidden);
+    for (auto& view : m_statusBarWindow->subviews()) {
+        if (auto strip = std::dynamic_pointer_cast<StatusBar>(view))
+            strip->setStyle(m_statusBarStyle);
+    }
 }
 
 void Application::setNetworkActivityIndicatorVisible(bool visible)
@@ -228,6 +261,8 @@ void Application::setKeyWindow(const std::shared_ptr<Window>& window)
     if (old == window)
         return;
     m_keyWindow = window;
+    if (window && window != m_statusBarWindow)
+        showStatusBarWindow();
     if (old)
         old->resignKeyWindow();
     if (window)

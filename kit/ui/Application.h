@@ -89,6 +89,8 @@ public:
     void expireBackgroundTasks();
     double backgroundTimeRemaining() const;
 
+    // The status bar is a strip of its own window, shown from the time a window first becomes key.
+    std::shared_ptr<Window> statusBarWindow() const { return m_statusBarWindow; }
     StatusBarStyle statusBarStyle() const { return m_statusBarStyle; }
     void setStatusBarStyle(StatusBarStyle style, bool animated = false);
     bool isStatusBarHidden() const { return m_statusBarHidden; }
@@ -113,10 +115,13 @@ private:
     void post(const std::string& name);
     void setState(ApplicationState state) { m_state = state; }
     static void warnControllers(ViewController& controller);
+    void showStatusBarWindow();
+    void updateStatusBarWindow();
 
     std::shared_ptr<ApplicationDelegate> m_delegate;
     std::vector<std::weak_ptr<Window>> m_windows;
     std::weak_ptr<Window> m_keyWindow;
+    std::shared_ptr<Window> m_statusBarWindow;
     std::vector<std::string> m_openedURLs;
     std::vector<std::string> m_openableSchemes;
     std::optional<RemoteNotificationType> m_registeredTypes;

@@ -114,6 +114,38 @@ void NavigationBar::setTitleTextAttributes(TextAttributes attributes)
     setNeedsLayout();
 }
 
+void NavigationBar::setStatusBarBackdrop(double height)
+{
+    if (height == m_statusBarBackdropHeight)
+        return;
+    m_statusBarBackdropHeight = height;
+    setNeedsLayout();
+}
+
+// What shows above the bar is what the bar shows: its picture, or its backdrop colour.
+void NavigationBar::layoutStatusBarBackdrop()
+{
+    if (m_statusBarBackdropHeight <= 0) {
+        if (m_statusBarBackdrop)
+            m_statusBarBackdrop->setHidden(true);
+        return;
+    }
+    if (!m_statusBarBackdrop) {
+        m_statusBarBackdrop = ImageView::create();
+        insertSubview(m_statusBarBackdrop, 0);
+    }
+    auto picture = backgroundImageForBarMetrics(BarMetrics::Default);
+    m_statusBarBackdrop->setImage(picture);
+    m_statusBarBackdrop->setBackgroundColor(picture ? Color::clear() : backdropColor());
+    m_statusBarBackdrop->setFrame({ 0, -m_statusBarBackdropHeight, bounds().width(), m_statusBarBackdropHeight });
+    m_statusBarBackdrop->setHidden(false);
+}
+
+bool NavigationBar::isInternalSubview(const View& view) const
+{
+    return &view == m_statusBarBackdrop.get();
+}
+
 void NavigationBar::setBarStyle(BarStyle style)
 {
     m_barStyle = style;
@@ -187,6 +219,7 @@ void NavigationBar::layoutSubviews()
         m_backgroundView->setFrame(bounds());
         m_backgroundView->setHidden(!background);
     }
+    layoutStatusBarBackdrop();
     // Views placed again stay subviews throughout: taking one off would end the editing of a
     // search field in the title. Only those no longer placed are taken off, after the placing.
     auto previous = std::exchange(m_placed, {});

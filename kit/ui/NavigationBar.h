@@ -15,6 +15,7 @@ namespace kit::ui {
 class BarButtonItem;
 class Button;
 class Image;
+class ImageView;
 class Label;
 class NavigationBar;
 class NavigationItem;
@@ -75,8 +76,14 @@ public:
     // The view shown for a bar item, if it is shown.
     std::shared_ptr<View> viewForItem(const BarButtonItem& item) const;
 
+    // A bar right under the status bar reaches up behind it, as version 7 draws it, so that content
+    // scrolled under the bars never shows through the status bar; `height` is how far (0: not).
+    void setStatusBarBackdrop(double height);
+    double statusBarBackdrop() const { return m_statusBarBackdropHeight; }
+
     void layoutSubviews() override;
     std::vector<std::string> debugAttributes() const override;
+    bool isInternalSubview(const View& view) const override;
 
 private:
     bool showsBackButton() const;
@@ -85,6 +92,7 @@ private:
     double placeLeft();
     double placeRight();
     void placeTitle(double left, double right);
+    void layoutStatusBarBackdrop();
 
     std::vector<std::shared_ptr<NavigationItem>> m_items;
     std::weak_ptr<NavigationBarDelegate> m_delegate;
@@ -95,6 +103,8 @@ private:
     std::shared_ptr<View> m_shownTitleView;
     std::map<BarMetrics, std::shared_ptr<Image>> m_backgroundImages;
     std::shared_ptr<View> m_backgroundView;
+    std::shared_ptr<ImageView> m_statusBarBackdrop;
+    double m_statusBarBackdropHeight = 0;
     std::shared_ptr<Image> m_shadowImage;
     std::optional<Color> m_tintColor;
     std::optional<Color> m_barTintColor;

@@ -67,27 +67,26 @@ void NavigationController::installView(const std::shared_ptr<ViewController>& co
 
 double NavigationController::statusBarGap() const
 {
-    if (!laysOutUnderStatusBar() || Application::sharedApplication().isStatusBarHidden() || !isViewLoaded())
-        return 0;
-    double top = const_cast<NavigationController*>(this)->view()->convertPointToView({ 0, 0 }, nullptr).y;
-    return std::max(0.0, Screen::statusBarHeight - top);
+    return isViewLoaded() ? statusBarOverlap(*const_cast<NavigationController*>(this)->view()) : 0;
 }
 
+// As version 7 lays a screen out: under a hidden bar from the top of the screen (the screen keeps
+// the status bar free itself), under a shown one when it extends its layout there and the bar is
+// translucent (or it asks for opaque bars too), else below the bar; under a tab bar unless it
+// leaves out the bottom edge.
 Rect NavigationController::contentFrame(const ViewController& controller) const
 {
     if (!isViewLoaded())
         return Screen::mainScreen().applicationFrame();
     Rect bounds = const_cast<NavigationController*>(this)->view()->bounds();
-    double gap = statusBarGap();
     auto edges = controller.edgesForExtendedLayout();
     bool underTop = laysOutUnderStatusBar() && hasAny(edges, RectEdge::Top);
-    double top = underTop ? 0 : gap;
+    double top = 0;
     if (!m_barHidden && !(underTop && (m_bar->isTranslucent() || controller.extendedLayoutIncludesOpaqueBars())))
-        top = gap + NavigationBar::barHeight;
+        top = statusBarGap() + NavigationBar::barHeight;
     double bottom = bounds.height();
-    auto tabs = tabBarController();
-    if (tabs && tabs->laysOutUnderTabBar() && !tabs->tabBar()->isHidden() && !hasAny(edges, RectEdge::Bottom))
-        bottom -= TabBar::barHeight;
+    if (!hasAny(edges, RectEdge::Bottom) || !laysOutUnderStatusBar())
+        bottom -= tabBarOverlap();
     return { 0, top, bounds.width(), std::max(0.0, bottom - top) };
 }
 
@@ -95,23 +94,29 @@ void NavigationController::layoutContent()
 {
     if (!isViewLoaded())
         return;
-    navigationBar()->setFrame({ 0, statusBarGap(), view()->bounds().width(), NavigationBar::barHeight });
+    double gap = statusBarGap();
+    navigationBar()->setFrame({ 0, gap, view()->bounds().width(), NavigationBar::barHeight });
+    m_bar->setStatusBarBackdrop(m_barHidden ? 0 : gap);
     m_bar->setHidden(m_barHidden);
     auto top = topViewController();
     if (!top || !top->isViewLoaded())
         return;
     Rect frame = contentFrame(*top);
     top->view()->setFrame(frame);
-    double gap = statusBarGap();
-    double topGuide = frame.y() == 0 ? gap + (m_barHidden ? 0 : NavigationBar::barHeight) : 0;
-    double bottomGuide = view()->bounds().height() - frame.maxY() == 0 ? tabBarOverlap() : 0;
-    top->adjustScrollViewInsets(topGuide, bottomGuide);
+    double barsBottom = gap + (m_barHidden ? 0 : NavigationBar::barHeight);
+    double tabBarTop = view()->bounds().height() - tabBarOverlap();
+    top->setLayoutGuides(std::max(0.0, barsBottom - frame.minY()), std::max(0.0, frame.maxY() - tabBarTop));
 }
 
+// How far the tab bar reaches over this controller's view from its bottom edge.
 double NavigationController::tabBarOverlap() const
 {
     auto tabs = tabBarController();
-    return tabs && tabs->laysOutUnderTabBar() && !tabs->tabBar()->isHidden() ? TabBar::barHeight : 0;
+    if (!tabs || !isViewLoaded() || !tabs->isViewLoaded() || tabs->tabBar()->isHidden())
+        return 0;
+    auto self = const_cast<NavigationController*>(this)->view();
+    Rect bar = tabs->tabBar()->convertRectToView(tabs->tabBar()->bounds(), self.get());
+    return std::clamp(self->bounds().maxY() - bar.minY(), 0.0, bar.height());
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool)

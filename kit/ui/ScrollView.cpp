@@ -112,6 +112,40 @@ void ScrollView::setContentSize(Size size)
     setNeedsLayout();
 }
 
+// The scroll view whose delegate hears that its drag ended: insets set then are reached by the
+// settling that follows, not by a jump under the delegate's feet.
+static const ScrollView* scrollViewEndingItsDrag = nullptr;
+
+void ScrollView::setContentInset(EdgeInsets insets)
+{
+    m_contentInset = insets;
+    if (m_tracking || m_dragging || m_decelerating || scrollViewEndingItsDrag == this)
+        return;
+    Point offset = contentOffset();
+    Point inRange = clampedOffset(offset);
+    if (inRange != offset)
+        setContentOffset(inRange);
+}
+
+void ScrollView::adjustInsetsForBars(double top, double bottom)
+{
+    if (top == m_barInsets.top && bottom == m_barInsets.bottom)
+        return;
+    EdgeInsets inset = m_contentInset;
+    bool atTop = contentOffset().y == -inset.top;
+    inset.top += top - m_barInsets.top;
+    inset.bottom += bottom - m_barInsets.bottom;
+    m_barInsets.top = top;
+    m_barInsets.bottom = bottom;
+    setContentInset(inset);
+    EdgeInsets indicators = m_scrollIndicatorInsets;
+    indicators.top = inset.top;
+    indicators.bottom = inset.bottom;
+    m_scrollIndicatorInsets = indicators;
+    if (atTop)
+        setContentOffset({ contentOffset().x, -inset.top });
+}
+
 void ScrollView::setContentOffset(Point offset)
 {
     if (offset == contentOffset())
@@ -226,8 +260,11 @@ void ScrollView::endDragging(std::optional<Point> decelerateTo)
         target = pagedOffset(target);
     target = clampedOffset(target);
     bool willDecelerate = target != contentOffset();
-    if (auto delegate = m_delegate.lock())
+    if (auto delegate = m_delegate.lock()) {
+        scrollViewEndingItsDrag = this;
         delegate->scrollViewDidEndDragging(*this, willDecelerate);
+        scrollViewEndingItsDrag = nullptr;
+    }
     if (!willDecelerate)
         return;
     m_decelerating = true;

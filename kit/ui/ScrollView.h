@@ -58,7 +58,13 @@ public:
     void setContentOffset(Point offset);
     void setContentOffset(Point offset, bool animated);
     EdgeInsets contentInset() const { return m_contentInset; }
-    virtual void setContentInset(EdgeInsets insets) { m_contentInset = insets; }
+    // Content at rest outside the new range (a list whose refresh header stops holding room) moves
+    // back inside it, as the platform's does; content a finger holds or that glides stays.
+    virtual void setContentInset(EdgeInsets insets);
+    // The controller's automatic adjustment for the bars over the view: `top` and `bottom` replace
+    // what it added before, insets the owner set itself stay, and content resting at its top stays
+    // at the new top.
+    void adjustInsetsForBars(double top, double bottom);
     EdgeInsets scrollIndicatorInsets() const { return m_scrollIndicatorInsets; }
     void setScrollIndicatorInsets(EdgeInsets insets) { m_scrollIndicatorInsets = insets; }
     // Offsets between which the content rests (insets included).
@@ -142,6 +148,7 @@ private:
     std::weak_ptr<ScrollViewDelegate> m_delegate;
     Size m_contentSize;
     EdgeInsets m_contentInset;
+    EdgeInsets m_barInsets;
     EdgeInsets m_scrollIndicatorInsets;
     double m_decelerationRate = DecelerationRateNormal;
     double m_zoomScale = 1;

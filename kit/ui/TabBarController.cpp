@@ -79,8 +79,8 @@ void TabBarController::select(int index)
     if (!isViewLoaded())
         return;
     bool onScreen = isAppearingOrAppeared();
-    to->view()->setFrame(contentFrame());
     view()->insertSubviewBelow(to->view(), tabBar());
+    layoutContent();
     if (onScreen && from)
         from->beginAppearanceTransition(false, false);
     if (onScreen)
@@ -131,8 +131,8 @@ void TabBarController::loadView()
     setView(container);
     container->addSubview(tabBar());
     if (auto selected = selectedViewController()) {
-        selected->view()->setFrame(contentFrame());
         container->insertSubviewBelow(selected->view(), tabBar());
+        layoutContent();
     }
 }
 
@@ -149,10 +149,14 @@ bool TabBarController::laysOutUnderTabBar() const
     return laysOutUnderStatusBar() && m_tabBar && m_tabBar->isTranslucent();
 }
 
+// Under a translucent bar the selected screen reaches the bottom of the screen unless it leaves
+// out that edge (a navigation controller passes the choice on to its screens).
 Rect TabBarController::contentFrame() const
 {
     Rect bounds = const_cast<TabBarController*>(this)->view()->bounds();
-    if (laysOutUnderTabBar() || m_tabBar->isHidden())
+    auto selected = selectedViewController();
+    bool under = laysOutUnderTabBar() && (!selected || hasAny(selected->edgesForExtendedLayout(), RectEdge::Bottom));
+    if (under || m_tabBar->isHidden())
         return bounds;
     return { 0, 0, bounds.width(), bounds.height() - TabBar::barHeight };
 }
@@ -168,8 +172,8 @@ void TabBarController::layoutContent()
         return;
     Rect frame = contentFrame();
     selected->view()->setFrame(frame);
-    bool underTabBar = frame.maxY() > m_tabBar->frame().minY() && !m_tabBar->isHidden();
-    selected->adjustScrollViewInsets(laysOutUnderStatusBar() ? Screen::statusBarHeight : 0, underTabBar ? TabBar::barHeight : 0);
+    double underTabBar = m_tabBar->isHidden() ? 0 : std::max(0.0, frame.maxY() - m_tabBar->frame().minY());
+    selected->setLayoutGuides(std::max(0.0, topLayoutGuide() - frame.minY()), underTabBar);
 }
 
 void TabBarController::updateTabBarVisibility()

@@ -363,7 +363,12 @@ void View::layoutIfNeeded()
     if (m_needsLayout) {
         m_needsLayout = false;
         m_layingOut = true;
+        auto controller = viewController();
+        if (controller)
+            controller->viewWillLayoutSubviews();
         layoutSubviews();
+        if (controller)
+            controller->viewLaidOut();
         m_layingOut = false;
     }
     for (auto& subview : std::vector(m_subviews))

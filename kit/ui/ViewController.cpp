@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/Application.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
@@ -138,6 +139,20 @@ bool ViewController::laysOutUnderStatusBar()
     return foundationVersionNumber() > FoundationVersionNumber6_1;
 }
 
+void ViewController::layOutBelowTheBars()
+{
+    if (laysOutUnderStatusBar())
+        setEdgesForExtendedLayout(RectEdge::None);
+}
+
+double ViewController::statusBarOverlap(const View& view)
+{
+    if (!laysOutUnderStatusBar() || Application::sharedApplication().isStatusBarHidden())
+        return 0;
+    double top = view.convertPointToView({ 0, 0 }, nullptr).y;
+    return std::clamp(Screen::statusBarHeight - top, 0.0, Screen::statusBarHeight);
+}
+
 Rect ViewController::fullScreenFrame() const
 {
     if (laysOutUnderStatusBar() || m_wantsFullScreenLayout)
@@ -174,6 +189,7 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     auto view = controller->view();
     view->setFrame(controller->fullScreenFrame());
     window->addSubview(view);
+    controller->setLayoutGuides(statusBarOverlap(*view), 0);
     presenter->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
     presenter->runTransition(animated, [weak = presenter->weakSelf<ViewController>(), controller, completion] {
@@ -321,26 +337,42 @@ std::shared_ptr<Responder> ViewController::nextResponder() const
     return parentViewController();
 }
 
-void ViewController::adjustScrollViewInsets(double top, double bottom)
+void ViewController::setLayoutGuides(double top, double bottom)
+{
+    m_topLayoutGuide = top;
+    m_bottomLayoutGuide = bottom;
+    adjustScrollViewInsets();
+}
+
+void ViewController::viewLaidOut()
+{
+    adjustScrollViewInsets();
+    viewDidLayoutSubviews();
+}
+
+// As version 7 does, the content scroll view is the view itself or else its first subview; a
+// hidden one (a tip box waiting to be shown) does not count, and a child controller's view is its
+// own. It gets the part of the guides it lies under: placed below the bars by the screen, nothing.
+// A pager is left alone: its pages fill its frame, bars over them by design.
+void ViewController::adjustScrollViewInsets()
 {
     if (!m_adjustsScrollViewInsets || !m_view || !laysOutUnderStatusBar())
         return;
     auto scroll = std::dynamic_pointer_cast<ScrollView>(m_view);
-    if (!scroll || (top == m_adjustedTop && bottom == m_adjustedBottom))
+    Rect frame { 0, 0, m_view->bounds().width(), m_view->bounds().height() };
+    if (!scroll) {
+        const auto& subviews = m_view->subviews();
+        auto first = std::find_if(subviews.begin(), subviews.end(), [](const auto& view) { return !view->isHidden(); });
+        if (first == subviews.end() || (*first)->viewController())
+            return;
+        scroll = std::dynamic_pointer_cast<ScrollView>(*first);
+        frame = (*first)->frame().offsetBy(-m_view->bounds().minX(), -m_view->bounds().minY());
+    }
+    if (!scroll || scroll->isPagingEnabled())
         return;
-    EdgeInsets inset = scroll->contentInset();
-    bool atTop = scroll->contentOffset().y == -inset.top;
-    inset.top += top - m_adjustedTop;
-    inset.bottom += bottom - m_adjustedBottom;
-    m_adjustedTop = top;
-    m_adjustedBottom = bottom;
-    scroll->setContentInset(inset);
-    EdgeInsets indicators = scroll->scrollIndicatorInsets();
-    indicators.top = inset.top;
-    indicators.bottom = inset.bottom;
-    scroll->setScrollIndicatorInsets(indicators);
-    if (atTop)
-        scroll->setContentOffset({ scroll->contentOffset().x, -inset.top });
+    double top = std::max(0.0, m_topLayoutGuide - frame.minY());
+    double bottom = std::max(0.0, frame.maxY() - (m_view->bounds().height() - m_bottomLayoutGuide));
+    scroll->adjustInsetsForBars(std::min(top, frame.height()), std::min(bottom, frame.height()));
 }
 
 } // namespace kit::ui

@@ -124,10 +124,18 @@ public:
     std::shared_ptr<Responder> nextResponder() const override;
     // Runs any transition of this controller that is still waiting for its animation to end.
     virtual void finishPendingTransition();
-    // Keeps the content of a screen whose view is a scroll view clear of the bars over it, as
-    // version 7 does for screens that lay out under bars and adjust automatically. Only the change
-    // since the last call is applied, so insets the screen adds itself stay.
-    void adjustScrollViewInsets(double top, double bottom);
+    // How far the bars over this controller's view reach in from its top (the status bar and a
+    // navigation bar) and its bottom (a tab bar), as its container placed it; 0 where no bar covers
+    // it. Screens that lay out under the bars (version 7 on) keep their content clear of them with
+    // these, and so does the automatic adjustment of their scroll views.
+    double topLayoutGuide() const { return m_topLayoutGuide; }
+    double bottomLayoutGuide() const { return m_bottomLayoutGuide; }
+    // Containers tell the lengths as they lay the view out. While the controller adjusts scroll
+    // view insets automatically, its content scroll view (its view, or the view's first shown
+    // subview) gets the part of the guides it lies under added to its insets.
+    void setLayoutGuides(double top, double bottom);
+    // Called by the view as it lays out: scroll views added since get the guides too.
+    void viewLaidOut();
 
 protected:
     // Runs `finish` now, or after the transition duration on the run loop; a later transition
@@ -135,6 +143,11 @@ protected:
     void runTransition(bool animated, std::function<void()> finish);
     // Whether screens of this system version lay themselves out under the status bar.
     static bool laysOutUnderStatusBar();
+    // For screens that place their content from the top of the area they are given: from version 7
+    // on they lay out below the bars (no extended edges) rather than under them.
+    void layOutBelowTheBars();
+    // How far the status bar reaches over the top of `view` (0 when it lays out below it).
+    static double statusBarOverlap(const View& view);
 
 private:
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
@@ -142,6 +155,7 @@ private:
     void finishPresentation(std::shared_ptr<ViewController> presented, std::function<void()> completion);
     void dismissPresented(bool animated, std::function<void()> completion);
     Rect fullScreenFrame() const;
+    void adjustScrollViewInsets();
 
     std::shared_ptr<View> m_view;
     std::string m_title;
@@ -162,8 +176,8 @@ private:
     bool m_adjustsScrollViewInsets = true;
     bool m_hidesBottomBarWhenPushed = false;
     bool m_wantsFullScreenLayout = false;
-    double m_adjustedTop = 0;
-    double m_adjustedBottom = 0;
+    double m_topLayoutGuide = 0;
+    double m_bottomLayoutGuide = 0;
 };
 
 } // namespace kit::ui

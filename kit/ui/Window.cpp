@@ -5,6 +5,8 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/ViewController.h"
 
+#include <algorithm>
+
 namespace kit::ui {
 
 std::shared_ptr<Window> Window::create(Rect frame)
@@ -49,8 +51,31 @@ void Window::installRootView()
     Rect frame = underStatusBar ? bounds() : convertRectFromView(Screen::mainScreen().applicationFrame(), nullptr);
     view->setFrame(frame);
     insertSubview(view, 0);
-    if (underStatusBar && !Application::sharedApplication().isStatusBarHidden())
-        m_rootViewController->adjustScrollViewInsets(Screen::statusBarHeight, 0);
+    applyStatusBarGuide();
+}
+
+void Window::applyStatusBarGuide()
+{
+    if (!m_rootViewController || !m_rootViewController->isViewLoaded())
+        return;
+    bool shown = !Application::sharedApplication().isStatusBarHidden();
+    double top = shown ? std::max(0.0, Screen::statusBarHeight - m_rootViewController->view()->frame().minY()) : 0;
+    m_rootViewController->setLayoutGuides(top, 0);
+}
+
+void Window::statusBarDidChange()
+{
+    applyStatusBarGuide();
+    markControllersForLayout(*this);
+}
+
+// Containers place their bars and screens again as they lay out.
+void Window::markControllersForLayout(View& view)
+{
+    if (view.viewController())
+        view.setNeedsLayout();
+    for (const auto& subview : view.subviews())
+        markControllersForLayout(*subview);
 }
 
 void Window::makeKeyAndVisible()

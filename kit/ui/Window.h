@@ -32,9 +32,13 @@ public:
     virtual void resignKeyWindow() { }
 
     TouchDispatcher& touchDispatcher();
+    // The status bar was shown or hidden: the screens of the window make room for it again.
+    void statusBarDidChange();
 
 private:
     void installRootView();
+    void applyStatusBarGuide();
+    static void markControllersForLayout(View& view);
 
     std::shared_ptr<ViewController> m_rootViewController;
     std::optional<TouchDispatcher> m_touchDispatcher;

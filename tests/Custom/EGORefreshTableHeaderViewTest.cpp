@@ -216,11 +216,13 @@ TEST_F(EGORefreshTableHeaderViewTest, programmaticRefreshShowsTheLoadingHeader)
 TEST_F(EGORefreshTableHeaderViewTest, finishingALoadRestoresTheInsetAndStampsTheLastUpdate)
 {
     rest(64);
+    table->setContentInset({ 64, 0, 49, 0 }); // Room for a tab bar too.
     header->reloadTableViewHeadWith(*table);
     EXPECT_EQ(table->contentOffset().y, -124);
     side->loading = false;
     header->egoRefreshScrollViewDataSourceDidFinishedLoading(*table);
-    EXPECT_EQ(table->contentInset(), (EdgeInsets { 64, 0, 0, 0 }));
+    EXPECT_EQ(table->contentInset(), (EdgeInsets { 64, 0, 49, 0 }));
+    EXPECT_EQ(table->contentOffset().y, -64) << "the list is back at its top, not 60 points down";
     EXPECT_EQ(header->state(), EGORefreshTableHeaderView::kStateNormal);
     EXPECT_TRUE(header->isHidden());
     EXPECT_FALSE(spinning());

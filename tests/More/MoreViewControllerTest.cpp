@@ -144,6 +144,8 @@ TEST_F(MoreViewControllerTest, opensWithTheLifePhotoListAndItsRows)
     EXPECT_EQ(table.numberOfRowsInSection(0), 4);
     EXPECT_EQ(table.numberOfRowsInSection(1), 6);
     EXPECT_EQ(table.numberOfRowsInSection(2), 1);
+    table.scrollToRowAtIndexPath({ 1, 3 }, kit::ui::TableViewScrollPosition::Middle, false); // Below the bars' room.
+    ASSERT_TRUE(table.cellForRowAtIndexPath({ 1, 3 }));
     EXPECT_EQ(table.cellForRowAtIndexPath({ 1, 3 })->textLabel()->text(), text("square_wholookme_title"));
     EXPECT_EQ(table.tableHeaderView()->frame().height(), MoreViewController::kHeaderHeight);
 

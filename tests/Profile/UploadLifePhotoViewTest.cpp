@@ -90,7 +90,8 @@ TEST(UploadLifePhotoView, onlyAPullBeyondTheStartAsksTheContainerToListAgain)
         strip->scrollViewDidEndDragging(*strip, false);
         EXPECT_EQ(container->reloads, c.reloads);
     }
-    strip->loadingDataFinish();
+    strip->loadingDataFinish(); // The strip goes back to its start: a new pull follows.
+    strip->setContentOffset({ -90, 0 });
     strip->scrollViewDidEndDragging(*strip, false);
     EXPECT_EQ(container->reloads, 2); // Once the first refresh ended, the next may start.
 }

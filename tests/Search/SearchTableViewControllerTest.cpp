@@ -14,7 +14,9 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
+#include "kit/ui/SearchBar.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 
@@ -449,6 +451,26 @@ TEST_F(SearchTableViewControllerTest, theConditionFormsSearchRestartsTheListWith
     run();
     EXPECT_EQ(pagesAsked(), (std::vector<std::string> { "1", "1" }));
     EXPECT_EQ(formPart(fake.requestsTo(kSearchPath).back().body, "status"), R"({"t":0,"m":0})");
+}
+
+// Under a back button the bar has less room than the field asks for: the field narrows and leaves
+// the "Conditions" button free, and is given its whole width again in the tab.
+TEST_F(SearchTableViewControllerTest, theSearchFieldNarrowsToLeaveTheBarsButtonsFree)
+{
+    auto back = kit::ui::ViewController::create();
+    back->setTitle("Unread");
+    show(back);
+    tab = SearchTableViewController::create();
+    navigation->pushViewController(tab, false);
+    run();
+    frame->m_window->layoutIfNeeded();
+    kit::testing::UiDriver bar(navigation->navigationBar());
+    auto field = bar.findByType<kit::ui::SearchBar>();
+    auto conditions = bar.findByText(kit::localized("search_user_title"));
+    ASSERT_TRUE(field && conditions);
+    auto onScreen = [](const kit::ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); };
+    EXPECT_FALSE(onScreen(*field).intersects(onScreen(*conditions)));
+    EXPECT_LT(onScreen(*field).width(), 210);
 }
 
 } // namespace

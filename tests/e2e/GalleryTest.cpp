@@ -21,11 +21,12 @@ std::vector<std::string> listedScreens(const std::string& answer)
     return names;
 }
 
-// Blank: one colour all over (a screen that drew nothing but its window).
+// Blank: one colour all over the content (a screen that drew nothing but its window). The status
+// and navigation bars over the content, the top 64 of the phone's 568 points, do not count.
 size_t coloursOf(const kit::ui::Image& image)
 {
     std::set<std::array<std::uint8_t, 4>> colours;
-    for (int y = 0; y < image.pixelHeight() && colours.size() < 3; y += 4) {
+    for (int y = image.pixelHeight() * 64 / 568; y < image.pixelHeight() && colours.size() < 3; y += 4) {
         for (int x = 0; x < image.pixelWidth(); x += 4)
             colours.insert(image.pixelAt(x, y));
     }

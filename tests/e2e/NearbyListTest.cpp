@@ -6,11 +6,11 @@ namespace e2e {
 
 using NearbyListTest = SignedInFixture;
 
-// With a first fix from --location, jump code 505 lists the demo members around that position,
-// asked for with the position the device stored.
+// Started at the stand-in's demo place, as run.sh starts it, jump code 505 lists the demo members
+// around that position, asked for with the position the device stored.
 TEST_F(NearbyListTest, theJumpCodeListsTheMembersAroundTheDevice)
 {
-    auto client = launchAndSignInFromTheWelcomePage({ "--location", "39.9,116.4" });
+    auto client = launchAndSignInFromTheWelcomePage({ "--location", m_service->demoLocation() });
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(client->command("jump 505", contains(kit::localized("square_near_person")), kReplyTimeout))
         << client->diagnostics();
@@ -19,7 +19,7 @@ TEST_F(NearbyListTest, theJumpCodeListsTheMembersAroundTheDevice)
         kReplyTimeout))
         << client->diagnostics();
     auto asked = m_service->requestsTo("/geo/geoSearchDefaultCondition.php");
-    EXPECT_EQ(asked[0]["query"].value("loc", ""), R"({"lng":116.400000,"lat":39.900000})");
+    EXPECT_EQ(asked[0]["query"].value("loc", ""), R"({"lng":116.416400,"lat":39.928800})");
     EXPECT_EQ(asked[0]["query"].value("p", ""), "1");
     ASSERT_TRUE(client->waitForTreeContaining("UserInfoCell", kReplyTimeout))
         << "demo members" << client->diagnostics();

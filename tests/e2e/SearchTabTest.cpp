@@ -23,13 +23,14 @@ bool fileExistsUnder(const std::filesystem::path& folder, const std::string& nam
 using SearchTabTest = SignedInFixture;
 
 // The search tab lists the members of the member's conditions under the service's hot keywords;
-// a row opens that member's profile page.
+// a row opens that member's profile page. The rows start below the bars: Anna's, the second, shows
+// at rest.
 TEST_F(SearchTabTest, theTabListsMembersAndARowOpensTheProfile)
 {
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
     client->command("tab 2", contains("Window ("), kReplyTimeout);
-    ASSERT_TRUE(client->waitForTreeContaining("\"Lina\"", kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->waitForTreeContaining("\"Anna\"", kReplyTimeout)) << client->diagnostics();
     EXPECT_TRUE(client->waitForTreeContaining("\"Travel\"", kReplyTimeout)) << "the hot keywords" << client->diagnostics();
     auto searches = m_service->requestsTo("/geo/geoSearchMain.php");
     ASSERT_FALSE(searches.empty());
@@ -38,11 +39,13 @@ TEST_F(SearchTabTest, theTabListsMembersAndARowOpensTheProfile)
     ASSERT_FALSE(keywords.empty());
     EXPECT_EQ(keywords.back().value("retcode", 0), 1);
 
-    ASSERT_TRUE(client->command("tap " + inQuotes("Lina"), contains("Window ("), kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->command("tap " + inQuotes("Anna"), contains("Window ("), kReplyTimeout))
+        << client->diagnostics();
     ASSERT_TRUE(client->waitForTree(
         [this](const std::string&) { return !m_service->requestsTo("/uic/infoquery.php").empty(); }, kReplyTimeout))
         << client->diagnostics();
-    EXPECT_TRUE(client->waitForTreeContaining("1010001", kReplyTimeout)) << "Lina's member number" << client->diagnostics();
+    EXPECT_TRUE(client->waitForTreeContaining("1010009", kReplyTimeout))
+        << "Anna's member number" << client->diagnostics();
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }
 
@@ -52,7 +55,7 @@ TEST_F(SearchTabTest, theConditionFormSearchesAgainWithTheStoredConditions)
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
     client->command("tab 2", contains("Window ("), kReplyTimeout);
-    ASSERT_TRUE(client->waitForTreeContaining("\"Lina\"", kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->waitForTreeContaining("\"Anna\"", kReplyTimeout)) << client->diagnostics();
     auto before = m_service->requestsTo("/geo/geoSearchMain.php").size();
     ASSERT_TRUE(client->command("tap " + inQuotes(kit::localized("search_user_title")),
         contains(inQuotes(kit::localized("search_condition_more"))), kReplyTimeout))

@@ -40,6 +40,8 @@ TEST_F(SignInTest, signOutTurnsAutomaticSignInOff)
     ASSERT_TRUE(client->command("tap " + inQuotes(kit::localized("more_set")), contains(kit::localized("more_exit")),
         kReplyTimeout))
         << client->diagnostics();
+    // The list starts below the bars, so its last button lies below the tab bar until scrolled to.
+    ASSERT_TRUE(client->command("scroll end", contains("Window ("), kReplyTimeout)) << client->diagnostics();
     client->command("tap " + inQuotes(kit::localized("more_exit")), contains(kit::localized("sign_out_tip")),
         kReplyTimeout);
     client->command("alert " + inQuotes(kit::localized("sign_out_type_1")), contains(kWelcomePageMark), kReplyTimeout);

@@ -7,6 +7,9 @@
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationItem.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/ViewController.h"
+#include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -99,4 +102,29 @@ TEST_F(PhotoLibraryTest, aTapOnAThumbnailPicksThatPhotoAndCancelEndsThePicker)
     otherPage->view();
     otherPage->navigationItem()->rightBarButtonItem()->performAction();
     EXPECT_TRUE(outcome->cancelled);
+}
+
+TEST_F(PhotoLibraryTest, theThumbnailsRestBelowTheNavigationBar)
+{
+    write("photo.png", png(48, 32));
+    ImagePicker::setLibraryFolder(folder);
+    auto window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
+    auto home = kit::ui::ViewController::create();
+    window->setRootViewController(home);
+    window->makeKeyAndVisible();
+    auto controller = ImagePickerController::create();
+    home->presentViewController(controller, false);
+    window->layoutIfNeeded();
+    std::vector<std::shared_ptr<kit::ui::Button>> thumbnails;
+    std::function<void(const std::shared_ptr<kit::ui::View>&)> find = [&](const std::shared_ptr<kit::ui::View>& view) {
+        if (auto button = std::dynamic_pointer_cast<kit::ui::Button>(view))
+            thumbnails.push_back(button);
+        for (auto& subview : view->subviews())
+            find(subview);
+    };
+    find(controller->viewControllers().front()->view());
+    ASSERT_EQ(thumbnails.size(), 1u);
+    auto shown = thumbnails.front()->convertRectToView(thumbnails.front()->bounds(), nullptr);
+    EXPECT_GE(shown.minY(), 64) << "not under the status and navigation bars";
+    EXPECT_LT(shown.minY(), 80);
 }

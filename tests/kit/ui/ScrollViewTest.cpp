@@ -85,6 +85,50 @@ TEST_F(ScrollViewTest, releaseInsideTheRangeStopsAtOnceAndPagingSnaps)
     EXPECT_EQ(scroll->contentOffset().y, 600);
 }
 
+TEST_F(ScrollViewTest, narrowerInsetsBringRestingContentBackIntoRange)
+{
+    // A header that held 60 points open lets go: the content at rest follows to the new top.
+    scroll->setContentInset({ 124, 0, 0, 0 });
+    scroll->setContentOffset({ 0, -124 });
+    scroll->setContentInset({ 64, 0, 49, 0 });
+    EXPECT_EQ(scroll->contentOffset().y, -64);
+    // Past the end after the bottom room went (a keyboard that went down).
+    scroll->setContentOffset({ 0, 649 });
+    scroll->setContentInset({ 64, 0, 0, 0 });
+    EXPECT_EQ(scroll->contentOffset().y, 600);
+    // Wider insets leave content inside the range where it is.
+    scroll->setContentInset({ 100, 0, 100, 0 });
+    EXPECT_EQ(scroll->contentOffset().y, 600);
+
+    // Content a finger holds, or that glides, stays until it comes to rest.
+    scroll->beginDragging();
+    scroll->dragToContentOffset({ 0, -150 });
+    scroll->setContentInset({ 0, 0, 0, 0 });
+    EXPECT_EQ(scroll->contentOffset().y, -150);
+    scroll->endDragging();
+    scroll->setContentInset({ 10, 0, 0, 0 });
+    EXPECT_EQ(scroll->contentOffset().y, -150);
+    kit::RunLoop::main().advance(ScrollView::settleDuration);
+    EXPECT_EQ(scroll->contentOffset().y, -10);
+}
+
+TEST_F(ScrollViewTest, barInsetsReplaceTheirOwnShareAndKeepTheOwners)
+{
+    scroll->setContentInset({ 5, 0, 7, 0 }); // The owner's.
+    scroll->setContentOffset({ 0, -5 });
+    scroll->adjustInsetsForBars(64, 49);
+    EXPECT_EQ(scroll->contentInset(), (EdgeInsets { 69, 0, 56, 0 }));
+    EXPECT_EQ(scroll->contentOffset().y, -69) << "content resting at its top stays there";
+    EXPECT_EQ(scroll->scrollIndicatorInsets().top, 69);
+
+    scroll->setContentOffset({ 0, 300 });
+    scroll->adjustInsetsForBars(20, 0); // The navigation bar went away.
+    EXPECT_EQ(scroll->contentInset(), (EdgeInsets { 25, 0, 7, 0 }));
+    EXPECT_EQ(scroll->contentOffset().y, 300) << "scrolled content is left where it is";
+    scroll->adjustInsetsForBars(0, 0);
+    EXPECT_EQ(scroll->contentInset(), (EdgeInsets { 5, 0, 7, 0 }));
+}
+
 TEST_F(ScrollViewTest, animatedOffsetsAndZoomsEndOnTheRunLoop)
 {
     scroll->setContentOffset({ 0, 200 }, true);
