@@ -23,7 +23,7 @@ using kit::testing::UiDriver;
 
 namespace {
 
-constexpr double kScale = 2;
+constexpr double kScreenScale = 2;
 
 // A member's page: a name field, a badge and a photo frame that the steps move about.
 class PicturedMember : public ViewController {
@@ -108,7 +108,7 @@ struct ScreenPictureTest : ::testing::Test {
     std::shared_ptr<Window> window = Window::create(Screen::mainScreen().bounds());
     std::shared_ptr<PicturedMembers> list = std::make_shared<PicturedMembers>();
     UiDriver driver;
-    ScreenPicture picture { kScale };
+    ScreenPicture picture { kScreenScale };
 
     void SetUp() override
     {
@@ -172,7 +172,7 @@ TEST_F(ScreenPictureTest, theKeptPictureIsThePictureDrawnAfreshAtEveryStep)
         SCOPED_TRACE(step.name);
         step.act();
         picture.update();
-        auto afresh = ViewSnapshot::ofScreen(kScale);
+        auto afresh = ViewSnapshot::ofScreen(kScreenScale);
         ASSERT_TRUE(picture.bitmap());
         EXPECT_EQ(pictureDifferences(*picture.bitmap(), *afresh), "");
     }
