@@ -1,6 +1,8 @@
 #include "tests/e2e/SignedInFixture.h"
 
+#include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
+#include "kit/services/Location.h"
 
 namespace e2e {
 
@@ -10,6 +12,8 @@ using NearbyListTest = SignedInFixture;
 // around that position, asked for with the position the device stored.
 TEST_F(NearbyListTest, theJumpCodeListsTheMembersAroundTheDevice)
 {
+    auto place = kit::services::parseCoordinate(m_service->demoLocation());
+    ASSERT_TRUE(place);
     auto client = launchAndSignInFromTheWelcomePage({ "--location", m_service->demoLocation() });
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(client->command("jump 505", contains(kit::localized("square_near_person")), kReplyTimeout))
@@ -19,7 +23,8 @@ TEST_F(NearbyListTest, theJumpCodeListsTheMembersAroundTheDevice)
         kReplyTimeout))
         << client->diagnostics();
     auto asked = m_service->requestsTo("/geo/geoSearchDefaultCondition.php");
-    EXPECT_EQ(asked[0]["query"].value("loc", ""), R"({"lng":116.416400,"lat":39.928800})");
+    EXPECT_EQ(asked[0]["query"].value("loc", ""),
+        kit::format(R"({"lng":%.6f,"lat":%.6f})", place->longitude, place->latitude));
     EXPECT_EQ(asked[0]["query"].value("p", ""), "1");
     ASSERT_TRUE(client->waitForTreeContaining("UserInfoCell", kReplyTimeout))
         << "demo members" << client->diagnostics();
