@@ -103,7 +103,7 @@ void launchClient(const devservice::DevService& service)
     zelmora::registerBuiltScreens(zelmora::ScreenRegistry::shared());
     launch.value().launch(zelmora::ZelmoraAppDelegate::create());
     // Signed in from the welcome page, as ./run.sh --gallery does.
-    std::istringstream commands("wait 1\ntap Me\ntype \"E-mail or mobile number\" " + service.options().demoAccount
+    std::istringstream commands("wait 1\ntap Me\ntype \"E-mail or mobile\" " + service.options().demoAccount
         + "\ntype Password " + service.options().demoPassword + "\nreturn\nwait 2\n");
     std::ostringstream answers;
     static zelmora::ZelmoraConsole console; // Its reader thread may still be ending as run() returns.

@@ -131,7 +131,7 @@ std::optional<Walk> walkEveryScreen(const Settings& settings, const fs::path& wo
     if (!client.started() || !client.readUntil(kPrompt, 30s))
         return std::nullopt;
     const std::vector<std::string> signIn = { "wait 1", "tap Me",
-        "type \"E-mail or mobile number\" " + ready.value("demoAccount", std::string()),
+        "type \"E-mail or mobile\" " + ready.value("demoAccount", std::string()),
         "type Password " + ready.value("demoPassword", std::string()), "return", "wait 2" };
     for (const auto& command : signIn) {
         if (!client.writeLine(command) || !client.readUntil(kPrompt, 60s))

@@ -77,7 +77,7 @@ start_client() {
         sleep 0.1
     done
     console_command 'tap Me' || return 1
-    console_command "type \"E-mail or mobile number\" $(ready_field demoAccount "$ready")" || return 1
+    console_command "type \"E-mail or mobile\" $(ready_field demoAccount "$ready")" || return 1
     console_command "type Password $(ready_field demoPassword "$ready")" || return 1
     console_command 'return' || return 1
     # The sign-in ends after the answer to "return": a later tree shows where it led.
