@@ -37,7 +37,8 @@ TEST_F(BarsLayoutTest, atRestNothingLiesUnderTheBars)
     EXPECT_EQ(deck->minY(), kStatusBarBottom) << "the top offset applied once, not twice";
 
     client->command("tab 4", contains("Window ("), kReplyTimeout);
-    ASSERT_TRUE(client->command("tap " + kit::localized("more_set"), contains(inQuotes(kit::localized("more_set_push"))), kReplyTimeout))
+    ASSERT_TRUE(client->command("tap " + kit::localized("more_set"),
+        contains(inQuotes(kit::localized("more_set_push"))), kReplyTimeout))
         << client->diagnostics();
     auto firstRow = TreeFrames::findText(client->lastAnswer(), inQuotes(kit::localized("more_set_push")));
     ASSERT_TRUE(firstRow);

@@ -80,8 +80,9 @@ TEST_P(GalleryTest, picturesEveryScreenThatOpensWithAnIndex)
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->pixelWidth(), window->pixelWidth());
         EXPECT_EQ(picture->pixelHeight(), window->pixelHeight());
-        if (!kPlainByDesign.contains(screen))
+        if (!kPlainByDesign.contains(screen)) {
             EXPECT_GE(coloursOf(*picture), 3u) << "blank";
+        }
         ++pictured;
     }
     EXPECT_GE(pictured * 4, screens.size() * 3) << "most screens open from the console:\n" << index;
