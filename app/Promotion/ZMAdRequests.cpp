@@ -31,12 +31,15 @@ std::string location(long long position)
     return kit::format("iPhone_%d", position);
 }
 
-// What both pulls say after the position.
-std::string pullTail(const AdRequester& requester)
+// What both pulls say: `lead` (a fixed word of the pattern, or nothing), the position, then the
+// member and the device.
+std::string pullParameters(std::string_view lead, const AdRequester& requester, long long position)
 {
-    return formatParameters("clientVer=%@&clientID=%d&channelID=%d&uid=%d&product=1&token=%@&platform=0&screenWidth=%d&screenHeight=%d",
-        requester.appVer, requester.clientID, requester.channelID, requester.uid, requester.token,
-        requester.screenWidth, requester.screenHeight);
+    return std::string(lead)
+        + formatParameters("location=%@&clientVer=%@&clientID=%d&channelID=%d&uid=%d&product=1&token=%@&platform=0&"
+                           "screenWidth=%d&screenHeight=%d",
+            location(position), requester.appVer, requester.clientID, requester.channelID, requester.uid,
+            requester.token, requester.screenWidth, requester.screenHeight);
 }
 
 std::string clickParameters(const AdRequester& requester, long long position, uint32_t adId)
@@ -90,8 +93,7 @@ SingleAdReply SingleAdReply::read(const kit::Value& reply)
 
 AdRequest ZMAdRequests::adList(const AdRequester& requester, uint32_t adPos)
 {
-    return adGet(kPullPath, kit::format("funType=2&location=%@&%@", location(adPos), pullTail(requester)),
-        CATALOG_AD_LIST);
+    return adGet(kPullPath, pullParameters("funType=2&", requester, adPos), CATALOG_AD_LIST);
 }
 
 std::optional<AdRequest> ZMAdRequests::adClick(const AdRequester& requester, uint32_t adPos, uint32_t adId)
@@ -103,8 +105,7 @@ std::optional<AdRequest> ZMAdRequests::adClick(const AdRequester& requester, uin
 
 AdRequest ZMAdRequests::singleAd(const AdRequester& requester, int32_t adPosition)
 {
-    return adGet(kPullPath, kit::format("location=%@&%@", location(adPosition), pullTail(requester)),
-        CATALOG_SINGLE_AD);
+    return adGet(kPullPath, pullParameters("", requester, adPosition), CATALOG_SINGLE_AD);
 }
 
 AdRequest ZMAdRequests::singleAdClick(const AdRequester& requester, int32_t adPosition, uint32_t adId)
