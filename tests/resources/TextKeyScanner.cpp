@@ -35,11 +35,11 @@ bool matchesFormat(std::string_view format, std::string_view text)
     if (format.empty())
         return text.empty();
     if (format.size() >= 2 && format[0] == '%' && format[1] != '%') {
-        size_t spec = 1;
-        while (spec < format.size()
-            && std::string_view("0123456789.-+lhzjqt").find(format[spec]) != std::string_view::npos)
-            ++spec;
-        const std::string_view rest = format.substr(std::min(spec + 1, format.size()));
+        size_t conversionEnd = 1;
+        while (conversionEnd < format.size()
+            && std::string_view("0123456789.-+lhzjqt").find(format[conversionEnd]) != std::string_view::npos)
+            ++conversionEnd;
+        const std::string_view rest = format.substr(std::min(conversionEnd + 1, format.size()));
         for (size_t taken = 1; taken <= text.size(); ++taken) {
             if (matchesFormat(rest, text.substr(taken)))
                 return true;
