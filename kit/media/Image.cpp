@@ -7,8 +7,10 @@
 #include "kit/media/ImageSource.h"
 #include "kit/media/ScreenScale.h"
 
+#include <list>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 namespace kit::ui {
 
@@ -78,6 +80,44 @@ struct NamedImages {
         bytes = 0;
     }
 };
+
+// The premultiplied copies of the images drawn most recently, the newest first, up to a budget of
+// bytes; the oldest are let go past it (their images make them again when drawn again).
+struct RecentBitmaps {
+    std::mutex mutex;
+    std::list<std::shared_ptr<const Bitmap>> newestFirst;
+    std::unordered_map<const Bitmap*, std::list<std::shared_ptr<const Bitmap>>::iterator> places;
+    std::size_t bytes = 0;
+
+    static std::size_t bytesOf(const Bitmap& bitmap)
+    {
+        return static_cast<std::size_t>(bitmap.stride()) * static_cast<std::size_t>(bitmap.pixelHeight());
+    }
+
+    void drawn(const std::shared_ptr<const Bitmap>& bitmap)
+    {
+        std::lock_guard lock(mutex);
+        if (auto found = places.find(bitmap.get()); found != places.end()) {
+            newestFirst.splice(newestFirst.begin(), newestFirst, found->second);
+            return;
+        }
+        newestFirst.push_front(bitmap);
+        places.emplace(bitmap.get(), newestFirst.begin());
+        bytes += bytesOf(*bitmap);
+        while (bytes > Image::DRAWN_BITMAP_BUDGET && newestFirst.size() > 1) {
+            const auto& oldest = newestFirst.back();
+            bytes -= bytesOf(*oldest);
+            places.erase(oldest.get());
+            newestFirst.pop_back();
+        }
+    }
+};
+
+RecentBitmaps& recentBitmaps()
+{
+    static RecentBitmaps bitmaps;
+    return bitmaps;
+}
 
 NamedImages& namedImages()
 {
@@ -275,9 +315,20 @@ std::shared_ptr<const Bitmap> Image::bitmap() const
 std::shared_ptr<const Bitmap> Image::BitmapCache::getOrMake(const Image& image) const
 {
     std::lock_guard lock(m_mutex);
-    if (!m_bitmap)
-        m_bitmap = Bitmap::fromImage(image);
-    return m_bitmap;
+    auto bitmap = m_bitmap.lock();
+    if (!bitmap) {
+        bitmap = Bitmap::fromImage(image);
+        m_bitmap = bitmap;
+    }
+    recentBitmaps().drawn(bitmap);
+    return bitmap;
+}
+
+std::size_t Image::drawnBitmapBytes()
+{
+    auto& bitmaps = recentBitmaps();
+    std::lock_guard lock(bitmaps.mutex);
+    return bitmaps.bytes;
 }
 
 bool Image::hasAlpha() const

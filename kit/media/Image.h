@@ -55,6 +55,10 @@ public:
     // The raster bytes the cache holds now, frames of animated images included.
     static std::size_t namedImageBytes();
     static void setBundleDirectory(std::filesystem::path imagesDirectory); // Empty: back to the default.
+    // The premultiplied copies that drawing makes are kept for the images drawn most recently, up
+    // to this many bytes; an image drawn again after its copy went makes a new one.
+    static constexpr std::size_t DRAWN_BITMAP_BUDGET = 2u << 20;
+    static std::size_t drawnBitmapBytes();
     // An animated image showing `frames` over `duration` seconds; its own raster is the first frame.
     static std::shared_ptr<Image> animatedImageWithImages(std::vector<std::shared_ptr<Image>> frames, double duration);
 
@@ -69,9 +73,10 @@ public:
         m_bitmap.reset();
         return m_rgba;
     }
-    // The premultiplied pixels that drawing the image needs, made on first use and kept with the
-    // image, so that a picture shown on every frame is converted once. Copies that share the raster
-    // share it too. Safe to ask from several threads.
+    // The premultiplied pixels that drawing the image needs, made on first use and kept while the
+    // image is among those drawn lately, so that a picture shown on every frame is converted once
+    // but a walk through many screens keeps no second copy of all they showed. Copies that share
+    // the raster share it too. Safe to ask from several threads.
     std::shared_ptr<const Bitmap> bitmap() const;
     // Red, green, blue and alpha of a pixel; transparent black outside the raster.
     std::array<std::uint8_t, 4> pixelAt(int x, int y) const;
@@ -129,7 +134,7 @@ private:
         std::shared_ptr<const Bitmap> get() const
         {
             std::lock_guard lock(m_mutex);
-            return m_bitmap;
+            return m_bitmap.lock();
         }
         std::shared_ptr<const Bitmap> getOrMake(const Image& image) const;
         void reset()
@@ -140,7 +145,8 @@ private:
 
     private:
         mutable std::mutex m_mutex;
-        mutable std::shared_ptr<const Bitmap> m_bitmap;
+        // Owned by the recently drawn list (and whoever draws it now).
+        mutable std::weak_ptr<const Bitmap> m_bitmap;
     };
     BitmapCache m_bitmap;
 };

@@ -164,3 +164,28 @@ TEST(Image, copiesShareThePixelsUntilOneIsWritten)
         EXPECT_EQ(taken[0], 7);
     }
 }
+
+TEST(Image, premultipliedCopiesAreKeptOnlyForTheImagesDrawnLately)
+{
+    // 512 KiB of pixels each: eight of them are twice the budget.
+    std::vector<Image> pictures;
+    for (int i = 0; i < 8; ++i)
+        pictures.emplace_back(256, 512, 1, std::vector<std::uint8_t>(256u * 512 * 4, static_cast<std::uint8_t>(i)));
+    auto first = pictures.front().bitmap();
+    EXPECT_EQ(pictures.front().bitmap(), first) << "drawn again while kept: converted once";
+    std::weak_ptr<const kit::ui::Bitmap> firstCopy = first;
+    first.reset();
+    for (const auto& picture : pictures)
+        (void)picture.bitmap();
+    EXPECT_LE(Image::drawnBitmapBytes(), Image::DRAWN_BITMAP_BUDGET);
+    EXPECT_TRUE(firstCopy.expired()) << "the oldest drawn let go past the budget";
+    auto again = pictures.front().bitmap();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pixelAt(3, 3), (std::array<std::uint8_t, 4> { 0, 0, 0, 0 }));
+    auto held = pictures[1].bitmap();
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& picture : pictures)
+            (void)picture.bitmap();
+    }
+    EXPECT_EQ(pictures[1].bitmap(), held) << "one still being drawn stays whole";
+}
