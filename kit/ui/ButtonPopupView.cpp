@@ -5,6 +5,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Layer.h"
+#include "kit/ui/PopupCardView.h"
 
 namespace kit::ui {
 
@@ -82,9 +83,7 @@ void ButtonPopupView::buildCard()
 {
     if (m_card)
         m_card->removeFromSuperview();
-    m_card = View::create();
-    m_card->setBackgroundColor(Color::white(0.97));
-    m_card->layer().setCornerRadius(7);
+    m_card = PopupCardView::create();
     addSubview(m_card);
     m_titleLabel = Label::create();
     m_titleLabel->setText(m_title);

@@ -1,9 +1,20 @@
+#include "kit/foundation/RunLoop.h"
 #include "kit/media/Bitmap.h"
 #include "kit/media/Image.h"
 #include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/DrawingContext.h"
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/NavigationItem.h"
+#include "kit/ui/PickerView.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/TabBar.h"
+#include "kit/ui/TabBarItem.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +34,7 @@ const Rgba kWhite { 255, 255, 255, 255 };
 const Rgba kTint { 0, 122, 255, 255 };
 const Rgba kChevronGrey { 199, 199, 204, 255 };
 const Rgba kSeparator { 199, 199, 204, 255 };
+const Rgba kBadgeRed { 255, 59, 48, 255 };
 
 // A picture of a view at the screen's scale, read in points.
 struct Picture {
@@ -78,6 +90,8 @@ struct ControlLookTest : ::testing::Test {
     }
 };
 
+struct Wheel : PickerViewDataSource, PickerViewDelegate {
+    std::vector<std::string> rows { "Rents", "Owns a flat", "Owns a house", "Owns several" };
     int numberOfComponentsInPickerView(PickerView&) override { return 1; }
     int numberOfRowsInComponent(PickerView&, int) override { return int(rows.size()); }
     std::string titleForRow(PickerView&, int row, int) override { return rows.at(size_t(row)); }
@@ -145,4 +159,106 @@ TEST_F(ControlLookTest, separatorsPartRowsAndCloseGroupedSections)
     plain->setSeparatorStyle(TableViewCellSeparatorStyle::None);
     plain->layoutIfNeeded();
     EXPECT_EQ(Picture(*plain).count({ 0, 0, 320, 88 }, kSeparator), 0);
+}
+
+// A red pill holding the count in white, its left end over the icon's right half; an empty value
+// hides it.
+TEST_F(ControlLookTest, aTabBadgeIsARedPillWithItsCountInWhite)
+{
+    auto bar = TabBar::create({ 0, 0, 320, TabBar::barHeight });
+    auto messages = TabBarItem::create("Messages", nullptr, 1);
+    auto me = TabBarItem::create("Me", nullptr, 2);
+    messages->setBadgeValue("12");
+    me->setBadgeValue("");
+    bar->setItems({ messages, me });
+    bar->layoutIfNeeded();
+    Rect button = bar->buttonForItem(*messages)->frame();
+    Rect pill { button.midX() + 6, button.minY() + 2, 0, 18 };
+    Picture picture(*bar);
+    EXPECT_EQ(picture.at(pill.x() + 9, pill.y() + 2), kBadgeRed) << "its round left end";
+    EXPECT_NE(picture.at(pill.x() + 0.5, pill.y() + 0.5), kBadgeRed) << "rounded, not square";
+    int red = picture.count({ pill.x(), pill.y(), 40, 18 }, kBadgeRed);
+    EXPECT_GT(red, 100);
+    EXPECT_GT(picture.count({ pill.x(), pill.y(), 40, 18 }, kWhite), 4) << "the count";
+    Rect other = bar->buttonForItem(*me)->frame();
+    EXPECT_EQ(picture.count({ other.midX() + 6, other.minY() + 2, 40, 18 }, kBadgeRed), 0);
+
+    messages->setBadgeValue("");
+    bar->layoutIfNeeded();
+    EXPECT_EQ(Picture(*bar).count({ pill.x(), pill.y(), 40, 18 }, kBadgeRed), 0);
+}
+
+// Hairlines part the message from the buttons and two buttons side by side from each other.
+TEST_F(ControlLookTest, alertButtonsArePartedByHairlines)
+{
+    auto window = Window::create(Screen::mainScreen().bounds());
+    window->makeKeyAndVisible();
+    auto alert = AlertView::create("Say hi?", "A message to the member", {}, "Cancel", { "Send" });
+    alert->show();
+    kit::RunLoop::main().advance(0.5);
+    auto card = alert->buttonAtIndex(0)->superview();
+    ASSERT_TRUE(card);
+    Rect cancel = alert->buttonAtIndex(0)->frame(), send = alert->buttonAtIndex(1)->frame();
+    Picture picture(*card);
+    const Rgba hairline { 204, 204, 204, 255 };
+    EXPECT_EQ(picture.at(cancel.minX() + 30, cancel.minY() + 0.25), hairline);
+    EXPECT_EQ(picture.at(send.maxX() - 30, send.minY() + 0.25), hairline);
+    EXPECT_EQ(picture.at(send.minX() + 0.25, send.midY() + 10), hairline);
+    EXPECT_NE(picture.at(cancel.minX() + 30, cancel.minY() - 1), hairline);
+}
+
+// Around the chosen row the wheel shows its neighbours, fading towards the edges, between the
+// hairlines of the selection band; they are pictures, not texts a person would look up.
+TEST_F(ControlLookTest, aPickerWheelShowsItsNeighboursAroundTheBand)
+{
+    auto wheel = std::make_shared<Wheel>();
+    auto picker = PickerView::create({ 0, 0, 320, 216 });
+    picker->setDataSource(wheel);
+    picker->setDelegate(wheel);
+    picker->selectRow(1, 0, false);
+    picker->layoutIfNeeded();
+    DrawingContext drawing(picker->bounds());
+    picker->draw(drawing);
+    std::vector<std::string> drawn;
+    for (const auto& command : drawing.commands()) {
+        if (auto text = std::get_if<draw::DrawText>(&command))
+            drawn.push_back(text->text);
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string> { "Rents", "Owns a house", "Owns several" }));
+    EXPECT_FALSE(picker->reportsDrawnText());
+
+    Picture picture(*picker);
+    EXPECT_EQ(picture.at(100, 108 - 22 + 0.1), (Rgba { 204, 204, 204, 255 })) << "the band's top";
+    EXPECT_EQ(picture.at(100, 108 + 22 - 0.25), (Rgba { 204, 204, 204, 255 })) << "its bottom";
+    auto greyness = [&](double y) {
+        int darkest = 255;
+        for (double x = 0; x < 320; x += 0.5)
+            darkest = std::min<int>(darkest, picture.at(x, y)[0]);
+        return darkest;
+    };
+    EXPECT_LT(greyness(108), greyness(108 + 44)) << "the chosen row is darker than its neighbour";
+}
+
+// Without a picture of its own the back button shows a chevron in the bar's tint before its title.
+TEST_F(ControlLookTest, theBackButtonLeadsWithAChevron)
+{
+    auto bar = NavigationBar::create({ 0, 0, 320, 44 });
+    bar->setTintColor(Color::rgb(1, 0, 0));
+    bar->pushNavigationItem(NavigationItem::create("Members"), false);
+    bar->pushNavigationItem(NavigationItem::create("Anna"), false);
+    bar->layoutIfNeeded();
+    std::shared_ptr<Button> back;
+    for (const auto& view : bar->subviews()) {
+        if (auto button = std::dynamic_pointer_cast<Button>(view))
+            back = button;
+    }
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->currentTitle(), "Members");
+    EXPECT_EQ(back->currentTitleColor(), Color::rgb(1, 0, 0));
+    ASSERT_TRUE(back->currentImage());
+    Picture picture(*bar);
+    Rect button = back->frame();
+    const Rgba red { 255, 0, 0, 255 };
+    EXPECT_EQ(picture.count({ button.minX(), button.minY(), 14, button.height() }, red) > 20, true);
+    EXPECT_EQ(picture.at(button.minX() + 1.5 + 0.2, button.midY()), red) << "the chevron's point";
 }
