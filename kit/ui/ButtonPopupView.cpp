@@ -13,6 +13,7 @@ namespace {
 
 constexpr double padding = 16;
 constexpr double buttonHeight = 44;
+constexpr double titleMargin = 8;
 
 } // namespace
 
@@ -103,6 +104,10 @@ void ButtonPopupView::buildCard()
         button->setTitle(m_buttonTitles[size_t(i)]);
         if (i == m_destructiveButtonIndex)
             button->setTitleColor(Color::redColor());
+        // A title longer than the card is wide shrinks to fit rather than losing its end.
+        button->setContentEdgeInsets({ 0, titleMargin, 0, titleMargin });
+        button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+        button->titleLabel()->setMinimumScaleFactor(0.7);
         button->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<ButtonPopupView>(), i] {
             if (auto self = weak.lock())
                 self->pressButtonAtIndex(i);

@@ -1,10 +1,12 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/media/Bitmap.h"
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DrawingContext.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/PickerView.h"
@@ -261,4 +263,24 @@ TEST_F(ControlLookTest, theBackButtonLeadsWithAChevron)
     const Rgba red { 255, 0, 0, 255 };
     EXPECT_EQ(picture.count({ button.minX(), button.minY(), 14, button.height() }, red) > 20, true);
     EXPECT_EQ(picture.at(button.minX() + 1.5 + 0.2, button.midY()), red) << "the chevron's point";
+}
+
+// A button title longer than the alert is wide shrinks to fit, as the platform's alerts do, rather
+// than losing its end; a short one keeps its size.
+TEST_F(ControlLookTest, aLongAlertButtonTitleShrinksToFitTheCard)
+{
+    auto window = Window::create(Screen::mainScreen().bounds());
+    window->makeKeyAndVisible();
+    auto alert = AlertView::create("Notice", "Sign out of this account?", {}, "Cancel",
+        { "Sign out", "Sign out and forget the account" });
+    alert->show();
+    alert->layoutIfNeeded();
+    auto shortTitle = alert->buttonAtIndex(1)->titleLabel();
+    auto longTitle = alert->buttonAtIndex(2)->titleLabel();
+    longTitle->layoutIfNeeded();
+    EXPECT_EQ(shortTitle->fontForDrawing().pointSize, shortTitle->font().pointSize);
+    EXPECT_LT(longTitle->fontForDrawing().pointSize, longTitle->font().pointSize);
+    double fits = TextMeasurer::widthOfText(longTitle->text(), longTitle->fontForDrawing());
+    EXPECT_LE(fits, longTitle->bounds().width());
+    EXPECT_LE(longTitle->frame().maxX(), alert->buttonAtIndex(2)->bounds().width() - 8) << "clear of the card's edge";
 }
