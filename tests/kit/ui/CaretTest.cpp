@@ -57,9 +57,6 @@ struct CaretTest : ::testing::Test {
 };
 
 } // namespace
-} // namespace caret_look
-
-using namespace caret_look;
 
 // Half a second on, half a second off, each turn marking the caret alone; nothing is left to wake
 // the loop once the field lets the focus go.
@@ -194,3 +191,5 @@ TEST_F(CaretTest, movingTheTextViewsCaretMarksBothPlaces)
     EXPECT_TRUE(marked.covers(after));
     EXPECT_TRUE(notes->caret()->isShown());
 }
+
+} // namespace caret_look

@@ -100,9 +100,6 @@ struct Wheel : PickerViewDataSource, PickerViewDelegate {
 };
 
 } // namespace
-} // namespace control_look
-
-using namespace control_look;
 
 // The chevron is grey and open to the left; the checkmark and the detail button are tinted; each
 // sits 15 points in from the row's right end, centred in its height.
@@ -284,3 +281,5 @@ TEST_F(ControlLookTest, aLongAlertButtonTitleShrinksToFitTheCard)
     EXPECT_LE(fits, longTitle->bounds().width());
     EXPECT_LE(longTitle->frame().maxX(), alert->buttonAtIndex(2)->bounds().width() - 8) << "clear of the card's edge";
 }
+
+} // namespace control_look
