@@ -5,11 +5,14 @@
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/media/Image.h"
 #include "kit/ui/ActivityIndicatorView.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
 
 #include <algorithm>
+#include <numbers>
 
 namespace zelmora {
 
@@ -43,6 +46,11 @@ void EGORefreshTableHeaderView::buildLayout()
     m_activityView = kit::ui::ActivityIndicatorView::create(kit::ui::ActivityIndicatorViewStyle::Gray);
     m_activityView->setFrame({ 25, height - 38, 20, 20 });
     addSubview(m_activityView);
+    // The arrow shares the spinner's centre.
+    m_arrowView = kit::ui::ImageView::create({ 20, height - 48, 30, 40 });
+    m_arrowView->setImage(kit::ui::Image::imageNamed("Arrow.png"));
+    m_arrowView->setContentMode(kit::ui::ContentMode::ScaleAspectFit);
+    addSubview(m_arrowView);
     setState(kStateNormal);
 }
 
@@ -58,8 +66,22 @@ std::shared_ptr<Label> EGORefreshTableHeaderView::makeLabel(double y, const Font
     return label;
 }
 
+void EGORefreshTableHeaderView::showArrow(int state)
+{
+    m_arrowView->setHidden(state == kStateLoading);
+    auto turn = state == kStatePulling ? kit::ui::AffineTransform::makeRotation(std::numbers::pi)
+                                       : kit::ui::AffineTransform {};
+    if (state == kStateLoading || m_arrowView->transform() == turn)
+        return;
+    // Turned on the way between pulling and normal; shown upright at once after a load.
+    if (m_state == kStateLoading)
+        return m_arrowView->setTransform(turn);
+    View::animateWithDuration(0.2, [arrow = m_arrowView, turn] { arrow->setTransform(turn); });
+}
+
 void EGORefreshTableHeaderView::setState(int state)
 {
+    showArrow(state);
     setHidden(false);
     switch (state) {
     case kStateLoading:

@@ -23,6 +23,7 @@
 
 namespace kit::ui {
 class ActivityIndicatorView;
+class ImageView;
 class Label;
 class ScrollView;
 } // namespace kit::ui
@@ -83,6 +84,9 @@ public:
 private:
     void buildLayout();
     std::shared_ptr<kit::ui::Label> makeLabel(double y, const kit::ui::Font& font);
+    // The arrow points down while a pull would not refresh yet, up once it would; the spinner
+    // takes its place while loading.
+    void showArrow(int state);
     // The pull in points beyond the rest position: negative while pulled down.
     double pull(const kit::ui::ScrollView& scrollView) const;
     void restInset(kit::ui::ScrollView& scrollView) const;
@@ -91,6 +95,7 @@ private:
     std::shared_ptr<kit::ui::Label> m_statusLabel;
     std::shared_ptr<kit::ui::Label> m_lastUpdatedLabel;
     std::shared_ptr<kit::ui::ActivityIndicatorView> m_activityView;
+    std::shared_ptr<kit::ui::ImageView> m_arrowView;
     std::weak_ptr<EGORefreshTableHeaderDelegate> m_delegate;
     float m_topInSet = 0;
     int m_state = kStatePulling;

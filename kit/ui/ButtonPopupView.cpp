@@ -5,6 +5,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Layer.h"
+#include "kit/ui/PopupCardView.h"
 
 namespace kit::ui {
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr double padding = 16;
 constexpr double buttonHeight = 44;
+constexpr double titleMargin = 8;
 
 } // namespace
 
@@ -82,9 +84,7 @@ void ButtonPopupView::buildCard()
 {
     if (m_card)
         m_card->removeFromSuperview();
-    m_card = View::create();
-    m_card->setBackgroundColor(Color::white(0.97));
-    m_card->layer().setCornerRadius(7);
+    m_card = PopupCardView::create();
     addSubview(m_card);
     m_titleLabel = Label::create();
     m_titleLabel->setText(m_title);
@@ -104,6 +104,10 @@ void ButtonPopupView::buildCard()
         button->setTitle(m_buttonTitles[size_t(i)]);
         if (i == m_destructiveButtonIndex)
             button->setTitleColor(Color::redColor());
+        // A title longer than the card is wide shrinks to fit rather than losing its end.
+        button->setContentEdgeInsets({ 0, titleMargin, 0, titleMargin });
+        button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+        button->titleLabel()->setMinimumScaleFactor(0.7);
         button->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<ButtonPopupView>(), i] {
             if (auto self = weak.lock())
                 self->pressButtonAtIndex(i);

@@ -1,12 +1,15 @@
 #include "kit/ui/NavigationBar.h"
 
+#include "kit/media/ImageContext.h"
 #include "kit/ui/BarButtonAppearance.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationItem.h"
+#include "kit/ui/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +23,24 @@ constexpr double edgeMargin = 5;
 constexpr double backItemHeight = 30;
 constexpr double backItemPadding = 10;
 constexpr double minimumBackItemWidth = 44;
+constexpr double backChevronGap = 6;
+
+// The chevron a back button without a picture of its own shows before its title.
+std::shared_ptr<Image> backChevron(const Color& color)
+{
+    Size size { 12, 21 };
+    DrawingContext drawing({ {}, size });
+    Path chevron;
+    chevron.moveTo({ 10.5, 1.5 });
+    chevron.lineTo({ 1.5, 10.5 });
+    chevron.lineTo({ 10.5, 19.5 });
+    drawing.setStrokeColor(color);
+    drawing.setLineWidth(2.5);
+    drawing.strokePath(chevron);
+    ImageContext context(size, false, Screen::mainScreen().scale());
+    drawing.replay(context);
+    return context.takeImage();
+}
 
 double linear(double component)
 {
@@ -251,7 +272,15 @@ double NavigationBar::placeLeft()
         std::string title = back->backBarButtonItem() ? back->backBarButtonItem()->title() : back->title();
         m_backButton = Button::buttonWithType(ButtonType::Custom);
         m_backButton->setTitle(title.empty() ? "Back" : title);
-        m_backButton->setBackgroundImage(BarButtonAppearance::backButtonBackgroundImage());
+        if (auto background = BarButtonAppearance::backButtonBackgroundImage()) {
+            m_backButton->setBackgroundImage(background);
+        } else {
+            Color color = m_tintColor.value_or(m_backButton->currentTitleColor());
+            m_backButton->setTitleColor(color);
+            m_backButton->setImage(backChevron(color));
+            m_backButton->setTitleEdgeInsets({ 0, backChevronGap, 0, 0 });
+            m_backButton->setContentHorizontalAlignment(ControlContentHorizontalAlignment::Left);
+        }
         m_backButton->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<NavigationBar>()] {
             if (auto self = weak.lock())
                 self->backButtonTapped();

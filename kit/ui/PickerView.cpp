@@ -1,10 +1,32 @@
 #include "kit/ui/PickerView.h"
 
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/Screen.h"
 
 #include <algorithm>
 
 namespace kit::ui {
+
+namespace {
+
+constexpr double selectedRowHeight = 44;
+
+// The wheel's far rows fade into the picker's white towards its top and bottom edges.
+void drawFade(DrawingContext& context, Rect rect, bool towardsTop)
+{
+    if (rect.height() <= 0)
+        return;
+    auto gradient = Gradient::withColors({ Color::white(1, 0.95), Color::white(1, 0.35) });
+    Point edge { 0, towardsTop ? rect.minY() : rect.maxY() };
+    Point inner { 0, towardsTop ? rect.maxY() : rect.minY() };
+    context.saveGState();
+    context.clipToRect(rect);
+    context.drawLinearGradient(gradient, edge, inner);
+    context.restoreGState();
+}
+
+} // namespace
 
 std::shared_ptr<PickerView> PickerView::create(Rect frame)
 {
@@ -126,8 +148,49 @@ void PickerView::layoutSubviews()
         int row = selectedRowInComponent(component);
         auto& wheel = m_wheels[size_t(component)];
         wheel->setText(row >= 0 ? titleForRow(row, component) : std::string());
-        wheel->setFrame({ component * width, (bounds().height() - 44) / 2, width, 44 });
+        wheel->setFrame({ component * width, (bounds().height() - selectedRowHeight) / 2, width, selectedRowHeight });
     }
+    setNeedsDisplay();
+}
+
+double PickerView::rowHeight(int component) const
+{
+    auto delegate = m_delegate.lock();
+    double height = delegate ? delegate->rowHeightForComponent(const_cast<PickerView&>(*this), component) : 0;
+    return height > 0 ? height : selectedRowHeight;
+}
+
+// The selected rows are the wheels' labels; drawn here are the rows around them, the band that
+// holds the selection and the fades.
+void PickerView::draw(DrawingContext& context)
+{
+    int components = numberOfComponents();
+    if (components == 0 || m_wheels.size() != size_t(components))
+        return;
+    Rect b = bounds();
+    double width = b.width() / components, middle = b.height() / 2;
+    for (int component = 0; component < components; ++component) {
+        int selected = selectedRowInComponent(component);
+        const Font& font = m_wheels[size_t(component)]->font();
+        double height = rowHeight(component), line = TextMeasurer::lineHeight(font);
+        for (int step = 1; step * height - height / 2 < middle; ++step) {
+            for (int row : { selected - step, selected + step }) {
+                if (selected < 0 || row < 0 || row >= m_rowCounts[size_t(component)])
+                    continue;
+                double y = middle + (row - selected) * height - line / 2;
+                context.setFillColor(Color::white(0.55));
+                context.drawText(titleForRow(row, component), { component * width, y, width, line }, font,
+                    LineBreakMode::TruncatingTail, TextAlignment::Center);
+            }
+        }
+    }
+    double band = rowHeight(0) / 2;
+    drawFade(context, { 0, 0, b.width(), middle - band }, true);
+    drawFade(context, { 0, middle + band, b.width(), b.height() - middle - band }, false);
+    double hairline = 1 / Screen::mainScreen().scale();
+    context.setFillColor(Color::white(0.8));
+    context.fillRect({ 0, middle - band, b.width(), hairline });
+    context.fillRect({ 0, middle + band - hairline, b.width(), hairline });
 }
 
 } // namespace kit::ui

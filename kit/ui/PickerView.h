@@ -57,8 +57,12 @@ public:
     void pickRowByUser(int row, int component);
 
     void layoutSubviews() override;
+    void draw(DrawingContext& context) override;
+    // The wheels' rows are pictures of the wheel, not texts to find; their labels hold the chosen ones.
+    bool reportsDrawnText() const override { return false; }
 
 private:
+    double rowHeight(int component) const;
     void load();
     void ensureLoaded() const;
 

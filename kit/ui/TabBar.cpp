@@ -1,11 +1,14 @@
 #include "kit/ui/TabBar.h"
 
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/Layer.h"
 #include "kit/ui/TabBarItem.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kit::ui {
 
@@ -14,6 +17,22 @@ namespace {
 constexpr int imageViewTag = -1;
 constexpr int titleLabelTag = -2;
 constexpr int badgeLabelTag = -3;
+
+// The badge: a red pill with the count in white, its left end over the icon's right half.
+constexpr double badgeHeight = 18;
+constexpr double badgePadding = 6;
+Font badgeFont()
+{
+    return Font::systemFont(13);
+}
+
+void placeBadge(Label& badge, const std::string& value, double buttonWidth)
+{
+    badge.setText(value);
+    badge.setHidden(value.empty());
+    double width = std::max(badgeHeight, std::ceil(TextMeasurer::widthOfText(value, badgeFont())) + 2 * badgePadding);
+    badge.setFrame({ buttonWidth / 2 + 6, 2, width, badgeHeight });
+}
 
 } // namespace
 
@@ -39,6 +58,12 @@ void TabBarButton::refresh(bool selected)
         addSubview(title);
         auto badge = Label::create();
         badge->setTag(badgeLabelTag);
+        badge->setFont(badgeFont());
+        badge->setTextColor(Color::whiteColor());
+        badge->setTextAlignment(TextAlignment::Center);
+        badge->setBackgroundColor(Color::rgb(1, 0.231, 0.188));
+        badge->layer().setCornerRadius(badgeHeight / 2);
+        badge->setClipsToBounds(true);
         addSubview(badge);
         addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<TabBarButton>()] {
             auto self = weak.lock();
@@ -56,10 +81,7 @@ void TabBarButton::refresh(bool selected)
     auto title = std::static_pointer_cast<Label>(viewWithTag(titleLabelTag));
     title->setText(item->title());
     title->setFrame({ 0, b.height() - 14, b.width(), 12 });
-    auto badge = std::static_pointer_cast<Label>(viewWithTag(badgeLabelTag));
-    badge->setText(item->badgeValue());
-    badge->setHidden(item->badgeValue().empty());
-    badge->setFrame({ b.width() / 2 + 8, 2, 24, 18 });
+    placeBadge(*std::static_pointer_cast<Label>(viewWithTag(badgeLabelTag)), item->badgeValue(), b.width());
 }
 
 std::string TabBarButton::accessibilityLabel() const

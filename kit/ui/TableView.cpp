@@ -320,7 +320,25 @@ void TableView::layoutVisibleRows()
             found->second->setFrame(rectForRowAtIndexPath(indexPath));
         else
             showCell(indexPath);
+        if (auto shown = m_visibleCells.find(indexPath); shown != m_visibleCells.end())
+            placeSeparators(*shown->second, indexPath);
     }
+}
+
+// Rows are parted by a line inset from the left; a grouped section is closed by full-width edges
+// instead, so that no inset line hangs below its last row.
+void TableView::placeSeparators(TableViewCell& cell, IndexPath indexPath) const
+{
+    CellSeparators separators { m_separatorColor, std::nullopt, false, false };
+    if (m_separatorStyle != TableViewCellSeparatorStyle::None) {
+        bool grouped = m_style == TableViewStyle::Grouped;
+        bool last = indexPath.row + 1 >= numberOfRowsInSection(indexPath.section);
+        separators.edgeAbove = grouped && indexPath.row == 0;
+        separators.edgeBelow = grouped && last;
+        if (!separators.edgeBelow)
+            separators.insetBelow = m_separatorInset.left;
+    }
+    cell.setSeparators(std::move(separators));
 }
 
 std::shared_ptr<View> TableView::makeTitleView(const std::string& title, double height) const

@@ -46,11 +46,11 @@ public:
     double sectionFooterHeight() const { return m_sectionFooterHeight; }
     void setSectionFooterHeight(double height) { m_sectionFooterHeight = height; }
     TableViewCellSeparatorStyle separatorStyle() const { return m_separatorStyle; }
-    void setSeparatorStyle(TableViewCellSeparatorStyle style) { m_separatorStyle = style; }
+    void setSeparatorStyle(TableViewCellSeparatorStyle style) { m_separatorStyle = style, setNeedsLayout(); }
     const Color& separatorColor() const { return m_separatorColor; }
-    void setSeparatorColor(Color color) { m_separatorColor = std::move(color); }
+    void setSeparatorColor(Color color) { m_separatorColor = std::move(color), setNeedsLayout(); }
     EdgeInsets separatorInset() const { return m_separatorInset; }
-    void setSeparatorInset(EdgeInsets insets) { m_separatorInset = insets; }
+    void setSeparatorInset(EdgeInsets insets) { m_separatorInset = insets, setNeedsLayout(); }
     bool allowsSelection() const { return m_allowsSelection; }
     void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
     const std::shared_ptr<View>& tableHeaderView() const { return m_tableHeaderView; }
@@ -139,6 +139,7 @@ private:
     void recycleAllCells();
     void recycleCell(IndexPath indexPath);
     void showCell(IndexPath indexPath);
+    void placeSeparators(TableViewCell& cell, IndexPath indexPath) const;
     void applyUpdates(PendingUpdates updates);
     bool countsAgree(const PendingUpdates& updates, const std::vector<int>& oldCounts) const;
     std::optional<IndexPath> shiftedSelection(const PendingUpdates& updates) const;

@@ -2,6 +2,8 @@
 
 #include "kit/media/Image.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/CellAccessoryView.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
@@ -119,7 +121,8 @@ void TableViewCell::updateAccessory()
         addSubview(m_accessoryView);
     } else if (m_accessoryType == TableViewCellAccessoryType::DetailDisclosureButton) {
         auto button = Button::buttonWithType(ButtonType::DetailDisclosure);
-        button->setFrame({ 0, 0, 22, 22 });
+        button->setFrame({ {}, CellAccessoryView::glyphSize(CellAccessoryGlyph::DetailButton) });
+        button->setImage(CellAccessoryView::detailButtonImage());
         button->setAccessibilityLabel("More Info");
         button->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<TableViewCell>()] {
             auto self = weak.lock();
@@ -130,8 +133,8 @@ void TableViewCell::updateAccessory()
         m_standardAccessory = button;
     } else if (m_accessoryType != TableViewCellAccessoryType::None) {
         bool check = m_accessoryType == TableViewCellAccessoryType::Checkmark;
-        m_standardAccessory = View::create({ 0, 0, check ? 14.0 : 8.0, check ? 11.0 : 13.0 });
-        m_standardAccessory->setUserInteractionEnabled(false);
+        m_standardAccessory = CellAccessoryView::create(
+            check ? CellAccessoryGlyph::Checkmark : CellAccessoryGlyph::Chevron);
         m_standardAccessory->setAccessibilityLabel(check ? "checkmark" : "disclosure indicator");
     }
     if (m_standardAccessory)
@@ -176,6 +179,23 @@ void TableViewCell::showSelection()
         m_detailTextLabel->setHighlighted(shown);
     if (m_imageView)
         m_imageView->setHighlighted(shown);
+}
+
+void TableViewCell::setSeparators(CellSeparators separators)
+{
+    changeShown(m_separators, std::move(separators));
+}
+
+void TableViewCell::drawSeparators(DrawingContext& context, double hairline) const
+{
+    Rect b = bounds();
+    context.setFillColor(m_separators.color);
+    if (m_separators.edgeAbove)
+        context.fillRect({ 0, 0, b.width(), hairline });
+    if (m_separators.edgeBelow)
+        context.fillRect({ 0, b.height() - hairline, b.width(), hairline });
+    else if (auto inset = m_separators.insetBelow; inset && *inset < b.width())
+        context.fillRect({ *inset, b.height() - hairline, b.width() - *inset, hairline });
 }
 
 std::shared_ptr<TableView> TableViewCell::tableView() const

@@ -6,6 +6,7 @@
 
 #include "kit/ui/View.h"
 
+#include <optional>
 #include <string>
 
 namespace kit::ui {
@@ -18,6 +19,16 @@ class TableView;
 enum class TableViewCellStyle { Default, Value1, Value2, Subtitle };
 enum class TableViewCellAccessoryType { None, DisclosureIndicator, DetailDisclosureButton, Checkmark };
 enum class TableViewCellSelectionStyle { None, Blue, Gray, Default };
+
+// The hairlines the table draws over a row: the separator below it from `insetBelow` on (none
+// without), and the full-width edges of a grouped section above its first row and below its last.
+struct CellSeparators {
+    Color color;
+    std::optional<double> insetBelow;
+    bool edgeAbove = false;
+    bool edgeBelow = false;
+    bool operator==(const CellSeparators&) const = default;
+};
 
 class TableViewCell : public View {
 public:
@@ -50,6 +61,11 @@ public:
     virtual void setHighlighted(bool highlighted, bool animated = false);
     virtual void prepareForReuse() { }
 
+    const CellSeparators& separators() const { return m_separators; }
+    void setSeparators(CellSeparators separators);
+    // Drawn over the row's content, `hairline` points thick (a pixel of the screen).
+    void drawSeparators(DrawingContext& context, double hairline) const;
+
     // The table that shows the cell, if any.
     std::shared_ptr<TableView> tableView() const;
 
@@ -72,6 +88,7 @@ private:
     std::shared_ptr<View> m_standardAccessory;
     std::shared_ptr<View> m_backgroundView;
     std::shared_ptr<View> m_selectedBackgroundView;
+    CellSeparators m_separators;
     TableViewCellAccessoryType m_accessoryType = TableViewCellAccessoryType::None;
     TableViewCellSelectionStyle m_selectionStyle = TableViewCellSelectionStyle::Blue;
     bool m_selected = false;

@@ -2,11 +2,15 @@
 
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Text.h"
+#include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
+#include "kit/ui/CaretBlink.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
+
+#include <algorithm>
 
 namespace kit::ui {
 
@@ -14,6 +18,7 @@ namespace {
 
 constexpr double sideMargin = 7;
 constexpr double viewWidthForClearButton = 19;
+constexpr double roundedRectRadius = 5;
 
 // The UTF-16 length of the last character of a UTF-8 text.
 size_t lastCharacterLength(const std::string& text)
@@ -143,6 +148,9 @@ bool TextField::becomeFirstResponder()
     NotificationCenter::defaultCenter().post(TextFieldTextDidBeginEditingNotification, keepAlive);
     Keyboard::shared().show();
     setNeedsLayout();
+    if (!m_caret)
+        m_caret = std::make_shared<CaretBlink>(weakSelf<View>(), [this] { return caretRect(); });
+    m_caret->start();
     return true;
 }
 
@@ -154,6 +162,8 @@ bool TextField::resignFirstResponder()
     if (!Responder::resignFirstResponder())
         return false;
     m_editing = false;
+    if (m_caret)
+        m_caret->stop();
     if (auto delegate = m_delegate.lock())
         delegate->textFieldDidEndEditing(*this);
     sendActionsForControlEvents(ControlEvent::EditingDidEnd);
@@ -179,6 +189,8 @@ bool TextField::replace(Range range, const std::string& replacement)
 void TextField::textChanged()
 {
     setNeedsDisplay();
+    if (m_caret && m_caret->isRunning())
+        m_caret->restart();
     setNeedsLayout();
     sendActionsForControlEvents(ControlEvent::EditingChanged);
     NotificationCenter::defaultCenter().post(TextFieldTextDidChangeNotification, sharedSelf<TextField>());
@@ -258,17 +270,82 @@ void TextField::layoutSubviews()
     }
 }
 
-void TextField::draw(DrawingContext& context)
+Rect TextField::textRect() const
 {
     Rect b = bounds();
     double left = sideMargin + (m_leftView && viewShown(m_leftViewMode) ? m_leftView->frame().width() : 0);
     double right = sideMargin + (m_rightView && viewShown(m_rightViewMode) ? m_rightView->frame().width() : 0)
         + (showsClearButton() ? viewWidthForClearButton : 0);
     double height = TextMeasurer::lineHeight(m_font);
-    Rect rect { left, (b.height() - height) / 2, std::max(0.0, b.width() - left - right), height };
-    bool placeholder = m_text.empty();
-    context.setFillColor(placeholder ? Color::white(0.7) : m_textColor);
-    context.drawText(placeholder ? m_placeholder : displayedText(), rect, m_font, LineBreakMode::TruncatingTail, m_textAlignment);
+    return { left, (b.height() - height) / 2, std::max(0.0, b.width() - left - right), height };
+}
+
+Rect TextField::caretRect() const
+{
+    Rect rect = textRect();
+    double width = m_text.empty() ? 0 : TextMeasurer::widthOfText(displayedText(), m_font);
+    double x = rect.minX() + width;
+    if (m_textAlignment == TextAlignment::Center)
+        x = rect.midX() + width / 2;
+    else if (m_textAlignment == TextAlignment::Right)
+        x = rect.maxX();
+    x = std::clamp(x, rect.minX(), std::max(rect.minX(), rect.maxX() - CaretBlink::width));
+    return { x, rect.minY(), CaretBlink::width, rect.height() };
+}
+
+void TextField::drawBorder(DrawingContext& context) const
+{
+    Rect box { 0, 0, bounds().width(), bounds().height() };
+    switch (m_borderStyle) {
+    case TextBorderStyle::None:
+        break;
+    case TextBorderStyle::Line:
+        context.setStrokeColor(Color::black());
+        context.setLineWidth(1);
+        context.strokeRect(box.insetBy(0.5, 0.5));
+        break;
+    case TextBorderStyle::Bezel:
+        // A grey frame whose top edge is darker, as if the field were pressed into the page.
+        context.setStrokeColor(Color::white(0.62));
+        context.setLineWidth(1);
+        context.strokeRect(box.insetBy(0.5, 0.5));
+        context.setFillColor(Color::white(0.45));
+        context.fillRect({ 0, 0, box.width(), 1 });
+        break;
+    case TextBorderStyle::RoundedRect:
+        context.setFillColor(Color::whiteColor());
+        context.fillPath(Path::roundedRect(box, roundedRectRadius));
+        context.setStrokeColor(Color::white(0.8));
+        context.setLineWidth(0.5);
+        context.strokePath(Path::roundedRect(box.insetBy(0.25, 0.25), roundedRectRadius - 0.25));
+        break;
+    }
+}
+
+void TextField::draw(DrawingContext& context)
+{
+    // A rounded field draws its own white box; the others lay their picture under the border.
+    if (m_background && m_borderStyle != TextBorderStyle::RoundedRect)
+        context.drawImage(m_background, { 0, 0, bounds().width(), bounds().height() });
+    drawBorder(context);
+    Rect rect = textRect();
+    if (m_text.empty()) {
+        context.setFillColor(Color::white(0.7));
+        context.drawText(m_placeholder, rect, m_font, LineBreakMode::TruncatingTail, m_textAlignment);
+    } else if (double width = TextMeasurer::widthOfText(displayedText(), m_font); m_editing && width > rect.width()) {
+        // While typing, the end of a long text stays in sight beside the caret, its start cut off.
+        context.saveGState();
+        context.clipToRect(rect);
+        context.setFillColor(m_textColor);
+        Rect shifted { rect.maxX() - CaretBlink::width - width, rect.minY(), width, rect.height() };
+        context.drawText(displayedText(), shifted, m_font, LineBreakMode::Clip, TextAlignment::Left);
+        context.restoreGState();
+    } else {
+        context.setFillColor(m_textColor);
+        context.drawText(displayedText(), rect, m_font, LineBreakMode::TruncatingTail, m_textAlignment);
+    }
+    if (m_caret)
+        m_caret->draw(context);
 }
 
 std::string TextField::displayedText() const

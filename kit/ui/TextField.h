@@ -14,6 +14,7 @@
 
 namespace kit::ui {
 
+class CaretBlink;
 class Image;
 
 inline const std::string TextFieldTextDidBeginEditingNotification = "TextFieldTextDidBeginEditingNotification";
@@ -86,11 +87,17 @@ public:
     std::vector<std::string> debugAttributes() const override;
     // The text as shown: bullets in place of secure text.
     std::string displayedText() const;
+    // The caret while editing, in bounds' coordinates: after the text, as tall as its line.
+    Rect caretRect() const;
+    const std::shared_ptr<CaretBlink>& caret() const { return m_caret; }
 
 private:
     bool replace(Range range, const std::string& replacement);
     void textChanged();
     bool viewShown(TextFieldViewMode mode) const;
+    // Where the text (or the placeholder) stands, between the side views and the clear button.
+    Rect textRect() const;
+    void drawBorder(DrawingContext& context) const;
 
     std::string m_text;
     std::string m_placeholder;
@@ -100,6 +107,7 @@ private:
     std::shared_ptr<View> m_leftView;
     std::shared_ptr<View> m_rightView;
     std::weak_ptr<TextFieldDelegate> m_delegate;
+    std::shared_ptr<CaretBlink> m_caret;
     TextAlignment m_textAlignment = TextAlignment::Left;
     TextBorderStyle m_borderStyle = TextBorderStyle::None;
     TextFieldViewMode m_clearButtonMode = TextFieldViewMode::Never;

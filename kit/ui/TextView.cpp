@@ -3,6 +3,7 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Text.h"
 #include "kit/media/TextMeasurer.h"
+#include "kit/ui/CaretBlink.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/Keyboard.h"
 #include "kit/ui/Label.h"
@@ -50,7 +51,13 @@ void TextView::setSelectedRange(Range range)
     size_t length = text::utf16Length(m_text);
     range.location = std::min(range.location, length);
     range.length = std::min(range.length, length - range.location);
+    // The caret is marked where it leaves and where it lands.
+    bool blinking = m_caret && m_caret->isRunning();
+    if (blinking)
+        m_caret->restart();
     m_selectedRange = range;
+    if (blinking)
+        m_caret->restart();
     if (auto delegate = m_textDelegate.lock())
         delegate->textViewDidChangeSelection(*this);
 }
@@ -95,6 +102,9 @@ bool TextView::becomeFirstResponder()
         delegate->textViewDidBeginEditing(*this);
     NotificationCenter::defaultCenter().post(TextViewTextDidBeginEditingNotification, keepAlive);
     Keyboard::shared().show();
+    if (!m_caret)
+        m_caret = std::make_shared<CaretBlink>(weakSelf<View>(), [this] { return caretRect(); });
+    m_caret->start();
     return true;
 }
 
@@ -106,6 +116,8 @@ bool TextView::resignFirstResponder()
     if (!Responder::resignFirstResponder())
         return false;
     m_editing = false;
+    if (m_caret)
+        m_caret->stop();
     if (auto delegate = m_textDelegate.lock())
         delegate->textViewDidEndEditing(*this);
     NotificationCenter::defaultCenter().post(TextViewTextDidEndEditingNotification, keepAlive);
@@ -125,6 +137,8 @@ bool TextView::replace(Range range, const std::string& replacement)
     m_selectedRange = { range.location + text::utf16Length(replacement), 0 };
     updateContentSize();
     setNeedsDisplay();
+    if (m_caret)
+        m_caret->restart();
     if (auto delegate = m_textDelegate.lock())
         delegate->textViewDidChange(*this);
     NotificationCenter::defaultCenter().post(TextViewTextDidChangeNotification, keepAlive);
@@ -177,14 +191,32 @@ void TextView::layoutSubviews()
         updateContentSize();
 }
 
+Rect TextView::caretRect() const
+{
+    double width = std::max(0.0, bounds().width() - 2 * textInset);
+    // The text before the caret, wrapped as the whole is, ends where the caret stands.
+    std::string before = text::substringTo(m_text, m_selectedRange.location);
+    auto lines = TextMeasurer::linesOfText(before, m_font, { width, 0 }, LineBreakMode::WordWrap);
+    size_t line = lines.empty() ? 0 : lines.size() - 1;
+    double x = lines.empty() ? 0 : lines.back().width;
+    if (!before.empty() && before.back() == '\n') // Laid out, a closing line break opens no line.
+        line = lines.size(), x = 0;
+    double height = TextMeasurer::lineHeight(m_font);
+    x = std::min(x, std::max(0.0, width - CaretBlink::width));
+    return { textInset + x, textInset + double(line) * height, CaretBlink::width, height };
+}
+
 void TextView::draw(DrawingContext& context)
 {
-    if (m_text.empty())
-        return;
-    Rect b = bounds();
-    context.setFillColor(m_textColor);
-    context.drawText(m_text, { textInset, textInset, std::max(0.0, b.width() - 2 * textInset), contentSize().height },
-        m_font, LineBreakMode::WordWrap, m_textAlignment);
+    if (!m_text.empty()) {
+        Rect b = bounds();
+        context.setFillColor(m_textColor);
+        context.drawText(m_text,
+            { textInset, textInset, std::max(0.0, b.width() - 2 * textInset), contentSize().height }, m_font,
+            LineBreakMode::WordWrap, m_textAlignment);
+    }
+    if (m_caret)
+        m_caret->draw(context);
 }
 
 std::string TextView::accessibilityLabel() const

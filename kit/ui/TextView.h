@@ -13,6 +13,8 @@
 
 namespace kit::ui {
 
+class CaretBlink;
+
 inline const std::string TextViewTextDidBeginEditingNotification = "TextViewTextDidBeginEditingNotification";
 inline const std::string TextViewTextDidChangeNotification = "TextViewTextDidChangeNotification";
 inline const std::string TextViewTextDidEndEditingNotification = "TextViewTextDidEndEditingNotification";
@@ -42,6 +44,9 @@ public:
     std::shared_ptr<TextViewDelegate> delegate() const { return m_textDelegate.lock(); }
     void setDelegate(std::weak_ptr<TextViewDelegate> delegate);
     bool isEditing() const { return m_editing; }
+    // The caret while editing, in bounds' coordinates: at the insertion point, as tall as its line.
+    Rect caretRect() const;
+    const std::shared_ptr<CaretBlink>& caret() const { return m_caret; }
 
     // The keyboard. Each answers whether the edit happened.
     bool insertText(const std::string& text);
@@ -72,6 +77,7 @@ private:
     Font m_font = Font::systemFont(12);
     Color m_textColor = Color::black();
     std::weak_ptr<TextViewDelegate> m_textDelegate;
+    std::shared_ptr<CaretBlink> m_caret;
     Range m_selectedRange;
     TextAlignment m_textAlignment = TextAlignment::Left;
     bool m_editable = true;

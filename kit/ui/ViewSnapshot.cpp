@@ -17,6 +17,7 @@
 #include "kit/ui/SearchBar.h"
 #include "kit/ui/Switch.h"
 #include "kit/ui/TabBar.h"
+#include "kit/ui/TableViewCell.h"
 #include "kit/ui/Toolbar.h"
 #include "kit/ui/View.h"
 #include "kit/ui/WebView.h"
@@ -194,6 +195,9 @@ void ViewSnapshot::paint(DrawingContext& context, View& view, double alpha, cons
         }
         context.setAlpha(alpha);
         paintBorder(context, view, box);
+        // A row's separators lie over what the row holds, as the platform's separator views do.
+        if (auto cell = dynamic_cast<TableViewCell*>(&view))
+            cell->drawSeparators(context, 1 / Screen::mainScreen().scale());
     }
     context.restoreGState();
 }

@@ -7,12 +7,16 @@
 #include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/ActivityIndicatorView.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/ScrollView.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
 
 namespace zelmora {
 namespace {
@@ -105,6 +109,20 @@ protected:
         return nullptr;
     }
     bool spinning() const { return kit::testing::UiDriver(header).isSpinning(); }
+    std::shared_ptr<kit::ui::ImageView> arrow() const
+    {
+        for (const auto& view : header->subviews()) {
+            if (auto found = std::dynamic_pointer_cast<kit::ui::ImageView>(view))
+                return found;
+        }
+        return nullptr;
+    }
+    // How far the arrow is turned from pointing down.
+    double arrowTurn() const
+    {
+        auto turn = arrow()->transform();
+        return std::abs(std::atan2(turn.b, turn.a));
+    }
 
     kit::testing::UiPlatformReset platform;
     std::shared_ptr<kit::ui::ScrollView> table = kit::ui::ScrollView::create({ 0, 0, 320, 480 });
@@ -243,6 +261,44 @@ TEST_F(EGORefreshTableHeaderViewTest, withoutADelegateNothingCountsAsLoading)
     pullAndRelease(-100);
     EXPECT_EQ(header->state(), EGORefreshTableHeaderView::kStatePulling);
     EXPECT_EQ(table->contentInset(), EdgeInsets {});
+}
+
+// The arrow points down until a release would refresh, turns up past the threshold (in a fifth of
+// a second) and back when pushed back; the spinner takes its place while the list loads, and after
+// the load the arrow is back, upright.
+TEST_F(EGORefreshTableHeaderViewTest, theArrowTurnsAtTheThresholdAndGivesWayToTheSpinner)
+{
+    ASSERT_TRUE(arrow());
+    ASSERT_TRUE(arrow()->image());
+    EXPECT_EQ(arrow()->frame().center(), spinner()->frame().center());
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        double turn;
+        bool arrowShown;
+    } steps[] = {
+        { "pulled short of the threshold", [&] { pullTo(-40); }, 0, true },
+        { "pulled past it",
+            [&] {
+                table->dragToContentOffset({ 0, -70 });
+            },
+            std::numbers::pi, true },
+        { "pushed back",
+            [&] {
+                table->dragToContentOffset({ 0, -30 });
+            },
+            0, true },
+        { "pulled past it and let go", [&] { pullAndRelease(-80); }, std::numbers::pi, false },
+        { "the load over", [&] { header->egoRefreshScrollViewDataSourceDidFinishedLoading(*table, false); }, 0, true },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act();
+        kit::RunLoop::main().advance(0.25);
+        EXPECT_NEAR(arrowTurn(), step.turn, 1e-6);
+        EXPECT_EQ(!arrow()->isHidden(), step.arrowShown);
+        EXPECT_EQ(spinning(), !step.arrowShown);
+    }
 }
 
 } // namespace

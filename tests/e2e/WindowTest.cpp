@@ -7,7 +7,10 @@
 #include "kit/media/Image.h"
 #include "kit/media/ImageEncoder.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <thread>
 
@@ -23,6 +26,11 @@ constexpr double kScale = 2;
 constexpr double kBelowTheNavigationBar = 64;
 constexpr double kAboveTheTabBar = 519;
 constexpr std::chrono::seconds kPixelsTimeout(20);
+
+using Rgb = std::array<std::uint8_t, 3>;
+const Rgb kCaretBlue { 0, 122, 255 };
+const Rgb kBadgeRed { 255, 59, 48 };
+const Rgb kWhite { 255, 255, 255 };
 
 kit::ui::Point inPixels(kit::ui::Point point)
 {
@@ -81,6 +89,30 @@ int inkAlong(const kit::ui::Image& image, kit::ui::Point from, kit::ui::Point to
         inked += pixel[0] < 250 || pixel[1] < 250 || pixel[2] < 250 ? 1 : 0;
     }
     return inked;
+}
+
+// Of the pixels inside a rectangle of points, how many are exactly the colour.
+int pixelsOf(const kit::ui::Image& image, const kit::ui::Rect& points, const Rgb& colour)
+{
+    int found = 0;
+    for (int y = int(points.minY() * kScale); y < int(points.maxY() * kScale); ++y) {
+        for (int x = int(points.minX() * kScale); x < int(points.maxX() * kScale); ++x) {
+            if (x < 0 || y < 0 || x >= image.pixelWidth() || y >= image.pixelHeight())
+                continue;
+            auto pixel = image.pixelAt(x, y);
+            found += pixel[0] == colour[0] && pixel[1] == colour[1] && pixel[2] == colour[2] ? 1 : 0;
+        }
+    }
+    return found;
+}
+
+// Whether a line of the tree holds a Chinese character (the CJK ideographs' UTF-8 lead bytes).
+bool holdsChinese(const std::string& line)
+{
+    return std::any_of(line.begin(), line.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte >= 0xE4 && byte <= 0xE9;
+    });
 }
 
 } // namespace
@@ -178,8 +210,22 @@ TEST_F(WindowTest, aPersonSignsInReadsTheMessagesScrollsAndOpensAMemberWithTheMo
     };
     clickOn(*client, tab(kit::localized("tabbar_title_more")), "the Me tab");
     ASSERT_TRUE(client->waitForTreeContaining(password, kReplyTimeout)) << client->diagnostics();
-    clickOn(*client, "placeholder=" + inQuotes(kit::localized("login_account")));
+    auto accountField = "placeholder=" + inQuotes(kit::localized("login_account"));
+    clickOn(*client, accountField);
     ASSERT_TRUE(client->waitForTreeContaining("\" editing", kReplyTimeout)) << client->diagnostics();
+    // The focused field shows its caret, blinking: some pictures of the field hold its tinted
+    // pixels, others none.
+    auto field = TreeFrames::findText(client->lastAnswer(), accountField);
+    ASSERT_TRUE(field) << client->lastAnswer();
+    int caretShown = 0, caretHidden = 0;
+    for (int grab = 0; grab < 20 && !(caretShown && caretHidden); ++grab) {
+        auto picture = m_tools.grab(m_window);
+        ASSERT_TRUE(picture) << m_tools.problem();
+        ++(pixelsOf(*picture, *field, kCaretBlue) > 20 ? caretShown : caretHidden);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    EXPECT_GT(caretShown, 0) << "no caret in the focused field";
+    EXPECT_GT(caretHidden, 0) << "the caret did not blink";
     ASSERT_TRUE(m_tools.type(m_window, m_service->demoAccount())) << m_tools.problem();
     ASSERT_TRUE(client->waitForTreeContaining(inQuotes(m_service->demoAccount()), kReplyTimeout))
         << client->diagnostics();
@@ -188,11 +234,39 @@ TEST_F(WindowTest, aPersonSignsInReadsTheMessagesScrollsAndOpensAMemberWithTheMo
     ASSERT_TRUE(m_tools.type(m_window, m_service->demoPassword())) << m_tools.problem();
     ASSERT_TRUE(m_tools.key(m_window, "Return")) << m_tools.problem();
     ASSERT_TRUE(signedIn(*client, 1)) << client->diagnostics();
+    // The messages that arrive after signing in are counted on the messages tab: a red badge with
+    // the count in white.
+    auto messagesTab = tab(kit::localized("tabbar_title_msg"));
+    std::optional<kit::ui::Rect> badged;
+    ASSERT_TRUE(client->waitForTree(
+        [&messagesTab, &badged](const std::string& tree) {
+            badged = TreeFrames::find(tree, [&messagesTab](const std::string& line, const kit::ui::Rect& frame) {
+                return messagesTab(line, frame) && holds(line, "badge=\"");
+            });
+            return badged.has_value();
+        },
+        kReplyTimeout))
+        << client->diagnostics();
     expectTheWindowShowsTheShot(*client, "signed-in");
+    auto withBadge = m_tools.grab(m_window);
+    ASSERT_TRUE(withBadge) << m_tools.problem();
+    kit::ui::Rect badge { badged->midX() + 6, badged->minY() + 2, 40, 18 };
+    EXPECT_GT(pixelsOf(*withBadge, badge, kBadgeRed), 200) << "no red badge on the messages tab";
+    EXPECT_GT(pixelsOf(*withBadge, badge, kWhite), 4) << "no count in the badge";
 
     clickOn(*client, tab(kit::localized("tabbar_title_msg")), "the messages tab");
     ASSERT_TRUE(client->waitForTreeContaining("MailInfoView (", kReplyTimeout)) << client->diagnostics();
+    // The mails' Chinese times are drawn from a face that has their characters, not as empty boxes.
+    auto chinese = TreeFrames::find(client->lastAnswer(),
+        [](const std::string& line, const kit::ui::Rect&) { return holdsChinese(line); });
+    ASSERT_TRUE(chinese) << "no Chinese text on the messages tab:\n" << client->lastAnswer();
     expectTheWindowShowsTheShot(*client, "messages");
+    auto messages = m_tools.grab(m_window);
+    ASSERT_TRUE(messages) << m_tools.problem();
+    EXPECT_GT(inkAlong(*messages, inPixels({ chinese->minX(), chinese->midY() }),
+                  inPixels({ chinese->maxX(), chinese->midY() }), 200),
+        0);
+    EXPECT_FALSE(holds(client->errors(), "no face has a glyph")) << client->errors();
 
     // The members found are more than a screen: a drag moves the list, which rests where it is let go.
     clickOn(*client, tab(kit::localized("tabbar_title_search")), "the search tab");

@@ -121,8 +121,8 @@ struct ScreenPictureTest : ::testing::Test {
 } // namespace
 
 // The kept picture, drawn again only where the screen changed, is at every step the picture drawn
-// afresh: through scrolls, a push and its slide, typing, an alert, views hidden, faded, turned
-// and animated, and the way back.
+// afresh: through scrolls, a push and its slide, typing and the caret's blink, an alert, views
+// hidden, faded, turned and animated, and the way back.
 TEST_F(ScreenPictureTest, theKeptPictureIsThePictureDrawnAfreshAtEveryStep)
 {
     auto page = [this] { return list->page; };
@@ -147,6 +147,8 @@ TEST_F(ScreenPictureTest, theKeptPictureIsThePictureDrawnAfreshAtEveryStep)
         { "the slide two tenths in", [&] { advance(0.1); } },
         { "the pushed page", [&] { advance(0.3); } },
         { "typing", [&] { ASSERT_TRUE(driver.typeText(page()->note, "Likes jazz")); } },
+        { "the caret blinks off", [&] { advance(0.5); } },
+        { "and on again", [&] { advance(0.5); } },
         { "a badge hidden", [&] { page()->badge->setHidden(true); } },
         { "and shown", [&] { page()->badge->setHidden(false); } },
         { "a photo faded", [&] { page()->photo->setAlpha(0.4); } },

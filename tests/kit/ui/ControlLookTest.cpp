@@ -1,0 +1,285 @@
+#include "kit/foundation/RunLoop.h"
+#include "kit/media/Bitmap.h"
+#include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/AlertView.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/DrawingContext.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/NavigationItem.h"
+#include "kit/ui/PickerView.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/TabBar.h"
+#include "kit/ui/TabBarItem.h"
+#include "kit/ui/TableView.h"
+#include "kit/ui/TableViewCell.h"
+#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+using namespace kit::ui;
+
+namespace control_look {
+namespace {
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+constexpr double kScale = 2;
+const Rgba kWhite { 255, 255, 255, 255 };
+const Rgba kTint { 0, 122, 255, 255 };
+const Rgba kChevronGrey { 199, 199, 204, 255 };
+const Rgba kSeparator { 199, 199, 204, 255 };
+const Rgba kBadgeRed { 255, 59, 48, 255 };
+
+// A picture of a view at the screen's scale, read in points.
+struct Picture {
+    std::shared_ptr<const Bitmap> bitmap;
+    explicit Picture(View& view)
+        : bitmap(ViewSnapshot::ofView(view, kScale)->bitmap())
+    {
+    }
+    Rgba at(double x, double y) const
+    {
+        return bitmap->pixelAt(static_cast<int>(x * kScale), static_cast<int>(y * kScale));
+    }
+    int count(Rect rect, const Rgba& color) const
+    {
+        int found = 0;
+        for (double y = rect.minY(); y < rect.maxY(); y += 1 / kScale) {
+            for (double x = rect.minX(); x < rect.maxX(); x += 1 / kScale)
+                found += at(x, y) == color;
+        }
+        return found;
+    }
+};
+
+// Rows per section, each a plain white row titled by its place.
+class Rows : public TableViewDataSource {
+public:
+    std::vector<int> rows;
+    TableViewCellAccessoryType accessory = TableViewCellAccessoryType::None;
+
+    explicit Rows(std::vector<int> counts)
+        : rows(std::move(counts))
+    {
+    }
+    int numberOfSectionsInTableView(TableView&) override { return int(rows.size()); }
+    int numberOfRowsInSection(TableView&, int section) override { return rows.at(size_t(section)); }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, IndexPath) override
+    {
+        auto cell = TableViewCell::create(TableViewCellStyle::Default, "row");
+        cell->setAccessoryType(accessory);
+        return cell;
+    }
+};
+
+struct ControlLookTest : ::testing::Test {
+    kit::testing::UiPlatformReset platform;
+
+    std::shared_ptr<TableView> table(TableViewStyle style, const std::shared_ptr<Rows>& rows)
+    {
+        auto shown = TableView::create({ 0, 0, 320, 300 }, style);
+        shown->setDataSource(rows);
+        shown->layoutIfNeeded();
+        return shown;
+    }
+};
+
+struct Wheel : PickerViewDataSource, PickerViewDelegate {
+    std::vector<std::string> rows { "Rents", "Owns a flat", "Owns a house", "Owns several" };
+    int numberOfComponentsInPickerView(PickerView&) override { return 1; }
+    int numberOfRowsInComponent(PickerView&, int) override { return int(rows.size()); }
+    std::string titleForRow(PickerView&, int row, int) override { return rows.at(size_t(row)); }
+};
+
+} // namespace
+
+// The chevron is grey and open to the left; the checkmark and the detail button are tinted; each
+// sits 15 points in from the row's right end, centred in its height.
+TEST_F(ControlLookTest, cellAccessoriesAreDrawnAtTheRowsRightEnd)
+{
+    auto cell = TableViewCell::create(TableViewCellStyle::Default, "row");
+    cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+    cell->layoutIfNeeded();
+    Picture chevron(*cell);
+    EXPECT_EQ(cell->accessoryView(), nullptr);
+    EXPECT_EQ(chevron.at(303.5, 22), kChevronGrey) << "the chevron's point";
+    EXPECT_EQ(chevron.at(300.5, 19), kChevronGrey) << "its upper arm";
+    EXPECT_EQ(chevron.at(300, 22), kWhite) << "open to the left";
+    EXPECT_EQ(chevron.count({ 0, 0, 296, 44 }, kChevronGrey), 0);
+
+    cell->setAccessoryType(TableViewCellAccessoryType::Checkmark);
+    cell->layoutIfNeeded();
+    Picture check(*cell);
+    EXPECT_EQ(check.at(296, 26.2), kTint) << "the checkmark's foot";
+    EXPECT_EQ(check.count({ 0, 0, 320, 44 }, kChevronGrey), 0);
+
+    cell->setAccessoryType(TableViewCellAccessoryType::DetailDisclosureButton);
+    cell->layoutIfNeeded();
+    Picture detail(*cell);
+    EXPECT_EQ(detail.at(294, 24), kTint) << "the stem of its i";
+    EXPECT_EQ(detail.at(289, 24), kWhite) << "inside the ring";
+    auto ring = detail.at(294, 11.25);
+    EXPECT_TRUE(ring[0] < 40 && ring[2] == 255) << "the top of its ring";
+}
+
+// Rows are parted by a hairline from 15 points in; a grouped section has full-width edges above its
+// first and below its last row instead of an inset line; no separators at all when turned off.
+TEST_F(ControlLookTest, separatorsPartRowsAndCloseGroupedSections)
+{
+    auto rows = std::make_shared<Rows>(std::vector<int> { 2, 2 });
+    auto plain = table(TableViewStyle::Plain, rows);
+    Picture flat(*plain);
+    for (double bottom : { 44.0, 88.0 }) {
+        SCOPED_TRACE(bottom);
+        EXPECT_EQ(flat.at(100, bottom - 0.25), kSeparator);
+        EXPECT_EQ(flat.at(300, bottom - 0.25), kSeparator);
+        EXPECT_EQ(flat.at(10, bottom - 0.25), kWhite) << "the inset";
+        EXPECT_EQ(flat.at(100, bottom - 0.75), kWhite) << "one pixel thick";
+    }
+
+    auto grouped = table(TableViewStyle::Grouped, rows);
+    auto first = grouped->rectForRowAtIndexPath({ 0, 0 });
+    auto last = grouped->rectForRowAtIndexPath({ 0, 1 });
+    Picture sections(*grouped);
+    EXPECT_EQ(sections.at(5, first.minY() + 0.25), kSeparator) << "the section's top edge";
+    EXPECT_EQ(sections.at(5, first.maxY() - 0.25), kWhite) << "an inset line between its rows";
+    EXPECT_EQ(sections.at(100, first.maxY() - 0.25), kSeparator);
+    EXPECT_EQ(sections.at(5, last.maxY() - 0.25), kSeparator) << "the section's bottom edge";
+    EXPECT_NE(sections.at(5, last.maxY() + 1), kSeparator) << "the gap between sections";
+
+    plain->setSeparatorStyle(TableViewCellSeparatorStyle::None);
+    plain->layoutIfNeeded();
+    EXPECT_EQ(Picture(*plain).count({ 0, 0, 320, 88 }, kSeparator), 0);
+}
+
+// A red pill holding the count in white, its left end over the icon's right half; an empty value
+// hides it.
+TEST_F(ControlLookTest, aTabBadgeIsARedPillWithItsCountInWhite)
+{
+    auto bar = TabBar::create({ 0, 0, 320, TabBar::barHeight });
+    auto messages = TabBarItem::create("Messages", nullptr, 1);
+    auto me = TabBarItem::create("Me", nullptr, 2);
+    messages->setBadgeValue("12");
+    me->setBadgeValue("");
+    bar->setItems({ messages, me });
+    bar->layoutIfNeeded();
+    Rect button = bar->buttonForItem(*messages)->frame();
+    Rect pill { button.midX() + 6, button.minY() + 2, 0, 18 };
+    Picture picture(*bar);
+    EXPECT_EQ(picture.at(pill.x() + 9, pill.y() + 2), kBadgeRed) << "its round left end";
+    EXPECT_NE(picture.at(pill.x() + 0.5, pill.y() + 0.5), kBadgeRed) << "rounded, not square";
+    int red = picture.count({ pill.x(), pill.y(), 40, 18 }, kBadgeRed);
+    EXPECT_GT(red, 100);
+    EXPECT_GT(picture.count({ pill.x(), pill.y(), 40, 18 }, kWhite), 4) << "the count";
+    Rect other = bar->buttonForItem(*me)->frame();
+    EXPECT_EQ(picture.count({ other.midX() + 6, other.minY() + 2, 40, 18 }, kBadgeRed), 0);
+
+    messages->setBadgeValue("");
+    bar->layoutIfNeeded();
+    EXPECT_EQ(Picture(*bar).count({ pill.x(), pill.y(), 40, 18 }, kBadgeRed), 0);
+}
+
+// Hairlines part the message from the buttons and two buttons side by side from each other.
+TEST_F(ControlLookTest, alertButtonsArePartedByHairlines)
+{
+    auto window = Window::create(Screen::mainScreen().bounds());
+    window->makeKeyAndVisible();
+    auto alert = AlertView::create("Say hi?", "A message to the member", {}, "Cancel", { "Send" });
+    alert->show();
+    kit::RunLoop::main().advance(0.5);
+    auto card = alert->buttonAtIndex(0)->superview();
+    ASSERT_TRUE(card);
+    Rect cancel = alert->buttonAtIndex(0)->frame(), send = alert->buttonAtIndex(1)->frame();
+    Picture picture(*card);
+    const Rgba hairline { 204, 204, 204, 255 };
+    EXPECT_EQ(picture.at(cancel.minX() + 30, cancel.minY() + 0.25), hairline);
+    EXPECT_EQ(picture.at(send.maxX() - 30, send.minY() + 0.25), hairline);
+    EXPECT_EQ(picture.at(send.minX() + 0.25, send.midY() + 10), hairline);
+    EXPECT_NE(picture.at(cancel.minX() + 30, cancel.minY() - 1), hairline);
+}
+
+// Around the chosen row the wheel shows its neighbours, fading towards the edges, between the
+// hairlines of the selection band; they are pictures, not texts a person would look up.
+TEST_F(ControlLookTest, aPickerWheelShowsItsNeighboursAroundTheBand)
+{
+    auto wheel = std::make_shared<Wheel>();
+    auto picker = PickerView::create({ 0, 0, 320, 216 });
+    picker->setDataSource(wheel);
+    picker->setDelegate(wheel);
+    picker->selectRow(1, 0, false);
+    picker->layoutIfNeeded();
+    DrawingContext drawing(picker->bounds());
+    picker->draw(drawing);
+    std::vector<std::string> drawn;
+    for (const auto& command : drawing.commands()) {
+        if (auto text = std::get_if<draw::DrawText>(&command))
+            drawn.push_back(text->text);
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string> { "Rents", "Owns a house", "Owns several" }));
+    EXPECT_FALSE(picker->reportsDrawnText());
+
+    Picture picture(*picker);
+    EXPECT_EQ(picture.at(100, 108 - 22 + 0.1), (Rgba { 204, 204, 204, 255 })) << "the band's top";
+    EXPECT_EQ(picture.at(100, 108 + 22 - 0.25), (Rgba { 204, 204, 204, 255 })) << "its bottom";
+    auto greyness = [&](double y) {
+        int darkest = 255;
+        for (double x = 0; x < 320; x += 0.5)
+            darkest = std::min<int>(darkest, picture.at(x, y)[0]);
+        return darkest;
+    };
+    EXPECT_LT(greyness(108), greyness(108 + 44)) << "the chosen row is darker than its neighbour";
+}
+
+// Without a picture of its own the back button shows a chevron in the bar's tint before its title.
+TEST_F(ControlLookTest, theBackButtonLeadsWithAChevron)
+{
+    auto bar = NavigationBar::create({ 0, 0, 320, 44 });
+    bar->setTintColor(Color::rgb(1, 0, 0));
+    bar->pushNavigationItem(NavigationItem::create("Members"), false);
+    bar->pushNavigationItem(NavigationItem::create("Anna"), false);
+    bar->layoutIfNeeded();
+    std::shared_ptr<Button> back;
+    for (const auto& view : bar->subviews()) {
+        if (auto button = std::dynamic_pointer_cast<Button>(view))
+            back = button;
+    }
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->currentTitle(), "Members");
+    EXPECT_EQ(back->currentTitleColor(), Color::rgb(1, 0, 0));
+    ASSERT_TRUE(back->currentImage());
+    Picture picture(*bar);
+    Rect button = back->frame();
+    const Rgba red { 255, 0, 0, 255 };
+    EXPECT_EQ(picture.count({ button.minX(), button.minY(), 14, button.height() }, red) > 20, true);
+    EXPECT_EQ(picture.at(button.minX() + 1.5 + 0.2, button.midY()), red) << "the chevron's point";
+}
+
+// A button title longer than the alert is wide shrinks to fit, as the platform's alerts do, rather
+// than losing its end; a short one keeps its size.
+TEST_F(ControlLookTest, aLongAlertButtonTitleShrinksToFitTheCard)
+{
+    auto window = Window::create(Screen::mainScreen().bounds());
+    window->makeKeyAndVisible();
+    auto alert = AlertView::create("Notice", "Sign out of this account?", {}, "Cancel",
+        { "Sign out", "Sign out and forget the account" });
+    alert->show();
+    alert->layoutIfNeeded();
+    auto shortTitle = alert->buttonAtIndex(1)->titleLabel();
+    auto longTitle = alert->buttonAtIndex(2)->titleLabel();
+    longTitle->layoutIfNeeded();
+    EXPECT_EQ(shortTitle->fontForDrawing().pointSize, shortTitle->font().pointSize);
+    EXPECT_LT(longTitle->fontForDrawing().pointSize, longTitle->font().pointSize);
+    double fits = TextMeasurer::widthOfText(longTitle->text(), longTitle->fontForDrawing());
+    EXPECT_LE(fits, longTitle->bounds().width());
+    EXPECT_LE(longTitle->frame().maxX(), alert->buttonAtIndex(2)->bounds().width() - 8) << "clear of the card's edge";
+}
+
+} // namespace control_look
