@@ -106,7 +106,7 @@ int main(int argc, char** argv)
         return fail("unknown option " + arguments.front());
     // The map stand-in draws the plain map the web host serves in tiles.
     kit::ui::MapTileSource::shared().setAddressTemplate(
-        zelmora::ServiceHosts::shared().webHost + "/tiles/{z}/{x}/{y}.png");
+        zelmora::ServiceHosts::shared().webHost + "/tiles/{z}/{x}/{y}{r}.png");
 
     stopOnSignals();
     launch.value().applyPlatformSettings();

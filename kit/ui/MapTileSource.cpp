@@ -2,6 +2,7 @@
 
 #include "kit/media/ImageSource.h"
 #include "kit/net/UrlConnection.h"
+#include "kit/ui/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,10 @@ void MapTileSource::removeAll()
 
 std::string MapTileSource::addressOf(MapTileKey key) const
 {
-    return replaced(replaced(replaced(m_template, "{z}", key.z), "{x}", key.x), "{y}", key.y);
+    auto address = replaced(replaced(replaced(m_template, "{z}", key.z), "{x}", key.x), "{y}", key.y);
+    if (auto at = address.find("{r}"); at != std::string::npos)
+        address.replace(at, 3, Screen::mainScreen().scale() >= 2 ? "@2x" : "");
+    return address;
 }
 
 std::optional<std::shared_ptr<const Image>> MapTileSource::tile(MapTileKey key, std::function<void()> arrived)

@@ -46,7 +46,8 @@ public:
 
     static MapTileSource& shared();
 
-    // "{z}", "{x}" and "{y}" in the template are replaced by the tile's numbers; empty: no tiles.
+    // "{z}", "{x}" and "{y}" in the template are replaced by the tile's numbers, and "{r}" by "@2x"
+    // on a screen of scale 2 or more (tiles of twice the pixels each way); empty: no tiles.
     void setAddressTemplate(std::string addressTemplate);
     const std::string& addressTemplate() const { return m_template; }
     void setCacheLimit(std::size_t tiles);

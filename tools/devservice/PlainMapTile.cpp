@@ -155,10 +155,15 @@ void drawNames(kit::ui::ImageContext& context, const TileArea& area)
     for (double y = std::floor(area.south / mainSpacing) * mainSpacing; y <= area.north; y += mainSpacing) {
         auto road = static_cast<std::int64_t>(std::llround(y / mainSpacing));
         for (double x = std::floor(area.west / mainSpacing) * mainSpacing; x <= area.east; x += mainSpacing) {
+            auto crossing = static_cast<std::int64_t>(std::llround(x / mainSpacing));
+            if (area.zoom < 15 && (crossing + road) % 3 != 0)
+                continue; // Far out, fewer names: they would cover the roads.
             std::string name = std::string(kRoadNames[mixed(road, 7) % kRoadNames.size()]) + " Road";
             drawName(context, name, { area.px(x + mainSpacing / 2), area.py(y) }, font, kName);
         }
     }
+    if (area.zoom < 15)
+        return;
     double cell = 2 * kBlock;
     for (auto i = static_cast<std::int64_t>(std::floor(area.west / cell)); i * cell < area.east; ++i) {
         for (auto j = static_cast<std::int64_t>(std::floor(area.south / cell)); j * cell < area.north; ++j) {
@@ -171,12 +176,12 @@ void drawNames(kit::ui::ImageContext& context, const TileArea& area)
 
 } // namespace
 
-std::string PlainMapTile::png(int z, int x, int y)
+std::string PlainMapTile::png(int z, int x, int y, int scale)
 {
-    if (z < 0 || z > 19 || x < 0 || y < 0 || x >= (1 << z) || y >= (1 << z))
+    if (z < 0 || z > 19 || x < 0 || y < 0 || x >= (1 << z) || y >= (1 << z) || scale < 1 || scale > 2)
         return {};
     TileArea area(z, x, y);
-    kit::ui::ImageContext context({ kSize, kSize }, true, 1);
+    kit::ui::ImageContext context({ kSize, kSize }, true, scale);
     context.setFillColor(kLand);
     context.fillRect({ 0, 0, kSize, kSize });
     if (z >= 13)
@@ -187,7 +192,7 @@ std::string PlainMapTile::png(int z, int x, int y)
         drawRivers(context, area);
     if (z >= 11)
         drawStreets(context, area, kBlock * kBlocksPerMainRoad, 22, kMainRoad, &kRoadEdge);
-    if (z >= 15)
+    if (z >= 13)
         drawNames(context, area);
     return kit::media::ImageEncoder::pngRepresentation(*context.takeImage());
 }

@@ -14,8 +14,9 @@ class PlainMapTile {
 public:
     static constexpr int kSize = 256;
 
-    // The tile as PNG bytes; nothing for numbers outside the zoom's grid.
-    static std::string png(int z, int x, int y);
+    // The tile as PNG bytes, `scale` pixels to each of its 256 points; nothing for numbers outside
+    // the zoom's grid.
+    static std::string png(int z, int x, int y, int scale = 1);
 };
 
 } // namespace devservice

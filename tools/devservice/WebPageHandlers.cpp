@@ -128,15 +128,16 @@ void WebPageHandlers::activitiesPage(Exchange& exchange)
     exchange.replyHtml(htmlPage("Activities", body));
 }
 
-// "/tiles/Z/X/Y.png": a tile of the plain map.
+// "/tiles/Z/X/Y.png", or "Y@2x.png" for a screen of scale 2: a tile of the plain map.
 void WebPageHandlers::mapTile(Exchange& exchange)
 {
-    int z = -1, x = -1, y = -1;
-    char tail = 0;
+    int z = -1, x = -1, y = -1, consumed = 0;
     const auto& path = exchange.request()->path;
-    if (std::sscanf(path.c_str(), "/tiles/%d/%d/%d.pn%c", &z, &x, &y, &tail) != 4 || tail != 'g')
+    if (std::sscanf(path.c_str(), "/tiles/%d/%d/%d%n", &z, &x, &y, &consumed) != 3)
         return exchange.replyText("no such tile", 404);
-    auto png = PlainMapTile::png(z, x, y);
+    std::string_view tail = std::string_view(path).substr(static_cast<std::size_t>(consumed));
+    int scale = tail == "@2x.png" ? 2 : tail == ".png" ? 1 : 0;
+    auto png = scale > 0 ? PlainMapTile::png(z, x, y, scale) : std::string();
     if (png.empty())
         return exchange.replyText("no such tile", 404);
     exchange.replyBytes(png, "image/png");

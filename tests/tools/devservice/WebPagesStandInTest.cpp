@@ -59,8 +59,14 @@ TEST_F(WebPagesStandIn, theMapTilesAreThePlainMapAtEachZoom)
     }
     EXPECT_GE(colours.size(), 3u);
 
-    for (const char* missing :
-        { "/tiles/3/8/0.png", "/tiles/-1/0/0.png", "/tiles/20/0/0.png", "/tiles/3/1/1.jpg", "/tiles/x" }) {
+    auto sharp = rawGet(HostRole::Web, "/tiles/16/54823/26749@2x.png");
+    ASSERT_TRUE(sharp && sharp->status == 200);
+    auto sharpTile = kit::ui::Image::imageWithData(sharp->body);
+    ASSERT_TRUE(sharpTile);
+    EXPECT_EQ(sharpTile->pixelWidth(), 512);
+
+    for (const char* missing : { "/tiles/3/8/0.png", "/tiles/-1/0/0.png", "/tiles/20/0/0.png", "/tiles/3/1/1.jpg",
+             "/tiles/x", "/tiles/3/1/1@3x.png", "/tiles/3/1/1.png.png" }) {
         auto refused = rawGet(HostRole::Web, missing);
         ASSERT_TRUE(refused) << missing;
         EXPECT_EQ(refused->status, 404) << missing;
