@@ -19,7 +19,7 @@ html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, framese
 noframes, ol, p, ul, center, dir, hr, menu, pre, header, footer, section, article, nav, aside, main, figure,
 figcaption { display: block; }
 head, style, script, title, meta, link, base, noscript, template { display: none; }
-html { background-color: white; color: black; }
+html { color: black; }
 body { margin: 8px; line-height: 1.3; }
 h1 { font-size: 2em; margin: .67em 0; font-weight: bold; }
 h2 { font-size: 1.5em; margin: .75em 0; font-weight: bold; }
@@ -131,6 +131,19 @@ std::optional<std::string> PageDocument::linkAt(Point point)
     m_document->on_lbutton_up(x, y, x, y, redraw);
     m_document->on_mouse_leave(redraw);
     return m_container->takeClickedLink();
+}
+
+Color PageDocument::canvasColor() const
+{
+    auto root = m_document->root();
+    for (const auto& element : { root, root ? root->select_one("body") : nullptr }) {
+        const auto* background = element ? element->get_background(true) : nullptr;
+        if (background && background->m_color.alpha > 0) {
+            const auto& color = background->m_color;
+            return Color::rgb255(color.red, color.green, color.blue, color.alpha / 255.0);
+        }
+    }
+    return Color::whiteColor();
 }
 
 const std::string& PageDocument::title() const

@@ -6,6 +6,7 @@
 // one CSS pixel to a point, from its top left.
 
 #include "kit/foundation/Result.h"
+#include "kit/graphics/Color.h"
 #include "kit/graphics/Geometry.h"
 #include "kit/media/Image.h"
 #include "kit/ui/PageLimits.h"
@@ -44,6 +45,9 @@ public:
     // The absolute address of the link a tap at `point` reaches, if it reaches one.
     std::optional<std::string> linkAt(Point point);
 
+    // What shows where the page ends before the view does: the page's own background (the root's,
+    // else the body's), as a browser paints its canvas; white when the page sets none.
+    Color canvasColor() const;
     const std::string& title() const;
     // The pictures the page shows, by absolute address, at most the limits' count.
     const std::vector<std::string>& imageAddresses() const;

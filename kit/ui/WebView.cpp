@@ -361,7 +361,7 @@ void WebView::layoutSubviews()
     // A page shorter than the view still fills it, as its body's background does on the phone.
     Size filled { document->size().width, std::max(document->size().height, box.height()) };
     m_pageView->setFrame({ {}, filled });
-    m_pageView->setBackgroundColor(Color::whiteColor());
+    m_pageView->setBackgroundColor(document->canvasColor());
     m_scrollView->setContentSize(filled);
 }
 

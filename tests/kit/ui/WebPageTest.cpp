@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace kit::ui;
 using kit::testing::FakeReply;
 using kit::testing::UiDriver;
@@ -123,7 +125,7 @@ TEST_F(WebPageTest, theScreenShowsThePageAndATapOnItsLinkNavigatesThroughTheDele
 TEST_F(WebPageTest, aLongPageScrollsAndTheNextPageStartsAtItsTop)
 {
     serve("/long.html", "<body style='margin:0'><div style='height:3000px'>Top</div><p>Bottom</p></body>");
-    serve("/short.html", "<p>Short</p>");
+    serve("/short.html", "<body style='background-color:#123456'><p>Short</p></body>");
     open("http://pages.test/long.html");
     auto scroll = web->scrollView();
     EXPECT_GT(scroll->contentSize().height, 3000);
@@ -134,6 +136,11 @@ TEST_F(WebPageTest, aLongPageScrollsAndTheNextPageStartsAtItsTop)
     open("http://pages.test/short.html");
     EXPECT_EQ(scroll->contentOffset().y, 0);
     EXPECT_EQ(scroll->contentSize().height, web->bounds().height()); // Too short to scroll: its content fills the view.
+    auto picture = ViewSnapshot::ofView(*web, 1);
+    auto belowThePage = picture->pixelAt(10, static_cast<int>(web->bounds().height()) - 10);
+    EXPECT_EQ((std::array<int, 3> { belowThePage[0], belowThePage[1], belowThePage[2] }),
+        (std::array<int, 3> { 0x12, 0x34, 0x56 }))
+        << "the page's own background fills the view";
 }
 
 TEST_F(WebPageTest, picturesAreFetchedWithinTheirLimitsAndDrawn)
