@@ -57,7 +57,7 @@ const std::map<std::string, ServicePageText, std::less<>>& servicePageTexts()
                 "<h2>Version 4.2</h2>\n<ul><li>Members nearby on a map</li><li>Faster chat with photos and voice</li>"
                 "<li>Gifts in mail</li></ul>\n"
                 "<h2>Version 4.1</h2>\n<ul><li>Match conditions saved on every device</li><li>New emoticons</li></ul>\n"
-                "<h2>Version 4.0</h2>\n<ul><li>A new look for iOS 7</li><li>The square: fate, charm and star "
+                "<h2>Version 4.0</h2>\n<ul><li>A lighter, cleaner look</li><li>The square: fate, charm and star "
                 "faces</li></ul>\n" } },
         { "hello",
             { "Cupid's arrow",
