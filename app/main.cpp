@@ -19,6 +19,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/services/ImagePicker.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/MapTileSource.h"
 
 #include <algorithm>
 #include <csignal>
@@ -103,6 +104,9 @@ int main(int argc, char** argv)
         return fail(hosts.error().message);
     if (!arguments.empty())
         return fail("unknown option " + arguments.front());
+    // The map stand-in draws the plain map the web host serves in tiles.
+    kit::ui::MapTileSource::shared().setAddressTemplate(
+        zelmora::ServiceHosts::shared().webHost + "/tiles/{z}/{x}/{y}{r}.png");
 
     stopOnSignals();
     launch.value().applyPlatformSettings();

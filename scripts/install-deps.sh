@@ -10,6 +10,7 @@ packages=(
     libopencore-amrnb-dev nlohmann-json3-dev libasio-dev libsodium-dev libstb-dev
     libturbojpeg0-dev libpng-dev libgif-dev
     libfreetype-dev libcairo2-dev libfontconfig-dev libcpp-httplib-dev tzdata
+    liblitehtml-dev libgumbo-dev
     fonts-liberation2 fonts-wqy-microhei fonts-noto-color-emoji
     clang libclang-rt-14-dev clang-format
     libsdl2-dev xvfb xdotool x11-apps libxtst-dev libxdamage-dev

@@ -7,6 +7,7 @@
 #include "kit/ui/Device.h"
 #include "kit/ui/DisplayCycle.h"
 #include "kit/ui/Keyboard.h"
+#include "kit/ui/MapTileSource.h"
 #include "kit/ui/MenuController.h"
 #include "kit/ui/ModalAlertView.h"
 #include "kit/ui/Pasteboard.h"
@@ -29,6 +30,7 @@ void resetUserInterface()
     ui::Pasteboard::reset();
     ui::MenuController::reset();
     ui::BarButtonAppearance::reset();
+    ui::MapTileSource::shared().removeAll();
 }
 
 UiPlatformReset::UiPlatformReset()

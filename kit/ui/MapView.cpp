@@ -2,6 +2,8 @@
 
 #include "kit/ui/DrawingContext.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -269,16 +271,56 @@ void MapView::layoutSubviews()
         place(*placed.view);
 }
 
+// The zoom whose tiles show the region's span at about their own size.
+int MapView::tileZoom() const
+{
+    double span = m_region.span.longitudeDelta;
+    if (span <= 0 || bounds().width() <= 0)
+        return 0;
+    double zoom = std::log2(360 / span * bounds().width() / MapTileSource::kTileSize);
+    return std::clamp(static_cast<int>(std::lround(zoom)), 0, MapTileSource::kMaximumZoom);
+}
+
+std::vector<MapTileKey> MapView::shownTiles() const
+{
+    Size size = bounds().size;
+    if (size.width <= 0 || size.height <= 0)
+        return {};
+    int zoom = tileZoom();
+    auto northWest = MapTileSource::tileAt(convertPointToCoordinate({ 0, 0 }), zoom);
+    auto southEast = MapTileSource::tileAt(convertPointToCoordinate({ size.width, size.height }), zoom);
+    std::vector<MapTileKey> tiles;
+    for (int y = northWest.y; y <= southEast.y && tiles.size() < kMaximumShownTiles; ++y) {
+        for (int x = northWest.x; x <= southEast.x && tiles.size() < kMaximumShownTiles; ++x)
+            tiles.push_back({ zoom, x, y });
+    }
+    return tiles;
+}
+
+// The plain map under the pins, tile by tile as each has come; until then the background shows.
+// The view keeps the tiles it shows: a shared cache smaller than one view's tiles would otherwise
+// fetch them again at every drawing, each arrival asking for the next.
 void MapView::draw(DrawingContext& context)
 {
-    // A faint grid, so the map reads as a map and a pan shows.
-    Size size = bounds().size;
-    context.setStrokeColor(Color::rgb255(200, 196, 186));
-    context.setLineWidth(1);
-    for (int i = 1; i < 4; ++i) {
-        context.strokeRect({ { size.width * i / 4, 0 }, { 0, size.height } });
-        context.strokeRect({ { 0, size.height * i / 4 }, { size.width, 0 } });
+    auto& source = MapTileSource::shared();
+    std::map<MapTileKey, std::shared_ptr<const Image>> shown;
+    for (const auto& key : shownTiles()) {
+        auto kept = m_shownTiles.find(key);
+        auto tile = kept != m_shownTiles.end() ? std::optional { kept->second }
+                                               : source.tile(key, [weak = weakSelf<MapView>()] {
+                                                     if (auto self = weak.lock())
+                                                         self->setNeedsDisplay();
+                                                 });
+        if (!tile)
+            continue;
+        const auto& image = shown[key] = *tile;
+        if (!image)
+            continue;
+        Point from = convertCoordinateToPoint(MapTileSource::northWestOf(key));
+        Point to = convertCoordinateToPoint(MapTileSource::northWestOf({ key.z, key.x + 1, key.y + 1 }));
+        context.drawImage(image, { from.x, from.y, to.x - from.x, to.y - from.y });
     }
+    m_shownTiles = std::move(shown);
 }
 
 std::vector<std::string> MapView::debugAttributes() const

@@ -1,8 +1,9 @@
 #pragma once
 
-// A map without tiles: it keeps the region on screen, the annotations with their views, and maps
+// The map stand-in: it keeps the region on screen, the annotations with their views, and maps
 // points of its bounds to coordinates linearly (north at the top, the region's span filling the
-// bounds). Annotation views sit with their centre on their point plus their centre offset.
+// bounds). Annotation views sit with their centre on their point plus their centre offset. Under
+// them it draws the plain map of MapTileSource's tiles at the zoom that shows the region.
 //
 // The delegate is asked for a view as each annotation is added, then told of the views added, all
 // inside the call. A region set in code and a pan (panBy, the stand-in for the user's drag) both
@@ -12,6 +13,7 @@
 
 #include "kit/ui/MapAnnotation.h"
 #include "kit/ui/MapAnnotationView.h"
+#include "kit/ui/MapTileSource.h"
 #include "kit/ui/MapViewDelegate.h"
 #include "kit/ui/View.h"
 
@@ -74,6 +76,9 @@ public:
 
     void layoutSubviews() override;
     void draw(DrawingContext& context) override;
+    // The tiles the region shows, at the zoom drawn.
+    int tileZoom() const;
+    std::vector<MapTileKey> shownTiles() const;
     std::vector<std::string> debugAttributes() const override;
     // A finger drags the map; the delegate hears that the region will change at the first move
     // and that it did when the finger lifts, as on the platform.
@@ -82,6 +87,9 @@ public:
     void touchesCancelled(const TouchSet& touches, const Event* event) override;
 
 private:
+    // More than a view of any screen needs at its zoom; bounds the work of a view sized by mistake.
+    static constexpr std::size_t kMaximumShownTiles = 64;
+
     struct Placed {
         std::shared_ptr<MapAnnotation> annotation;
         std::shared_ptr<MapAnnotationView> view;
@@ -107,6 +115,7 @@ private:
     std::vector<Placed> m_placed;
     std::map<std::string, std::vector<std::shared_ptr<MapAnnotationView>>> m_reusePool;
     std::weak_ptr<MapAnnotation> m_selected;
+    std::map<MapTileKey, std::shared_ptr<const Image>> m_shownTiles;
 };
 
 } // namespace kit::ui

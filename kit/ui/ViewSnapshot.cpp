@@ -20,7 +20,6 @@
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/Toolbar.h"
 #include "kit/ui/View.h"
-#include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
 
 #include <algorithm>
@@ -300,16 +299,6 @@ void ViewSnapshot::paintControl(DrawingContext& context, View& view)
                                          : dots->pageIndicatorTintColor().value_or(Color::white(1, 0.35)));
             context.fillEllipse({ start + page * (dot + gap), (box.height() - dot) / 2, dot, dot });
         }
-    } else if (auto page = dynamic_cast<WebView*>(&view)) {
-        // Pages are not laid out here: the page shows what it is, its title and address.
-        const auto& request = page->request();
-        std::string address = request && request->url ? request->url->absoluteString() : std::string();
-        if (address.empty())
-            address = "about:blank";
-        std::string text = page->pageTitle().empty() ? address : page->pageTitle() + "\n" + address;
-        context.setFillColor(Color::grayColor());
-        context.drawText(text, Rect { 8, 8, box.width() - 16, box.height() - 16 }, Font::systemFont(12), LineBreakMode::CharacterWrap,
-            TextAlignment::Left);
     } else if (auto spinner = dynamic_cast<ActivityIndicatorView*>(&view)) {
         constexpr int spokes = ActivityIndicatorView::spokes;
         double radius = std::min(box.width(), box.height()) / 2;

@@ -1,14 +1,24 @@
 #include "kit/ui/WebView.h"
 
+#include "kit/media/ImageSource.h"
 #include "kit/net/CookieStore.h"
+#include "kit/net/UrlConnection.h"
+#include "kit/ui/PageDocument.h"
+#include "kit/ui/PageView.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/TapGestureRecognizer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kit::ui {
 
 namespace {
 
 constexpr int MAX_REDIRECTS = 20;
+// Seconds a page's host may stay silent, and take in all, before the load fails.
+constexpr double kPageIdleTimeout = 30;
+constexpr double kPageTotalTimeout = 60;
 
 std::map<std::string, WebPage>& pages()
 {
@@ -16,8 +26,14 @@ std::map<std::string, WebPage>& pages()
     return scripted;
 }
 
+PageLimits& limitsInForce()
+{
+    static PageLimits limits;
+    return limits;
+}
+
 // The scripted page for a URL: the exact address first, then the address without query and fragment.
-WebPage pageFor(const std::optional<Url>& url)
+std::optional<WebPage> scriptedPageFor(const std::optional<Url>& url)
 {
     if (!url) {
         WebPage unsupported;
@@ -29,16 +45,69 @@ WebPage pageFor(const std::optional<Url>& url)
         return found->second;
     if (auto found = pages().find(text.substr(0, text.find_first_of("?#"))); found != pages().end())
         return found->second;
-    return {};
+    return std::nullopt;
+}
+
+WebPage pageFor(const std::optional<Url>& url)
+{
+    return scriptedPageFor(url).value_or(WebPage {});
+}
+
+// Whether the address is fetched from its host rather than scripted or empty.
+bool isFetched(const std::optional<Url>& url)
+{
+    return url && url->isHttp() && !scriptedPageFor(url);
+}
+
+UrlRequest limitedRequest(UrlRequest request, std::uint64_t maximumBytes)
+{
+    request.maximumReplyBytes = maximumBytes;
+    request.timeoutInterval = kPageIdleTimeout;
+    request.totalTimeoutInterval = kPageTotalTimeout;
+    return request;
+}
+
+std::shared_ptr<const Image> decodedPicture(std::string_view data, const PageLimits& limits)
+{
+    kit::media::ImageBudget budget;
+    budget.canvasPixels = limits.imagePixels;
+    budget.frames = 1;
+    budget.decodedBytes = limits.imagePixels * 4;
+    budget.fileBytes = limits.imageBytes;
+    auto source = kit::media::ImageSource::createFirstFrame(data, 1, budget);
+    if (!source || source.value().count() == 0)
+        return nullptr;
+    return source.value().frame(0).image;
 }
 
 UrlRequest requestFor(std::string_view address) { return UrlRequest(Url::parse(address)); }
 
 } // namespace
 
-std::shared_ptr<WebView> WebView::create(Rect frame) { return std::make_shared<WebView>(frame); }
+std::shared_ptr<WebView> WebView::create(Rect frame)
+{
+    auto view = std::make_shared<WebView>(frame);
+    view->attachPageViews();
+    return view;
+}
 
-WebView::WebView(Rect frame) : View(frame) { }
+WebView::WebView(Rect frame)
+    : View(frame)
+    , m_scrollView(ScrollView::create({ 0, 0, frame.width(), frame.height() }))
+    , m_pageView(PageView::create())
+{
+}
+
+// Once the view is shared: subviews keep a weak reference to it.
+void WebView::attachPageViews()
+{
+    m_scrollView->addSubview(m_pageView);
+    addSubview(m_scrollView);
+    m_pageView->addGestureRecognizer(TapGestureRecognizer::create([weak = weakSelf<WebView>()](GestureRecognizer& tap) {
+        if (auto self = weak.lock())
+            self->tapped(tap.locationInView(self->m_pageView.get()));
+    }));
+}
 
 WebView::~WebView()
 {
@@ -46,10 +115,28 @@ WebView::~WebView()
         RunLoop::main().cancel(id);
     if (m_loading)
         RunLoop::main().cancel(m_loading->timer);
+    stopFetches();
 }
 
 void WebView::setPage(std::string url, WebPage page) { pages()[std::move(url)] = std::move(page); }
 void WebView::removeAllPages() { pages().clear(); }
+void WebView::setPageLimits(PageLimits limits)
+{
+    limitsInForce() = limits;
+}
+PageLimits WebView::pageLimits()
+{
+    return limitsInForce();
+}
+
+const std::shared_ptr<ScrollView>& WebView::scrollView() const
+{
+    return m_scrollView;
+}
+const std::shared_ptr<PageDocument>& WebView::document() const
+{
+    return m_pageView->document();
+}
 
 void WebView::loadRequest(UrlRequest request) { navigate(std::move(request), WebViewNavigationType::Other); }
 
@@ -86,6 +173,17 @@ void WebView::stopLoading()
         RunLoop::main().cancel(id);
     m_posted.clear();
     cancelRunningLoad();
+    stopFetches();
+}
+
+void WebView::stopFetches()
+{
+    if (m_pageFetch)
+        m_pageFetch->cancel();
+    m_pageFetch.reset();
+    for (auto& fetch : m_imageFetches)
+        fetch->cancel();
+    m_imageFetches.clear();
 }
 
 std::string WebView::stringByEvaluatingJavaScriptFromString(std::string_view script)
@@ -117,12 +215,15 @@ void WebView::begin(Load load)
         return;
     cancelRunningLoad();
     m_started.push_back(withCookies(load.request));
+    bool fetched = !load.html && isFetched(load.request.url);
     auto loadTime = load.html ? 0 : pageFor(load.request.url).loadTime;
     m_loading = std::move(load);
     if (auto delegate = m_delegate.lock())
         delegate->webViewDidStartLoad(*this);
     if (!m_loading)
         return; // The delegate stopped the load.
+    if (fetched)
+        return fetch();
     m_loading->timer = RunLoop::main().postAfter(loadTime, [weak = weakSelf<WebView>()] {
         if (auto self = weak.lock())
             self->arrive();
@@ -134,7 +235,34 @@ void WebView::cancelRunningLoad()
     if (!m_loading)
         return;
     RunLoop::main().cancel(m_loading->timer);
+    if (m_pageFetch)
+        m_pageFetch->cancel();
+    m_pageFetch.reset();
     fail({ ERROR_CANCELLED, "cancelled" });
+}
+
+// The page's bytes meet the limit as they come: a longer reply fails before it is read whole.
+void WebView::fetch()
+{
+    auto request = limitedRequest(m_loading->request, limitsInForce().pageBytes);
+    m_pageFetch = UrlConnection::sendAsynchronousRequest(std::move(request),
+        [weak = weakSelf<WebView>()](const Result<UrlReply>& reply) {
+            if (auto self = weak.lock())
+                self->fetched(reply);
+        });
+}
+
+void WebView::fetched(const Result<UrlReply>& reply)
+{
+    m_pageFetch.reset();
+    if (!m_loading)
+        return;
+    if (!reply)
+        return fail(reply.error());
+    WebPage page;
+    page.statusCode = reply.value().response.statusCode;
+    page.html = reply.value().data;
+    arrive(std::move(page));
 }
 
 void WebView::arrive()
@@ -144,6 +272,11 @@ void WebView::arrive()
     auto page = m_loading->html ? WebPage {} : pageFor(m_loading->request.url);
     if (m_loading->html)
         page.html = *m_loading->html;
+    arrive(std::move(page));
+}
+
+void WebView::arrive(WebPage page)
+{
     if (page.error)
         return fail(*page.error);
     if (m_loading->request.url) {
@@ -167,6 +300,8 @@ void WebView::follow(const std::string& target)
         return;
     m_started.push_back(withCookies(request));
     m_loading->request = std::move(request);
+    if (isFetched(m_loading->request.url))
+        return fetch();
     m_loading->timer = RunLoop::main().postAfter(pageFor(m_loading->request.url).loadTime, [weak = weakSelf<WebView>()] {
         if (auto self = weak.lock())
             self->arrive();
@@ -175,6 +310,10 @@ void WebView::follow(const std::string& target)
 
 void WebView::commit(WebPage page)
 {
+    const auto& url = m_loading->request.url;
+    auto document = PageDocument::create(page.html, url ? url->absoluteString() : std::string(), limitsInForce());
+    if (!document)
+        return fail(document.error());
     auto load = std::move(*m_loading);
     m_loading.reset();
     if (load.historyTarget) {
@@ -186,12 +325,91 @@ void WebView::commit(WebPage page)
     }
     m_request = load.request;
     m_page = std::move(page);
-    screenChanged(); // The picture shows the page's title and address.
+    if (m_page.title.empty())
+        m_page.title = document.value()->title();
+    show(std::move(document.value()));
     auto keepAlive = sharedSelf<WebView>();
     if (auto delegate = m_delegate.lock())
         delegate->webViewDidFinishLoad(*this);
     if (m_page.thenLoads)
         navigate(requestFor(*m_page.thenLoads), WebViewNavigationType::Other);
+}
+
+void WebView::show(std::shared_ptr<PageDocument> document)
+{
+    stopFetches();
+    m_pageView->setDocument(std::move(document));
+    m_laidOutWidth = -1;
+    setNeedsLayout();
+    m_scrollView->setContentOffset({ 0, -m_scrollView->contentInset().top });
+    fetchImages();
+}
+
+void WebView::layoutSubviews()
+{
+    View::layoutSubviews();
+    Rect box { 0, 0, bounds().width(), bounds().height() };
+    m_scrollView->setFrame(box);
+    const auto& document = m_pageView->document();
+    if (!document)
+        return;
+    if (m_laidOutWidth != box.width()) {
+        m_laidOutWidth = box.width();
+        document->layout(box.size);
+        m_pageView->setNeedsDisplay();
+    }
+    // A page shorter than the view still fills it, as its body's background does on the phone.
+    Size filled { document->size().width, std::max(document->size().height, box.height()) };
+    m_pageView->setFrame({ {}, filled });
+    m_pageView->setBackgroundColor(document->canvasColor());
+    m_scrollView->setContentSize(filled);
+}
+
+void WebView::fetchImages()
+{
+    const auto& limits = limitsInForce();
+    for (const auto& address : document()->imageAddresses()) {
+        auto url = Url::parse(address);
+        if (!url || !url->isHttp())
+            continue;
+        auto request = limitedRequest(UrlRequest(url), limits.imageBytes);
+        m_imageFetches.push_back(UrlConnection::sendAsynchronousRequest(std::move(request),
+            [weak = weakSelf<WebView>(), address](const Result<UrlReply>& reply) {
+                if (auto self = weak.lock())
+                    self->imageArrived(address, reply);
+            }));
+    }
+}
+
+void WebView::imageArrived(const std::string& address, const Result<UrlReply>& reply)
+{
+    std::erase_if(m_imageFetches, [](const auto& fetch) { return !fetch->isRunning(); });
+    const auto& document = m_pageView->document();
+    if (!reply || !document)
+        return;
+    auto picture = decodedPicture(reply.value().data, limitsInForce());
+    if (!picture)
+        return;
+    document->setImage(address, std::move(picture));
+    m_laidOutWidth = -1;
+    setNeedsLayout();
+}
+
+void WebView::tapped(Point point)
+{
+    layoutIfNeeded();
+    const auto& document = m_pageView->document();
+    auto link = document ? document->linkAt(point) : std::nullopt;
+    if (!link)
+        return;
+    // A script link runs in the page; the only one the service's pages carry goes back.
+    if (link->starts_with("javascript:")) {
+        m_scripts.push_back(link->substr(11));
+        if (m_scripts.back() == "history.back()")
+            goBack();
+        return;
+    }
+    clickLink(*link);
 }
 
 void WebView::fail(Error error)
@@ -222,9 +440,18 @@ std::vector<std::string> WebView::debugAttributes() const
     auto attributes = View::debugAttributes();
     if (m_request && m_request->url)
         attributes.push_back("\"" + m_request->url->absoluteString() + "\"");
+    if (auto offset = m_scrollView->contentOffset(); offset.y > 0 || offset.x > 0)
+        attributes.push_back(
+            "offset=(" + std::to_string(std::lround(offset.x)) + "," + std::to_string(std::lround(offset.y)) + ")");
     if (isLoading())
         attributes.emplace_back("loading");
     return attributes;
+}
+
+// The page scrolls inside the view as a part of it.
+bool WebView::isInternalSubview(const View& view) const
+{
+    return &view == m_scrollView.get();
 }
 
 } // namespace kit::ui

@@ -1,23 +1,30 @@
 #pragma once
 
-// The embedded web view, as a stand-in that never fetches anything. It keeps what the system reads
-// of a web view (the request, loading state, back/forward history) and drives its delegate the way
-// the platform does: should-start-load (with the navigation type) for every navigation, then
-// did-start, and did-finish or did-fail, all on the main run loop.
+// The embedded web view. It keeps what the system reads of a web view (the request, loading state,
+// back/forward history) and drives its delegate the way the platform does: should-start-load (with
+// the navigation type) for every navigation, then did-start, and did-finish or did-fail, all on the
+// main run loop. The page shown is laid out (PageDocument) in a scroll view filling the view, and
+// a tap on one of its links navigates as a link click, asking the delegate first.
 //
-// What an address "serves" is scripted, process-wide, with WebView::setPage(): a title, status,
-// a failure, a redirect within the same load, cookies to set, answers to JavaScript, the time the
-// load takes, and a second address the page itself goes to once shown (as a page's script or
-// refresh does). An address with no script loads as an empty page. Requests carry the Cookie field
-// of the shared cookie store, and scripted Set-Cookie values go into it.
+// An HTTP address is fetched through UrlConnection, and so are the page's pictures; the page and
+// each picture meet PageLimits before they are parsed or decoded (a page past them fails to load).
+// What an address serves may also be scripted, process-wide, with WebView::setPage(): a title,
+// status, a failure, a redirect within the same load, cookies to set, answers to JavaScript, the
+// time the load takes, and a second address the page itself goes to once shown (as a page's script
+// or refresh does). A scripted address is not fetched; any other address that is not HTTP loads as
+// an empty page. Requests carry the Cookie field of the shared cookie store, and scripted
+// Set-Cookie values go into it.
 //
 // Errors: a load cancelled by a new one (or by stopLoading) fails with -999; a redirect that
 // should-start-load refuses fails with 102 ("frame load interrupted"); a page-initiated navigation
-// that it refuses is simply not made.
+// that it refuses is simply not made; a page past its limits fails with
+// HtmlPageCheck::ERROR_PAGE_TOO_COMPLEX, and a fetch that fails with its network error.
 
 #include "kit/foundation/Result.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/UrlRequest.h"
+#include "kit/net/UrlResponse.h"
+#include "kit/ui/PageLimits.h"
 #include "kit/ui/View.h"
 
 #include <map>
@@ -27,7 +34,15 @@
 #include <string_view>
 #include <vector>
 
+namespace kit {
+class UrlConnection;
+}
+
 namespace kit::ui {
+
+class PageDocument;
+class PageView;
+class ScrollView;
 
 enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
 
@@ -65,6 +80,12 @@ public:
     explicit WebView(Rect frame = {});
     ~WebView() override;
 
+    // The scroll view the page scrolls in.
+    const std::shared_ptr<ScrollView>& scrollView() const;
+    // What a page may cost (the whole process's web views'); the defaults suit the service's pages.
+    static void setPageLimits(PageLimits limits);
+    static PageLimits pageLimits();
+
     void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { m_delegate = std::move(delegate); }
     std::shared_ptr<WebViewDelegate> delegate() const { return m_delegate.lock(); }
     void setScalesPageToFit(bool scales) { m_scalesPageToFit = scales; }
@@ -89,14 +110,21 @@ public:
     // Every request that started loading, in order, as it would have been sent (with cookies).
     const std::vector<UrlRequest>& startedRequests() const { return m_started; }
 
-    // What a person does in the page (tests, console).
+    // What a person does in the page (tests, console): a tap on a link is such a click.
     void clickLink(std::string_view url);
     void submitForm(UrlRequest request);
 
     static void setPage(std::string url, WebPage page);
     static void removeAllPages();
 
+    // The page laid out, while one is shown.
+    const std::shared_ptr<PageDocument>& document() const;
+    // A pictures' fetches still running.
+    bool isLoadingImages() const { return !m_imageFetches.empty(); }
+
+    void layoutSubviews() override;
     std::vector<std::string> debugAttributes() const override;
+    bool isInternalSubview(const View& view) const override;
 
 private:
     struct Load {
@@ -110,9 +138,18 @@ private:
 
     void navigate(UrlRequest request, WebViewNavigationType type, std::optional<long> historyTarget = std::nullopt,
         std::optional<std::string> html = std::nullopt);
+    void attachPageViews();
     void begin(Load load);
     void cancelRunningLoad();
+    void fetch();
+    void fetched(const Result<UrlReply>& reply);
     void arrive();
+    void arrive(WebPage page);
+    void show(std::shared_ptr<PageDocument> document);
+    void fetchImages();
+    void imageArrived(const std::string& address, const Result<UrlReply>& reply);
+    void stopFetches();
+    void tapped(Point point);
     void follow(const std::string& target);
     void commit(WebPage page);
     void fail(Error error);
@@ -129,6 +166,11 @@ private:
     std::vector<std::string> m_scripts;
     std::vector<UrlRequest> m_started;
     std::vector<RunLoop::TaskId> m_posted;
+    std::shared_ptr<UrlConnection> m_pageFetch;
+    std::vector<std::shared_ptr<UrlConnection>> m_imageFetches;
+    std::shared_ptr<ScrollView> m_scrollView;
+    std::shared_ptr<PageView> m_pageView;
+    double m_laidOutWidth = -1;
 };
 
 } // namespace kit::ui

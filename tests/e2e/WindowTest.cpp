@@ -348,4 +348,44 @@ TEST_F(WindowTest, aPersonSignsInReadsTheMessagesScrollsAndOpensAMemberWithTheMo
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }
 
+// A web page shows the page its host serves (its heading band, its text), never its address, and
+// a drag scrolls it as on the phone, the window drawing what a picture of the same state draws.
+TEST_F(WindowTest, aWebPageShowsItsContentAndScrollsUnderTheMouse)
+{
+    auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto client = launchAndSignInFromTheWelcomePage({ "--window", "--frozen-clock", std::to_string(now) });
+    ASSERT_FALSE(HasFailure()) << client->diagnostics();
+    findWindow();
+    ASSERT_FALSE(HasFatalFailure());
+
+    auto loaded = [](const std::string& tree) {
+        return holds(tree, "WebView (") && holds(tree, "file=help") && !holds(tree, "loading");
+    };
+    ASSERT_TRUE(client->command("open HowToViewController", contains("WebView ("), kReplyTimeout))
+        << client->diagnostics();
+    ASSERT_TRUE(client->waitForTree(loaded, kReplyTimeout)) << client->diagnostics();
+    auto page = TreeFrames::findText(client->lastAnswer(), "WebView (");
+    ASSERT_TRUE(page) << client->lastAnswer();
+    expectTheWindowShowsTheShot(*client, "web-page");
+    auto shown = m_tools.grab(m_window);
+    ASSERT_TRUE(shown) << m_tools.problem();
+    // The page's heading band in the service's colour, where the address was once printed in grey.
+    auto inBand = inPixels({ page->midX(), page->minY() + 10 });
+    auto band = shown->pixelAt(int(inBand.x), int(inBand.y));
+    EXPECT_GT(band[0], 200);
+    EXPECT_LT(band[1], 120);
+
+    std::vector<kit::ui::Point> path;
+    for (int step = 0; step <= 10; ++step)
+        path.push_back(inPixels({ page->midX(), page->maxY() - 60 - 20.0 * step }));
+    ASSERT_TRUE(m_tools.drag(m_window, path)) << m_tools.problem();
+    ASSERT_TRUE(client->waitForTree(
+        [](const std::string& tree) { return holds(tree, "WebView (") && holds(tree, "offset=(0,"); }, kReplyTimeout))
+        << "the page did not scroll:\n"
+        << client->diagnostics();
+    expectTheWindowShowsTheShot(*client, "web-page-scrolled");
+
+    EXPECT_EQ(client->quit(), 0) << client->diagnostics();
+}
+
 } // namespace e2e

@@ -92,6 +92,14 @@ void HostServer::route(const std::string& path, Handler handler)
     m_server->Post(literalPattern(path), wrapped);
 }
 
+void HostServer::routeUnder(const std::string& prefix, Handler handler)
+{
+    m_server->Get(literalPattern(prefix) + "/[^?]+",
+        [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+            handle(handler, request, response);
+        });
+}
+
 void HostServer::routeAction(const std::string& path, const std::string& action, Handler handler)
 {
     auto& actions = m_actions[path];

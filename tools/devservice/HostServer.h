@@ -36,6 +36,8 @@ public:
     void routeAction(const std::string& path, const std::string& action, Handler handler);
     // The handler routed for the action, so that a later one can pass on what it does not answer.
     Handler actionHandler(const std::string& path, const std::string& action) const;
+    // Answers GET for every path under `prefix` ("/tiles" answers "/tiles/15/3/7.png").
+    void routeUnder(const std::string& prefix, Handler handler);
     // Serves the files of `directory` under `prefix`.
     bool serveFiles(const std::string& prefix, const std::filesystem::path& directory);
 

@@ -1,6 +1,7 @@
 #include "kit/ui/WebView.h"
 
 #include "kit/net/CookieStore.h"
+#include "kit/testing/FakeTransport.h"
 #include "kit/testing/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,7 @@ protected:
     void settle() { kit::RunLoop::main().runUntilIdle(); }
 
     kit::testing::PlatformReset platform;
+    kit::testing::FakeTransport host; // Answers what no page script does.
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
     std::shared_ptr<WebView> view;
 };
@@ -188,7 +190,9 @@ TEST_F(WebViews, pagesShareTheCookieStoreOfTheConnections)
     load("http://127.0.0.1/next");
     settle();
     EXPECT_FALSE(view->startedRequests().back().headers.contains("Cookie"));
-    EXPECT_EQ(recorder->calls.back(), "finish "); // An unscripted address loads as an empty page.
+    EXPECT_EQ(recorder->calls.back(), "finish "); // An unscripted address is fetched: its host has no such page.
+    EXPECT_EQ(host.lastRequest().path, "/next");
+    EXPECT_FALSE(host.lastRequest().headers.contains("Cookie"));
 }
 
 TEST_F(WebViews, aViewThatGoesAwayHearsNothingMore)

@@ -1,0 +1,87 @@
+#pragma once
+
+// Where the map stand-in gets the picture under its pins: square tiles of 256 pixels in the z/x/y
+// numbering of web maps (zoom z splits the Mercator world into 2^z × 2^z tiles, x eastwards
+// from 180° W, y southwards from 85.05° N), fetched through UrlConnection from an address template
+// and kept in memory up to a bound, the tiles drawn least recently leaving first.
+//
+// Without a template (the default, and in tests that set none) the map has no tiles and shows its
+// plain background. Each tile's reply meets a size cap before it is read and a pixel budget before
+// it is decoded; a tile that failed is not asked for again until the cache forgets it.
+
+#include "kit/media/Image.h"
+#include "kit/ui/MapGeometry.h"
+
+#include <compare>
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kit {
+class UrlConnection;
+}
+
+namespace kit::ui {
+
+struct MapTileKey {
+    int z = 0;
+    int x = 0;
+    int y = 0;
+    auto operator<=>(const MapTileKey&) const = default;
+};
+
+class MapTileSource {
+public:
+    static constexpr int kTileSize = 256;
+    static constexpr int kMaximumZoom = 19;
+    static constexpr std::size_t kDefaultCachedTiles = 48;
+    // Fetches at once; a tile beyond them is asked for again at the next drawing.
+    static constexpr std::size_t kMaximumFetches = 16;
+    static constexpr std::uint64_t kMaximumTileBytes = 256u << 10;
+
+    static MapTileSource& shared();
+
+    // "{z}", "{x}" and "{y}" in the template are replaced by the tile's numbers, and "{r}" by "@2x"
+    // on a screen of scale 2 or more (tiles of twice the pixels each way); empty: no tiles.
+    void setAddressTemplate(std::string addressTemplate);
+    const std::string& addressTemplate() const { return m_template; }
+    void setCacheLimit(std::size_t tiles);
+    // Forgets every tile and cancels the fetches (a memory warning, a new test).
+    void removeAll();
+
+    // The tile if it has come (no image: it could not be had). Otherwise its fetch starts (once) and
+    // the answer is nothing; `arrived` runs on the main run loop when it has come.
+    std::optional<std::shared_ptr<const Image>> tile(MapTileKey key, std::function<void()> arrived);
+    std::string addressOf(MapTileKey key) const;
+    std::size_t cachedCount() const { return m_cache.size(); }
+
+    // The tile holding a coordinate at a zoom, and a tile's north-west corner.
+    static MapTileKey tileAt(MapCoordinate coordinate, int zoom);
+    static MapCoordinate northWestOf(MapTileKey key);
+
+private:
+    struct Cached {
+        std::shared_ptr<const Image> image; // None: the tile could not be had.
+        std::list<MapTileKey>::iterator use;
+    };
+    struct Fetch {
+        std::shared_ptr<UrlConnection> connection;
+        std::vector<std::function<void()>> waiting;
+    };
+
+    void arrive(MapTileKey key, std::shared_ptr<const Image> image);
+    void keep(MapTileKey key, std::shared_ptr<const Image> image);
+
+    std::string m_template;
+    std::size_t m_limit = kDefaultCachedTiles;
+    std::map<MapTileKey, Cached> m_cache;
+    std::list<MapTileKey> m_uses; // Most recent first.
+    std::map<MapTileKey, Fetch> m_fetches;
+};
+
+} // namespace kit::ui
