@@ -10,6 +10,7 @@
 #include "Modal/UserInfo.h"
 #include "kit/media/ImageEncoder.h"
 #include "kit/testing/Console.h"
+#include "kit/testing/ScreenRecord.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/NavigationController.h"
@@ -104,6 +105,7 @@ kit::Status ScreenGallery::takeOne(const std::string& screen, kit::testing::UiDr
     auto picture = kit::ui::ViewSnapshot::ofScreen();
     std::string file = screen + ".png";
     KIT_TRY(writeFile(m_directory / file, kit::media::ImageEncoder::pngRepresentation(*picture->toImage())));
+    KIT_TRY(writeFile(m_directory / (screen + ".record"), kit::testing::ScreenRecord::ofScreen()));
     m_shots.push_back({ screen, file });
     return kit::ok();
 }
