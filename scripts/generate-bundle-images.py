@@ -2392,11 +2392,12 @@ def _(c, w, h):
 
 @jpeg("square_cupid_hintRules.jpg", 320, 480)
 def _(c, w, h):
+    # The card ends above the lowest 100 points of the screen, where the rules text lies.
     c.fill((70, 46, 56, 255))
-    c.fill(WHITE, rounded(30, 70, 290, 410, 12))
-    c.fill(PINK, rounded(30, 70, 290, 120, 12, "tl tr"))
-    c.fill(WHITE, whole_heart(160, 95, 34))
-    for i, y in enumerate(range(150, 380, 30)):
+    c.fill(WHITE, rounded(30, 40, 290, 360, 12))
+    c.fill(PINK, rounded(30, 40, 290, 90, 12, "tl tr"))
+    c.fill(WHITE, whole_heart(160, 65, 34))
+    for i, y in enumerate(range(120, 340, 30)):
         c.fill(PINK, circle(56, y + 3, 5))
         c.fill(LINE, rounded(72, y, 262 - 30 * (i % 3), y + 6, 3))
 
