@@ -1814,8 +1814,8 @@ image("mail_delete_btn", 17, 32)(button(LINE, (200, 196, 190, 255), GREY, 6))
 
 @image("mail_has_stamp", 76, 38)
 def _(c, w, h):
-    c.fill(alpha(PINK, 0.8), minus(rounded(40, 5, 70, 33, 4), rounded(42, 7, 68, 31, 3)))
-    c.fill(alpha(PINK, 0.8), stamp_glyph(45, 9, 20))
+    # In the row's top right corner, above its time and read mark (from 20 points down).
+    c.fill(alpha(PINK, 0.8), stamp_glyph(54, 2, 16))
 
 
 MAIL_STATES = {
