@@ -6,6 +6,7 @@
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Control.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/Screen.h"
@@ -246,18 +247,21 @@ private:
               << "\tcontentHeight=" << number(scroll->contentSize().height) << "\tatRest=" << (atRest ? 1 : 0) << "\n";
     }
 
-    void recordControl(const ui::View& view, const std::string& path, const Rect& visible)
+    // What a control shows: a button with no background of its own shows its picture (its title is
+    // a text of its own), while a tap area laid over a row shows nothing and hides nothing.
+    void recordControl(ui::View& view, const std::string& path, const Rect& visible)
     {
-        // A control that draws nothing of its own (a tap area laid over a row) hides nothing.
-        if (auto* button = dynamic_cast<const ui::Button*>(&view)) {
-            if (button->currentTitle().empty() && !button->currentImage() && !button->currentBackgroundImage()
-                && button->backgroundColor().alpha < 0.05)
-                return;
+        Rect shown = visible;
+        if (auto* button = dynamic_cast<ui::Button*>(&view);
+            button && !button->currentBackgroundImage() && button->backgroundColor().alpha < 0.05) {
+            shown = button->currentImage() ? visible.intersection(onScreen(*button->imageView(),
+                                                 button->imageView()->bounds()))
+                                           : Rect {};
         }
-        if (visible.isEmpty())
+        if (shown.isEmpty())
             return;
-        m_shown.push_back({ m_order++, visible,
-            "control\tpath=" + path + "\tclass=" + ViewTreePrinter::typeName(view) + "\tframe=" + rectField(visible)
+        m_shown.push_back({ m_order++, shown,
+            "control\tpath=" + path + "\tclass=" + ViewTreePrinter::typeName(view) + "\tframe=" + rectField(shown)
                 + "\n" });
     }
 

@@ -4,6 +4,7 @@
 #include "tests/e2e/VisualCheck.h"
 
 #include "kit/media/Bitmap.h"
+#include "kit/media/Image.h"
 #include "kit/testing/ScreenRecord.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
@@ -90,6 +91,13 @@ TEST_F(VisualCheckTest, aScreenLaidOutWellPassesWhereTextsFitTouchAndScroll)
     button->setFrame({ 10, 445, 120, 44 });
     button->setTitle("OK"); // A key whose English text is the same word.
     m_window->addSubview(button);
+    // A tap area drawn only where its small picture is, laid over a row's text.
+    auto area = kit::ui::Button::buttonWithType(kit::ui::ButtonType::Custom);
+    area->setFrame({ 200, 500, 120, 60 });
+    area->setImage(std::make_shared<kit::ui::Image>(10, 10, 1, std::vector<std::uint8_t>(400, 200)));
+    area->setImageEdgeInsets({ 0, 100, 50, 0 });
+    m_window->addSubview(area);
+    label("Under the tap area", { 170, 530, 140, 20 });
     // A screen stacked over another hides the texts of the one beneath.
     label("Beneath", { 150, 450, 100, 20 });
     auto front = View::create({ 140, 440, 180, 40 });
@@ -114,9 +122,9 @@ TEST_F(VisualCheckTest, eachFaultIsFoundOnItsView)
     label("Over", { 40, 415, 100, 20 });
     auto faint = label("Faint", { 200, 350, 100, 20 });
     faint->setTextColor(Color::white(0.92));
-    auto button = kit::ui::Button::buttonWithType(kit::ui::ButtonType::RoundedRect);
+    auto button = kit::ui::Button::buttonWithType(kit::ui::ButtonType::Custom);
     button->setFrame({ 200, 400, 100, 44 });
-    button->setTitle("Go");
+    button->setBackgroundColor(Color::rgb(0.2, 0.4, 0.9));
     m_window->addSubview(button);
     label("Caption", { 180, 410, 60, 20 });
 
