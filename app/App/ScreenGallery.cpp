@@ -133,6 +133,7 @@ bool galleryScreenIs(const kit::ui::ViewController& screen)
 constexpr unsigned kGalleryInboxSegment = 2; // Of the mail home: conversations, unread, inbox, outbox.
 constexpr int kGalleryMailButtonTag = 302;   // A member page's action bar.
 constexpr int kGalleryFirstPlaceTag = 10000; // The encounter list's place buttons, by row.
+constexpr int kGalleryContactMailTag = 10000; // The contacts list's mail buttons.
 
 const GalleryWayIn kGalleryWaysIn[] = {
     { "MailAdminViewController", "MailHomeViewController", kGalleryInboxSegment, 0, galleryScreenIs<MailAdminReader> },
@@ -140,6 +141,9 @@ const GalleryWayIn kGalleryWaysIn[] = {
     { "MailWriteViewController3", "UserInfoViewController", std::nullopt, kGalleryMailButtonTag,
         galleryScreenIs<MailWriteScreen> },
     { "CenterMapViewController", "IntimateViewController", std::nullopt, kGalleryFirstPlaceTag, nullptr },
+    // A contact's exchange opens with the contact's name and picture from its row.
+    { "FocusMailReadController", "ContactsViewController", std::nullopt, kGalleryContactMailTag,
+        galleryScreenIs<MailReadScreen> },
     // The stand-in's shop sells this pack; a pack opens on the one tapped.
     { "GiftPackViewController", "GiftStoreViewController", std::nullopt, 0, nullptr, "Sweet pack" },
 };
