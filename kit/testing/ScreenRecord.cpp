@@ -176,12 +176,27 @@ private:
         });
     }
 
+    // A background colour, a picture without transparent pixels filling the view (a row's
+    // background), or a bar.
     void recordCover(const ui::View& view, const Rect& visible)
     {
         const auto& background = view.backgroundColor();
         bool bar = dynamic_cast<const ui::NavigationBar*>(&view) || dynamic_cast<const ui::TabBar*>(&view)
             || dynamic_cast<const ui::Toolbar*>(&view);
-        if (bar || background.alpha > 0.99 || background.pattern)
+        auto* picture = dynamic_cast<const ui::ImageView*>(&view);
+        bool filled = picture && picture->image() && view.contentMode() == ui::ContentMode::ScaleToFill
+            && !picture->image()->hasAlpha();
+        if (!filled && view.lastDrawing()) {
+            for (const auto& command : view.lastDrawing()->commands()) {
+                auto* image = std::get_if<ui::draw::DrawImage>(&command);
+                if (image && image->image && image->alpha > 0.99 && !image->image->hasAlpha()
+                    && image->rect.intersection(view.bounds()) == view.bounds()) {
+                    filled = true;
+                    break;
+                }
+            }
+        }
+        if (bar || filled || background.alpha > 0.99 || background.pattern)
             m_covers.push_back({ m_order++, visible, {} });
     }
 
@@ -204,12 +219,12 @@ private:
         Clip own { clip.visible.intersection(frame), clip.unclipped.intersection(frame) };
         bool isControl = dynamic_cast<const ui::Control*>(&view) != nullptr;
         recordBar(view, frame);
+        view.displayIfNeeded();
         if (!own.visible.isEmpty())
             recordCover(view, own.visible);
         recordScroll(view, path, frame, own.visible);
         if (isControl)
             recordControl(view, path, own.visible);
-        view.displayIfNeeded();
         if (auto* drawing = view.lastDrawing())
             recordTexts(view, *drawing, path, own, inControl || isControl);
         if (view.clipsToBounds())

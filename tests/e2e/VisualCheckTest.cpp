@@ -8,6 +8,7 @@
 #include "kit/testing/ScreenRecord.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationItem.h"
@@ -104,6 +105,12 @@ TEST_F(VisualCheckTest, aScreenLaidOutWellPassesWhereTextsFitTouchAndScroll)
     front->setBackgroundColor(Color::whiteColor());
     m_window->addSubview(front);
     label("In front", { 10, 10, 100, 20 }, front.get());
+    // ... as does a row whose background is an opaque picture.
+    label("Under a row", { 10, 530, 120, 20 });
+    auto row = kit::ui::ImageView::create({ 5, 525, 150, 30 });
+    row->setImage(std::make_shared<kit::ui::Image>(4, 4, 1, std::vector<std::uint8_t>(64, 255)));
+    m_window->addSubview(row);
+    label("On the row", { 5, 5, 120, 20 }, row.get());
 
     EXPECT_THAT(named(findings()), testing::IsEmpty());
 }
