@@ -131,6 +131,19 @@ bool holds(const Rect& outer, const Rect& inner, double lineHeight)
         && inner.minY() >= outer.minY() - down && inner.maxY() <= outer.maxY() + down;
 }
 
+// A laid-out box of a text moved and scaled as the drawing was. In a flipped drawing (a text frame,
+// laid out with y pointing up) the glyphs still stand upright on their baseline, so the box goes
+// about the baseline rather than being mirrored.
+Rect placed(const Rect& box, const ui::draw::DrawText& text, double tx, double ty, double sx, double sy)
+{
+    if (sy >= 0)
+        return { tx + box.x() * sx, ty + box.y() * sy, box.width() * sx, box.height() * sy };
+    auto style = media::faceStyleOf(text.font);
+    double above = media::FontFaces::shared().ascender(style) * text.font.pointSize;
+    double baseline = ty + (box.y() + above) * sy;
+    return { tx + box.x() * sx, baseline - above * -sy, box.width() * sx, box.height() * -sy };
+}
+
 class Recorder {
 public:
     static constexpr double kFarAway = 1e6;
@@ -309,10 +322,9 @@ private:
                 if (withoutSpaces(text->text).empty())
                     continue;
                 auto laid = layOut(*text);
-                Rect inView { place.tx + laid.extent.x() * place.sx, place.ty + laid.extent.y() * place.sy,
-                    laid.extent.width() * place.sx, laid.extent.height() * place.sy };
-                Rect extent = onScreen(view, inView);
-                bool clipped = !holds(clip.unclipped, extent, ui::TextMeasurer::lineHeight(text->font) * place.sy);
+                Rect extent = onScreen(view, placed(laid.extent, *text, place.tx, place.ty, place.sx, place.sy));
+                bool clipped =
+                    !holds(clip.unclipped, extent, ui::TextMeasurer::lineHeight(text->font) * std::abs(place.sy));
                 std::ostringstream line;
                 line << "text\tpath=" << path << "\tclass=" << ViewTreePrinter::typeName(view)
                      << "\tframe=" << rectField(onScreen(view, view.bounds())) << "\textent=" << rectField(extent)

@@ -29,6 +29,19 @@ using kit::ui::Label;
 using kit::ui::Rect;
 using kit::ui::View;
 
+// Draws its text as a text frame does: in a drawing flipped to y pointing up, where the glyphs
+// still stand upright on their baseline.
+class FlippedText : public View {
+public:
+    using View::View;
+    void draw(kit::ui::DrawingContext& context) override
+    {
+        context.translateCTM(0, bounds().height());
+        context.scaleCTM(1, -1);
+        context.drawText("Flipped line", kit::ui::Point { 0, -8 }, kit::ui::Font::systemFont(15));
+    }
+};
+
 class VisualCheckTest : public testing::Test {
 protected:
     void SetUp() override
@@ -99,6 +112,7 @@ TEST_F(VisualCheckTest, aScreenLaidOutWellPassesWhereTextsFitTouchAndScroll)
     area->setImageEdgeInsets({ 0, 100, 50, 0 });
     m_window->addSubview(area);
     label("Under the tap area", { 170, 530, 140, 20 });
+    m_window->addSubview(std::make_shared<FlippedText>(Rect { 170, 300, 140, 40 }));
     // A screen stacked over another hides the texts of the one beneath.
     label("Beneath", { 150, 450, 100, 20 });
     auto front = View::create({ 140, 440, 180, 40 });
