@@ -9,6 +9,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationBar.h"
+#include "kit/ui/PageControl.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/StatusBar.h"
@@ -276,7 +277,8 @@ private:
     }
 
     // What a control shows: a button with no background of its own shows its picture (its title is
-    // a text of its own), while a tap area laid over a row shows nothing and hides nothing.
+    // a text of its own), while a tap area laid over a row, or page dots without a page, show nothing
+    // and hide nothing.
     void recordControl(ui::View& view, const std::string& path, const Rect& visible)
     {
         Rect shown = visible;
@@ -286,6 +288,9 @@ private:
                                                  button->imageView()->bounds()))
                                            : Rect {};
         }
+        if (auto* dots = dynamic_cast<ui::PageControl*>(&view);
+            dots && (dots->numberOfPages() == 0 || (dots->numberOfPages() == 1 && dots->hidesForSinglePage())))
+            shown = {};
         if (shown.isEmpty())
             return;
         m_shown.push_back({ m_order++, shown,

@@ -12,6 +12,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationItem.h"
+#include "kit/ui/PageControl.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/ViewSnapshot.h"
 #include "kit/ui/Window.h"
@@ -112,6 +113,9 @@ TEST_F(VisualCheckTest, aScreenLaidOutWellPassesWhereTextsFitTouchAndScroll)
     area->setImageEdgeInsets({ 0, 100, 50, 0 });
     m_window->addSubview(area);
     label("Under the tap area", { 170, 530, 140, 20 });
+    auto dots = kit::ui::PageControl::create({ 220, 200, 90, 40 }); // No pages yet: no dots.
+    m_window->addSubview(dots);
+    label("Over dots", { 220, 215, 90, 20 });
     m_window->addSubview(std::make_shared<FlippedText>(Rect { 170, 300, 140, 40 }));
     // A screen stacked over another hides the texts of the one beneath.
     label("Beneath", { 150, 450, 100, 20 });
