@@ -181,13 +181,24 @@ private:
         std::string line;
     };
 
-    // Painted over whole by an opaque view (or a bar) that comes later, as a screen stacked under
-    // the one in front.
+    // Painted over whole by opaque views (or bars) that come later, as a screen stacked under the
+    // one in front, whose rows together cover it: each point of a grid over it lies under one.
     bool isCovered(const Shown& shown) const
     {
-        return std::any_of(m_covers.begin(), m_covers.end(), [&shown](const Shown& cover) {
-            return cover.order > shown.order && cover.rect.intersection(shown.rect) == shown.rect;
-        });
+        constexpr int kSteps = 4;
+        for (int row = 0; row <= kSteps; ++row) {
+            for (int column = 0; column <= kSteps; ++column) {
+                ui::Point point { shown.rect.minX() + shown.rect.width() * column / kSteps,
+                    shown.rect.minY() + shown.rect.height() * row / kSteps };
+                bool under = std::any_of(m_covers.begin(), m_covers.end(), [&](const Shown& cover) {
+                    return cover.order > shown.order && point.x >= cover.rect.minX() && point.x <= cover.rect.maxX()
+                        && point.y >= cover.rect.minY() && point.y <= cover.rect.maxY();
+                });
+                if (!under)
+                    return false;
+            }
+        }
+        return true;
     }
 
     // A background colour, a picture without transparent pixels filling the view (a row's

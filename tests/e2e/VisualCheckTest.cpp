@@ -119,10 +119,12 @@ TEST_F(VisualCheckTest, aScreenLaidOutWellPassesWhereTextsFitTouchAndScroll)
     m_window->addSubview(std::make_shared<FlippedText>(Rect { 170, 300, 140, 40 }));
     // A screen stacked over another hides the texts of the one beneath.
     label("Beneath", { 150, 450, 100, 20 });
-    auto front = View::create({ 140, 440, 180, 40 });
-    front->setBackgroundColor(Color::whiteColor());
-    m_window->addSubview(front);
-    label("In front", { 10, 10, 100, 20 }, front.get());
+    for (double top : { 440.0, 460.0 }) { // Two rows in front, each over half of it.
+        auto front = View::create({ 140, top, 180, 20 });
+        front->setBackgroundColor(Color::whiteColor());
+        m_window->addSubview(front);
+        label("In front", { 10, 0, 100, 20 }, front.get());
+    }
     // ... as does a row whose background is an opaque picture.
     label("Under a row", { 10, 530, 120, 20 });
     auto row = kit::ui::ImageView::create({ 5, 525, 150, 30 });
