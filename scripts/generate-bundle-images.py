@@ -38,6 +38,10 @@ TARGET = pathlib.Path(__file__).resolve().parent.parent / "resources" / "images"
 PINK = (228, 35, 81, 255)
 DARK_PINK = (196, 25, 64, 255)
 ROSE = (245, 117, 146, 255)
+# The top of a pink button: white captions on it stay readable (3:1 and more) down to its foot.
+BUTTON_ROSE = (236, 72, 110, 255)
+# A blue button, top and foot, dark enough for its white caption.
+BUTTON_BLUE = ((60, 140, 220, 255), (50, 130, 210, 255))
 PALE_ROSE = (251, 228, 233, 255)
 WHITE = (255, 255, 255, 255)
 PAPER = (248, 246, 242, 255)
@@ -329,12 +333,12 @@ def button(top, bottom, border, radius=5):
     return draw
 
 
-for name, colours in {"login_btn_nor.png": (ROSE, PINK, DARK_PINK), "login_btn_hi.png": (PINK, DARK_PINK, DARK_PINK),
+for name, colours in {"login_btn_nor.png": (BUTTON_ROSE, PINK, DARK_PINK), "login_btn_hi.png": (PINK, DARK_PINK, DARK_PINK),
                       "register_btn_nor.png": (WHITE, PAPER, LINE), "register_btn_hi.png": (PAPER, LINE, GREY),
-                      "btn_normal": (ROSE, PINK, DARK_PINK), "btn_pressed": (PINK, DARK_PINK, DARK_PINK)}.items():
+                      "btn_normal": (BUTTON_ROSE, PINK, DARK_PINK), "btn_pressed": (PINK, DARK_PINK, DARK_PINK)}.items():
     image(name, 145, 40)(button(*colours))
 
-image("reg_red.png", 250, 46)(button(ROSE, PINK, DARK_PINK, 6))
+image("reg_red.png", 250, 46)(button(BUTTON_ROSE, PINK, DARK_PINK, 6))
 image("reg_red_hi.png", 250, 46)(button(PINK, DARK_PINK, DARK_PINK, 6))
 image("match_bg1", 264, 66)(lambda c, w, h: c.fill(alpha(WHITE, 0.35), rounded(0, 0, w, h, 10)))
 
@@ -857,7 +861,7 @@ def expand_pill(plus):
 image("mail_-.png", 77, 19)(expand_pill(False))
 image("mail_+.png", 77, 19)(expand_pill(True))
 image("history_image.png", 30, 32)(button(WHITE, PAPER, LINE, 6))
-image("more_list_buy", 69, 28)(button(ROSE, PINK, DARK_PINK, 6))
+image("more_list_buy", 69, 28)(button(BUTTON_ROSE, PINK, DARK_PINK, 6))
 
 
 @image("mail_gift_btn", 37, 37)
@@ -1558,7 +1562,7 @@ def _(c, w, h):
 
 
 image("orginBtnBg", 60, 36)(button(GOLD, ORANGE, (214, 104, 20, 255), 8))
-image("blueBtnBg", 60, 36)(button((120, 185, 240, 255), SKY, (40, 110, 190, 255), 8))
+image("blueBtnBg", 60, 36)(button(*BUTTON_BLUE, (40, 110, 190, 255), 8))
 
 
 def member_silhouette(colour):
@@ -1808,7 +1812,7 @@ image("adminMail_body", 321, 7)(paper_edge(None))
 image("mail_delete_bg", 7, 44)(strip(PAPER, FOOT_GREY, "top"))
 image("mail_delete_box", 25, 25)(lambda c, w, h: (c.fill(GREY, rounded(2, 2, 23, 23, 4)), c.fill(WHITE, rounded(3.5, 3.5, 21.5, 21.5, 3))))
 image("mail_delete_tick", 25, 25)(lambda c, w, h: c.fill(PINK, check_mark(6, 6, 14, 3)))
-image("mail_delete_btn_h", 17, 32)(button(ROSE, PINK, DARK_PINK, 6))
+image("mail_delete_btn_h", 17, 32)(button(BUTTON_ROSE, PINK, DARK_PINK, 6))
 image("mail_delete_btn", 17, 32)(button(LINE, (200, 196, 190, 255), GREY, 6))
 
 
@@ -1868,7 +1872,7 @@ def waiting_card(tint):
 
 image("match_bg_women", 320, 411)(waiting_card(ROSE))
 image("match_bg_man", 320, 411)(waiting_card(SKY))
-image("btn_tip_normal", 21, 21)(button(ROSE, PINK, DARK_PINK, 6))
+image("btn_tip_normal", 21, 21)(button(BUTTON_ROSE, PINK, DARK_PINK, 6))
 image("btn_gray", 40, 30)(button((130, 126, 128, 255), DARK_GREY, (70, 66, 68, 255), 5))
 
 # The charm ranking: the header's band, the medals of the first three and the gift buttons.
@@ -1963,7 +1967,7 @@ def _(c, w, h):
 
 # Star and couple faces: the pages' background, their buttons, the hearts of the score, the photo
 # frames and the mask over the couple page, the share button and the star's name plate.
-image("square_buttonbg", 120, 37)(button((120, 185, 240, 255), SKY, (40, 110, 190, 255), 8))
+image("square_buttonbg", 120, 37)(button(*BUTTON_BLUE, (40, 110, 190, 255), 8))
 image("square_yellowbutton", 51, 37)(button(GOLD, ORANGE, (214, 104, 20, 255), 8))
 
 
@@ -2101,7 +2105,7 @@ def pack_row(corners, height):
 image("newGift_pack_cellbg_t", 321, 10)(pack_row("tl tr", 10))
 image("newGift_pack_cellbg_n", 321, 7)(pack_row("", 7))
 image("newGift_pack_cellbg_b", 321, 10)(pack_row("bl br", 10))
-image("newGift_pack_btn", 41, 33)(button(ROSE, PINK, DARK_PINK, 8))
+image("newGift_pack_btn", 41, 33)(button(BUTTON_ROSE, PINK, DARK_PINK, 8))
 image("newGift_pack_icon", 22, 22)(lambda c, w, h: c.fill(ORANGE, gift_box(1, 1, 20)))
 
 
@@ -2291,7 +2295,7 @@ def greeting_button(disabled=False):
 image("commen_sendfate_nor", 70, 28)(greeting_button())
 image("commen_sendfate_disabled", 70, 28)(greeting_button(disabled=True))
 image("more_intimate_writemail", 70, 28)(greeting_button())
-image("reg_red_2.png", 95, 33)(button(ROSE, PINK, DARK_PINK, 6))
+image("reg_red_2.png", 95, 33)(button(BUTTON_ROSE, PINK, DARK_PINK, 6))
 image("more_gift_sendgift", 25, 25)(lambda c, w, h: c.fill(PINK, gift_box(2.5, 2, 20)))
 image("more_list_readmail.png", 40, 11)(lambda c, w, h: (c.fill(GREEN, rounded(0, 0, w, h, 5.5)),
                                                         c.fill(WHITE, envelope(15, 2.5, 10, 6, 1))))
