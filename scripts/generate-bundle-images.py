@@ -2088,9 +2088,8 @@ image("newGift_hot_bg", 320, 98)(lambda c, w, h: (c.fill(vertical((255, 240, 228
 def _(c, w, h):
     c.fill(LINE, rounded(6, 6, w - 6, h, 8, "tl tr"))
     c.fill(WHITE, rounded(7, 7, w - 7, h, 7, "tl tr"))
+    # Plain: the pack's counts, price and give button lie over its top.
     c.fill(vertical(PALE_ROSE, WHITE, 7, 67), rounded(7, 7, w - 7, 67, 7, "tl tr"))
-    c.fill(ORANGE, gift_box(20, 16, 40))
-    c.fill(alpha(ROSE, 0.6), whole_heart(w - 40, 36, 28))
 
 
 def pack_row(corners, height):
