@@ -40,8 +40,9 @@ DARK_PINK = (196, 25, 64, 255)
 ROSE = (245, 117, 146, 255)
 # The top of a pink button: white captions on it stay readable (3:1 and more) down to its foot.
 BUTTON_ROSE = (236, 72, 110, 255)
-# A blue button, top and foot, dark enough for its white caption.
+# Blue and orange buttons, top and foot, dark enough for their white captions.
 BUTTON_BLUE = ((60, 140, 220, 255), (50, 130, 210, 255))
+BUTTON_ORANGE = ((220, 110, 15, 255), (206, 100, 10, 255))
 PALE_ROSE = (251, 228, 233, 255)
 WHITE = (255, 255, 255, 255)
 PAPER = (248, 246, 242, 255)
@@ -1561,7 +1562,7 @@ def _(c, w, h):
     c.fill(WHITE, rounded(3, 3, w - 3, h - 3, 8))
 
 
-image("orginBtnBg", 60, 36)(button(GOLD, ORANGE, (214, 104, 20, 255), 8))
+image("orginBtnBg", 60, 36)(button(*BUTTON_ORANGE, (190, 90, 10, 255), 8))
 image("blueBtnBg", 60, 36)(button(*BUTTON_BLUE, (40, 110, 190, 255), 8))
 
 
