@@ -758,7 +758,7 @@ def _(c, w, h):
 
 @image("chat_t_bg", 25, 19)
 def _(c, w, h):
-    c.fill(alpha(CHARCOAL, 0.35), rounded(0, 0, w, h, 8))
+    c.fill(alpha(CHARCOAL, 0.6), rounded(0, 0, w, h, 8))
 
 
 def speaker(waves):
