@@ -2228,11 +2228,13 @@ image("more_head_preview", 58, 19)(lambda c, w, h: (c.fill((226, 170, 170, 255),
 
 @image("more_auth_upload", 320, 130)
 def _(c, w, h):
-    dashes = union(*(rect(x, 15, x + 6, 16.5) for x in range(40, 280, 10)), *(rect(x, 113.5, x + 6, 115) for x in range(40, 280, 10)),
-                   *(rect(40, y, 41.5, y + 6) for y in range(15, 112, 10)), *(rect(278.5, y, 280, y + 6) for y in range(15, 112, 10)))
+    # The button's two hint lines lie at 90 and 113 points down: the camera and its plus stay above
+    # them, the dashed box around all.
+    dashes = union(*(rect(x, 6, x + 6, 7.5) for x in range(40, 280, 10)), *(rect(x, 126.5, x + 6, 128) for x in range(40, 280, 10)),
+                   *(rect(40, y, 41.5, y + 6) for y in range(6, 124, 10)), *(rect(278.5, y, 280, y + 6) for y in range(6, 124, 10)))
     c.fill(GREY, dashes)
-    c.fill(GREY, camera(138, 38, 44, 34))
-    c.fill(GREY, union(rect(158.5, 80, 161.5, 100), rect(150, 88.5, 170, 91.5)))
+    c.fill(GREY, camera(138, 22, 44, 34))
+    c.fill(GREY, union(rect(158.5, 62, 161.5, 80), rect(151, 69.5, 169, 72.5)))
 
 
 # Credibility: the header's band and its icon, the card under the score and the icons of the rows
