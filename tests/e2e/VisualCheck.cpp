@@ -261,8 +261,11 @@ std::vector<VisualCheck::Finding> VisualCheck::check(const std::string& screen, 
                 && overlapsVisibly(shown, other.rect("extent").intersection(other.rect("visible"))))
                 aboutText(text, "overlap", "over \"" + other["text"] + "\" of " + other["class"]);
         }
+        // A control's own caption lies inside it; a control laid on the view that draws a text
+        // covers that text like any other.
         for (const auto* control : controls) {
-            if (!relatedPaths(text["path"], (*control)["path"]) && overlapsVisibly(shown, control->rect("frame")))
+            if (text["path"] != (*control)["path"] && !isAncestorPath((*control)["path"], text["path"])
+                && overlapsVisibly(shown, control->rect("frame")))
                 aboutText(text, "overlap", "over " + (*control)["class"] + " " + findingRect(control->rect("frame")));
         }
     }

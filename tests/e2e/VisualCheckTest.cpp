@@ -154,11 +154,17 @@ TEST_F(VisualCheckTest, eachFaultIsFoundOnItsView)
     button->setBackgroundColor(Color::rgb(0.2, 0.4, 0.9));
     m_window->addSubview(button);
     label("Caption", { 180, 410, 60, 20 });
+    auto row = label("A row's text running on under its button", { 10, 470, 300, 20 });
+    auto rowButton = kit::ui::Button::buttonWithType(kit::ui::ButtonType::Custom);
+    rowButton->setFrame({ 200, 0, 60, 20 });
+    rowButton->setBackgroundColor(Color::rgb(0.9, 0.3, 0.4));
+    row->addSubview(rowButton);
 
     EXPECT_THAT(named(findings()),
         testing::UnorderedElementsAre("cut on Label \"A caption far too long for its room\"",
             "glyph on Label \"\xCD\xB8 unassigned\"", "key on Label \"fixture_title\"", "overlap on Label \"Under\"",
-            "contrast on Label \"Faint\"", "overlap on Label \"Caption\"", "under-bar on ScrollView"));
+            "contrast on Label \"Faint\"", "overlap on Label \"Caption\"",
+            "overlap on Label \"A row's text running on under its button\"", "under-bar on ScrollView"));
 }
 
 TEST_F(VisualCheckTest, aTextClippedByAnAncestorIsCutButOneScrolledAwayIsNot)
