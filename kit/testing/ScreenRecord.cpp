@@ -295,9 +295,9 @@ private:
         Rect shown = visible;
         if (auto* button = dynamic_cast<ui::Button*>(&view);
             button && !button->currentBackgroundImage() && button->backgroundColor().alpha < 0.05) {
-            shown = button->currentImage() ? visible.intersection(onScreen(*button->imageView(),
-                                                 button->imageView()->bounds()))
-                                           : Rect {};
+            shown = button->currentImage()
+                ? visible.intersection(onScreen(*button->imageView(), button->imageView()->bounds()))
+                : Rect {};
         }
         if (auto* dots = dynamic_cast<ui::PageControl*>(&view);
             dots && (dots->numberOfPages() == 0 || (dots->numberOfPages() == 1 && dots->hidesForSinglePage())))
