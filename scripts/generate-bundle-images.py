@@ -38,6 +38,11 @@ TARGET = pathlib.Path(__file__).resolve().parent.parent / "resources" / "images"
 PINK = (228, 35, 81, 255)
 DARK_PINK = (196, 25, 64, 255)
 ROSE = (245, 117, 146, 255)
+# The top of a pink button: white captions on it stay readable (3:1 and more) down to its foot.
+BUTTON_ROSE = (236, 72, 110, 255)
+# Blue and orange buttons, top and foot, dark enough for their white captions.
+BUTTON_BLUE = ((60, 140, 220, 255), (50, 130, 210, 255))
+BUTTON_ORANGE = ((220, 110, 15, 255), (206, 100, 10, 255))
 PALE_ROSE = (251, 228, 233, 255)
 WHITE = (255, 255, 255, 255)
 PAPER = (248, 246, 242, 255)
@@ -329,12 +334,12 @@ def button(top, bottom, border, radius=5):
     return draw
 
 
-for name, colours in {"login_btn_nor.png": (ROSE, PINK, DARK_PINK), "login_btn_hi.png": (PINK, DARK_PINK, DARK_PINK),
+for name, colours in {"login_btn_nor.png": (BUTTON_ROSE, PINK, DARK_PINK), "login_btn_hi.png": (PINK, DARK_PINK, DARK_PINK),
                       "register_btn_nor.png": (WHITE, PAPER, LINE), "register_btn_hi.png": (PAPER, LINE, GREY),
-                      "btn_normal": (ROSE, PINK, DARK_PINK), "btn_pressed": (PINK, DARK_PINK, DARK_PINK)}.items():
+                      "btn_normal": (BUTTON_ROSE, PINK, DARK_PINK), "btn_pressed": (PINK, DARK_PINK, DARK_PINK)}.items():
     image(name, 145, 40)(button(*colours))
 
-image("reg_red.png", 250, 46)(button(ROSE, PINK, DARK_PINK, 6))
+image("reg_red.png", 250, 46)(button(BUTTON_ROSE, PINK, DARK_PINK, 6))
 image("reg_red_hi.png", 250, 46)(button(PINK, DARK_PINK, DARK_PINK, 6))
 image("match_bg1", 264, 66)(lambda c, w, h: c.fill(alpha(WHITE, 0.35), rounded(0, 0, w, h, 10)))
 
@@ -753,7 +758,7 @@ def _(c, w, h):
 
 @image("chat_t_bg", 25, 19)
 def _(c, w, h):
-    c.fill(alpha(CHARCOAL, 0.35), rounded(0, 0, w, h, 8))
+    c.fill(alpha(CHARCOAL, 0.6), rounded(0, 0, w, h, 8))
 
 
 def speaker(waves):
@@ -857,7 +862,7 @@ def expand_pill(plus):
 image("mail_-.png", 77, 19)(expand_pill(False))
 image("mail_+.png", 77, 19)(expand_pill(True))
 image("history_image.png", 30, 32)(button(WHITE, PAPER, LINE, 6))
-image("more_list_buy", 69, 28)(button(ROSE, PINK, DARK_PINK, 6))
+image("more_list_buy", 69, 28)(button(BUTTON_ROSE, PINK, DARK_PINK, 6))
 
 
 @image("mail_gift_btn", 37, 37)
@@ -1557,8 +1562,8 @@ def _(c, w, h):
     c.fill(WHITE, rounded(3, 3, w - 3, h - 3, 8))
 
 
-image("orginBtnBg", 60, 36)(button(GOLD, ORANGE, (214, 104, 20, 255), 8))
-image("blueBtnBg", 60, 36)(button((120, 185, 240, 255), SKY, (40, 110, 190, 255), 8))
+image("orginBtnBg", 60, 36)(button(*BUTTON_ORANGE, (190, 90, 10, 255), 8))
+image("blueBtnBg", 60, 36)(button(*BUTTON_BLUE, (40, 110, 190, 255), 8))
 
 
 def member_silhouette(colour):
@@ -1808,14 +1813,14 @@ image("adminMail_body", 321, 7)(paper_edge(None))
 image("mail_delete_bg", 7, 44)(strip(PAPER, FOOT_GREY, "top"))
 image("mail_delete_box", 25, 25)(lambda c, w, h: (c.fill(GREY, rounded(2, 2, 23, 23, 4)), c.fill(WHITE, rounded(3.5, 3.5, 21.5, 21.5, 3))))
 image("mail_delete_tick", 25, 25)(lambda c, w, h: c.fill(PINK, check_mark(6, 6, 14, 3)))
-image("mail_delete_btn_h", 17, 32)(button(ROSE, PINK, DARK_PINK, 6))
+image("mail_delete_btn_h", 17, 32)(button(BUTTON_ROSE, PINK, DARK_PINK, 6))
 image("mail_delete_btn", 17, 32)(button(LINE, (200, 196, 190, 255), GREY, 6))
 
 
 @image("mail_has_stamp", 76, 38)
 def _(c, w, h):
-    c.fill(alpha(PINK, 0.8), minus(rounded(40, 5, 70, 33, 4), rounded(42, 7, 68, 31, 3)))
-    c.fill(alpha(PINK, 0.8), stamp_glyph(45, 9, 20))
+    # In the row's top right corner, above its time and read mark (from 20 points down).
+    c.fill(alpha(PINK, 0.8), stamp_glyph(54, 2, 16))
 
 
 MAIL_STATES = {
@@ -1868,7 +1873,7 @@ def waiting_card(tint):
 
 image("match_bg_women", 320, 411)(waiting_card(ROSE))
 image("match_bg_man", 320, 411)(waiting_card(SKY))
-image("btn_tip_normal", 21, 21)(button(ROSE, PINK, DARK_PINK, 6))
+image("btn_tip_normal", 21, 21)(button(BUTTON_ROSE, PINK, DARK_PINK, 6))
 image("btn_gray", 40, 30)(button((130, 126, 128, 255), DARK_GREY, (70, 66, 68, 255), 5))
 
 # The charm ranking: the header's band, the medals of the first three and the gift buttons.
@@ -1963,7 +1968,7 @@ def _(c, w, h):
 
 # Star and couple faces: the pages' background, their buttons, the hearts of the score, the photo
 # frames and the mask over the couple page, the share button and the star's name plate.
-image("square_buttonbg", 120, 37)(button((120, 185, 240, 255), SKY, (40, 110, 190, 255), 8))
+image("square_buttonbg", 120, 37)(button(*BUTTON_BLUE, (40, 110, 190, 255), 8))
 image("square_yellowbutton", 51, 37)(button(GOLD, ORANGE, (214, 104, 20, 255), 8))
 
 
@@ -2084,9 +2089,8 @@ image("newGift_hot_bg", 320, 98)(lambda c, w, h: (c.fill(vertical((255, 240, 228
 def _(c, w, h):
     c.fill(LINE, rounded(6, 6, w - 6, h, 8, "tl tr"))
     c.fill(WHITE, rounded(7, 7, w - 7, h, 7, "tl tr"))
+    # Plain: the pack's counts, price and give button lie over its top.
     c.fill(vertical(PALE_ROSE, WHITE, 7, 67), rounded(7, 7, w - 7, 67, 7, "tl tr"))
-    c.fill(ORANGE, gift_box(20, 16, 40))
-    c.fill(alpha(ROSE, 0.6), whole_heart(w - 40, 36, 28))
 
 
 def pack_row(corners, height):
@@ -2101,7 +2105,7 @@ def pack_row(corners, height):
 image("newGift_pack_cellbg_t", 321, 10)(pack_row("tl tr", 10))
 image("newGift_pack_cellbg_n", 321, 7)(pack_row("", 7))
 image("newGift_pack_cellbg_b", 321, 10)(pack_row("bl br", 10))
-image("newGift_pack_btn", 41, 33)(button(ROSE, PINK, DARK_PINK, 8))
+image("newGift_pack_btn", 41, 33)(button(BUTTON_ROSE, PINK, DARK_PINK, 8))
 image("newGift_pack_icon", 22, 22)(lambda c, w, h: c.fill(ORANGE, gift_box(1, 1, 20)))
 
 
@@ -2224,11 +2228,13 @@ image("more_head_preview", 58, 19)(lambda c, w, h: (c.fill((226, 170, 170, 255),
 
 @image("more_auth_upload", 320, 130)
 def _(c, w, h):
-    dashes = union(*(rect(x, 15, x + 6, 16.5) for x in range(40, 280, 10)), *(rect(x, 113.5, x + 6, 115) for x in range(40, 280, 10)),
-                   *(rect(40, y, 41.5, y + 6) for y in range(15, 112, 10)), *(rect(278.5, y, 280, y + 6) for y in range(15, 112, 10)))
+    # The button's two hint lines lie at 90 and 113 points down: the camera and its plus stay above
+    # them, the dashed box around all.
+    dashes = union(*(rect(x, 6, x + 6, 7.5) for x in range(40, 280, 10)), *(rect(x, 126.5, x + 6, 128) for x in range(40, 280, 10)),
+                   *(rect(40, y, 41.5, y + 6) for y in range(6, 124, 10)), *(rect(278.5, y, 280, y + 6) for y in range(6, 124, 10)))
     c.fill(GREY, dashes)
-    c.fill(GREY, camera(138, 38, 44, 34))
-    c.fill(GREY, union(rect(158.5, 80, 161.5, 100), rect(150, 88.5, 170, 91.5)))
+    c.fill(GREY, camera(138, 22, 44, 34))
+    c.fill(GREY, union(rect(158.5, 62, 161.5, 80), rect(151, 69.5, 169, 72.5)))
 
 
 # Credibility: the header's band and its icon, the card under the score and the icons of the rows
@@ -2291,7 +2297,7 @@ def greeting_button(disabled=False):
 image("commen_sendfate_nor", 70, 28)(greeting_button())
 image("commen_sendfate_disabled", 70, 28)(greeting_button(disabled=True))
 image("more_intimate_writemail", 70, 28)(greeting_button())
-image("reg_red_2.png", 95, 33)(button(ROSE, PINK, DARK_PINK, 6))
+image("reg_red_2.png", 95, 33)(button(BUTTON_ROSE, PINK, DARK_PINK, 6))
 image("more_gift_sendgift", 25, 25)(lambda c, w, h: c.fill(PINK, gift_box(2.5, 2, 20)))
 image("more_list_readmail.png", 40, 11)(lambda c, w, h: (c.fill(GREEN, rounded(0, 0, w, h, 5.5)),
                                                         c.fill(WHITE, envelope(15, 2.5, 10, 6, 1))))
@@ -2392,11 +2398,12 @@ def _(c, w, h):
 
 @jpeg("square_cupid_hintRules.jpg", 320, 480)
 def _(c, w, h):
+    # The card ends above the lowest 100 points of the screen, where the rules text lies.
     c.fill((70, 46, 56, 255))
-    c.fill(WHITE, rounded(30, 70, 290, 410, 12))
-    c.fill(PINK, rounded(30, 70, 290, 120, 12, "tl tr"))
-    c.fill(WHITE, whole_heart(160, 95, 34))
-    for i, y in enumerate(range(150, 380, 30)):
+    c.fill(WHITE, rounded(30, 40, 290, 360, 12))
+    c.fill(PINK, rounded(30, 40, 290, 90, 12, "tl tr"))
+    c.fill(WHITE, whole_heart(160, 65, 34))
+    for i, y in enumerate(range(120, 340, 30)):
         c.fill(PINK, circle(56, y + 3, 5))
         c.fill(LINE, rounded(72, y, 262 - 30 * (i % 3), y + 6, 3))
 

@@ -10,6 +10,7 @@
 #include "Modal/UserInfo.h"
 #include "kit/media/ImageEncoder.h"
 #include "kit/testing/Console.h"
+#include "kit/testing/ScreenRecord.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/NavigationController.h"
@@ -104,6 +105,7 @@ kit::Status ScreenGallery::takeOne(const std::string& screen, kit::testing::UiDr
     auto picture = kit::ui::ViewSnapshot::ofScreen();
     std::string file = screen + ".png";
     KIT_TRY(writeFile(m_directory / file, kit::media::ImageEncoder::pngRepresentation(*picture->toImage())));
+    KIT_TRY(writeFile(m_directory / (screen + ".record"), kit::testing::ScreenRecord::ofScreen()));
     m_shots.push_back({ screen, file });
     return kit::ok();
 }
@@ -131,6 +133,7 @@ bool galleryScreenIs(const kit::ui::ViewController& screen)
 constexpr unsigned kGalleryInboxSegment = 2; // Of the mail home: conversations, unread, inbox, outbox.
 constexpr int kGalleryMailButtonTag = 302;   // A member page's action bar.
 constexpr int kGalleryFirstPlaceTag = 10000; // The encounter list's place buttons, by row.
+constexpr int kGalleryContactMailTag = 10000; // The contacts list's mail buttons.
 
 const GalleryWayIn kGalleryWaysIn[] = {
     { "MailAdminViewController", "MailHomeViewController", kGalleryInboxSegment, 0, galleryScreenIs<MailAdminReader> },
@@ -138,6 +141,9 @@ const GalleryWayIn kGalleryWaysIn[] = {
     { "MailWriteViewController3", "UserInfoViewController", std::nullopt, kGalleryMailButtonTag,
         galleryScreenIs<MailWriteScreen> },
     { "CenterMapViewController", "IntimateViewController", std::nullopt, kGalleryFirstPlaceTag, nullptr },
+    // A contact's exchange opens with the contact's name and picture from its row.
+    { "FocusMailReadController", "ContactsViewController", std::nullopt, kGalleryContactMailTag,
+        galleryScreenIs<MailReadScreen> },
     // The stand-in's shop sells this pack; a pack opens on the one tapped.
     { "GiftPackViewController", "GiftStoreViewController", std::nullopt, 0, nullptr, "Sweet pack" },
 };

@@ -3,7 +3,8 @@
 // Pictures of every registered screen, for people who review a change to how screens look: each
 // screen that can be opened is shown as the console's `open` shows it from the messages tab (about
 // the member given, or the signed-in member, so member pages have content), left to settle,
-// pictured whole into DIR/<screen>.png, and closed again; DIR/index.html then shows the pictures
+// pictured whole into DIR/<screen>.png (with what it shows, for checks that read it, in
+// DIR/<screen>.record), and closed again; DIR/index.html then shows the pictures
 // side by side with their names. A screen a member meets only with something in hand (a mail of a
 // list, a member to write to) is reached the member's way instead. A part of the gallery (every
 // n-th screen) can be taken on its own, so that several programs share the work.

@@ -210,6 +210,7 @@ void UserInfoCell::createRankLabels()
     contentView()->addSubview(m_rankLable);
 
     m_charmLable = makeClearLabel({ 172, 44, 80, 13 });
+    m_charmLable->setFont(Font::systemFont(11)); // What fits its 13 points.
     m_charmLable->setTextAlignment(kit::ui::TextAlignment::Left);
     m_charmLable->setTextColor(Color::rgb255(222, 33, 78));
     m_charmLable->setAutoresizingMask(AutoresizingMask::FlexibleLeftMargin);

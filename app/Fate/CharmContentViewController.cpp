@@ -33,9 +33,11 @@ constexpr const char* kMoreCellId = "loadMoreCell";
 constexpr int kCharmListStyle = 13;
 constexpr const char* kMedals[] = { "more_gift_charmFisrt", "more_gift_charmsecond", "more_gift_charmthird" };
 
+// The labels' lines are 13 to 15 points high: the font is one that fits them.
 std::shared_ptr<Label> headLabel(Rect frame, int tag, TextAlignment alignment, Color colour)
 {
     auto label = Label::create(frame);
+    label->setFont(Font::systemFont(frame.height() < 15 ? 11 : 13));
     label->setTag(tag);
     label->setBackgroundColor(Color::clear());
     label->setTextAlignment(alignment);

@@ -167,6 +167,7 @@ std::shared_ptr<View> StarListViewController::viewForHeaderInSection(TableView& 
     auto header = View::create({ 0, 0, tableView.bounds().width(), kHeaderHeight });
     header->setBackgroundColor(Color::colorWithPatternImage(Image::imageNamed("detail_header_l")));
     auto key = Label::create({ 35, 6, 200, 13 });
+    key->setFont(Font::boldSystemFont(11)); // What its 13 points hold.
     key->setBackgroundColor(Color::clear());
     key->setText(section >= 0 && size_t(section) < m_starKeys.size() ? m_starKeys[size_t(section)] : std::string());
     header->addSubview(key);

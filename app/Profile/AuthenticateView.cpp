@@ -76,6 +76,7 @@ std::shared_ptr<kit::ui::Label> AuthenticateView::hintLabel(kit::ui::Rect frame,
 {
     auto label = kit::ui::Label::create(frame);
     label->setTag(tag);
+    label->setFont(kit::ui::Font::systemFont(std::floor(frame.height() / 1.2))); // A font the line holds.
     label->setBackgroundColor(Color::clear());
     label->setTextColor(Color::grayColor());
     label->setTextAlignment(kit::ui::TextAlignment::Center);

@@ -102,10 +102,11 @@ void ProfileManagerHeaderView::draw(kit::ui::DrawingContext& context)
     context.setFillColor(Color::rgb255(64, 64, 64));
     context.drawText(kit::format("%@（%d）", m_curUser->nickName,
                          m_curUser->uid + kProfileManagerHeaderMemberNumberBase),
-        { 80, 7 }, 240, kit::ui::Font::boldSystemFont(17), kit::ui::LineBreakMode::TruncatingTail);
+        kit::ui::Rect { 80, 7, 240, 21 }, kit::ui::Font::boldSystemFont(17), kit::ui::LineBreakMode::TruncatingTail);
     context.setFillColor(Color::rgb255(153, 153, 153));
-    context.drawText(kit::format("%@\n%@", m_curUser->quickDesFor(5), m_curUser->quickDesFor(6)), { 80, 29 }, 240,
-        kit::ui::Font::systemFont(12), kit::ui::LineBreakMode::WordWrap);
+    // Two lines: drawn at a point, the text would run on one line, its break dropped.
+    context.drawText(kit::format("%@\n%@", m_curUser->quickDesFor(5), m_curUser->quickDesFor(6)),
+        kit::ui::Rect { 80, 29, 240, 38 }, kit::ui::Font::systemFont(12), kit::ui::LineBreakMode::WordWrap);
     context.setFillColor(Color::rgb255(84, 84, 84));
     context.drawText(kit::localized("profile_complete"), { 80, 62 }, kCaptionWidth, captionFont(),
         kit::ui::LineBreakMode::TruncatingTail);

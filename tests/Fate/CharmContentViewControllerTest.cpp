@@ -8,8 +8,10 @@
 
 #include "kit/foundation/UserDefaults.h"
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/TableView.h"
 
@@ -169,6 +171,28 @@ TEST_F(CharmContentViewControllerTest, withoutARankInTheReplyTheHeadShowsUnranke
     viewed->uid = kMe;
     open(viewed);
     EXPECT_EQ(headText(CharmContentViewController::kRankTag), "1000+");
+}
+
+// The rank and charm figures of the head row and of a row, each on a line 13 points high, and the
+// caption on 15, show whole: in the labels' default 17-point font they lost their lower third.
+TEST_F(CharmContentViewControllerTest, theRanksAndCharmFiguresFitTheirLines)
+{
+    fake.respond("GET", "/app.php", page(1, 1, 1, R"(,"rank":0)"));
+    auto viewed = std::make_shared<UserInfo>();
+    viewed->uid = kMe;
+    open(viewed);
+    std::vector<std::shared_ptr<kit::ui::Label>> labels;
+    for (int tag : { CharmContentViewController::kRankTag, CharmContentViewController::kCharmTag })
+        labels.push_back(std::dynamic_pointer_cast<kit::ui::Label>(head(tag)));
+    labels.push_back(std::dynamic_pointer_cast<kit::ui::Label>(driver.findByText(text("more_gift_charmvalueDesc"))));
+    ASSERT_TRUE(row(0));
+    labels.push_back(row(0)->charmLable());
+    for (const auto& label : labels) {
+        ASSERT_TRUE(label);
+        SCOPED_TRACE(label->text());
+        EXPECT_LE(kit::ui::TextMeasurer::lineHeight(label->font()), label->bounds().height() + 0.5);
+        EXPECT_LE(kit::ui::TextMeasurer::widthOfText(label->text(), label->font()), label->bounds().width());
+    }
 }
 
 TEST_F(CharmContentViewControllerTest, theFirstThreeRowsShowMedalsAndTheFourthItsNumber)

@@ -3,6 +3,7 @@
 #include "Fate/StarFaceViewController.h"
 #include "Fate/StarListViewController.h"
 
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
@@ -54,6 +55,15 @@ TEST_F(StarListViewControllerTest, theReplyGivesSectionsByKeyAndAnIndex)
     run();
     EXPECT_TRUE(std::dynamic_pointer_cast<StarFaceViewController>(navigation->topViewController()));
     EXPECT_NE(queriesTo("/app.php").back().find("name=Mira%20Castell"), std::string::npos);
+}
+
+// A section's key stands on a line 13 points high, in a font that line holds whole.
+TEST_F(StarListViewControllerTest, aSectionKeyFitsItsLine)
+{
+    open(kListReply);
+    auto key = std::dynamic_pointer_cast<kit::ui::Label>(driver.findByText("A"));
+    ASSERT_TRUE(key);
+    EXPECT_LE(kit::ui::TextMeasurer::lineHeight(key->font()), key->bounds().height() + 0.5);
 }
 
 TEST_F(StarListViewControllerTest, searchingFindsNamesContainingTheTextCaseSensitively)

@@ -8,6 +8,7 @@
 
 #include "kit/foundation/UserDefaults.h"
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -206,6 +207,22 @@ TEST_F(AuthenticateTest, aStateThatCannotBeReadBackCountsAsUnderReview)
         EXPECT_EQ(me->infoDic, kit::Value::object());
         advance(2.1);
         EXPECT_NE(navigation->topViewController(), upload);
+    }
+}
+
+// The upload button's two hint lines (16 and 13 points high) show their texts whole, for every kind.
+TEST_F(AuthenticateTest, theUploadHintsFitTheirLines)
+{
+    auto view = AuthenticateView::initWithFrame({ 0, 0, 320, 480 });
+    for (int kind : { 0, 1, 2, 5 }) {
+        SCOPED_TRACE(kind);
+        view->setAuthType(kind);
+        for (int tag : { 10, 11 }) {
+            auto hint = std::dynamic_pointer_cast<kit::ui::Label>(view->viewWithTag(tag));
+            ASSERT_TRUE(hint);
+            EXPECT_LE(kit::ui::TextMeasurer::lineHeight(hint->font()), hint->bounds().height() + 0.5);
+            EXPECT_LE(kit::ui::TextMeasurer::widthOfText(hint->text(), hint->font()), hint->bounds().width());
+        }
     }
 }
 

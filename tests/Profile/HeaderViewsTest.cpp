@@ -1,6 +1,7 @@
 #include "Custom/PhotoCell.h"
 #include "Custom/PhotoThumbnailView.h"
 #include "Profile/HonorView.h"
+#include "Profile/ProfileManagerHeaderView.h"
 #include "Profile/UserHeaderView.h"
 
 #include "Modal/UserInfo.h"
@@ -210,6 +211,37 @@ TEST_F(HeaderViewsTest, theStripPutsImagesOnlyIntoExistingCells)
     strip->setThumbnailsArray({ cells[1] });
     EXPECT_EQ(strip->subviews().size(), 1u);
     EXPECT_EQ(cells[0]->superview(), nullptr);
+}
+
+// The summary is two descriptions on two lines, never one line run together ("175 cmAssociate").
+TEST_F(HeaderViewsTest, theProfileManagerHeaderBreaksItsSummaryIntoTwoLines)
+{
+    member->nickName = "Demo";
+    member->birthday_year = "1990";
+    member->birthday = "0815";
+    member->height = 175;
+    member->degree = "3";
+    member->marriage = "1";
+    ASSERT_FALSE(member->quickDesFor(5).empty());
+    ASSERT_FALSE(member->quickDesFor(6).empty());
+    auto header = ProfileManagerHeaderView::initWithFrame({ 0, 0, 320, 90 });
+    header->setCurUser(member);
+    kit::ui::DrawingContext context(header->bounds());
+    header->draw(context);
+    const auto summary = member->quickDesFor(5) + "\n" + member->quickDesFor(6);
+    bool found = false;
+    for (const auto& command : context.commands()) {
+        auto* text = std::get_if<kit::ui::draw::DrawText>(&command);
+        if (!text || text->text != summary)
+            continue;
+        found = true;
+        auto lines = kit::ui::TextMeasurer::linesOfText(text->text, text->font, text->rect.size, text->mode);
+        EXPECT_FALSE(text->singleLine);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].text, member->quickDesFor(5));
+        EXPECT_EQ(lines[1].text, member->quickDesFor(6));
+    }
+    EXPECT_TRUE(found) << ::testing::PrintToString(drawn(*header));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "tests/e2e/SignedInFixture.h"
+#include "tests/e2e/VisualCheck.h"
 
 #include "kit/media/Image.h"
 
-#include <map>
-#include <set>
+#include <cstdlib>
 #include <sstream>
 
 namespace e2e {
@@ -22,22 +22,18 @@ std::vector<std::string> listedScreens(const std::string& answer)
     return names;
 }
 
-// Blank: one colour all over the content (a screen that drew nothing but its window). The status
-// and navigation bars over the content, the top 64 of the phone's 568 points, do not count.
-size_t coloursOf(const kit::ui::Image& image)
+// The check's exceptions and the English texts, beside the resources the tests are given.
+VisualCheck visualCheck()
 {
-    std::set<std::array<std::uint8_t, 4>> colours;
-    for (int y = image.pixelHeight() * 64 / 568; y < image.pixelHeight() && colours.size() < 3; y += 4) {
-        for (int x = 0; x < image.pixelWidth(); x += 4)
-            colours.insert(image.pixelAt(x, y));
-    }
-    return colours.size();
+    const char* resources = std::getenv("ZELMORA_RESOURCES");
+    std::filesystem::path root = resources ? std::filesystem::path(resources).parent_path() : ".";
+    auto exceptions = VisualCheck::readExceptions(root / "tests" / "e2e" / "VisualCheckExceptions.txt");
+    auto keys = VisualCheck::readKeys(root / "resources" / "en.lproj");
+    EXPECT_FALSE(exceptions.isError()) << exceptions.error().message;
+    EXPECT_FALSE(keys.isError()) << keys.error().message;
+    return VisualCheck(exceptions.isError() ? std::vector<VisualCheck::Exception> {} : exceptions.value(),
+        keys.isError() ? std::map<std::string, std::string> {} : keys.value());
 }
-
-// Screens whose content area is one pattern by design, and why.
-const std::map<std::string, std::string> kPlainByDesign {
-    { "ConstellationViewController", "its grouped table has no sections and no rows over the home pattern" },
-};
 
 } // namespace
 
@@ -70,6 +66,7 @@ TEST_P(GalleryTest, picturesEveryScreenThatOpensWithAnIndex)
         << client->diagnostics();
     EXPECT_EQ(client->lastAnswer().find("error:"), std::string::npos) << client->diagnostics();
     auto index = fileText(gallery / "index.html");
+    auto check = visualCheck();
     size_t pictured = 0;
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen);
@@ -80,9 +77,8 @@ TEST_P(GalleryTest, picturesEveryScreenThatOpensWithAnIndex)
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->pixelWidth(), window->pixelWidth());
         EXPECT_EQ(picture->pixelHeight(), window->pixelHeight());
-        if (!kPlainByDesign.contains(screen)) {
-            EXPECT_GE(coloursOf(*picture), 3u) << "blank";
-        }
+        for (const auto& finding : check.check(screen, fileText(gallery / (screen + ".record")), *picture))
+            ADD_FAILURE() << VisualCheck::describe(finding);
         ++pictured;
     }
     EXPECT_GE(pictured * 4, screens.size() * 3) << "most screens open from the console:\n" << index;

@@ -56,7 +56,7 @@ kit::Value AdHandlers::singleAd(const std::string& location)
     if (location != "iPhone_4" && location != "iPhone_105")
         return hidden();
     return { { "retcode", 1 }, { "status", "show" }, { "showType", 2 }, { "ad_id", 401 },
-        { "content", "A gift says more than a greeting" }, { "link_color", "A88D48" }, { "actionType", "view" },
+        { "content", "A gift says more than a greeting" }, { "link_color", "7A5A1A" }, { "actionType", "view" },
         { "target", "action=iPhone_301&file=gift&service_name=stamp" } };
 }
 

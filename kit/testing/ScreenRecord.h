@@ -1,0 +1,36 @@
+#pragma once
+
+// What the shown windows put on the screen, as lines a check outside the program reads beside the
+// screen's picture: every text drawn (where its view is, where the text itself lies, what of it
+// could not be shown), every control that draws, every scroll view with where its content rests,
+// and the bars. Points are the screen's. One record a line, fields split by tabs, each field
+// "name=value" (a text's "\", tab and line break written as "\\", "\t" and "\n"):
+//
+//   screen    frame=0,0,320,568
+//   bar       kind=navigation frame=0,20,320,44
+//   control   path=0/1/4 class=Button frame=...
+//   scroll    path=0/1/2 class=TableView frame=... contentTop=64 atRest=1
+//   text      path=0/1/5 class=Label frame=... extent=... visible=... cut=0 lines=1 mode=tail
+//             control=0 size=15 color=0,0,0,1 missing= placeholder=0 text=...
+//
+// `path` numbers a view by the positions of it and its ancestors among their shown siblings, so a
+// view's path starts with its ancestors'. A text's `extent` is the box its lines take; `visible`
+// what of the view clipping ancestors leave on screen (a scroll view clips what is scrolled away,
+// which `unclipped` leaves out: only the view and the clipping ancestors that are not scroll views
+// count there). `cut` says the text was shortened (an ellipsis, or lines or characters left out);
+// `missing` lists the characters no face has a glyph for. A text or control that an opaque view
+// or a bar painted later covers whole (a screen stacked under the one in front) is left out.
+// Main thread only.
+
+#include <string>
+
+namespace kit::testing {
+
+class ScreenRecord {
+public:
+    static std::string ofScreen();
+    static std::string escaped(const std::string& text);
+    static std::string unescaped(const std::string& text);
+};
+
+} // namespace kit::testing

@@ -1,0 +1,224 @@
+// The visual check on screens built here, each with its fault, pictured and recorded as the
+// gallery pictures and records a screen.
+
+#include "tests/e2e/VisualCheck.h"
+
+#include "kit/media/Bitmap.h"
+#include "kit/media/Image.h"
+#include "kit/testing/ScreenRecord.h"
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/NavigationBar.h"
+#include "kit/ui/NavigationItem.h"
+#include "kit/ui/PageControl.h"
+#include "kit/ui/ScrollView.h"
+#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/Window.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace e2e {
+namespace {
+
+using kit::ui::Color;
+using kit::ui::Label;
+using kit::ui::Rect;
+using kit::ui::View;
+
+// Draws its text as a text frame does: in a drawing flipped to y pointing up, where the glyphs
+// still stand upright on their baseline.
+class FlippedText : public View {
+public:
+    using View::View;
+    void draw(kit::ui::DrawingContext& context) override
+    {
+        context.translateCTM(0, bounds().height());
+        context.scaleCTM(1, -1);
+        context.drawText("Flipped line", kit::ui::Point { 0, -8 }, kit::ui::Font::systemFont(15));
+    }
+};
+
+class VisualCheckTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_window->setBackgroundColor(Color::whiteColor());
+        m_window->makeKeyAndVisible();
+        // Something of a few colours, so that only the screens meant to be blank are.
+        for (int i = 0; i < 3; ++i) {
+            auto swatch = View::create({ 10.0 + 30 * i, 500, 20, 20 });
+            swatch->setBackgroundColor(Color::rgb(0.2 * i, 0.5, 1 - 0.3 * i));
+            m_window->addSubview(swatch);
+        }
+    }
+
+    std::shared_ptr<Label> label(const std::string& text, Rect frame, View* in = nullptr)
+    {
+        auto shown = Label::create(frame);
+        shown->setText(text);
+        shown->setFont(kit::ui::Font::systemFont(15));
+        (in ? *in : static_cast<View&>(*m_window)).addSubview(shown);
+        return shown;
+    }
+
+    std::vector<VisualCheck::Finding> findings(std::vector<VisualCheck::Exception> exceptions = {}) const
+    {
+        VisualCheck check(std::move(exceptions), { { "fixture_title", "Fixture" }, { "OK", "OK" } });
+        auto picture = kit::ui::ViewSnapshot::ofScreen()->toImage();
+        return check.check("FixtureScreen", kit::testing::ScreenRecord::ofScreen(), *picture);
+    }
+
+    // "check on Class "text"" for each finding, to compare as a set.
+    static std::vector<std::string> named(const std::vector<VisualCheck::Finding>& found)
+    {
+        std::vector<std::string> names;
+        for (const auto& finding : found)
+            names.push_back(
+                finding.check + " on " + finding.view + (finding.text.empty() ? "" : " \"" + finding.text + "\""));
+        return names;
+    }
+
+    kit::testing::UiPlatformReset m_platform;
+    std::shared_ptr<kit::ui::Window> m_window = kit::ui::Window::create({ 0, 0, 320, 568 });
+};
+
+TEST_F(VisualCheckTest, aScreenLaidOutWellPassesWhereTextsFitTouchAndScroll)
+{
+    auto bar = kit::ui::NavigationBar::create({ 0, 20, 320, 44 });
+    bar->setItems({ kit::ui::NavigationItem::create("Fixture") });
+    auto list = kit::ui::ScrollView::create({ 0, 0, 320, 400 });
+    list->setContentSize({ 320, 900 });
+    list->setContentInset({ 64, 0, 0, 0 });
+    list->setContentOffset({ 0, -64 });
+    m_window->addSubview(list);
+    m_window->addSubview(bar);
+    label("Two lines that wrap inside a label tall enough for both", { 10, 80, 200, 40 }, list.get())
+        ->setNumberOfLines(0);
+    label("Row scrolled half out of sight", { 10, 320, 300, 20 }, list.get()); // Its list clips it, at rest.
+    label("Touching", { 10, 420, 100, 20 });
+    label("neighbours", { 110, 420, 100, 20 });
+    auto button = kit::ui::Button::buttonWithType(kit::ui::ButtonType::RoundedRect);
+    button->setFrame({ 10, 445, 120, 44 });
+    button->setTitle("OK"); // A key whose English text is the same word.
+    m_window->addSubview(button);
+    // A tap area drawn only where its small picture is, laid over a row's text.
+    auto area = kit::ui::Button::buttonWithType(kit::ui::ButtonType::Custom);
+    area->setFrame({ 200, 500, 120, 60 });
+    area->setImage(std::make_shared<kit::ui::Image>(10, 10, 1, std::vector<std::uint8_t>(400, 200)));
+    area->setImageEdgeInsets({ 0, 100, 50, 0 });
+    m_window->addSubview(area);
+    label("Under the tap area", { 170, 530, 140, 20 });
+    auto dots = kit::ui::PageControl::create({ 220, 200, 90, 40 }); // No pages yet: no dots.
+    m_window->addSubview(dots);
+    label("Over dots", { 220, 215, 90, 20 });
+    m_window->addSubview(std::make_shared<FlippedText>(Rect { 170, 300, 140, 40 }));
+    // A screen stacked over another hides the texts of the one beneath.
+    label("Beneath", { 150, 450, 100, 20 });
+    for (double top : { 440.0, 460.0 }) { // Two rows in front, each over half of it.
+        auto front = View::create({ 140, top, 180, 20 });
+        front->setBackgroundColor(Color::whiteColor());
+        m_window->addSubview(front);
+        label("In front", { 10, 0, 100, 20 }, front.get());
+    }
+    // ... as does a row whose background is an opaque picture.
+    label("Under a row", { 10, 530, 120, 20 });
+    auto row = kit::ui::ImageView::create({ 5, 525, 150, 30 });
+    row->setImage(std::make_shared<kit::ui::Image>(4, 4, 1, std::vector<std::uint8_t>(64, 255)));
+    m_window->addSubview(row);
+    label("On the row", { 5, 5, 120, 20 }, row.get());
+
+    EXPECT_THAT(named(findings()), testing::IsEmpty());
+}
+
+TEST_F(VisualCheckTest, eachFaultIsFoundOnItsView)
+{
+    auto bar = kit::ui::NavigationBar::create({ 0, 20, 320, 44 });
+    auto list = kit::ui::ScrollView::create({ 0, 0, 320, 300 }); // At rest under the bar.
+    list->setContentSize({ 320, 900 });
+    m_window->addSubview(list);
+    m_window->addSubview(bar);
+    label("A caption far too long for its room", { 10, 320, 120, 20 });
+    label("\xCD\xB8 unassigned", { 10, 350, 200, 20 });
+    label("fixture_title", { 10, 380, 200, 20 });
+    label("Under", { 10, 410, 100, 20 });
+    label("Over", { 40, 415, 100, 20 });
+    auto faint = label("Faint", { 200, 350, 100, 20 });
+    faint->setTextColor(Color::white(0.92));
+    auto button = kit::ui::Button::buttonWithType(kit::ui::ButtonType::Custom);
+    button->setFrame({ 200, 400, 100, 44 });
+    button->setBackgroundColor(Color::rgb(0.2, 0.4, 0.9));
+    m_window->addSubview(button);
+    label("Caption", { 180, 410, 60, 20 });
+    auto row = label("A row's text running on under its button", { 10, 470, 300, 20 });
+    auto rowButton = kit::ui::Button::buttonWithType(kit::ui::ButtonType::Custom);
+    rowButton->setFrame({ 200, 0, 60, 20 });
+    rowButton->setBackgroundColor(Color::rgb(0.9, 0.3, 0.4));
+    row->addSubview(rowButton);
+
+    EXPECT_THAT(named(findings()),
+        testing::UnorderedElementsAre("cut on Label \"A caption far too long for its room\"",
+            "glyph on Label \"\xCD\xB8 unassigned\"", "key on Label \"fixture_title\"", "overlap on Label \"Under\"",
+            "contrast on Label \"Faint\"", "overlap on Label \"Caption\"",
+            "overlap on Label \"A row's text running on under its button\"", "under-bar on ScrollView"));
+}
+
+TEST_F(VisualCheckTest, aTextClippedByAnAncestorIsCutButOneScrolledAwayIsNot)
+{
+    auto box = View::create({ 10, 100, 100, 30 });
+    box->setClipsToBounds(true);
+    m_window->addSubview(box);
+    label("Sticks out", { 60, 5, 90, 20 }, box.get());
+    auto list = kit::ui::ScrollView::create({ 10, 200, 300, 100 });
+    list->setContentSize({ 300, 400 });
+    m_window->addSubview(list);
+    label("Below the fold", { 0, 90, 200, 20 }, list.get());
+
+    EXPECT_THAT(named(findings()), testing::ElementsAre("cut on Label \"Sticks out\""));
+}
+
+TEST_F(VisualCheckTest, aContentAreaOfOneColourIsBlankWhateverTheBarsShow)
+{
+    auto shown = m_window->subviews();
+    for (auto& subview : shown)
+        subview->removeFromSuperview();
+    auto bar = kit::ui::NavigationBar::create({ 0, 20, 320, 44 });
+    bar->setItems({ kit::ui::NavigationItem::create("Fixture") });
+    m_window->addSubview(bar);
+
+    EXPECT_THAT(named(findings()), testing::ElementsAre("blank on "));
+}
+
+TEST_F(VisualCheckTest, anExceptionCoversItsScreenSubjectAndCheckOnly)
+{
+    label("A caption far too long for its room", { 10, 320, 120, 20 });
+    label("\xCD\xB8 unassigned", { 10, 350, 200, 20 });
+
+    EXPECT_THAT(named(
+                    findings({ { "FixtureScreen", "A caption far too long for its room", "cut", "one truncated line" },
+                        { "*", "Label", "glyph", "any screen, any label" } })),
+        testing::IsEmpty());
+    EXPECT_EQ(findings({ { "OtherScreen", "Label", "cut", "another screen" },
+                           { "FixtureScreen", "Label", "overlap", "another check" } })
+                  .size(),
+        2u);
+}
+
+TEST(VisualCheckExceptions, aLineWithoutItsReasonIsRefused)
+{
+    auto file = std::filesystem::temp_directory_path() / "visual-check-exceptions.txt";
+    std::ofstream(file) << "# why each\n\nScreen | Label | cut | one truncated line by design\n";
+    auto read = VisualCheck::readExceptions(file);
+    ASSERT_FALSE(read.isError()) << read.error().message;
+    EXPECT_EQ(read.value().size(), 1u);
+    std::ofstream(file) << "Screen | Label | cut |\n";
+    EXPECT_TRUE(VisualCheck::readExceptions(file).isError());
+    std::filesystem::remove(file);
+}
+
+} // namespace
+} // namespace e2e
