@@ -142,10 +142,8 @@ int main(int argc, char** argv)
     // The avatar decodes through turbojpeg, so the bare decode bounds how far ahead of stb it can be.
     if (stb.ratio > 0 && bare.ratio > 0)
         std::printf("bare turbojpeg at a quarter: %.2fx as fast as stb's full decode\n", stb.ratio / bare.ratio);
-    bench::printPairedComparison("avatar decode+scale vs stb decode", stb.ours, stb.bare, stb.ratio, "img/s",
-        "ratio >= 3");
-    bench::printPairedComparison("avatar decode+scale vs turbojpeg 1/4", bare.ours, bare.bare, bare.ratio, "img/s",
-        "ratio >= 0.91");
+    bench::printPairedComparison("avatar decode+scale vs stb decode", stb, "img/s", "ratio >= 3");
+    bench::printPairedComparison("avatar decode+scale vs turbojpeg 1/4", bare, "img/s", "ratio >= 0.91");
     benchmark::Shutdown();
     return 0;
 }
