@@ -132,6 +132,9 @@ void BM_BareInsertInOneTransaction(benchmark::State& state)
         folder.store.closeDB();
         sqlite3* db = nullptr;
         sqlite3_open(zelmora::ChatDataBase::storePath().c_str(), &db);
+        // The store's own settings: a write-ahead log synced at checkpoints, not at every commit.
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         state.ResumeTiming();
         sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
@@ -257,9 +260,9 @@ int main(int argc, char** argv)
         ingest.ours, kBatch, live, ingest.bare, times(ingest.ratio), live > 0 ? ingest.bare / live : 0);
     std::printf("frame decode: link %.0f frames/s, bare nlohmann parse %.0f frames/s (%.2fx)\n", decode.ours,
         decode.bare, times(decode.ratio));
-    bench::printPairedComparison("chat store ingest", ingest.ours, ingest.bare, ingest.ratio, "msg/s", ">= 0.5");
+    bench::printPairedComparison("chat store ingest", ingest, "msg/s", ">= 0.5");
     bench::printComparison("chat store live messages", live, ingest.bare, "msg/s", bench::Better::Higher, "-");
-    bench::printPairedComparison("chat link frame decode", decode.ours, decode.bare, decode.ratio, "frames/s", "-");
+    bench::printPairedComparison("chat link frame decode", decode, "frames/s", "-");
     benchmark::Shutdown();
     return 0;
 }

@@ -169,7 +169,7 @@ int main(int argc, char** argv)
     if (rates.ratio > 0)
         std::printf("\nlaying out a message takes %.1f times as long as measuring its text with bare FreeType\n",
             1 / rates.ratio);
-    bench::printPairedComparison("chat message layout", rates.ours, rates.bare, rates.ratio, "msg/s", "ratio >= 0.8");
+    bench::printPairedComparison("chat message layout", rates, "msg/s", "ratio >= 0.8");
     benchmark::Shutdown();
     std::filesystem::remove_all(root);
     return 0;

@@ -403,8 +403,7 @@ int main(int argc, char** argv)
     auto drawing = bench::pairedRates(reporter, "ourContext", "bareCairo", kRounds);
     std::printf("a picture of a screen: %.2f ms; a shot (the picture as PNG): %.2f ms; medians over the screens\n",
         recorded().pictureMilliseconds, recorded().shotMilliseconds);
-    bench::printPairedComparison("screens drawn: our context vs bare Cairo", drawing.ours, drawing.bare, drawing.ratio,
-        "screens/s", "ratio >= 0.9");
+    bench::printPairedComparison("screens drawn: our context vs bare Cairo", drawing, "screens/s", "ratio >= 0.9");
     bench::printFigure("picture of one screen", recorded().pictureMilliseconds, "ms", "10x faster than before");
     bench::printFigure("shot of one screen", recorded().shotMilliseconds, "ms", "below 180-260 ms before");
     benchmark::Shutdown();

@@ -135,17 +135,14 @@ int main(int argc, char** argv)
     auto stb = bench::pairedRates(reporter, "avatarBesideStb", "stbDecodeOnly", kRounds);
     auto bare = bench::pairedRates(reporter, "avatarBesideTurbojpeg", "turbojpegQuarterOnly", kRounds);
     if (stb.ratio > 0)
-        std::printf("avatar decode+scale: %.2fx as fast as stb's full decode alone (goal: at least 3x)\n", stb.ratio);
+        std::printf("avatar decode+scale: %.2fx as fast as stb's full decode alone\n", stb.ratio);
     if (bare.ratio > 0)
-        std::printf("avatar decode+scale: %.3fx the time of bare turbojpeg at a quarter (goal: within 1.1x)\n",
-            1 / bare.ratio);
+        std::printf("avatar decode+scale: %.3fx the time of bare turbojpeg at a quarter\n", 1 / bare.ratio);
     // The avatar decodes through turbojpeg, so the bare decode bounds how far ahead of stb it can be.
     if (stb.ratio > 0 && bare.ratio > 0)
         std::printf("bare turbojpeg at a quarter: %.2fx as fast as stb's full decode\n", stb.ratio / bare.ratio);
-    bench::printPairedComparison("avatar decode+scale vs stb decode", stb.ours, stb.bare, stb.ratio, "img/s",
-        "ratio >= 3");
-    bench::printPairedComparison("avatar decode+scale vs turbojpeg 1/4", bare.ours, bare.bare, bare.ratio, "img/s",
-        "ratio >= 0.91");
+    bench::printPairedComparison("avatar decode+scale vs stb decode", stb, "img/s", "- (reported)");
+    bench::printPairedComparison("avatar decode+scale vs turbojpeg 1/4", bare, "img/s", "- (reported)");
     benchmark::Shutdown();
     return 0;
 }

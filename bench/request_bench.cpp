@@ -32,16 +32,21 @@ constexpr int kInFlight = 8;
 const char* kReply = R"({"retcode":1,"msg_list":[{"uid":1001,"nickname":"a","age":"25"},{"uid":1002,"nickname":"b"}]})";
 const char* kQuery = "uid=1001&page=1&token=0123456789abcdef";
 
+using Done = std::function<void(bool succeeded)>;
+
 // Starts requests `inFlight` at a time until `total` have been answered; `start(i, done)` sends
-// request i and calls `done` when its reply is in.
-void runRequests(int total, int inFlight, const std::function<void(int, std::function<void()>)>& start)
+// request i and calls `done` when its reply is in. Answers an error for the round when a request
+// failed or went unanswered.
+std::string runRequests(int total, int inFlight, const std::function<void(int, Done)>& start)
 {
     int started = 0;
     int completed = 0;
+    int failed = 0;
     std::function<void()> next = [&] {
         int index = started++;
-        start(index, [&] {
+        start(index, [&](bool succeeded) {
             ++completed;
+            failed += succeeded ? 0 : 1;
             if (started < total)
                 next();
         });
@@ -49,25 +54,28 @@ void runRequests(int total, int inFlight, const std::function<void(int, std::fun
     for (int i = 0; i < inFlight && started < total; ++i)
         next();
     if (!kit::RunLoop::main().runUntil([&] { return completed == total; }, 120))
-        std::fprintf(stderr, "only %d of %d requests were answered\n", completed, total);
+        return "only " + std::to_string(completed) + " of " + std::to_string(total) + " requests were answered";
+    return failed > 0 ? std::to_string(failed) + " of " + std::to_string(total) + " requests failed" : "";
 }
 
 struct BareDelegate final : kit::UrlConnectionDelegate {
-    explicit BareDelegate(std::function<void()> onDone) : done(std::move(onDone)) { }
+    explicit BareDelegate(Done onDone)
+        : done(std::move(onDone))
+    {
+    }
     void connectionDidReceiveData(kit::UrlConnection&, std::string_view data) override { body.append(data); }
-    void connectionDidFinishLoading(kit::UrlConnection&) override { done(); }
-    void connectionDidFailWithError(kit::UrlConnection&, const kit::Error&) override { done(); }
+    void connectionDidFinishLoading(kit::UrlConnection&) override { done(!body.empty()); }
+    void connectionDidFailWithError(kit::UrlConnection&, const kit::Error&) override { done(false); }
     std::string body;
-    std::function<void()> done;
+    Done done;
 };
 
 // The same GET the action sends, built once: the bare path does no request building of its own.
-void runBare(const std::string& url, int inFlight)
+std::string runBare(const std::string& url, int inFlight)
 {
     kit::UrlRequest request(kit::Url::parse(url + "?" + kQuery), "GET", 20);
-    runRequests(kRequests, inFlight, [&](int, std::function<void()> done) {
-        kit::UrlConnection::create(request, std::make_shared<BareDelegate>(std::move(done)));
-    });
+    return runRequests(kRequests, inFlight,
+        [&](int, Done done) { kit::UrlConnection::create(request, std::make_shared<BareDelegate>(std::move(done))); });
 }
 
 } // namespace
@@ -77,48 +85,49 @@ namespace zelmora {
 // A screen that keeps its requests in a queue and removes each one in its callback, as owners do.
 class BenchScreen final : public kit::Object, public THttpAsyncActionDelegate {
 public:
-    void tHttpAsyncActionFailed(uint32_t catalog, const std::string&) override { finish(catalog); }
+    void tHttpAsyncActionFailed(uint32_t catalog, const std::string&) override { finish(catalog, false); }
     void tHttpAsyncActionSucess(uint32_t catalog, const kit::Value& value) override
     {
         benchmark::DoNotOptimize(value.size());
-        finish(catalog);
+        finish(catalog, true);
     }
-    void finish(uint32_t catalog)
+    void finish(uint32_t catalog, bool succeeded)
     {
         queue.removeFinishedAction(catalog);
         if (auto found = pending.find(catalog); found != pending.end()) {
             auto done = std::move(found->second);
             pending.erase(found);
-            done();
+            done(succeeded);
         }
     }
 
     HttpAsyncActionQueue queue;
-    std::map<uint32_t, std::function<void()>> pending;
+    std::map<uint32_t, std::function<void(bool)>> pending;
 };
 
 } // namespace zelmora
 
 namespace {
 
-void runActions(const std::string& baseUrl, int inFlight)
+std::string runActions(const std::string& baseUrl, int inFlight)
 {
     auto screen = std::make_shared<zelmora::BenchScreen>();
-    runRequests(kRequests, inFlight, [&](int index, std::function<void()> done) {
+    return runRequests(kRequests, inFlight, [&](int index, Done done) {
         auto catalog = static_cast<uint32_t>(index);
         screen->pending.emplace(catalog, std::move(done));
         (void)screen->queue.addTAction(zelmora::THttpAsyncAction::create(baseUrl, "GET", kQuery, catalog, screen));
     });
 }
 
-using Run = void (*)(const std::string& url, int inFlight);
+using Run = std::string (*)(const std::string& url, int inFlight);
 
 void overFake(benchmark::State& state, Run run)
 {
     kit::testing::FakeTransport fake;
     fake.respond("GET", "/bench", kReply);
     for (auto _ : state) {
-        run("http://127.0.0.1:1/bench", kInFlight);
+        if (auto failure = run("http://127.0.0.1:1/bench", kInFlight); !failure.empty())
+            return state.SkipWithError(failure.c_str());
         fake.clear();
         fake.respond("GET", "/bench", kReply);
     }
@@ -127,8 +136,10 @@ void overFake(benchmark::State& state, Run run)
 
 void overCurl(benchmark::State& state, Run run)
 {
-    for (auto _ : state)
-        run(bench::benchServer(kReply).url("/bench"), kInFlight);
+    for (auto _ : state) {
+        if (auto failure = run(bench::benchServer(kReply).url("/bench"), kInFlight); !failure.empty())
+            return state.SkipWithError(failure.c_str());
+    }
     state.SetItemsProcessed(state.iterations() * kRequests);
 }
 
@@ -165,8 +176,8 @@ int main(int argc, char** argv)
             if (bare > 0 && ours > 0)
                 std::printf("%s: bare UrlConnection %.2f us/request, THttpAsyncAction + queue %.2f us/request, "
                             "overhead %.2f us/request\n", backend, bare, ours, ours - bare);
-            bench::printPairedComparison(std::string("request layer over ") + backend, ours, bare, rates.ratio,
-                "us/req", "ours - bare < 10 us/req");
+            bench::printPairedComparison(std::string("request layer over ") + backend, rates, "us/req",
+                "ours - bare < 10 us/req", [](double rate) { return 1e6 / rate; });
         }
     });
 }

@@ -2,7 +2,8 @@
 # Builds a Release tree (no sanitizers) and runs every benchmark in bench/, then prints one table of
 # the figures that compare ours with the bare library doing the same work in the same run: ours,
 # bare, their ratio (above 1: ours is faster) and the goal set for it, and the figures of the client
-# in its window (bench/input-to-pixels.sh, bench/idle-cpu.sh --window) against their goals. Each
+# in its window (bench/input-to-pixels.sh, bench/idle-cpu.sh --window) against their goals; the network
+# pairs quiet and with every core busy (bench/network-pairs.sh). Each
 # program's own output is kept in the build folder. Arguments go to every program, e.g.
 # --benchmark_color=false.
 #
@@ -33,7 +34,10 @@ logs="$build/bench-logs"
 mkdir -p "$logs"
 rows=""
 status=0
+# The network pairs run quiet and with every core busy, by a script of their own.
+network=(url_connection_bench request_bench)
 for program in "${programs[@]}"; do
+    [[ " ${network[*]} " == *" $program "* ]] && continue
     echo "bench/run.sh: running $program (output in $logs/$program.txt)" >&2
     if ! "$build/bench/$program" "$@" >"$logs/$program.txt" 2>&1; then
         echo "bench/run.sh: $program failed; see $logs/$program.txt" >&2
@@ -41,6 +45,12 @@ for program in "${programs[@]}"; do
     fi
     rows+=$(sed -n "s/^comparison: //p" "$logs/$program.txt")$'\n'
 done
+echo "bench/run.sh: running bench/network-pairs.sh (output in $logs/network-pairs.txt)" >&2
+if ! ZELMORA_BENCH_BUILD_DIR="$build" bench/network-pairs.sh -- "$@" >"$logs/network-pairs.txt"; then
+    echo "bench/run.sh: bench/network-pairs.sh failed; see $logs/network-pairs.txt" >&2
+    status=1
+fi
+rows+=$(sed -n "s/^comparison: //p" "$logs/network-pairs.txt")$'\n'
 # The window's figures: the client itself in its window on an X server of its own, as a person uses it.
 for script in input-to-pixels idle-cpu; do
     echo "bench/run.sh: running bench/$script.sh (output in $logs/$script.txt)" >&2

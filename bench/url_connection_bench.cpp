@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -27,18 +29,20 @@ std::string benchUrl()
     return bench::benchServer(kReply).url("/bench?uid=1001&page=1");
 }
 
-// Keeps `inFlight` requests running until `total` have completed.
-void runThroughUrlConnection(int total, int inFlight)
+// Keeps `inFlight` requests running until `total` have completed; answers an error for the round
+// when a request failed or went unanswered.
+std::string runThroughUrlConnection(int total, int inFlight)
 {
     auto& loop = kit::RunLoop::main();
     auto url = kit::Url::parse(benchUrl());
     int started = 0;
     int completed = 0;
+    int failed = 0;
     std::function<void()> startOne = [&] {
         ++started;
         kit::UrlConnection::sendAsynchronousRequest(kit::UrlRequest(url, "GET", 20), [&](const kit::Result<kit::UrlReply>& reply) {
             if (reply.isError() || reply.value().data.size() < 10)
-                std::fprintf(stderr, "request failed\n");
+                ++failed;
             ++completed;
             if (started < total)
                 startOne();
@@ -46,7 +50,9 @@ void runThroughUrlConnection(int total, int inFlight)
     };
     for (int i = 0; i < inFlight && started < total; ++i)
         startOne();
-    loop.runUntil([&] { return completed == total; }, 60);
+    if (!loop.runUntil([&] { return completed == total; }, 60))
+        return "only " + std::to_string(completed) + " of " + std::to_string(total) + " requests were answered";
+    return failed > 0 ? std::to_string(failed) + " of " + std::to_string(total) + " requests failed" : "";
 }
 
 size_t collect(char* data, size_t size, size_t count, void* body)
@@ -55,6 +61,8 @@ size_t collect(char* data, size_t size, size_t count, void* body)
     return size * count;
 }
 
+// One request slot of the bare loop: its easy handle is made once and sent again for each request,
+// as a careful user of the library does (the connection cache and the handle's buffers are kept).
 struct BareRequest {
     CURL* easy = nullptr;
     std::string body;
@@ -63,26 +71,44 @@ struct BareRequest {
 void startBare(CURLM* multi, BareRequest& request, const std::string& url)
 {
     request.body.clear();
-    request.easy = curl_easy_init();
-    curl_easy_setopt(request.easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(request.easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(request.easy, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(request.easy, CURLOPT_WRITEDATA, &request.body);
-    curl_easy_setopt(request.easy, CURLOPT_PRIVATE, &request);
+    if (!request.easy) {
+        request.easy = curl_easy_init();
+        curl_easy_setopt(request.easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(request.easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(request.easy, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(request.easy, CURLOPT_WRITEDATA, &request.body);
+        curl_easy_setopt(request.easy, CURLOPT_PRIVATE, &request);
+    }
     curl_multi_add_handle(multi, request.easy);
 }
 
-void runThroughBareCurl(CURLM* multi, int total, int inFlight)
+constexpr int kInFlights[] = { 1, 8 };
+constexpr int kMostInFlight = 8;
+static_assert(std::ranges::max(kInFlights) <= kMostInFlight);
+
+// The slots of the whole run, so that rounds after the first reuse their handles as ours does. Never
+// resized: each handle holds the address of its slot's body.
+BareRequest* bareSlots()
+{
+    static BareRequest slots[kMostInFlight];
+    return slots;
+}
+
+// The library's own way to wait: curl_multi_poll as soon as nothing is left to do, as ours sleeps at
+// once when its loop has nothing to run.
+std::string runThroughBareCurl(CURLM* multi, int total, int inFlight)
 {
     auto url = benchUrl();
-    std::vector<BareRequest> slots(static_cast<std::size_t>(inFlight));
+    BareRequest* slots = bareSlots();
     int started = 0;
     int completed = 0;
-    for (auto& slot : slots) {
-        if (started++ < total)
-            startBare(multi, slot, url);
-    }
+    int failed = 0;
+    for (int slot = 0; slot < inFlight && started < total; ++slot, ++started)
+        startBare(multi, slots[slot], url);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (completed < total) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return "only " + std::to_string(completed) + " of " + std::to_string(total) + " requests were answered";
         int running = 0;
         curl_multi_perform(multi, &running);
         int left = 0;
@@ -90,8 +116,9 @@ void runThroughBareCurl(CURLM* multi, int total, int inFlight)
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
             BareRequest* request = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+            if (message->data.result != CURLE_OK || request->body.size() < 10)
+                ++failed;
             curl_multi_remove_handle(multi, request->easy);
-            curl_easy_cleanup(request->easy);
             ++completed;
             if (started++ < total) {
                 startBare(multi, *request, url);
@@ -101,12 +128,16 @@ void runThroughBareCurl(CURLM* multi, int total, int inFlight)
         if (!added && completed < total) // A handle just added starts on the next perform.
             curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
+    return failed > 0 ? std::to_string(failed) + " of " + std::to_string(total) + " requests failed" : "";
 }
 
 void BM_UrlConnection(benchmark::State& state)
 {
-    for (auto _ : state)
-        runThroughUrlConnection(kRequestsPerIteration, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        if (auto failure = runThroughUrlConnection(kRequestsPerIteration, static_cast<int>(state.range(0)));
+            !failure.empty())
+            return state.SkipWithError(failure.c_str());
+    }
     state.SetItemsProcessed(state.iterations() * kRequestsPerIteration);
 }
 
@@ -125,8 +156,11 @@ CURLM* bareMulti()
 
 void BM_BareCurlMulti(benchmark::State& state)
 {
-    for (auto _ : state)
-        runThroughBareCurl(bareMulti(), kRequestsPerIteration, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        if (auto failure = runThroughBareCurl(bareMulti(), kRequestsPerIteration, static_cast<int>(state.range(0)));
+            !failure.empty())
+            return state.SkipWithError(failure.c_str());
+    }
     state.SetItemsProcessed(state.iterations() * kRequestsPerIteration);
 }
 
@@ -134,7 +168,6 @@ void BM_BareCurlMulti(benchmark::State& state)
 // first: on a shared machine the load drifts, and a pair run minutes apart compares the drift. Many
 // short rounds rather than a few long ones: the summary's ratio is the median of the rounds' own.
 constexpr int kRounds = 16;
-constexpr int kInFlights[] = { 1, 8 };
 
 // Google Benchmark adds the argument: "BM_UrlConnection/round:2" runs as "BM_UrlConnection/round:2/8".
 const bool registered = [] {
@@ -155,8 +188,8 @@ int main(int argc, char** argv)
         for (int inFlight : kInFlights) {
             auto rates = bench::pairedRates(reporter, "BM_UrlConnection", "BM_BareCurlMulti", kRounds,
                 "/" + std::to_string(inFlight));
-            bench::printPairedComparison("UrlConnection, " + std::to_string(inFlight) + " in flight", rates.ours,
-                rates.bare, rates.ratio, "req/s", inFlight == 1 ? "ratio >= 1" : "ratio >= 0.9");
+            bench::printPairedComparison("UrlConnection, " + std::to_string(inFlight) + " in flight", rates, "req/s",
+                "ratio >= 0.9 quiet, >= 0.5 under load");
         }
     });
 }

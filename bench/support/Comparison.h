@@ -23,18 +23,6 @@ inline void printComparison(const std::string& what, double ours, double bare, c
         goal.c_str());
 }
 
-// A row whose ratio was taken round by round (see PairedRounds) rather than from the two medians.
-inline void printPairedComparison(const std::string& what, double ours, double bare, double ratio,
-    const std::string& unit, const std::string& goal)
-{
-    if (ours <= 0 || bare <= 0 || ratio <= 0) {
-        std::printf("comparison: %s | - | - | - | %s\n", what.c_str(), goal.c_str());
-        return;
-    }
-    std::printf("comparison: %s | %.4g %s | %.4g %s | %.3f | %s\n", what.c_str(), ours, unit.c_str(), bare,
-        unit.c_str(), ratio, goal.c_str());
-}
-
 // A row with no bare library to set beside it: a figure of the whole program held against its goal.
 inline void printFigure(const std::string& what, double ours, const std::string& unit, const std::string& goal)
 {

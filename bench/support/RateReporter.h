@@ -1,12 +1,14 @@
 #pragma once
 
 // Prints the usual table and remembers each benchmark's items per second (the median when it is
-// repeated), so that a benchmark program can print how two of its figures compare.
+// repeated) and which runs failed, so that a benchmark program can print how two of its figures
+// compare and how many of its rounds gave no figure.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -27,6 +29,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
+            if (run.error_occurred)
+                m_failed.insert(keyOf(run.run_name));
             auto found = run.counters.find("items_per_second");
             bool single = run.run_type == Run::RT_Iteration;
             if (found != run.counters.end() && (single || run.aggregate_name == "median"))
@@ -40,6 +44,9 @@ public:
         auto found = m_rates.find(name);
         return found == m_rates.end() ? 0 : found->second;
     }
+
+    // Whether the run stopped with an error (SkipWithError): it has no rate.
+    bool failed(const std::string& name) const { return m_failed.contains(name); }
 
 private:
     // "auto" (the default) colours a terminal only; false, no and 0 never colour.
@@ -63,6 +70,7 @@ private:
     }
 
     std::map<std::string, double> m_rates;
+    std::set<std::string> m_failed;
 };
 
 } // namespace bench

@@ -2,7 +2,6 @@
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Log.h"
-#include "kit/foundation/SpinWait.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,9 +15,6 @@
 namespace kit {
 
 namespace {
-
-// The longest a loop looks for a post before it sleeps, while posts keep answering it.
-constexpr std::chrono::steady_clock::duration kLongestSpin = 8 * kSpinBeforeSleep;
 
 std::chrono::steady_clock::duration toDuration(double seconds)
 {
@@ -65,7 +61,6 @@ timespec toTimespec(std::chrono::steady_clock::duration wait)
 
 RunLoop::RunLoop()
     : m_thread(std::this_thread::get_id())
-    , m_spinBudget(kSpinBeforeSleep)
     , m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     if (m_wakeFd < 0)
@@ -111,7 +106,6 @@ RunLoop::TaskId RunLoop::enqueue(double due, std::function<void()> task)
 
 void RunLoop::wake()
 {
-    m_wakes.fetch_add(1, std::memory_order_release);
     if (!m_sleeping.load())
         return;
     std::uint64_t one = 1;
@@ -183,26 +177,6 @@ bool RunLoop::runDue()
     return ran;
 }
 
-// A thread that answers the work just run often posts back within microseconds (the network
-// thread with a request's reply). While answers keep coming during the look, another thread is
-// working through what this loop handed it (a list's requests): the next look lasts longer, so that
-// the gaps of such a stream do not each cost a sleep and a wake-up. A look that finds nothing ends it.
-bool RunLoop::spinForPost(std::uint64_t seen)
-{
-    bool posted = spinWait([this, seen] { return m_wakes.load(std::memory_order_acquire) != seen; }, spinLimit());
-    m_spinBudget = posted ? std::min(2 * m_spinBudget, kLongestSpin) : kSpinBeforeSleep;
-    return posted;
-}
-
-// The spin ends before the next delayed task falls due, so that it runs on time.
-std::chrono::steady_clock::duration RunLoop::spinLimit() const
-{
-    double wait = nextDue() - Clock::current().monotonic();
-    if (wait <= 0)
-        return std::chrono::steady_clock::duration::zero();
-    return wait < 1 ? std::min(m_spinBudget, toDuration(wait)) : m_spinBudget;
-}
-
 void RunLoop::advance(double seconds)
 {
     Clock& clock = Clock::current();
@@ -229,9 +203,7 @@ void RunLoop::run()
         m_thread = std::this_thread::get_id();
     }
     for (;;) {
-        auto seen = m_wakes.load(std::memory_order_acquire);
-        if (runDue() && spinForPost(seen))
-            continue;
+        runDue();
         runBeforeWaiting();
         auto plan = prepareToSleep(kLongSleep);
         if (plan.stopped)
@@ -271,45 +243,65 @@ void RunLoop::sleepFor(std::chrono::steady_clock::duration wait)
 {
     if (wait <= std::chrono::steady_clock::duration::zero())
         return;
-    std::vector<pollfd> fds { { m_wakeFd, POLLIN, 0 } };
-    std::vector<WatchId> ids;
+    m_pollFds.assign(1, { m_wakeFd, POLLIN, 0 });
+    m_pollIds.clear();
     for (auto& [id, watch] : m_watches) {
-        fds.push_back({ watch.fd, POLLIN, 0 });
-        ids.push_back(id);
+        short events = short((watch.events & Readable ? POLLIN : 0) | (watch.events & Writable ? POLLOUT : 0));
+        if (events == 0)
+            continue;
+        m_pollFds.push_back({ watch.fd, events, 0 });
+        m_pollIds.push_back(id);
     }
     timespec timeout = toTimespec(wait);
-    int ready = ppoll(fds.data(), fds.size(), &timeout, nullptr);
+    int ready = ppoll(m_pollFds.data(), m_pollFds.size(), &timeout, nullptr);
     m_sleeping.store(false);
     if (ready <= 0)
         return; // Time is up, or a signal: either way the loop looks again.
     std::uint64_t count = 0;
-    if (fds[0].revents != 0 && read(m_wakeFd, &count, sizeof count) < 0) {
+    if (m_pollFds[0].revents != 0 && read(m_wakeFd, &count, sizeof count) < 0) {
         // EAGAIN: another turn read it first.
     }
-    std::vector<WatchId> readyIds;
-    for (size_t i = 1; i < fds.size(); ++i) {
-        if (fds[i].revents != 0)
-            readyIds.push_back(ids[i - 1]);
+    std::vector<ReadyWatch> readyWatches; // A watch's callback may turn a nested loop, which polls again.
+    for (size_t i = 1; i < m_pollFds.size(); ++i) {
+        short revents = m_pollFds[i].revents;
+        if (revents == 0)
+            continue;
+        bool failed = revents & (POLLHUP | POLLERR | POLLNVAL);
+        unsigned readiness = (revents & POLLIN || failed ? Readable : 0u)
+            | (revents & POLLOUT || failed ? Writable : 0u);
+        readyWatches.push_back({ m_pollIds[i - 1], readiness });
     }
-    runReadyWatches(readyIds);
+    runReadyWatches(readyWatches);
 }
 
-void RunLoop::runReadyWatches(const std::vector<WatchId>& ready)
+void RunLoop::runReadyWatches(const std::vector<ReadyWatch>& ready)
 {
-    for (auto id : ready) {
+    for (auto [id, readiness] : ready) {
         auto found = m_watches.find(id); // A watch may end another.
         if (found == m_watches.end())
             continue;
-        auto onReadable = found->second.onReadable;
-        execute(onReadable);
+        auto onReady = found->second.onReady; // Its watch may end inside it.
+        std::function<void()> call = [&onReady, readiness] { onReady(readiness); };
+        execute(call);
     }
 }
 
 RunLoop::WatchId RunLoop::watchReadable(int fd, std::function<void()> onReadable)
 {
+    return watch(fd, Readable, [onReadable = std::move(onReadable)](unsigned) { onReadable(); });
+}
+
+RunLoop::WatchId RunLoop::watch(int fd, unsigned events, std::function<void(unsigned ready)> onReady)
+{
     WatchId id = m_nextHandle++;
-    m_watches.emplace(id, Watch { fd, std::move(onReadable) });
+    m_watches.emplace(id, Watch { fd, events, std::move(onReady) });
     return id;
+}
+
+void RunLoop::setWatchedEvents(WatchId id, unsigned events)
+{
+    if (auto found = m_watches.find(id); found != m_watches.end())
+        found->second.events = events;
 }
 
 void RunLoop::unwatch(WatchId id)
@@ -354,12 +346,9 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeoutSeco
     using std::chrono::steady_clock;
     auto deadline = steady_clock::now() + toDuration(realTimeoutSeconds);
     for (;;) {
-        auto seen = m_wakes.load(std::memory_order_acquire);
-        bool ran = runDue();
+        runDue();
         if (done())
             return true;
-        if (ran && spinForPost(seen))
-            continue;
         runBeforeWaiting();
         auto now = steady_clock::now();
         if (now >= deadline)
@@ -416,6 +405,7 @@ void RunLoop::reset()
     }
     m_watches.clear();
     m_observers.clear();
+    ++m_resets;
 }
 
 std::size_t RunLoop::pendingCount() const

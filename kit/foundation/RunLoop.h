@@ -8,7 +8,9 @@
 // ready now and advance(seconds) to fire timers and delayed calls in time order without sleeping.
 //
 // A running loop sleeps in one place for everything it waits on: its next task, a post from
-// another thread (through an eventfd) and the file descriptors it watches (a display's connection).
+// another thread (through an eventfd) and the file descriptors it watches (a display's connection,
+// the sockets of HTTP transfers). It sleeps as soon as nothing is due: the work that wakes it comes
+// on those descriptors as often as through posts, and a look for posts alone would leave them waiting.
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <poll.h>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,8 +41,7 @@ public:
     // A cancelled task never runs; cancelling one that ran or is unknown does nothing.
     void cancel(TaskId id);
 
-    // Runs until stop(), sleeping while nothing is due. After a turn that ran work the loop watches
-    // for posts for a moment before it sleeps, longer while posts keep coming (see spinForPost()).
+    // Runs until stop(), sleeping while nothing is due.
     void run();
     void stop();
     // Runs every task that is due at the current time, including those they post, then returns.
@@ -56,9 +58,15 @@ public:
     // so that a worker never waits for ever on a loop that no longer turns.
     bool invokeAndWait(std::function<void()> task);
 
+    // What a watched descriptor is waited for (a set of these); a hang-up or an error counts as both.
+    enum Readiness : unsigned { Readable = 1, Writable = 2 };
     // Runs `onReadable` on the loop whenever `fd` has something to read (or hangs up) while the
     // loop runs. The loop waits for it together with its tasks. Loop thread only.
     WatchId watchReadable(int fd, std::function<void()> onReadable);
+    // Runs `onReady` with what `fd` is ready for whenever it is ready for any of `events`.
+    WatchId watch(int fd, unsigned events, std::function<void(unsigned ready)> onReady);
+    // A watch waits for `events` from now on; none pauses it.
+    void setWatchedEvents(WatchId id, unsigned events);
     void unwatch(WatchId id);
     // Runs `observer` each time a running loop has done what was ready and is about to wait, as
     // the platform's loop runs its before-waiting observers (where the screen is redrawn once for
@@ -70,6 +78,8 @@ public:
     // Makes the calling thread the loop's thread and forgets every pending task, watch and
     // observer (for tests).
     void reset();
+    // Counts reset() calls: an owner of watches and timers that outlives a reset sets them again.
+    std::uint64_t resetCount() const { return m_resets; }
     std::size_t pendingCount() const;
 
 private:
@@ -85,7 +95,12 @@ private:
     };
     struct Watch {
         int fd;
-        std::function<void()> onReadable;
+        unsigned events;
+        std::function<void(unsigned ready)> onReady;
+    };
+    struct ReadyWatch {
+        WatchId id;
+        unsigned ready;
     };
 
     TaskId schedule(double due, std::function<void()> task);
@@ -93,8 +108,6 @@ private:
     void wake();
     bool runDue();
     bool runOneDue(double now);
-    std::chrono::steady_clock::duration spinLimit() const;
-    bool spinForPost(std::uint64_t seen);
     double nextDue() const;
     void execute(std::function<void()>& fn);
     void runBeforeWaiting();
@@ -104,22 +117,23 @@ private:
     };
     SleepPlan prepareToSleep(std::chrono::steady_clock::duration limit);
     void sleepFor(std::chrono::steady_clock::duration wait);
-    void runReadyWatches(const std::vector<WatchId>& ready);
+    void runReadyWatches(const std::vector<ReadyWatch>& ready);
 
     mutable std::mutex m_mutex;
     std::map<Key, Task> m_tasks;
     std::unordered_map<TaskId, Key> m_keys;
     std::unordered_set<TaskId> m_waits; // Tasks of invokeAndWait() not yet run; stop() drops them.
     std::uint64_t m_nextSeq = 1;
-    std::atomic<std::uint64_t> m_wakes { 0 }; // Counts posts and stops; read without the lock.
     bool m_stopped = false;
     std::thread::id m_thread;
-    std::chrono::steady_clock::duration m_spinBudget; // How long the loop's thread looks for a post; see spinForPost().
     // Set under m_mutex while the loop sleeps, so that only a wake of a sleeping loop costs a write.
     std::atomic<bool> m_sleeping { false };
     int m_wakeFd = -1;
     // Loop thread only.
     std::map<WatchId, Watch> m_watches;
+    std::vector<pollfd> m_pollFds; // The last sleep's descriptors, kept for their room.
+    std::vector<WatchId> m_pollIds;
+    std::uint64_t m_resets = 0;
     std::map<ObserverId, std::function<void()>> m_observers;
     std::uint64_t m_nextHandle = 1;
 };

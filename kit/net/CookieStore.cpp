@@ -96,7 +96,7 @@ std::vector<std::string_view> splitAtSemicolons(std::string_view text)
 
 CookieStore& CookieStore::shared()
 {
-    static CookieStore* store = new CookieStore; // Never destroyed: the network thread may use it at exit.
+    static CookieStore* store = new CookieStore; // Never destroyed: a worker's synchronous request may use it at exit.
     return *store;
 }
 

@@ -2,7 +2,7 @@
 
 // The process-wide cookie store shared by every connection and the web view stand-in. It keeps
 // what Set-Cookie fields ask for and gives back the Cookie field for a URL by host, path, secure
-// flag and expiry. Thread-safe: the network thread reads and feeds it.
+// flag and expiry. Thread-safe: synchronous requests on worker threads read and feed it too.
 
 #include "kit/net/HttpHeaders.h"
 #include "kit/net/Url.h"

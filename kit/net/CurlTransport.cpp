@@ -1,20 +1,13 @@
 #include "kit/net/CurlTransport.h"
 
 #include "kit/foundation/Log.h"
-#include "kit/foundation/RunLoop.h"
-#include "kit/foundation/SpinWait.h"
-#include "kit/net/CurlTransfer.h"
 #include "kit/net/UrlError.h"
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <cmath>
-#include <iterator>
 #include <mutex>
-#include <thread>
 #include <utility>
-#include <variant>
-#include <vector>
 
 namespace kit {
 
@@ -26,8 +19,8 @@ constexpr std::size_t kIdleHandles = 16;
 // curl keeps four per request still running, so the end of a burst (the last pictures of a list)
 // closes the connections the next burst would have used.
 constexpr long kIdleConnections = 16;
-// Room for a turn's events (a response, a chunk and the finish of several requests) without regrowing.
-constexpr std::size_t kOutboxCapacity = 32;
+// Room for the events of a turn (a response, a chunk and the finish of several requests).
+constexpr std::size_t kWaitingCapacity = 32;
 // The reply bytes one delivery hands to clients before the loop turns again: what arrived while
 // the main thread was busy (pictures of megabytes) comes in slices, and input waits for one slice.
 constexpr std::size_t kDeliveredBytesPerTurn = 256u << 10;
@@ -38,15 +31,9 @@ void initializeCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Puts `batch` behind the events already in `into`, leaving `batch` to be cleared: a swap when `into`
-// is empty, so that the batches' vectors go round between the threads keeping their room.
-template<typename Event>
-void appendBatch(std::vector<Event>& into, std::vector<Event>& batch)
+double secondsUntil(CurlTransfer::Clock::time_point when)
 {
-    if (into.empty())
-        into.swap(batch);
-    else
-        std::move(batch.begin(), batch.end(), std::back_inserter(into));
+    return std::max(0.0, std::chrono::duration<double>(when - CurlTransfer::Clock::now()).count());
 }
 
 // Collects a whole reply for the synchronous variant.
@@ -60,8 +47,30 @@ public:
 
 } // namespace
 
-// Posted to the main run loop for the events handed over to it. Should the loop drop it unrun (a
-// reset), the next events handed over post another rather than wait for this one.
+// One running request: its transfer's events wait under its id until they are handed to its client.
+class CurlTransport::Task final : public CurlTransfer::Sink {
+public:
+    Task(CurlTransport& transport, TaskId id, UrlRequest request, CURL* easy)
+        : transfer(std::move(request), *this, easy)
+        , m_transport(transport)
+        , m_id(id)
+    {
+    }
+    void didSendBodyData(long long sent, long long total) override { post(BodySent { sent, total }); }
+    void didReceiveResponse(UrlResponse response) override { post(std::move(response)); }
+    void didReceiveData(std::string data) override { post(std::move(data)); }
+    void post(Event event) { m_transport.post(m_id, std::move(event)); }
+    TaskId id() const { return m_id; }
+
+    CurlTransfer transfer;
+
+private:
+    CurlTransport& m_transport;
+    TaskId m_id;
+};
+
+// Posted to the main run loop for events that may not be handed over where they arose. Should the
+// loop drop it unrun (a reset), the next events post another rather than wait for this one.
 class CurlTransport::Delivery {
 public:
     explicit Delivery(std::weak_ptr<CurlTransport> owner)
@@ -71,8 +80,10 @@ public:
     void operator()() const
     {
         m_state->ran = true;
-        if (auto transport = m_state->owner.lock())
-            transport->deliverHandedEvents();
+        if (auto transport = m_state->owner.lock()) {
+            transport->m_deliveryPosted = false;
+            transport->deliverWaiting();
+        }
     }
 
 private:
@@ -81,7 +92,11 @@ private:
             : owner(std::move(from))
         {
         }
-        ~State();
+        ~State()
+        {
+            if (auto transport = owner.lock(); transport && !ran)
+                transport->m_deliveryPosted = false;
+        }
         std::weak_ptr<CurlTransport> owner;
         bool ran = false;
     };
@@ -98,125 +113,35 @@ struct CurlTransport::EventDispatch {
     UrlTransportClient& client;
 };
 
-// Owns the multi handle and every running transfer; everything below runs on the network thread
-// except start(), cancel() and the destructor, which only queue commands.
-class CurlTransport::NetworkThread {
-public:
-    explicit NetworkThread(std::weak_ptr<CurlTransport> owner);
-    ~NetworkThread();
-
-    void start(TaskId id, UrlRequest request);
-    void cancel(TaskId id);
-    // On the main thread: moves the events handed over so far into `events` (empty), in order.
-    void takeHandedEvents(std::vector<Outgoing>& events);
-    // On the main thread: hands back the events of a delivered batch, whose payloads this thread made
-    // and frees; `events` comes back empty, with room.
-    void giveBackDelivered(std::vector<Outgoing>& events);
-    // The delivery posted for the handed events will never run.
-    void deliveryDropped();
-
-private:
-    struct Start {
-        TaskId id;
-        UrlRequest request;
-    };
-    struct Cancel {
-        TaskId id;
-    };
-    using Command = std::variant<Start, Cancel>;
-
-    // One running request: reports the transfer's events to the main run loop under its id.
-    class Task final : public CurlTransfer::Sink {
-    public:
-        Task(NetworkThread& thread, TaskId id, UrlRequest request, CURL* easy)
-            : transfer(std::move(request), *this, easy)
-            , m_thread(thread)
-            , m_id(id)
-        {
-        }
-        void didSendBodyData(long long sent, long long total) override { post(BodySent { sent, total }); }
-        void didReceiveResponse(UrlResponse response) override { post(std::move(response)); }
-        void didReceiveData(std::string data) override { post(std::move(data)); }
-        void post(Event event) { m_thread.post(m_id, std::move(event)); }
-        TaskId id() const { return m_id; }
-
-        CurlTransfer transfer;
-
-    private:
-        NetworkThread& m_thread;
-        TaskId m_id;
-    };
-
-    enum class Turn { Stopping, Idle, Busy };
-
-    void queue(Command command);
-    void run();
-    Turn takeCommands();
-    bool hasCommands();
-    void begin(Start start);
-    void add(Task& task);
-    void end(TaskId id);
-    CURL* takeIdleHandle();
-    void recycle(CURL* handle);
-    void readCompletions();
-    void completed(Task& task, CURLcode code);
-    void fail(Task& task, const Error& error);
-    void expireIdleTasks();
-    int pollTimeoutMs() const;
-    void post(TaskId id, Event event);
-    bool flushEvents();
-    void freeDelivered(std::unique_lock<std::mutex>& handedLock);
-    bool spinForWork();
-    bool mayPoll();
-    void pollForWork();
-
-    std::weak_ptr<CurlTransport> m_owner;
-    std::vector<Outgoing> m_outbox; // Events of one turn of the loop, handed to the main run loop together.
-    std::mutex m_handedMutex;
-    std::vector<Outgoing> m_handed; // Handed to the main thread, not yet taken by a delivery.
-    bool m_deliveryPosted = false;  // A delivery is on its way to take m_handed; another would find it empty.
-    // Delivered on the main thread, freed here: glibc frees a block into the arena of the thread that
-    // made it, under that arena's lock, so blocks freed on the other thread keep both threads waiting
-    // on each other's arena.
-    std::vector<Outgoing> m_delivered;
-    std::vector<Outgoing> m_freeing; // Network thread only: m_delivered's batch while it is freed.
-    bool m_asleep = false; // Under m_handedMutex: nothing would free m_delivered, so the main thread frees it.
-    CURLM* m_multi;
-    std::mutex m_mutex;
-    std::vector<Command> m_commands;
-    // Network thread only: the commands of a turn. The two vectors swap, keeping their room, so that
-    // neither thread frees the other's block.
-    std::vector<Command> m_taken;
-    bool m_stopping = false;
-    // Set under m_mutex with a command or the stop; read without it by the spin, which would otherwise
-    // take the lock from the main thread queueing the very command it looks for.
-    std::atomic<bool> m_hasWork { false };
-    bool m_polling = false; // Blocked in curl's poll: a command must wake it; otherwise it looks by itself.
-    std::unordered_map<TaskId, std::unique_ptr<Task>> m_tasks;
-    std::unordered_map<CURL*, Task*> m_byHandle;
-    // A new easy handle costs curl several allocations and buffers per request; a reset one keeps them.
-    std::vector<CURL*> m_idleHandles;
-    std::thread m_thread;
-};
-
-CurlTransport::NetworkThread::NetworkThread(std::weak_ptr<CurlTransport> owner)
-    : m_owner(std::move(owner))
-    , m_multi(curl_multi_init())
+std::shared_ptr<CurlTransport> CurlTransport::shared()
 {
-    curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, kIdleConnections);
-    m_outbox.reserve(kOutboxCapacity);
-    m_thread = std::thread([this] { run(); });
+    // Never destroyed: clients may still hold connections while the process exits.
+    static auto* transport = new std::shared_ptr<CurlTransport>(std::make_shared<CurlTransport>());
+    return *transport;
 }
 
-CurlTransport::NetworkThread::~NetworkThread()
+CurlTransport::CurlTransport()
+    : m_loop(RunLoop::main())
+    , m_loopResets(RunLoop::main().resetCount())
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        m_hasWork = true;
-    }
-    curl_multi_wakeup(m_multi);
-    m_thread.join();
+    initializeCurlOnce();
+    m_multi = curl_multi_init();
+    curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, kIdleConnections);
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlTransport::onSocket);
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlTransport::onTimer);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    m_waiting.reserve(kWaitingCapacity);
+}
+
+CurlTransport::~CurlTransport()
+{
+    m_loop.cancel(m_curlTimer);
+    m_loop.cancel(m_deadlineTimer);
+    for (auto& [socket, watched] : m_sockets)
+        m_loop.unwatch(watched.watch);
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, nullptr);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, nullptr);
     for (auto& [handle, task] : m_byHandle)
         curl_multi_remove_handle(m_multi, handle);
     m_byHandle.clear();
@@ -226,126 +151,127 @@ CurlTransport::NetworkThread::~NetworkThread()
     curl_multi_cleanup(m_multi);
 }
 
-void CurlTransport::NetworkThread::start(TaskId id, UrlRequest request)
+UrlTransport::TaskId CurlTransport::start(UrlRequest request, std::shared_ptr<UrlTransportClient> client)
 {
-    queue(Start { id, std::move(request) });
+    attachToRunLoop();
+    TaskId id = m_nextTask++;
+    m_clients.emplace(id, std::move(client));
+    std::size_t waiting = m_waiting.size();
+    begin(id, std::move(request));
+    if (m_waiting.size() > waiting)
+        deliverLater(); // A request that cannot be set up fails once start() has returned.
+    return id;
 }
 
-void CurlTransport::NetworkThread::cancel(TaskId id)
+void CurlTransport::cancel(TaskId task)
 {
-    queue(Cancel { id });
-}
-
-void CurlTransport::NetworkThread::queue(Command command)
-{
-    bool wake = false;
-    {
-        std::lock_guard lock(m_mutex);
-        m_commands.push_back(std::move(command));
-        m_hasWork.store(true, std::memory_order_release);
-        wake = std::exchange(m_polling, false); // Commands queued behind it are taken in the same wake-up.
-    }
-    if (wake)
-        curl_multi_wakeup(m_multi);
-}
-
-void CurlTransport::NetworkThread::run()
-{
-    for (Turn turn = takeCommands(); turn != Turn::Stopping; turn = takeCommands()) {
-        int running = 0;
-        curl_multi_perform(m_multi, &running);
-        readCompletions();
-        expireIdleTasks();
-        bool delivered = flushEvents();
-        if ((delivered || turn == Turn::Busy) && spinForWork())
-            continue;
-        pollForWork();
-    }
-}
-
-// Sleeps in curl's poll until a socket, a deadline or a command (through curl's wake-up) needs this thread.
-void CurlTransport::NetworkThread::pollForWork()
-{
-    if (!mayPoll())
+    auto found = m_clients.find(task);
+    if (found == m_clients.end())
         return;
-    {
-        std::unique_lock handedLock(m_handedMutex);
-        m_asleep = true;
-        freeDelivered(handedLock);
-    }
-    curl_multi_poll(m_multi, nullptr, 0, pollTimeoutMs(), nullptr);
-    {
-        std::lock_guard handedLock(m_handedMutex);
-        m_asleep = false;
-    }
-    std::lock_guard lock(m_mutex);
-    m_polling = false;
+    auto client = std::move(found->second); // Released after the map is consistent again.
+    m_clients.erase(found);
+    end(task);
 }
 
-// Decided under the lock that queue() takes: a command queued before this is seen here, and one queued
-// after it wakes the poll.
-bool CurlTransport::NetworkThread::mayPoll()
+int CurlTransport::onSocket(CURL*, curl_socket_t socket, int what, void* self, void*)
 {
-    std::lock_guard lock(m_mutex);
-    m_polling = m_commands.empty() && !m_stopping;
-    return m_polling;
+    static_cast<CurlTransport*>(self)->watchSocket(socket, what);
+    return 0;
 }
 
-// The main thread often answers an event with a new request at once (the next page, a renewal's
-// restart), and a near server answers a request just sent within microseconds: a short look before
-// sleeping saves the wake-up of this thread.
-bool CurlTransport::NetworkThread::spinForWork()
+int CurlTransport::onTimer(CURLM*, long timeoutMs, void* self)
 {
-    return spinWait([this] {
-        int ready = 0;
-        curl_multi_poll(m_multi, nullptr, 0, 0, &ready);
-        return ready > 0 || hasCommands();
+    static_cast<CurlTransport*>(self)->setCurlTimer(timeoutMs);
+    return 0;
+}
+
+void CurlTransport::watchSocket(curl_socket_t socket, int what)
+{
+    auto found = m_sockets.find(socket);
+    if (what == CURL_POLL_REMOVE) {
+        if (found != m_sockets.end()) {
+            m_loop.unwatch(found->second.watch);
+            m_sockets.erase(found);
+        }
+        return;
+    }
+    unsigned events = (what & CURL_POLL_IN ? RunLoop::Readable : 0u) | (what & CURL_POLL_OUT ? RunLoop::Writable : 0u);
+    if (found != m_sockets.end()) {
+        found->second.events = events;
+        m_loop.setWatchedEvents(found->second.watch, events);
+        return;
+    }
+    m_sockets.emplace(socket, Watched { watchOnLoop(socket, events), events });
+}
+
+RunLoop::WatchId CurlTransport::watchOnLoop(curl_socket_t socket, unsigned events)
+{
+    return m_loop.watch(socket, events, [this, socket](unsigned ready) {
+        drive(socket,
+            (ready & RunLoop::Readable ? CURL_CSELECT_IN : 0) | (ready & RunLoop::Writable ? CURL_CSELECT_OUT : 0));
     });
 }
 
-bool CurlTransport::NetworkThread::hasCommands()
+// Curl asks for a call after `timeoutMs` (0: as soon as the loop turns; -1: none), never from
+// inside its own calls: the call is a task of the loop.
+void CurlTransport::setCurlTimer(long timeoutMs)
 {
-    return m_hasWork.load(std::memory_order_acquire);
+    if (m_curlTimer != 0 && timeoutMs == 0 && m_curlTimeoutMs == 0)
+        return; // Already due.
+    m_loop.cancel(std::exchange(m_curlTimer, 0));
+    m_curlTimeoutMs = timeoutMs;
+    if (timeoutMs < 0)
+        return;
+    m_curlTimer = m_loop.postAfter(static_cast<double>(timeoutMs) / 1000, [this] {
+        m_curlTimer = 0;
+        m_curlTimeoutMs = -1;
+        drive(CURL_SOCKET_TIMEOUT, 0);
+    });
 }
 
-CurlTransport::NetworkThread::Turn CurlTransport::NetworkThread::takeCommands()
+// A reset of the loop (between tests) drops its watches and tasks; transfers still running go on.
+void CurlTransport::attachToRunLoop()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_stopping)
-            return Turn::Stopping;
-        m_taken.swap(m_commands);
-        m_hasWork.store(false, std::memory_order_relaxed);
-    }
-    for (auto& command : m_taken) {
-        if (auto* start = std::get_if<Start>(&command))
-            begin(std::move(*start));
-        else
-            end(std::get<Cancel>(command).id);
-    }
-    Turn turn = m_taken.empty() ? Turn::Idle : Turn::Busy;
-    m_taken.clear();
-    return turn;
+    if (m_loop.resetCount() == m_loopResets)
+        return;
+    m_loopResets = m_loop.resetCount();
+    for (auto& [socket, watched] : m_sockets)
+        watched.watch = watchOnLoop(socket, watched.events);
+    m_curlTimer = 0;
+    setCurlTimer(0); // Curl takes its timers up again from there.
+    m_deadlineTimer = 0;
+    for (auto& [handle, task] : m_byHandle)
+        armDeadline(task->transfer.deadline());
 }
 
-void CurlTransport::NetworkThread::begin(Start start)
+void CurlTransport::drive(curl_socket_t socket, int events)
 {
-    auto task = std::make_unique<Task>(*this, start.id, std::move(start.request), takeIdleHandle());
+    int running = 0;
+    curl_multi_socket_action(m_multi, socket, events, &running);
+    readCompletions();
+    if (!m_deliveryPosted)
+        deliverWaiting();
+}
+
+void CurlTransport::begin(TaskId id, UrlRequest request)
+{
+    auto task = std::make_unique<Task>(*this, id, std::move(request), takeIdleHandle());
     auto& added = *task;
-    m_tasks.emplace(start.id, std::move(task));
+    m_tasks.emplace(id, std::move(task));
     add(added);
 }
 
-void CurlTransport::NetworkThread::add(Task& task)
+void CurlTransport::add(Task& task)
 {
     auto prepared = task.transfer.prepare();
     if (prepared.isError())
         return fail(task, prepared.error());
     m_byHandle[task.transfer.handle()] = &task;
     curl_multi_add_handle(m_multi, task.transfer.handle());
+    armDeadline(task.transfer.deadline());
 }
 
-void CurlTransport::NetworkThread::end(TaskId id)
+void CurlTransport::end(TaskId id)
 {
     auto found = m_tasks.find(id);
     if (found == m_tasks.end())
@@ -356,7 +282,7 @@ void CurlTransport::NetworkThread::end(TaskId id)
     m_tasks.erase(found);
 }
 
-CURL* CurlTransport::NetworkThread::takeIdleHandle()
+CURL* CurlTransport::takeIdleHandle()
 {
     if (m_idleHandles.empty())
         return nullptr;
@@ -366,7 +292,7 @@ CURL* CurlTransport::NetworkThread::takeIdleHandle()
 }
 
 // The handle keeps the finished request's options until the next transfer's prepare() resets it.
-void CurlTransport::NetworkThread::recycle(CURL* handle)
+void CurlTransport::recycle(CURL* handle)
 {
     if (!handle)
         return;
@@ -376,7 +302,7 @@ void CurlTransport::NetworkThread::recycle(CURL* handle)
         curl_easy_cleanup(handle);
 }
 
-void CurlTransport::NetworkThread::readCompletions()
+void CurlTransport::readCompletions()
 {
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
@@ -393,7 +319,7 @@ void CurlTransport::NetworkThread::readCompletions()
     }
 }
 
-void CurlTransport::NetworkThread::completed(Task& task, CURLcode code)
+void CurlTransport::completed(Task& task, CURLcode code)
 {
     switch (task.transfer.complete(code)) {
     case CurlTransfer::Next::FollowRedirect:
@@ -406,165 +332,70 @@ void CurlTransport::NetworkThread::completed(Task& task, CURLcode code)
     }
 }
 
-void CurlTransport::NetworkThread::fail(Task& task, const Error& error)
+void CurlTransport::fail(Task& task, const Error& error)
 {
     task.post(error);
     end(task.id());
 }
 
-void CurlTransport::NetworkThread::expireIdleTasks()
+// One timer for the earliest idle or total time-out of the running transfers. Their deadlines only
+// move later as bytes arrive, so a timer set for an earlier one looks again when it fires.
+void CurlTransport::armDeadline(CurlTransfer::Clock::time_point deadline)
+{
+    if (m_deadlineTimer != 0 && m_deadlineAt <= deadline)
+        return;
+    m_loop.cancel(std::exchange(m_deadlineTimer, 0));
+    m_deadlineAt = deadline;
+    m_deadlineTimer = m_loop.postAfter(secondsUntil(deadline), [this] {
+        m_deadlineTimer = 0;
+        expireIdleTasks();
+        if (!m_deliveryPosted)
+            deliverWaiting();
+    });
+}
+
+void CurlTransport::expireIdleTasks()
 {
     auto now = CurlTransfer::Clock::now();
     std::vector<Task*> expired;
     for (auto& [handle, task] : m_byHandle) {
         if (task->transfer.deadline() <= now)
             expired.push_back(task);
+        else
+            armDeadline(task->transfer.deadline());
     }
     for (Task* task : expired)
         fail(*task, makeUrlError(UrlErrorCode::TimedOut));
 }
 
-int CurlTransport::NetworkThread::pollTimeoutMs() const
+void CurlTransport::post(TaskId id, Event event)
 {
-    auto now = CurlTransfer::Clock::now();
-    auto wait = std::chrono::milliseconds(10000);
-    for (const auto& [handle, task] : m_byHandle)
-        wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(task->transfer.deadline() - now));
-    return static_cast<int>(std::max<long long>(wait.count(), 0));
-}
-
-void CurlTransport::NetworkThread::post(TaskId id, Event event)
-{
-    m_outbox.push_back({ id, std::move(event) });
-}
-
-// While the main thread has not yet taken what earlier turns handed over, this turn's events join them:
-// one delivery, one wake-up at most, however many turns the main thread falls behind. The batches'
-// vectors go round between the two threads, keeping their room.
-bool CurlTransport::NetworkThread::flushEvents()
-{
-    if (m_outbox.empty())
-        return false;
-    bool post = false;
-    {
-        std::unique_lock lock(m_handedMutex);
-        appendBatch(m_handed, m_outbox);
-        post = !std::exchange(m_deliveryPosted, true);
-        freeDelivered(lock);
-    }
-    m_outbox.clear();
-    if (post)
-        RunLoop::main().post(Delivery(m_owner));
-    return true;
-}
-
-// Takes the delivered batch under the lock and frees it outside.
-void CurlTransport::NetworkThread::freeDelivered(std::unique_lock<std::mutex>& handedLock)
-{
-    if (m_delivered.empty())
-        return;
-    m_freeing.swap(m_delivered);
-    handedLock.unlock();
-    m_freeing.clear();
-}
-
-void CurlTransport::NetworkThread::takeHandedEvents(std::vector<Outgoing>& events)
-{
-    std::lock_guard lock(m_handedMutex);
-    m_deliveryPosted = false;
-    m_handed.swap(events);
-}
-
-// While this thread sleeps nothing would free the batch (a reply's chunks may be large), and the
-// main thread frees it without waiting on this thread's arena.
-void CurlTransport::NetworkThread::giveBackDelivered(std::vector<Outgoing>& events)
-{
-    std::unique_lock lock(m_handedMutex);
-    if (m_asleep) {
-        lock.unlock();
-        events.clear();
-        return;
-    }
-    appendBatch(m_delivered, events);
-    lock.unlock();
-    events.clear(); // Moved-from shells only.
-}
-
-void CurlTransport::NetworkThread::deliveryDropped()
-{
-    std::lock_guard lock(m_handedMutex);
-    m_deliveryPosted = false;
-}
-
-CurlTransport::Delivery::State::~State()
-{
-    if (ran)
-        return;
-    if (auto transport = owner.lock(); transport && transport->m_thread)
-        transport->m_thread->deliveryDropped();
-}
-
-std::shared_ptr<CurlTransport> CurlTransport::shared()
-{
-    // Never destroyed: the network thread may still post while the process exits.
-    static auto* transport = new std::shared_ptr<CurlTransport>(std::make_shared<CurlTransport>());
-    return *transport;
-}
-
-CurlTransport::CurlTransport()
-{
-    initializeCurlOnce();
-}
-
-CurlTransport::~CurlTransport() = default;
-
-UrlTransport::TaskId CurlTransport::start(UrlRequest request, std::shared_ptr<UrlTransportClient> client)
-{
-    if (!m_thread)
-        m_thread = std::make_unique<NetworkThread>(weak_from_this());
-    TaskId id = m_nextTask++;
-    m_clients.emplace(id, std::move(client));
-    m_thread->start(id, std::move(request));
-    return id;
-}
-
-void CurlTransport::cancel(TaskId task)
-{
-    auto found = m_clients.find(task);
-    if (found == m_clients.end())
-        return;
-    auto client = std::move(found->second); // Released after the map is consistent again.
-    m_clients.erase(found);
-    m_thread->cancel(task);
+    m_waiting.push_back({ id, std::move(event) });
 }
 
 // Each event is moved out before its client hears of it: a delivery nested in the callback may
 // append to m_waiting and so move its elements.
-void CurlTransport::deliverHandedEvents()
+void CurlTransport::deliverWaiting()
 {
-    takeHandedEvents();
     std::size_t bytes = 0;
     while (m_nextWaiting < m_waiting.size() && bytes < kDeliveredBytesPerTurn) {
         Outgoing next = std::move(m_waiting[m_nextWaiting++]);
         if (const auto* data = std::get_if<std::string>(&next.event))
             bytes += data->size();
         deliver(next.id, next.event);
-        m_delivered.push_back(std::move(next));
     }
     if (m_nextWaiting < m_waiting.size()) {
-        RunLoop::main().post(Delivery(weak_from_this())); // The rest behind what else waits.
+        deliverLater(); // The rest behind what else waits.
     } else {
         m_waiting.clear();
         m_nextWaiting = 0;
     }
-    m_thread->giveBackDelivered(m_delivered);
 }
 
-void CurlTransport::takeHandedEvents()
+void CurlTransport::deliverLater()
 {
-    m_thread->takeHandedEvents(m_taken);
-    appendBatch(m_waiting, m_taken);
-    m_taken.clear();
+    if (!std::exchange(m_deliveryPosted, true))
+        m_loop.post(Delivery(weak_from_this()));
 }
 
 void CurlTransport::deliver(TaskId task, Event& event)

@@ -1,10 +1,14 @@
 #pragma once
 
-// The libcurl backend: one network thread drives a curl multi handle for every asynchronous
-// request of the process and posts each event to the main run loop. Clients are held and called
-// on the main thread only; the network thread knows tasks by id. TLS peers are verified and proxies
-// come from the environment, as curl reads them.
+// The libcurl backend: a curl multi handle driven from the main run loop itself, for every
+// asynchronous request of the process. Curl's sockets are the loop's watched descriptors and its
+// timers the loop's delayed tasks (curl_multi_socket_action), so a reply is read, parsed and handed
+// to its client on the thread that waits for it, without a hand-off between threads. Everything
+// here runs on the main thread. TLS peers are verified and proxies come from the environment, as
+// curl reads them.
 
+#include "kit/foundation/RunLoop.h"
+#include "kit/net/CurlTransfer.h"
 #include "kit/net/UrlTransport.h"
 
 #include <memory>
@@ -26,8 +30,8 @@ public:
     Result<UrlReply> sendSynchronously(const UrlRequest& request) override;
 
 private:
-    class NetworkThread;
-    friend class NetworkThread;
+    class Task;
+    class Delivery;
     struct EventDispatch;
 
     struct BodySent {
@@ -35,33 +39,67 @@ private:
         long long total;
     };
     struct Finished { };
-    // What the network thread reports of a task, carried as data: no closure to allocate per event.
+    // What a transfer reports of a task, carried as data until it is handed to the task's client.
     using Event = std::variant<BodySent, UrlResponse, std::string, Finished, Error>;
-
     struct Outgoing {
         TaskId id;
         Event event;
     };
-    class Delivery;
 
-    // On the main thread: hands the events the network thread has handed over so far to their
-    // clients, up to a slice of reply bytes a turn; the rest follows in a delivery of its own.
-    void deliverHandedEvents();
-    // On the main thread: the events handed over so far join those still waiting, behind them.
-    void takeHandedEvents();
-    // On the main thread: hands one event to the task's client; the last one also forgets it.
+    // Curl's callbacks: which sockets to wait for, and when to call it back for its timers.
+    static int onSocket(CURL* easy, curl_socket_t socket, int what, void* self, void* socketData);
+    static int onTimer(CURLM* multi, long timeoutMs, void* self);
+    void watchSocket(curl_socket_t socket, int what);
+    RunLoop::WatchId watchOnLoop(curl_socket_t socket, unsigned events);
+    void setCurlTimer(long timeoutMs);
+    // Watches and timers a run-loop reset dropped are set again.
+    void attachToRunLoop();
+
+    // Lets curl act on a ready socket or its timers, then hands what that produced to the clients.
+    void drive(curl_socket_t socket, int events);
+    void begin(TaskId id, UrlRequest request);
+    void add(Task& task);
+    void end(TaskId id);
+    CURL* takeIdleHandle();
+    void recycle(CURL* handle);
+    void readCompletions();
+    void completed(Task& task, CURLcode code);
+    void fail(Task& task, const Error& error);
+    void armDeadline(CurlTransfer::Clock::time_point deadline);
+    void expireIdleTasks();
+
+    void post(TaskId id, Event event);
+    // Hands the waiting events to their clients, up to a slice of reply bytes; the rest follows in a
+    // delivery of its own, posted behind what else waits on the loop.
+    void deliverWaiting();
+    // Called where clients must not be called back (inside start() or cancel()): a delivery is posted.
+    void deliverLater();
     void deliver(TaskId task, Event& event);
 
+    CURLM* m_multi = nullptr;
+    RunLoop& m_loop;
+    std::uint64_t m_loopResets = 0; // The loop's reset count when the watches and timers were set.
     std::unordered_map<TaskId, std::shared_ptr<UrlTransportClient>> m_clients;
     TaskId m_nextTask = 1;
-    // Main thread only. A client may turn the run loop inside a callback, and the delivery run there
-    // goes on with the events its caller had not reached yet before it takes newer ones: each task's
-    // events keep their order however deep the loops nest.
-    std::vector<Outgoing> m_waiting; // Taken from the network thread; those from m_nextWaiting on are due.
+    std::unordered_map<TaskId, std::unique_ptr<Task>> m_tasks;
+    std::unordered_map<CURL*, Task*> m_byHandle;
+    // A new easy handle costs curl several allocations and buffers per request; a reset one keeps them.
+    std::vector<CURL*> m_idleHandles;
+    struct Watched {
+        RunLoop::WatchId watch;
+        unsigned events;
+    };
+    std::unordered_map<curl_socket_t, Watched> m_sockets;
+    RunLoop::TaskId m_curlTimer = 0;
+    long m_curlTimeoutMs = -1; // What m_curlTimer was set for; -1 when none is set.
+    RunLoop::TaskId m_deadlineTimer = 0;
+    CurlTransfer::Clock::time_point m_deadlineAt {};
+    // A client may turn the run loop inside a callback, and the delivery run there goes on with the
+    // events its caller had not reached yet before it takes newer ones: each task's events keep their
+    // order however deep the loops nest.
+    std::vector<Outgoing> m_waiting; // Those from m_nextWaiting on are due.
     std::size_t m_nextWaiting = 0;
-    std::vector<Outgoing> m_taken;     // A newer batch on its way into m_waiting.
-    std::vector<Outgoing> m_delivered; // To be handed back to the network thread, which made them.
-    std::unique_ptr<NetworkThread> m_thread;
+    bool m_deliveryPosted = false; // A posted delivery will take m_waiting.
 };
 
 } // namespace kit

@@ -116,8 +116,8 @@ TEST_F(RunLoopTest, postFromAnotherThreadWakesASleepingRealLoop)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
-// A worker answers each task of the loop with a post of its own, at once (while the loop still
-// watches for posts after its turn) or later (once it sleeps); no answer may be lost.
+// A worker answers each task of the loop with a post of its own, at once (while the loop is still
+// turning) or later (once it sleeps); no answer may be lost.
 TEST_F(RunLoopTest, answersPostedRightAfterATurnAreNeverLost)
 {
     kit::Clock::installSystemClock();
@@ -167,8 +167,7 @@ TEST_F(RunLoopTest, anIdleLoopSleepsAfterItsLastTask)
     EXPECT_LT(threadCpuSeconds() - before, 0.15); // Spinning through the idle time would take 0.6 s.
 }
 
-// A stream of answers from a worker lets the loop look longer for the next one; once the stream
-// ends, the loop still goes to sleep.
+// A stream of answers from a worker wakes the loop for each; once the stream ends, the loop sleeps.
 TEST_F(RunLoopTest, anIdleLoopSleepsAfterAStreamOfAnswers)
 {
     kit::Clock::installSystemClock();
@@ -272,6 +271,34 @@ TEST_F(RunLoopTest, aWatchedDescriptorWakesTheSleepingLoopOnItsThread)
     close(pipeEnds[1]);
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(handledOn, std::this_thread::get_id());
+}
+
+// A watch waits for what it is set to (a socket of a transfer waits to write, then to read): a
+// pipe's write end is ready to write at once and its read end once a byte is in; a watch set to
+// nothing is not waited for.
+TEST_F(RunLoopTest, aWatchWaitsForWhatItIsSetTo)
+{
+    kit::Clock::installSystemClock();
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    using Ready = std::vector<std::pair<int, unsigned>>;
+    Ready ready;
+    auto recordAs = [&ready](int end) { return [&ready, end](unsigned what) { ready.emplace_back(end, what); }; };
+    auto reading = loop.watch(ends[0], RunLoop::Readable, recordAs(0));
+    auto writing = loop.watch(ends[1], RunLoop::Writable, recordAs(1));
+    loop.runUntil([&] { return !ready.empty(); }, 5);
+    EXPECT_EQ(ready, (Ready { { 1, RunLoop::Writable } }));
+
+    loop.setWatchedEvents(writing, 0);
+    ready.clear();
+    ASSERT_EQ(write(ends[1], "x", 1), 1);
+    loop.runUntil([&] { return !ready.empty(); }, 5);
+    EXPECT_EQ(ready, (Ready { { 0, RunLoop::Readable } }));
+
+    loop.unwatch(reading);
+    loop.unwatch(writing);
+    close(ends[0]);
+    close(ends[1]);
 }
 
 // The screen is drawn once for all the work that was ready, and again for work the drawing led to.

@@ -242,7 +242,7 @@ TEST_F(CurlConnectionTest, aClosedPortFailsAndTheSynchronousVariantWorksOnAWorke
     EXPECT_EQ(reply.value().response.mimeType, "application/json");
 }
 
-// A request is set up before it reaches the network thread; one that cannot be set up still fails
+// A request is set up inside start(); one that cannot be set up still fails
 // on the run loop after start() returned, like any failure, and leaves nothing behind for the next.
 TEST_F(CurlConnectionTest, aRequestThatCannotBeSetUpFailsLaterOnTheRunLoop)
 {
@@ -414,8 +414,8 @@ TEST_F(CurlConnectionTest, aBurstOfRequestsLeavesItsConnectionsForTheNext)
     EXPECT_EQ(raw.acceptedCount(), kBurst);
 }
 
-// A reset of the run loop drops the delivery the network thread had posted for a reply; the replies
-// that come after it still reach their connections.
+// A reset of the run loop drops the watches and tasks a running request had on it; the replies that
+// come after it still reach their connections.
 TEST_F(CurlConnectionTest, repliesAfterADroppedDeliveryStillArrive)
 {
     server.respond("GET", "/first", R"({"n":1})");
@@ -431,6 +431,27 @@ TEST_F(CurlConnectionTest, repliesAfterADroppedDeliveryStillArrive)
     auto recorder = load(request("/second"));
     ASSERT_TRUE(runUntilDone(*recorder));
     EXPECT_EQ(recorder->body, R"({"n":2})");
+}
+
+// A reset of the run loop drops the socket watches and timers of a request that is still arriving:
+// it is watched again and finishes whole, as do the requests after it.
+TEST_F(CurlConnectionTest, aRequestRunningAcrossAResetOfTheLoopStillFinishes)
+{
+    auto trickle = HttpServerReply::json("0123456789abcdef");
+    trickle.repeats = 20;
+    trickle.pauseSeconds = 0.01;
+    server.respond("GET", "/first", trickle);
+    server.respond("GET", "/second", R"({"n":2})");
+    auto first = load(request("/first"));
+    ASSERT_TRUE(loop.runUntil([&] { return !first->body.empty(); }, 10));
+    loop.reset();
+
+    auto second = load(request("/second"));
+    ASSERT_TRUE(runUntilDone(*second));
+    EXPECT_EQ(second->body, R"({"n":2})");
+    ASSERT_TRUE(runUntilDone(*first));
+    EXPECT_EQ(first->events, (Events { "response", "data", "finish" }));
+    EXPECT_EQ(first->body.size(), 20u * 16);
 }
 
 namespace {
@@ -459,9 +480,9 @@ struct NestingRecorder final : kit::UrlConnectionDelegate {
 
 } // namespace
 
-// A batch delivered inside a callback goes back to the network thread while the batch around it is
-// still being delivered: neither loses or reuses the other's replies, and the events the outer batch
-// still held for another request reach it before that request's newer ones.
+// Replies read and delivered inside a callback while the events around it are still being delivered:
+// neither loses or reuses the other's replies, and the events the outer delivery still held for
+// another request reach it before that request's newer ones.
 TEST_F(CurlConnectionTest, aClientThatTurnsTheLoopInsideItsCallbackGetsEveryReplyWhole)
 {
     std::string outerBody(300000, 'o');
@@ -522,8 +543,8 @@ struct SliceRecorder final : kit::UrlConnectionDelegate {
 } // namespace
 
 // Megabytes that arrived while the main thread was busy are not handed over in one task: input
-// waits for a slice at most. (A delivery the network thread posted meanwhile may run before the
-// marker, so a measured turn may hold two slices.)
+// waits for a slice at most. (A socket read meanwhile may deliver before the marker runs, so a
+// measured turn may hold two slices.)
 TEST_F(CurlConnectionTest, aReplyThatArrivedWhileTheLoopWasBusyIsHandedOverInSlices)
 {
     constexpr std::size_t kBody = 8u << 20;
