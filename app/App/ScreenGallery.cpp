@@ -94,6 +94,9 @@ kit::Status ScreenGallery::takeOne(const std::string& screen, kit::testing::UiDr
         request.memberId = me->uid;
     if (m_member)
         request.memberId = m_member;
+    // The page screen shows the address it is opened on: the activities page, as its jump opens it.
+    if (screen == "ZMAdMobWebViewController")
+        request.url = JumpTable::activityPageAddress(JumpContext::current());
     if (!arriveAt(screen, request.memberId.value_or(0), driver)) {
         closeWhatWasOpened(driver);
         if (ZelmoraConsole::show(request, driver).isError()) {
