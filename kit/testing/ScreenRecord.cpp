@@ -38,12 +38,14 @@ std::string recordedNumber(double value)
 
 std::string rectField(const Rect& rect)
 {
-    return recordedNumber(rect.x()) + "," + recordedNumber(rect.y()) + "," + recordedNumber(rect.width()) + "," + recordedNumber(rect.height());
+    return recordedNumber(rect.x()) + "," + recordedNumber(rect.y()) + "," + recordedNumber(rect.width()) + ","
+        + recordedNumber(rect.height());
 }
 
 std::string colorField(const ui::Color& color)
 {
-    return recordedNumber(color.red) + "," + recordedNumber(color.green) + "," + recordedNumber(color.blue) + "," + recordedNumber(color.alpha);
+    return recordedNumber(color.red) + "," + recordedNumber(color.green) + "," + recordedNumber(color.blue) + ","
+        + recordedNumber(color.alpha);
 }
 
 const char* modeName(ui::LineBreakMode mode)
@@ -283,8 +285,10 @@ private:
         double restingTop = -scroll->contentInset().top;
         bool atRest = std::abs(scroll->contentOffset().y - restingTop) < 0.5;
         m_out << "scroll\tpath=" << path << "\tclass=" << ViewTreePrinter::typeName(view)
-              << "\tframe=" << rectField(frame) << "\tcontentTop=" << recordedNumber(frame.y() + scroll->contentInset().top)
-              << "\tcontentHeight=" << recordedNumber(scroll->contentSize().height) << "\tatRest=" << (atRest ? 1 : 0) << "\n";
+              << "\tframe=" << rectField(frame)
+              << "\tcontentTop=" << recordedNumber(frame.y() + scroll->contentInset().top)
+              << "\tcontentHeight=" << recordedNumber(scroll->contentSize().height) << "\tatRest=" << (atRest ? 1 : 0)
+              << "\n";
     }
 
     // What a control shows: a button with no background of its own shows its picture (its title is
