@@ -2,10 +2,12 @@
 
 #include "kit/foundation/Text.h"
 #include "kit/media/FontFaces.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/testing/ViewTreePrinter.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Control.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationBar.h"
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <variant>
 #include <vector>
 
 namespace kit::testing {
