@@ -2,10 +2,12 @@
 
 #include "kit/foundation/Text.h"
 #include "kit/media/FontFaces.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/testing/ViewTreePrinter.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Control.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationBar.h"
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <variant>
 #include <vector>
 
 namespace kit::testing {
@@ -29,7 +32,7 @@ namespace {
 
 using ui::Rect;
 
-std::string number(double value)
+std::string recordedNumber(double value)
 {
     std::ostringstream out;
     out << std::round(value * 100) / 100;
@@ -38,12 +41,14 @@ std::string number(double value)
 
 std::string rectField(const Rect& rect)
 {
-    return number(rect.x()) + "," + number(rect.y()) + "," + number(rect.width()) + "," + number(rect.height());
+    return recordedNumber(rect.x()) + "," + recordedNumber(rect.y()) + "," + recordedNumber(rect.width()) + ","
+        + recordedNumber(rect.height());
 }
 
 std::string colorField(const ui::Color& color)
 {
-    return number(color.red) + "," + number(color.green) + "," + number(color.blue) + "," + number(color.alpha);
+    return recordedNumber(color.red) + "," + recordedNumber(color.green) + "," + recordedNumber(color.blue) + ","
+        + recordedNumber(color.alpha);
 }
 
 const char* modeName(ui::LineBreakMode mode)
@@ -283,8 +288,10 @@ private:
         double restingTop = -scroll->contentInset().top;
         bool atRest = std::abs(scroll->contentOffset().y - restingTop) < 0.5;
         m_out << "scroll\tpath=" << path << "\tclass=" << ViewTreePrinter::typeName(view)
-              << "\tframe=" << rectField(frame) << "\tcontentTop=" << number(frame.y() + scroll->contentInset().top)
-              << "\tcontentHeight=" << number(scroll->contentSize().height) << "\tatRest=" << (atRest ? 1 : 0) << "\n";
+              << "\tframe=" << rectField(frame)
+              << "\tcontentTop=" << recordedNumber(frame.y() + scroll->contentInset().top)
+              << "\tcontentHeight=" << recordedNumber(scroll->contentSize().height) << "\tatRest=" << (atRest ? 1 : 0)
+              << "\n";
     }
 
     // What a control shows: a button with no background of its own shows its picture (its title is
@@ -347,7 +354,7 @@ private:
                      << "\tvisible=" << rectField(clip.visible) << "\tcut=" << (laid.cut || clipped ? 1 : 0)
                      << "\tlines=" << (label ? label->numberOfLines() : 0)
                      << "\tmode=" << modeName(label ? label->lineBreakMode() : text->mode)
-                     << "\tcontrol=" << (inControl ? 1 : 0) << "\tsize=" << number(text->font.pointSize)
+                     << "\tcontrol=" << (inControl ? 1 : 0) << "\tsize=" << recordedNumber(text->font.pointSize)
                      << "\tcolor=" << colorField(text->color)
                      << "\tplaceholder=" << (field && field->text().empty() ? 1 : 0)
                      << "\tmissing=" << ScreenRecord::escaped(missingCharacters(text->text, text->font))
