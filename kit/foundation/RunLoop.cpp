@@ -276,12 +276,12 @@ void RunLoop::sleepFor(std::chrono::steady_clock::duration wait)
 
 void RunLoop::runReadyWatches(const std::vector<ReadyWatch>& ready)
 {
-    for (auto [id, readiness] : ready) {
-        auto found = m_watches.find(id); // A watch may end another.
+    for (const ReadyWatch& watch : ready) {
+        auto found = m_watches.find(watch.id); // A watch may end another.
         if (found == m_watches.end())
             continue;
         auto onReady = found->second.onReady; // Its watch may end inside it.
-        std::function<void()> call = [&onReady, readiness] { onReady(readiness); };
+        std::function<void()> call = [&onReady, readiness = watch.ready] { onReady(readiness); };
         execute(call);
     }
 }
