@@ -16,7 +16,7 @@ constexpr const char* kServicePageStyle =
     "ul { padding-left: 20px; }\n"
     "a { color: #d0405e; }\n"
     ".page { display: none; }\n"
-    ".who { color: #8e8e93; font-size: 13px; }\n"
+    ".who { color: #6d6d72; font-size: 13px; }\n"
     ".faces img { margin-right: 8px; border-radius: 32px; }\n"
     "</style>";
 
