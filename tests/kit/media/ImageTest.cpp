@@ -2,6 +2,7 @@
 
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Log.h"
+#include "kit/media/Bitmap.h"
 #include "kit/media/ImageEncoder.h"
 #include "kit/media/ScreenScale.h"
 
