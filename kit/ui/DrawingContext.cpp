@@ -122,7 +122,13 @@ void DrawingContext::concatCTM(const AffineTransform& transform)
 
 void DrawingContext::append(const DrawingContext& other)
 {
+    // The other context recorded from a fresh state, so its commands replay from one: a text it
+    // draws without setting a colour is black, not in the colour this one last filled with.
     saveGState();
+    State fresh;
+    setFillColor(fresh.fillColor);
+    setStrokeColor(fresh.strokeColor);
+    setLineWidth(fresh.lineWidth);
     m_commands.insert(m_commands.end(), other.m_commands.begin(), other.m_commands.end());
     m_commands.insert(m_commands.end(), other.m_saved.size(), draw::RestoreState {});
     restoreGState();

@@ -135,6 +135,22 @@ TEST(DrawingContext, stateCarriesAcrossCommandsAndRestores)
     EXPECT_EQ(std::count(context.commands().begin(), context.commands().end(), DrawingCommand { draw::RestoreState {} }), 1);
 }
 
+TEST(DrawingContext, anAppendedDrawingStartsFromAFreshStateNotTheOnesColours)
+{
+    DrawingContext view({ 0, 0, 4, 4 });
+    view.setFillColor(Color::whiteColor());
+    view.fillRect({ 0, 0, 4, 4 }); // The view's background.
+    DrawingContext own({ 0, 0, 4, 4 });
+    own.fillRect({ 1, 1, 2, 2 }); // Sets no colour: black, as a fresh context's.
+    view.append(own);
+    view.fillRect({ 3, 3, 1, 1 }); // And the view's own colour once the drawing is done.
+    kit::ui::ImageContext canvas({ 4, 4 }, false, 1);
+    view.replay(canvas);
+    auto image = canvas.image();
+    EXPECT_EQ(image->pixelAt(1, 1), (std::array<std::uint8_t, 4> { 0, 0, 0, 255 }));
+    EXPECT_EQ(image->pixelAt(3, 3), (std::array<std::uint8_t, 4> { 255, 255, 255, 255 }));
+}
+
 TEST(DrawingContext, textThatIsTooWideShrinksThenTruncates)
 {
     const std::string text = "The quick brown fox";
