@@ -119,8 +119,6 @@ public:
 
     // The page laid out, while one is shown.
     const std::shared_ptr<PageDocument>& document() const;
-    // A pictures' fetches still running.
-    bool isLoadingImages() const { return !m_imageFetches.empty(); }
 
     void layoutSubviews() override;
     std::vector<std::string> debugAttributes() const override;
