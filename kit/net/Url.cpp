@@ -70,33 +70,35 @@ std::optional<Url> Url::parse(std::string_view text)
 {
     if (!hasOnlyUrlCharacters(text))
         return std::nullopt;
-    Url url;
-    url.m_text = std::string(text);
+    auto parts = std::make_shared<Parts>();
+    parts->text = std::string(text);
     std::string_view rest = text;
     if (auto hash = rest.find('#'); hash != std::string_view::npos) {
-        url.m_fragment = std::string(rest.substr(hash + 1));
+        parts->fragment = std::string(rest.substr(hash + 1));
         rest = rest.substr(0, hash);
     }
     if (auto question = rest.find('?'); question != std::string_view::npos) {
-        url.m_query = std::string(rest.substr(question + 1));
+        parts->query = std::string(rest.substr(question + 1));
         rest = rest.substr(0, question);
     }
     if (auto length = schemeLength(rest)) {
-        url.m_scheme = text::toLowerAscii(rest.substr(0, length));
+        parts->scheme = text::toLowerAscii(rest.substr(0, length));
         rest.remove_prefix(length + 1);
     }
     if (rest.substr(0, 2) == "//") {
         rest.remove_prefix(2);
         auto end = std::min(rest.find('/'), rest.size());
-        if (!url.parseAuthority(rest.substr(0, end)))
+        if (!parseAuthority(rest.substr(0, end), *parts))
             return std::nullopt;
         rest.remove_prefix(end);
     }
-    url.m_rawPath = std::string(rest);
+    parts->rawPath = std::string(rest);
+    Url url;
+    url.m_parts = std::move(parts);
     return url;
 }
 
-bool Url::parseAuthority(std::string_view authority)
+bool Url::parseAuthority(std::string_view authority, Parts& parts)
 {
     if (auto at = authority.rfind('@'); at != std::string_view::npos)
         authority.remove_prefix(at + 1);
@@ -105,34 +107,40 @@ bool Url::parseAuthority(std::string_view authority)
         auto close = authority.find(']');
         if (close == std::string_view::npos)
             return false;
-        m_host = std::string(authority.substr(1, close - 1));
+        parts.host = std::string(authority.substr(1, close - 1));
         auto after = authority.substr(close + 1);
         if (!after.empty() && after[0] != ':')
             return false;
         portText = after.empty() ? after : after.substr(1);
     } else {
         auto colon = authority.find(':');
-        m_host = text::toLowerAscii(authority.substr(0, colon));
+        parts.host = text::toLowerAscii(authority.substr(0, colon));
         portText = colon == std::string_view::npos ? std::string_view() : authority.substr(colon + 1);
-        if (m_host.find_first_of("[]") != std::string::npos)
+        if (parts.host.find_first_of("[]") != std::string::npos)
             return false;
     }
     if (portText.empty())
         return true;
-    m_port = parsePort(portText);
-    return m_port.has_value();
+    parts.port = parsePort(portText);
+    return parts.port.has_value();
+}
+
+const Url::Parts& Url::parts() const
+{
+    static const Parts empty;
+    return m_parts ? *m_parts : empty;
 }
 
 int Url::effectivePort() const
 {
-    if (m_port)
-        return *m_port;
-    return m_scheme == "https" ? 443 : 80;
+    if (auto given = port())
+        return *given;
+    return scheme() == "https" ? 443 : 80;
 }
 
 std::string Url::path() const
 {
-    return url::unescape(m_rawPath).value_or(m_rawPath);
+    return url::unescape(rawPath()).value_or(rawPath());
 }
 
 std::string Url::lastPathComponent() const

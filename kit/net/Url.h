@@ -4,6 +4,7 @@
 // bad port) gives no URL: escape it first with kit::url::escapeUrlText. A text without a scheme is a
 // relative URL whose whole text is its path; a connection refuses it as unsupported.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,31 +17,37 @@ public:
     Url() = default; // The empty relative URL.
 
     // The text the URL was made from, unchanged.
-    const std::string& absoluteString() const { return m_text; }
-    const std::string& scheme() const { return m_scheme; }       // Lower case; empty when relative.
-    const std::string& host() const { return m_host; }           // Without IPv6 brackets.
-    std::optional<int> port() const { return m_port; }
+    const std::string& absoluteString() const { return parts().text; }
+    const std::string& scheme() const { return parts().scheme; } // Lower case; empty when relative.
+    const std::string& host() const { return parts().host; }     // Without IPv6 brackets.
+    std::optional<int> port() const { return parts().port; }
     int effectivePort() const;                                   // The scheme's default when none is given.
-    const std::string& rawPath() const { return m_rawPath; }     // Escapes kept.
+    const std::string& rawPath() const { return parts().rawPath; } // Escapes kept.
     std::string path() const;                                    // Escapes decoded (raw when they do not decode).
-    const std::optional<std::string>& query() const { return m_query; } // Without "?"; empty is not absent.
-    const std::optional<std::string>& fragment() const { return m_fragment; }
+    const std::optional<std::string>& query() const { return parts().query; } // Without "?"; empty is not absent.
+    const std::optional<std::string>& fragment() const { return parts().fragment; }
     // Like the platform's path helper: "/a/b.jpg" -> "b.jpg", "/a/" -> "a", "/" -> "/".
     std::string lastPathComponent() const;
-    bool isHttp() const { return m_scheme == "http" || m_scheme == "https"; }
+    bool isHttp() const { return scheme() == "http" || scheme() == "https"; }
 
-    bool operator==(const Url& other) const { return m_text == other.m_text; }
+    bool operator==(const Url& other) const { return absoluteString() == other.absoluteString(); }
 
 private:
-    bool parseAuthority(std::string_view authority);
+    struct Parts {
+        std::string text;
+        std::string scheme;
+        std::string host;
+        std::optional<int> port;
+        std::string rawPath;
+        std::optional<std::string> query;
+        std::optional<std::string> fragment;
+    };
+    static bool parseAuthority(std::string_view authority, Parts& parts);
+    const Parts& parts() const;
 
-    std::string m_text;
-    std::string m_scheme;
-    std::string m_host;
-    std::optional<int> m_port;
-    std::string m_rawPath;
-    std::optional<std::string> m_query;
-    std::optional<std::string> m_fragment;
+    // A request's URL is copied into its connection, its transfer and its response: the parts are
+    // shared, never changed once parsed, so that a copy costs no allocation.
+    std::shared_ptr<const Parts> m_parts;
 };
 
 } // namespace kit
