@@ -128,6 +128,24 @@ void RunLoop::cancel(TaskId id)
     m_waits.erase(id);
 }
 
+bool RunLoop::reschedule(TaskId id, double seconds)
+{
+    double due = Clock::current().monotonic() + (seconds > 0 ? seconds : 0);
+    {
+        std::lock_guard lock(m_mutex);
+        auto key = m_keys.find(id);
+        if (key == m_keys.end())
+            return false;
+        auto node = m_tasks.extract(key->second);
+        // A new place in the order among tasks due at the same time, as a new post would take.
+        node.key() = Key { due, m_nextSeq++ };
+        key->second = node.key();
+        m_tasks.insert(std::move(node));
+    }
+    wake();
+    return true;
+}
+
 bool RunLoop::runOneDue(double now)
 {
     std::function<void()> fn;

@@ -40,6 +40,10 @@ public:
     TaskId postAfter(double seconds, std::function<void()> task);
     // A cancelled task never runs; cancelling one that ran or is unknown does nothing.
     void cancel(TaskId id);
+    // Moves a task that has not run yet to `seconds` from now, keeping its id, as if it had been
+    // cancelled and posted again but without making it anew. Answers false, doing nothing, when the
+    // task ran, was cancelled or is unknown. Safe from any thread.
+    bool reschedule(TaskId id, double seconds);
 
     // Runs until stop(), sleeping while nothing is due.
     void run();

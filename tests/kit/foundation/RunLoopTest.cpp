@@ -53,6 +53,31 @@ TEST_F(RunLoopTest, cancelledAndStoppedWorkNeverRuns)
     EXPECT_TRUE(fired.empty());
 }
 
+// A moved task keeps its id and takes the place a new post at its new time would take.
+TEST_F(RunLoopTest, aRescheduledTaskRunsOnceAtItsNewTimeUnderItsOwnId)
+{
+    auto moved = loop.postAfter(1, [&] { fired.push_back("moved"); });
+    loop.postAfter(2, [&] { fired.push_back("b@2"); });
+    EXPECT_TRUE(loop.reschedule(moved, 2)); // Behind b, posted earlier for the same time.
+    loop.postAfter(2, [&] { fired.push_back("c@2"); });
+    loop.advance(1.5);
+    EXPECT_TRUE(fired.empty());
+    loop.advance(1);
+    EXPECT_EQ(fired, (std::vector<std::string> { "b@2", "moved", "c@2" }));
+    EXPECT_FALSE(loop.reschedule(moved, 1)) << "it ran";
+
+    auto cancelled = loop.postAfter(1, [&] { fired.push_back("cancelled"); });
+    ASSERT_TRUE(loop.reschedule(cancelled, 5));
+    loop.cancel(cancelled);
+    EXPECT_FALSE(loop.reschedule(cancelled, 0));
+    auto earlier = loop.postAfter(5, [&] { fired.push_back("earlier"); });
+    ASSERT_TRUE(loop.reschedule(earlier, 0));
+    loop.runUntilIdle();
+    loop.advance(10);
+    EXPECT_EQ(fired, (std::vector<std::string> { "b@2", "moved", "c@2", "earlier" }));
+    EXPECT_EQ(loop.pendingCount(), 0u);
+}
+
 TEST_F(RunLoopTest, restartMovesTheDeadline)
 {
     auto timer = Timer::createSingleShot(2, [&] { fired.push_back("fired"); });
