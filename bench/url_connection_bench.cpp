@@ -1,6 +1,6 @@
-// Requests per second through kit::UrlConnection (curl multi on the network thread, events on the
-// main run loop) against a bare curl multi loop doing the same requests, both to the local server
-// in the same run. Prints the ratio at the end. Build it in a Release tree without sanitizers, e.g.
+// Requests per second through kit::UrlConnection (curl multi driven from the main run loop) against
+// a bare curl multi loop doing the same requests, both to the local server in the same run. Prints
+// the ratio at the end. Build it in a Release tree without sanitizers, e.g.
 //     cmake -B build-rel -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel --target url_connection_bench
 //     build-rel/bench/url_connection_bench
 

@@ -14,6 +14,8 @@ namespace kit {
 namespace {
 
 constexpr int kMaximumRedirects = 16;
+// Room for the fields of a usual reply head, so that they are not moved as they come.
+constexpr std::size_t kUsualHeaderFields = 12;
 
 UrlErrorCode urlErrorCodeOf(CURLcode code)
 {
@@ -90,6 +92,9 @@ CurlTransfer::~CurlTransfer()
 
 CURL* CurlTransfer::releaseHandle()
 {
+    if (m_easy && m_handleDirty)
+        curl_easy_reset(m_easy);
+    m_handleDirty = false;
     return std::exchange(m_easy, nullptr);
 }
 
@@ -99,7 +104,10 @@ Status CurlTransfer::prepare()
         return makeUrlError(UrlErrorCode::BadUrl);
     if (!m_url.isHttp() || m_url.host().empty())
         return makeUrlError(UrlErrorCode::UnsupportedUrl);
-    m_easy = m_easy ? (curl_easy_reset(m_easy), m_easy) : curl_easy_init();
+    if (!m_easy)
+        m_easy = curl_easy_init();
+    else if (std::exchange(m_handleDirty, false))
+        curl_easy_reset(m_easy);
     if (!m_easy)
         return makeUrlError(UrlErrorCode::Unknown);
     m_bodyOffset = 0;
@@ -130,6 +138,7 @@ void CurlTransfer::setMethodAndBody()
         curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
         return;
     }
+    m_handleDirty = true;
     if (method == "HEAD") {
         curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
         return;
@@ -185,6 +194,7 @@ void CurlTransfer::headerLine(std::string_view line)
     if (int status = statusOfLine(line)) {
         m_status = status;
         m_responseHeaders = {};
+        m_responseHeaders.reserve(kUsualHeaderFields);
         return;
     }
     if (line.empty()) {

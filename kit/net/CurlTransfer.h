@@ -38,7 +38,12 @@ public:
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
     // Prepares the easy handle for the current hop; an error when the request cannot be sent at all.
+    // A handle that carried only plain GET requests keeps its options: each of them is set again
+    // here, and curl's reset of all the others would cost more than the request's own setting up.
     Status prepare();
+    // After options prepare() does not set again (a method, a body, limits of its own caller): the
+    // handle is reset before its next use.
+    void markHandleDirty() { m_handleDirty = true; }
     CURL* handle() const { return m_easy; }
     // Gives up the easy handle, out of any multi handle, for another transfer; none when there is none.
     CURL* releaseHandle();
@@ -75,6 +80,7 @@ private:
     Url m_url;
     Sink& m_sink;
     CURL* m_easy = nullptr;
+    bool m_handleDirty = false; // The handle holds options that prepare() does not set again.
     curl_slist* m_headerList = nullptr;
     std::size_t m_bodyOffset = 0;
     int m_status = 0;

@@ -47,6 +47,12 @@ public:
 
 } // namespace
 
+template<typename What>
+void CurlTransport::post(TaskId id, What&& what)
+{
+    m_waiting.emplace_back(id, std::forward<What>(what));
+}
+
 // One running request: its transfer's events wait under its id until they are handed to its client.
 class CurlTransport::Task final : public CurlTransfer::Sink {
 public:
@@ -59,7 +65,11 @@ public:
     void didSendBodyData(long long sent, long long total) override { post(BodySent { sent, total }); }
     void didReceiveResponse(UrlResponse response) override { post(std::move(response)); }
     void didReceiveData(std::string data) override { post(std::move(data)); }
-    void post(Event event) { m_transport.post(m_id, std::move(event)); }
+    template<typename What>
+    void post(What&& what)
+    {
+        m_transport.post(m_id, std::forward<What>(what));
+    }
     TaskId id() const { return m_id; }
 
     CurlTransfer transfer;
@@ -185,23 +195,23 @@ int CurlTransport::onTimer(CURLM*, long timeoutMs, void* self)
     return 0;
 }
 
+// A socket curl lets go of is paused rather than unwatched: curl hands a kept connection back for
+// each request on it, and its watch then only takes up its events again.
 void CurlTransport::watchSocket(curl_socket_t socket, int what)
 {
+    unsigned events = what == CURL_POLL_REMOVE
+        ? 0u
+        : (what & CURL_POLL_IN ? RunLoop::Readable : 0u) | (what & CURL_POLL_OUT ? RunLoop::Writable : 0u);
     auto found = m_sockets.find(socket);
-    if (what == CURL_POLL_REMOVE) {
-        if (found != m_sockets.end()) {
-            m_loop.unwatch(found->second.watch);
-            m_sockets.erase(found);
-        }
+    if (found == m_sockets.end()) {
+        if (events != 0)
+            m_sockets.emplace(socket, Watched { watchOnLoop(socket, events), events });
         return;
     }
-    unsigned events = (what & CURL_POLL_IN ? RunLoop::Readable : 0u) | (what & CURL_POLL_OUT ? RunLoop::Writable : 0u);
-    if (found != m_sockets.end()) {
-        found->second.events = events;
-        m_loop.setWatchedEvents(found->second.watch, events);
+    if (found->second.events == events)
         return;
-    }
-    m_sockets.emplace(socket, Watched { watchOnLoop(socket, events), events });
+    found->second.events = events;
+    m_loop.setWatchedEvents(found->second.watch, events);
 }
 
 RunLoop::WatchId CurlTransport::watchOnLoop(curl_socket_t socket, unsigned events)
@@ -213,16 +223,22 @@ RunLoop::WatchId CurlTransport::watchOnLoop(curl_socket_t socket, unsigned event
 }
 
 // Curl asks for a call after `timeoutMs` (0: as soon as the loop turns; -1: none), never from
-// inside its own calls: the call is a task of the loop.
+// inside its own calls: the call is a task of the loop, moved rather than made anew as curl's
+// next deadline changes.
 void CurlTransport::setCurlTimer(long timeoutMs)
 {
+    if (timeoutMs < 0) {
+        m_loop.cancel(std::exchange(m_curlTimer, 0));
+        m_curlTimeoutMs = -1;
+        return;
+    }
     if (m_curlTimer != 0 && timeoutMs == 0 && m_curlTimeoutMs == 0)
         return; // Already due.
-    m_loop.cancel(std::exchange(m_curlTimer, 0));
     m_curlTimeoutMs = timeoutMs;
-    if (timeoutMs < 0)
+    double seconds = static_cast<double>(timeoutMs) / 1000;
+    if (m_curlTimer != 0 && m_loop.reschedule(m_curlTimer, seconds))
         return;
-    m_curlTimer = m_loop.postAfter(static_cast<double>(timeoutMs) / 1000, [this] {
+    m_curlTimer = m_loop.postAfter(seconds, [this] {
         m_curlTimer = 0;
         m_curlTimeoutMs = -1;
         drive(CURL_SOCKET_TIMEOUT, 0);
@@ -368,11 +384,6 @@ void CurlTransport::expireIdleTasks()
         fail(*task, makeUrlError(UrlErrorCode::TimedOut));
 }
 
-void CurlTransport::post(TaskId id, Event event)
-{
-    m_waiting.push_back({ id, std::move(event) });
-}
-
 // Each event is moved out before its client hears of it: a delivery nested in the callback may
 // append to m_waiting and so move its elements.
 void CurlTransport::deliverWaiting()
@@ -416,6 +427,7 @@ Result<UrlReply> CurlTransport::sendSynchronously(const UrlRequest& request)
     CurlTransfer transfer(request, collector);
     for (;;) {
         KIT_TRY(transfer.prepare());
+        transfer.markHandleDirty();
         // Without the multi loop's idle watch, curl's low-speed limit stands in for it (whole seconds).
         curl_easy_setopt(transfer.handle(), CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(transfer.handle(), CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(request.timeoutInterval)));

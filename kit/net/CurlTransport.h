@@ -42,6 +42,13 @@ private:
     // What a transfer reports of a task, carried as data until it is handed to the task's client.
     using Event = std::variant<BodySent, UrlResponse, std::string, Finished, Error>;
     struct Outgoing {
+        // Made in place in the queue: an event is moved once more, when it is handed over.
+        template<typename What>
+        Outgoing(TaskId task, What&& what)
+            : id(task)
+            , event(std::forward<What>(what))
+        {
+        }
         TaskId id;
         Event event;
     };
@@ -68,7 +75,8 @@ private:
     void armDeadline(CurlTransfer::Clock::time_point deadline);
     void expireIdleTasks();
 
-    void post(TaskId id, Event event);
+    template<typename What>
+    void post(TaskId id, What&& what);
     // Hands the waiting events to their clients, up to a slice of reply bytes; the rest follows in a
     // delivery of its own, posted behind what else waits on the loop.
     void deliverWaiting();
@@ -85,6 +93,7 @@ private:
     std::unordered_map<CURL*, Task*> m_byHandle;
     // A new easy handle costs curl several allocations and buffers per request; a reset one keeps them.
     std::vector<CURL*> m_idleHandles;
+    // Every socket curl has asked for, those it let go of paused (no events) until it asks again.
     struct Watched {
         RunLoop::WatchId watch;
         unsigned events;

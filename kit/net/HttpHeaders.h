@@ -20,6 +20,7 @@ public:
     // Replaces every field of that name, keeping the place of the first one.
     void set(std::string_view name, std::string value);
     void add(std::string name, std::string value);
+    void reserve(std::size_t fields) { m_fields.reserve(fields); }
     void remove(std::string_view name);
 
     // Repeated fields come joined with ", ", as the platform reports them.
