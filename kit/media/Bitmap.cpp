@@ -96,20 +96,21 @@ std::array<std::uint8_t, 4> Bitmap::pixelAt(int x, int y) const
 std::shared_ptr<Image> Bitmap::toImage() const
 {
     auto pixels = ImagePixels::uninitialized(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);
-    auto* target = pixels.data();
-    const auto* source = data();
-    for (int y = 0; y < m_height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(y) * stride());
-        auto* out = target + static_cast<std::ptrdiff_t>(y) * m_width * 4;
-        for (int x = 0; x < m_width; ++x, out += 4) {
-            std::uint32_t word = row[x], a = m_opaque ? 255 : word >> 24;
-            out[0] = unpremultiplied(word >> 16 & 0xFF, a);
-            out[1] = unpremultiplied(word >> 8 & 0xFF, a);
-            out[2] = unpremultiplied(word & 0xFF, a);
-            out[3] = static_cast<std::uint8_t>(a);
-        }
-    }
+    for (int y = 0; y < m_height; ++y)
+        straightRow(y, pixels.data() + static_cast<std::ptrdiff_t>(y) * m_width * 4);
     return std::make_shared<Image>(m_width, m_height, m_scale, std::move(pixels));
+}
+
+void Bitmap::straightRow(int y, std::uint8_t* rgba) const
+{
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data() + static_cast<std::ptrdiff_t>(y) * stride());
+    for (int x = 0; x < m_width; ++x, rgba += 4) {
+        std::uint32_t word = row[x], a = m_opaque ? 255 : word >> 24;
+        rgba[0] = unpremultiplied(word >> 16 & 0xFF, a);
+        rgba[1] = unpremultiplied(word >> 8 & 0xFF, a);
+        rgba[2] = unpremultiplied(word & 0xFF, a);
+        rgba[3] = static_cast<std::uint8_t>(a);
+    }
 }
 
 } // namespace kit::ui

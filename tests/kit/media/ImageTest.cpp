@@ -166,6 +166,28 @@ TEST(Image, copiesShareThePixelsUntilOneIsWritten)
     }
 }
 
+// A drawn picture writes as PNG straight from its premultiplied rows: what reads back is what its
+// straight copy holds, translucent and clear pixels included, for opaque pictures and others.
+TEST(Image, aDrawnPictureWritesAsItsStraightCopyReads)
+{
+    for (std::uint8_t alpha : { std::uint8_t(255), std::uint8_t(0), std::uint8_t(77) }) {
+        SCOPED_TRACE(int(alpha));
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < 5 * 3; ++i) {
+            std::uint8_t a = alpha == 255 ? 255 : std::uint8_t(i % 3 == 0 ? 0 : i % 3 == 1 ? alpha : 255);
+            rgba.insert(rgba.end(), { std::uint8_t(i * 17), std::uint8_t(255 - i * 9), std::uint8_t(i * 5 + 3), a });
+        }
+        auto bitmap = kit::ui::Bitmap::fromImage(Image(5, 3, 2, rgba));
+        EXPECT_EQ(bitmap->isOpaque(), alpha == 255);
+        auto decoded = Image::imageWithData(kit::media::ImageEncoder::pngRepresentation(*bitmap));
+        ASSERT_TRUE(decoded);
+        auto straight = bitmap->toImage();
+        ASSERT_EQ(decoded->pixelWidth(), 5);
+        ASSERT_EQ(decoded->pixelHeight(), 3);
+        EXPECT_TRUE(std::equal(straight->rgba().begin(), straight->rgba().end(), decoded->rgba().begin()));
+    }
+}
+
 TEST(Image, premultipliedCopiesAreKeptOnlyForTheImagesDrawnLately)
 {
     // 512 KiB of pixels each: eight of them are twice the budget.
