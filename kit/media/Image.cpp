@@ -331,10 +331,16 @@ std::size_t Image::drawnBitmapBytes()
     return bitmaps.bytes;
 }
 
+// Every alpha byte ANDed together, a row at a time so that the loop vectorizes and a translucent
+// picture stops early: a full-screen background is scanned each time its drawn copy is made again.
 bool Image::hasAlpha() const
 {
-    for (size_t i = 3; i < m_rgba.size(); i += 4) {
-        if (m_rgba[i] != 0xFF)
+    auto rowBytes = static_cast<size_t>(m_pixelWidth) * 4;
+    for (size_t start = 0; start + rowBytes <= m_rgba.size() && rowBytes > 0; start += rowBytes) {
+        std::uint8_t all = 0xFF;
+        for (size_t i = start + 3; i < start + rowBytes; i += 4)
+            all &= m_rgba[i];
+        if (all != 0xFF)
             return true;
     }
     return false;

@@ -1,7 +1,5 @@
 #include "kit/media/PngCodec.h"
 
-#include "kit/media/Bitmap.h"
-
 #include <png.h>
 
 #include <algorithm>
