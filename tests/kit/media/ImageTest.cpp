@@ -190,9 +190,9 @@ TEST(Image, aDrawnPictureWritesAsItsStraightCopyReads)
 
 TEST(Image, premultipliedCopiesAreKeptOnlyForTheImagesDrawnLately)
 {
-    // 512 KiB of pixels each: eight of them are twice the budget.
+    // 512 KiB of pixels each, twice the budget of them.
     std::vector<Image> pictures;
-    for (int i = 0; i < 8; ++i)
+    for (std::size_t i = 0; i < 2 * Image::DRAWN_BITMAP_BUDGET / (512u << 10); ++i)
         pictures.emplace_back(256, 512, 1, std::vector<std::uint8_t>(256u * 512 * 4, static_cast<std::uint8_t>(i)));
     auto first = pictures.front().bitmap();
     EXPECT_EQ(pictures.front().bitmap(), first) << "drawn again while kept: converted once";
@@ -211,4 +211,21 @@ TEST(Image, premultipliedCopiesAreKeptOnlyForTheImagesDrawnLately)
             (void)picture.bitmap();
     }
     EXPECT_EQ(pictures[1].bitmap(), held) << "one still being drawn stays whole";
+}
+
+// A screen drawn again and again (a list scrolled over a background, a tab shown again) finds
+// the copies it made the first time: a full-screen background converted on every frame was the
+// slowest part of a tab switch.
+TEST(Image, aFullScreenBackgroundAndWhatLiesOverItAreConvertedOnce)
+{
+    Image background(640, 1136, 2, std::vector<std::uint8_t>(640u * 1136 * 4, 200));
+    std::vector<Image> overIt;
+    for (int i = 0; i < 6; ++i)
+        overIt.emplace_back(128, 176, 2, std::vector<std::uint8_t>(128u * 176 * 4, static_cast<std::uint8_t>(i)));
+    std::weak_ptr<const kit::ui::Bitmap> first = background.bitmap();
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(background.bitmap(), first.lock()) << "frame " << frame;
+        for (const auto& picture : overIt)
+            (void)picture.bitmap();
+    }
 }
