@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 using kit::ui::EdgeInsets;
 using kit::ui::Image;
@@ -228,4 +229,11 @@ TEST(Image, aFullScreenBackgroundAndWhatLiesOverItAreConvertedOnce)
         for (const auto& picture : overIt)
             (void)picture.bitmap();
     }
+    // Downloads resized on a decoding thread, twice the budget of them, leave the screen's copies be.
+    std::thread decoding([] {
+        for (std::size_t i = 0; i < 2 * Image::DRAWN_BITMAP_BUDGET / (512u << 10); ++i)
+            (void)Image(256, 512, 1, std::vector<std::uint8_t>(256u * 512 * 4, 9)).bitmap();
+    });
+    decoding.join();
+    EXPECT_EQ(background.bitmap(), first.lock()) << "after the decoding thread";
 }
