@@ -4,7 +4,7 @@
 # in turn through the console, lets what the tab started settle (its lists and pictures come in) and
 # reads the client's CPU time from /proc over a quiet stretch. An idle client should stay near 0 %:
 # the run loop and the network thread spin only briefly after work, and sleep otherwise; only what
-# moves on screen by itself (the Match tab's paging banner) may cost a little.
+# moves on screen by itself (the paging banners of the Match and Square tabs) may cost a little.
 #
 # With --window the client also shows its window, on an X server of its own (Xvfb): the window is
 # drawn only where something on it changes, so an open window nobody uses should cost nothing
@@ -58,9 +58,10 @@ for tab in 0 1 2 3 4; do
     fi
     sleep "$measure"
     after=$(ticks "$client_pid")
-    # Only the Match tab shows something that moves by itself: its banner turns its pages.
+    # Only the Match and Square tabs show something that moves by itself: a banner on each turns
+    # its pages (the Square tab's every 3 s, sliding for 0.3 s).
     goal="0 %"
-    [ "$tab" -eq 0 ] && goal="under 3 %"
+    if [ "$tab" -eq 0 ] || [ "$tab" -eq 3 ]; then goal="under 3 %"; fi
     if [ "$window" -eq 1 ]; then
         report "${names[$tab]} tab, client with its window" $((after - before)) "$goal"
         report "${names[$tab]} tab, X server" $(($(ticks "$xvfb_pid") - server_before))

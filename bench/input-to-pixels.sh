@@ -77,5 +77,12 @@ measure 'push' clicks "$window" 320 272 94 84 "$count"
 console_command 'tab 2'
 sleep 2
 measure 'list drag' drag "$window" 320 300 900 "$drag_seconds" "$client_pid"
-console_command 'tap Nickname, interest or keyword'
+console_command 'tap Name or keyword'
+# A field the console cannot find would leave every keystroke unanswered: say so instead. The
+# answer to the last command follows the prompt before the last.
+answer=$(grep '^zelmora> ' "$work/client.out" | tail -n 2 | head -n 1)
+if [[ $answer == *'error:'* ]]; then
+    echo "input-to-pixels: ${answer#zelmora> }" >&2
+    exit 1
+fi
 measure 'keystroke' keys "$window" "$count"

@@ -107,7 +107,7 @@ kit::Status ScreenGallery::takeOne(const std::string& screen, kit::testing::UiDr
     }
     auto picture = kit::ui::ViewSnapshot::ofScreen();
     std::string file = screen + ".png";
-    KIT_TRY(writeFile(m_directory / file, kit::media::ImageEncoder::pngRepresentation(*picture->toImage())));
+    KIT_TRY(writeFile(m_directory / file, kit::media::ImageEncoder::pngRepresentation(*picture)));
     KIT_TRY(writeFile(m_directory / (screen + ".record"), kit::testing::ScreenRecord::ofScreen()));
     m_shots.push_back({ screen, file });
     return kit::ok();

@@ -123,12 +123,36 @@ double percentile(const std::vector<double>& sorted, double share)
     return sorted[std::min(index, sorted.size() - 1)];
 }
 
-int report(const std::string& name, const char* what, std::vector<double> latencies, int unanswered)
+// The slowest few by their place in the run (counted from 0), which tells a first visit or a
+// periodic stall from noise spread over the whole run.
+void printSlowest(const char* what, const std::vector<double>& inOrder)
 {
+    std::vector<size_t> order(inOrder.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    size_t shown = std::min<size_t>(5, order.size());
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(shown), order.end(),
+        [&](size_t a, size_t b) { return inOrder[a] > inOrder[b]; });
+    std::printf("slowest %ss:", what);
+    for (size_t i = 0; i < shown; ++i)
+        std::printf(" #%zu %.1f ms", order[i], inOrder[order[i]]);
+    std::printf("\n");
+}
+
+// `inOrder` holds each input's milliseconds in the order given, negative for one that changed nothing.
+int report(const std::string& name, const char* what, const std::vector<double>& inOrder)
+{
+    std::vector<double> latencies;
+    for (double ms : inOrder) {
+        if (ms >= 0)
+            latencies.push_back(ms);
+    }
+    auto unanswered = int(inOrder.size() - latencies.size());
     if (latencies.empty()) {
         std::fprintf(stderr, "input_to_pixels_probe: no %s changed the window\n", what);
         return 1;
     }
+    printSlowest(what, inOrder);
     std::sort(latencies.begin(), latencies.end());
     double median = percentile(latencies, 0.5), tail = percentile(latencies, 0.99);
     std::printf("%s to changed frame on screen: median %.2f ms, p99 %.2f ms (min %.2f, max %.2f; %zu %ss", what, median,
@@ -146,31 +170,27 @@ int clicks(Probe& probe, const std::string& name, int argc, char** argv)
     int points[2][2] = { { std::atoi(argv[0]), std::atoi(argv[1]) }, { std::atoi(argv[2]), std::atoi(argv[3]) } };
     int count = argc > 4 ? std::atoi(argv[4]) : 200;
     std::vector<double> latencies;
-    int unanswered = 0;
     probe.waitUntilQuiet();
     for (int i = 0; i < count; ++i) {
         probe.moveTo(points[i % 2][0], points[i % 2][1]);
         probe.waitUntilQuiet();
-        double ms = probe.timed([&] { probe.click(); });
-        ms < 0 ? ++unanswered : (latencies.push_back(ms), 0);
+        latencies.push_back(probe.timed([&] { probe.click(); }));
     }
-    return report(name, "click", std::move(latencies), unanswered);
+    return report(name, "click", latencies);
 }
 
 int keys(Probe& probe, const std::string& name, int argc, char** argv)
 {
     int count = argc > 0 ? std::atoi(argv[0]) : 200;
     std::vector<double> latencies;
-    int unanswered = 0;
     XSetInputFocus(probe.display, probe.window, RevertToParent, CurrentTime);
     probe.waitUntilQuiet();
     for (int i = 0; i < count; ++i) {
         KeySym symbol = i % 2 == 0 ? XK_a + (i / 2) % 26 : XK_BackSpace;
-        double ms = probe.timed([&] { probe.key(symbol); });
-        ms < 0 ? ++unanswered : (latencies.push_back(ms), 0);
+        latencies.push_back(probe.timed([&] { probe.key(symbol); }));
         probe.waitUntilQuiet();
     }
-    return report(name, "keystroke", std::move(latencies), unanswered);
+    return report(name, "keystroke", latencies);
 }
 
 // Seconds of CPU the process has used, from /proc.

@@ -18,6 +18,19 @@ std::uint32_t premultiplied(const std::uint8_t* rgba)
     return a << 24 | scaled(rgba[0]) << 16 | scaled(rgba[1]) << 8 | scaled(rgba[2]);
 }
 
+// Kept apart from the premultiplying loop so that the compiler vectorizes each on its own.
+void reorderRow(const std::uint8_t* rgba, std::uint32_t* row, int width)
+{
+    for (int x = 0; x < width; ++x, rgba += 4)
+        row[x] = 0xFF000000u | std::uint32_t(rgba[0]) << 16 | std::uint32_t(rgba[1]) << 8 | rgba[2];
+}
+
+void premultiplyRow(const std::uint8_t* rgba, std::uint32_t* row, int width)
+{
+    for (int x = 0; x < width; ++x, rgba += 4)
+        row[x] = premultiplied(rgba);
+}
+
 std::uint8_t unpremultiplied(std::uint32_t c, std::uint32_t a)
 {
     return a == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
@@ -45,7 +58,8 @@ Bitmap::~Bitmap()
 
 std::shared_ptr<Bitmap> Bitmap::fromImage(const Image& image)
 {
-    auto bitmap = std::make_shared<Bitmap>(image.pixelWidth(), image.pixelHeight(), !image.hasAlpha(), image.scale());
+    bool opaque = !image.hasAlpha();
+    auto bitmap = std::make_shared<Bitmap>(image.pixelWidth(), image.pixelHeight(), opaque, image.scale());
     const auto* source = image.rgba().data();
     auto* target = bitmap->data();
     int width = image.pixelWidth(), height = image.pixelHeight();
@@ -54,8 +68,10 @@ std::shared_ptr<Bitmap> Bitmap::fromImage(const Image& image)
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(target + static_cast<std::ptrdiff_t>(y) * bitmap->stride());
         const auto* pixels = source + static_cast<std::ptrdiff_t>(y) * width * 4;
-        for (int x = 0; x < width; ++x)
-            row[x] = premultiplied(pixels + x * 4);
+        if (opaque)
+            reorderRow(pixels, row, width);
+        else
+            premultiplyRow(pixels, row, width);
     }
     bitmap->markDirty();
     return bitmap;
@@ -96,20 +112,31 @@ std::array<std::uint8_t, 4> Bitmap::pixelAt(int x, int y) const
 std::shared_ptr<Image> Bitmap::toImage() const
 {
     auto pixels = ImagePixels::uninitialized(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);
-    auto* target = pixels.data();
-    const auto* source = data();
-    for (int y = 0; y < m_height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(y) * stride());
-        auto* out = target + static_cast<std::ptrdiff_t>(y) * m_width * 4;
-        for (int x = 0; x < m_width; ++x, out += 4) {
-            std::uint32_t word = row[x], a = m_opaque ? 255 : word >> 24;
-            out[0] = unpremultiplied(word >> 16 & 0xFF, a);
-            out[1] = unpremultiplied(word >> 8 & 0xFF, a);
-            out[2] = unpremultiplied(word & 0xFF, a);
-            out[3] = static_cast<std::uint8_t>(a);
-        }
-    }
+    for (int y = 0; y < m_height; ++y)
+        straightRow(y, pixels.data() + static_cast<std::ptrdiff_t>(y) * m_width * 4);
     return std::make_shared<Image>(m_width, m_height, m_scale, std::move(pixels));
+}
+
+// The division is left to the pixels that need it: an opaque picture (a screen's, most photos)
+// and the solid or clear pixels of the others are copied.
+void Bitmap::straightRow(int y, std::uint8_t* rgba) const
+{
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data() + static_cast<std::ptrdiff_t>(y) * stride());
+    for (int x = 0; x < m_width; ++x, rgba += 4) {
+        std::uint32_t word = row[x], a = m_opaque ? 255 : word >> 24;
+        std::uint8_t r = word >> 16 & 0xFF, g = word >> 8 & 0xFF, b = word & 0xFF;
+        if (a != 255 && a != 0) {
+            r = unpremultiplied(r, a);
+            g = unpremultiplied(g, a);
+            b = unpremultiplied(b, a);
+        } else if (a == 0) {
+            r = g = b = 0;
+        }
+        rgba[0] = r;
+        rgba[1] = g;
+        rgba[2] = b;
+        rgba[3] = static_cast<std::uint8_t>(a);
+    }
 }
 
 } // namespace kit::ui

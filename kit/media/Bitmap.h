@@ -41,6 +41,8 @@ public:
 
     // Straight RGBA, as the codecs and filters take it.
     std::shared_ptr<Image> toImage() const;
+    // One row of it, pixelWidth() × 4 bytes, for whoever wants no whole copy.
+    void straightRow(int y, std::uint8_t* rgba) const;
 
     // For drawing: after writing data() directly, tell Cairo with markDirty().
     cairo_surface_t* surface() const { return m_surface; }

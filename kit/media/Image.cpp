@@ -3,6 +3,7 @@
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/media/Bitmap.h"
 #include "kit/media/ImageSource.h"
 #include "kit/media/ScreenScale.h"
@@ -311,7 +312,10 @@ std::shared_ptr<const Bitmap> Image::bitmap() const
     return m_bitmap.getOrMake(*this);
 }
 
-// Made under the lock: two threads drawing a new picture at once convert it once.
+// Made under the lock: two threads drawing a new picture at once convert it once. Only the
+// screen's drawing, on the loop's thread, keeps its copies: a download resized once on a decoding
+// thread would otherwise push the shown screen's pictures out, to be converted again on its next
+// frame.
 std::shared_ptr<const Bitmap> Image::BitmapCache::getOrMake(const Image& image) const
 {
     std::lock_guard lock(m_mutex);
@@ -320,7 +324,8 @@ std::shared_ptr<const Bitmap> Image::BitmapCache::getOrMake(const Image& image) 
         bitmap = Bitmap::fromImage(image);
         m_bitmap = bitmap;
     }
-    recentBitmaps().drawn(bitmap);
+    if (RunLoop::main().isLoopThread())
+        recentBitmaps().drawn(bitmap);
     return bitmap;
 }
 
@@ -331,10 +336,16 @@ std::size_t Image::drawnBitmapBytes()
     return bitmaps.bytes;
 }
 
+// Every alpha byte ANDed together, a row at a time so that the loop vectorizes and a translucent
+// picture stops early: a full-screen background is scanned each time its drawn copy is made again.
 bool Image::hasAlpha() const
 {
-    for (size_t i = 3; i < m_rgba.size(); i += 4) {
-        if (m_rgba[i] != 0xFF)
+    auto rowBytes = static_cast<size_t>(m_pixelWidth) * 4;
+    for (size_t start = 0; start + rowBytes <= m_rgba.size() && rowBytes > 0; start += rowBytes) {
+        std::uint8_t all = 0xFF;
+        for (size_t i = start + 3; i < start + rowBytes; i += 4)
+            all &= m_rgba[i];
+        if (all != 0xFF)
             return true;
     }
     return false;

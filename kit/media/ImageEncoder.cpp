@@ -12,4 +12,9 @@ std::string ImageEncoder::jpegRepresentation(const kit::ui::Image& image, double
 
 std::string ImageEncoder::pngRepresentation(const kit::ui::Image& image) { return PngCodec::encode(image); }
 
+std::string ImageEncoder::pngRepresentation(const kit::ui::Bitmap& bitmap)
+{
+    return PngCodec::encode(bitmap);
+}
+
 } // namespace kit::media

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace kit::media {
@@ -189,7 +190,65 @@ int wholeReductionFor(png_uint_32 width, png_uint_32 height, PixelSize atLeast)
     return static_cast<int>(std::max<png_uint_32>(1, std::min(across, down)));
 }
 
+struct MemoryOutput {
+    std::string bytes;
+};
+
+void writeToMemory(png_structp png, png_bytep data, std::size_t length)
+{
+    static_cast<MemoryOutput*>(png_get_io_ptr(png))->bytes.append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushNothing(png_structp)
+{
+}
+
+// Frees what libpng holds however encoding ends.
+struct WriteStruct {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpBack, ignoreWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+
+    WriteStruct() = default;
+    ~WriteStruct() { png_destroy_write_struct(&png, &info); }
+    WriteStruct(const WriteStruct&) = delete;
+    WriteStruct& operator=(const WriteStruct&) = delete;
+};
+
+// libpng reports an error by jumping back here: nothing in this frame needs destroying.
+bool writeRows(png_structp png, png_infop info, int width, int height, MemoryOutput& output, std::uint8_t* row,
+    const std::function<void(int, std::uint8_t*)>& fillRow)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_write_fn(png, &output, writeToMemory, flushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+        PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        fillRow(y, row);
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
+    return true;
+}
+
 } // namespace
+
+// One compression pass, a row at a time: the picture is never copied whole.
+std::string PngCodec::encodeRows(int width, int height, const std::function<void(int, std::uint8_t*)>& fillRow)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    WriteStruct writer;
+    if (!writer.png || !writer.info)
+        return {};
+    MemoryOutput output;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+    if (!writeRows(writer.png, writer.info, width, height, output, row.data(), fillRow))
+        return {};
+    return std::move(output.bytes);
+}
 
 Result<DecodedFrame> PngCodec::decode(std::string_view data, const ImageBudget& budget,
     std::optional<PixelSize> atLeast)
@@ -217,23 +276,16 @@ Result<DecodedFrame> PngCodec::decode(std::string_view data, const ImageBudget& 
 
 std::string PngCodec::encode(const kit::ui::Image& image)
 {
-    if (image.pixelWidth() <= 0 || image.pixelHeight() <= 0)
-        return {};
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.pixelWidth());
-    png.height = static_cast<png_uint_32>(image.pixelHeight());
-    png.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    // The first call measures, the second writes.
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba().data(), 0, nullptr))
-        return {};
-    std::string bytes(size, '\0');
-    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgba().data(), 0, nullptr))
-        return {};
-    bytes.resize(size);
-    return bytes;
+    const auto* pixels = image.rgba().data();
+    auto rowBytes = static_cast<std::size_t>(image.pixelWidth()) * 4;
+    return encodeRows(image.pixelWidth(), image.pixelHeight(),
+        [&](int y, std::uint8_t* row) { std::memcpy(row, pixels + static_cast<std::size_t>(y) * rowBytes, rowBytes); });
+}
+
+std::string PngCodec::encode(const kit::ui::Bitmap& bitmap)
+{
+    return encodeRows(bitmap.pixelWidth(), bitmap.pixelHeight(),
+        [&](int y, std::uint8_t* row) { bitmap.straightRow(y, row); });
 }
 
 } // namespace kit::media

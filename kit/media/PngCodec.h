@@ -1,14 +1,18 @@
 #pragma once
 
-// PNG through libpng's simplified interface: any PNG reads as 8-bit RGBA, and images write as
-// 8-bit RGBA, every pixel kept. For a small box a large picture decodes reduced by a whole factor
-// through libpng's rows, so that it never exists whole.
+// PNG through libpng: any PNG reads as 8-bit RGBA (its simplified interface), and images and drawn
+// pictures write as 8-bit RGBA, every pixel kept, a row at a time in one compression pass. For a
+// small box a large picture decodes reduced by a whole factor through libpng's rows, so that it
+// never exists whole.
 
 #include "kit/foundation/Result.h"
+#include "kit/media/Bitmap.h"
 #include "kit/media/DecodedFrame.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageBudget.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +27,11 @@ public:
         std::optional<PixelSize> atLeast = std::nullopt);
     // Empty when the image has no pixels.
     static std::string encode(const kit::ui::Image& image);
+    // A drawn picture as straight RGBA, a row at a time, without a whole straight copy of it.
+    static std::string encode(const kit::ui::Bitmap& bitmap);
+
+private:
+    static std::string encodeRows(int width, int height, const std::function<void(int, std::uint8_t*)>& fillRow);
 };
 
 } // namespace kit::media

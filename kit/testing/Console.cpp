@@ -229,7 +229,7 @@ Result<std::string> Console::shot(const std::vector<std::string>& arguments)
         return makeError("shot: name one file ending in .png");
     m_driver.settle();
     auto picture = ui::ViewSnapshot::ofScreen();
-    auto bytes = media::ImageEncoder::pngRepresentation(*picture->toImage());
+    auto bytes = media::ImageEncoder::pngRepresentation(*picture);
     std::ofstream file(arguments[0], std::ios::binary | std::ios::trunc);
     if (!(file << bytes) || !file.flush())
         return makeError("shot: cannot write " + arguments[0]);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 using kit::ui::EdgeInsets;
 using kit::ui::Image;
@@ -166,11 +167,33 @@ TEST(Image, copiesShareThePixelsUntilOneIsWritten)
     }
 }
 
+// A drawn picture writes as PNG straight from its premultiplied rows: what reads back is what its
+// straight copy holds, translucent and clear pixels included, for opaque pictures and others.
+TEST(Image, aDrawnPictureWritesAsItsStraightCopyReads)
+{
+    for (std::uint8_t alpha : { std::uint8_t(255), std::uint8_t(0), std::uint8_t(77) }) {
+        SCOPED_TRACE(int(alpha));
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < 5 * 3; ++i) {
+            std::uint8_t a = alpha == 255 ? 255 : std::uint8_t(i % 3 == 0 ? 0 : i % 3 == 1 ? alpha : 255);
+            rgba.insert(rgba.end(), { std::uint8_t(i * 17), std::uint8_t(255 - i * 9), std::uint8_t(i * 5 + 3), a });
+        }
+        auto bitmap = kit::ui::Bitmap::fromImage(Image(5, 3, 2, rgba));
+        EXPECT_EQ(bitmap->isOpaque(), alpha == 255);
+        auto decoded = Image::imageWithData(kit::media::ImageEncoder::pngRepresentation(*bitmap));
+        ASSERT_TRUE(decoded);
+        auto straight = bitmap->toImage();
+        ASSERT_EQ(decoded->pixelWidth(), 5);
+        ASSERT_EQ(decoded->pixelHeight(), 3);
+        EXPECT_TRUE(std::equal(straight->rgba().begin(), straight->rgba().end(), decoded->rgba().begin()));
+    }
+}
+
 TEST(Image, premultipliedCopiesAreKeptOnlyForTheImagesDrawnLately)
 {
-    // 512 KiB of pixels each: eight of them are twice the budget.
+    // 512 KiB of pixels each, twice the budget of them.
     std::vector<Image> pictures;
-    for (int i = 0; i < 8; ++i)
+    for (std::size_t i = 0; i < 2 * Image::DRAWN_BITMAP_BUDGET / (512u << 10); ++i)
         pictures.emplace_back(256, 512, 1, std::vector<std::uint8_t>(256u * 512 * 4, static_cast<std::uint8_t>(i)));
     auto first = pictures.front().bitmap();
     EXPECT_EQ(pictures.front().bitmap(), first) << "drawn again while kept: converted once";
@@ -189,4 +212,28 @@ TEST(Image, premultipliedCopiesAreKeptOnlyForTheImagesDrawnLately)
             (void)picture.bitmap();
     }
     EXPECT_EQ(pictures[1].bitmap(), held) << "one still being drawn stays whole";
+}
+
+// A screen drawn again and again (a list scrolled over a background, a tab shown again) finds
+// the copies it made the first time: a full-screen background converted on every frame was the
+// slowest part of a tab switch.
+TEST(Image, aFullScreenBackgroundAndWhatLiesOverItAreConvertedOnce)
+{
+    Image background(640, 1136, 2, std::vector<std::uint8_t>(640u * 1136 * 4, 200));
+    std::vector<Image> overIt;
+    for (int i = 0; i < 6; ++i)
+        overIt.emplace_back(128, 176, 2, std::vector<std::uint8_t>(128u * 176 * 4, static_cast<std::uint8_t>(i)));
+    std::weak_ptr<const kit::ui::Bitmap> first = background.bitmap();
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(background.bitmap(), first.lock()) << "frame " << frame;
+        for (const auto& picture : overIt)
+            (void)picture.bitmap();
+    }
+    // Downloads resized on a decoding thread, twice the budget of them, leave the screen's copies be.
+    std::thread decoding([] {
+        for (std::size_t i = 0; i < 2 * Image::DRAWN_BITMAP_BUDGET / (512u << 10); ++i)
+            (void)Image(256, 512, 1, std::vector<std::uint8_t>(256u * 512 * 4, 9)).bitmap();
+    });
+    decoding.join();
+    EXPECT_EQ(background.bitmap(), first.lock()) << "after the decoding thread";
 }
