@@ -161,18 +161,24 @@ TEST_F(ControlsTest, anImageLargerThanTheButtonShrinksIntoIt)
     }
 }
 
-// A title beside a mark of the background picture keeps its width while it fits between its insets.
+// A title beside a mark of the background picture keeps its width while it fits between its insets,
+// and its line's height where the insets leave less (12 points for a 12-point bold line): the
+// descenders of "Say hi" stay whole, the line centred in the button as before.
 TEST_F(ControlsTest, titleInsetsMoveAButtonsTitleWithoutSqueezingIt)
 {
     auto button = Button::create({ 0, 0, 120, 28 });
     button->setTitle("Say hi");
+    button->titleLabel()->setFont(kit::ui::Font::boldSystemFont(12));
     button->setTitleEdgeInsets({ 8, 27, 8, 6 });
     button->layoutIfNeeded();
     auto label = button->titleLabel();
-    double width = label->sizeThatFits({ 1e6, 1e6 }).width;
-    ASSERT_LT(width, 120 - 33);
-    EXPECT_DOUBLE_EQ(label->frame().width(), width);
+    Size fitting = label->sizeThatFits({ 1e6, 1e6 });
+    ASSERT_LT(fitting.width, 120 - 33);
+    ASSERT_GT(fitting.height, 28 - 16);
+    EXPECT_DOUBLE_EQ(label->frame().width(), fitting.width);
     EXPECT_DOUBLE_EQ(label->frame().center().x, 60 + (27 - 6) / 2.0);
+    EXPECT_DOUBLE_EQ(label->frame().height(), fitting.height);
+    EXPECT_DOUBLE_EQ(label->frame().center().y, 14);
 }
 
 // A caption under its picture: a left inset as negative as the picture is wide gives the title the
