@@ -217,8 +217,10 @@ std::shared_ptr<kit::ui::View> MoreViewController::buildProfileHeader(kit::ui::R
         header->addSubview(previewButton);
     }
     m_headerPhotoButton = photoButton;
-    photoButton->addTarget(kit::ui::ControlEvent::TouchUpInside, kit::bindWeak(this, &MoreViewController::selectAvatar));
-    previewButton->addTarget(kit::ui::ControlEvent::TouchUpInside, kit::bindWeak(this, &MoreViewController::modifyPersonal));
+    photoButton->addTarget(kit::ui::ControlEvent::TouchUpInside,
+        kit::bindWeak(this, &MoreViewController::selectAvatar));
+    previewButton->addTarget(kit::ui::ControlEvent::TouchUpInside,
+        kit::bindWeak(this, &MoreViewController::modifyPersonal));
     return header;
 }
 

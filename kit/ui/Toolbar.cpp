@@ -69,7 +69,9 @@ void Toolbar::layoutSubviews()
     for (auto& item : m_items) {
         bool isFlexible = item->systemItem() == BarButtonSystemItem::FlexibleSpace;
         flexible += isFlexible ? 1 : 0;
-        views.push_back(item->isSpace() ? nullptr : tinted(*item, m_itemViews.viewForItem(item), m_tintColor.value_or(defaultItemTint())));
+        views.push_back(item->isSpace()
+                ? nullptr
+                : tinted(*item, m_itemViews.viewForItem(item), m_tintColor.value_or(defaultItemTint())));
         fixed += isFlexible ? 0 : (views.back() ? views.back()->frame().width() + gap : item->width());
     }
     double share = flexible ? std::max(0.0, bounds().width() - 2 * barMargin - fixed + gap) / flexible : 0;

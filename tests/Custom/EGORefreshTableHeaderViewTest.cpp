@@ -222,7 +222,7 @@ TEST_F(EGORefreshTableHeaderViewTest, scrollingWithoutAFingerLeavesStateAndInset
     ASSERT_EQ(header->state(), EGORefreshTableHeaderView::kStateLoading);
     EXPECT_EQ(table->contentInset().top, 90);
     header->setState(EGORefreshTableHeaderView::kStateNormal); // Left without the load's end.
-    pullTo(-10); // A finger gives the room the header held back.
+    pullTo(-10);                                               // A finger gives the room the header held back.
     EXPECT_EQ(table->contentInset().top, 30);
 }
 

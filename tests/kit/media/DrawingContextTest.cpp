@@ -130,8 +130,14 @@ TEST(DrawingContext, aPatternColourFillsWithItsImageTiled)
         const char* shape;
         std::function<void(DrawingContext&)> fill;
     } shapes[] = {
-        { "rectangle", [](DrawingContext& context) { context.fillRect({ 3, 3, 10, 6 }); } },
-        { "path", [](DrawingContext& context) { context.fillPath(Path::rect({ 3, 3, 10, 6 })); } },
+        { "rectangle",
+            [](DrawingContext& context) {
+                context.fillRect({ 3, 3, 10, 6 });
+            } },
+        { "path",
+            [](DrawingContext& context) {
+                context.fillPath(Path::rect({ 3, 3, 10, 6 }));
+            } },
     };
     for (const auto& shape : shapes) {
         SCOPED_TRACE(shape.shape);
