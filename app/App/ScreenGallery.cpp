@@ -1,8 +1,10 @@
 #include "App/ScreenGallery.h"
 
 #include "App/JumpTable.h"
+#include "App/MainTabs.h"
 #include "App/ZelmoraConsole.h"
 #include "Common/ShareData.h"
+#include "Common/ZMProgressView.h"
 #include "Handoff/MailAdminReader.h"
 #include "Handoff/MailReadScreen.h"
 #include "Handoff/MailWriteScreen.h"
@@ -12,8 +14,10 @@
 #include "kit/testing/Console.h"
 #include "kit/testing/ScreenRecord.h"
 #include "kit/testing/UiDriver.h"
+#include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/PickerView.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/TableView.h"
@@ -21,8 +25,10 @@
 #include "kit/ui/ViewSnapshot.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <system_error>
 
 namespace zelmora {
@@ -68,20 +74,19 @@ kit::Result<std::string> ScreenGallery::take(kit::testing::UiDriver& driver)
     if (!std::filesystem::is_directory(m_directory))
         return kit::makeError("gallery: cannot make the folder " + m_directory.string());
     m_shots.clear();
-    closeWhatWasOpened(driver);
-    hostUnderAShownBar(driver);
     size_t pictured = 0;
     size_t position = 0;
     for (const auto& screen : ScreenRegistry::shared().screenNames()) {
         if (position++ % m_part.count != m_part.index - 1 || !isPlainName(screen))
             continue;
-        auto taken = takeOne(screen, driver);
         closeWhatWasOpened(driver);
-        hostUnderAShownBar(driver);
+        auto taken = takeOne(screen, driver);
         if (taken.isError())
             return taken.error();
         pictured += m_shots.back().file.empty() ? 0 : 1;
     }
+    closeWhatWasOpened(driver);
+    hostUnderAShownBar(driver, int(JumpTable::kMailTabIndex));
     KIT_TRY(writeIndex());
     return "gallery: " + std::to_string(pictured) + " of " + std::to_string(m_shots.size()) + " screens pictured in "
         + (m_directory / "index.html").string();
@@ -97,14 +102,19 @@ kit::Status ScreenGallery::takeOne(const std::string& screen, kit::testing::UiDr
     // The page screen shows the address it is opened on: the activities page, as its jump opens it.
     if (screen == "ZMAdMobWebViewController")
         request.url = JumpTable::activityPageAddress(JumpContext::current());
-    if (!arriveAt(screen, request.memberId.value_or(0), driver)) {
+    bool root = showTabRoot(screen, driver);
+    if (!root)
+        hostUnderAShownBar(driver, hostTab(screen));
+    if (!root && !arriveAt(screen, request.memberId.value_or(0), driver)) {
         closeWhatWasOpened(driver);
+        hostUnderAShownBar(driver, hostTab(screen));
         if (ZelmoraConsole::show(request, driver).isError()) {
             m_shots.push_back({ screen, {} });
             return kit::ok();
         }
         driver.waitUntilSettled(kit::testing::Console::settleSeconds, kit::testing::Console::settleLimitSeconds);
     }
+    waitForContent(driver);
     auto picture = kit::ui::ViewSnapshot::ofScreen();
     std::string file = screen + ".png";
     KIT_TRY(writeFile(m_directory / file, kit::media::ImageEncoder::pngRepresentation(*picture)));
@@ -118,6 +128,8 @@ namespace {
 // How a member reaches a screen that only opens on something already in sight: from the screen
 // `from` (at its segment `segment` when it has segments), by the control tagged `tag` or the one
 // showing `caption`, or else by the first of its rows that brings up a screen `arrived` accepts.
+// A screen that its owner lays into its own view (a picker at the foot of a form) comes up on the
+// owner's row `row`, and has arrived when `laidIn` finds it in sight.
 struct GalleryWayIn {
     const char* screen;
     const char* from;
@@ -125,12 +137,23 @@ struct GalleryWayIn {
     int tag;
     bool (*arrived)(const kit::ui::ViewController&);
     const char* caption = nullptr;
+    std::optional<int> row = std::nullopt;
+    bool (*laidIn)(const kit::testing::UiDriver&) = nullptr;
 };
 
 template<typename Screen>
 bool galleryScreenIs(const kit::ui::ViewController& screen)
 {
     return dynamic_cast<const Screen*>(&screen) != nullptr;
+}
+
+// A picker with its wheels filled, in sight.
+bool galleryPickerFilled(const kit::testing::UiDriver& driver)
+{
+    auto pickers = driver.findAllByType<kit::ui::PickerView>();
+    return std::any_of(pickers.begin(), pickers.end(), [&driver](const auto& picker) {
+        return driver.isHittable(*picker) && picker->numberOfComponents() > 0 && picker->numberOfRowsInComponent(0) > 0;
+    });
 }
 
 constexpr unsigned kGalleryInboxSegment = 2; // Of the mail home: conversations, unread, inbox, outbox.
@@ -149,6 +172,9 @@ const GalleryWayIn kGalleryWaysIn[] = {
         galleryScreenIs<MailReadScreen> },
     // The stand-in's shop sells this pack; a pack opens on the one tapped.
     { "GiftPackViewController", "GiftStoreViewController", std::nullopt, 0, nullptr, "Sweet pack" },
+    // The search conditions' age row opens the picker over the foot of the form, filled for it.
+    { "PropertyPickerViewController", "SearchsConfigViewController", std::nullopt, 0, nullptr, nullptr, 2,
+        galleryPickerFilled },
 };
 
 } // namespace
@@ -174,6 +200,15 @@ bool ScreenGallery::arriveAt(const std::string& screen, uint32_t member, kit::te
         return false;
     settle();
     auto start = top();
+    if (way->row) {
+        auto tables = driver.findAllByType<kit::ui::TableView>();
+        auto form = std::find_if(tables.begin(), tables.end(),
+            [&driver](const auto& table) { return driver.isHittable(*table) && table->numberOfRowsInSection(0) > 0; });
+        if (form == tables.end() || driver.selectRow(*form, { 0, *way->row }).isError())
+            return false;
+        settle();
+        return way->laidIn(driver);
+    }
     if (way->tag != 0 || way->caption) {
         if ((way->caption ? driver.tapText(way->caption) : driver.tapTag(way->tag)).isError())
             return false;
@@ -220,19 +255,101 @@ void ScreenGallery::closeWhatWasOpened(kit::testing::UiDriver& driver)
     driver.settle();
 }
 
-// Most screens are reached from a tab whose navigation bar shows: pictured there, they show the
-// bars they are laid out under. A screen that hides the bar takes it away only while it shows.
-void ScreenGallery::hostUnderAShownBar(kit::testing::UiDriver& driver)
+namespace {
+
+// The screens a member opens from a tab other than the messages one, by the tab: the search's
+// pages, the square's features, and the member's own pages and settings under "Me".
+constexpr int kGallerySearchTab = 2;
+constexpr int kGallerySquareTab = 3;
+constexpr int kGalleryMeTab = 4;
+
+const std::map<std::string_view, int>& galleryHostTabs()
+{
+    static const std::map<std::string_view, int> tabs = [] {
+        std::map<std::string_view, int> byScreen;
+        for (auto screen : { "SearchResultViewController", "SearchBothViewController", "SearchsConfigViewController",
+                 "PropertyPickerViewController", "NearViewController", "TodayFastMatchViewController",
+                 "MapViewController" })
+            byScreen[screen] = kGallerySearchTab;
+        for (auto screen : { "SquareShakeViewController", "SquareViewController", "BroadcastViewController",
+                 "MeetViewController", "MeetListViewController", "TogetherSearchViewController", "FindFateController",
+                 "FindFateSearchController", "WeekFindController", "CupidArrowViewController", "CharmViewController",
+                 "CharmCountryListViewController", "RecommendViewController", "ConstellationViewController",
+                 "StarListViewController", "StarFaceViewController", "SetFateViewController",
+                 "AppearanceViewController", "CoupleViewController", "QLoveViewController", "ImpressViewController",
+                 "ImpressSearchViewController", "IntimateViewController", "CenterMapViewController" })
+            byScreen[screen] = kGallerySquareTab;
+        for (auto screen :
+            { "MoreViewController", "MoreSetViewController", "FeedBackViewController", "AboutViewController",
+                "HowToViewController", "SetPushViewController", "SetUpdataLogViewContrller", "SettingViewController",
+                "SetMatchViewController", "AppsViewController", "LifephotosViewController", "PhotoMgrViewController",
+                "ProfileManagerViewController", "ProfileManagerDetailViewController", "StatusManagerViewController",
+                "NoteManagerViewController", "AuthenticateListViewController", "AuthenticateViewController",
+                "SchoolSelectViewController", "PurchaseViewController", "ServiceCenterViewController",
+                "ServiceExchangeViewController", "AccountViewController", "MyAccountViewController",
+                "MyGiftViewController", "WhoLookMeViewController_iPhone", "FocusViewController",
+                "FocusActiveViewController", "ProhibitPersonController", "OnlineAlterViewController" })
+            byScreen[screen] = kGalleryMeTab;
+        return byScreen;
+    }();
+    return tabs;
+}
+
+} // namespace
+
+int ScreenGallery::hostTab(const std::string& screen)
+{
+    auto found = galleryHostTabs().find(screen);
+    return found == galleryHostTabs().end() ? int(JumpTable::kMailTabIndex) : found->second;
+}
+
+// Pushed screens show the bars they are laid out under; a tab's first screen that hides its bar
+// takes it away only while it shows.
+void ScreenGallery::hostUnderAShownBar(kit::testing::UiDriver& driver, int tab)
 {
     auto tabs = driver.visibleTabBarController();
     if (!tabs)
         return;
-    if (tabs->selectedIndex() != int(JumpTable::kMailTabIndex)
-        && driver.switchTab(int(JumpTable::kMailTabIndex)).isError())
+    if (tabs->selectedIndex() != tab && driver.switchTab(tab).isError())
         return;
     if (auto navigation = driver.visibleNavigationController(); navigation && navigation->viewControllers().size() == 1)
         navigation->setNavigationBarHidden(false);
     driver.settle();
+}
+
+bool ScreenGallery::showTabRoot(const std::string& screen, kit::testing::UiDriver& driver)
+{
+    auto tabs = driver.visibleTabBarController();
+    if (!tabs)
+        return false;
+    uint32_t client = ShareData::sharedInstance().deviceInfo()->clientID;
+    for (size_t tab = 0; tab < MainTabs::count; ++tab) {
+        if (MainTabs::rootScreen(tab, client) != screen)
+            continue;
+        if (tabs->selectedIndex() != int(tab) && driver.switchTab(int(tab)).isError())
+            return false;
+        driver.waitUntilSettled(kit::testing::Console::settleSeconds, kit::testing::Console::settleLimitSeconds);
+        return true;
+    }
+    return false;
+}
+
+// A screen whose pictures or pages still come in shows a spinner or a progress box: the picture
+// waits for them, for a while.
+void ScreenGallery::waitForContent(kit::testing::UiDriver& driver)
+{
+    constexpr auto kLongest = std::chrono::seconds(8);
+    auto loading = [&driver] {
+        return driver.find([](const kit::ui::View& view) {
+            if (dynamic_cast<const ZMProgressView*>(&view))
+                return true;
+            auto spinner = dynamic_cast<const kit::ui::ActivityIndicatorView*>(&view);
+            return spinner && spinner->isAnimating();
+        }) != nullptr;
+    };
+    auto until = std::chrono::steady_clock::now() + kLongest;
+    while (loading() && std::chrono::steady_clock::now() < until)
+        driver.waitUntilSettled(kit::testing::Console::settleSeconds, kit::testing::Console::settleLimitSeconds);
 }
 
 kit::Status ScreenGallery::writeIndex() const

@@ -61,7 +61,12 @@ private:
     kit::Status takeOne(const std::string& screen, kit::testing::UiDriver& driver);
     // Goes the member's way to `screen` when it has one; answers whether the screen came up.
     bool arriveAt(const std::string& screen, uint32_t member, kit::testing::UiDriver& driver);
-    static void hostUnderAShownBar(kit::testing::UiDriver& driver);
+    // The tab a member opens the screen from, so that its back button names the screen before it.
+    static int hostTab(const std::string& screen);
+    static void hostUnderAShownBar(kit::testing::UiDriver& driver, int tab);
+    // A tab's first screen is pictured where it lives: at the root of its tab.
+    static bool showTabRoot(const std::string& screen, kit::testing::UiDriver& driver);
+    static void waitForContent(kit::testing::UiDriver& driver);
     kit::Status writeIndex() const;
 
     std::filesystem::path m_directory;

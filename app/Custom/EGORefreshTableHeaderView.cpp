@@ -119,15 +119,30 @@ void EGORefreshTableHeaderView::refreshLastUpdatedDate()
         kit::log::warning("refresh header: the last refresh time was not saved");
 }
 
+// The table's top inset less the room the header holds is what the table has without the header:
+// the room the controller gives it under translucent bars, which may change while the header
+// holds its own. The header adds to it and gives it back, never less than `topInSet`.
+double EGORefreshTableHeaderView::restTop(const ScrollView& scrollView) const
+{
+    return std::max<double>(m_topInSet, scrollView.contentInset().top - m_heldRoom);
+}
+
 double EGORefreshTableHeaderView::pull(const ScrollView& scrollView) const
 {
-    return scrollView.contentOffset().y + m_topInSet;
+    return scrollView.contentOffset().y + restTop(scrollView);
 }
 
 // Only the top is the header's: the sides and the bottom keep the room the bars take.
-void EGORefreshTableHeaderView::restInset(ScrollView& scrollView) const
+void EGORefreshTableHeaderView::restInset(ScrollView& scrollView)
 {
-    setInsetTop(scrollView, m_topInSet);
+    holdRoom(scrollView, 0);
+}
+
+void EGORefreshTableHeaderView::holdRoom(ScrollView& scrollView, double room)
+{
+    double top = restTop(scrollView) + room;
+    m_heldRoom = room;
+    setInsetTop(scrollView, top);
 }
 
 void EGORefreshTableHeaderView::setInsetTop(ScrollView& scrollView, double top)
@@ -143,8 +158,8 @@ void EGORefreshTableHeaderView::egoRefreshScrollViewDidScroll(ScrollView& scroll
     setHidden(pulled >= 0);
     if (m_state == kStateLoading) {
         // While loading the header keeps at most its own height of room as the user scrolls.
-        double room = std::min(std::max(-scrollView.contentOffset().y, 0.0) - m_topInSet, kLoadingHeight);
-        setInsetTop(scrollView, m_topInSet + room);
+        double room = std::clamp(-scrollView.contentOffset().y - restTop(scrollView), 0.0, kLoadingHeight);
+        holdRoom(scrollView, room);
         return;
     }
     if (!scrollView.isDragging())
@@ -154,7 +169,7 @@ void EGORefreshTableHeaderView::egoRefreshScrollViewDidScroll(ScrollView& scroll
         setState(kStateNormal);
     else if (m_state == kStateNormal && pulled < -kPullDistance && !loading)
         setState(kStatePulling);
-    if (scrollView.contentInset().top != m_topInSet)
+    if (scrollView.contentInset().top != restTop(scrollView))
         restInset(scrollView);
 }
 
@@ -169,18 +184,16 @@ void EGORefreshTableHeaderView::egoRefreshScrollViewDidEndDragging(ScrollView& s
     if (isFinishedLoading())
         return; // The delegate declined: the header hides as the table springs back.
     setState(kStateLoading);
-    double held = m_topInSet + kLoadingHeight;
-    View::animateWithDuration(0.2, [&scrollView, held] { setInsetTop(scrollView, held); });
+    View::animateWithDuration(0.2, [this, &scrollView] { holdRoom(scrollView, kLoadingHeight); });
 }
 
 void EGORefreshTableHeaderView::reloadTableViewHeadWith(ScrollView& scrollView)
 {
     auto keepAlive = sharedSelf<EGORefreshTableHeaderView>();
     setState(kStateLoading);
-    double held = m_topInSet + kLoadingHeight;
-    View::animateWithDuration(0.2, [&scrollView, held] {
-        scrollView.setContentOffset({ 0, -held });
-        setInsetTop(scrollView, held);
+    View::animateWithDuration(0.2, [this, &scrollView] {
+        scrollView.setContentOffset({ 0, -(restTop(scrollView) + kLoadingHeight) });
+        holdRoom(scrollView, kLoadingHeight);
     });
     if (auto delegate = m_delegate.lock())
         delegate->egoRefreshTableHeaderDidTriggerRefresh(*this);

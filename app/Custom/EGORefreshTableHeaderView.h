@@ -11,8 +11,9 @@
 // reloadTableViewHeadWith) -> 1 when the load is reported finished, which also updates the
 // last-update line.
 //
-// Every offset and inset is measured from `topInSet`, the top inset the table has at rest (64 on
-// systems where the content runs under the status and navigation bars).
+// Every offset and inset is measured from the table's rest inset: `topInSet` (64 on systems where
+// the content runs under the status and navigation bars), or the room the bars take when the
+// controller gave the table more.
 
 #include "kit/foundation/Date.h"
 #include "kit/graphics/Font.h"
@@ -89,7 +90,10 @@ private:
     void showArrow(int state);
     // The pull in points beyond the rest position: negative while pulled down.
     double pull(const kit::ui::ScrollView& scrollView) const;
-    void restInset(kit::ui::ScrollView& scrollView) const;
+    double restTop(const kit::ui::ScrollView& scrollView) const;
+    // The table's top inset becomes its rest inset and `room` more.
+    void holdRoom(kit::ui::ScrollView& scrollView, double room);
+    void restInset(kit::ui::ScrollView& scrollView);
     static void setInsetTop(kit::ui::ScrollView& scrollView, double top);
 
     std::shared_ptr<kit::ui::Label> m_statusLabel;
@@ -98,6 +102,7 @@ private:
     std::shared_ptr<kit::ui::ImageView> m_arrowView;
     std::weak_ptr<EGORefreshTableHeaderDelegate> m_delegate;
     float m_topInSet = 0;
+    double m_heldRoom = 0; // Of the table's top inset, what the header holds for itself.
     int m_state = kStatePulling;
 };
 

@@ -94,8 +94,11 @@ std::string UserInfo::ageDescription() const
     return kit::format("%d%@", age, kit::localized("age_desc"));
 }
 
+// No height is known as 0: the summaries leave it out rather than show "0 cm".
 std::string UserInfo::heightDescription() const
 {
+    if (height == 0)
+        return {};
     return kit::format("%d%@", height, kit::localized("cm_desc"));
 }
 

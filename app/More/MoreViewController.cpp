@@ -5,6 +5,7 @@
 #include "Connect/PhotoAlbumRequests.h"
 #include "Connect/TUpLoadImageAction.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Handoff/OwnProfileHeader.h"
 #include "Handoff/PhotoPicker.h"
 #include "Handoff/ScreenRequest.h"
 #include "Handoff/SingleAdBanner.h"
@@ -116,18 +117,7 @@ void MoreViewController::buildHeader()
 {
     const double width = view()->bounds().width();
     m_headerViewBg = kit::ui::View::create({ 0, 0, width, kHeaderHeight });
-    // A plain stand-in for the profile header of the profile feature: the avatar and its two buttons.
-    auto profileHeader = kit::ui::View::create({ 0, 0, width, kProfileHeaderHeight });
-    m_headerAvatarView = kit::ui::ImageView::create({ 10, 6, 55, 55 });
-    profileHeader->addSubview(m_headerAvatarView);
-    auto photoButton = kit::ui::Button::create(m_headerAvatarView->frame());
-    photoButton->addTarget(kit::ui::ControlEvent::TouchUpInside, kit::bindWeak(this, &MoreViewController::selectAvatar));
-    profileHeader->addSubview(photoButton);
-    auto previewButton = kit::ui::Button::create({ 75, 6, width - 85, 55 });
-    previewButton->addTarget(kit::ui::ControlEvent::TouchUpInside, kit::bindWeak(this, &MoreViewController::modifyPersonal));
-    profileHeader->addSubview(previewButton);
-    m_headerViewBg->addSubview(profileHeader);
-
+    m_headerViewBg->addSubview(buildProfileHeader({ 0, 0, width, kProfileHeaderHeight }));
     m_lifePhotosView = MorePhotoStrip::create({ 0, kProfileHeaderHeight, width, MorePhotoStrip::kHeight });
     m_lifePhotosView->onAddClicked = kit::bindWeak(this, &MoreViewController::addClicked);
     m_lifePhotosView->onThumbnailClicked = kit::bindWeak(this, &MoreViewController::thumbnailClicked);
@@ -206,19 +196,54 @@ void MoreViewController::appImageDidLoad(kit::ui::IndexPath)
     showHeaderAvatar();
 }
 
+// The profile feature's drawn header, with the member's name, number and services beside the
+// avatar; while no feature provides one, a plain stand-in with the avatar and the two buttons.
+std::shared_ptr<kit::ui::View> MoreViewController::buildProfileHeader(kit::ui::Rect frame)
+{
+    std::shared_ptr<kit::ui::Button> photoButton, previewButton;
+    std::shared_ptr<kit::ui::View> header;
+    if ((m_profileHeader = OwnProfileHeader::make(frame))) {
+        m_profileHeader->setCurUser(currentMember());
+        header = m_profileHeader->headerView();
+        photoButton = m_profileHeader->photoBtn();
+        previewButton = m_profileHeader->previewBtn();
+    } else {
+        header = kit::ui::View::create(frame);
+        m_headerAvatarView = kit::ui::ImageView::create({ 10, 6, 55, 55 });
+        header->addSubview(m_headerAvatarView);
+        photoButton = kit::ui::Button::create(m_headerAvatarView->frame());
+        previewButton = kit::ui::Button::create({ 75, 6, frame.width() - 85, 55 });
+        header->addSubview(photoButton);
+        header->addSubview(previewButton);
+    }
+    m_headerPhotoButton = photoButton;
+    photoButton->addTarget(kit::ui::ControlEvent::TouchUpInside,
+        kit::bindWeak(this, &MoreViewController::selectAvatar));
+    previewButton->addTarget(kit::ui::ControlEvent::TouchUpInside,
+        kit::bindWeak(this, &MoreViewController::modifyPersonal));
+    return header;
+}
+
 void MoreViewController::showHeaderAvatar()
 {
-    if (m_headerAvatarView)
-        m_headerAvatarView->setImage(currentMember()->avatarImage);
+    showHeaderAvatar(currentMember()->avatarImage);
+}
+
+void MoreViewController::showHeaderAvatar(std::shared_ptr<kit::ui::Image> image)
+{
+    if (m_profileHeader)
+        m_profileHeader->setAvatarImage(std::move(image));
+    else if (m_headerAvatarView)
+        m_headerAvatarView->setImage(std::move(image));
 }
 
 void MoreViewController::updateReviewMark()
 {
-    if (!m_headerAvatarView)
+    if (!m_headerPhotoButton)
         return;
     if (!m_headerReviewMark) {
-        m_headerReviewMark = MorePhotoStrip::makeReviewMark(m_headerAvatarView->frame());
-        m_headerAvatarView->superview()->addSubview(m_headerReviewMark);
+        m_headerReviewMark = MorePhotoStrip::makeReviewMark(m_headerPhotoButton->frame());
+        m_headerPhotoButton->superview()->addSubview(m_headerReviewMark);
     }
     m_headerReviewMark->setHidden(!MoreAvatar::needsReviewMark(*currentMember()));
 }
@@ -322,8 +347,8 @@ void MoreViewController::pickImage(const char* titleKey)
     settings.sourceType = PhotoPicker::kSourceAsk;
     settings.useFilter = true;
     settings.actionSheetTitle = kit::localized(titleKey);
-    if (m_headerAvatarView)
-        settings.ipadPresentRect = m_headerAvatarView->frame();
+    if (m_headerPhotoButton)
+        settings.ipadPresentRect = m_headerPhotoButton->frame();
     settings.finished = kit::bindWeak(this, &MoreViewController::finishPickImage);
     settings.cancelled = kit::bindWeak(this, &MoreViewController::cancelPickImage);
     if (!PhotoPicker::pick(std::move(settings)))
@@ -342,8 +367,7 @@ void MoreViewController::finishPickImage(std::shared_ptr<kit::ui::Image> image)
     const bool lifePhoto = std::exchange(m_isLifePhoto, false);
     if (!lifePhoto) {
         m_myAvatarImage = image;
-        if (m_headerAvatarView)
-            m_headerAvatarView->setImage(image);
+        showHeaderAvatar(image);
         return uploadAvatar(std::move(image));
     }
     if (!m_photos.beginUpload(image))

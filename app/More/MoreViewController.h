@@ -31,6 +31,7 @@ class Label;
 namespace zelmora {
 
 class MorePhotoStrip;
+class OwnProfileHeader;
 class SingleAdBanner;
 
 class MoreViewController final : public ATViewController,
@@ -93,10 +94,12 @@ private:
     static const std::vector<std::vector<Row>>& rows();
 
     void buildHeader();
+    std::shared_ptr<kit::ui::View> buildProfileHeader(kit::ui::Rect frame);
     void createAdverseBanner();
     void layHeader(double height, kit::ui::Rect banner);
     void askForAvatar();
     void showHeaderAvatar();
+    void showHeaderAvatar(std::shared_ptr<kit::ui::Image> image);
     void updateReviewMark();
     void showAvatarTip();
     void layoutStrip();
@@ -134,7 +137,9 @@ private:
     std::shared_ptr<SingleAdBanner> m_adViewCtr;
     std::shared_ptr<kit::ui::TableView> m_tableView;
     std::shared_ptr<kit::ui::View> m_headerViewBg;
-    std::shared_ptr<kit::ui::ImageView> m_headerAvatarView;
+    std::shared_ptr<OwnProfileHeader> m_profileHeader;
+    std::shared_ptr<kit::ui::ImageView> m_headerAvatarView; // The stand-in's, without a profile header.
+    std::shared_ptr<kit::ui::Button> m_headerPhotoButton;
     std::shared_ptr<kit::ui::Label> m_headerReviewMark;
     std::shared_ptr<MorePhotoStrip> m_lifePhotosView;
     std::shared_ptr<IconDownloader> m_iconDownloader;

@@ -55,7 +55,11 @@ bool hasRange(const UserInfo& user, int32_t low, int32_t high)
 
 std::shared_ptr<MyProfileHeaderView> MyProfileHeaderView::initWithFrame(kit::ui::Rect frame)
 {
-    return std::make_shared<MyProfileHeaderView>(Private {}, frame);
+    auto header = std::make_shared<MyProfileHeaderView>(Private {}, frame);
+    // Subviews go in once the header is owned: adding one asks the header for its window.
+    header->addSubview(header->m_photoBtn);
+    header->addSubview(header->m_previewBtn);
+    return header;
 }
 
 MyProfileHeaderView::MyProfileHeaderView(Private, kit::ui::Rect frame)
@@ -64,8 +68,6 @@ MyProfileHeaderView::MyProfileHeaderView(Private, kit::ui::Rect frame)
     , m_previewBtn(kit::ui::Button::create({ frame.width() - 80, 0, 80, 66 }))
 {
     setBackgroundColor(Color::clear());
-    addSubview(m_photoBtn);
-    addSubview(m_previewBtn);
 }
 
 void MyProfileHeaderView::setCurUser(std::shared_ptr<UserInfo> user)

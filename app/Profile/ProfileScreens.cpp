@@ -1,6 +1,7 @@
 #include "Profile/ProfileScreens.h"
 
 #include "Handoff/BigImageViewer.h"
+#include "Handoff/OwnProfileHeader.h"
 #include "Handoff/PhotoPicker.h"
 #include "Handoff/PhotoViewer.h"
 #include "Handoff/ScreenRegistry.h"
@@ -9,6 +10,7 @@
 #include "Profile/AuthenticateViewController.h"
 #include "Profile/BigImageMaskView.h"
 #include "Profile/LifephotosViewController.h"
+#include "Profile/MyProfileHeaderView.h"
 #include "Profile/NoteManagerViewController.h"
 #include "Profile/PersonalViewController.h"
 #include "Profile/PhotoMgrViewController.h"
@@ -43,6 +45,7 @@ void registerProfileScreens(ScreenRegistry& registry)
 {
     PhotoViewer::setFactory(
         [](PhotoViewer::Settings settings) { return SlidePhotoViewController::create(std::move(settings)); });
+    OwnProfileHeader::setFactory([](kit::ui::Rect frame) { return MyProfileHeaderView::initWithFrame(frame); });
     registry.registerScreen("UserInfoViewController", [](const ScreenRequest& request) {
         auto page = UserInfoViewController::init();
         if (request.comeFrom)

@@ -41,10 +41,12 @@ std::shared_ptr<kit::ui::Button> makeActionButton(const ActionButton& action)
     button->setTitleColor(Color::white(1, 0.5), kit::ui::ControlState::Disabled);
     button->titleLabel()->setFont(kit::ui::Font::boldSystemFont(kCaptionSize));
     // The picture stands over the caption, both centred: each gives up its width beside the other.
+    // The button reaches 4 points below the 44-point bar: the picture keeps to the button's top and
+    // the caption ends 2 points above the bar's foot.
     const double pictureWidth = button->currentImage() ? button->currentImage()->size().width : 0;
     const double captionWidth = button->titleLabel()->sizeThatFits({ 1e6, 1e6 }).width;
-    button->setImageEdgeInsets({ -14, 0, 0, -captionWidth });
-    button->setTitleEdgeInsets({ 26, -pictureWidth, 0, 0 });
+    button->setImageEdgeInsets({ -22, 0, 0, -captionWidth });
+    button->setTitleEdgeInsets({ 18, -pictureWidth, 0, 0 });
     return button;
 }
 

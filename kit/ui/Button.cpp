@@ -1,11 +1,13 @@
 #include "kit/ui/Button.h"
 
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/KeptImage.h"
 #include "kit/ui/Label.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kit::ui {
@@ -283,7 +285,13 @@ void Button::layoutSubviews()
     if (m_titleLabel) {
         Rect titleFrame { x + imageSize.width, verticalOrigin(textSize.height), textSize.width, textSize.height };
         Size room { std::max(0.0, content.width() - imageSize.width), content.height() };
-        m_titleLabel->setFrame(placedWithInsets(titleFrame, m_titleInsets, room, horizontal, vertical));
+        Rect placed = placedWithInsets(titleFrame, m_titleInsets, room, horizontal, vertical);
+        // Insets that leave less than a line's height would cut the letters' descenders: the title
+        // keeps its first line where it stood, reaching into the insets below it.
+        double line = std::min(textSize.height, std::ceil(TextMeasurer::lineHeight(m_titleLabel->font())));
+        if (placed.height() < line)
+            placed = { placed.x(), placed.y() + (textSize.height - line) / 2, placed.width(), line };
+        m_titleLabel->setFrame(placed);
     }
 }
 

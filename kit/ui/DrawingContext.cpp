@@ -3,6 +3,7 @@
 #include "kit/media/ImageContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -37,6 +38,41 @@ std::string text(const Font& f)
 {
     return f.name + " " + number(f.pointSize) + (f.bold ? " bold" : "") + (f.italic ? " italic" : "");
 }
+// A pattern colour fills with its image tiled. The tiles line up with the drawing's origin, as
+// the platform's pattern phase does, so neighbouring fills in the same pattern join seamlessly.
+void tilePattern(ImageContext& context, const Image& image, Rect area)
+{
+    auto size = image.size();
+    if (size.width <= 0 || size.height <= 0 || area.isEmpty())
+        return;
+    double left = std::floor(area.minX() / size.width) * size.width;
+    double top = std::floor(area.minY() / size.height) * size.height;
+    for (double y = top; y < area.maxY(); y += size.height) {
+        for (double x = left; x < area.maxX(); x += size.width)
+            context.drawImage(image, { x, y, size.width, size.height });
+    }
+}
+
+void replayFillRect(ImageContext& context, const draw::FillRect& fill)
+{
+    if (!fill.color.pattern)
+        return context.fillRect(fill.rect);
+    context.saveGState();
+    context.clipToRect(fill.rect);
+    tilePattern(context, *fill.color.pattern, fill.rect);
+    context.restoreGState();
+}
+
+void replayFillPath(ImageContext& context, const draw::FillPath& fill)
+{
+    if (!fill.color.pattern)
+        return context.fillPath(fill.path, fill.rule);
+    context.saveGState();
+    context.clipToPath(fill.path, fill.rule);
+    tilePattern(context, *fill.color.pattern, fill.path.bounds());
+    context.restoreGState();
+}
+
 std::string text(const Path& p) { return "path(" + std::to_string(p.elements().size()) + " elements, bounds " + text(p.bounds()) + ")"; }
 
 bool isDrawing(const DrawingCommand& command)
@@ -253,10 +289,10 @@ void DrawingContext::replay(ImageContext& context) const
                        [&](const draw::SetShadow& c) { context.setShadowWithColor(c.offset, c.blur, c.color); },
                        [&](const draw::ClipToRect& c) { context.clipToRect(c.rect); },
                        [&](const draw::ClipToPath& c) { context.clipToPath(c.path, c.rule); },
-                       [&](const draw::FillRect& c) { context.fillRect(c.rect); },
+                       [&](const draw::FillRect& c) { replayFillRect(context, c); },
                        [&](const draw::StrokeRect& c) { context.strokeRect(c.rect); },
                        [&](const draw::ClearRect& c) { context.clearRect(c.rect); },
-                       [&](const draw::FillPath& c) { context.fillPath(c.path, c.rule); },
+                       [&](const draw::FillPath& c) { replayFillPath(context, c); },
                        [&](const draw::StrokePath& c) { context.strokePath(c.path); },
                        [&](const draw::DrawImage& c) { context.drawImage(*c.image, c.rect, c.alpha); },
                        [&](const draw::DrawText& c) {

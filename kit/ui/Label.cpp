@@ -63,6 +63,11 @@ void Label::draw(DrawingContext& context)
     Font font = fontForDrawing();
     Size size = sizeThatFits(bounds().size);
     double height = std::min(size.height, bounds().height());
+    // A label lower than one line still shows that line, its middle on the label's, so that what
+    // it loses above and below is shared rather than all taken from the descenders.
+    double line = TextMeasurer::lineHeight(font);
+    if (height < line && size.height >= line)
+        height = line;
     // The text sits in the middle of the label's height, as on the platform.
     Rect rect { 0, (bounds().height() - height) / 2, bounds().width(), height };
     context.setFillColor(m_highlighted && !m_highlightedTextColor.isClear() ? m_highlightedTextColor : m_textColor);

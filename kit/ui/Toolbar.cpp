@@ -1,6 +1,8 @@
 #include "kit/ui/Toolbar.h"
 
 #include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Button.h"
+#include "kit/ui/Device.h"
 
 #include <algorithm>
 
@@ -10,6 +12,21 @@ namespace {
 
 constexpr double barMargin = 12;
 constexpr double gap = 10;
+
+// Items without a tint of the bar's own: from version 7 the platform's blue whatever the bar's
+// style or colour, the light titles of the bordered items before it.
+Color defaultItemTint()
+{
+    return isVersion7OrLater() ? Color::rgb(0, 0.478, 1) : Color::whiteColor();
+}
+
+// The button made for an item takes the bar's tint; a custom view keeps its own colours.
+std::shared_ptr<View> tinted(const BarButtonItem& item, std::shared_ptr<View> view, const Color& tint)
+{
+    if (auto button = std::dynamic_pointer_cast<Button>(view); button && !item.customView())
+        button->setTitleColor(tint);
+    return view;
+}
 
 } // namespace
 
@@ -52,7 +69,9 @@ void Toolbar::layoutSubviews()
     for (auto& item : m_items) {
         bool isFlexible = item->systemItem() == BarButtonSystemItem::FlexibleSpace;
         flexible += isFlexible ? 1 : 0;
-        views.push_back(item->isSpace() ? nullptr : m_itemViews.viewForItem(item));
+        views.push_back(item->isSpace()
+                ? nullptr
+                : tinted(*item, m_itemViews.viewForItem(item), m_tintColor.value_or(defaultItemTint())));
         fixed += isFlexible ? 0 : (views.back() ? views.back()->frame().width() + gap : item->width());
     }
     double share = flexible ? std::max(0.0, bounds().width() - 2 * barMargin - fixed + gap) / flexible : 0;

@@ -216,8 +216,14 @@ TEST_F(EGORefreshTableHeaderViewTest, scrollingWithoutAFingerLeavesStateAndInset
     EXPECT_EQ(header->state(), EGORefreshTableHeaderView::kStateNormal);
     EXPECT_EQ(table->contentInset().top, 30);
     EXPECT_FALSE(header->isHidden());
-    pullTo(-10); // A finger puts the inset back to the rest value.
-    EXPECT_EQ(table->contentInset().top, 0);
+    pullTo(-10); // The inset is the table's own, not the header's: a finger leaves it.
+    EXPECT_EQ(table->contentInset().top, 30);
+    pullAndRelease(-100);
+    ASSERT_EQ(header->state(), EGORefreshTableHeaderView::kStateLoading);
+    EXPECT_EQ(table->contentInset().top, 90);
+    header->setState(EGORefreshTableHeaderView::kStateNormal); // Left without the load's end.
+    pullTo(-10);                                               // A finger gives the room the header held back.
+    EXPECT_EQ(table->contentInset().top, 30);
 }
 
 TEST_F(EGORefreshTableHeaderViewTest, programmaticRefreshShowsTheLoadingHeader)
@@ -252,6 +258,38 @@ TEST_F(EGORefreshTableHeaderViewTest, finishingALoadRestoresTheInsetAndStampsThe
     side->answersDate = false;
     header->egoRefreshScrollViewDataSourceDidFinishedLoading(*table, false);
     EXPECT_EQ(lastUpdated(), "");
+}
+
+// A list under translucent bars gets their room from its controller, whatever `topInSet` its
+// screen set: pulled, loading, scrolled and let go, its content never slides under the bars, and
+// when the load ends it rests at its top below them.
+TEST_F(EGORefreshTableHeaderViewTest, theRoomTheBarsGiveIsKeptThroughAPullAndALoad)
+{
+    for (float topInSet : { 0.0f, 64.0f }) {
+        SCOPED_TRACE(topInSet);
+        side->loading = false;
+        header->setState(EGORefreshTableHeaderView::kStateNormal);
+        header->setTopInSet(topInSet);
+        table->adjustInsetsForBars(0, 0);
+        table->setContentInset({});
+        table->adjustInsetsForBars(64, 49);
+        table->setContentOffset({ 0, -64 });
+        pullTo(-100);
+        EXPECT_EQ(table->contentInset(), (EdgeInsets { 64, 0, 49, 0 })) << "a pull short of refreshing";
+        table->dragToContentOffset({ 0, -130 });
+        table->endDragging();
+        ASSERT_EQ(side->triggers, topInSet == 0 ? 1 : 2);
+        kit::RunLoop::main().advance(1);
+        EXPECT_EQ(table->contentInset().top, 124) << "the header holds its room below the bars";
+        table->setContentOffset({ 0, 10 });
+        EXPECT_EQ(table->contentInset().top, 64) << "scrolled while loading";
+        table->setContentOffset({ 0, -124 });
+        side->loading = false;
+        header->egoRefreshScrollViewDataSourceDidFinishedLoading(*table);
+        kit::RunLoop::main().advance(1);
+        EXPECT_EQ(table->contentInset(), (EdgeInsets { 64, 0, 49, 0 }));
+        EXPECT_EQ(table->contentOffset().y, -64);
+    }
 }
 
 TEST_F(EGORefreshTableHeaderViewTest, withoutADelegateNothingCountsAsLoading)

@@ -169,7 +169,10 @@ TEST_F(MemberTexts, codedAndBirthdayTextsWithMissingValues)
     EXPECT_EQ(member.locationDescription(), "Guangdong");
     EXPECT_EQ(member.eduDescription(), "");
     EXPECT_EQ(member.ageDescription(), "");
-    EXPECT_EQ(member.heightDescription(), "0 cm");
+    EXPECT_EQ(member.heightDescription(), "");
+    member.age = 39;
+    member.height = 0;
+    EXPECT_EQ(member.quickDesFor(4), "39 years | Guangdong"); // No "0 cm" between them.
 
     member.birthday_year = "1990";
     for (const char* birthday : { "", "03" }) {

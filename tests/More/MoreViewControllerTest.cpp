@@ -1,12 +1,15 @@
 #include "MoreTestSupport.h"
 
+#include "Handoff/OwnProfileHeader.h"
 #include "Handoff/PhotoPicker.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/Photo.h"
 #include "More/MorePhotoStrip.h"
 #include "More/MoreSetViewController.h"
 #include "More/MoreViewController.h"
+#include "Profile/MyProfileHeaderView.h"
 
+#include "kit/foundation/Format.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/media/Image.h"
 #include "kit/services/UsageStatistics.h"
@@ -215,6 +218,25 @@ TEST_F(MoreViewControllerTest, theGiftStoreAndBothPickersOpenFromTheHub)
     picks.back().cancelled();
     hub->finishPickImage(std::make_shared<kit::ui::Image>(8, 8));
     EXPECT_EQ(field(fake.lastRequest(), "type"), "avatar");
+}
+
+// With the profile feature built, the head of the page is its drawn header: the member's name and
+// number beside the avatar, whose button still picks a new avatar.
+TEST_F(MoreViewControllerTest, theHeadShowsTheMembersNameAndNumberBesideTheAvatar)
+{
+    OwnProfileHeader::setFactory([](kit::ui::Rect frame) { return MyProfileHeaderView::initWithFrame(frame); });
+    member->nickName = "Mila";
+    open();
+    OwnProfileHeader::setFactory({});
+    kit::testing::UiDriver page(hub->view());
+    auto header = page.findByType<MyProfileHeaderView>();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->frame().height(), MoreViewController::kProfileHeaderHeight);
+    EXPECT_TRUE(page.findByText("Mila"));
+    EXPECT_TRUE(page.findByText(kit::format(text("user_UID_f").c_str(), int64_t(4242) + 1000000)));
+    header->photoBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].actionSheetTitle, text("upload_avatar_title"));
 }
 
 TEST_F(MoreViewControllerTest, aMemberWithoutPhotosOrAvatarIsAskedForThem)

@@ -358,6 +358,19 @@ TEST_F(UserInfoViewControllerTest, actionBarLayoutAndEnabling)
     EXPECT_EQ(UserInfoActionBar::gap(320), 27);
     EXPECT_EQ(bar->button(UserInfoActionBar::kGiftTag)->frame().origin.x, 32);
     EXPECT_EQ(bar->button(UserInfoActionBar::kMoreTag)->frame().origin.x, 245);
+    // Each picture stands over its caption, and the caption, descenders included, inside the bar with
+    // room below it.
+    for (int tag : { 301, 302, 303, 304 }) {
+        SCOPED_TRACE(tag);
+        auto button = bar->button(tag);
+        button->layoutIfNeeded();
+        kit::ui::Rect picture = button->imageView()->frame().offsetBy(0, button->frame().y());
+        kit::ui::Rect caption = button->titleLabel()->frame().offsetBy(0, button->frame().y());
+        EXPECT_GE(caption.height(), button->titleLabel()->sizeThatFits({ 1e6, 1e6 }).height);
+        EXPECT_LE(picture.maxY(), caption.minY());
+        EXPECT_GE(picture.minY(), 0);
+        EXPECT_LE(caption.maxY(), 44 - 2);
+    }
 
     struct Case {
         const char* name;

@@ -41,8 +41,10 @@ kit::Value AdHandlers::adList(const std::string& location) const
         ads.push_back(textAd(301, "Trade your points for stamps", "C84B31", "action=iPhone_301&file=exchange"));
         ads.push_back(textAd(302, "Diamond members are seen first", "3F51B5", "action=iPhone_306"));
     } else if (location == "iPhone_0") {
-        ads.push_back(textAd(1, "Who is near you tonight?", "E91E63", "action=iPhone_505"));
-        kit::Value page = textAd(2, "Summer party: meet 200 members", "FF9800", m_context.urls.web + "/mkt/summer.html");
+        // The match page lays these over the top of a member's photo: dark words read on every sky.
+        ads.push_back(textAd(1, "Who is near you tonight?", "4A148C", "action=iPhone_505"));
+        kit::Value page =
+            textAd(2, "Summer party: meet 200 members", "3E2723", m_context.urls.web + "/mkt/summer.html");
         page["actionType"] = "www";
         ads.push_back(std::move(page));
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using kit::ui::Color;
 using kit::ui::DrawingCommand;
 using kit::ui::DrawingContext;
@@ -110,6 +112,50 @@ TEST(DrawingContext, replayPaintsTheSamePicture)
     }
     EXPECT_GT(namePixels, 40);
     EXPECT_GT(greyOnly, 10);
+}
+
+// A pattern colour (a header's tiled background) fills a rectangle or a path with its image
+// repeated from the drawing's origin, never with black; what lies outside the shape stays clear.
+TEST(DrawingContext, aPatternColourFillsWithItsImageTiled)
+{
+    auto tile = std::make_shared<Image>(4, 4, 1);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            std::array<std::uint8_t, 4> pixel = x < 2 ? std::array<std::uint8_t, 4> { 255, 0, 0, 255 }
+                                                      : std::array<std::uint8_t, 4> { 0, 0, 255, 255 };
+            std::copy(pixel.begin(), pixel.end(), tile->rgba().begin() + (y * 4 + x) * 4);
+        }
+    }
+    const struct {
+        const char* shape;
+        std::function<void(DrawingContext&)> fill;
+    } shapes[] = {
+        { "rectangle",
+            [](DrawingContext& context) {
+                context.fillRect({ 3, 3, 10, 6 });
+            } },
+        { "path",
+            [](DrawingContext& context) {
+                context.fillPath(Path::rect({ 3, 3, 10, 6 }));
+            } },
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.shape);
+        DrawingContext recorded({ 0, 0, 16, 12 });
+        recorded.setFillColor(Color::colorWithPatternImage(tile));
+        shape.fill(recorded);
+        kit::ui::ImageContext canvas({ 16, 12 }, false, 1);
+        recorded.replay(canvas);
+        auto image = canvas.image();
+        const std::array<std::uint8_t, 4> red { 255, 0, 0, 255 }, blue { 0, 0, 255, 255 };
+        EXPECT_EQ(image->pixelAt(3, 3), blue); // Column 3 of the first tile, not the tile's first.
+        EXPECT_EQ(image->pixelAt(4, 5), red);
+        EXPECT_EQ(image->pixelAt(7, 8), blue);
+        EXPECT_EQ(image->pixelAt(12, 4), red);
+        EXPECT_EQ(image->pixelAt(2, 3)[3], 0);
+        EXPECT_EQ(image->pixelAt(13, 4)[3], 0);
+        EXPECT_EQ(image->pixelAt(5, 9)[3], 0);
+    }
 }
 
 TEST(DrawingContext, stateCarriesAcrossCommandsAndRestores)

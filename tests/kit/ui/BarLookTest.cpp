@@ -1,8 +1,11 @@
 #include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/BarButtonItem.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationItem.h"
+#include "kit/ui/Toolbar.h"
 #include "kit/ui/ViewSnapshot.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 using namespace kit::ui;
 
@@ -113,5 +117,40 @@ TEST(BarLookTest, titlesStandOutFromEveryLookOfTheBar)
         bar->pushNavigationItem(NavigationItem::create("Photos nearby"), false);
         look.apply(*bar);
         EXPECT_GE(titleContrast(*bar), 3.0);
+    }
+}
+
+// A toolbar's item titles take the bar's tint and otherwise the platform's: blue from version 7
+// whatever the bar's style (a "Done" on a pale bar stays readable), light on the older bars.
+TEST(BarLookTest, toolbarItemsTakeTheBarsTintOrThePlatformsBlue)
+{
+    const struct {
+        const char* name;
+        double foundationVersion;
+        std::optional<Color> tint;
+        Color title;
+    } cases[] = {
+        { "version 7, black style, pale bar", FoundationVersionNumber7_0, std::nullopt, Color::rgb(0, 0.478, 1) },
+        { "version 7, the bar's own tint", FoundationVersionNumber7_0, Color::rgb255(130, 59, 59),
+            Color::rgb255(130, 59, 59) },
+        { "older system", FoundationVersionNumber6_1, std::nullopt, Color::whiteColor() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::testing::UiPlatformReset platform;
+        auto device = Device::currentDevice().configuration();
+        device.foundationVersionNumber = c.foundationVersion;
+        Device::configure(device);
+        auto bar = Toolbar::create({ 0, 0, 320, Toolbar::barHeight });
+        bar->setBarStyle(BarStyle::Black);
+        bar->setBarTintColor(Color::rgb255(246, 208, 208));
+        if (c.tint)
+            bar->setTintColor(*c.tint);
+        auto done = BarButtonItem::create("Done", BarButtonItemStyle::Done, [](BarButtonItem&) {});
+        bar->setItems({ done });
+        bar->layoutIfNeeded();
+        auto button = std::dynamic_pointer_cast<Button>(bar->viewForItem(*done));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->currentTitleColor(), c.title);
     }
 }

@@ -1,10 +1,12 @@
 #include "RecordingViewController.h"
 
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DatePicker.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/PageControl.h"
@@ -161,18 +163,49 @@ TEST_F(ControlsTest, anImageLargerThanTheButtonShrinksIntoIt)
     }
 }
 
-// A title beside a mark of the background picture keeps its width while it fits between its insets.
+// A title beside a mark of the background picture keeps its width while it fits between its insets,
+// and its line's height where the insets leave less (12 points for a 12-point bold line): the
+// descenders of "Say hi" stay whole, the line centred in the button as before.
 TEST_F(ControlsTest, titleInsetsMoveAButtonsTitleWithoutSqueezingIt)
 {
     auto button = Button::create({ 0, 0, 120, 28 });
     button->setTitle("Say hi");
+    button->titleLabel()->setFont(kit::ui::Font::boldSystemFont(12));
     button->setTitleEdgeInsets({ 8, 27, 8, 6 });
     button->layoutIfNeeded();
     auto label = button->titleLabel();
-    double width = label->sizeThatFits({ 1e6, 1e6 }).width;
-    ASSERT_LT(width, 120 - 33);
-    EXPECT_DOUBLE_EQ(label->frame().width(), width);
+    Size fitting = label->sizeThatFits({ 1e6, 1e6 });
+    ASSERT_LT(fitting.width, 120 - 33);
+    ASSERT_GT(fitting.height, 28 - 16);
+    EXPECT_DOUBLE_EQ(label->frame().width(), fitting.width);
     EXPECT_DOUBLE_EQ(label->frame().center().x, 60 + (27 - 6) / 2.0);
+    EXPECT_DOUBLE_EQ(label->frame().height(), fitting.height);
+    EXPECT_DOUBLE_EQ(label->frame().center().y, 14);
+}
+
+// A label given less height than its one line (a 13-point caption in a 13-point box) draws the
+// whole line with its middle on the label's, not its top on the label's top with the descenders
+// below the label's foot; labels with room keep their text in their middle.
+TEST_F(ControlsTest, aLabelLowerThanItsLineCentresTheWholeLine)
+{
+    const auto font = kit::ui::Font::systemFont(13);
+    const double line = kit::ui::TextMeasurer::lineHeight(font);
+    for (double height : { 13.0, 30.0 }) {
+        SCOPED_TRACE(height);
+        auto label = Label::create({ 0, 0, 73, height });
+        label->setFont(font);
+        label->setText("Cooking");
+        DrawingContext drawing({ 0, 0, 73, height });
+        label->draw(drawing);
+        const draw::DrawText* text = nullptr;
+        for (const auto& command : drawing.commands()) {
+            if (auto found = std::get_if<draw::DrawText>(&command))
+                text = found;
+        }
+        ASSERT_TRUE(text);
+        EXPECT_GE(text->rect.height(), line - 1e-9);
+        EXPECT_NEAR(text->rect.center().y, height / 2, 1e-9);
+    }
 }
 
 // A caption under its picture: a left inset as negative as the picture is wide gives the title the
