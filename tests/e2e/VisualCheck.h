@@ -51,6 +51,9 @@ public:
     // Keys are the English texts' keys with their texts (a text equal to its own key is no key).
     VisualCheck(std::vector<Exception> exceptions, std::map<std::string, std::string> keys);
 
+    // The check with the exception file and the English texts of the source tree whose resources
+    // the tests are given (ZELMORA_RESOURCES; the working folder's when unset).
+    static kit::Result<VisualCheck> ofSourceTree();
     static kit::Result<std::vector<Exception>> readExceptions(const std::filesystem::path& file);
     static kit::Result<std::map<std::string, std::string>> readKeys(const std::filesystem::path& lproj);
 
@@ -58,6 +61,8 @@ public:
     std::vector<Finding> check(const std::string& screen, const std::string& record,
         const kit::ui::Image& picture) const;
     static std::string describe(const Finding& finding);
+    // The screen a record was taken on, as its screen line names it; empty when it names none.
+    static std::string frontScreenOf(const std::string& record);
 
 private:
     bool excepted(const Finding& finding) const;
