@@ -49,6 +49,9 @@ BUTTON_ROSE = (236, 72, 110, 255)
 # Blue and orange buttons, top and foot, dark enough for their white captions.
 BUTTON_BLUE = ((60, 140, 220, 255), (50, 130, 210, 255))
 BUTTON_ORANGE = ((220, 110, 15, 255), (206, 100, 10, 255))
+# The second button beside a pink one (register beside sign in), under the same white caption.
+BUTTON_SLATE = ((124, 118, 128, 255), (102, 96, 106, 255), (84, 78, 88, 255))
+BUTTON_SLATE_PRESSED = ((102, 96, 106, 255), (84, 78, 88, 255), (70, 64, 74, 255))
 PALE_ROSE = (251, 228, 233, 255)
 WHITE = (255, 255, 255, 255)
 PAPER = (248, 246, 242, 255)
@@ -488,7 +491,7 @@ def button(top, bottom, border, radius=5):
 
 
 for name, colours in {"login_btn_nor.png": (BUTTON_ROSE, PINK, DARK_PINK), "login_btn_hi.png": (PINK, DARK_PINK, DARK_PINK),
-                      "register_btn_nor.png": (WHITE, PAPER, LINE), "register_btn_hi.png": (PAPER, LINE, GREY),
+                      "register_btn_nor.png": BUTTON_SLATE, "register_btn_hi.png": BUTTON_SLATE_PRESSED,
                       "btn_normal": (BUTTON_ROSE, PINK, DARK_PINK), "btn_pressed": (PINK, DARK_PINK, DARK_PINK)}.items():
     image(name, 145, 40)(button(*colours))
 
