@@ -18,13 +18,13 @@ Image::imageNamed("name") looks for "name.png" (or the extension the name carrie
 "<stem>@2x<extension>". A few images are written at their point size only: the tablet prompt's
 full-screen pattern (to keep the file small; it is a gradient) and the help pages, whose names
 already carry "@2x" and fill their page whatever their size. The help pages are JPEG files as their
-names say; they are written as baseline JPEGs in which every 8 x 8 block is one flat colour, which
-keeps the encoder a few lines long. Full-screen backdrops named as JPEG files are written the same
-way at twice their size, and the few animations the screens read by path are GIF files.
+names say, encoded by Pillow; full-screen backdrops named as JPEG files are written the same way at
+twice their size, and the few animations the screens read by path are GIF files.
 
 The script writes only the files it draws and leaves every other file of the folder alone: the tab
 bar's images, the avatar lock mask and the uploading bird animation came before it.
-Needs Debian's python3 with python3-cairo (scripts/install-deps.sh) and fonts-liberation2.
+Needs Debian's python3 with python3-cairo and python3-pil, and fonts-liberation2 (all installed by
+scripts/install-deps.sh).
 """
 
 import io
@@ -35,6 +35,7 @@ import struct
 import sys
 
 import cairo
+import PIL.Image
 
 LITTLE_ENDIAN = sys.byteorder == "little"
 
@@ -370,6 +371,16 @@ class Canvas:
         self.surface.write_to_png(out)
         return out.getvalue()
 
+    def jpeg(self):
+        """Baseline JPEG of an opaque canvas, at a quality where gradients show no banding."""
+        self.surface.flush()
+        raw = "BGRX" if LITTLE_ENDIAN else "XRGB"
+        picture = PIL.Image.frombuffer("RGB", (self.width, self.height), bytes(self.surface.get_data()), "raw", raw,
+                                       self.surface.get_stride(), 1)
+        out = io.BytesIO()
+        picture.save(out, "JPEG", quality=92, optimize=True)
+        return out.getvalue()
+
     def rgba(self):
         """The straight (not premultiplied) RGBA bytes, a row after another."""
         self.surface.flush()
@@ -384,84 +395,6 @@ class Canvas:
                     r, g, b = (min(255, round(v * 255 / a)) for v in (r, g, b))
                 out[(y * self.width + x) * 4:(y * self.width + x) * 4 + 4] = bytes((r, g, b, a))
         return out
-
-
-# Baseline JPEG in which every 8 x 8 block carries only its mean (the DC coefficient): quantisation
-# of 1, chroma at half resolution (one 16 x 16 unit: four luma blocks, then one block of each chroma
-# component), a DC table that gives "no change from the previous block" a one-bit code (flat
-# pictures are mostly that), and an AC table whose only code is the end of the block.
-DC_BITS = [1] * 12 + [0] * 4
-DC_VALUES = list(range(12))
-
-
-def huffman_codes(bits, values):
-    codes, code, k = {}, 0, 0
-    for length, count in enumerate(bits, 1):
-        for _ in range(count):
-            codes[values[k]] = (code, length)
-            code, k = code + 1, k + 1
-        code <<= 1
-    return codes
-
-
-class BitWriter:
-    def __init__(self):
-        self.out, self.value, self.count = bytearray(), 0, 0
-
-    def write(self, value, length):
-        for i in range(length - 1, -1, -1):
-            self.value = (self.value << 1) | ((value >> i) & 1)
-            self.count += 1
-            if self.count == 8:
-                self.out.append(self.value)
-                if self.value == 0xFF:
-                    self.out.append(0)
-                self.value, self.count = 0, 0
-
-    def flush(self):
-        if self.count:
-            self.write((1 << (8 - self.count)) - 1, 8 - self.count)
-        return bytes(self.out)
-
-
-def ycc(pixels, width, x, y):
-    r, g, b = pixels[(y * width + x) * 4:(y * width + x) * 4 + 3]
-    return (0.299 * r + 0.587 * g + 0.114 * b, 128 - 0.168736 * r - 0.331264 * g + 0.5 * b,
-            128 + 0.5 * r - 0.418688 * g - 0.081312 * b)
-
-
-def jpeg_bytes(blocks):
-    """blocks: an opaque canvas of one pixel per 8 x 8 block, with even width and height."""
-    def segment(marker, data):
-        return struct.pack(">BBH", 0xFF, marker, len(data) + 2) + data
-
-    dc = huffman_codes(DC_BITS, DC_VALUES)
-    pixels = blocks.rgba()
-    bits, previous = BitWriter(), [0, 0, 0]
-
-    def block(component, level):
-        value = round(8 * (level - 128))  # The DC term of a flat block of that level.
-        diff, previous[component] = value - previous[component], value
-        size = abs(diff).bit_length()
-        bits.write(*dc[size])
-        bits.write(diff if diff >= 0 else diff + (1 << size) - 1, size)
-        bits.write(0, 1)  # End of block.
-
-    for y in range(0, blocks.height, 2):
-        for x in range(0, blocks.width, 2):
-            unit = [ycc(pixels, blocks.width, x + dx, y + dy) for dy in (0, 1) for dx in (0, 1)]
-            for luma, _, _ in unit:
-                block(0, luma)
-            for component in (1, 2):
-                block(component, sum(colour[component] for colour in unit) / 4)
-    width, height = blocks.width * 8, blocks.height * 8
-    components = bytes([1, 0x22, 0, 2, 0x11, 0, 3, 0x11, 0])
-    return (b"\xFF\xD8" + segment(0xDB, b"\0" + b"\1" * 64)
-            + segment(0xC0, struct.pack(">BHHB", 8, height, width, 3) + components)
-            + segment(0xC4, b"\x00" + bytes(DC_BITS) + bytes(DC_VALUES))
-            + segment(0xC4, b"\x10" + bytes([1] + [0] * 15) + b"\x00")
-            + segment(0xDA, b"\3" + b"".join(bytes([i, 0]) for i in (1, 2, 3)) + b"\0\x3F\0")
-            + bits.flush() + b"\xFF\xD9")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -2521,8 +2454,7 @@ image("Arrow.png", 30, 40)(lambda c, w, h: c.fill(GREY, ARROW_DOWN(w, h, 5)))
 image("search_pull_arrow.png", 16, 16)(lambda c, w, h: c.fill(GREY, ARROW_DOWN(w, h, 2.5)))
 
 
-# Full-screen backdrops that are JPEG files as their names say: written at twice their size in points,
-# each 8 x 8 block of pixels one colour (2 x 2 points), as the help pages are.
+# Full-screen backdrops that are JPEG files as their names say: written at twice their size in points.
 JPEGS = {}
 
 
@@ -2723,15 +2655,15 @@ def main(names):
             written += 1
     for file, (height, number) in sorted(HELP_PAGES.items()):
         if wanted(file, names):
-            blocks = Canvas(640, height, 1 / 8)
-            help_page(number, height)(blocks, 640, height)
-            (TARGET / file).write_bytes(jpeg_bytes(blocks))
+            page = Canvas(640, height, 1)
+            help_page(number, height)(page, 640, height)
+            (TARGET / file).write_bytes(page.jpeg())
             written += 1
     for file, (width, height, draw) in sorted(JPEGS.items()):
         if wanted(file, names):
-            blocks = Canvas(width, height, 1 / 4)
-            draw(blocks, width, height)
-            (TARGET / file).write_bytes(jpeg_bytes(blocks))
+            backdrop = Canvas(width, height, 2)
+            draw(backdrop, width, height)
+            (TARGET / file).write_bytes(backdrop.jpeg())
             written += 1
     for file, (width, height, frames, delay, draw) in sorted(GIFS.items()):
         if wanted(file, names):
@@ -2741,9 +2673,9 @@ def main(names):
             (TARGET / file).write_bytes(gif_bytes(canvases, delay))
             written += 1
     if wanted("togetherBg@2x.jpg", names):
-        together = Canvas(640, 960, 1 / 8)
+        together = Canvas(640, 960, 1)
         together_background(together, 640, 960)
-        (TARGET / "togetherBg@2x.jpg").write_bytes(jpeg_bytes(together))
+        (TARGET / "togetherBg@2x.jpg").write_bytes(together.jpeg())
         written += 1
     table = {f"[{name}]": f"{number:03d}" for number, name in enumerate(EMOTICON_NAMES, 1)}
     (TARGET.parent / "emoticon.plist").write_text(json.dumps(table, indent=2, ensure_ascii=False) + "\n")
