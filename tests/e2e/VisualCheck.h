@@ -2,6 +2,7 @@
 
 // What a person would see wrong on a screen, read from its picture and from the record of what it
 // shows (kit::testing::ScreenRecord): each check names a fault of the drawing, not of the design.
+// The gallery's screens and each step of the window test pass it, with the same exceptions.
 //   glyph     a character drawn without a glyph;
 //   cut       a text shortened by an ellipsis, or clipped by its view or an ancestor;
 //   overlap   text drawn over other text or over a control;
