@@ -485,11 +485,14 @@ def _(c, w, h):
     c.fill(WHITE, rounded(1, 1, w - 1, h - 1, 5))
 
 
-@image("home_background", 16, 16)
+# Screens tile it as a pattern and tables stretch it over their background view, so it is a whole
+# screen of the dotted paper whose sides are whole periods of the dots (it tiles without a seam,
+# and stretched to a screen its dots stay dots).
+@image("home_background", 320, 576)
 def _(c, w, h):
     c.fill(PAPER)
-    c.fill((240, 236, 230, 255), circle(4, 4, 1.2))
-    c.fill((240, 236, 230, 255), circle(12, 12, 1.2))
+    c.fill((240, 236, 230, 255), union(*(circle(x + dx, y + dx, 1.2) for x in range(0, w, 16) for y in range(0, h, 16)
+                                         for dx in (4, 12))))
 
 
 @image("back_round.png", 153, 106)
@@ -942,11 +945,12 @@ def expand_pill(plus):
         c.fill(PINK, rect(w - 16, 8.5, w - 8, 10.5))
         if plus:
             c.fill(PINK, rect(w - 13, 5.5, w - 11, 13.5))
-        c.fill(ROSE, union(*(circle(10 + 7 * i, 9.5, 1.6) for i in range(3))))
+        c.text(DARK_PINK, "Show" if plus else "Hide", 10, 9.5, 10.5, align="left")
 
     return draw
 
 
+# The mail's header toggles: "+" while the mail is folded, "-" while it is open.
 image("mail_-.png", 77, 19)(expand_pill(False))
 image("mail_+.png", 77, 19)(expand_pill(True))
 image("history_image.png", 30, 32)(button(WHITE, PAPER, LINE, 6))
