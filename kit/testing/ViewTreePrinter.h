@@ -11,7 +11,6 @@
 //       Label (20,160,280,21) "Forgot your password?" hidden
 
 #include <string>
-
 #include <typeinfo>
 
 namespace kit::ui {
