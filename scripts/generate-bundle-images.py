@@ -1071,11 +1071,21 @@ def _(c, w, h):
         c.fill(alpha(WHITE, 0.85), rounded(x, 859, x + 264, 925, 12), (x, 859, x + 264, 925))
 
 
+HELP_CAPTIONS = {1: ("Meet people nearby", "Members near you who want", "what you want"),
+                 2: ("Say hi, then chat", "A greeting starts", "the conversation")}
+
+
 def help_page(number, height):
+    """Drawn in pixels: the page fills the screen at twice its points."""
     def draw(c, w, h):
         c.fill(vertical(PALE_ROSE, ROSE, 0, h))
         c.fill(WHITE, rounded(80, 160, w - 80, h - 240, 48))
         c.fill(PINK, bird(200, 260, 240))
+        title, *lines = HELP_CAPTIONS[number]
+        top = min(580, h - 240 - 200)  # The short screen's card is shorter.
+        c.text(PINK, title, w / 2, top, 40)
+        for i, line in enumerate(lines):
+            c.text(DARK_GREY, line, w / 2, top + 70 + 42 * i, 28, bold=False)
         for i in range(2):
             c.fill(PINK if i == number - 1 else LINE, circle(w / 2 - 40 + 80 * i, h - 140, 20))
 
