@@ -3,6 +3,7 @@
 #include "kit/foundation/Text.h"
 #include "kit/media/FontFaces.h"
 #include "kit/media/TextMeasurer.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/ViewTreePrinter.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
@@ -11,13 +12,11 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationBar.h"
-#include "kit/ui/NavigationController.h"
 #include "kit/ui/PageControl.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/StatusBar.h"
 #include "kit/ui/TabBar.h"
-#include "kit/ui/TabBarController.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/Toolbar.h"
 #include "kit/ui/Window.h"
@@ -33,27 +32,6 @@ namespace kit::testing {
 namespace {
 
 using ui::Rect;
-
-// The screen a person is on: what the key window shows, through what is presented over it and the
-// tab and the top of the navigation it shows.
-std::shared_ptr<ui::ViewController> frontController()
-{
-    auto window = ui::Application::sharedApplication().keyWindow();
-    auto front = window ? window->rootViewController() : nullptr;
-    while (front) {
-        std::shared_ptr<ui::ViewController> inner = front->presentedViewController();
-        if (!inner) {
-            if (auto* tabs = dynamic_cast<ui::TabBarController*>(front.get()))
-                inner = tabs->selectedViewController();
-            else if (auto* navigation = dynamic_cast<ui::NavigationController*>(front.get()))
-                inner = navigation->topViewController();
-        }
-        if (!inner)
-            return front;
-        front = inner;
-    }
-    return front;
-}
 
 std::string recordedNumber(double value)
 {
@@ -180,7 +158,7 @@ public:
     std::string take()
     {
         m_out << "screen\tframe=" << rectField(ui::Screen::mainScreen().bounds());
-        if (auto front = frontController())
+        if (auto front = UiDriver::visibleScreen())
             m_out << "\tfront=" << ViewTreePrinter::typeName(*front);
         m_out << "\n";
         size_t index = 0;

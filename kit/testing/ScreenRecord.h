@@ -14,7 +14,7 @@
 //             control=0 size=15 color=0,0,0,1 missing= placeholder=0 text=...
 //
 // `front` is the class of the screen a person is on (presented, in its tab, on top of its
-// navigation), left out when the key window has no controller.
+// navigation, as UiDriver::visibleScreen finds it), left out when no window shows a controller.
 // `path` numbers a view by the positions of it and its ancestors among their shown siblings, so a
 // view's path starts with its ancestors'. A text's `extent` is the box its lines take; `visible`
 // what of the view clipping ancestors leave on screen (a scroll view clips what is scrolled away,
