@@ -1,36 +1,43 @@
-#!/usr/bin/env python3
-"""Writes the application's own bundle images into resources/images/: flat colours, gradients,
-rounded rectangles and simple geometric glyphs, drawn here from scratch.
+#!/usr/bin/python3
+"""Writes the application's own bundle images into resources/images/: our own vector drawings
+(outlines, strokes, gradients and, where a picture carries words, captions in Liberation Sans, the
+face the screens use), rendered anti-aliased by cairo.
 
 Run by hand from any folder when an image changes, then commit what it wrote; the build and the
 tests only read the committed files:
 
-    scripts/generate-bundle-images.py                      # all of them (about 13 minutes)
+    scripts/generate-bundle-images.py                      # all of them (about 10 seconds)
     scripts/generate-bundle-images.py logo_top.png black   # only these, by the names the code asks for
 
-Drawing is deterministic: a run over unchanged drawings rewrites the committed files byte for byte,
-so `git status` after a full run shows only the drawings that were changed.
+Drawing is deterministic for a given cairo and font: a run over unchanged drawings rewrites the
+committed files byte for byte, so `git status` after a full run shows only the drawings that were
+changed.
 
 Image::imageNamed("name") looks for "name.png" (or the extension the name carries) and
 "name@2x.png" beside it, so each image is written once, at twice its size in points, as
 "<stem>@2x<extension>". A few images are written at their point size only: the tablet prompt's
 full-screen pattern (to keep the file small; it is a gradient) and the help pages, whose names
 already carry "@2x" and fill their page whatever their size. The help pages are JPEG files as their
-names say; they are written as baseline JPEGs in which every 8 x 8 block is one flat colour, which
-keeps the encoder a few lines long. Full-screen backdrops named as JPEG files are written the same
-way at twice their size, and the few animations the screens read by path are GIF files.
+names say, encoded by Pillow; full-screen backdrops named as JPEG files are written the same way at
+twice their size, and the few animations the screens read by path are GIF files.
 
 The script writes only the files it draws and leaves every other file of the folder alone: the tab
 bar's images, the avatar lock mask and the uploading bird animation came before it.
-Needs python3 and its standard library only.
+Needs Debian's python3 with python3-cairo and python3-pil, and fonts-liberation2 (all installed by
+scripts/install-deps.sh).
 """
 
+import io
 import json
 import math
 import pathlib
 import struct
 import sys
-import zlib
+
+import cairo
+import PIL.Image
+
+LITTLE_ENDIAN = sys.byteorder == "little"
 
 TARGET = pathlib.Path(__file__).resolve().parent.parent / "resources" / "images"
 
@@ -43,6 +50,9 @@ BUTTON_ROSE = (236, 72, 110, 255)
 # Blue and orange buttons, top and foot, dark enough for their white captions.
 BUTTON_BLUE = ((60, 140, 220, 255), (50, 130, 210, 255))
 BUTTON_ORANGE = ((220, 110, 15, 255), (206, 100, 10, 255))
+# The second button beside a pink one (register beside sign in), under the same white caption.
+BUTTON_SLATE = ((124, 118, 128, 255), (102, 96, 106, 255), (84, 78, 88, 255))
+BUTTON_SLATE_PRESSED = ((102, 96, 106, 255), (84, 78, 88, 255), (70, 64, 74, 255))
 PALE_ROSE = (251, 228, 233, 255)
 WHITE = (255, 255, 255, 255)
 PAPER = (248, 246, 242, 255)
@@ -65,29 +75,123 @@ def mix(one, other, t):
 
 
 # ---------------------------------------------------------------------------------------------
-# Shapes: functions of a point (in points) that say whether it lies inside.
+# Shapes: regions of a drawing, in points. Each paints its coverage, opaque, into the alpha mask
+# cairo is drawing (the canvas fills through that mask), so that edges are anti-aliased by cairo
+# and a union of plain outlines is one path (no seam where its parts meet).
+
+
+class Shape:
+    def paint(self, ctx):
+        raise NotImplementedError
+
+
+class Outline(Shape):
+    """A closed outline. Its path runs clockwise on the screen, so that the outlines of a union,
+    laid in one path, fill by the nonzero rule to exactly the area any of them covers."""
+
+    def __init__(self, trace, even_odd=False):
+        self.trace = trace
+        self.even_odd = even_odd
+
+    def paint(self, ctx):
+        ctx.new_path()
+        self.trace(ctx)
+        ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD if self.even_odd else cairo.FILL_RULE_WINDING)
+        ctx.fill()
+
+
+class Line(Shape):
+    """A polyline with round joins and ends."""
+
+    def __init__(self, points, width):
+        self.points = points
+        self.width = width
+
+    def paint(self, ctx):
+        ctx.new_path()
+        ctx.move_to(*self.points[0])
+        for point in self.points[1:] or self.points:
+            ctx.line_to(*point)
+        ctx.set_line_width(self.width)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+        ctx.stroke()
+
+
+class Union(Shape):
+    def __init__(self, shapes):
+        self.shapes = shapes
+
+    def paint(self, ctx):
+        outlines = [shape for shape in self.shapes if isinstance(shape, Outline)]
+        if outlines:
+            Outline(lambda ctx: [shape.trace(ctx) for shape in outlines]).paint(ctx)
+        for shape in self.shapes:
+            if not isinstance(shape, Outline):
+                shape.paint(ctx)
+
+
+class Cut(Shape):
+    """A shape with another laid over it as a hole (cairo.OPERATOR_DEST_OUT) or as the only part
+    kept (cairo.OPERATOR_DEST_IN)."""
+
+    def __init__(self, shape, other, operator):
+        self.shape = shape
+        self.other = other
+        self.operator = operator
+
+    def paint(self, ctx):
+        ctx.push_group_with_content(cairo.CONTENT_ALPHA)
+        self.shape.paint(ctx)
+        ctx.push_group_with_content(cairo.CONTENT_ALPHA)
+        self.other.paint(ctx)
+        other = ctx.pop_group()
+        ctx.set_operator(self.operator)
+        ctx.set_source(other)
+        ctx.paint()
+        ctx.set_operator(cairo.OPERATOR_OVER)
+        ctx.set_source(ctx.pop_group())
+        ctx.paint()
+        ctx.set_source_rgba(0, 0, 0, 1)
 
 
 def rect(x0, y0, x1, y1):
-    return lambda x, y: x0 <= x < x1 and y0 <= y < y1
+    return Outline(lambda ctx: ctx.rectangle(x0, y0, max(x1 - x0, 0), max(y1 - y0, 0)))
 
 
 def rounded(x0, y0, x1, y1, r, corners="tl tr bl br"):
-    def inside(x, y):
-        if not (x0 <= x < x1 and y0 <= y < y1):
-            return False
-        cx = x0 + r if x < x0 + r else x1 - r if x > x1 - r else None
-        cy = y0 + r if y < y0 + r else y1 - r if y > y1 - r else None
-        if cx is None or cy is None:
-            return True
-        corner = ("t" if cy < (y0 + y1) / 2 else "b") + ("l" if cx < (x0 + x1) / 2 else "r")
-        return corner not in corners or (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    r = max(0.0, min(r, (x1 - x0) / 2, (y1 - y0) / 2))
 
-    return inside
+    def trace(ctx):
+        if x1 <= x0 or y1 <= y0:
+            return
+        ctx.new_sub_path()
+        for corner, cx, cy, start in (("tr", x1 - r, y0 + r, -90), ("br", x1 - r, y1 - r, 0),
+                                      ("bl", x0 + r, y1 - r, 90), ("tl", x0 + r, y0 + r, 180)):
+            if corner in corners and r > 0:
+                ctx.arc(cx, cy, r, math.radians(start), math.radians(start + 90))
+            else:  # The square corner the arc would round.
+                ctx.line_to(cx + r * math.cos(math.radians(start + 45)) * math.sqrt(2),
+                            cy + r * math.sin(math.radians(start + 45)) * math.sqrt(2))
+        ctx.close_path()
+
+    return Outline(trace)
+
+
+def _ellipse_path(ctx, cx, cy, rx, ry, clockwise=True):
+    if rx <= 0 or ry <= 0:
+        return
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.scale(rx, ry)
+    ctx.new_sub_path()
+    (ctx.arc if clockwise else ctx.arc_negative)(0, 0, 1, 0, 2 * math.pi if clockwise else -2 * math.pi)
+    ctx.close_path()
+    ctx.restore()
 
 
 def ellipse(cx, cy, rx, ry):
-    return lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1
+    return Outline(lambda ctx: _ellipse_path(ctx, cx, cy, rx, ry))
 
 
 def circle(cx, cy, r):
@@ -95,38 +199,39 @@ def circle(cx, cy, r):
 
 
 def ring(cx, cy, r, width):
-    return lambda x, y: (r - width) ** 2 <= (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    def trace(ctx):
+        _ellipse_path(ctx, cx, cy, r, r)
+        if width < r:
+            _ellipse_path(ctx, cx, cy, r - width, r - width, clockwise=False)
+
+    return Outline(trace)
 
 
 def polygon(*points):
-    def inside(x, y):
-        result = False
-        for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
-            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
-                result = not result
-        return result
+    # Clockwise on the screen (y pointing down) is a positive signed area.
+    area = sum(ax * by - bx * ay for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]))
+    ordered = points if area >= 0 else points[::-1]
 
-    return inside
+    def trace(ctx):
+        ctx.move_to(*ordered[0])
+        for point in ordered[1:]:
+            ctx.line_to(*point)
+        ctx.close_path()
+
+    return Outline(trace)
 
 
 def stroke(points, width):
     """A polyline with round joins and ends."""
-
-    def near(x, y, a, b):
-        (ax, ay), (bx, by) = a, b
-        dx, dy = bx - ax, by - ay
-        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy or 1)))
-        return (x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2 <= (width / 2) ** 2
-
-    return lambda x, y: any(near(x, y, a, b) for a, b in zip(points, points[1:]))
+    return Line(list(points), width)
 
 
 def union(*shapes):
-    return lambda x, y: any(shape(x, y) for shape in shapes)
+    return Union(list(shapes))
 
 
 def minus(shape, hole):
-    return lambda x, y: shape(x, y) and not hole(x, y)
+    return Cut(shape, hole, cairo.OPERATOR_DEST_OUT)
 
 
 def star(cx, cy, outer, inner, tips=5):
@@ -171,141 +276,125 @@ def chevron(x0, y0, w, h, line):
 
 
 # ---------------------------------------------------------------------------------------------
-# Painting: a canvas measured in points, with pixels of 1 / scale points.
+# Painting: a cairo surface measured in points, with pixels of 1 / scale points.
+
+
+class Vertical:
+    """A paint that runs from one colour at y0 to another at y1, flat beyond them."""
+
+    def __init__(self, top, bottom, y0, y1):
+        self.top, self.bottom, self.y0, self.y1 = top, bottom, y0, y1
+
+    def source(self):
+        gradient = cairo.LinearGradient(0, self.y0, 0, self.y1 if self.y1 != self.y0 else self.y0 + 1)
+        for offset, colour in ((0, self.top), (1, self.bottom)):
+            gradient.add_color_stop_rgba(offset, *(channel / 255 for channel in colour))
+        return gradient
 
 
 def vertical(top, bottom, y0, y1):
-    return lambda x, y: mix(top, bottom, max(0.0, min(1.0, (y - y0) / ((y1 - y0) or 1))))
+    return Vertical(top, bottom, y0, y1)
+
+
+# The captions some pictures carry, in the face the screens use, without hinting, so that a run on
+# another machine with the same fonts draws the same pixels.
+CAPTION_FACE = "Liberation Sans"
 
 
 class Canvas:
-    SAMPLES = 3  # per side of a pixel: the shapes' edges are anti-aliased by counting covered samples
-
     def __init__(self, width, height, scale):
         self.scale = scale
-        self.width = round(width * scale)
-        self.height = round(height * scale)
-        self.pixels = bytearray(self.width * self.height * 4)
+        self.width = max(1, round(width * scale))
+        self.height = max(1, round(height * scale))
+        self.surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, self.width, self.height)
+        self.ctx = cairo.Context(self.surface)
+        self.ctx.scale(scale, scale)
+        self.ctx.set_antialias(cairo.ANTIALIAS_GRAY)
+        options = cairo.FontOptions()
+        options.set_antialias(cairo.ANTIALIAS_GRAY)
+        options.set_hint_style(cairo.HINT_STYLE_NONE)
+        options.set_hint_metrics(cairo.HINT_METRICS_OFF)
+        self.ctx.set_font_options(options)
 
-    def blend(self, index, colour, coverage):
-        a = colour[3] / 255 * coverage
-        if a <= 0:
-            return
-        old = self.pixels[index:index + 4]
-        out_a = a + old[3] / 255 * (1 - a)
-        for c in range(3):
-            self.pixels[index + c] = round((colour[c] * a + old[c] * old[3] / 255 * (1 - a)) / out_a)
-        self.pixels[index + 3] = round(out_a * 255)
+    def _set_paint(self, paint):
+        if isinstance(paint, Vertical):
+            self.ctx.set_source(paint.source())
+        else:
+            self.ctx.set_source_rgba(*(channel / 255 for channel in paint))
+
+    def _clip_to(self, box):
+        # The box is whole pixels, as its corners round to them.
+        x0, y0, x1, y1 = [round(v * self.scale) / self.scale for v in box]
+        self.ctx.rectangle(x0, y0, max(x1 - x0, 0), max(y1 - y0, 0))
+        self.ctx.clip()
 
     def fill(self, paint, shape=None, box=None):
-        """Paints a colour, or a function of the point giving one, where the shape covers."""
-        x0, y0, x1, y1 = [round(v * self.scale) for v in box] if box else (0, 0, self.width, self.height)
-        x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, self.width), min(y1, self.height)
-        n = self.SAMPLES
-        for py in range(y0, y1):
-            for px in range(x0, x1):
-                centre = ((px + 0.5) / self.scale, (py + 0.5) / self.scale)
-                colour = paint(*centre) if callable(paint) else paint
-                if shape is None:
-                    coverage = 1.0
-                else:
-                    hits = sum(shape((px + (i + 0.5) / n) / self.scale, (py + (j + 0.5) / n) / self.scale)
-                               for i in range(n) for j in range(n))
-                    coverage = hits / (n * n)
-                self.blend((py * self.width + px) * 4, colour, coverage)
+        """Paints a colour or a vertical gradient where the shape covers (all of it without one)."""
+        ctx = self.ctx
+        ctx.save()
+        if box:
+            self._clip_to(box)
+        if shape is None:
+            self._set_paint(paint)
+            ctx.paint()
+        else:
+            ctx.push_group_with_content(cairo.CONTENT_ALPHA)
+            ctx.set_source_rgba(0, 0, 0, 1)
+            shape.paint(ctx)
+            mask = ctx.pop_group()
+            self._set_paint(paint)
+            ctx.mask(mask)
+        ctx.restore()
 
     def gradient(self, top, bottom):
-        """Fills the whole canvas with a vertical gradient, a row at a time (fast enough for backgrounds)."""
-        for py in range(self.height):
-            colour = bytes(mix(top, bottom, py / max(self.height - 1, 1)))
-            self.pixels[py * self.width * 4:(py + 1) * self.width * 4] = colour * self.width
+        """Fills the whole canvas with a vertical gradient."""
+        self.fill(vertical(top, bottom, 0, self.height / self.scale))
 
+    def text(self, paint, caption, x, y, size, bold=True, align="centre"):
+        """A one-line caption whose letters' box is centred on y and, as `align` says, starts at x,
+        is centred on it or ends at it."""
+        ctx = self.ctx
+        ctx.save()
+        ctx.select_font_face(CAPTION_FACE, cairo.FONT_SLANT_NORMAL,
+                             cairo.FONT_WEIGHT_BOLD if bold else cairo.FONT_WEIGHT_NORMAL)
+        ctx.set_font_size(size)
+        ink_x, ink_y, ink_width, ink_height, advance, _ = ctx.text_extents(caption)
+        left = {"left": x, "centre": x - ink_width / 2, "right": x - ink_width}[align] - ink_x
+        ctx.move_to(left, y - ink_height / 2 - ink_y)
+        self._set_paint(paint)
+        ctx.show_text(caption)
+        ctx.restore()
 
-def png_bytes(canvas):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    def png(self):
+        self.surface.flush()
+        out = io.BytesIO()
+        self.surface.write_to_png(out)
+        return out.getvalue()
 
-    stride = canvas.width * 4
-    rows = b"".join(b"\0" + bytes(canvas.pixels[y * stride:(y + 1) * stride]) for y in range(canvas.height))
-    header = struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    def jpeg(self):
+        """Baseline JPEG of an opaque canvas, at a quality where gradients show no banding."""
+        self.surface.flush()
+        raw = "BGRX" if LITTLE_ENDIAN else "XRGB"
+        picture = PIL.Image.frombuffer("RGB", (self.width, self.height), bytes(self.surface.get_data()), "raw", raw,
+                                       self.surface.get_stride(), 1)
+        out = io.BytesIO()
+        picture.save(out, "JPEG", quality=92, optimize=True)
+        return out.getvalue()
 
-
-# Baseline JPEG in which every 8 x 8 block carries only its mean (the DC coefficient): quantisation
-# of 1, chroma at half resolution (one 16 x 16 unit: four luma blocks, then one block of each chroma
-# component), a DC table that gives "no change from the previous block" a one-bit code (flat
-# pictures are mostly that), and an AC table whose only code is the end of the block.
-DC_BITS = [1] * 12 + [0] * 4
-DC_VALUES = list(range(12))
-
-
-def huffman_codes(bits, values):
-    codes, code, k = {}, 0, 0
-    for length, count in enumerate(bits, 1):
-        for _ in range(count):
-            codes[values[k]] = (code, length)
-            code, k = code + 1, k + 1
-        code <<= 1
-    return codes
-
-
-class BitWriter:
-    def __init__(self):
-        self.out, self.value, self.count = bytearray(), 0, 0
-
-    def write(self, value, length):
-        for i in range(length - 1, -1, -1):
-            self.value = (self.value << 1) | ((value >> i) & 1)
-            self.count += 1
-            if self.count == 8:
-                self.out.append(self.value)
-                if self.value == 0xFF:
-                    self.out.append(0)
-                self.value, self.count = 0, 0
-
-    def flush(self):
-        if self.count:
-            self.write((1 << (8 - self.count)) - 1, 8 - self.count)
-        return bytes(self.out)
-
-
-def ycc(blocks, x, y):
-    r, g, b = blocks.pixels[(y * blocks.width + x) * 4:(y * blocks.width + x) * 4 + 3]
-    return (0.299 * r + 0.587 * g + 0.114 * b, 128 - 0.168736 * r - 0.331264 * g + 0.5 * b,
-            128 + 0.5 * r - 0.418688 * g - 0.081312 * b)
-
-
-def jpeg_bytes(blocks):
-    """blocks: an opaque canvas of one pixel per 8 x 8 block, with even width and height."""
-    def segment(marker, data):
-        return struct.pack(">BBH", 0xFF, marker, len(data) + 2) + data
-
-    dc = huffman_codes(DC_BITS, DC_VALUES)
-    bits, previous = BitWriter(), [0, 0, 0]
-
-    def block(component, level):
-        value = round(8 * (level - 128))  # The DC term of a flat block of that level.
-        diff, previous[component] = value - previous[component], value
-        size = abs(diff).bit_length()
-        bits.write(*dc[size])
-        bits.write(diff if diff >= 0 else diff + (1 << size) - 1, size)
-        bits.write(0, 1)  # End of block.
-
-    for y in range(0, blocks.height, 2):
-        for x in range(0, blocks.width, 2):
-            unit = [ycc(blocks, x + dx, y + dy) for dy in (0, 1) for dx in (0, 1)]
-            for luma, _, _ in unit:
-                block(0, luma)
-            for component in (1, 2):
-                block(component, sum(colour[component] for colour in unit) / 4)
-    width, height = blocks.width * 8, blocks.height * 8
-    components = bytes([1, 0x22, 0, 2, 0x11, 0, 3, 0x11, 0])
-    return (b"\xFF\xD8" + segment(0xDB, b"\0" + b"\1" * 64)
-            + segment(0xC0, struct.pack(">BHHB", 8, height, width, 3) + components)
-            + segment(0xC4, b"\x00" + bytes(DC_BITS) + bytes(DC_VALUES))
-            + segment(0xC4, b"\x10" + bytes([1] + [0] * 15) + b"\x00")
-            + segment(0xDA, b"\3" + b"".join(bytes([i, 0]) for i in (1, 2, 3)) + b"\0\x3F\0")
-            + bits.flush() + b"\xFF\xD9")
+    def rgba(self):
+        """The straight (not premultiplied) RGBA bytes, a row after another."""
+        self.surface.flush()
+        data, stride = self.surface.get_data(), self.surface.get_stride()
+        out = bytearray(self.width * self.height * 4)
+        for y in range(self.height):
+            row = data[y * stride:y * stride + self.width * 4]
+            for x in range(self.width):
+                pixel = row[x * 4:x * 4 + 4]  # One native-endian 32-bit ARGB word.
+                b, g, r, a = pixel if LITTLE_ENDIAN else pixel[::-1]
+                if a:
+                    r, g, b = (min(255, round(v * 255 / a)) for v in (r, g, b))
+                out[(y * self.width + x) * 4:(y * self.width + x) * 4 + 4] = bytes((r, g, b, a))
+        return out
 
 
 # ---------------------------------------------------------------------------------------------
@@ -335,7 +424,7 @@ def button(top, bottom, border, radius=5):
 
 
 for name, colours in {"login_btn_nor.png": (BUTTON_ROSE, PINK, DARK_PINK), "login_btn_hi.png": (PINK, DARK_PINK, DARK_PINK),
-                      "register_btn_nor.png": (WHITE, PAPER, LINE), "register_btn_hi.png": (PAPER, LINE, GREY),
+                      "register_btn_nor.png": BUTTON_SLATE, "register_btn_hi.png": BUTTON_SLATE_PRESSED,
                       "btn_normal": (BUTTON_ROSE, PINK, DARK_PINK), "btn_pressed": (PINK, DARK_PINK, DARK_PINK)}.items():
     image(name, 145, 40)(button(*colours))
 
@@ -396,11 +485,14 @@ def _(c, w, h):
     c.fill(WHITE, rounded(1, 1, w - 1, h - 1, 5))
 
 
-@image("home_background", 16, 16)
+# Screens tile it as a pattern and tables stretch it over their background view, so it is a whole
+# screen of the dotted paper whose sides are whole periods of the dots (it tiles without a seam,
+# and stretched to a screen its dots stay dots).
+@image("home_background", 320, 576)
 def _(c, w, h):
     c.fill(PAPER)
-    c.fill((240, 236, 230, 255), circle(4, 4, 1.2))
-    c.fill((240, 236, 230, 255), circle(12, 12, 1.2))
+    c.fill((240, 236, 230, 255), union(*(circle(x + dx, y + dx, 1.2) for x in range(0, w, 16) for y in range(0, h, 16)
+                                         for dx in (4, 12))))
 
 
 @image("back_round.png", 153, 106)
@@ -544,14 +636,13 @@ def _(c, w, h):
 @image("about_logo.png", 195, 50)
 def _(c, w, h):
     c.fill(PINK, bird(0, -2, 56))
-    c.fill(PINK, rounded(62, 17, 195, 33, 8))
-    c.fill(WHITE, union(*(circle(82 + 18 * i, 25, 3) for i in range(6))))
+    c.text(PINK, "Zelmora", 64, 26, 32, align="left")
 
 
 @image("reg_logo", 160, 60)
 def _(c, w, h):
-    c.fill(PINK, bird(2, -4, 64))
-    c.fill(ROSE, rounded(66, 22, 158, 38, 8))
+    c.fill(PINK, bird(2, 0, 56))
+    c.text(PINK, "Zelmora", 158, 30, 24, align="right")
 
 
 @image("reg_bg_b", 320, 120)
@@ -854,11 +945,12 @@ def expand_pill(plus):
         c.fill(PINK, rect(w - 16, 8.5, w - 8, 10.5))
         if plus:
             c.fill(PINK, rect(w - 13, 5.5, w - 11, 13.5))
-        c.fill(ROSE, union(*(circle(10 + 7 * i, 9.5, 1.6) for i in range(3))))
+        c.text(DARK_PINK, "Show" if plus else "Hide", 10, 9.5, 10.5, align="left")
 
     return draw
 
 
+# The mail's header toggles: "+" while the mail is folded, "-" while it is open.
 image("mail_-.png", 77, 19)(expand_pill(False))
 image("mail_+.png", 77, 19)(expand_pill(True))
 image("history_image.png", 30, 32)(button(WHITE, PAPER, LINE, 6))
@@ -979,11 +1071,21 @@ def _(c, w, h):
         c.fill(alpha(WHITE, 0.85), rounded(x, 859, x + 264, 925, 12), (x, 859, x + 264, 925))
 
 
+HELP_CAPTIONS = {1: ("Meet people nearby", "Members near you who want", "what you want"),
+                 2: ("Say hi, then chat", "A greeting starts", "the conversation")}
+
+
 def help_page(number, height):
+    """Drawn in pixels: the page fills the screen at twice its points."""
     def draw(c, w, h):
         c.fill(vertical(PALE_ROSE, ROSE, 0, h))
         c.fill(WHITE, rounded(80, 160, w - 80, h - 240, 48))
         c.fill(PINK, bird(200, 260, 240))
+        title, *lines = HELP_CAPTIONS[number]
+        top = min(580, h - 240 - 200)  # The short screen's card is shorter.
+        c.text(PINK, title, w / 2, top, 40)
+        for i, line in enumerate(lines):
+            c.text(DARK_GREY, line, w / 2, top + 70 + 42 * i, 28, bold=False)
         for i in range(2):
             c.fill(PINK if i == number - 1 else LINE, circle(w / 2 - 40 + 80 * i, h - 140, 20))
 
@@ -1270,7 +1372,7 @@ image("more_focus_infoBg.png", 12, 12)(lambda c, w, h: (c.fill(LINE, rounded(0, 
 image("photo_bg_120", 59, 71)(lambda c, w, h: (c.fill(LINE, rect(0, 0, w, h)), c.fill(PAPER, rect(2, 2, w - 2, h - 2)),
                                                c.fill(GREY, union(circle(29.5, 28, 9), ellipse(29.5, 58, 18, 12)))))
 image("no_photo_list", 190, 25)(lambda c, w, h: (c.fill(PAPER, rounded(0, 0, w, h, 6)),
-                                                 c.fill(LINE, union(*(rect(20 + 40 * i, 10, 50 + 40 * i, 15) for i in range(4))))))
+                                                 c.text(GREY, "No photos yet", w / 2, h / 2, 12, bold=False)))
 
 
 @image("more_birthday", 30, 30)
@@ -1307,9 +1409,9 @@ image("more_gift_sendmail", 45, 55)(lambda c, w, h: c.fill(ROSE, envelope(12, 20
 # complaint form's header; the empty contacts list.
 @image("chatwithme", 63, 21)
 def _(c, w, h):
-    c.fill(PINK, rounded(0, 0, w, h, 10))
-    c.fill(WHITE, union(rounded(8, 5, 22, 14, 3), polygon((10, 13), (10, 18), (15, 13))))
-    c.fill(WHITE, union(*(rect(27 + 8 * i, 9, 31 + 8 * i, 12) for i in range(4))))
+    c.fill(PINK, rounded(0, 0, w, h, 10.5))
+    c.fill(WHITE, union(rounded(9, 5.5, 23, 14, 3), polygon((11, 13), (11, 17.5), (16, 13))))
+    c.text(WHITE, "Chat", 44, 10.5, 11)
 
 
 def phone_glyph(colour):
@@ -1593,7 +1695,7 @@ def whole_heart(cx, cy, size):
 
 
 def within(shape, clip):
-    return lambda x, y: shape(x, y) and clip(x, y)
+    return Cut(shape, clip, cairo.OPERATOR_DEST_IN)
 
 
 def padlock(x0, y0, w, h, line):
@@ -1761,9 +1863,8 @@ for kind, (colour, glyph) in PRODUCT_GLYPHS.items():
 
 @image("product_logo", 50, 21)
 def _(c, w, h):
-    c.fill(PINK, bird(0, -2, 24))
-    c.fill(PINK, rounded(24, 7, 50, 15, 4))
-    c.fill(WHITE, union(*(circle(29 + 5.3 * i, 11, 1.3) for i in range(4))))
+    c.fill(PINK, bird(0, -1, 16))
+    c.text(PINK, "Zelmora", 50, 10.5, 9, align="right")
 
 
 image("account_heart", 18, 16)(lambda c, w, h: c.fill(PINK, whole_heart(9, 7.5, 17)))
@@ -1918,17 +2019,16 @@ image("firstImpress_header_bg", 7, 120)(strip(PALE_ROSE, WHITE, "bottom"))
 @image("firstImpress_title", 101, 25)
 def _(c, w, h):
     c.fill(ROSE, rounded(0, 0, w, h, 12.5))
-    c.fill(WHITE, union(rounded(10, 6, 28, 17, 4), polygon((13, 16), (18, 16), (11, 21))))
-    c.fill(WHITE, union(*(rounded(36 + 15 * i, 10.5, 47 + 15 * i, 14.5, 2) for i in range(4))))
+    c.fill(WHITE, union(rounded(9, 6, 25, 16, 4), polygon((12, 15), (17, 15), (10, 20))))
+    c.text(WHITE, "Impressions", 60, 12, 10.5)
 
 
 # The logo in the bar of the featured members and the service centre: the bird and a row of dots,
 # white, for the pink bar.
 @image("logo_top.png", 89, 30)
 def _(c, w, h):
-    c.fill(WHITE, bird(0, -1, 32))
-    c.fill(alpha(WHITE, 0.9), rounded(34, 10, 89, 21, 5.5))
-    c.fill(PINK, union(*(circle(41 + 8.2 * i, 15.5, 2) for i in range(6))))
+    c.fill(WHITE, bird(0, 1, 27))
+    c.text(WHITE, "Zelmora", 88, 15.5, 15.5, align="right")
 
 
 # The fate search's entry page: its picture and the two entry icons (30 points above the captions).
@@ -2368,8 +2468,7 @@ image("Arrow.png", 30, 40)(lambda c, w, h: c.fill(GREY, ARROW_DOWN(w, h, 5)))
 image("search_pull_arrow.png", 16, 16)(lambda c, w, h: c.fill(GREY, ARROW_DOWN(w, h, 2.5)))
 
 
-# Full-screen backdrops that are JPEG files as their names say: written at twice their size in points,
-# each 8 x 8 block of pixels one colour (2 x 2 points), as the help pages are.
+# Full-screen backdrops that are JPEG files as their names say: written at twice their size in points.
 JPEGS = {}
 
 
@@ -2489,7 +2588,7 @@ def gif_bytes(canvases, delay):
     if len(canvases) > 1:
         out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"  # Loop for ever.
     for canvas in canvases:
-        pixels = canvas.pixels
+        pixels = canvas.rgba()
         indices = [palette_index(*pixels[i:i + 4]) for i in range(0, len(pixels), 4)]
         out += b"\x21\xF9\x04" + struct.pack("<BHBB", (2 << 2) | 1, delay, TRANSPARENT, 0)
         out += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08"
@@ -2566,19 +2665,19 @@ def main(names):
         if wanted(file, names):
             canvas = Canvas(width, height, scale)
             draw(canvas, width, height)
-            (TARGET / file).write_bytes(png_bytes(canvas))
+            (TARGET / file).write_bytes(canvas.png())
             written += 1
     for file, (height, number) in sorted(HELP_PAGES.items()):
         if wanted(file, names):
-            blocks = Canvas(640, height, 1 / 8)
-            help_page(number, height)(blocks, 640, height)
-            (TARGET / file).write_bytes(jpeg_bytes(blocks))
+            page = Canvas(640, height, 1)
+            help_page(number, height)(page, 640, height)
+            (TARGET / file).write_bytes(page.jpeg())
             written += 1
     for file, (width, height, draw) in sorted(JPEGS.items()):
         if wanted(file, names):
-            blocks = Canvas(width, height, 1 / 4)
-            draw(blocks, width, height)
-            (TARGET / file).write_bytes(jpeg_bytes(blocks))
+            backdrop = Canvas(width, height, 2)
+            draw(backdrop, width, height)
+            (TARGET / file).write_bytes(backdrop.jpeg())
             written += 1
     for file, (width, height, frames, delay, draw) in sorted(GIFS.items()):
         if wanted(file, names):
@@ -2588,9 +2687,9 @@ def main(names):
             (TARGET / file).write_bytes(gif_bytes(canvases, delay))
             written += 1
     if wanted("togetherBg@2x.jpg", names):
-        together = Canvas(640, 960, 1 / 8)
+        together = Canvas(640, 960, 1)
         together_background(together, 640, 960)
-        (TARGET / "togetherBg@2x.jpg").write_bytes(jpeg_bytes(together))
+        (TARGET / "togetherBg@2x.jpg").write_bytes(together.jpeg())
         written += 1
     table = {f"[{name}]": f"{number:03d}" for number, name in enumerate(EMOTICON_NAMES, 1)}
     (TARGET.parent / "emoticon.plist").write_text(json.dumps(table, indent=2, ensure_ascii=False) + "\n")

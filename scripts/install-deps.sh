@@ -13,6 +13,7 @@ packages=(
     liblitehtml-dev libgumbo-dev
     fonts-liberation2 fonts-wqy-microhei fonts-noto-color-emoji
     clang libclang-rt-14-dev clang-format
+    python3-cairo python3-pil
     libsdl2-dev xvfb xdotool x11-apps libxtst-dev libxdamage-dev
 )
 

@@ -4,6 +4,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
 #include "kit/media/ImageEncoder.h"
+#include "kit/testing/ScreenRecord.h"
 #include "kit/ui/View.h"
 #include "kit/ui/ViewSnapshot.h"
 
@@ -19,6 +20,14 @@
 namespace kit::testing {
 
 namespace {
+
+Status writeWhole(const std::string& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!(file << bytes) || !file.flush())
+        return makeError("shot: cannot write " + path);
+    return ok();
+}
 
 // Splits a line into words; a word in double quotes may hold spaces (and \" for a quote).
 std::vector<std::string> words(const std::string& line)
@@ -137,16 +146,17 @@ void Console::addQuery(std::string name, std::string usage, Query query)
 std::string Console::helpText() const
 {
     std::string text = "commands:\n"
-           "  tree                  print the key window's tree\n"
-           "  tap <text|#tag>       tap what shows the text, or the view with the tag\n"
-           "  type <field> <text>   replace the text of the field named by its text, placeholder or #tag\n"
-           "  append <field> <text> type at the end of what the field holds\n"
-           "  return                press the return key\n"
-           "  back                  go back in the navigation shown (not while an alert or sheet is up)\n"
-           "  tab <n>               switch to tab n (from 0)\n"
-           "  alert <index|title>   press a button of the alert or sheet shown\n"
-           "  wait <seconds>        let time pass\n"
-           "  shot <file.png>       save a picture of the whole screen, alerts and sheets included\n";
+                       "  tree                  print the key window's tree\n"
+                       "  tap <text|#tag>       tap what shows the text, or the view with the tag\n"
+                       "  type <field> <text>   replace the text of the field named by its text, placeholder or #tag\n"
+                       "  append <field> <text> type at the end of what the field holds\n"
+                       "  return                press the return key\n"
+                       "  back                  go back in the navigation shown (not while an alert or sheet is up)\n"
+                       "  tab <n>               switch to tab n (from 0)\n"
+                       "  alert <index|title>   press a button of the alert or sheet shown\n"
+                       "  wait <seconds>        let time pass\n"
+                       "  shot <file.png> [rec] save a picture of the whole screen, alerts and sheets included,\n"
+                       "                        and with a second file the screen record of the same moment\n";
     for (const auto& added : m_added)
         text += "  " + added.usage + "\n";
     return text
@@ -225,16 +235,19 @@ bool Console::execute(const std::string& line, std::ostream& out)
 
 Result<std::string> Console::shot(const std::vector<std::string>& arguments)
 {
-    if (arguments.size() != 1 || std::filesystem::path(arguments[0]).extension() != ".png")
-        return makeError("shot: name one file ending in .png");
+    if (arguments.empty() || arguments.size() > 2 || std::filesystem::path(arguments[0]).extension() != ".png")
+        return makeError("shot: name one file ending in .png, and at most one file for the screen record");
     m_driver.settle();
+    // Both in the same turn of the loop, so that the record describes the very picture.
     auto picture = ui::ViewSnapshot::ofScreen();
-    auto bytes = media::ImageEncoder::pngRepresentation(*picture);
-    std::ofstream file(arguments[0], std::ios::binary | std::ios::trunc);
-    if (!(file << bytes) || !file.flush())
-        return makeError("shot: cannot write " + arguments[0]);
-    return "wrote " + arguments[0] + " (" + std::to_string(picture->pixelWidth()) + "x" + std::to_string(picture->pixelHeight())
-        + " pixels)";
+    KIT_TRY(writeWhole(arguments[0], media::ImageEncoder::pngRepresentation(*picture)));
+    std::string answer = "wrote " + arguments[0] + " (" + std::to_string(picture->pixelWidth()) + "x"
+        + std::to_string(picture->pixelHeight()) + " pixels)";
+    if (arguments.size() == 2) {
+        KIT_TRY(writeWhole(arguments[1], ScreenRecord::ofScreen()));
+        answer += " and " + arguments[1];
+    }
+    return answer;
 }
 
 Status Console::typeInto(const std::vector<std::string>& arguments, const std::string& rest, bool replacing)

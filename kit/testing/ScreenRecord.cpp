@@ -3,6 +3,7 @@
 #include "kit/foundation/Text.h"
 #include "kit/media/FontFaces.h"
 #include "kit/media/TextMeasurer.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/ViewTreePrinter.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/Button.h"
@@ -156,7 +157,10 @@ public:
 
     std::string take()
     {
-        m_out << "screen\tframe=" << rectField(ui::Screen::mainScreen().bounds()) << "\n";
+        m_out << "screen\tframe=" << rectField(ui::Screen::mainScreen().bounds());
+        if (auto front = UiDriver::visibleScreen())
+            m_out << "\tfront=" << ViewTreePrinter::typeName(*front);
+        m_out << "\n";
         size_t index = 0;
         for (const auto& window : ui::Application::sharedApplication().windows()) {
             if (window->isHidden())

@@ -460,24 +460,36 @@ std::shared_ptr<ViewController> frontController()
     return nullptr;
 }
 
+// What a container shows: its tab, or the top of its navigation; none for a plain screen.
+std::shared_ptr<ViewController> shownChild(const std::shared_ptr<ViewController>& controller)
+{
+    if (auto tabs = std::dynamic_pointer_cast<TabBarController>(controller))
+        return tabs->selectedViewController();
+    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(controller))
+        return navigation->topViewController();
+    return nullptr;
+}
+
 template<typename Wanted>
 std::shared_ptr<Wanted> visibleContainer()
 {
     std::shared_ptr<Wanted> found;
-    for (auto controller = frontController(); controller;) {
+    for (auto controller = frontController(); controller; controller = shownChild(controller)) {
         if (auto wanted = std::dynamic_pointer_cast<Wanted>(controller))
             found = wanted;
-        if (auto tabs = std::dynamic_pointer_cast<TabBarController>(controller))
-            controller = tabs->selectedViewController();
-        else if (auto navigation = std::dynamic_pointer_cast<NavigationController>(controller))
-            controller = navigation->topViewController();
-        else
-            break;
     }
     return found;
 }
 
 } // namespace
+
+std::shared_ptr<ViewController> UiDriver::visibleScreen()
+{
+    auto controller = frontController();
+    while (auto child = controller ? shownChild(controller) : nullptr)
+        controller = child;
+    return controller;
+}
 
 std::shared_ptr<NavigationController> UiDriver::visibleNavigationController() const
 {

@@ -117,6 +117,9 @@ public:
     // The navigation controller and the tab bar controller a person sees now.
     std::shared_ptr<ui::NavigationController> visibleNavigationController() const;
     std::shared_ptr<ui::TabBarController> visibleTabBarController() const;
+    // The screen a person is on: what the front window presents, through the tab it shows and the
+    // top of the navigation.
+    static std::shared_ptr<ui::ViewController> visibleScreen();
     // Taps the back button (or, when the screen has its own, its left bar item). Refused while an
     // alert or sheet is shown. A screen that hides the navigation bar is popped, and the root of a
     // navigation shown modally without a way back is dismissed, as the platform's edge swipe would.

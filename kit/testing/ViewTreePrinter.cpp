@@ -2,6 +2,7 @@
 
 #include "kit/ui/Label.h"
 #include "kit/ui/View.h"
+#include "kit/ui/ViewController.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -31,7 +32,17 @@ std::string printedNumber(double value)
 
 std::string ViewTreePrinter::typeName(const ui::View& view)
 {
-    const char* mangled = typeid(view).name();
+    return bareName(typeid(view));
+}
+
+std::string ViewTreePrinter::typeName(const ui::ViewController& controller)
+{
+    return bareName(typeid(controller));
+}
+
+std::string ViewTreePrinter::bareName(const std::type_info& type)
+{
+    const char* mangled = type.name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;

@@ -11,9 +11,11 @@
 //       Label (20,160,280,21) "Forgot your password?" hidden
 
 #include <string>
+#include <typeinfo>
 
 namespace kit::ui {
 class View;
+class ViewController;
 }
 
 namespace kit::testing {
@@ -31,8 +33,10 @@ public:
     static std::string describe(const ui::View& view);
     // The view's class name without namespaces ("Button", "UserInfoCell").
     static std::string typeName(const ui::View& view);
+    static std::string typeName(const ui::ViewController& controller);
 
 private:
+    static std::string bareName(const std::type_info& type);
     static void printView(const ui::View& view, int depth, const Options& options, std::string& out);
 };
 

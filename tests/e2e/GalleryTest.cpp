@@ -3,7 +3,6 @@
 
 #include "kit/media/Image.h"
 
-#include <cstdlib>
 #include <sstream>
 
 namespace e2e {
@@ -20,19 +19,6 @@ std::vector<std::string> listedScreens(const std::string& answer)
             names.push_back(line.substr(2));
     }
     return names;
-}
-
-// The check's exceptions and the English texts, beside the resources the tests are given.
-VisualCheck visualCheck()
-{
-    const char* resources = std::getenv("ZELMORA_RESOURCES");
-    std::filesystem::path root = resources ? std::filesystem::path(resources).parent_path() : ".";
-    auto exceptions = VisualCheck::readExceptions(root / "tests" / "e2e" / "VisualCheckExceptions.txt");
-    auto keys = VisualCheck::readKeys(root / "resources" / "en.lproj");
-    EXPECT_FALSE(exceptions.isError()) << exceptions.error().message;
-    EXPECT_FALSE(keys.isError()) << keys.error().message;
-    return VisualCheck(exceptions.isError() ? std::vector<VisualCheck::Exception> {} : exceptions.value(),
-        keys.isError() ? std::map<std::string, std::string> {} : keys.value());
 }
 
 } // namespace
@@ -66,7 +52,8 @@ TEST_P(GalleryTest, picturesEveryScreenThatOpensWithAnIndex)
         << client->diagnostics();
     EXPECT_EQ(client->lastAnswer().find("error:"), std::string::npos) << client->diagnostics();
     auto index = fileText(gallery / "index.html");
-    auto check = visualCheck();
+    auto check = VisualCheck::ofSourceTree();
+    ASSERT_FALSE(check.isError()) << check.error().message;
     size_t pictured = 0;
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen);
@@ -77,7 +64,7 @@ TEST_P(GalleryTest, picturesEveryScreenThatOpensWithAnIndex)
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->pixelWidth(), window->pixelWidth());
         EXPECT_EQ(picture->pixelHeight(), window->pixelHeight());
-        for (const auto& finding : check.check(screen, fileText(gallery / (screen + ".record")), *picture))
+        for (const auto& finding : check.value().check(screen, fileText(gallery / (screen + ".record")), *picture))
             ADD_FAILURE() << VisualCheck::describe(finding);
         ++pictured;
     }

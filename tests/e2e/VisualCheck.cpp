@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -173,6 +174,15 @@ VisualCheck::VisualCheck(std::vector<Exception> exceptions, std::map<std::string
 {
 }
 
+kit::Result<VisualCheck> VisualCheck::ofSourceTree()
+{
+    const char* resources = std::getenv("ZELMORA_RESOURCES");
+    std::filesystem::path root = resources ? std::filesystem::path(resources).parent_path() : ".";
+    KIT_TRY_ASSIGN(exceptions, readExceptions(root / "tests" / "e2e" / "VisualCheckExceptions.txt"));
+    KIT_TRY_ASSIGN(keys, readKeys(root / "resources" / "en.lproj"));
+    return VisualCheck(std::move(exceptions), std::move(keys));
+}
+
 kit::Result<std::vector<VisualCheck::Exception>> VisualCheck::readExceptions(const std::filesystem::path& file)
 {
     if (!std::filesystem::is_regular_file(file))
@@ -301,6 +311,15 @@ bool VisualCheck::excepted(const Finding& finding) const
         return (exception.screen == "*" || exception.screen == finding.screen) && exception.check == finding.check
             && (exception.subject == "*" || exception.subject == finding.view || exception.subject == finding.text);
     });
+}
+
+std::string VisualCheck::frontScreenOf(const std::string& record)
+{
+    for (const auto& entry : recordEntriesOf(record)) {
+        if (entry.kind == "screen")
+            return entry["front"];
+    }
+    return {};
 }
 
 std::string VisualCheck::describe(const Finding& finding)

@@ -2,6 +2,7 @@
 
 // What a person would see wrong on a screen, read from its picture and from the record of what it
 // shows (kit::testing::ScreenRecord): each check names a fault of the drawing, not of the design.
+// The gallery's screens and each step of the window test pass it, with the same exceptions.
 //   glyph     a character drawn without a glyph;
 //   cut       a text shortened by an ellipsis, or clipped by its view or an ancestor;
 //   overlap   text drawn over other text or over a control;
@@ -51,6 +52,9 @@ public:
     // Keys are the English texts' keys with their texts (a text equal to its own key is no key).
     VisualCheck(std::vector<Exception> exceptions, std::map<std::string, std::string> keys);
 
+    // The check with the exception file and the English texts of the source tree whose resources
+    // the tests are given (ZELMORA_RESOURCES; the working folder's when unset).
+    static kit::Result<VisualCheck> ofSourceTree();
     static kit::Result<std::vector<Exception>> readExceptions(const std::filesystem::path& file);
     static kit::Result<std::map<std::string, std::string>> readKeys(const std::filesystem::path& lproj);
 
@@ -58,6 +62,8 @@ public:
     std::vector<Finding> check(const std::string& screen, const std::string& record,
         const kit::ui::Image& picture) const;
     static std::string describe(const Finding& finding);
+    // The screen a record was taken on, as its screen line names it; empty when it names none.
+    static std::string frontScreenOf(const std::string& record);
 
 private:
     bool excepted(const Finding& finding) const;

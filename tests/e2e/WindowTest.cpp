@@ -2,6 +2,7 @@
 #include "tests/e2e/SignedInFixture.h"
 #include "tests/e2e/TreeFrames.h"
 #include "tests/e2e/VirtualScreen.h"
+#include "tests/e2e/VisualCheck.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
@@ -160,14 +161,16 @@ protected:
         clickOn(
             client, [&text](const std::string& line, const kit::ui::Rect&) { return holds(line, text); }, text);
     }
-    // The window shows what `shot` pictures, once it has drawn the state both see.
+    // The window shows what `shot` pictures, once it has drawn the state both see; and what it shows
+    // passes the gallery's visual check.
     void expectTheWindowShowsTheShot(ConsoleSession& client, const std::string& name)
     {
         auto file = m_folder / (name + ".png");
+        auto record = m_folder / (name + ".record");
         std::string problem;
         auto deadline = std::chrono::steady_clock::now() + kPixelsTimeout;
         while (std::chrono::steady_clock::now() < deadline) {
-            client.command("shot " + file.string(), contains("wrote"), kReplyTimeout);
+            client.command("shot " + file.string() + " " + record.string(), contains("wrote"), kReplyTimeout);
             auto shot = kit::ui::Image::imageWithContentsOfFile(file);
             auto shown = m_tools.grab(m_window);
             if (!shot || !shown) {
@@ -176,13 +179,38 @@ protected:
                 continue;
             }
             problem = differences(*shot, *shown);
-            if (problem.empty())
+            if (problem.empty()) {
+                expectTheVisualCheckPasses(name, *shot, record);
                 return;
+            }
             std::ofstream(m_folder / (name + "-window.png"), std::ios::binary)
                 << kit::media::ImageEncoder::pngRepresentation(*shown);
             std::this_thread::sleep_for(std::chrono::milliseconds(200)); // Waits for another program's frame.
         }
         ADD_FAILURE() << name << ": " << problem << " (pictures in " << m_folder << ")";
+    }
+    // For a step whose window changes by itself (a caret blinks): the picture and the record alone.
+    void expectTheStepPassesTheVisualCheck(ConsoleSession& client, const std::string& name)
+    {
+        auto file = m_folder / (name + ".png");
+        auto record = m_folder / (name + ".record");
+        ASSERT_TRUE(client.command("shot " + file.string() + " " + record.string(), contains("wrote"), kReplyTimeout))
+            << client.diagnostics();
+        auto shot = kit::ui::Image::imageWithContentsOfFile(file);
+        ASSERT_TRUE(shot) << client.lastAnswer();
+        expectTheVisualCheckPasses(name, *shot, record);
+    }
+    void expectTheVisualCheckPasses(const std::string& step, const kit::ui::Image& picture,
+        const std::filesystem::path& record)
+    {
+        auto check = VisualCheck::ofSourceTree();
+        ASSERT_FALSE(check.isError()) << check.error().message;
+        auto recorded = fileText(record);
+        auto screen = VisualCheck::frontScreenOf(recorded);
+        EXPECT_FALSE(screen.empty()) << step << ": the record names no screen";
+        for (const auto& finding : check.value().check(screen, recorded, picture))
+            ADD_FAILURE() << "step " << step << ": " << VisualCheck::describe(finding) << " (pictures in " << m_folder
+                          << ")";
     }
 
     std::unique_ptr<VirtualScreen> m_screen;
@@ -229,6 +257,7 @@ TEST_F(WindowTest, aPersonSignsInReadsTheMessagesScrollsAndOpensAMemberWithTheMo
     ASSERT_TRUE(m_tools.type(m_window, m_service->demoAccount())) << m_tools.problem();
     ASSERT_TRUE(client->waitForTreeContaining(inQuotes(m_service->demoAccount()), kReplyTimeout))
         << client->diagnostics();
+    expectTheStepPassesTheVisualCheck(*client, "typed");
     clickOn(*client, "placeholder=" + inQuotes(password));
     ASSERT_TRUE(client->waitForTreeContaining("editing secure", kReplyTimeout)) << client->diagnostics();
     ASSERT_TRUE(m_tools.type(m_window, m_service->demoPassword())) << m_tools.problem();

@@ -8,14 +8,17 @@
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/TabBarController.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
@@ -136,6 +139,7 @@ TEST_F(ConsoleTest, refusesWhatAPersonCouldNotDo)
         { "wait 1x", "error: wait: \"1x\" is not a number of seconds" },
         { "wait -1", "error: wait: the time must not be negative" },
         { "shot picture.jpg", "error: shot: name one file ending in .png" },
+        { "shot a.png b.record c.record", "error: shot: name one file ending in .png" },
     };
     for (const auto& c : cases)
         EXPECT_NE(run(std::string(c.line) + "\n").find(c.error), std::string::npos) << c.line;
@@ -176,6 +180,39 @@ TEST_F(ConsoleTest, shotWritesTheWholeScreenAsAPng)
     EXPECT_EQ(picture->pixelHeight(), static_cast<int>(screen.bounds().height() * screen.scale()));
     EXPECT_NE(out.find("wrote " + file.string()), std::string::npos);
     EXPECT_EQ(out.find("Window ("), std::string::npos);
+}
+
+class ListedScreen : public ViewController { };
+class DetailScreen : public ViewController { };
+class SheetScreen : public ViewController { };
+
+// With a second file, the record of the same moment names the screen a person is on, through the
+// tab, the navigation and what is presented over them.
+TEST_F(ConsoleTest, shotWithASecondFileRecordsTheScreenInFront)
+{
+    auto navigation = NavigationController::create(std::make_shared<ListedScreen>());
+    auto tabs = TabBarController::create();
+    tabs->setViewControllers({ ViewController::create(), navigation });
+    tabs->setSelectedIndex(1);
+    window->setRootViewController(tabs);
+    auto folder = std::filesystem::temp_directory_path() / ("console-record-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    auto frontIn = [&](const std::string& step) {
+        std::string out = run(
+            "shot " + (folder / "screen.png").string() + " " + (folder / "screen.record").string() + "\n");
+        std::ifstream record(folder / "screen.record");
+        std::string first;
+        std::getline(record, first);
+        EXPECT_NE(out.find("and " + (folder / "screen.record").string()), std::string::npos) << step << ": " << out;
+        return first.substr(first.find("front=") == std::string::npos ? first.size() : first.find("front=") + 6);
+    };
+
+    EXPECT_EQ(frontIn("listed"), "ListedScreen");
+    navigation->pushViewController(std::make_shared<DetailScreen>(), false);
+    EXPECT_EQ(frontIn("pushed"), "DetailScreen");
+    tabs->presentViewController(std::make_shared<SheetScreen>(), false);
+    EXPECT_EQ(frontIn("presented"), "SheetScreen");
+    std::filesystem::remove_all(folder);
 }
 
 // A pager whose pages carry the same button: a swipe drags it one page on, and a tap by the
