@@ -19,10 +19,13 @@ protected:
         controller = SpeechController::create();
         controller->setDelegate(delegate);
     }
+    // A recording's start thread holds the controller until the main loop lets go of it, which may
+    // come after the loop last ran: waiting here keeps its encoder from outliving the test.
     ~SpeechControllerTest() override
     {
+        std::weak_ptr<SpeechController> watched = controller;
         controller.reset();
-        kit::RunLoop::main().runUntilIdle();
+        EXPECT_TRUE(eventually([&] { return watched.expired(); }));
         resetAudio();
     }
 
