@@ -116,8 +116,8 @@ private:
 // Calls the client's operation that matches one event.
 struct CurlTransport::EventDispatch {
     void operator()(BodySent& sent) const { client.transportDidSendBodyData(sent.sent, sent.total); }
-    void operator()(const UrlResponse& response) const { client.transportDidReceiveResponse(response); }
-    void operator()(const std::string& data) const { client.transportDidReceiveData(data); }
+    void operator()(UrlResponse& response) const { client.transportDidReceiveResponse(std::move(response)); }
+    void operator()(std::string& data) const { client.transportDidReceiveData(std::move(data)); }
     void operator()(Finished) const { client.transportDidFinish(); }
     void operator()(const Error& error) const { client.transportDidFail(error); }
     UrlTransportClient& client;
