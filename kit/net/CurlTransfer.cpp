@@ -98,6 +98,13 @@ CURL* CurlTransfer::releaseHandle()
     return std::exchange(m_easy, nullptr);
 }
 
+CurlTransfer& CurlTransfer::of(CURL* handle)
+{
+    CurlTransfer* transfer = nullptr;
+    curl_easy_getinfo(handle, CURLINFO_PRIVATE, &transfer);
+    return *transfer;
+}
+
 Status CurlTransfer::prepare()
 {
     if (!m_hasUrl)

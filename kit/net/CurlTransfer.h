@@ -45,6 +45,9 @@ public:
     // handle is reset before its next use.
     void markHandleDirty() { m_handleDirty = true; }
     CURL* handle() const { return m_easy; }
+    // The transfer a handle of prepare() carries, as curl reports a handle done.
+    static CurlTransfer& of(CURL* handle);
+    Sink& sink() const { return m_sink; }
     // Gives up the easy handle, out of any multi handle, for another transfer; none when there is none.
     CURL* releaseHandle();
 

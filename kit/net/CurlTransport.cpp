@@ -53,11 +53,12 @@ void CurlTransport::post(TaskId id, What&& what)
     m_waiting.emplace_back(id, std::forward<What>(what));
 }
 
-// One running request: its transfer's events wait under its id until they are handed to its client.
+// One request: its transfer's events wait under its id until they are handed to its client.
 class CurlTransport::Task final : public CurlTransfer::Sink {
 public:
-    Task(CurlTransport& transport, TaskId id, UrlRequest request, CURL* easy)
+    Task(CurlTransport& transport, TaskId id, UrlRequest request, CURL* easy, std::shared_ptr<UrlTransportClient> to)
         : transfer(std::move(request), *this, easy)
+        , client(std::move(to))
         , m_transport(transport)
         , m_id(id)
     {
@@ -71,8 +72,11 @@ public:
         m_transport.post(m_id, std::forward<What>(what));
     }
     TaskId id() const { return m_id; }
+    static Task& of(CURL* handle) { return static_cast<Task&>(CurlTransfer::of(handle).sink()); }
 
     CurlTransfer transfer;
+    std::shared_ptr<UrlTransportClient> client;
+    bool running = false; // The transfer is in the multi handle.
 
 private:
     CurlTransport& m_transport;
@@ -116,8 +120,8 @@ private:
 // Calls the client's operation that matches one event.
 struct CurlTransport::EventDispatch {
     void operator()(BodySent& sent) const { client.transportDidSendBodyData(sent.sent, sent.total); }
-    void operator()(const UrlResponse& response) const { client.transportDidReceiveResponse(response); }
-    void operator()(const std::string& data) const { client.transportDidReceiveData(data); }
+    void operator()(UrlResponse& response) const { client.transportDidReceiveResponse(std::move(response)); }
+    void operator()(std::string& data) const { client.transportDidReceiveData(std::move(data)); }
     void operator()(Finished) const { client.transportDidFinish(); }
     void operator()(const Error& error) const { client.transportDidFail(error); }
     UrlTransportClient& client;
@@ -152,9 +156,10 @@ CurlTransport::~CurlTransport()
         m_loop.unwatch(watched.watch);
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, nullptr);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, nullptr);
-    for (auto& [handle, task] : m_byHandle)
-        curl_multi_remove_handle(m_multi, handle);
-    m_byHandle.clear();
+    for (auto& [id, task] : m_tasks) {
+        if (task.running)
+            curl_multi_remove_handle(m_multi, task.transfer.handle());
+    }
     m_tasks.clear();
     for (CURL* handle : m_idleHandles)
         curl_easy_cleanup(handle);
@@ -165,9 +170,8 @@ UrlTransport::TaskId CurlTransport::start(UrlRequest request, std::shared_ptr<Ur
 {
     attachToRunLoop();
     TaskId id = m_nextTask++;
-    m_clients.emplace(id, std::move(client));
     std::size_t waiting = m_waiting.size();
-    begin(id, std::move(request));
+    begin(id, std::move(request), std::move(client));
     if (m_waiting.size() > waiting)
         deliverLater(); // A request that cannot be set up fails once start() has returned.
     return id;
@@ -175,12 +179,12 @@ UrlTransport::TaskId CurlTransport::start(UrlRequest request, std::shared_ptr<Ur
 
 void CurlTransport::cancel(TaskId task)
 {
-    auto found = m_clients.find(task);
-    if (found == m_clients.end())
+    auto found = m_tasks.find(task);
+    if (found == m_tasks.end())
         return;
-    auto client = std::move(found->second); // Released after the map is consistent again.
-    m_clients.erase(found);
-    end(task);
+    end(found->second);
+    auto client = std::move(found->second.client); // Released after the map is consistent again.
+    m_tasks.erase(found);
 }
 
 int CurlTransport::onSocket(CURL*, curl_socket_t socket, int what, void* self, void*)
@@ -256,8 +260,10 @@ void CurlTransport::attachToRunLoop()
     m_curlTimer = 0;
     setCurlTimer(0); // Curl takes its timers up again from there.
     m_deadlineTimer = 0;
-    for (auto& [handle, task] : m_byHandle)
-        armDeadline(task->transfer.deadline());
+    for (auto& [id, task] : m_tasks) {
+        if (task.running)
+            armDeadline(task.transfer.deadline());
+    }
 }
 
 void CurlTransport::drive(curl_socket_t socket, int events)
@@ -269,12 +275,10 @@ void CurlTransport::drive(curl_socket_t socket, int events)
         deliverWaiting();
 }
 
-void CurlTransport::begin(TaskId id, UrlRequest request)
+void CurlTransport::begin(TaskId id, UrlRequest request, std::shared_ptr<UrlTransportClient> client)
 {
-    auto task = std::make_unique<Task>(*this, id, std::move(request), takeIdleHandle());
-    auto& added = *task;
-    m_tasks.emplace(id, std::move(task));
-    add(added);
+    auto entry = m_tasks.try_emplace(id, *this, id, std::move(request), takeIdleHandle(), std::move(client)).first;
+    add(entry->second);
 }
 
 void CurlTransport::add(Task& task)
@@ -282,20 +286,17 @@ void CurlTransport::add(Task& task)
     auto prepared = task.transfer.prepare();
     if (prepared.isError())
         return fail(task, prepared.error());
-    m_byHandle[task.transfer.handle()] = &task;
+    task.running = true;
     curl_multi_add_handle(m_multi, task.transfer.handle());
     armDeadline(task.transfer.deadline());
 }
 
-void CurlTransport::end(TaskId id)
+// The task stays until its last event has been handed over; its handle goes back to the idle ones.
+void CurlTransport::end(Task& task)
 {
-    auto found = m_tasks.find(id);
-    if (found == m_tasks.end())
-        return;
-    if (CURL* handle = found->second->transfer.handle(); handle && m_byHandle.erase(handle))
-        curl_multi_remove_handle(m_multi, handle);
-    recycle(found->second->transfer.releaseHandle());
-    m_tasks.erase(found);
+    if (std::exchange(task.running, false))
+        curl_multi_remove_handle(m_multi, task.transfer.handle());
+    recycle(task.transfer.releaseHandle());
 }
 
 CURL* CurlTransport::takeIdleHandle()
@@ -324,12 +325,9 @@ void CurlTransport::readCompletions()
     while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
         if (message->msg != CURLMSG_DONE)
             continue;
-        auto found = m_byHandle.find(message->easy_handle);
-        if (found == m_byHandle.end())
-            continue;
-        Task& task = *found->second;
+        Task& task = Task::of(message->easy_handle);
         CURLcode code = message->data.result;
-        m_byHandle.erase(found);
+        task.running = false;
         curl_multi_remove_handle(m_multi, task.transfer.handle());
         completed(task, code);
     }
@@ -344,14 +342,14 @@ void CurlTransport::completed(Task& task, CURLcode code)
         return fail(task, task.transfer.error());
     case CurlTransfer::Next::Finished:
         task.post(Finished {});
-        return end(task.id());
+        return end(task);
     }
 }
 
 void CurlTransport::fail(Task& task, const Error& error)
 {
     task.post(error);
-    end(task.id());
+    end(task);
 }
 
 // One timer for the earliest idle or total time-out of the running transfers. Their deadlines only
@@ -374,11 +372,13 @@ void CurlTransport::expireIdleTasks()
 {
     auto now = CurlTransfer::Clock::now();
     std::vector<Task*> expired;
-    for (auto& [handle, task] : m_byHandle) {
-        if (task->transfer.deadline() <= now)
-            expired.push_back(task);
+    for (auto& [id, task] : m_tasks) {
+        if (!task.running)
+            continue;
+        if (task.transfer.deadline() <= now)
+            expired.push_back(&task);
         else
-            armDeadline(task->transfer.deadline());
+            armDeadline(task.transfer.deadline());
     }
     for (Task* task : expired)
         fail(*task, makeUrlError(UrlErrorCode::TimedOut));
@@ -411,12 +411,12 @@ void CurlTransport::deliverLater()
 
 void CurlTransport::deliver(TaskId task, Event& event)
 {
-    auto found = m_clients.find(task);
-    if (found == m_clients.end())
+    auto found = m_tasks.find(task);
+    if (found == m_tasks.end())
         return;
-    auto client = found->second;
+    auto client = found->second.client;
     if (std::holds_alternative<Finished>(event) || std::holds_alternative<Error>(event))
-        m_clients.erase(found);
+        m_tasks.erase(found); // Its transfer has ended.
     std::visit(EventDispatch { *client }, event);
 }
 

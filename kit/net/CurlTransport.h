@@ -64,9 +64,9 @@ private:
 
     // Lets curl act on a ready socket or its timers, then hands what that produced to the clients.
     void drive(curl_socket_t socket, int events);
-    void begin(TaskId id, UrlRequest request);
+    void begin(TaskId id, UrlRequest request, std::shared_ptr<UrlTransportClient> client);
     void add(Task& task);
-    void end(TaskId id);
+    void end(Task& task);
     CURL* takeIdleHandle();
     void recycle(CURL* handle);
     void readCompletions();
@@ -87,10 +87,10 @@ private:
     CURLM* m_multi = nullptr;
     RunLoop& m_loop;
     std::uint64_t m_loopResets = 0; // The loop's reset count when the watches and timers were set.
-    std::unordered_map<TaskId, std::shared_ptr<UrlTransportClient>> m_clients;
     TaskId m_nextTask = 1;
-    std::unordered_map<TaskId, std::unique_ptr<Task>> m_tasks;
-    std::unordered_map<CURL*, Task*> m_byHandle;
+    // One entry per task, from start() until its last event is handed over or it is cancelled; its
+    // transfer runs in the multi handle until it completes.
+    std::unordered_map<TaskId, Task> m_tasks;
     // A new easy handle costs curl several allocations and buffers per request; a reset one keeps them.
     std::vector<CURL*> m_idleHandles;
     // Every socket curl has asked for, those it let go of paused (no events) until it asks again.

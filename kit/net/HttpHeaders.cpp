@@ -9,12 +9,12 @@ HttpHeaders::HttpHeaders(std::initializer_list<Field> fields)
 {
 }
 
-bool HttpHeaders::namesEqual(std::string_view a, std::string_view b)
+// Field names are ASCII tokens: no locale lookup per character.
+bool HttpHeaders::sameLetters(std::string_view a, std::string_view b)
 {
-    // Field names are ASCII tokens: no locale lookup per character, and a length mismatch ends it at once.
     auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [&](unsigned char x, unsigned char y) { return lower(x) == lower(y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [&](unsigned char x, unsigned char y) { return lower(x) == lower(y); });
 }
 
 void HttpHeaders::set(std::string_view name, std::string value)

@@ -32,9 +32,13 @@ public:
     bool empty() const { return m_fields.empty(); }
     bool operator==(const HttpHeaders& other) const = default;
 
-    static bool namesEqual(std::string_view a, std::string_view b);
+    // Inline for its first test: a reply's fields are looked through by name several times, and
+    // most names differ in length from the one looked for.
+    static bool namesEqual(std::string_view a, std::string_view b) { return a.size() == b.size() && sameLetters(a, b); }
 
 private:
+    static bool sameLetters(std::string_view a, std::string_view b);
+
     std::vector<Field> m_fields;
 };
 

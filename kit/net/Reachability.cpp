@@ -19,8 +19,6 @@ namespace kit {
 
 namespace {
 
-constexpr auto kProbeInterval = std::chrono::seconds(3);
-
 std::atomic<bool>& systemProbing()
 {
     static std::atomic<bool> enabled { true };
@@ -89,6 +87,20 @@ std::string readRouteTable()
 
 } // namespace
 
+struct Reachability::Prober {
+    Prober(NetworkStatus shown, std::chrono::milliseconds every)
+        : reported(shown)
+        , interval(every)
+    {
+    }
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopped = false;
+    // The status the watcher shows, or will once the last one posted has run.
+    std::atomic<NetworkStatus> reported;
+    const std::chrono::milliseconds interval;
+};
+
 std::shared_ptr<Reachability> Reachability::reachabilityWithHostName(std::string hostName)
 {
     return std::make_shared<Reachability>(Private {}, std::move(hostName));
@@ -122,6 +134,8 @@ void Reachability::stopNotifier()
 
 void Reachability::setStatus(NetworkStatus status)
 {
+    if (m_prober)
+        m_prober->reported = status; // The prober's answers are weighed against what is shown.
     if (status == m_status)
         return;
     m_status = status;
@@ -168,16 +182,10 @@ NetworkStatus Reachability::systemStatus(const std::string& hostName)
     return interface->starts_with("ww") ? NetworkStatus::ReachableViaWWAN : NetworkStatus::ReachableViaWiFi;
 }
 
-struct Reachability::Prober {
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool stopped = false;
-};
-
 void Reachability::startProbing()
 {
     stopProbing();
-    m_prober = std::make_shared<Prober>();
+    m_prober = std::make_shared<Prober>(m_status, m_probeInterval);
     std::thread([prober = m_prober, hostName = m_hostName, weak = weakSelf<Reachability>()] {
         probeLoop(prober, hostName, weak);
     }).detach();
@@ -207,12 +215,20 @@ void Reachability::probeLoop(const std::shared_ptr<Prober>& prober, const std::s
         lock.lock();
         if (prober->stopped)
             break;
-        RunLoop::main().post([weak, status] {
-            if (auto self = weak.lock())
-                self->setStatus(status);
-        });
-        prober->wake.wait_for(lock, kProbeInterval, [&prober] { return prober->stopped; });
+        report(*prober, status, weak);
+        prober->wake.wait_for(lock, prober->interval, [&prober] { return prober->stopped; });
     }
+}
+
+// Every post wakes the main loop, on whichever screen is up: an unchanged status is not posted.
+void Reachability::report(Prober& prober, NetworkStatus status, const std::weak_ptr<Reachability>& weak)
+{
+    if (prober.reported.exchange(status) == status)
+        return;
+    RunLoop::main().post([weak, status] {
+        if (auto self = weak.lock())
+            self->setStatus(status);
+    });
 }
 
 } // namespace kit

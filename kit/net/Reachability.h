@@ -2,7 +2,7 @@
 
 // A watcher of whether one host can be reached, and over which kind of link. While its notifier
 // runs it posts kReachabilityChangedNotification (sender: the watcher) on the main run loop each
-// time the status changes.
+// time the status changes; the loop hears from the prober only then, so a quiet screen sleeps.
 //
 // On Linux the status follows the default route (/proc/net/route) and whether the host's name
 // resolves: no default route or no resolution is "not reachable"; a default route through a
@@ -14,6 +14,7 @@
 
 #include "kit/foundation/Object.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,8 @@ public:
 
     // Process-wide; on by default.
     static void setSystemProbing(bool enabled);
+    // How often the system is asked (3 s unless set); taken up by the next startNotifier().
+    void setProbeInterval(std::chrono::milliseconds interval) { m_probeInterval = interval; }
     // Asked by the prober in place of systemStatus() (tests); an empty one puts the system back.
     using StatusQuestion = std::function<NetworkStatus(const std::string& hostName)>;
     static void setSystemStatusQuestion(StatusQuestion question);
@@ -62,10 +65,12 @@ private:
     void stopProbing();
     static void probeLoop(const std::shared_ptr<Prober>& prober, const std::string& hostName,
         const std::weak_ptr<Reachability>& weak);
+    static void report(Prober& prober, NetworkStatus status, const std::weak_ptr<Reachability>& weak);
 
     std::string m_hostName;
     NetworkStatus m_status = NetworkStatus::NotReachable;
     bool m_notifying = false;
+    std::chrono::milliseconds m_probeInterval { std::chrono::seconds(3) };
     std::shared_ptr<Prober> m_prober; // The running prober's, while one runs.
 };
 

@@ -12,30 +12,6 @@ namespace {
 
 std::atomic<int> g_runningTransfers { 0 };
 
-// Gathers a whole reply for a completion handler.
-class CompletionDelegate final : public UrlConnectionDelegate {
-public:
-    explicit CompletionDelegate(UrlConnection::CompletionHandler completion)
-        : m_completion(std::move(completion))
-    {
-    }
-
-    void connectionDidReceiveResponse(UrlConnection&, const UrlResponse& response) override { m_reply.response = response; }
-    void connectionDidReceiveData(UrlConnection&, std::string_view data) override { m_reply.data.append(data); }
-    void connectionDidFinishLoading(UrlConnection&) override { complete(std::move(m_reply)); }
-    void connectionDidFailWithError(UrlConnection&, const Error& error) override { complete(error); }
-
-private:
-    void complete(Result<UrlReply> result)
-    {
-        if (auto completion = std::move(m_completion))
-            completion(result);
-    }
-
-    UrlConnection::CompletionHandler m_completion;
-    UrlReply m_reply;
-};
-
 } // namespace
 
 std::shared_ptr<UrlConnection> UrlConnection::create(UrlRequest request, std::shared_ptr<UrlConnectionDelegate> delegate,
@@ -49,7 +25,10 @@ std::shared_ptr<UrlConnection> UrlConnection::create(UrlRequest request, std::sh
 
 std::shared_ptr<UrlConnection> UrlConnection::sendAsynchronousRequest(UrlRequest request, CompletionHandler completion)
 {
-    return create(std::move(request), std::make_shared<CompletionDelegate>(std::move(completion)));
+    auto connection = std::make_shared<UrlConnection>(Private {}, std::move(request), nullptr);
+    connection->m_completion = std::move(completion);
+    connection->start();
+    return connection;
 }
 
 Result<UrlReply> UrlConnection::sendSynchronousRequest(const UrlRequest& request)
@@ -109,6 +88,8 @@ void UrlConnection::finish()
 {
     setState(State::Done);
     auto delegate = std::move(m_delegate); // Released here, on the main thread.
+    auto completion = std::move(m_completion);
+    m_reply = {};
 }
 
 void UrlConnection::transportDidSendBodyData(long long totalBytesSent, long long totalBytesExpected)
@@ -121,20 +102,32 @@ void UrlConnection::transportDidSendBodyData(long long totalBytesSent, long long
         delegate->connectionDidSendBodyData(*this, written, totalBytesSent, totalBytesExpected);
 }
 
-void UrlConnection::transportDidReceiveResponse(const UrlResponse& response)
+void UrlConnection::transportDidReceiveResponse(UrlResponse response)
 {
     if (m_state != State::Running)
         return;
-    if (auto delegate = m_delegate)
+    if (m_completion)
+        m_reply.response = std::move(response);
+    else if (auto delegate = m_delegate)
         delegate->connectionDidReceiveResponse(*this, response);
 }
 
-void UrlConnection::transportDidReceiveData(std::string_view data)
+void UrlConnection::transportDidReceiveData(std::string data)
 {
     if (m_state != State::Running)
         return;
-    if (auto delegate = m_delegate)
+    if (m_completion)
+        gather(std::move(data));
+    else if (auto delegate = m_delegate)
         delegate->connectionDidReceiveData(*this, data);
+}
+
+void UrlConnection::gather(std::string data)
+{
+    if (m_reply.data.empty())
+        m_reply.data = std::move(data); // Most replies come in one chunk.
+    else
+        m_reply.data.append(data);
 }
 
 void UrlConnection::transportDidFinish()
@@ -143,8 +136,12 @@ void UrlConnection::transportDidFinish()
         return;
     auto keepAlive = sharedSelf<UrlConnection>();
     auto delegate = m_delegate;
+    auto completion = std::move(m_completion);
+    Result<UrlReply> reply = std::move(m_reply);
     finish();
-    if (delegate)
+    if (completion)
+        completion(reply);
+    else if (delegate)
         delegate->connectionDidFinishLoading(*this);
 }
 
@@ -154,8 +151,11 @@ void UrlConnection::transportDidFail(const Error& error)
         return;
     auto keepAlive = sharedSelf<UrlConnection>();
     auto delegate = m_delegate;
+    auto completion = std::move(m_completion);
     finish();
-    if (delegate)
+    if (completion)
+        completion(error);
+    else if (delegate)
         delegate->connectionDidFailWithError(*this, error);
 }
 

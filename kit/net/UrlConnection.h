@@ -67,15 +67,20 @@ private:
     enum class State { Idle, Running, Done };
 
     void transportDidSendBodyData(long long totalBytesSent, long long totalBytesExpected) override;
-    void transportDidReceiveResponse(const UrlResponse& response) override;
-    void transportDidReceiveData(std::string_view data) override;
+    void transportDidReceiveResponse(UrlResponse response) override;
+    void transportDidReceiveData(std::string data) override;
     void transportDidFinish() override;
     void transportDidFail(const Error& error) override;
+    void gather(std::string data);
     void finish();
     void setState(State state);
 
     UrlRequest m_request;
     std::shared_ptr<UrlConnectionDelegate> m_delegate;
+    // A connection of sendAsynchronousRequest() has no delegate: it gathers the reply itself, taking
+    // over the head and chunks the backend hands it rather than copying them.
+    CompletionHandler m_completion;
+    UrlReply m_reply;
     std::weak_ptr<UrlTransport> m_transport; // The backend holds this connection; no cycle back.
     UrlTransport::TaskId m_task = 0;
     State m_state = State::Idle;

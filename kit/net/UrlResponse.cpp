@@ -24,7 +24,8 @@ std::string charsetOf(std::string_view contentType)
 {
     constexpr std::string_view kCharset = "charset=";
     for (std::size_t at = 0; at + kCharset.size() <= contentType.size(); ++at) {
-        if (!HttpHeaders::namesEqual(contentType.substr(at, kCharset.size()), kCharset))
+        if ((contentType[at] | 0x20) != 'c'
+            || !HttpHeaders::namesEqual(contentType.substr(at, kCharset.size()), kCharset))
             continue;
         auto value = contentType.substr(at + kCharset.size());
         std::string unquoted(value.substr(0, value.find(';')));

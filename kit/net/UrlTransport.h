@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace kit {
 
@@ -24,8 +23,9 @@ class UrlTransportClient {
 public:
     virtual ~UrlTransportClient() = default;
     virtual void transportDidSendBodyData(long long totalBytesSent, long long totalBytesExpected) = 0;
-    virtual void transportDidReceiveResponse(const UrlResponse& response) = 0;
-    virtual void transportDidReceiveData(std::string_view data) = 0;
+    // The head and the chunks are the client's to keep: a whole reply is gathered without a copy.
+    virtual void transportDidReceiveResponse(UrlResponse response) = 0;
+    virtual void transportDidReceiveData(std::string data) = 0;
     virtual void transportDidFinish() = 0;
     virtual void transportDidFail(const Error& error) = 0;
 };

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
 
 using kit::NetworkStatus;
 using kit::Reachability;
@@ -105,4 +107,45 @@ TEST_F(ReachabilityTest, aStopDoesNotWaitForALookupUnderWay)
     Reachability::setSystemStatusQuestion(nullptr);
     kit::RunLoop::main().runUntilIdle();
     EXPECT_EQ(watcher->currentReachabilityStatus(), NetworkStatus::NotReachable) << "a stopped prober reports nothing";
+}
+
+// A watcher on every tab must leave a quiet loop asleep: the prober hands the loop a status only
+// when it differs from the one shown, once however many times it is asked before the loop turns.
+TEST_F(ReachabilityTest, theProberWakesTheLoopOnlyForAChange)
+{
+    Reachability::setSystemProbing(true);
+    std::atomic<NetworkStatus> system { NetworkStatus::ReachableViaWiFi };
+    std::atomic<int> asked { 0 };
+    Reachability::setSystemStatusQuestion([&](const std::string&) {
+        ++asked;
+        return system.load();
+    });
+    auto& loop = kit::RunLoop::main();
+    // Each answer is posted (or not) before the next question: the questions counted bound the posts.
+    auto askedSoManyMore = [&](int more) {
+        int until = asked + more;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (asked < until && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return asked >= until;
+    };
+    auto watcher = Reachability::reachabilityWithHostName("service.example");
+    watcher->setProbeInterval(std::chrono::milliseconds(1));
+    int events = 0;
+    auto token = kit::NotificationCenter::defaultCenter().addObserver(Reachability::kReachabilityChangedNotification,
+        [&](const kit::Notification&) { ++events; });
+    ASSERT_TRUE(watcher->startNotifier());
+    ASSERT_TRUE(loop.runUntil([&] { return events == 1; }, 10));
+
+    ASSERT_TRUE(askedSoManyMore(5));
+    EXPECT_EQ(loop.pendingCount(), 0u) << "an unchanged status was posted";
+
+    system = NetworkStatus::ReachableViaWWAN;
+    ASSERT_TRUE(askedSoManyMore(5));
+    EXPECT_EQ(loop.pendingCount(), 1u) << "a change is posted once";
+    loop.runUntilIdle();
+    EXPECT_EQ(events, 2);
+    EXPECT_EQ(watcher->currentReachabilityStatus(), NetworkStatus::ReachableViaWWAN);
+    watcher->stopNotifier();
+    Reachability::setSystemStatusQuestion(nullptr);
 }

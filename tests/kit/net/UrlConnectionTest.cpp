@@ -90,6 +90,7 @@ TEST_F(UrlConnectionTest, scriptsAnswerInOrderAndTheLastOneKeepsAnswering)
     fake.respond("GET", "/a", R"({"retcode":-1025})");
     fake.respond("GET", "/a", R"({"retcode":1})");
     fake.respond("*", "/any", FakeReply::bytes("png", "image/png"));
+    fake.respond("GET", "/chunked", FakeReply::json("[1,2,3]").inChunksOf(2)); // Gathered whole.
     fake.respondWith([](const kit::testing::FakeRequest& sent) { return FakeReply::json(R"({"echo":")" + sent.path + "\"}"); });
 
     std::vector<std::string> bodies;
@@ -104,8 +105,11 @@ TEST_F(UrlConnectionTest, scriptsAnswerInOrderAndTheLastOneKeepsAnswering)
     fetch("http://h/a");
     fetch("http://h/any", "POST");
     fetch("http://h/other");
-    EXPECT_EQ(bodies, (std::vector<std::string> { R"(application/json {"retcode":-1025})", R"(application/json {"retcode":1})",
-                          R"(application/json {"retcode":1})", "image/png png", R"(application/json {"echo":"/other"})" }));
+    fetch("http://h/chunked");
+    EXPECT_EQ(bodies,
+        (std::vector<std::string> { R"(application/json {"retcode":-1025})", R"(application/json {"retcode":1})",
+            R"(application/json {"retcode":1})", "image/png png", R"(application/json {"echo":"/other"})",
+            "application/json [1,2,3]" }));
     EXPECT_EQ(fake.requestsTo("/a").size(), 3u);
 
     fake.respond("GET", "/a", R"({"retcode":2})"); // Replaces the reply that already answered.
