@@ -35,7 +35,7 @@ namespace {
 // Views fainter than this are not drawn, as the platform skips them for touches too.
 constexpr double kInvisibleAlpha = 0.01;
 
-const Color kTint = Color::rgb(0, 0.478, 1);
+const Color kTint = Color::systemTintColor();
 const Color kTrack = Color::white(0.85);
 const Color kBar = Color::white(0.97);
 
