@@ -282,4 +282,26 @@ TEST_F(ControlLookTest, aLongAlertButtonTitleShrinksToFitTheCard)
     EXPECT_LE(longTitle->frame().maxX(), alert->buttonAtIndex(2)->bounds().width() - 8) << "clear of the card's edge";
 }
 
+// A label no taller than its font's size shows its centred line whole: the descenders below its
+// bounds and the accents above them are drawn, not cut along the label's edges.
+TEST_F(ControlLookTest, aLabelAsLowAsItsFontShowsItsDescendersWhole)
+{
+    auto tag = View::create({ 0, 0, 120, 60 });
+    tag->setBackgroundColor(Color::whiteColor());
+    auto label = Label::create({ 10, 20, 100, 13 });
+    label->setFont(Font::systemFont(13));
+    label->setText("gjpqy");
+    tag->addSubview(label);
+    double line = TextMeasurer::lineHeight(label->font());
+    ASSERT_GT(line, 14) << "the line stands over the label";
+    Rect painted = label->paintedBounds();
+    EXPECT_NEAR(painted.minY(), (13 - line) / 2, 0.01);
+    EXPECT_NEAR(painted.height(), line, 0.01);
+    Picture picture(*tag);
+    bool inkBelow = false;
+    for (double x = 10; x < 110; x += 1 / kScale)
+        inkBelow = inkBelow || picture.at(x, 33.25) != kWhite;
+    EXPECT_TRUE(inkBelow) << "the descenders reach under the label's bottom edge";
+}
+
 } // namespace control_look
