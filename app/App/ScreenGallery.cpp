@@ -35,6 +35,9 @@ namespace zelmora {
 
 namespace {
 
+// Longer than any transition a screen runs once; what goes on longer, as a spinner, is not waited for.
+constexpr double kLongestTurnSeconds = 1;
+
 // Screen names are class names; anything else would not make a safe file name.
 bool isPlainName(const std::string& name)
 {
@@ -115,6 +118,9 @@ kit::Status ScreenGallery::takeOne(const std::string& screen, kit::testing::UiDr
         driver.waitUntilSettled(kit::testing::Console::settleSeconds, kit::testing::Console::settleLimitSeconds);
     }
     waitForContent(driver);
+    // A picture taken mid-slide shows texts over the neighbouring page: what turns by itself (a
+    // banner's slides) is let finish its turn first.
+    driver.waitForAnimations(kLongestTurnSeconds);
     auto picture = kit::ui::ViewSnapshot::ofScreen();
     std::string file = screen + ".png";
     KIT_TRY(writeFile(m_directory / file, kit::media::ImageEncoder::pngRepresentation(*picture)));
