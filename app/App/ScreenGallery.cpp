@@ -3,6 +3,7 @@
 #include "App/JumpTable.h"
 #include "App/MainTabs.h"
 #include "App/ZelmoraConsole.h"
+#include "Chat/ChatViewController.h"
 #include "Common/ShareData.h"
 #include "Common/ZMProgressView.h"
 #include "Handoff/MailAdminReader.h"
@@ -173,6 +174,8 @@ const GalleryWayIn kGalleryWaysIn[] = {
     { "MailWriteViewController3", "UserInfoViewController", std::nullopt, kGalleryMailButtonTag,
         galleryScreenIs<MailWriteScreen> },
     { "CenterMapViewController", "IntimateViewController", std::nullopt, kGalleryFirstPlaceTag, nullptr },
+    // A chat opens from its conversation row, which hands over the partner's picture it shows.
+    { "ChatViewController", "ConversationViewController", std::nullopt, 0, galleryScreenIs<ChatViewController> },
     // A contact's exchange opens with the contact's name and picture from its row.
     { "FocusMailReadController", "ContactsViewController", std::nullopt, kGalleryContactMailTag,
         galleryScreenIs<MailReadScreen> },
