@@ -2077,7 +2077,8 @@ def _(c, w, h):
 # Star and couple faces: the pages' background, their buttons, the hearts of the score, the photo
 # frames and the mask over the couple page, the share button and the star's name plate.
 image("square_buttonbg", 120, 37)(button(*BUTTON_BLUE, (40, 110, 190, 255), 8))
-image("square_yellowbutton", 51, 37)(button(GOLD, ORANGE, (214, 104, 20, 255), 8))
+# White titles lie on it: an amber deep enough that they read (3:1 and more) down its whole height.
+image("square_yellowbutton", 51, 37)(button((220, 110, 20, 255), (196, 90, 12, 255), (160, 70, 10, 255), 8))
 
 
 @image("square_couple_heart", 77, 67)
