@@ -1467,7 +1467,15 @@ def _(c, w, h):
     c.fill(WHITE, union(circle(8, 7, 1.6), circle(13.5, 7, 1.6), circle(19, 7, 1.6)))
 
 
-image("userinfo_head_bg", 16, 16)(lambda c, w, h: (c.fill(PALE_ROSE), c.fill(alpha(ROSE, 0.25), circle(8, 8, 1.5))))
+# The report header tiles it as a pattern and the profile headers stretch it over their bounds, so
+# it is a header's width of the dotted paper, whole periods of the dots on every side: tiled it has
+# no seam, and stretched to a header its dots stay dots rather than one blurred blot.
+@image("userinfo_head_bg", 320, 64)
+def _(c, w, h):
+    c.fill(PALE_ROSE)
+    c.fill(alpha(ROSE, 0.25), union(*(circle(x + 8, y + 8, 1.5) for x in range(0, w, 16) for y in range(0, h, 16))))
+
+
 image("userinfo_avatar_bg", 49, 49)(lambda c, w, h: (c.fill(LINE, rounded(0, 0, w, h, 4)),
                                                      c.fill(WHITE, rounded(1, 1, w - 1, h - 1, 3))))
 
@@ -2069,7 +2077,8 @@ def _(c, w, h):
 # Star and couple faces: the pages' background, their buttons, the hearts of the score, the photo
 # frames and the mask over the couple page, the share button and the star's name plate.
 image("square_buttonbg", 120, 37)(button(*BUTTON_BLUE, (40, 110, 190, 255), 8))
-image("square_yellowbutton", 51, 37)(button(GOLD, ORANGE, (214, 104, 20, 255), 8))
+# White titles lie on it: an amber deep enough that they read (3:1 and more) down its whole height.
+image("square_yellowbutton", 51, 37)(button((220, 110, 20, 255), (196, 90, 12, 255), (160, 70, 10, 255), 8))
 
 
 @image("square_couple_heart", 77, 67)
@@ -2097,8 +2106,10 @@ def _(c, w, h):
 def _(c, w, h):
     c.fill(LINE, rounded(0, 0, w, h, 10))
     c.fill(WHITE, rounded(1, 1, w - 1, h - 1, 9))
-    c.fill(GREEN, union(ellipse(22, 14, 8, 6.5), polygon((17, 17), (16, 22), (21, 19))))
-    c.fill(GREEN, union(ellipse(30, 19, 6, 5), polygon((33, 22), (35, 26), (30, 23))))
+    # The bubbles keep to the top third: one screen sets its caption below them by insets, the star
+    # face's smaller button centres the caption in the middle.
+    c.fill(GREEN, union(ellipse(22, 9, 7, 5), polygon((18, 12), (17, 16), (21, 13.5))))
+    c.fill(GREEN, union(ellipse(29.5, 12.5, 5, 4), polygon((32, 15), (33.5, 18), (29.5, 16))))
 
 
 @image("square_starAvatarBg", 75, 75)
@@ -2340,7 +2351,8 @@ def _(c, w, h):
 # Credibility: the header's band and its icon, the card under the score and the icons of the rows
 # that tell how to raise it.
 image("trust_header_bg", 320, 55)(strip(PALE_ROSE, WHITE, "bottom"))
-image("trust_icon", 40, 40)(badge((67, 151, 206, 255), CERTIFICATES["userinfo_honor_trust"][1]))
+# The credibility header sets it at x 16 and its title at x 50: it stays clear of the title.
+image("trust_icon", 30, 30)(badge((67, 151, 206, 255), CERTIFICATES["userinfo_honor_trust"][1]))
 image("trust_bg", 321, 81)(card(WHITE, LINE, 8))
 TRUST_ROWS = {
     "trust_reply": (GREEN, lambda: union(stroke([(17, 17), (17, 12), (8, 12)], 2.2), polygon((4, 12), (9, 7), (9, 17)))),

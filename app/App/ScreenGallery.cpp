@@ -3,6 +3,7 @@
 #include "App/JumpTable.h"
 #include "App/MainTabs.h"
 #include "App/ZelmoraConsole.h"
+#include "Chat/ChatViewController.h"
 #include "Common/ShareData.h"
 #include "Common/ZMProgressView.h"
 #include "Handoff/MailAdminReader.h"
@@ -34,6 +35,9 @@
 namespace zelmora {
 
 namespace {
+
+// Longer than any transition a screen runs once; what goes on longer, as a spinner, is not waited for.
+constexpr double kLongestTurnSeconds = 1;
 
 // Screen names are class names; anything else would not make a safe file name.
 bool isPlainName(const std::string& name)
@@ -115,6 +119,9 @@ kit::Status ScreenGallery::takeOne(const std::string& screen, kit::testing::UiDr
         driver.waitUntilSettled(kit::testing::Console::settleSeconds, kit::testing::Console::settleLimitSeconds);
     }
     waitForContent(driver);
+    // A picture taken mid-slide shows texts over the neighbouring page: what turns by itself (a
+    // banner's slides) is let finish its turn first.
+    driver.waitForAnimations(kLongestTurnSeconds);
     auto picture = kit::ui::ViewSnapshot::ofScreen();
     std::string file = screen + ".png";
     KIT_TRY(writeFile(m_directory / file, kit::media::ImageEncoder::pngRepresentation(*picture)));
@@ -167,6 +174,8 @@ const GalleryWayIn kGalleryWaysIn[] = {
     { "MailWriteViewController3", "UserInfoViewController", std::nullopt, kGalleryMailButtonTag,
         galleryScreenIs<MailWriteScreen> },
     { "CenterMapViewController", "IntimateViewController", std::nullopt, kGalleryFirstPlaceTag, nullptr },
+    // A chat opens from its conversation row, which hands over the partner's picture it shows.
+    { "ChatViewController", "ConversationViewController", std::nullopt, 0, galleryScreenIs<ChatViewController> },
     // A contact's exchange opens with the contact's name and picture from its row.
     { "FocusMailReadController", "ContactsViewController", std::nullopt, kGalleryContactMailTag,
         galleryScreenIs<MailReadScreen> },

@@ -347,12 +347,14 @@ std::shared_ptr<TableViewCell> ComplainViewController::textCell(TableView& table
     cell->setSelectionStyle(kit::ui::TableViewCellSelectionStyle::None);
     cell->setBackgroundColor(Color::clear());
     cell->setBackgroundView(kit::ui::View::create());
-    double width = screenWidth(*view()) - 20;
+    // The ten points the text's width leaves on either side: the rows run the screen's full width.
+    constexpr double margin = 10;
+    double width = screenWidth(*view()) - 2 * margin;
     double top = 0;
     bool first = true;
     for (auto& [text, font] : texts) {
         auto size = wrappedSize(text, font, width);
-        auto label = kit::ui::Label::create({ 0, top, width, size.height });
+        auto label = kit::ui::Label::create({ margin, top, width, size.height });
         label->setText(text);
         label->setFont(font);
         label->setNumberOfLines(0);

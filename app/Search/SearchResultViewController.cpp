@@ -44,6 +44,8 @@ SearchResultViewController::SearchResultViewController() = default;
 
 void SearchResultViewController::init()
 {
+    // An opener with a keyword or a search type names the list after it instead.
+    setTitle(kit::localized("search_result_title"));
     m_searchConditionModle = SearchConditionModle::initWithRootController(actionDelegate());
 }
 

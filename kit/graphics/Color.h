@@ -30,6 +30,8 @@ struct Color {
     static Color blueColor() { return rgb(0, 0, 1); }
     static Color yellowColor() { return rgb(1, 1, 0); }
     static Color orangeColor() { return rgb(1, 0.5, 0); }
+    // The platform's default tint from version 7: controls, carets and bar items without one of their own.
+    static Color systemTintColor() { return rgb(0, 0.478, 1); }
     static Color groupTableViewBackgroundColor() { return rgb(0.937, 0.937, 0.957); }
     static Color colorWithPatternImage(std::shared_ptr<Image> image) { return { 0, 0, 0, 1, std::move(image) }; }
 

@@ -12,6 +12,7 @@
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ButtonPopupView.h"
+#include "kit/ui/DisplayCycle.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/ModalAlertView.h"
 #include "kit/ui/NavigationController.h"
@@ -24,6 +25,7 @@
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextView.h"
 #include "kit/ui/TouchDispatcher.h"
+#include "kit/ui/ViewAnimation.h"
 #include "kit/ui/Window.h"
 
 #include <algorithm>
@@ -580,6 +582,21 @@ void UiDriver::waitUntilSettled(double seconds, double limitSeconds) const
         RunLoop::main().runUntil([] { return false; }, stepSeconds);
     }
     settle();
+}
+
+void UiDriver::waitForAnimations(double limitSeconds) const
+{
+    double until = Clock::current().monotonic() + limitSeconds;
+    auto endingSoon = [this, until] {
+        double now = Clock::current().monotonic();
+        return find([now, until](const View& view) {
+            const auto& animations = view.shownAnimations();
+            return std::any_of(animations.begin(), animations.end(),
+                [&](const auto& animation) { return !animation->hasEnded(now) && animation->hasEnded(until); });
+        }) != nullptr;
+    };
+    while (Clock::current().monotonic() < until && endingSoon())
+        wait(DisplayCycle::frameInterval);
 }
 
 void UiDriver::settle() const

@@ -132,6 +132,9 @@ public:
     // Lets at least `seconds` pass, then, on the real clock, more while HTTP loads run (and a
     // moment after the last one, for what its reply starts), for at most `limitSeconds` in all.
     void waitUntilSettled(double seconds, double limitSeconds) const;
+    // Lets the view animations in sight that end within `limitSeconds` (a slide, a page turning) run
+    // to their end, frame by frame; those that go on longer or for good (a spinner) are not waited for.
+    void waitForAnimations(double limitSeconds) const;
     // Runs what is due on the run loop and lays the tree out.
     void settle() const;
     std::string printTree() const;

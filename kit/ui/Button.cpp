@@ -27,7 +27,7 @@ Button::Button(Rect frame, ButtonType type)
     , m_type(type)
 {
     setOpaque(false);
-    Color normal = type == ButtonType::Custom ? Color::whiteColor() : Color::rgb(0, 0.478, 1);
+    Color normal = type == ButtonType::Custom ? Color::whiteColor() : Color::systemTintColor();
     m_content[unsigned(ControlState::Normal)].titleColor = normal;
     if (type != ButtonType::Custom)
         m_content[unsigned(ControlState::Disabled)].titleColor = Color::lightGrayColor();

@@ -59,7 +59,7 @@ void CaretBlink::draw(DrawingContext& context) const
 {
     if (!isShown())
         return;
-    context.setFillColor(Color::rgb(0, 0.478, 1));
+    context.setFillColor(Color::systemTintColor());
     context.fillRect(caretRect());
 }
 

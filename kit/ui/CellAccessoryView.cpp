@@ -9,7 +9,7 @@ namespace kit::ui {
 namespace {
 
 const Color chevronColor = Color::rgb(0.78, 0.78, 0.8);
-const Color tintColor = Color::rgb(0, 0.478, 1);
+const Color tintColor = Color::systemTintColor();
 
 Path polyline(std::initializer_list<Point> points)
 {

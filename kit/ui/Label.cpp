@@ -56,11 +56,8 @@ Size Label::sizeThatFits(Size size) const
     return TextMeasurer::sizeOfText(m_text, m_font, { size.width, maximumHeight }, LineBreakMode::WordWrap);
 }
 
-void Label::draw(DrawingContext& context)
+Rect Label::textRect(const Font& font) const
 {
-    if (m_text.empty())
-        return;
-    Font font = fontForDrawing();
     Size size = sizeThatFits(bounds().size);
     double height = std::min(size.height, bounds().height());
     // A label lower than one line still shows that line, its middle on the label's, so that what
@@ -69,10 +66,30 @@ void Label::draw(DrawingContext& context)
     if (height < line && size.height >= line)
         height = line;
     // The text sits in the middle of the label's height, as on the platform.
-    Rect rect { 0, (bounds().height() - height) / 2, bounds().width(), height };
+    return { 0, (bounds().height() - height) / 2, bounds().width(), height };
+}
+
+void Label::draw(DrawingContext& context)
+{
+    if (m_text.empty())
+        return;
+    Font font = fontForDrawing();
     context.setFillColor(m_highlighted && !m_highlightedTextColor.isClear() ? m_highlightedTextColor : m_textColor);
-    context.drawText(m_text, rect, font, m_numberOfLines == 1 && m_lineBreakMode == LineBreakMode::WordWrap
-            ? LineBreakMode::Clip : m_lineBreakMode, m_textAlignment);
+    context.drawText(m_text, textRect(font), font,
+        m_numberOfLines == 1 && m_lineBreakMode == LineBreakMode::WordWrap ? LineBreakMode::Clip : m_lineBreakMode,
+        m_textAlignment);
+}
+
+// The platform's label keeps room in its backing store for the glyphs of a line that stands over
+// its bounds, so descenders and accents show whole.
+Rect Label::paintedBounds() const
+{
+    Rect box = bounds();
+    if (m_text.empty())
+        return box;
+    Rect line = textRect(fontForDrawing()).offsetBy(box.minX(), box.minY());
+    double top = std::min(box.minY(), line.minY());
+    return { box.minX(), top, box.width(), std::max(box.maxY(), line.maxY()) - top };
 }
 
 std::string Label::accessibilityLabel() const

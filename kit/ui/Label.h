@@ -53,11 +53,16 @@ public:
     Font fontForDrawing() const;
     Size sizeThatFits(Size size) const override;
     void draw(DrawingContext& context) override;
+    // The bounds, and above and below them the line a label too low for it still shows whole.
+    Rect paintedBounds() const override;
     bool reportsDrawnText() const override { return false; }
     std::string accessibilityLabel() const override;
     std::vector<std::string> debugAttributes() const override;
 
 private:
+    // Where the text's lines are drawn, in the bounds' coordinates.
+    Rect textRect(const Font& font) const;
+
     std::string m_text;
     Font m_font = Font::systemFont(17);
     Color m_textColor = Color::black();

@@ -240,8 +240,8 @@ void ModalAlertView::setupButtons()
         button->setTitle(item.title);
         button->titleLabel()->setFont(m_buttonFont);
         Color color = item.type == ModalAlertButtonType::Destructive ? Color::redColor()
-            : item.type == ModalAlertButtonType::Cancel               ? Color::grayColor()
-                                                                      : Color::rgb(0, 0.478, 1);
+            : item.type == ModalAlertButtonType::Cancel              ? Color::grayColor()
+                                                                     : Color::systemTintColor();
         button->setTitleColor(color);
         button->addTarget(ControlEvent::TouchUpInside, [weak = weakSelf<ModalAlertView>()](Control& sender) {
             if (auto self = weak.lock())

@@ -1,5 +1,8 @@
 #include "kit/ui/SegmentedControl.h"
 
+#include "kit/graphics/Color.h"
+#include "kit/media/Path.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/Label.h"
 
 #include <algorithm>
@@ -18,10 +21,16 @@ SegmentedControl::SegmentedControl(std::vector<std::string> titles)
         m_segments.push_back({ std::move(title), nullptr, true });
 }
 
+void SegmentedControl::segmentsChanged()
+{
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
 void SegmentedControl::setSelectedSegmentIndex(int index)
 {
     m_selected = index >= 0 && index < numberOfSegments() ? index : NoSegment;
-    setNeedsLayout();
+    segmentsChanged();
 }
 
 std::string SegmentedControl::titleForSegmentAtIndex(int index) const
@@ -33,7 +42,7 @@ void SegmentedControl::setTitle(std::string title, int segment)
 {
     if (segment >= 0 && segment < numberOfSegments())
         m_segments[size_t(segment)].title = std::move(title);
-    setNeedsLayout();
+    segmentsChanged();
 }
 
 std::shared_ptr<Image> SegmentedControl::imageForSegmentAtIndex(int index) const
@@ -45,7 +54,7 @@ void SegmentedControl::setImage(std::shared_ptr<Image> image, int segment)
 {
     if (segment >= 0 && segment < numberOfSegments())
         m_segments[size_t(segment)].image = std::move(image);
-    setNeedsLayout();
+    segmentsChanged();
 }
 
 bool SegmentedControl::isEnabledForSegmentAtIndex(int index) const
@@ -65,7 +74,7 @@ void SegmentedControl::insertSegmentWithTitle(std::string title, int index, bool
     m_segments.insert(m_segments.begin() + index, { std::move(title), nullptr, true });
     if (m_selected >= index)
         ++m_selected;
-    setNeedsLayout();
+    segmentsChanged();
 }
 
 void SegmentedControl::removeSegmentAtIndex(int index, bool)
@@ -77,20 +86,20 @@ void SegmentedControl::removeSegmentAtIndex(int index, bool)
         m_selected = NoSegment;
     else if (m_selected > index)
         --m_selected;
-    setNeedsLayout();
+    segmentsChanged();
 }
 
 void SegmentedControl::removeAllSegments()
 {
     m_segments.clear();
     m_selected = NoSegment;
-    setNeedsLayout();
+    segmentsChanged();
 }
 
 void SegmentedControl::setTitleTextAttributes(TextAttributes attributes, ControlState state)
 {
     m_titleAttributes[unsigned(state)] = std::move(attributes);
-    setNeedsLayout();
+    segmentsChanged();
 }
 
 int SegmentedControl::segmentAtPoint(Point point) const
@@ -133,9 +142,36 @@ void SegmentedControl::layoutSubviews()
             : TextAttributes {};
         m_labels[i]->setText(m_segments[i].title);
         m_labels[i]->setFont(attributes.font.value_or(Font::boldSystemFont(13)));
+        Color colour = attributes.textColor.value_or(selected ? Color::whiteColor() : Color::systemTintColor());
+        m_labels[i]->setTextColor(colour);
+        m_labels[i]->setHighlightedTextColor(colour);
         m_labels[i]->setHighlighted(selected);
         m_labels[i]->setFrame({ double(i) * width, 0, width, bounds().height() });
     }
+}
+
+// The platform's look from version 7: a hairline outline in the tint with rounded corners, the
+// segments parted by lines of it, the chosen one filled with it; titles in the tint, white on the fill.
+void SegmentedControl::draw(DrawingContext& context)
+{
+    if (m_segments.empty())
+        return;
+    constexpr double radius = 4;
+    const Color tint = Color::systemTintColor();
+    Rect outline = Rect { 0, 0, bounds().width(), bounds().height() }.insetBy(0.5, 0.5);
+    double width = bounds().width() / double(m_segments.size());
+    if (m_selected != NoSegment) {
+        context.saveGState();
+        context.clipToPath(Path::roundedRect(outline, radius));
+        context.setFillColor(tint);
+        context.fillRect({ double(m_selected) * width, 0, width, bounds().height() });
+        context.restoreGState();
+    }
+    context.setStrokeColor(tint);
+    context.setLineWidth(1);
+    context.strokePath(Path::roundedRect(outline, radius));
+    for (size_t i = 1; i < m_segments.size(); ++i)
+        context.strokePath(Path::line({ double(i) * width, 0 }, { double(i) * width, bounds().height() }));
 }
 
 std::vector<std::string> SegmentedControl::debugAttributes() const

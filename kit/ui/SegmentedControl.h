@@ -45,12 +45,16 @@ public:
     int segmentAtPoint(Point point) const;
 
     void layoutSubviews() override;
+    void draw(DrawingContext& context) override;
     std::vector<std::string> debugAttributes() const override;
 
 protected:
     void endTrackingWithTouch(Touch* touch) override;
 
 private:
+    // The titles are laid out again and the outline's fill and dividers drawn again.
+    void segmentsChanged();
+
     struct Segment {
         std::string title;
         std::shared_ptr<Image> image;

@@ -246,7 +246,10 @@ void TableViewCell::layoutLabels(const Rect& content)
             m_textLabel->setFrame({ x, 0, width, h });
         break;
     case TableViewCellStyle::Subtitle:
-        if (m_textLabel)
+        // Without a subtitle the title has the row to itself, in its middle, as in a plain row.
+        if (m_textLabel && (!m_detailTextLabel || m_detailTextLabel->text().empty()))
+            m_textLabel->setFrame({ x, 0, width, h });
+        else if (m_textLabel)
             m_textLabel->setFrame({ x, h / 2 - 20, width, 20 });
         if (m_detailTextLabel)
             m_detailTextLabel->setFrame({ x, h / 2, width, 16 });

@@ -17,7 +17,7 @@ constexpr double gap = 10;
 // style or colour, the light titles of the bordered items before it.
 Color defaultItemTint()
 {
-    return isVersion7OrLater() ? Color::rgb(0, 0.478, 1) : Color::whiteColor();
+    return isVersion7OrLater() ? Color::systemTintColor() : Color::whiteColor();
 }
 
 // The button made for an item takes the bar's tint; a custom view keeps its own colours.

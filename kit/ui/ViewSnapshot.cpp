@@ -35,7 +35,7 @@ namespace {
 // Views fainter than this are not drawn, as the platform skips them for touches too.
 constexpr double kInvisibleAlpha = 0.01;
 
-const Color kTint = Color::rgb(0, 0.478, 1);
+const Color kTint = Color::systemTintColor();
 const Color kTrack = Color::white(0.85);
 const Color kBar = Color::white(0.97);
 
@@ -266,9 +266,10 @@ void ViewSnapshot::paintContent(DrawingContext& context, View& view, double alph
     DrawingContext drawing(box);
     view.draw(drawing);
     if (!drawing.commands().empty()) {
-        // What a view draws itself stays in its bounds, as in the platform's backing store.
+        // What a view draws itself stays in its backing store: its bounds, or what it says it paints.
+        Rect origin = view.bounds();
         context.saveGState();
-        context.clipToRect(box);
+        context.clipToRect(view.paintedBounds().offsetBy(-origin.minX(), -origin.minY()));
         context.append(drawing);
         context.restoreGState();
     }

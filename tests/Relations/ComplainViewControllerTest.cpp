@@ -120,6 +120,27 @@ protected:
     std::shared_ptr<ComplainViewController> screen;
 };
 
+// The explanations above the fields and the reason run across rows as wide as the screen: they
+// keep the ten points their width leaves on each side instead of touching its left edge.
+TEST_F(ComplainViewControllerTest, theExplanationsStandClearOfTheScreensEdges)
+{
+    open(knownMember(7));
+    double width = screen->view()->bounds().width();
+    for (int section : { 0, 2 }) {
+        SCOPED_TRACE(section);
+        ASSERT_TRUE(driver.scrollToRow(table(), { section, 0 }));
+        auto cell = table()->cellForRowAtIndexPath({ section, 0 });
+        ASSERT_TRUE(cell);
+        auto labels = kit::testing::UiDriver(cell).findAllByType<kit::ui::Label>();
+        ASSERT_FALSE(labels.empty());
+        for (const auto& label : labels) {
+            auto onScreen = label->convertRectToView(label->bounds(), nullptr);
+            EXPECT_NEAR(onScreen.minX(), 10, 0.5) << label->text();
+            EXPECT_NEAR(width - onScreen.maxX(), 10, 0.5) << label->text();
+        }
+    }
+}
+
 TEST_F(ComplainViewControllerTest, onlyTheMissingProfileFieldsAreAskedFor)
 {
     struct Case {

@@ -81,6 +81,13 @@ protected:
     std::shared_ptr<SearchResultViewController> results;
 };
 
+// A list opened without a keyword or type to name it still says what it shows.
+TEST_F(SearchResultViewControllerTest, aResultListIsTitledResultsUntilItsOpenerNamesIt)
+{
+    EXPECT_EQ(SearchResultViewController::create()->title(), "Results");
+    EXPECT_EQ(SearchBothViewController::create()->title(), "Results");
+}
+
 TEST_F(SearchResultViewControllerTest, keywordSearchesPageByTenAndOnlyHotWordsCarryTheLabel)
 {
     struct Case {

@@ -2,6 +2,7 @@
 #include "kit/media/Bitmap.h"
 #include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
+#include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Button.h"
@@ -11,6 +12,7 @@
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/PickerView.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/SegmentedControl.h"
 #include "kit/ui/TabBar.h"
 #include "kit/ui/TabBarItem.h"
 #include "kit/ui/TableView.h"
@@ -280,6 +282,51 @@ TEST_F(ControlLookTest, aLongAlertButtonTitleShrinksToFitTheCard)
     double fits = TextMeasurer::widthOfText(longTitle->text(), longTitle->fontForDrawing());
     EXPECT_LE(fits, longTitle->bounds().width());
     EXPECT_LE(longTitle->frame().maxX(), alert->buttonAtIndex(2)->bounds().width() - 8) << "clear of the card's edge";
+}
+
+// A label no taller than its font's size shows its centred line whole: the descenders below its
+// bounds and the accents above them are drawn, not cut along the label's edges.
+TEST_F(ControlLookTest, aLabelAsLowAsItsFontShowsItsDescendersWhole)
+{
+    auto tag = View::create({ 0, 0, 120, 60 });
+    tag->setBackgroundColor(Color::whiteColor());
+    auto label = Label::create({ 10, 20, 100, 13 });
+    label->setFont(Font::systemFont(13));
+    label->setText("gjpqy");
+    tag->addSubview(label);
+    double line = TextMeasurer::lineHeight(label->font());
+    ASSERT_GT(line, 14) << "the line stands over the label";
+    Rect painted = label->paintedBounds();
+    EXPECT_NEAR(painted.minY(), (13 - line) / 2, 0.01);
+    EXPECT_NEAR(painted.height(), line, 0.01);
+    Picture picture(*tag);
+    bool inkBelow = false;
+    for (double x = 10; x < 110; x += 1 / kScale)
+        inkBelow = inkBelow || picture.at(x, 33.25) != kWhite;
+    EXPECT_TRUE(inkBelow) << "the descenders reach under the label's bottom edge";
+}
+
+// A segmented control is drawn as the platform draws it: outlined in the tint, parted by lines of
+// it, the chosen segment filled with it and titled in white, the others titled in the tint.
+TEST_F(ControlLookTest, aSegmentedControlIsOutlinedAndFillsItsChoiceInTheTint)
+{
+    auto backdrop = View::create({ 0, 0, 220, 50 });
+    backdrop->setBackgroundColor(Color::whiteColor());
+    auto control = SegmentedControl::create({ "2 km", "1 km" });
+    control->setFrame({ 10, 10, 200, 30 });
+    control->setSelectedSegmentIndex(1);
+    backdrop->addSubview(control);
+    backdrop->layoutIfNeeded();
+    Picture picture(*backdrop);
+    EXPECT_EQ(picture.at(60, 10.2), kTint) << "the outline's top edge over the first segment";
+    EXPECT_EQ(picture.at(110, 18), kTint) << "the line between the segments";
+    EXPECT_EQ(picture.at(25, 18), kWhite) << "the first segment is open";
+    EXPECT_EQ(picture.at(195, 18), kTint) << "the chosen segment is filled";
+    auto titles = kit::testing::UiDriver(control).findAllByType<Label>();
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0]->textColor(), Color::systemTintColor());
+    EXPECT_EQ(titles[1]->isHighlighted() ? titles[1]->highlightedTextColor() : titles[1]->textColor(),
+        Color::whiteColor());
 }
 
 } // namespace control_look

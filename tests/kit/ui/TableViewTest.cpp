@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
+#include <optional>
+#include <string>
 
 using namespace kit::ui;
 
@@ -250,4 +253,35 @@ TEST_F(TableViewTest, aReusedValueCellIsLaidOutForItsNewTexts)
     auto cell = table->cellForRowAtIndexPath({ 0, 0 });
     ASSERT_TRUE(cell);
     EXPECT_DOUBLE_EQ(cell->textLabel()->frame().width(), cell->textLabel()->sizeThatFits({ 1e6, 1e6 }).width);
+}
+
+// A subtitle row shows its title above the middle only when there is a subtitle under it; without
+// one (no label asked for, or an empty text) the title sits in the row's middle, beside a centred
+// accessory, as in a plain row.
+TEST_F(TableViewTest, aSubtitleRowWithoutSubtitleCentresItsTitle)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> subtitle;
+        bool centred;
+    };
+    const Case cases[] = {
+        { "no subtitle label", std::nullopt, true },
+        { "an empty subtitle", std::string(), true },
+        { "a subtitle", std::string("3.2.0"), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cell = TableViewCell::create(TableViewCellStyle::Subtitle, "about");
+        cell->setFrame({ 0, 0, 300, 64 });
+        cell->textLabel()->setText("Version");
+        if (c.subtitle)
+            cell->detailTextLabel()->setText(*c.subtitle);
+        cell->layoutIfNeeded();
+        double middle = cell->contentView()->bounds().height() / 2;
+        EXPECT_EQ(std::abs(cell->textLabel()->frame().midY() - middle) < 0.5, c.centred);
+        if (!c.centred) {
+            EXPECT_LE(cell->textLabel()->frame().maxY(), cell->detailTextLabel()->frame().minY());
+        }
+    }
 }

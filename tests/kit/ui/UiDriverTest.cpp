@@ -1,4 +1,5 @@
 #include "kit/testing/UiDriver.h"
+#include "kit/foundation/Clock.h"
 #include "kit/media/Image.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/ActionSheet.h"
@@ -14,9 +15,12 @@
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextView.h"
+#include "kit/ui/ViewAnimation.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kit::ui;
 using kit::testing::UiDriver;
@@ -254,4 +258,31 @@ TEST_F(UiDriverTest, backIsRefusedUnderASheetAndLeavesScreensWithoutBars)
     ASSERT_TRUE(driver.goBack()); // A modal root without a back button is dismissed.
     driver.wait(0.35);
     EXPECT_EQ(tabs->presentedViewController(), nullptr);
+}
+
+// A page sliding in a banner is waited for to its end; a glow that pulses for good beside it does
+// not hold the wait to its limit.
+TEST_F(UiDriverTest, waitsForAnimationsThatEndButNotForEndlessOnes)
+{
+    auto slide = View::create({ 0, 100, 320, 100 });
+    auto glow = View::create({ 0, 300, 20, 20 });
+    signIn->view()->addSubview(slide);
+    signIn->view()->addSubview(glow);
+    driver.settle();
+    View::animateWithDuration(0.3, [&] { slide->setFrame({ -320, 100, 320, 100 }); });
+    View::animateWithDuration(0.5, 0, AnimationOptions::Repeat | AnimationOptions::Autoreverse,
+        [&] { glow->setAlpha(0.2); }, {});
+    ASSERT_TRUE(slide->hasShownAnimations());
+    double start = kit::Clock::current().monotonic();
+
+    driver.waitForAnimations(2);
+
+    double now = kit::Clock::current().monotonic();
+    auto movesAt = [now](const View& view) {
+        const auto& animations = view.shownAnimations();
+        return std::any_of(animations.begin(), animations.end(), [now](const auto& a) { return !a->hasEnded(now); });
+    };
+    EXPECT_FALSE(movesAt(*slide)) << "the picture would show the slide mid-turn";
+    EXPECT_TRUE(movesAt(*glow));
+    EXPECT_LT(now - start, 0.5) << "no waiting on the endless glow";
 }
