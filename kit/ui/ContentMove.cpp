@@ -40,7 +40,7 @@ bool ContentMove::mark(const View& view, Point from, Point to)
     if (!placement || !movesOnly(placement->toScreen))
         return false;
     Rect area = placement->toScreen.applyToRect(shownBounds(view)).intersection(placement->clip);
-    if (area.isEmpty() || !unfaded(view) || !backdrop(view, area))
+    if (area.isEmpty() || !unfaded(view) || roundedClipCrosses(view, area) || !backdrop(view, area))
         return false;
     Point offset { from.x - to.x, from.y - to.y };
     if (!cycle.markMoved(area, offset))
@@ -63,6 +63,30 @@ bool ContentMove::unfaded(const View& view)
             return false;
     }
     return true;
+}
+
+// A view above that clips to rounded corners leaves the pixels at its corners partly covered:
+// moved, they would carry the rounding inwards.
+bool ContentMove::roundedClipCrosses(const View& view, const Rect& area)
+{
+    std::shared_ptr<const View> holder;
+    for (const View* link = view.superview().get(); link; link = (holder = link->superview()).get()) {
+        const Layer* layer = link->existingLayer();
+        double radius = layer ? layer->cornerRadius() : 0;
+        if (!link->clipsToBounds() || radius <= 0)
+            continue;
+        auto placement = PaintedArea::place(*link);
+        if (!placement || !movesOnly(placement->toScreen))
+            return true;
+        Rect box = placement->toScreen.applyToRect(shownBounds(*link));
+        for (double x : { box.minX(), box.maxX() - radius }) {
+            for (double y : { box.minY(), box.maxY() - radius }) {
+                if (Rect { x, y, radius, radius }.intersects(area))
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Up from the view to the first that paints an opaque colour of its own: nothing on the way may

@@ -5,8 +5,8 @@
 // pixels (DirtyRegion::Move) and draws only what comes into sight and what lies over the content
 // without sliding with it (bars, an overlay, an alert's window), where it was and where the moved
 // pixels took its likeness. Moving gives what drawing gives only where the view is neither turned,
-// scaled nor faded and what shows behind the content is one opaque colour; elsewhere the content
-// is drawn again. Main thread only.
+// scaled nor faded, no rounded clip reaches into it and what shows behind the content is one
+// opaque colour; elsewhere the content is drawn again. Main thread only.
 
 #include "kit/graphics/Color.h"
 #include "kit/graphics/Geometry.h"
@@ -26,12 +26,14 @@ public:
     // view's own, or what shows through it), if it is one.
     static std::optional<Color> backdrop(const View& view, const Rect& area);
     // The nearest point on a whole pixel of the main screen: where content that moves by itself
-    // (an animated scroll, a glide, a screen sliding in) shows, as the platform places it.
+    // (an animated scroll, a glide) shows, as the platform places it.
     static Point onWholePixels(Point point);
 
 private:
     // Whether the view and every view above it in the tree show at full strength.
     static bool unfaded(const View& view);
+    // Whether a view above clips it to rounded corners that reach into `area` of the screen.
+    static bool roundedClipCrosses(const View& view, const Rect& area);
     static bool touches(const View& view, const Rect& area);
     static bool windowsBelowTouch(const View& window, const Rect& area);
     static void markOverlying(const View& view, const Rect& area, Point offset);

@@ -333,3 +333,41 @@ TEST_F(ScreenPictureTest, slidContentIsMovedAndStillThePictureDrawnAfresh)
         }
     }
 }
+
+// Where moving pixels cannot give what drawing gives, a scroll is drawn: the card that holds the
+// scroll view rounds off its corners, fades or turns it.
+TEST_F(ScreenPictureTest, aScrollThatMovingCannotShowIsDrawn)
+{
+    struct Holder {
+        const char* name;
+        std::function<void(View&)> shape;
+    };
+    const Holder holders[] = {
+        { "a card that rounds its corners", [](View& card) { card.layer().setCornerRadius(16); } },
+        { "a faded card", [](View& card) { card.setAlpha(0.8); } },
+        { "a turned card", [](View& card) { card.setTransform(AffineTransform::makeRotation(0.2)); } },
+    };
+    for (const auto& holder : holders) {
+        SCOPED_TRACE(holder.name);
+        auto card = View::create({ 40, 120, 240, 200 });
+        card->setClipsToBounds(true);
+        holder.shape(*card);
+        auto scroll = ScrollView::create(card->bounds());
+        scroll->setBackgroundColor(Color::rgb(0.95, 0.9, 0.8));
+        for (int stripe = 0; stripe < 12; ++stripe) {
+            auto shown = View::create({ 0, 40.0 * stripe, 240, 20 });
+            shown->setBackgroundColor(Color::rgb(0.2, 0.3 + 0.05 * stripe, 0.7));
+            scroll->addSubview(shown);
+        }
+        scroll->setContentSize({ 240, 480 });
+        card->addSubview(scroll);
+        window->addSubview(card);
+        for (double points : { 0.0, 1.0, 3.0, -2.0 }) {
+            scroll->setContentOffset({ 0, scroll->contentOffset().y + points });
+            picture.update();
+            auto afresh = ViewSnapshot::ofScreen(kScreenScale);
+            EXPECT_EQ(pictureDifferences(*picture.bitmap(), *afresh), "") << "after a scroll by " << points;
+        }
+        card->removeFromSuperview();
+    }
+}
