@@ -202,8 +202,7 @@ std::shared_ptr<Image> filledImage(int width, int height, std::uint8_t red)
 
 // What a change marks holds every pixel it alters on a picture of the screen, whatever else lies
 // over or under it: a display that draws only the marks (and moves what slid) draws the same
-// screen. The views overlap,
-// spill over their bounds, clip, scroll and turn.
+// screen. The views overlap, spill over their bounds, clip, scroll and turn.
 TEST_F(ScreenChangeTest, theMarksHoldEveryPixelAChangeAlters)
 {
     for (auto& view : std::vector<std::shared_ptr<View>> { box, other, label, picture, toggle, dots, field, bar })
