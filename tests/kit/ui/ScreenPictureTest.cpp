@@ -124,6 +124,13 @@ struct ScreenPictureTest : ::testing::Test {
         window->makeKeyAndVisible();
     }
     void advance(double seconds) { kit::RunLoop::main().advance(seconds); }
+    // Updates the kept picture, and tells where it differs from the picture drawn afresh.
+    std::string updatedPictureDifferences()
+    {
+        picture.update();
+        auto afresh = ViewSnapshot::ofScreen(kScreenScale);
+        return picture.bitmap() ? pictureDifferences(*picture.bitmap(), *afresh) : "no picture kept";
+    }
 };
 
 } // namespace
@@ -181,10 +188,7 @@ TEST_F(ScreenPictureTest, theKeptPictureIsThePictureDrawnAfreshAtEveryStep)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         step.act();
-        picture.update();
-        auto afresh = ViewSnapshot::ofScreen(kScreenScale);
-        ASSERT_TRUE(picture.bitmap());
-        EXPECT_EQ(pictureDifferences(*picture.bitmap(), *afresh), "");
+        EXPECT_EQ(updatedPictureDifferences(), "");
     }
 }
 
@@ -312,14 +316,11 @@ TEST_F(ScreenPictureTest, slidContentIsMovedAndStillThePictureDrawnAfresh)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         step.act();
-        picture.update();
-        auto afresh = ViewSnapshot::ofScreen(kScreenScale);
-        ASSERT_TRUE(picture.bitmap());
-        EXPECT_EQ(pictureDifferences(*picture.bitmap(), *afresh), "");
+        ASSERT_EQ(updatedPictureDifferences(), "");
         const auto& work = picture.lastWork();
         if (wholePaintings == 0) {
             wholePaintings = work.paintings;
-            screenPixels = long(afresh->pixelWidth()) * afresh->pixelHeight();
+            screenPixels = long(picture.bitmap()->pixelWidth()) * picture.bitmap()->pixelHeight();
         }
         if (step.cost == Moved || step.cost == MovedBarely) {
             EXPECT_GT(work.movedPixels, screenPixels / 2);
@@ -364,9 +365,7 @@ TEST_F(ScreenPictureTest, aScrollThatMovingCannotShowIsDrawn)
         window->addSubview(card);
         for (double points : { 0.0, 1.0, 3.0, -2.0 }) {
             scroll->setContentOffset({ 0, scroll->contentOffset().y + points });
-            picture.update();
-            auto afresh = ViewSnapshot::ofScreen(kScreenScale);
-            EXPECT_EQ(pictureDifferences(*picture.bitmap(), *afresh), "") << "after a scroll by " << points;
+            EXPECT_EQ(updatedPictureDifferences(), "") << "after a scroll by " << points;
         }
         card->removeFromSuperview();
     }
