@@ -26,6 +26,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace kit::ui {
@@ -222,6 +223,20 @@ ViewSnapshot::OwnPainting ViewSnapshot::ownPainting(const View& view)
         return OwnPainting::Nothing;
     bool square = !layer || layer->cornerRadius() <= 0;
     return !color.pattern && color.alpha >= 1 && square ? OwnPainting::Opaque : OwnPainting::Other;
+}
+
+bool ViewSnapshot::paintsPicture(const View& view)
+{
+    const Layer* layer = view.existingLayer();
+    if ((layer && layer->contents()) || view.backgroundColor().pattern)
+        return true;
+    if (auto* imageView = dynamic_cast<const ImageView*>(&view);
+        imageView && (imageView->image() || imageView->highlightedImage()))
+        return true;
+    const DrawingContext* drawing = view.lastDrawing();
+    return drawing
+        && std::any_of(drawing->commands().begin(), drawing->commands().end(),
+            [](const DrawingCommand& command) { return std::holds_alternative<draw::DrawImage>(command); });
 }
 
 bool ViewSnapshot::paintsOverSubviews(const View& view)

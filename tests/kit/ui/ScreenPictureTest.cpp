@@ -3,6 +3,7 @@
 #include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/AlertView.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Layer.h"
 #include "kit/ui/NavigationController.h"
@@ -335,8 +336,26 @@ TEST_F(ScreenPictureTest, slidContentIsMovedAndStillThePictureDrawnAfresh)
     }
 }
 
+namespace {
+
+// Sharp squares of two colours, for a picture whose resampling shows.
+std::shared_ptr<Image> checkedImage(int width, int height)
+{
+    std::vector<std::uint8_t> rgba(size_t(width) * size_t(height) * 4, 255);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((x / 3 + y / 3) % 2)
+                rgba[(size_t(y) * size_t(width) + size_t(x)) * 4] = 20;
+        }
+    }
+    return std::make_shared<Image>(width, height, 1, rgba);
+}
+
+} // namespace
+
 // Where moving pixels cannot give what drawing gives, a scroll is drawn: the card that holds the
-// scroll view rounds off its corners, fades or turns it.
+// scroll view rounds off its corners, fades or turns it, or the content shows a picture resampled
+// to its size, which lands on other pixels once moved.
 TEST_F(ScreenPictureTest, aScrollThatMovingCannotShowIsDrawn)
 {
     struct Holder {
@@ -347,12 +366,18 @@ TEST_F(ScreenPictureTest, aScrollThatMovingCannotShowIsDrawn)
         { "a card that rounds its corners", [](View& card) { card.layer().setCornerRadius(16); } },
         { "a faded card", [](View& card) { card.setAlpha(0.8); } },
         { "a turned card", [](View& card) { card.setTransform(AffineTransform::makeRotation(0.2)); } },
+        { "a resampled picture in the content",
+            [](View& card) {
+                auto scroll = std::static_pointer_cast<ScrollView>(card.subviews().front());
+                auto photo = ImageView::create(checkedImage(181, 223));
+                photo->setFrame({ 13, 21, 55.5, 67.25 });
+                scroll->addSubview(photo);
+            } },
     };
     for (const auto& holder : holders) {
         SCOPED_TRACE(holder.name);
         auto card = View::create({ 40, 120, 240, 200 });
         card->setClipsToBounds(true);
-        holder.shape(*card);
         auto scroll = ScrollView::create(card->bounds());
         scroll->setBackgroundColor(Color::rgb(0.95, 0.9, 0.8));
         for (int stripe = 0; stripe < 12; ++stripe) {
@@ -362,8 +387,9 @@ TEST_F(ScreenPictureTest, aScrollThatMovingCannotShowIsDrawn)
         }
         scroll->setContentSize({ 240, 480 });
         card->addSubview(scroll);
+        holder.shape(*card);
         window->addSubview(card);
-        for (double points : { 0.0, 1.0, 3.0, -2.0 }) {
+        for (double points : { 0.0, 1.0, 3.0, -2.0, 1.5, 2.5, 3.5 }) {
             scroll->setContentOffset({ 0, scroll->contentOffset().y + points });
             EXPECT_EQ(updatedPictureDifferences(), "") << "after a scroll by " << points;
         }
