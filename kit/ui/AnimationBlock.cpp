@@ -92,6 +92,11 @@ void AnimationBlock::commit()
     schedule(block.delay + block.duration, std::move(block.didStop));
 }
 
+bool AnimationBlock::isCollecting()
+{
+    return !stack().empty() && isEnabled();
+}
+
 void AnimationBlock::willChange(View& view)
 {
     if (stack().empty() || !isEnabled())

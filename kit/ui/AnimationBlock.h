@@ -36,6 +36,8 @@ public:
 
     // `view` is about to change a value the block animates (View::willChangeAnimated).
     static void willChange(View& view);
+    // Whether changes made now are animated: the screen shows them later, step by step.
+    static bool isCollecting();
 
 private:
     struct Changed {

@@ -1,5 +1,6 @@
 #include "kit/ui/BlockAnimation.h"
 
+#include "kit/ui/ContentMove.h"
 #include "kit/ui/Interpolation.h"
 
 #include <cmath>
@@ -57,6 +58,8 @@ void BlockAnimation::apply(ShownState& state, double time) const
         state.center = Interpolation::mix(m_from.center, state.center, share);
     if (m_values & BoundsOrigin)
         state.bounds.origin = Interpolation::mix(m_from.bounds.origin, state.bounds.origin, share);
+    if (m_values == BoundsOrigin)
+        state.bounds.origin = ContentMove::onWholePixels(state.bounds.origin);
     if (m_values & BoundsSize) {
         state.bounds.size = Interpolation::mix(m_from.bounds.size, state.bounds.size, share);
     }

@@ -3,7 +3,8 @@
 // What an animation block shows of one view: each value the block changed moves from what the
 // screen showed before the block to the view's own value, along the block's curve, over its
 // duration after its delay (showing where it came from until then), repeating or turning back as
-// the block's options ask.
+// the block's options ask. Content sliding alone (an animated scroll) shows on whole pixels of the
+// screen, as the platform places it, so that the display can move its pixels.
 
 #include "kit/ui/TimingCurve.h"
 #include "kit/ui/ViewAnimation.h"
@@ -39,6 +40,7 @@ public:
     void apply(ShownState& state, double time) const override;
 
 protected:
+    bool slidesContentOnly() const override { return m_values == BoundsOrigin; }
     double nextChangeOnScreen(double now) const override;
     bool endsBy(double now) const override;
 

@@ -47,12 +47,45 @@ void DirtyRegion::addAll()
 {
     m_all = true;
     m_rects.clear();
+    m_moves.clear();
 }
 
 void DirtyRegion::clear()
 {
     m_all = false;
     m_rects.clear();
+    m_moves.clear();
+}
+
+bool DirtyRegion::addMove(const Rect& area, Point offset)
+{
+    if (m_all || covers(area))
+        return true; // Drawn again whole anyway.
+    auto same = std::find_if(m_moves.begin(), m_moves.end(), [&](const Move& move) { return move.area == area; });
+    if (same == m_moves.end()) {
+        bool overlaps =
+            std::any_of(m_moves.begin(), m_moves.end(), [&](const Move& move) { return move.area.intersects(area); });
+        if (overlaps || m_moves.size() >= maximumMoves)
+            return false;
+        m_moves.push_back({ area, {} });
+        same = m_moves.end() - 1;
+    }
+    same->offset = { same->offset.x + offset.x, same->offset.y + offset.y };
+    // What was to be drawn again inside the area is carried along with its pixels.
+    for (const Rect& marked : std::vector(m_rects)) {
+        if (Rect inside = marked.intersection(area); !inside.isEmpty())
+            add(inside.offsetBy(offset.x, offset.y).intersection(area));
+    }
+    // What comes into sight at the edges the content leaves.
+    if (offset.x > 0)
+        add(Rect { area.minX(), area.minY(), offset.x, area.height() }.intersection(area));
+    else if (offset.x < 0)
+        add(Rect { area.maxX() + offset.x, area.minY(), -offset.x, area.height() }.intersection(area));
+    if (offset.y > 0)
+        add(Rect { area.minX(), area.minY(), area.width(), offset.y }.intersection(area));
+    else if (offset.y < 0)
+        add(Rect { area.minX(), area.maxY() + offset.y, area.width(), -offset.y }.intersection(area));
+    return true;
 }
 
 // The rectangle added last joins those it is worth joining, and what it became may join others in

@@ -34,6 +34,9 @@ public:
 
     // A rectangle of the screen, in points, shows something new.
     void markDirty(const Rect& rect) { m_dirty.add(rect); }
+    // What `area` of the screen shows slides by `offset` points, unchanged otherwise (content
+    // scrolled in a clipping view); false when it must be marked as drawn again instead.
+    bool markMoved(const Rect& area, Point offset) { return m_dirty.addMove(area, offset); }
     // Everything on the screen may have changed (a display that lost its pixels, a new screen).
     void markAllDirty() { m_dirty.addAll(); }
     const DirtyRegion& dirtyRegion() const { return m_dirty; }

@@ -3,12 +3,15 @@
 // The picture of the screen that a display keeps between its frames: each update lays out the
 // shown windows, draws again only inside what changed since the update before (DisplayCycle's
 // dirty region, the drawing clipped to it and left out where nothing of it falls there) and tells
-// which pixels it changed, for the display to send only those. The picture stays the one
-// ViewSnapshot::ofScreen draws afresh, pixel for pixel. Main thread only.
+// which pixels it changed, for the display to send only those. Content that only slid (a scroll)
+// is moved in the picture by whole pixels and drawn only where it came into sight; an offset of a
+// part of a pixel draws it again. The picture stays the one ViewSnapshot::ofScreen draws afresh,
+// pixel for pixel. Main thread only.
 
 #include "kit/ui/DirtyRegion.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kit::ui {
@@ -29,14 +32,28 @@ public:
     const std::shared_ptr<Bitmap>& bitmap() const { return m_bitmap; }
     double scale() const { return m_scale; }
 
+    // What the last update cost.
+    struct Work {
+        // Shapes, texts and pictures painted, and the pixels they were clipped to.
+        size_t paintings = 0;
+        long drawnPixels = 0;
+        // Pixels moved rather than drawn.
+        long movedPixels = 0;
+    };
+    const Work& lastWork() const { return m_work; }
+
 private:
     static std::vector<std::shared_ptr<Window>> layOutShownWindows();
     void redraw(const std::vector<PixelRect>& rects);
+    // Moves the pixels of a sliding area; nothing when its edges or offset fall between pixels.
+    std::optional<PixelRect> move(const DirtyRegion::Move& move);
+    void shiftPixels(const PixelRect& area, int dx, int dy);
 
     double m_scale;
     std::shared_ptr<Bitmap> m_bitmap;
     // The windows the picture showed, to notice one that went without hiding first.
     std::vector<std::weak_ptr<Window>> m_windows;
+    Work m_work;
 };
 
 } // namespace kit::ui

@@ -4,6 +4,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/StringCopyWarning.h"
 #include "kit/ui/AnimationBlock.h"
+#include "kit/ui/ContentMove.h"
 #include "kit/ui/PanGestureRecognizer.h"
 #include "kit/ui/PinchGestureRecognizer.h"
 
@@ -301,7 +302,9 @@ void ScrollView::glide(Point from, Point requested, double startedAt)
             return self->settle(requested);
         Point to = self->restingOffset(requested);
         double share = easeOut(progress);
-        self->setContentOffset({ from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share });
+        // On whole pixels, as the platform places content, so that the display moves its pixels.
+        self->setContentOffset(
+            ContentMove::onWholePixels({ from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share }));
         self->glide(from, requested, startedAt);
     });
 }

@@ -1,6 +1,7 @@
 #include "kit/ui/View.h"
 
 #include "kit/ui/AnimationBlock.h"
+#include "kit/ui/ContentMove.h"
 #include "kit/ui/DisplayCycle.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/GestureRecognizer.h"
@@ -106,11 +107,16 @@ void View::setBounds(Rect bounds)
 {
     bool moved = bounds.origin != m_bounds.origin;
     if (moved) {
-        // The subviews move on the screen, while this view's own box stays.
+        // The subviews move on the screen, while this view's own box stays: the screen may keep
+        // their pixels, moved, where they show unchanged otherwise.
         willChangeAnimated();
-        placementChanged();
+        bool kept = !hasShownAnimations() && !AnimationBlock::isCollecting()
+            && ContentMove::mark(*this, m_bounds.origin, bounds.origin);
+        if (!kept)
+            placementChanged();
         m_bounds.origin = bounds.origin;
-        placementChanged();
+        if (!kept)
+            placementChanged();
     }
     applyBoundsSize(bounds.size);
     if (moved)

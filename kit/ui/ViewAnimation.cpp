@@ -1,5 +1,6 @@
 #include "kit/ui/ViewAnimation.h"
 
+#include "kit/ui/ContentMove.h"
 #include "kit/ui/DisplayCycle.h"
 #include "kit/ui/PaintedArea.h"
 
@@ -38,16 +39,31 @@ void ViewAnimation::didEnd()
     shown->placementChanged();
 }
 
+// Content sliding in a view that clips it shows in the same place before and after the step: it
+// is marked once, after, unless the screen keeps its pixels moved.
 void ViewAnimation::beforeFrame()
 {
-    if (auto shown = view())
+    auto shown = view();
+    m_slidFrom.reset();
+    if (!shown)
+        return;
+    if (slidesContentOnly() && shown->clipsToBounds())
+        m_slidFrom = shown->shownState().bounds.origin;
+    else
         shown->placementChanged();
 }
 
 void ViewAnimation::afterFrame()
 {
-    if (auto shown = view())
-        shown->placementChanged();
+    auto shown = view();
+    if (!shown)
+        return;
+    if (m_slidFrom) {
+        Point to = shown->shownState().bounds.origin;
+        if (to == *m_slidFrom || ContentMove::mark(*shown, *m_slidFrom, to))
+            return;
+    }
+    shown->placementChanged();
 }
 
 bool ViewAnimation::hasEnded(double now) const

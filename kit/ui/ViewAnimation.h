@@ -8,6 +8,7 @@
 #include "kit/ui/View.h"
 
 #include <memory>
+#include <optional>
 
 namespace kit::ui {
 
@@ -32,6 +33,8 @@ public:
     std::shared_ptr<View> view() const { return m_view.lock(); }
 
 protected:
+    // Whether it moves nothing but the view's bounds origin (its content slides).
+    virtual bool slidesContentOnly() const { return false; }
     // When it next changes while its view is on the screen.
     virtual double nextChangeOnScreen(double now) const = 0;
     // Whether it is over at `now`, its view still there.
@@ -39,6 +42,8 @@ protected:
 
 private:
     std::weak_ptr<View> m_view;
+    // Where the content was before a step, when the screen may keep its pixels moved.
+    std::optional<Point> m_slidFrom;
 };
 
 } // namespace kit::ui

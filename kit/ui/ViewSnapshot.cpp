@@ -26,6 +26,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace kit::ui {
@@ -40,13 +41,13 @@ const Color kTrack = Color::white(0.85);
 const Color kBar = Color::white(0.97);
 
 // The backdrop of a bar that has a style and a tint, as the bar itself tells it.
-std::optional<Color> barBackdrop(View& view)
+std::optional<Color> barBackdrop(const View& view)
 {
-    if (auto* bar = dynamic_cast<NavigationBar*>(&view))
+    if (auto* bar = dynamic_cast<const NavigationBar*>(&view))
         return bar->backdropColor();
-    if (auto* bar = dynamic_cast<Toolbar*>(&view))
+    if (auto* bar = dynamic_cast<const Toolbar*>(&view))
         return barBackdropColor(bar->barStyle(), bar->barTintColor());
-    if (auto* bar = dynamic_cast<TabBar*>(&view))
+    if (auto* bar = dynamic_cast<const TabBar*>(&view))
         return barBackdropColor(bar->barStyle(), bar->barTintColor());
     return std::nullopt;
 }
@@ -75,6 +76,15 @@ void tile(DrawingContext& context, const std::shared_ptr<Image>& image, Rect rec
             context.drawImage(image, { x, y, size.width, size.height });
     }
     context.restoreGState();
+}
+
+// Whether the view's look is drawn by the platform itself, or by a backdrop of its own.
+bool paintsLikeness(const View& view)
+{
+    return barBackdrop(view) || dynamic_cast<const SearchBar*>(&view) || dynamic_cast<const PickerView*>(&view)
+        || dynamic_cast<const Switch*>(&view) || dynamic_cast<const ProgressView*>(&view)
+        || dynamic_cast<const PageControl*>(&view) || dynamic_cast<const ActivityIndicatorView*>(&view)
+        || dynamic_cast<const ImageView*>(&view) || dynamic_cast<const TableViewCell*>(&view);
 }
 
 // Whether a rectangle of the screen touches any of `within`.
@@ -199,6 +209,41 @@ void ViewSnapshot::paint(DrawingContext& context, View& view, double alpha, cons
             cell->drawSeparators(context, 1 / Screen::mainScreen().scale());
     }
     context.restoreGState();
+}
+
+ViewSnapshot::OwnPainting ViewSnapshot::ownPainting(const View& view)
+{
+    const Layer* layer = view.existingLayer();
+    if (layer && (layer->contents() || !layer->sublayers().empty() || layer->borderWidth() > 0))
+        return OwnPainting::Other;
+    if (view.lastDrawing() || paintsLikeness(view))
+        return OwnPainting::Other;
+    Color color = view.hasShownAnimations() ? view.shownState().backgroundColor : view.backgroundColor();
+    if (color.isClear())
+        return OwnPainting::Nothing;
+    bool square = !layer || layer->cornerRadius() <= 0;
+    return !color.pattern && color.alpha >= 1 && square ? OwnPainting::Opaque : OwnPainting::Other;
+}
+
+bool ViewSnapshot::paintsPicture(const View& view)
+{
+    const Layer* layer = view.existingLayer();
+    if ((layer && layer->contents()) || view.backgroundColor().pattern)
+        return true;
+    if (auto* imageView = dynamic_cast<const ImageView*>(&view);
+        imageView && (imageView->image() || imageView->highlightedImage()))
+        return true;
+    const DrawingContext* drawing = view.lastDrawing();
+    return drawing
+        && std::any_of(drawing->commands().begin(), drawing->commands().end(),
+            [](const DrawingCommand& command) { return std::holds_alternative<draw::DrawImage>(command); });
+}
+
+bool ViewSnapshot::paintsOverSubviews(const View& view)
+{
+    const Layer* layer = view.existingLayer();
+    return (layer && (!layer->sublayers().empty() || layer->borderWidth() > 0))
+        || dynamic_cast<const TableViewCell*>(&view);
 }
 
 // A free layer in its superlayer's bounds coordinates: its background, contents and border, then

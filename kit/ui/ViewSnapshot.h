@@ -40,6 +40,21 @@ public:
     // own (its bounds' top left at the origin), at `alpha` times its own.
     static void paint(DrawingContext& context, View& view, double alpha);
 
+    // What a view paints itself below its subviews, as the screen shows it now: for knowing where
+    // moving pixels gives what drawing would.
+    enum class OwnPainting {
+        Nothing,
+        // One opaque colour over its whole bounds.
+        Opaque,
+        Other,
+    };
+    static OwnPainting ownPainting(const View& view);
+    // Whether it paints a picture of its own (an image, a layer's contents, a pattern): resampled
+    // to where it shows, which moving its pixels need not give.
+    static bool paintsPicture(const View& view);
+    // Whether it paints anything of its own over its subviews (sublayers, a border, separators).
+    static bool paintsOverSubviews(const View& view);
+
 private:
     // The rectangles of the screen to paint, and the view's bounds' coordinates to the screen's.
     struct Culling {

@@ -201,8 +201,8 @@ std::shared_ptr<Image> filledImage(int width, int height, std::uint8_t red)
 } // namespace
 
 // What a change marks holds every pixel it alters on a picture of the screen, whatever else lies
-// over or under it: a display that draws only the marks draws the same screen. The views overlap,
-// spill over their bounds, clip, scroll and turn.
+// over or under it: a display that draws only the marks (and moves what slid) draws the same
+// screen. The views overlap, spill over their bounds, clip, scroll and turn.
 TEST_F(ScreenChangeTest, theMarksHoldEveryPixelAChangeAlters)
 {
     for (auto& view : std::vector<std::shared_ptr<View>> { box, other, label, picture, toggle, dots, field, bar })
@@ -296,7 +296,15 @@ TEST_F(ScreenChangeTest, theMarksHoldEveryPixelAChangeAlters)
         change.apply();
         kit::RunLoop::main().runUntilIdle();
         window->layoutIfNeeded();
-        auto marked = DisplayCycle::shared().takeDirtyRegion().pixelRects(Screen::mainScreen().bounds(), 1);
+        auto region = DisplayCycle::shared().takeDirtyRegion();
+        auto marked = region.pixelRects(Screen::mainScreen().bounds(), 1);
+        // Content that slid is moved rather than drawn: its pixels change too, and are sent.
+        for (const auto& move : region.moves()) {
+            DirtyRegion moved;
+            moved.add(move.area);
+            auto pixels = moved.pixelRects(Screen::mainScreen().bounds(), 1);
+            marked.insert(marked.end(), pixels.begin(), pixels.end());
+        }
         auto after = ViewSnapshot::ofScreen(1);
         EXPECT_EQ(pixelsOutside(*before, *after, marked), "");
         EXPECT_FALSE(marked.empty());

@@ -3,10 +3,12 @@
 #include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/AlertView.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Layer.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/ScrollView.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/ViewSnapshot.h"
@@ -14,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -99,8 +103,13 @@ std::string pictureDifferences(const Bitmap& kept, const Bitmap& afresh)
     }
     if (count == 0)
         return {};
+    auto channels = [](std::array<std::uint8_t, 4> pixel) {
+        return std::to_string(pixel[0]) + " " + std::to_string(pixel[1]) + " " + std::to_string(pixel[2]) + " "
+            + std::to_string(pixel[3]);
+    };
     return std::to_string(count) + " pixels differ, the first at " + std::to_string(firstX) + ","
-        + std::to_string(firstY);
+        + std::to_string(firstY) + ": " + channels(kept.pixelAt(firstX, firstY)) + " kept, "
+        + channels(afresh.pixelAt(firstX, firstY)) + " afresh";
 }
 
 struct ScreenPictureTest : ::testing::Test {
@@ -116,6 +125,13 @@ struct ScreenPictureTest : ::testing::Test {
         window->makeKeyAndVisible();
     }
     void advance(double seconds) { kit::RunLoop::main().advance(seconds); }
+    // Updates the kept picture, and tells where it differs from the picture drawn afresh.
+    std::string updatedPictureDifferences()
+    {
+        picture.update();
+        auto afresh = ViewSnapshot::ofScreen(kScreenScale);
+        return picture.bitmap() ? pictureDifferences(*picture.bitmap(), *afresh) : "no picture kept";
+    }
 };
 
 } // namespace
@@ -173,9 +189,210 @@ TEST_F(ScreenPictureTest, theKeptPictureIsThePictureDrawnAfreshAtEveryStep)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         step.act();
-        picture.update();
-        auto afresh = ViewSnapshot::ofScreen(kScreenScale);
-        ASSERT_TRUE(picture.bitmap());
-        EXPECT_EQ(pictureDifferences(*picture.bitmap(), *afresh), "");
+        EXPECT_EQ(updatedPictureDifferences(), "");
+    }
+}
+
+namespace {
+
+// A banner that turns its pages: three coloured cards with rounded corners, a title on each.
+std::shared_ptr<ScrollView> pagingBanner()
+{
+    auto banner = ScrollView::create({ 0, 0, 320, 80 });
+    banner->setPagingEnabled(true);
+    banner->setBackgroundColor(Color::white(0.9));
+    const Color colours[] = { Color::rgb(0.9, 0.3, 0.3), Color::rgb(0.3, 0.7, 0.4), Color::rgb(0.3, 0.4, 0.9) };
+    for (int page = 0; page < 3; ++page) {
+        auto shown = View::create({ 320.0 * page + 10, 10, 300, 60 });
+        shown->setBackgroundColor(colours[page]);
+        shown->layer().setCornerRadius(9);
+        auto title = Label::create({ 12, 18, 200, 24 });
+        title->setText("Offer " + std::to_string(page + 1));
+        shown->addSubview(title);
+        banner->addSubview(shown);
+    }
+    banner->setContentSize({ 960, 80 });
+    return banner;
+}
+
+} // namespace
+
+// Content that only slid keeps its pixels, moved, and is drawn where it comes into sight and where
+// something lies over it: at every step the picture is still the one drawn afresh, pixel for
+// pixel. A frame that may move moves pixels and draws a small part of what a whole picture draws.
+TEST_F(ScreenPictureTest, slidContentIsMovedAndStillThePictureDrawnAfresh)
+{
+    auto banner = pagingBanner();
+    list->table->setTableHeaderView(banner);
+    auto overlay = View::create({ 230, 300, 70, 40 });
+    overlay->setBackgroundColor(Color::rgb(1, 0.8, 0.1));
+    overlay->layer().setCornerRadius(10);
+    auto table = list->table;
+    auto drag = [table](double points) {
+        auto offset = table->contentOffset();
+        table->setContentOffset({ offset.x, offset.y + points });
+    };
+    auto row = [table](int index) { return table->cellForRowAtIndexPath({ 0, index }); };
+    // What a step's frame costs: drawn as before; moved, drawing a small part of the screen;
+    // moved by a small drag, painting less than half of what the whole picture paints; the
+    // banner's pixels moved.
+    enum Cost { Drawn, Moved, MovedBarely, BannerMoved };
+    struct SlideStep {
+        const char* name;
+        std::function<void()> act;
+        Cost cost;
+    };
+    const SlideStep steps[] = {
+        { "the first picture", [] {}, Drawn },
+        { "a drag by one point", [&] { drag(1); }, MovedBarely },
+        { "a drag by half a pixel", [&] { drag(0.25); }, Drawn },
+        { "and the other half", [&] { drag(0.25); }, Drawn },
+        { "a drag by a pixel", [&] { drag(0.5); }, Moved },
+        { "a drag back by twenty points", [&] { drag(-20); }, Moved },
+        { "drags to and fro in one frame",
+            [&] {
+                drag(3);
+                drag(-7);
+                drag(11);
+            },
+            Moved },
+        { "a row changes, then the list moves",
+            [&] {
+                row(3)->textLabel()->setText("Member three");
+                drag(5);
+            },
+            Moved },
+        { "the list moves, then a row changes",
+            [&] {
+                drag(5);
+                row(4)->setBackgroundColor(Color::rgb(0.8, 0.9, 1));
+            },
+            Moved },
+        { "a drag under the bar by a whole page", [&] { drag(300); }, Drawn },
+        { "an overlay over the list", [&] { window->addSubview(overlay); }, Drawn },
+        { "a drag under the overlay", [&] { drag(6); }, Moved },
+        { "the overlay goes while the list moves",
+            [&] {
+                drag(-4);
+                overlay->removeFromSuperview();
+            },
+            Moved },
+        { "back to the banner",
+            [&] {
+                table->setContentOffset({ 0, -64 });
+            },
+            Drawn },
+        { "the banner turns a page",
+            [&] {
+                banner->setContentOffset({ 320, 0 }, true);
+            },
+            Drawn },
+        { "a tenth of a second in", [&] { advance(0.1); }, BannerMoved },
+        { "two tenths in", [&] { advance(0.1); }, BannerMoved },
+        { "the banner's page turned", [&] { advance(0.2); }, Drawn },
+        { "the banner turns while the list moves",
+            [&] {
+                banner->setContentOffset({ 640, 0 }, true);
+                advance(0.1);
+                drag(2);
+            },
+            Drawn },
+        { "and ends", [&] { advance(0.3); }, Drawn },
+        { "an alert over the list",
+            [&] { AlertView::create("Say hi?", "A message to the member", {}, "Cancel", { "Send" })->show(); }, Drawn },
+        { "the alert shown", [&] { advance(0.3); }, Drawn },
+        { "a drag under the alert", [&] { drag(8); }, Drawn },
+        { "the alert answered", [&] { ASSERT_TRUE(driver.pressAlertButton("Cancel")); }, Drawn },
+        { "a finger drag with its glide",
+            [&] {
+                ASSERT_TRUE(driver.drag(table, { { 0, 40 }, { 0, 60 }, { 0, 90 } }, 0.02));
+            },
+            Drawn },
+        { "the glide a little later", [&] { advance(0.1); }, Drawn },
+        { "the glide over", [&] { advance(0.5); }, Drawn },
+        { "and a drag by one point", [&] { drag(1); }, MovedBarely },
+    };
+    size_t wholePaintings = 0;
+    long screenPixels = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        ASSERT_EQ(updatedPictureDifferences(), "");
+        const auto& work = picture.lastWork();
+        if (wholePaintings == 0) {
+            wholePaintings = work.paintings;
+            screenPixels = long(picture.bitmap()->pixelWidth()) * picture.bitmap()->pixelHeight();
+        }
+        if (step.cost == Moved || step.cost == MovedBarely) {
+            EXPECT_GT(work.movedPixels, screenPixels / 2);
+            EXPECT_LT(work.drawnPixels, screenPixels / 4);
+        }
+        if (step.cost == MovedBarely) {
+            EXPECT_LT(work.paintings * 2, wholePaintings);
+        }
+        if (step.cost == BannerMoved) {
+            EXPECT_GT(work.movedPixels, 0);
+        }
+    }
+}
+
+namespace {
+
+// Sharp squares of two colours, for a picture whose resampling shows.
+std::shared_ptr<Image> checkedImage(int width, int height)
+{
+    std::vector<std::uint8_t> rgba(size_t(width) * size_t(height) * 4, 255);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((x / 3 + y / 3) % 2)
+                rgba[(size_t(y) * size_t(width) + size_t(x)) * 4] = 20;
+        }
+    }
+    return std::make_shared<Image>(width, height, 1, rgba);
+}
+
+} // namespace
+
+// Where moving pixels cannot give what drawing gives, a scroll is drawn: the card that holds the
+// scroll view rounds off its corners, fades or turns it, or the content shows a picture resampled
+// to its size, which lands on other pixels once moved.
+TEST_F(ScreenPictureTest, aScrollThatMovingCannotShowIsDrawn)
+{
+    struct Holder {
+        const char* name;
+        std::function<void(View&)> shape;
+    };
+    const Holder holders[] = {
+        { "a card that rounds its corners", [](View& card) { card.layer().setCornerRadius(16); } },
+        { "a faded card", [](View& card) { card.setAlpha(0.8); } },
+        { "a turned card", [](View& card) { card.setTransform(AffineTransform::makeRotation(0.2)); } },
+        { "a resampled picture in the content",
+            [](View& card) {
+                auto scroll = std::static_pointer_cast<ScrollView>(card.subviews().front());
+                auto photo = ImageView::create(checkedImage(181, 223));
+                photo->setFrame({ 13, 21, 55.5, 67.25 });
+                scroll->addSubview(photo);
+            } },
+    };
+    for (const auto& holder : holders) {
+        SCOPED_TRACE(holder.name);
+        auto card = View::create({ 40, 120, 240, 200 });
+        card->setClipsToBounds(true);
+        auto scroll = ScrollView::create(card->bounds());
+        scroll->setBackgroundColor(Color::rgb(0.95, 0.9, 0.8));
+        for (int stripe = 0; stripe < 12; ++stripe) {
+            auto shown = View::create({ 0, 40.0 * stripe, 240, 20 });
+            shown->setBackgroundColor(Color::rgb(0.2, 0.3 + 0.05 * stripe, 0.7));
+            scroll->addSubview(shown);
+        }
+        scroll->setContentSize({ 240, 480 });
+        card->addSubview(scroll);
+        holder.shape(*card);
+        window->addSubview(card);
+        for (double points : { 0.0, 1.0, 3.0, -2.0, 1.5, 2.5, 3.5 }) {
+            scroll->setContentOffset({ 0, scroll->contentOffset().y + points });
+            EXPECT_EQ(updatedPictureDifferences(), "") << "after a scroll by " << points;
+        }
+        card->removeFromSuperview();
     }
 }

@@ -1,0 +1,213 @@
+#include "kit/ui/ContentMove.h"
+
+#include "kit/ui/Application.h"
+#include "kit/ui/DisplayCycle.h"
+#include "kit/ui/Layer.h"
+#include "kit/ui/PaintedArea.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/View.h"
+#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit::ui {
+
+namespace {
+
+Rect shownBounds(const View& view)
+{
+    return view.hasShownAnimations() ? view.shownState().bounds : view.bounds();
+}
+
+bool movesOnly(const AffineTransform& transform)
+{
+    return transform.a == 1 && transform.b == 0 && transform.c == 0 && transform.d == 1;
+}
+
+} // namespace
+
+bool ContentMove::mark(const View& view, Point from, Point to)
+{
+    auto& cycle = DisplayCycle::shared();
+    if (cycle.dirtyRegion().isAll())
+        return true;
+    const Layer* layer = view.existingLayer();
+    if (!view.clipsToBounds() || (layer && layer->cornerRadius() > 0))
+        return false;
+    auto placement = PaintedArea::place(view);
+    if (!placement || !movesOnly(placement->toScreen))
+        return false;
+    Rect area = placement->toScreen.applyToRect(shownBounds(view)).intersection(placement->clip);
+    if (area.isEmpty() || !unfaded(view) || roundedClipCrosses(view, area) || !backdrop(view, area)
+        || showsPictures(view, placement->toScreen, area, area))
+        return false;
+    Point offset { from.x - to.x, from.y - to.y };
+    if (!cycle.markMoved(area, offset))
+        return false;
+    markOverlying(view, area, offset);
+    return true;
+}
+
+Point ContentMove::onWholePixels(Point point)
+{
+    double scale = Screen::mainScreen().scale();
+    return { std::round(point.x * scale) / scale, std::round(point.y * scale) / scale };
+}
+
+bool ContentMove::unfaded(const View& view)
+{
+    std::shared_ptr<const View> holder;
+    for (const View* link = &view; link; link = (holder = link->superview()).get()) {
+        if ((link->hasShownAnimations() ? link->shownState().alpha : link->alpha()) < 1)
+            return false;
+    }
+    return true;
+}
+
+// A view above that clips to rounded corners leaves the pixels at its corners partly covered:
+// moved, they would carry the rounding inwards.
+bool ContentMove::roundedClipCrosses(const View& view, const Rect& area)
+{
+    std::shared_ptr<const View> holder;
+    for (const View* link = view.superview().get(); link; link = (holder = link->superview()).get()) {
+        const Layer* layer = link->existingLayer();
+        double radius = layer ? layer->cornerRadius() : 0;
+        if (!link->clipsToBounds() || radius <= 0)
+            continue;
+        auto placement = PaintedArea::place(*link);
+        if (!placement || !movesOnly(placement->toScreen))
+            return true;
+        Rect box = placement->toScreen.applyToRect(shownBounds(*link));
+        for (double x : { box.minX(), box.maxX() - radius }) {
+            for (double y : { box.minY(), box.maxY() - radius }) {
+                if (Rect { x, y, radius, radius }.intersects(area))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A picture drawn to a size or place of a part of a pixel is resampled where it lands: moved by
+// whole pixels, the samples may round a level apart from those drawn there.
+bool ContentMove::showsPictures(const View& view, const AffineTransform& toScreen, const Rect& clip, const Rect& area)
+{
+    for (const auto& subview : view.subviews()) {
+        if (subview->isHidden())
+            continue;
+        auto toSubview = PaintedArea::toSuperview(*subview).concat(toScreen);
+        if (ViewSnapshot::paintsPicture(*subview)
+            && PaintedArea::own(*subview, toSubview).intersection(clip).intersects(area))
+            return true;
+        Rect inner = subview->clipsToBounds() ? clip.intersection(toSubview.applyToRect(shownBounds(*subview))) : clip;
+        if (inner.intersects(area) && showsPictures(*subview, toSubview, inner, area))
+            return true;
+    }
+    return false;
+}
+
+// Up from the view to the first that paints an opaque colour of its own: nothing on the way may
+// paint anything there, nor a view below the branch that holds it.
+std::optional<Color> ContentMove::backdrop(const View& view, const Rect& area)
+{
+    const View* current = &view;
+    for (;;) {
+        switch (ViewSnapshot::ownPainting(*current)) {
+        case ViewSnapshot::OwnPainting::Opaque:
+            return current->hasShownAnimations() ? current->shownState().backgroundColor : current->backgroundColor();
+        case ViewSnapshot::OwnPainting::Other:
+            return std::nullopt;
+        case ViewSnapshot::OwnPainting::Nothing:
+            break;
+        }
+        auto parent = current->superview();
+        if (!parent)
+            return windowsBelowTouch(*current, area) ? std::nullopt : std::optional(Color::black());
+        for (const auto& below : parent->subviews()) {
+            if (below.get() == current)
+                break;
+            if (touches(*below, area))
+                return std::nullopt;
+        }
+        current = parent.get();
+    }
+}
+
+bool ContentMove::touches(const View& view, const Rect& area)
+{
+    if (view.isHidden())
+        return false;
+    auto placement = PaintedArea::place(view);
+    return placement
+        && PaintedArea::withSubviews(view, placement->toScreen).intersection(placement->clip).intersects(area);
+}
+
+// The screen is black below the lowest window (ViewSnapshot::recordScreen).
+bool ContentMove::windowsBelowTouch(const View& window, const Rect& area)
+{
+    for (const auto& below : Application::sharedApplication().windows()) {
+        if (below.get() == &window)
+            return false;
+        if (touches(*below, area))
+            return true;
+    }
+    return true; // Not a shown window.
+}
+
+// What is painted after the view's content: the views above it in each superview up the tree,
+// what the superviews paint over their subviews, and the windows shown above its own.
+void ContentMove::markOverlying(const View& view, const Rect& area, Point offset)
+{
+    const View* current = &view;
+    while (auto parent = current->superview()) {
+        auto placement = PaintedArea::place(*parent);
+        if (!placement)
+            return;
+        Rect clip = placement->clip;
+        if (parent->clipsToBounds())
+            clip = clip.intersection(placement->toScreen.applyToRect(shownBounds(*parent)));
+        auto& siblings = parent->subviews();
+        auto above = std::find_if(siblings.begin(), siblings.end(),
+            [&](const auto& sibling) { return sibling.get() == current; });
+        for (auto it = above == siblings.end() ? above : above + 1; it != siblings.end(); ++it)
+            markOver(**it, PaintedArea::toSuperview(**it).concat(placement->toScreen), clip, area, offset);
+        if (ViewSnapshot::paintsOverSubviews(*parent))
+            markOverArea(PaintedArea::own(*parent, placement->toScreen).intersection(placement->clip), area, offset);
+        current = parent.get();
+    }
+    auto windows = Application::sharedApplication().windows();
+    auto own =
+        std::find_if(windows.begin(), windows.end(), [&](const auto& window) { return window.get() == current; });
+    for (auto it = own == windows.end() ? own : own + 1; it != windows.end(); ++it) {
+        if (!(*it)->isHidden())
+            markOver(**it, PaintedArea::toSuperview(**it), Screen::mainScreen().bounds(), area, offset);
+    }
+}
+
+void ContentMove::markOver(const View& view, const AffineTransform& toScreen, const Rect& clip, const Rect& area,
+    Point offset)
+{
+    if (view.isHidden())
+        return;
+    if (ViewSnapshot::ownPainting(view) != ViewSnapshot::OwnPainting::Nothing || ViewSnapshot::paintsOverSubviews(view))
+        markOverArea(PaintedArea::own(view, toScreen).intersection(clip), area, offset);
+    Rect inner = view.clipsToBounds() ? clip.intersection(toScreen.applyToRect(shownBounds(view))) : clip;
+    if (!inner.intersects(area))
+        return;
+    for (const auto& subview : view.subviews())
+        markOver(*subview, PaintedArea::toSuperview(*subview).concat(toScreen), inner, area, offset);
+}
+
+void ContentMove::markOverArea(const Rect& painted, const Rect& area, Point offset)
+{
+    Rect over = painted.intersection(area);
+    if (over.isEmpty())
+        return;
+    auto& cycle = DisplayCycle::shared();
+    cycle.markDirty(over);
+    cycle.markDirty(over.offsetBy(offset.x, offset.y).intersection(area));
+}
+
+} // namespace kit::ui

@@ -1,0 +1,50 @@
+#pragma once
+
+// Content sliding inside a clipping view (a scroll view's offset, a pager turning its pages) shows
+// what the screen showed already, moved: rather than drawing it again, the display moves those
+// pixels (DirtyRegion::Move) and draws only what comes into sight and what lies over the content
+// without sliding with it (bars, an overlay, an alert's window), where it was and where the moved
+// pixels took its likeness. Moving gives what drawing gives only where the view is neither turned,
+// scaled nor faded, no rounded clip reaches into it, the content shows no picture (resampled where
+// it lands) and what shows behind the content is one opaque colour; elsewhere the content is
+// drawn again. Main thread only.
+
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Geometry.h"
+
+#include <optional>
+
+namespace kit::ui {
+
+class View;
+
+class ContentMove {
+public:
+    // Marks the display cycle for `view`'s bounds origin going from `from` to `to`, as the screen
+    // shows it; false when the content must be drawn again instead, and nothing is marked then.
+    static bool mark(const View& view, Point from, Point to);
+    // The one opaque colour that shows behind the view's content inside `area` of the screen (the
+    // view's own, or what shows through it), if it is one.
+    static std::optional<Color> backdrop(const View& view, const Rect& area);
+    // The nearest point on a whole pixel of the main screen: where content that moves by itself
+    // (an animated scroll, a glide) shows, as the platform places it.
+    static Point onWholePixels(Point point);
+
+private:
+    // Whether the view and every view above it in the tree show at full strength.
+    static bool unfaded(const View& view);
+    // Whether a view above clips it to rounded corners that reach into `area` of the screen.
+    static bool roundedClipCrosses(const View& view, const Rect& area);
+    // Whether a subview of `view` (in `toScreen`, clipped to `clip`) paints a picture inside `area`.
+    static bool showsPictures(const View& view, const AffineTransform& toScreen, const Rect& clip, const Rect& area);
+    static bool touches(const View& view, const Rect& area);
+    static bool windowsBelowTouch(const View& window, const Rect& area);
+    static void markOverlying(const View& view, const Rect& area, Point offset);
+    // Marks what `view` and its subviews paint inside `clip` and `area`, where it is and where
+    // the moved pixels took it.
+    static void markOver(const View& view, const AffineTransform& toScreen, const Rect& clip, const Rect& area,
+        Point offset);
+    static void markOverArea(const Rect& painted, const Rect& area, Point offset);
+};
+
+} // namespace kit::ui
