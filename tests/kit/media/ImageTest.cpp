@@ -214,21 +214,36 @@ TEST(Image, premultipliedCopiesAreKeptOnlyForTheImagesDrawnLately)
     EXPECT_EQ(pictures[1].bitmap(), held) << "one still being drawn stays whole";
 }
 
-// A screen drawn again and again (a list scrolled over a background, a tab shown again) finds
-// the copies it made the first time: a full-screen background converted on every frame was the
-// slowest part of a tab switch.
-TEST(Image, aFullScreenBackgroundAndWhatLiesOverItAreConvertedOnce)
+// A screen drawn again and again (a list scrolled over a background, a tab shown again, a deck
+// under a paging banner) finds the copies it made the first time: a full-screen background
+// converted on every frame was the slowest part of a tab switch, and a page photo over a
+// background, together past the budget, once made every frame convert both.
+TEST(Image, fullScreenPicturesAndWhatLiesOverThemAreConvertedOnce)
 {
-    Image background(640, 1136, 2, std::vector<std::uint8_t>(640u * 1136 * 4, 200));
+    auto picture = [](int width, int height, int value) {
+        return Image(width, height, 2, std::vector<std::uint8_t>(std::size_t(width) * height * 4, std::uint8_t(value)));
+    };
     std::vector<Image> overIt;
     for (int i = 0; i < 6; ++i)
-        overIt.emplace_back(128, 176, 2, std::vector<std::uint8_t>(128u * 176 * 4, static_cast<std::uint8_t>(i)));
-    std::weak_ptr<const kit::ui::Bitmap> first = background.bitmap();
-    for (int frame = 0; frame < 3; ++frame) {
-        EXPECT_EQ(background.bitmap(), first.lock()) << "frame " << frame;
-        for (const auto& picture : overIt)
-            (void)picture.bitmap();
+        overIt.push_back(picture(128, 176, i));
+    const std::vector<std::vector<Image>> screens = {
+        { picture(640, 1136, 200) },                         // A background.
+        { picture(640, 1136, 200), picture(640, 998, 100) }, // A page photo over a background.
+    };
+    for (const auto& layers : screens) {
+        SCOPED_TRACE(layers.size());
+        std::vector<std::weak_ptr<const kit::ui::Bitmap>> first;
+        for (const auto& layer : layers)
+            first.push_back(layer.bitmap());
+        for (int frame = 0; frame < 3; ++frame) {
+            for (std::size_t i = 0; i < layers.size(); ++i)
+                EXPECT_EQ(layers[i].bitmap(), first[i].lock()) << "frame " << frame << ", layer " << i;
+            for (const auto& small : overIt)
+                (void)small.bitmap();
+        }
     }
+    const auto& background = screens.back().front();
+    std::weak_ptr<const kit::ui::Bitmap> first = background.bitmap();
     // Downloads resized on a decoding thread, twice the budget of them, leave the screen's copies be.
     std::thread decoding([] {
         for (std::size_t i = 0; i < 2 * Image::DRAWN_BITMAP_BUDGET / (512u << 10); ++i)
