@@ -9,6 +9,7 @@
 #include "Promotion/ZMAd.h"
 
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/ValueConversions.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/NavigationController.h"
