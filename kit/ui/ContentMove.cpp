@@ -40,7 +40,7 @@ bool ContentMove::mark(const View& view, Point from, Point to)
     if (!placement || !movesOnly(placement->toScreen))
         return false;
     Rect area = placement->toScreen.applyToRect(shownBounds(view)).intersection(placement->clip);
-    if (area.isEmpty() || !unfaded(view) || roundedClipCrosses(view, area) || !backdrop(view, area)
+    if (area.isEmpty() || !unfaded(view) || roundedClipCrosses(view, area) || !hasOpaqueBackdrop(view, area)
         || showsPictures(view, placement->toScreen, area, area))
         return false;
     Point offset { from.x - to.x, from.y - to.y };
@@ -110,26 +110,26 @@ bool ContentMove::showsPictures(const View& view, const AffineTransform& toScree
 
 // Up from the view to the first that paints an opaque colour of its own: nothing on the way may
 // paint anything there, nor a view below the branch that holds it.
-std::optional<Color> ContentMove::backdrop(const View& view, const Rect& area)
+bool ContentMove::hasOpaqueBackdrop(const View& view, const Rect& area)
 {
     const View* current = &view;
     for (;;) {
         switch (ViewSnapshot::ownPainting(*current)) {
         case ViewSnapshot::OwnPainting::Opaque:
-            return current->hasShownAnimations() ? current->shownState().backgroundColor : current->backgroundColor();
+            return true;
         case ViewSnapshot::OwnPainting::Other:
-            return std::nullopt;
+            return false;
         case ViewSnapshot::OwnPainting::Nothing:
             break;
         }
         auto parent = current->superview();
         if (!parent)
-            return windowsBelowTouch(*current, area) ? std::nullopt : std::optional(Color::black());
+            return !windowsBelowTouch(*current, area); // Black below the lowest window.
         for (const auto& below : parent->subviews()) {
             if (below.get() == current)
                 break;
             if (touches(*below, area))
-                return std::nullopt;
+                return false;
         }
         current = parent.get();
     }

@@ -9,10 +9,7 @@
 // it lands) and what shows behind the content is one opaque colour; elsewhere the content is
 // drawn again. Main thread only.
 
-#include "kit/graphics/Color.h"
 #include "kit/graphics/Geometry.h"
-
-#include <optional>
 
 namespace kit::ui {
 
@@ -23,14 +20,14 @@ public:
     // Marks the display cycle for `view`'s bounds origin going from `from` to `to`, as the screen
     // shows it; false when the content must be drawn again instead, and nothing is marked then.
     static bool mark(const View& view, Point from, Point to);
-    // The one opaque colour that shows behind the view's content inside `area` of the screen (the
-    // view's own, or what shows through it), if it is one.
-    static std::optional<Color> backdrop(const View& view, const Rect& area);
     // The nearest point on a whole pixel of the main screen: where content that moves by itself
     // (an animated scroll, a glide) shows, as the platform places it.
     static Point onWholePixels(Point point);
 
 private:
+    // Whether what shows behind the view's content inside `area` of the screen is one opaque
+    // colour (the view's own, or what shows through it).
+    static bool hasOpaqueBackdrop(const View& view, const Rect& area);
     // Whether the view and every view above it in the tree show at full strength.
     static bool unfaded(const View& view);
     // Whether a view above clips it to rounded corners that reach into `area` of the screen.
