@@ -85,7 +85,9 @@ void Label::draw(DrawingContext& context)
 Rect Label::paintedBounds() const
 {
     Rect box = bounds();
-    if (m_text.empty())
+    // Asked for each mark of a change on screen: without measuring, a box a line high holds its
+    // text (a font fitted to the width is never larger than the label's).
+    if (m_text.empty() || box.height() >= TextMeasurer::lineHeight(m_font))
         return box;
     Rect line = textRect(fontForDrawing()).offsetBy(box.minX(), box.minY());
     double top = std::min(box.minY(), line.minY());
