@@ -63,21 +63,6 @@ void fill(DrawingContext& context, const Color& color, Rect rect, double radius)
         context.fillRect(rect);
 }
 
-// A pattern colour tiles its image from the view's top left.
-void tile(DrawingContext& context, const std::shared_ptr<Image>& image, Rect rect)
-{
-    auto size = image->size();
-    if (size.width <= 0 || size.height <= 0)
-        return;
-    context.saveGState();
-    context.clipToRect(rect);
-    for (double y = rect.minY(); y < rect.maxY(); y += size.height) {
-        for (double x = rect.minX(); x < rect.maxX(); x += size.width)
-            context.drawImage(image, { x, y, size.width, size.height });
-    }
-    context.restoreGState();
-}
-
 // Whether the view's look is drawn by the platform itself, or by a backdrop of its own.
 bool paintsLikeness(const View& view)
 {
@@ -283,8 +268,7 @@ void ViewSnapshot::paintSublayer(DrawingContext& context, const Layer& layer, do
 
 void ViewSnapshot::paintBackground(DrawingContext& context, View& view, const Color& color, Rect box)
 {
-    if (color.pattern)
-        return tile(context, color.pattern, box);
+    // A pattern colour is tiled from the box's top left when the drawing is replayed.
     if (!color.isClear())
         return fill(context, color, box, view.layer().cornerRadius());
     // Bars and pickers paint a backdrop of their own on the platform.
