@@ -98,6 +98,15 @@ CURL* CurlTransfer::releaseHandle()
     return std::exchange(m_easy, nullptr);
 }
 
+// A handle keeps the options that are the same for every transfer from its first prepare() until a
+// reset, which also clears the transfer it carries.
+bool CurlTransfer::isPrepared(CURL* handle)
+{
+    void* transfer = nullptr;
+    curl_easy_getinfo(handle, CURLINFO_PRIVATE, &transfer);
+    return transfer != nullptr;
+}
+
 CurlTransfer& CurlTransfer::of(CURL* handle)
 {
     CurlTransfer* transfer = nullptr;
@@ -122,12 +131,14 @@ Status CurlTransfer::prepare()
     m_redirecting = false;
     m_hopBodyBytes = 0;
     m_responseHeaders = {};
+    if (!isPrepared(m_easy)) {
+        curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
+        curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
+    }
     curl_easy_setopt(m_easy, CURLOPT_URL, m_url.absoluteString().c_str());
-    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
     curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_request.timeoutInterval * 1000));
     // A length announced past the cap fails before a byte of the body is read.
@@ -141,10 +152,9 @@ Status CurlTransfer::prepare()
 void CurlTransfer::setMethodAndBody()
 {
     const std::string& method = m_request.httpMethod;
-    if (method == "GET" && m_request.body.empty()) {
-        curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
+    // A handle is at GET when it is new, reset, or last carried a plain GET (any other marks it dirty).
+    if (method == "GET" && m_request.body.empty())
         return;
-    }
     m_handleDirty = true;
     if (method == "HEAD") {
         curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);

@@ -38,8 +38,9 @@ public:
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
     // Prepares the easy handle for the current hop; an error when the request cannot be sent at all.
-    // A handle that carried only plain GET requests keeps its options: each of them is set again
-    // here, and curl's reset of all the others would cost more than the request's own setting up.
+    // A handle that carried only plain GET requests keeps its options: those a request may change
+    // are set again here, and curl's reset of all the others would cost more than the request's own
+    // setting up.
     Status prepare();
     // After options prepare() does not set again (a method, a body, limits of its own caller): the
     // handle is reset before its next use.
@@ -64,6 +65,7 @@ public:
     std::optional<double> secondsLeft() const;
 
 private:
+    static bool isPrepared(CURL* handle);
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static size_t onWrite(char* data, size_t size, size_t count, void* self);
     static size_t onRead(char* data, size_t size, size_t count, void* self);
