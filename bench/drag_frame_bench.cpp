@@ -1,16 +1,19 @@
 // What a frame of moving content costs the screen's kept picture: a list of members dragged a point
-// at a time, and a member's page pushed and popped (both screens sliding), each frame drawn into a
-// picture of the 4-inch phone's screen at scale 2 as the window's display draws it. Prints the
-// mean time of a frame of each. For a figure that does not depend on the machine's load, count the
-// instructions of the frames alone:
+// at a time, the same list with a photo on every row (as the client's lists have), and a member's
+// page pushed and popped (both screens sliding), each frame drawn into a picture of the 4-inch
+// phone's screen at scale 2 as the window's display draws it. Prints the mean time of a frame of
+// each. For a figure that does not depend on the machine's load, count the instructions of the
+// frames alone:
 //
 //   build-release/bench/drag_frame_bench
 //   valgrind --tool=callgrind --toggle-collect='*dragFrame*' build-release/bench/drag_frame_bench --frames
-//   (the same with '*slideFrame*'; the totals over the frames printed)
+//   (the same with '*dragPhotosFrame*' and '*slideFrame*'; the totals over the frames printed)
 
 #include "bench/support/Comparison.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/media/Image.h"
 #include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Layer.h"
 #include "kit/ui/NavigationController.h"
@@ -21,10 +24,12 @@
 #include "kit/ui/Window.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace kit::ui;
 
@@ -49,9 +54,22 @@ public:
     }
 };
 
+// A photo as the client receives one: larger than the row shows it, with detail everywhere.
+std::shared_ptr<Image> photo(int width, int height)
+{
+    std::vector<std::uint8_t> rgba(size_t(width) * size_t(height) * 4, 255);
+    for (size_t i = 0; i < rgba.size(); ++i) {
+        if (i % 4 != 3)
+            rgba[i] = static_cast<std::uint8_t>((i * 97 + i / 4 / size_t(width) * 31) % 256);
+    }
+    return std::make_shared<Image>(width, height, 1, rgba);
+}
+
 class MemberList : public ViewController, public TableViewDataSource {
 public:
     std::shared_ptr<TableView> table;
+    // Rows with a photo each, scaled down to a place and size of parts of a pixel.
+    std::vector<std::shared_ptr<Image>> photos;
 
     void loadView() override
     {
@@ -71,6 +89,17 @@ public:
             badge->setTag(7);
             badge->layer().setCornerRadius(12);
             cell->contentView()->addSubview(badge);
+            if (!photos.empty()) {
+                auto shown = ImageView::create(Rect { 230.5, 6.25, 37.5, 51.5 });
+                shown->setContentMode(ContentMode::ScaleAspectFill);
+                shown->setClipsToBounds(true);
+                shown->setTag(8);
+                cell->contentView()->addSubview(shown);
+            }
+        }
+        if (!photos.empty()) {
+            auto shown = std::static_pointer_cast<ImageView>(cell->contentView()->viewWithTag(8));
+            shown->setImage(photos[size_t(path.row) % photos.size()]);
         }
         cell->textLabel()->setText("Member " + std::to_string(path.row));
         cell->detailTextLabel()->setText(
@@ -84,19 +113,30 @@ struct Scene {
     kit::testing::UiPlatformReset platform;
     std::shared_ptr<Window> window = Window::create(Screen::mainScreen().bounds());
     std::shared_ptr<MemberList> list = std::make_shared<MemberList>();
-    std::shared_ptr<NavigationController> navigation = NavigationController::create(list);
+    std::shared_ptr<NavigationController> navigation;
     ScreenPicture picture { kScale };
 
-    Scene()
+    explicit Scene(bool withPhotos = false)
     {
+        if (withPhotos)
+            list->photos = { photo(300, 400), photo(160, 213), photo(512, 384) };
+        navigation = NavigationController::create(list);
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
         picture.update();
     }
 };
 
-// A finger moves the list by a point; the display draws the frame.
-[[gnu::noinline]] void dragFrame(Scene& scene, double points)
+// A finger moves the list by a point; the display draws the frame. Kept apart from the same frame
+// of the list with photos (not folded into one function), for the instructions of each alone.
+[[gnu::noipa]] void dragFrame(Scene& scene, double points)
+{
+    auto offset = scene.list->table->contentOffset();
+    scene.list->table->setContentOffset({ offset.x, offset.y + points });
+    scene.picture.update();
+}
+
+[[gnu::noipa]] void dragPhotosFrame(Scene& scene, double points)
 {
     auto offset = scene.list->table->contentOffset();
     scene.list->table->setContentOffset({ offset.x, offset.y + points });
@@ -116,6 +156,13 @@ int runDrags(Scene& scene)
     return kDragFrames;
 }
 
+int runPhotoDrags(Scene& scene)
+{
+    for (int frame = 0; frame < kDragFrames; ++frame)
+        dragPhotosFrame(scene, frame < kDragFrames / 2 ? 1 : -1);
+    return kDragFrames;
+}
+
 int runSlides(Scene& scene)
 {
     int frames = 0;
@@ -131,9 +178,9 @@ int runSlides(Scene& scene)
 }
 
 template<typename Frames>
-double microsecondsPerFrame(Frames frames)
+double microsecondsPerFrame(Frames frames, bool withPhotos = false)
 {
-    Scene scene;
+    Scene scene(withPhotos);
     auto started = std::chrono::steady_clock::now();
     int count = frames(scene);
     std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - started;
@@ -145,13 +192,22 @@ double microsecondsPerFrame(Frames frames)
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--frames") == 0) {
-        Scene scene;
-        int drags = runDrags(scene);
-        int slides = runSlides(scene);
-        std::printf("%d drag frames, %d slide frames\n", drags, slides);
+        int drags = 0, slides = 0, photoDrags = 0;
+        {
+            Scene scene;
+            drags = runDrags(scene);
+            slides = runSlides(scene);
+        }
+        {
+            Scene scene(true);
+            photoDrags = runPhotoDrags(scene);
+        }
+        std::printf("%d drag frames, %d slide frames, %d drag frames with photos\n", drags, slides, photoDrags);
         return 0;
     }
     bench::printFigure("list drag, a frame of a point", microsecondsPerFrame(runDrags), "us", "well under 16,700 us");
+    bench::printFigure("list with photos drag, a frame of a point", microsecondsPerFrame(runPhotoDrags, true), "us",
+        "well under 16,700 us");
     bench::printFigure("push and pop, a frame of the slide", microsecondsPerFrame(runSlides), "us",
         "well under 16,700 us");
     return 0;

@@ -324,17 +324,20 @@ void ImageContext::drawSurface(cairo_surface_t* surface, double pixelScale, Rect
     auto* part = whole ? cairo_surface_reference(surface)
                        : cairo_surface_create_for_rectangle(surface, x0, y0, x1 - x0, y1 - y0);
     double opacity = std::clamp(alpha, 0.0, 1.0);
+    Size pixels { x1 - x0, y1 - y0 };
     perform(target, [&](cairo_t* cr, double globalAlpha) {
         auto* pattern = cairo_pattern_create_for_surface(part);
-        cairo_matrix_t matrix;
-        cairo_matrix_init_scale(&matrix, (x1 - x0) / target.width(), (y1 - y0) / target.height());
-        cairo_matrix_translate(&matrix, -target.minX(), -target.minY());
-        cairo_pattern_set_matrix(pattern, &matrix);
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
         cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
         cairo_save(cr);
         cairo_new_path(cr);
-        cairo_rectangle(cr, target.minX(), target.minY(), target.width(), target.height());
+        if (!placeOnPixelGrid(cr, pattern, pixels, target)) {
+            cairo_matrix_t matrix;
+            cairo_matrix_init_scale(&matrix, pixels.width / target.width(), pixels.height / target.height());
+            cairo_matrix_translate(&matrix, -target.minX(), -target.minY());
+            cairo_pattern_set_matrix(pattern, &matrix);
+            cairo_rectangle(cr, target.minX(), target.minY(), target.width(), target.height());
+        }
         cairo_clip(cr);
         cairo_set_source(cr, pattern);
         cairo_paint_with_alpha(cr, opacity * globalAlpha);
@@ -342,6 +345,39 @@ void ImageContext::drawSurface(cairo_surface_t* surface, double pixelScale, Rect
         cairo_pattern_destroy(pattern);
     });
     cairo_surface_destroy(part);
+}
+
+// Content that moves by whole pixels keeps its pixels (a scroll), so a picture drawn whole pixels
+// further along must come out as the same samples. Left to Cairo, the place and scale in points
+// reach pixman's 16.16 fixed point through a transform inverted in doubles and split at offsets of
+// Cairo's choosing, and round differently at every place. Here the picture's box on the pixels is
+// put on a grid of 1/256 pixel (exact in Cairo's 24.8 coordinates), its scale on one of 2^-15 (so
+// that a pixel centre, at a half, maps exactly) and its origin on one of 2^-16: every value Cairo
+// and pixman compute from them is then exact, and a shift by whole pixels shifts the samples
+// exactly. Only for a transform without turns or slants, as content is scrolled; false otherwise,
+// nothing done.
+bool ImageContext::placeOnPixelGrid(cairo_t* cr, cairo_pattern_t* pattern, Size pixels, Rect target)
+{
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    if (ctm.xy != 0 || ctm.yx != 0)
+        return false;
+    auto onGrid = [](double value, double steps) { return std::floor(value * steps + 0.5) / steps; };
+    double left = onGrid(ctm.xx * target.minX() + ctm.x0, 256), right = onGrid(ctm.xx * target.maxX() + ctm.x0, 256);
+    double top = onGrid(ctm.yy * target.minY() + ctm.y0, 256), bottom = onGrid(ctm.yy * target.maxY() + ctm.y0, 256);
+    if (left == right || top == bottom)
+        return false;
+    // Each of the picture's axes, centred on the box's centre (where its rounding matters least).
+    double xx = onGrid(pixels.width / (right - left), 32768), yy = onGrid(pixels.height / (bottom - top), 32768);
+    if (xx == 0 || yy == 0)
+        return false;
+    cairo_matrix_t toPicture;
+    cairo_matrix_init(&toPicture, xx, 0, 0, yy, onGrid(pixels.width / 2 - xx * (left + right) / 2, 65536),
+        onGrid(pixels.height / 2 - yy * (top + bottom) / 2, 65536));
+    cairo_pattern_set_matrix(pattern, &toPicture);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, std::min(left, right), std::min(top, bottom), std::abs(right - left), std::abs(bottom - top));
+    return true;
 }
 
 void ImageContext::drawText(std::string_view text, Point point, const Font& font) { drawLine(text, point, font); }

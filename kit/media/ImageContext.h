@@ -24,6 +24,7 @@
 #include <vector>
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace kit::ui {
 
@@ -115,6 +116,9 @@ private:
     void perform(Rect userBox, const Operation& operation);
     void performWithShadow(Rect userBox, const Operation& operation);
     void drawSurface(cairo_surface_t* surface, double pixelScale, Rect source, Rect target, double alpha);
+    // Sets the pattern's transform to draw the picture's `pixels` over `target` and adds `target`
+    // to the path, both on pixels; false (nothing set) when the transform turns or slants.
+    static bool placeOnPixelGrid(cairo_t* cr, cairo_pattern_t* pattern, Size pixels, Rect target);
     void drawLine(std::string_view text, Point point, const Font& font);
 
     Size m_size;

@@ -40,8 +40,7 @@ bool ContentMove::mark(const View& view, Point from, Point to)
     if (!placement || !movesOnly(placement->toScreen))
         return false;
     Rect area = placement->toScreen.applyToRect(shownBounds(view)).intersection(placement->clip);
-    if (area.isEmpty() || !unfaded(view) || roundedClipCrosses(view, area) || !hasOpaqueBackdrop(view, area)
-        || showsPictures(view, placement->toScreen, area, area))
+    if (area.isEmpty() || !unfaded(view) || roundedClipCrosses(view, area) || !hasOpaqueBackdrop(view, area))
         return false;
     Point offset { from.x - to.x, from.y - to.y };
     if (!cycle.markMoved(area, offset))
@@ -86,24 +85,6 @@ bool ContentMove::roundedClipCrosses(const View& view, const Rect& area)
                     return true;
             }
         }
-    }
-    return false;
-}
-
-// A picture drawn to a size or place of a part of a pixel is resampled where it lands: moved by
-// whole pixels, the samples may round a level apart from those drawn there.
-bool ContentMove::showsPictures(const View& view, const AffineTransform& toScreen, const Rect& clip, const Rect& area)
-{
-    for (const auto& subview : view.subviews()) {
-        if (subview->isHidden())
-            continue;
-        auto toSubview = PaintedArea::toSuperview(*subview).concat(toScreen);
-        if (ViewSnapshot::paintsPicture(*subview)
-            && PaintedArea::own(*subview, toSubview).intersection(clip).intersects(area))
-            return true;
-        Rect inner = subview->clipsToBounds() ? clip.intersection(toSubview.applyToRect(shownBounds(*subview))) : clip;
-        if (inner.intersects(area) && showsPictures(*subview, toSubview, inner, area))
-            return true;
     }
     return false;
 }

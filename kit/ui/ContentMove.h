@@ -5,9 +5,9 @@
 // pixels (DirtyRegion::Move) and draws only what comes into sight and what lies over the content
 // without sliding with it (bars, an overlay, an alert's window), where it was and where the moved
 // pixels took its likeness. Moving gives what drawing gives only where the view is neither turned,
-// scaled nor faded, no rounded clip reaches into it, the content shows no picture (resampled where
-// it lands) and what shows behind the content is one opaque colour; elsewhere the content is
-// drawn again. Main thread only.
+// scaled nor faded, no rounded clip reaches into it and what shows behind the content is one
+// opaque colour (pictures in the content are drawn to the same samples whole pixels further
+// along); elsewhere the content is drawn again. Main thread only.
 
 #include "kit/graphics/Geometry.h"
 
@@ -32,8 +32,6 @@ private:
     static bool unfaded(const View& view);
     // Whether a view above clips it to rounded corners that reach into `area` of the screen.
     static bool roundedClipCrosses(const View& view, const Rect& area);
-    // Whether a subview of `view` (in `toScreen`, clipped to `clip`) paints a picture inside `area`.
-    static bool showsPictures(const View& view, const AffineTransform& toScreen, const Rect& clip, const Rect& area);
     static bool touches(const View& view, const Rect& area);
     static bool windowsBelowTouch(const View& window, const Rect& area);
     static void markOverlying(const View& view, const Rect& area, Point offset);

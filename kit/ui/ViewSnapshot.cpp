@@ -210,20 +210,6 @@ ViewSnapshot::OwnPainting ViewSnapshot::ownPainting(const View& view)
     return !color.pattern && color.alpha >= 1 && square ? OwnPainting::Opaque : OwnPainting::Other;
 }
 
-bool ViewSnapshot::paintsPicture(const View& view)
-{
-    const Layer* layer = view.existingLayer();
-    if ((layer && layer->contents()) || view.backgroundColor().pattern)
-        return true;
-    if (auto* imageView = dynamic_cast<const ImageView*>(&view);
-        imageView && (imageView->image() || imageView->highlightedImage()))
-        return true;
-    const DrawingContext* drawing = view.lastDrawing();
-    return drawing
-        && std::any_of(drawing->commands().begin(), drawing->commands().end(),
-            [](const DrawingCommand& command) { return std::holds_alternative<draw::DrawImage>(command); });
-}
-
 bool ViewSnapshot::paintsOverSubviews(const View& view)
 {
     const Layer* layer = view.existingLayer();

@@ -49,9 +49,6 @@ public:
         Other,
     };
     static OwnPainting ownPainting(const View& view);
-    // Whether it paints a picture of its own (an image, a layer's contents, a pattern): resampled
-    // to where it shows, which moving its pixels need not give.
-    static bool paintsPicture(const View& view);
     // Whether it paints anything of its own over its subviews (sublayers, a border, separators).
     static bool paintsOverSubviews(const View& view);
 

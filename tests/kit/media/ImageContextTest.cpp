@@ -565,3 +565,59 @@ TEST(ImageContext, contextsOverAKeptBitmapDrawOverItsPixels)
     EXPECT_EQ(copy->scale(), 2);
     EXPECT_EQ(copy->pixelAt(3, 1), kept->pixelAt(3, 1));
 }
+
+namespace {
+
+// Fine detail in every channel, so that any sample taken a part of a pixel off shows.
+Image noisy(int width, int height)
+{
+    Image image(width, height, 1);
+    for (size_t i = 0; i < image.rgba().size(); ++i)
+        image.rgba()[i] = static_cast<std::uint8_t>((i * 97 + i / 7 * 31) % 256);
+    for (size_t i = 3; i < image.rgba().size(); i += 8)
+        image.rgba()[i] = 255;
+    return image;
+}
+
+} // namespace
+
+// Content moved by whole pixels keeps its pixels: a picture drawn that much further along, to any
+// size and at any part of a pixel, must come out as the same samples, shifted, for the moved
+// pixels to equal the picture drawn afresh there.
+TEST(ImageContext, aPictureMovedByWholePixelsDrawsTheSameSamplesShifted)
+{
+    struct Placement {
+        const char* name;
+        int width, height; // The picture's pixels.
+        Rect rect;         // Where it is drawn, in points.
+        double scale;
+    };
+    const Placement placements[] = {
+        { "scaled down to parts of a point", 181, 223, { 13.3, 21.7, 55.5, 67.25 }, 2 },
+        { "scaled down a little", 61, 47, { 2.25, 3.4, 29.1, 22.6 }, 2 },
+        { "scaled up", 9, 7, { 4.6, 1.15, 23.3, 17.9 }, 2 },
+        { "at scale 3, a third of a point off", 120, 90, { 10.0 / 3, 7.0 / 3, 40.1, 30.3 }, 3 },
+        { "scaled up at scale 3", 13, 11, { 0.7, 5.9, 21.5, 17.2 }, 3 },
+        { "its own size on a part of a pixel", 30, 20, { 3.1, 2.3, 15, 10 }, 2 },
+    };
+    for (const auto& placement : placements) {
+        auto picture = noisy(placement.width, placement.height);
+        for (int shift : { 1, 3, 17, 64 }) {
+            SCOPED_TRACE(std::string(placement.name) + ", moved by " + std::to_string(shift) + " pixels");
+            double points = shift / placement.scale;
+            Size size { placement.rect.maxX() + points + 2, placement.rect.maxY() + points + 2 };
+            ImageContext here(size, false, placement.scale), further(size, false, placement.scale);
+            here.drawImage(picture, placement.rect);
+            // As a view further along draws it: its origin in the transform, the picture in its bounds.
+            further.translateCTM(points + 0.5, points + 0.25);
+            further.drawImage(picture, placement.rect.offsetBy(-0.5, -0.25));
+            auto before = here.image(), after = further.image();
+            int differing = 0;
+            for (int y = 0; y + shift < after->pixelHeight(); ++y) {
+                for (int x = 0; x + shift < after->pixelWidth(); ++x)
+                    differing += at(*before, x, y) != at(*after, x + shift, y + shift);
+            }
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}

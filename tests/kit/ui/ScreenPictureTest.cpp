@@ -50,7 +50,21 @@ public:
     }
 };
 
-// Forty members; choosing one pushes their page.
+// Sharp squares of two colours, for a picture whose resampling shows.
+std::shared_ptr<Image> checkedImage(int width, int height)
+{
+    std::vector<std::uint8_t> rgba(size_t(width) * size_t(height) * 4, 255);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((x / 3 + y / 3) % 2)
+                rgba[(size_t(y) * size_t(width) + size_t(x)) * 4] = 20;
+        }
+    }
+    return std::make_shared<Image>(width, height, 1, rgba);
+}
+
+// Forty members, each with a photo resampled to a size and place of parts of a pixel, scaled down
+// or up; choosing one pushes their page.
 class PicturedMembers : public ViewController, public TableViewDataSource, public TableViewDelegate {
 public:
     std::shared_ptr<TableView> table;
@@ -68,8 +82,28 @@ public:
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, IndexPath path) override
     {
         auto cell = tableView.dequeueReusableCellWithIdentifier("member");
-        if (!cell)
+        if (!cell) {
             cell = TableViewCell::create(TableViewCellStyle::Subtitle, "member");
+            auto photo = ImageView::create(Rect {});
+            photo->setTag(9);
+            photo->setClipsToBounds(true);
+            cell->contentView()->addSubview(photo);
+        }
+        struct Photo {
+            std::shared_ptr<Image> image;
+            Rect frame;
+            ContentMode mode;
+        };
+        static const Photo photos[] = {
+            { checkedImage(181, 223), { 250.5, 3.25, 30.5, 37.75 }, ContentMode::ScaleToFill },
+            { checkedImage(9, 7), { 241.3, 5.7, 23.3, 17.9 }, ContentMode::ScaleToFill },
+            { checkedImage(64, 48), { 262.75, 2.4, 33.5, 39.1 }, ContentMode::ScaleAspectFill },
+        };
+        const auto& shown = photos[path.row % 3];
+        auto photo = std::static_pointer_cast<ImageView>(cell->contentView()->viewWithTag(9));
+        photo->setImage(shown.image);
+        photo->setFrame(shown.frame);
+        photo->setContentMode(shown.mode);
         cell->textLabel()->setText("Member " + std::to_string(path.row));
         cell->detailTextLabel()->setText(std::to_string(20 + path.row % 30) + " years");
         cell->setBackgroundColor(path.row % 2 ? Color::white(0.95) : Color::whiteColor());
@@ -336,26 +370,8 @@ TEST_F(ScreenPictureTest, slidContentIsMovedAndStillThePictureDrawnAfresh)
     }
 }
 
-namespace {
-
-// Sharp squares of two colours, for a picture whose resampling shows.
-std::shared_ptr<Image> checkedImage(int width, int height)
-{
-    std::vector<std::uint8_t> rgba(size_t(width) * size_t(height) * 4, 255);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if ((x / 3 + y / 3) % 2)
-                rgba[(size_t(y) * size_t(width) + size_t(x)) * 4] = 20;
-        }
-    }
-    return std::make_shared<Image>(width, height, 1, rgba);
-}
-
-} // namespace
-
 // Where moving pixels cannot give what drawing gives, a scroll is drawn: the card that holds the
-// scroll view rounds off its corners, fades or turns it, or the content shows a picture resampled
-// to its size, which lands on other pixels once moved.
+// scroll view rounds off its corners, fades or turns it.
 TEST_F(ScreenPictureTest, aScrollThatMovingCannotShowIsDrawn)
 {
     struct Holder {
@@ -366,13 +382,6 @@ TEST_F(ScreenPictureTest, aScrollThatMovingCannotShowIsDrawn)
         { "a card that rounds its corners", [](View& card) { card.layer().setCornerRadius(16); } },
         { "a faded card", [](View& card) { card.setAlpha(0.8); } },
         { "a turned card", [](View& card) { card.setTransform(AffineTransform::makeRotation(0.2)); } },
-        { "a resampled picture in the content",
-            [](View& card) {
-                auto scroll = std::static_pointer_cast<ScrollView>(card.subviews().front());
-                auto photo = ImageView::create(checkedImage(181, 223));
-                photo->setFrame({ 13, 21, 55.5, 67.25 });
-                scroll->addSubview(photo);
-            } },
     };
     for (const auto& holder : holders) {
         SCOPED_TRACE(holder.name);
