@@ -33,6 +33,9 @@ struct NamedImages {
 
     std::mutex mutex;
     std::map<std::string, Entry, std::less<>> cache;
+    // The live image each bundle file was decoded into: the code asks for one file by several
+    // names ("home_background" and "home_background.png"), and each name shares its raster.
+    std::map<std::filesystem::path, std::weak_ptr<Image>> decodedFiles;
     std::filesystem::path directory;
     std::size_t budget = Image::DEFAULT_NAMED_IMAGE_BUDGET;
     std::size_t bytes = 0;
@@ -75,9 +78,21 @@ struct NamedImages {
         }
     }
 
-    void clear()
+    // Lets go of every picture kept, but one still shown is still found by its name: decoding it
+    // again would keep a second copy for as long as the view holds the first.
+    void letGo()
+    {
+        for (auto& [name, entry] : cache)
+            entry.kept.reset();
+        std::erase_if(cache, [](const auto& named) { return named.second.shown.expired(); });
+        std::erase_if(decodedFiles, [](const auto& decoded) { return decoded.second.expired(); });
+        bytes = 0;
+    }
+
+    void forget()
     {
         cache.clear();
+        decodedFiles.clear();
         bytes = 0;
     }
 };
@@ -223,14 +238,21 @@ std::shared_ptr<Image> Image::loadNamed(std::string_view name)
 {
     if (name.empty())
         return nullptr;
-    const auto& configured = namedImages().directory;
-    auto directory = configured.empty() ? defaultImagesDirectory() : configured;
+    auto& images = namedImages();
+    auto directory = images.directory.empty() ? defaultImagesDirectory() : images.directory;
     for (const auto& candidate : candidatesFor(name)) {
-        auto bytes = FileManager::readFile(directory / candidate.file);
+        auto file = directory / candidate.file;
+        if (auto decoded = images.decodedFiles.find(file); decoded != images.decodedFiles.end()) {
+            if (auto live = decoded->second.lock())
+                return std::make_shared<Image>(*live); // Its own name, the same pixels.
+        }
+        auto bytes = FileManager::readFile(file);
         if (bytes.isError())
             continue;
-        if (auto image = imageWithData(bytes.value(), candidate.scale))
+        if (auto image = imageWithData(bytes.value(), candidate.scale)) {
+            images.decodedFiles.insert_or_assign(file, image);
             return image;
+        }
     }
     return nullptr;
 }
@@ -254,7 +276,7 @@ void Image::clearNamedImageCache()
 {
     auto& images = namedImages();
     std::lock_guard lock(images.mutex);
-    images.clear();
+    images.letGo();
 }
 
 void Image::setNamedImageBudget(std::size_t bytes)
@@ -277,7 +299,7 @@ void Image::setBundleDirectory(std::filesystem::path imagesDirectory)
     auto& images = namedImages();
     std::lock_guard lock(images.mutex);
     images.directory = std::move(imagesDirectory);
-    images.clear();
+    images.forget();
 }
 
 std::shared_ptr<Image> Image::animatedImageWithImages(std::vector<std::shared_ptr<Image>> frames, double duration)

@@ -11,7 +11,8 @@
 // "icon@2x.png" first when the screen scale is 2 and for "icon.png" first otherwise; a name with an extension keeps it.
 // A name that matches no file gives a small grey placeholder and one warning, never a crash. Named images are cached up
 // to a budget of raster bytes, the least recently asked for leaving first; the application empties the cache on a
-// memory warning.
+// memory warning. A picture still held elsewhere is found again by its name either way, and names of one file share
+// its raster, so no file is ever decoded twice at once.
 
 #include "kit/graphics/Geometry.h"
 #include "kit/media/ImagePixels.h"
@@ -49,6 +50,7 @@ public:
     static std::shared_ptr<Image> imageWithContentsOfFile(const std::filesystem::path& path);
     // Never nothing: a missing name gives the placeholder (isPlaceholder()).
     static std::shared_ptr<Image> imageNamed(std::string_view name);
+    // Lets go of every picture the cache keeps; those still held elsewhere stay found by name.
     static void clearNamedImageCache();
     static constexpr std::size_t DEFAULT_NAMED_IMAGE_BUDGET = 4u << 20;
     static void setNamedImageBudget(std::size_t bytes);
