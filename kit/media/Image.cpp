@@ -98,11 +98,18 @@ struct NamedImages {
 };
 
 // The premultiplied copies of the images drawn most recently, the newest first, up to a budget of
-// bytes; the oldest are let go past it (their images make them again when drawn again).
+// bytes; the oldest are let go past it (their images make them again when drawn again). A copy
+// whose images are all gone, the pictures of a screen closed, is let go when the next copy is
+// made rather than held until newer drawing pushes it out.
 struct RecentBitmaps {
+    struct Drawn {
+        std::shared_ptr<const Bitmap> bitmap;
+        std::weak_ptr<const void> users;
+    };
+
     std::mutex mutex;
-    std::list<std::shared_ptr<const Bitmap>> newestFirst;
-    std::unordered_map<const Bitmap*, std::list<std::shared_ptr<const Bitmap>>::iterator> places;
+    std::list<Drawn> newestFirst;
+    std::unordered_map<const Bitmap*, std::list<Drawn>::iterator> places;
     std::size_t bytes = 0;
 
     static std::size_t bytesOf(const Bitmap& bitmap)
@@ -110,22 +117,27 @@ struct RecentBitmaps {
         return static_cast<std::size_t>(bitmap.stride()) * static_cast<std::size_t>(bitmap.pixelHeight());
     }
 
-    void drawn(const std::shared_ptr<const Bitmap>& bitmap)
+    void drawn(const std::shared_ptr<const Bitmap>& bitmap, const std::shared_ptr<const void>& users)
     {
         std::lock_guard lock(mutex);
         if (auto found = places.find(bitmap.get()); found != places.end()) {
             newestFirst.splice(newestFirst.begin(), newestFirst, found->second);
             return;
         }
-        newestFirst.push_front(bitmap);
+        for (auto drawn = newestFirst.begin(); drawn != newestFirst.end();)
+            drawn = drawn->users.expired() ? forget(drawn) : std::next(drawn);
+        newestFirst.push_front({ bitmap, users });
         places.emplace(bitmap.get(), newestFirst.begin());
         bytes += bytesOf(*bitmap);
-        while (bytes > Image::DRAWN_BITMAP_BUDGET && newestFirst.size() > 1) {
-            const auto& oldest = newestFirst.back();
-            bytes -= bytesOf(*oldest);
-            places.erase(oldest.get());
-            newestFirst.pop_back();
-        }
+        while (bytes > Image::DRAWN_BITMAP_BUDGET && newestFirst.size() > 1)
+            forget(std::prev(newestFirst.end()));
+    }
+
+    std::list<Drawn>::iterator forget(std::list<Drawn>::iterator drawn)
+    {
+        bytes -= bytesOf(*drawn->bitmap);
+        places.erase(drawn->bitmap.get());
+        return newestFirst.erase(drawn);
     }
 };
 
@@ -345,9 +357,10 @@ std::shared_ptr<const Bitmap> Image::BitmapCache::getOrMake(const Image& image) 
     if (!bitmap) {
         bitmap = Bitmap::fromImage(image);
         m_bitmap = bitmap;
+        m_users = std::make_shared<char>();
     }
     if (RunLoop::main().isLoopThread())
-        recentBitmaps().drawn(bitmap);
+        recentBitmaps().drawn(bitmap, m_users);
     return bitmap;
 }
 

@@ -126,33 +126,39 @@ private:
     class BitmapCache {
     public:
         BitmapCache() = default;
-        BitmapCache(const BitmapCache& other)
-            : m_bitmap(other.get())
-        {
-        }
+        BitmapCache(const BitmapCache& other) { other.copyTo(m_bitmap, m_users); }
         BitmapCache& operator=(const BitmapCache& other)
         {
-            auto bitmap = other.get();
+            std::weak_ptr<const Bitmap> bitmap;
+            std::shared_ptr<const void> users;
+            other.copyTo(bitmap, users);
             std::lock_guard lock(m_mutex);
             m_bitmap = std::move(bitmap);
+            m_users = std::move(users);
             return *this;
-        }
-        std::shared_ptr<const Bitmap> get() const
-        {
-            std::lock_guard lock(m_mutex);
-            return m_bitmap.lock();
         }
         std::shared_ptr<const Bitmap> getOrMake(const Image& image) const;
         void reset()
         {
             std::lock_guard lock(m_mutex);
             m_bitmap.reset();
+            m_users.reset();
         }
 
     private:
+        void copyTo(std::weak_ptr<const Bitmap>& bitmap, std::shared_ptr<const void>& users) const
+        {
+            std::lock_guard lock(m_mutex);
+            bitmap = m_bitmap;
+            users = m_users;
+        }
+
         mutable std::mutex m_mutex;
         // Owned by the recently drawn list (and whoever draws it now).
         mutable std::weak_ptr<const Bitmap> m_bitmap;
+        // Held by every copy of the image that shares the bitmap: once the last is gone nothing
+        // can draw the bitmap again, and the recently drawn list lets go of it.
+        mutable std::shared_ptr<const void> m_users;
     };
     BitmapCache m_bitmap;
 };

@@ -242,6 +242,27 @@ TEST(Image, premultipliedCopiesAreKeptOnlyForTheImagesDrawnLately)
     EXPECT_EQ(pictures[1].bitmap(), held) << "one still being drawn stays whole";
 }
 
+// Once every image sharing a drawn copy is gone nothing can draw it again: a closed screen's
+// pictures leave with the next copy made, not once newer drawing has filled the budget.
+TEST(Image, theDrawnCopyOfAPictureNoLongerHeldLeavesWithTheNextCopyMade)
+{
+    auto picture = [](std::uint8_t value) {
+        return std::make_shared<Image>(256, 512, 1, std::vector<std::uint8_t>(256u * 512 * 4, value));
+    };
+    auto closed = picture(1);
+    auto stillShown = picture(2);
+    std::weak_ptr<const kit::ui::Bitmap> closedCopy = closed->bitmap();
+    std::weak_ptr<const kit::ui::Bitmap> shownCopy = stillShown->bitmap();
+    auto stretched = stillShown->resizableImageWithCapInsets({ 1, 1, 1, 1 }); // Shares the copy made.
+    closed.reset();
+    stillShown.reset();
+    EXPECT_FALSE(closedCopy.expired());
+    (void)picture(3)->bitmap();
+    EXPECT_TRUE(closedCopy.expired());
+    EXPECT_FALSE(shownCopy.expired());
+    EXPECT_EQ(stretched->bitmap(), shownCopy.lock());
+}
+
 // A screen drawn again and again (a list scrolled over a background, a tab shown again, a deck
 // under a paging banner) finds the copies it made the first time: a full-screen background
 // converted on every frame was the slowest part of a tab switch, and a page photo over a
