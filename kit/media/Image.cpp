@@ -33,6 +33,9 @@ struct NamedImages {
 
     std::mutex mutex;
     std::map<std::string, Entry, std::less<>> cache;
+    // The live image each bundle file was decoded into: the code asks for one file by several
+    // names ("home_background" and "home_background.png"), and each name shares its raster.
+    std::map<std::filesystem::path, std::weak_ptr<Image>> decodedFiles;
     std::filesystem::path directory;
     std::size_t budget = Image::DEFAULT_NAMED_IMAGE_BUDGET;
     std::size_t bytes = 0;
@@ -75,19 +78,38 @@ struct NamedImages {
         }
     }
 
-    void clear()
+    // Lets go of every picture kept, but one still shown is still found by its name: decoding it
+    // again would keep a second copy for as long as the view holds the first.
+    void letGo()
+    {
+        for (auto& [name, entry] : cache)
+            entry.kept.reset();
+        std::erase_if(cache, [](const auto& named) { return named.second.shown.expired(); });
+        std::erase_if(decodedFiles, [](const auto& decoded) { return decoded.second.expired(); });
+        bytes = 0;
+    }
+
+    void forget()
     {
         cache.clear();
+        decodedFiles.clear();
         bytes = 0;
     }
 };
 
 // The premultiplied copies of the images drawn most recently, the newest first, up to a budget of
-// bytes; the oldest are let go past it (their images make them again when drawn again).
+// bytes; the oldest are let go past it (their images make them again when drawn again). A copy
+// whose images are all gone, the pictures of a screen closed, is let go when the next copy is
+// made rather than held until newer drawing pushes it out.
 struct RecentBitmaps {
+    struct Drawn {
+        std::shared_ptr<const Bitmap> bitmap;
+        std::weak_ptr<const void> users;
+    };
+
     std::mutex mutex;
-    std::list<std::shared_ptr<const Bitmap>> newestFirst;
-    std::unordered_map<const Bitmap*, std::list<std::shared_ptr<const Bitmap>>::iterator> places;
+    std::list<Drawn> newestFirst;
+    std::unordered_map<const Bitmap*, std::list<Drawn>::iterator> places;
     std::size_t bytes = 0;
 
     static std::size_t bytesOf(const Bitmap& bitmap)
@@ -95,22 +117,27 @@ struct RecentBitmaps {
         return static_cast<std::size_t>(bitmap.stride()) * static_cast<std::size_t>(bitmap.pixelHeight());
     }
 
-    void drawn(const std::shared_ptr<const Bitmap>& bitmap)
+    void drawn(const std::shared_ptr<const Bitmap>& bitmap, const std::shared_ptr<const void>& users)
     {
         std::lock_guard lock(mutex);
         if (auto found = places.find(bitmap.get()); found != places.end()) {
             newestFirst.splice(newestFirst.begin(), newestFirst, found->second);
             return;
         }
-        newestFirst.push_front(bitmap);
+        for (auto drawn = newestFirst.begin(); drawn != newestFirst.end();)
+            drawn = drawn->users.expired() ? forget(drawn) : std::next(drawn);
+        newestFirst.push_front({ bitmap, users });
         places.emplace(bitmap.get(), newestFirst.begin());
         bytes += bytesOf(*bitmap);
-        while (bytes > Image::DRAWN_BITMAP_BUDGET && newestFirst.size() > 1) {
-            const auto& oldest = newestFirst.back();
-            bytes -= bytesOf(*oldest);
-            places.erase(oldest.get());
-            newestFirst.pop_back();
-        }
+        while (bytes > Image::DRAWN_BITMAP_BUDGET && newestFirst.size() > 1)
+            forget(std::prev(newestFirst.end()));
+    }
+
+    std::list<Drawn>::iterator forget(std::list<Drawn>::iterator drawn)
+    {
+        bytes -= bytesOf(*drawn->bitmap);
+        places.erase(drawn->bitmap.get());
+        return newestFirst.erase(drawn);
     }
 };
 
@@ -223,14 +250,21 @@ std::shared_ptr<Image> Image::loadNamed(std::string_view name)
 {
     if (name.empty())
         return nullptr;
-    const auto& configured = namedImages().directory;
-    auto directory = configured.empty() ? defaultImagesDirectory() : configured;
+    auto& images = namedImages();
+    auto directory = images.directory.empty() ? defaultImagesDirectory() : images.directory;
     for (const auto& candidate : candidatesFor(name)) {
-        auto bytes = FileManager::readFile(directory / candidate.file);
+        auto file = directory / candidate.file;
+        if (auto decoded = images.decodedFiles.find(file); decoded != images.decodedFiles.end()) {
+            if (auto live = decoded->second.lock())
+                return std::make_shared<Image>(*live); // Its own name, the same pixels.
+        }
+        auto bytes = FileManager::readFile(file);
         if (bytes.isError())
             continue;
-        if (auto image = imageWithData(bytes.value(), candidate.scale))
+        if (auto image = imageWithData(bytes.value(), candidate.scale)) {
+            images.decodedFiles.insert_or_assign(file, image);
             return image;
+        }
     }
     return nullptr;
 }
@@ -254,7 +288,7 @@ void Image::clearNamedImageCache()
 {
     auto& images = namedImages();
     std::lock_guard lock(images.mutex);
-    images.clear();
+    images.letGo();
 }
 
 void Image::setNamedImageBudget(std::size_t bytes)
@@ -277,7 +311,7 @@ void Image::setBundleDirectory(std::filesystem::path imagesDirectory)
     auto& images = namedImages();
     std::lock_guard lock(images.mutex);
     images.directory = std::move(imagesDirectory);
-    images.clear();
+    images.forget();
 }
 
 std::shared_ptr<Image> Image::animatedImageWithImages(std::vector<std::shared_ptr<Image>> frames, double duration)
@@ -323,9 +357,10 @@ std::shared_ptr<const Bitmap> Image::BitmapCache::getOrMake(const Image& image) 
     if (!bitmap) {
         bitmap = Bitmap::fromImage(image);
         m_bitmap = bitmap;
+        m_users = std::make_shared<char>();
     }
     if (RunLoop::main().isLoopThread())
-        recentBitmaps().drawn(bitmap);
+        recentBitmaps().drawn(bitmap, m_users);
     return bitmap;
 }
 

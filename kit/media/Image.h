@@ -11,7 +11,8 @@
 // "icon@2x.png" first when the screen scale is 2 and for "icon.png" first otherwise; a name with an extension keeps it.
 // A name that matches no file gives a small grey placeholder and one warning, never a crash. Named images are cached up
 // to a budget of raster bytes, the least recently asked for leaving first; the application empties the cache on a
-// memory warning.
+// memory warning. A picture still held elsewhere is found again by its name either way, and names of one file share
+// its raster, so no file is ever decoded twice at once.
 
 #include "kit/graphics/Geometry.h"
 #include "kit/media/ImagePixels.h"
@@ -49,6 +50,7 @@ public:
     static std::shared_ptr<Image> imageWithContentsOfFile(const std::filesystem::path& path);
     // Never nothing: a missing name gives the placeholder (isPlaceholder()).
     static std::shared_ptr<Image> imageNamed(std::string_view name);
+    // Lets go of every picture the cache keeps; those still held elsewhere stay found by name.
     static void clearNamedImageCache();
     static constexpr std::size_t DEFAULT_NAMED_IMAGE_BUDGET = 4u << 20;
     static void setNamedImageBudget(std::size_t bytes);
@@ -124,33 +126,39 @@ private:
     class BitmapCache {
     public:
         BitmapCache() = default;
-        BitmapCache(const BitmapCache& other)
-            : m_bitmap(other.get())
-        {
-        }
+        BitmapCache(const BitmapCache& other) { other.copyTo(m_bitmap, m_users); }
         BitmapCache& operator=(const BitmapCache& other)
         {
-            auto bitmap = other.get();
+            std::weak_ptr<const Bitmap> bitmap;
+            std::shared_ptr<const void> users;
+            other.copyTo(bitmap, users);
             std::lock_guard lock(m_mutex);
             m_bitmap = std::move(bitmap);
+            m_users = std::move(users);
             return *this;
-        }
-        std::shared_ptr<const Bitmap> get() const
-        {
-            std::lock_guard lock(m_mutex);
-            return m_bitmap.lock();
         }
         std::shared_ptr<const Bitmap> getOrMake(const Image& image) const;
         void reset()
         {
             std::lock_guard lock(m_mutex);
             m_bitmap.reset();
+            m_users.reset();
         }
 
     private:
+        void copyTo(std::weak_ptr<const Bitmap>& bitmap, std::shared_ptr<const void>& users) const
+        {
+            std::lock_guard lock(m_mutex);
+            bitmap = m_bitmap;
+            users = m_users;
+        }
+
         mutable std::mutex m_mutex;
         // Owned by the recently drawn list (and whoever draws it now).
         mutable std::weak_ptr<const Bitmap> m_bitmap;
+        // Held by every copy of the image that shares the bitmap: once the last is gone nothing
+        // can draw the bitmap again, and the recently drawn list lets go of it.
+        mutable std::shared_ptr<const void> m_users;
     };
     BitmapCache m_bitmap;
 };

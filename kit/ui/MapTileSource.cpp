@@ -55,8 +55,21 @@ void MapTileSource::setAddressTemplate(std::string addressTemplate)
 void MapTileSource::setCacheLimit(std::size_t tiles)
 {
     m_limit = std::max<std::size_t>(tiles, 1);
-    while (m_cache.size() > m_limit) {
-        m_cache.erase(m_uses.back());
+    trimToLimits();
+}
+
+void MapTileSource::setCacheByteLimit(std::size_t bytes)
+{
+    m_byteLimit = bytes;
+    trimToLimits();
+}
+
+void MapTileSource::trimToLimits()
+{
+    while (m_cache.size() > m_limit || (m_bytes > m_byteLimit && m_cache.size() > 1)) {
+        auto oldest = m_cache.find(m_uses.back());
+        m_bytes -= oldest->second.bytes;
+        m_cache.erase(oldest);
         m_uses.pop_back();
     }
 }
@@ -68,6 +81,7 @@ void MapTileSource::removeAll()
         fetch.connection->cancel();
     m_cache.clear();
     m_uses.clear();
+    m_bytes = 0;
 }
 
 std::string MapTileSource::addressOf(MapTileKey key) const
@@ -120,9 +134,11 @@ void MapTileSource::arrive(MapTileKey key, std::shared_ptr<const Image> image)
 
 void MapTileSource::keep(MapTileKey key, std::shared_ptr<const Image> image)
 {
+    auto bytes = image ? image->byteCount() : 0;
     m_uses.push_front(key);
-    m_cache[key] = Cached { std::move(image), m_uses.begin() };
-    setCacheLimit(m_limit);
+    m_cache[key] = Cached { std::move(image), m_uses.begin(), bytes };
+    m_bytes += bytes;
+    trimToLimits();
 }
 
 MapTileKey MapTileSource::tileAt(MapCoordinate coordinate, int zoom)

@@ -3,7 +3,10 @@
 // Where the map stand-in gets the picture under its pins: square tiles of 256 pixels in the z/x/y
 // numbering of web maps (zoom z splits the Mercator world into 2^z × 2^z tiles, x eastwards
 // from 180° W, y southwards from 85.05° N), fetched through UrlConnection from an address template
-// and kept in memory up to a bound, the tiles drawn least recently leaving first.
+// and kept in memory up to a bound of tiles and of raster bytes, the tiles drawn least recently
+// leaving first. A map view keeps the tiles it shows itself; the cache only spares a pan back or
+// the next map a fetch, so it keeps about a screen's worth rather than every map ever shown (a
+// tile at scale 2 is a mebibyte).
 //
 // Without a template (the default, and in tests that set none) the map has no tiles and shows its
 // plain background. Each tile's reply meets a size cap before it is read and a pixel budget before
@@ -40,6 +43,7 @@ public:
     static constexpr int kTileSize = 256;
     static constexpr int kMaximumZoom = 19;
     static constexpr std::size_t kDefaultCachedTiles = 48;
+    static constexpr std::size_t kDefaultCachedBytes = 4u << 20;
     // Fetches at once; a tile beyond them is asked for again at the next drawing.
     static constexpr std::size_t kMaximumFetches = 16;
     static constexpr std::uint64_t kMaximumTileBytes = 256u << 10;
@@ -51,6 +55,8 @@ public:
     void setAddressTemplate(std::string addressTemplate);
     const std::string& addressTemplate() const { return m_template; }
     void setCacheLimit(std::size_t tiles);
+    // The newest tile stays whatever its size: the map that asked for it draws it next.
+    void setCacheByteLimit(std::size_t bytes);
     // Forgets every tile and cancels the fetches (a memory warning, a new test).
     void removeAll();
 
@@ -59,6 +65,7 @@ public:
     std::optional<std::shared_ptr<const Image>> tile(MapTileKey key, std::function<void()> arrived);
     std::string addressOf(MapTileKey key) const;
     std::size_t cachedCount() const { return m_cache.size(); }
+    std::size_t cachedBytes() const { return m_bytes; }
 
     // The tile holding a coordinate at a zoom, and a tile's north-west corner.
     static MapTileKey tileAt(MapCoordinate coordinate, int zoom);
@@ -68,6 +75,7 @@ private:
     struct Cached {
         std::shared_ptr<const Image> image; // None: the tile could not be had.
         std::list<MapTileKey>::iterator use;
+        std::size_t bytes = 0;
     };
     struct Fetch {
         std::shared_ptr<UrlConnection> connection;
@@ -76,9 +84,12 @@ private:
 
     void arrive(MapTileKey key, std::shared_ptr<const Image> image);
     void keep(MapTileKey key, std::shared_ptr<const Image> image);
+    void trimToLimits();
 
     std::string m_template;
     std::size_t m_limit = kDefaultCachedTiles;
+    std::size_t m_byteLimit = kDefaultCachedBytes;
+    std::size_t m_bytes = 0;
     std::map<MapTileKey, Cached> m_cache;
     std::list<MapTileKey> m_uses; // Most recent first.
     std::map<MapTileKey, Fetch> m_fetches;

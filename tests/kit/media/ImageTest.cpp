@@ -114,6 +114,34 @@ TEST_F(NamedImages, theCacheKeepsTheMostRecentlyUsedWithinItsBudget)
     EXPECT_TRUE(m_warnings.empty());
 }
 
+// A picture shown by a view outlives the cache's hold on it: asking for it again, by the same name
+// or another name of its file, must not decode a second copy, while one nobody holds is let go.
+TEST_F(NamedImages, aPictureStillHeldIsNeverDecodedTwice)
+{
+    writeImage("bg@2x.png", 16, 16);
+    writeImage("other.png", 16, 16);
+    kit::media::setMainScreenScale(2);
+    auto held = Image::imageNamed("bg");
+    std::weak_ptr<Image> dropped = Image::imageNamed("other.png");
+
+    auto sameFile = Image::imageNamed("bg.png");
+    EXPECT_EQ(sameFile->name(), "bg.png");
+    EXPECT_TRUE(sameFile->rgba().sharesBytesWith(held->rgba()));
+
+    Image::clearNamedImageCache(); // A memory warning.
+    EXPECT_EQ(Image::namedImageBytes(), 0u);
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(Image::imageNamed("bg"), held);
+    EXPECT_EQ(Image::imageNamed("bg.png"), sameFile);
+    EXPECT_FALSE(Image::imageNamed("other.png")->isPlaceholder()); // Decoded again.
+    sameFile.reset();
+    held.reset();
+    Image::clearNamedImageCache();
+    auto fresh = Image::imageNamed("bg.png");
+    EXPECT_EQ(fresh->name(), "bg.png");
+    EXPECT_EQ(fresh->pixelWidth(), 16);
+}
+
 TEST(Image, stretchableCapsFollowThePlatformsRule)
 {
     Image image(20, 10, 2); // 10 × 5 points.
@@ -212,6 +240,27 @@ TEST(Image, premultipliedCopiesAreKeptOnlyForTheImagesDrawnLately)
             (void)picture.bitmap();
     }
     EXPECT_EQ(pictures[1].bitmap(), held) << "one still being drawn stays whole";
+}
+
+// Once every image sharing a drawn copy is gone nothing can draw it again: a closed screen's
+// pictures leave with the next copy made, not once newer drawing has filled the budget.
+TEST(Image, theDrawnCopyOfAPictureNoLongerHeldLeavesWithTheNextCopyMade)
+{
+    auto picture = [](std::uint8_t value) {
+        return std::make_shared<Image>(256, 512, 1, std::vector<std::uint8_t>(256u * 512 * 4, value));
+    };
+    auto closed = picture(1);
+    auto stillShown = picture(2);
+    std::weak_ptr<const kit::ui::Bitmap> closedCopy = closed->bitmap();
+    std::weak_ptr<const kit::ui::Bitmap> shownCopy = stillShown->bitmap();
+    auto stretched = stillShown->resizableImageWithCapInsets({ 1, 1, 1, 1 }); // Shares the copy made.
+    closed.reset();
+    stillShown.reset();
+    EXPECT_FALSE(closedCopy.expired());
+    (void)picture(3)->bitmap();
+    EXPECT_TRUE(closedCopy.expired());
+    EXPECT_FALSE(shownCopy.expired());
+    EXPECT_EQ(stretched->bitmap(), shownCopy.lock());
 }
 
 // A screen drawn again and again (a list scrolled over a background, a tab shown again, a deck

@@ -60,7 +60,7 @@ TEST_F(ApplicationTest, aMemoryWarningEmptiesTheNamedImageCache)
     application.receiveMemoryWarning();
     EXPECT_EQ(Image::namedImageBytes(), 0u);
     EXPECT_GT(held->pixelWidth(), 0); // What a view still shows stays.
-    EXPECT_NE(Image::imageNamed("image_avatar"), held);
+    EXPECT_EQ(Image::imageNamed("image_avatar"), held); // Found again, not decoded into a second copy.
 }
 
 TEST_F(ApplicationTest, backgroundTasksExpireAndTheExitHookIsCaught)

@@ -43,6 +43,7 @@ struct MapTilesTest : ::testing::Test {
     {
         MapTileSource::shared().setAddressTemplate("");
         MapTileSource::shared().setCacheLimit(MapTileSource::kDefaultCachedTiles);
+        MapTileSource::shared().setCacheByteLimit(MapTileSource::kDefaultCachedBytes);
     }
     // The tiles asked for since the last call, as "z/x/y".
     std::set<std::string> fetched()
@@ -143,6 +144,28 @@ TEST_F(MapTilesTest, panAndZoomAskOnlyForTilesNotKeptAndTheCacheStaysWithinItsBo
     EXPECT_LE(MapTileSource::shared().cachedCount(), 3u);
     for (const auto& tile : fetched())
         EXPECT_TRUE(tile.starts_with("16/")) << tile;
+}
+
+// A walk across the map passes far more tiles than the cache's bytes hold: it keeps the newest
+// within them, while the map still draws everything it shows without asking again.
+TEST_F(MapTilesTest, theCacheStaysWithinItsBytesWhileTheMapKeepsWhatItShows)
+{
+    const auto tileBytes = 4u * MapTileSource::kTileSize * MapTileSource::kTileSize;
+    std::size_t asked = 0;
+    for (int step = 0; step < 8; ++step) {
+        map->panBy({ -300, 0 });
+        drawnTiles();
+        settle();
+        asked += fetched().size();
+        EXPECT_LE(MapTileSource::shared().cachedBytes(), MapTileSource::kDefaultCachedBytes);
+    }
+    ASSERT_GT(asked * tileBytes, MapTileSource::kDefaultCachedBytes);
+    EXPECT_GE(drawnTiles().size(), 4u);
+    EXPECT_TRUE(fetched().empty());
+
+    MapTileSource::shared().setCacheByteLimit(tileBytes / 2); // Below one tile: the newest stays.
+    EXPECT_EQ(MapTileSource::shared().cachedCount(), 1u);
+    EXPECT_EQ(MapTileSource::shared().cachedBytes(), tileBytes);
 }
 
 TEST_F(MapTilesTest, aTileTooLargeOrNotAPictureIsNeitherDrawnNorAskedForAgain)
