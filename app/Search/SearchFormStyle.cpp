@@ -49,6 +49,8 @@ std::shared_ptr<SegmentedControl> makeSexControl(double rowWidth)
     auto control = SegmentedControl::create(std::move(titles));
     control->setFrame({ rowWidth - kSegmentRightMargin - width, kSegmentTop, width, kSegmentHeight });
     control->setTag(SearchFormStyle::kSexControlTag);
+    // The form is the application's pink: the platform's blue would be the only blue on it.
+    control->setTintColor(Color::rgb255(222, 33, 78));
     return control;
 }
 
