@@ -11,12 +11,13 @@ namespace {
 class GiftPictures : public DevServiceFixture { };
 
 // Each gift has a picture of its own at both sizes, on a clear ground, so that a gift cell shows
-// the gift and not a blank or a stranger's face.
+// the gift and not a blank or a stranger's face; both are twice the points they are shown at (a
+// cell's 64, the shown gift's 190), so that a screen of scale 2 does not enlarge them.
 TEST_F(GiftPictures, everyGiftHasAPictureOfItsOwnAtBothSizes)
 {
     std::set<std::string> seen;
     for (const char* pid : { "101", "102", "103", "104", "201", "202" }) {
-        for (const auto& [suffix, pixels] : { std::pair { "_s.png", 64 }, std::pair { "_l.png", 128 } }) {
+        for (const auto& [suffix, pixels] : { std::pair { "_s.png", 128 }, std::pair { "_l.png", 384 } }) {
             SCOPED_TRACE(std::string(pid) + suffix);
             auto reply = rawGet(HostRole::Api, std::string("/gifts/") + pid + suffix);
             ASSERT_TRUE(reply);
