@@ -1,9 +1,11 @@
 #include "Custom/UserInfoCell.h"
 
 #include "Custom/UserInfoView.h"
+#include "Modal/CodeDictionaries.h"
 #include "Modal/UserInfo.h"
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DrawingContext.h"
@@ -211,6 +213,26 @@ TEST_F(UserInfoCellTest, summaryLinesBesideTheButtonEndBeforeIt)
             }
         }
         EXPECT_EQ(beside, 2) << "both profile lines lie beside the button";
+    }
+}
+
+// The English texts are written for the room the row gives them: education and income, the line
+// beside the greeting button, fit whole between x 70 and the button (less its 4-point gap) for
+// every pair, as a translator shortens them ("Associate's", "/mo").
+TEST_F(UserInfoCellTest, everyEducationAndIncomeLineFitsBesideTheButton)
+{
+    auto cell = build(0);
+    const double room = cell->sendFate()->frame().minX() - 4 - 70;
+    const auto& codes = CodeDictionaries::shared().userDictionary();
+    ASSERT_TRUE(codes);
+    auto member = testing::lily();
+    for (const auto& [degree, degreeText] : (*codes)["104"].items()) {
+        for (const auto& [salary, salaryText] : (*codes)["114"].items()) {
+            member->degree = degree;
+            member->salary = salary;
+            const auto line = member->quickDesFor(7);
+            EXPECT_LE(kit::ui::TextMeasurer::widthOfText(line, kit::ui::Font::systemFont(12)), room) << line;
+        }
     }
 }
 
