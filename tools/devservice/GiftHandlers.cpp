@@ -212,8 +212,12 @@ void GiftHandlers::records(Exchange& exchange)
         item["toid"] = given.to;
         item["charm"] = item["value"];
         item["senddate"] = std::to_string(given.when);
-        item["3"] = other == 10001 ? "Lina" : "Member " + std::to_string(other);
-        item["2"] = "f";
+        // The other member as the gift lists show them: name, sex and avatar.
+        auto member = m_context.members.find(other);
+        item["3"] = member ? member->nickname : "Member " + std::to_string(other);
+        item["2"] = member ? member->sex : "f";
+        if (member && !member->avatarFile.empty())
+            item["221"] = m_context.avatarUrl(*member);
         data.push_back(std::move(item));
     }
     int finished = first + size_t(perPage) >= mine.size() ? 1 : 0;

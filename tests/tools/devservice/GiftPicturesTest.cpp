@@ -37,6 +37,22 @@ TEST_F(GiftPictures, everyGiftHasAPictureOfItsOwnAtBothSizes)
     }
 }
 
+// A received gift's row shows who gave it: the giver's nickname and avatar, as any member row does.
+TEST_F(GiftPictures, receivedGiftsNameTheirGiverWithAnAvatar)
+{
+    auto signedOn = signOn("demo@zelmora.local", "demo1234");
+    ASSERT_EQ(signedOn.value("retcode", 0), 1);
+    auto reply = get(HostRole::Api,
+        "/app.php?action=giftsystem&fun=listreceivegift&uid=" + std::to_string(signedOn.value("uid", 0))
+            + "&token=" + signedOn.value("token", "") + "&page=1&pagenum=10");
+    ASSERT_EQ(reply.value("retcode", 0), 1) << reply;
+    ASSERT_FALSE(reply["data"].empty());
+    for (const auto& record : reply["data"]) {
+        EXPECT_EQ(record.value("3", "").rfind("Member ", 0), std::string::npos) << record;
+        EXPECT_EQ(record.value("221", "").rfind(m_service->urls().web + "/files/avatar/", 0), 0u) << record;
+    }
+}
+
 } // namespace
 
 } // namespace devservice::testing
