@@ -1390,8 +1390,11 @@ image("more_focus_activitycellbg", 80, 16)(lambda c, w, h: (c.fill(LINE, rect(0,
                                                            c.fill(WHITE, rect(0, 0, w, h - 1))))
 image("more_focus_infoBg.png", 12, 12)(lambda c, w, h: (c.fill(LINE, rounded(0, 0, w, h, 4)),
                                                         c.fill(PAPER, rounded(1, 1, w - 1, h - 1, 3))))
+# The stand-in silhouette keeps inside the frame's 2-point border, where a photo laid on the frame
+# covers it: its shoulders drawn over the border showed below every photo.
 image("photo_bg_120", 59, 71)(lambda c, w, h: (c.fill(LINE, rect(0, 0, w, h)), c.fill(PAPER, rect(2, 2, w - 2, h - 2)),
-                                               c.fill(GREY, union(circle(29.5, 28, 9), ellipse(29.5, 58, 18, 12)))))
+                                               c.fill(GREY, union(circle(29.5, 28, 9), ellipse(29.5, 58, 18, 12)),
+                                                      (2, 2, w - 2, h - 2))))
 image("no_photo_list", 190, 25)(lambda c, w, h: (c.fill(PAPER, rounded(0, 0, w, h, 6)),
                                                  c.text(GREY, "No photos yet", w / 2, h / 2, 12, bold=False)))
 

@@ -1,3 +1,4 @@
+#include "kit/graphics/Geometry.h"
 #include "kit/media/Image.h"
 
 #include <gtest/gtest.h>
@@ -47,17 +48,31 @@ TEST(BundlePictures, groupedRowBackgroundsAreSquareToTheEdges)
     }
 }
 
-// The couple-face frame holds the photo at (5, 5), 111 x 137 points, in a 120 x 170 frame: below
-// the photo it shows the print's plain foot, not a stand-in silhouette cut off by the photo.
-TEST(BundlePictures, theCoupleFrameIsPlainBelowItsPhoto)
+// Photo frames hold a stand-in silhouette for the photo laid on them; outside the photo's place they
+// show a plain band (the couple frame's foot below its 111 x 137 photo at (5, 5), the thumbnail
+// frame's 2-point border), not the silhouette's edge peeking out below the photo.
+TEST(BundlePictures, photoFramesArePlainOutsideThePhotosPlace)
 {
-    auto frame = named("square_couple_photoBg");
-    ASSERT_TRUE(frame);
-    const double scale = frame->pixelWidth() / 120.0;
-    const auto foot = pixel(*frame, int(10 * scale), int(145 * scale));
-    for (double y = 143; y < 165; y += 0.5) {
-        for (double x = 6; x < 115; x += 0.5)
-            ASSERT_EQ(pixel(*frame, int(x * scale), int(y * scale)), foot) << "at " << x << "," << y;
+    struct Case {
+        const char* name;
+        double width; // Points.
+        kit::ui::Rect band;
+    };
+    const Case cases[] = {
+        { "square_couple_photoBg", 120, { 6, 143, 109, 22 } },
+        { "photo_bg_120", 59, { 1, 69.25, 57, 1.5 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto frame = named(c.name);
+        ASSERT_TRUE(frame);
+        const double scale = frame->pixelWidth() / c.width;
+        auto at = [&](double x, double y) { return pixel(*frame, int(x * scale), int(y * scale)); };
+        const auto plain = at(c.band.minX(), c.band.minY());
+        for (double y = c.band.minY(); y < c.band.maxY(); y += 0.5) {
+            for (double x = c.band.minX(); x < c.band.maxX(); x += 0.5)
+                ASSERT_EQ(at(x, y), plain) << "at " << x << "," << y;
+        }
     }
 }
 
