@@ -89,6 +89,7 @@ std::shared_ptr<TableViewCell> SearchFormStyle::sexCell(TableView& tableView, in
     auto cell = cellOnBackground(tableView, "sexCell", row, rowCount, TableViewCellStyle::Default);
     cell->setSelectionStyle(TableViewCellSelectionStyle::None);
     cell->textLabel()->setText(kit::localized("sex"));
+    cell->textLabel()->setFont(Font::boldSystemFont(kSegmentFontSize)); // As the form's other row titles.
     auto control = std::dynamic_pointer_cast<SegmentedControl>(cell->contentView()->viewWithTag(kSexControlTag));
     if (!control) {
         control = makeSexControl(tableView.bounds().width());

@@ -193,12 +193,17 @@ TEST_F(SearchByConditionViewControllerTest, houseAndCarAreLockedBehindTheOfferUn
     EXPECT_EQ(events(), (std::vector<std::string> { "SearchFilterCar" }));
 }
 
-TEST_F(SearchByConditionViewControllerTest, theSexChoiceTakesTheFormsPink)
+// The sex row looks like the form's other rows: its choice in the form's pink, its title in their font.
+TEST_F(SearchByConditionViewControllerTest, theSexRowLooksLikeTheFormsOtherRows)
 {
     openForm();
     auto sex = kit::testing::UiDriver(form->view()).findByType<kit::ui::SegmentedControl>();
     ASSERT_TRUE(sex);
     EXPECT_EQ(sex->tintColor(), kit::ui::Color::rgb255(222, 33, 78)) << "the only blue on the form";
+    auto sexRow = form->cellForRowAtIndexPath(*table(), { 0, 0 });
+    auto locationRow = form->cellForRowAtIndexPath(*table(), { 0, 1 });
+    ASSERT_EQ(sexRow->textLabel()->text(), text("sex"));
+    EXPECT_EQ(sexRow->textLabel()->font(), locationRow->textLabel()->font());
 }
 
 TEST_F(SearchByConditionViewControllerTest, searchingStoresTheSetBesideTheOtherEntriesAndPops)
