@@ -89,8 +89,10 @@ DemoImages::Raster AlbumPictures::demoPhoto(std::int64_t uid, int index)
         const Rgb air = mix(sky, Rgb { 255, 255, 255 }, 0.5 * y / DEMO_HEIGHT);
         for (int x = 0; x < DEMO_WIDTH; ++x) {
             const double hill = hills[static_cast<size_t>(x)];
-            const double distance = std::hypot(x + 0.5 - sunX, y + 0.5 - sunY);
-            Rgb colour = mix(air, sun, std::clamp(sunRadius + 0.5 - distance, 0.0, 1.0));
+            Rgb colour = air;
+            const double dx = x + 0.5 - sunX, dy = y + 0.5 - sunY;
+            if (std::abs(dx) < sunRadius + 1 && std::abs(dy) < sunRadius + 1)
+                colour = mix(air, sun, std::clamp(sunRadius + 0.5 - std::hypot(dx, dy), 0.0, 1.0));
             const double below = std::clamp(y + 1 - hill, 0.0, 1.0);
             if (below > 0)
                 colour = mix(colour,
@@ -131,6 +133,8 @@ DemoImages::Raster AlbumPictures::fitted(const DemoImages::Raster& raster, int w
     const double scale = std::min({ 1.0, static_cast<double>(width) / raster.width, static_cast<double>(height) / raster.height });
     const int w = std::max(1, static_cast<int>(raster.width * scale));
     const int h = std::max(1, static_cast<int>(raster.height * scale));
+    if (w == raster.width && h == raster.height)
+        return raster; // Within the size already: nothing to average.
     return sampled(raster, 0, 0, raster.width, raster.height, w, h);
 }
 
