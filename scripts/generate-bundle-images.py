@@ -21,8 +21,8 @@ already carry "@2x" and fill their page whatever their size. The help pages are 
 names say, encoded by Pillow; full-screen backdrops named as JPEG files are written the same way at
 twice their size, and the few animations the screens read by path are GIF files.
 
-The script writes only the files it draws and leaves every other file of the folder alone: the tab
-bar's images, the avatar lock mask and the uploading bird animation came before it.
+The script writes only the files it draws and leaves every other file of the folder alone: the
+avatar lock mask and the uploading bird animation came before it.
 Needs Debian's python3 with python3-cairo and python3-pil, and fonts-liberation2 (all installed by
 scripts/install-deps.sh).
 """
@@ -459,18 +459,23 @@ def _(c, w, h):
     c.fill(GREY, chevron(2, 1.5, w - 4, h - 3, 2))
 
 
-def cell(fill, corners):
+# A grouped row as the screens' platform version draws one: square, as wide as the table, a hairline
+# above a section's first row and below its last, and between rows a hairline inset 15 points from
+# the left. Rounded boxes would show their corners at the screen's edges, where these rows lie.
+def cell(fill, first, last):
     def draw(c, w, h):
-        c.fill(LINE, rounded(0, 0, w, h, 8, corners))
-        c.fill(fill, rounded(1, 1, w - 1, h - (0 if "b" not in corners else 1), 7, corners))
+        c.fill(fill, rect(0, 0, w, h))
+        if first:
+            c.fill(LINE, rect(0, 0, w, 0.5))
+        c.fill(LINE, rect(0 if last else 15, h - 0.5, w, h))
 
     return draw
 
 
 # 0: the only row of a section, 1: a first row, 2: a row between, 3: a last row.
-for index, corners in enumerate(["tl tr bl br", "tl tr", "", "bl br"]):
-    image(f"more_cell_bg_{index}", 300, 44)(cell(WHITE, corners))
-    image(f"more_cell_selectbg_{index}", 300, 44)(cell(PALE_ROSE, corners))
+for index, (first, last) in enumerate([(True, True), (True, False), (False, False), (False, True)]):
+    image(f"more_cell_bg_{index}", 300, 44)(cell(WHITE, first, last))
+    image(f"more_cell_selectbg_{index}", 300, 44)(cell(PALE_ROSE, first, last))
 
 
 @image("login_tiptab_bg", 11, 11)
@@ -752,6 +757,22 @@ def _(c, w, h):
     c.fill(PINK, heart(196, 34, 22), (180, 18, 215, 52))
     c.fill(alpha(WHITE, 0.6), heart(60, 50, 30), (38, 28, 84, 76))
     c.fill(alpha(WHITE, 0.6), heart(262, 62, 18), (248, 48, 278, 80))
+
+
+# The tab bar's five pictures from version 7 on, 30 points square: grey, and in the application's
+# pink when selected (drawn in their own colours).
+TAB_PICTURES = {
+    "heart": lambda: whole_heart(15, 12.5, 25),
+    "mail": lambda: union(minus(rounded(3, 7.5, 27, 23.5, 1.5), rounded(4.5, 9, 25.5, 22, 0.5)),
+                          stroke([(4.5, 9.5), (15, 17), (25.5, 9.5)], 1.5)),
+    "search": lambda: magnifier(12.5, 12.5, 8, 2),
+    "square": lambda: union(minus(rounded(4.5, 4.5, 25.5, 25.5, 2.5), rounded(6.5, 6.5, 23.5, 23.5, 1)),
+                            rounded(12, 12, 18, 18, 1)),
+    "more": lambda: union(circle(15, 8.5, 5.5), rounded(5, 16, 25, 26, 4, "tl tr")),
+}
+for tab, shape in TAB_PICTURES.items():
+    image(f"tabbar-{tab}", 30, 30)(lambda c, w, h, shape=shape: c.fill(GREY, shape()))
+    image(f"tabbar-{tab}-s", 30, 30)(lambda c, w, h, shape=shape: c.fill(PINK, shape()))
 
 
 # The tab bar of the older system: each item draws its whole cell, the title goes on top of it.
@@ -1369,8 +1390,11 @@ image("more_focus_activitycellbg", 80, 16)(lambda c, w, h: (c.fill(LINE, rect(0,
                                                            c.fill(WHITE, rect(0, 0, w, h - 1))))
 image("more_focus_infoBg.png", 12, 12)(lambda c, w, h: (c.fill(LINE, rounded(0, 0, w, h, 4)),
                                                         c.fill(PAPER, rounded(1, 1, w - 1, h - 1, 3))))
+# The stand-in silhouette keeps inside the frame's 2-point border, where a photo laid on the frame
+# covers it: its shoulders drawn over the border showed below every photo.
 image("photo_bg_120", 59, 71)(lambda c, w, h: (c.fill(LINE, rect(0, 0, w, h)), c.fill(PAPER, rect(2, 2, w - 2, h - 2)),
-                                               c.fill(GREY, union(circle(29.5, 28, 9), ellipse(29.5, 58, 18, 12)))))
+                                               c.fill(GREY, union(circle(29.5, 28, 9), ellipse(29.5, 58, 18, 12)),
+                                                      (2, 2, w - 2, h - 2))))
 image("no_photo_list", 190, 25)(lambda c, w, h: (c.fill(PAPER, rounded(0, 0, w, h, 6)),
                                                  c.text(GREY, "No photos yet", w / 2, h / 2, 12, bold=False)))
 
@@ -2049,8 +2073,8 @@ def _(c, w, h):
     c.fill(WHITE, magnifier(150, 108, 22, 6), (110, 70, 210, 170))
 
 
-image("more_findFate", 50, 56)(lambda c, w, h: (c.fill(PINK, circle(25, 15, 15)), c.fill(WHITE, magnifier(22.5, 12.5, 6, 2))))
-image("more_findFate_week", 50, 56)(lambda c, w, h: (c.fill(SKY, circle(25, 15, 15)), c.fill(WHITE, calendar(17, 7, 16, 1.5))))
+image("more_findFate", 30, 30)(lambda c, w, h: (c.fill(PINK, circle(15, 15, 15)), c.fill(WHITE, magnifier(12.5, 12.5, 6, 2))))
+image("more_findFate_week", 30, 30)(lambda c, w, h: (c.fill(SKY, circle(15, 15, 15)), c.fill(WHITE, calendar(7, 7, 16, 1.5))))
 
 # Who came near: the tip's picture, the two steps' marks, the tick of a done step and the hint band.
 @image("more_intimate_tip", 200, 110)
@@ -2094,12 +2118,15 @@ image("square_couple_photo", 32, 27)(lambda c, w, h: (c.fill(alpha(CHARCOAL, 0.7
                                                       c.fill(WHITE, camera(7, 6, 18, 15))))
 
 
+# The photo lies at (5, 5), 111 x 137, on a white print with a wider foot; the stand-in silhouette
+# keeps to the photo's place, so that nothing of it shows below a loaded photo.
 @image("square_couple_photoBg", 120, 170)
 def _(c, w, h):
+    photo = (5, 5, 116, 142)
     c.fill(LINE, rounded(0, 0, w, h, 6))
     c.fill(WHITE, rounded(2, 2, w - 2, h - 2, 5))
-    c.fill(PAPER, rect(8, 8, w - 8, h - 8))
-    c.fill(LINE, person(60, 45, 90), (8, 8, w - 8, h - 8))
+    c.fill(PAPER, rect(*photo))
+    c.fill(LINE, person(60.5, 30, 100), photo)
 
 
 @image("square_share", 50, 50)

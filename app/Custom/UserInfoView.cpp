@@ -157,7 +157,7 @@ void UserInfoView::drawRect_Normal(Context& context)
         return drawTwoLayouts(context, { 70, 48 }, { 70, 62 });
     drawTwoLayouts(context, { 70, 33 }, { 70, 48 });
     context.setFillColor(accentRose());
-    drawText(context, m_user->searchLable, { 70, 63 }, infoLineFont());
+    drawLine(context, m_user->searchLable, { 70, 63 });
 }
 
 void UserInfoView::drawRect_UserInfo(Context& context)
@@ -187,7 +187,7 @@ void UserInfoView::drawRect_myprofile(Context& context)
     }
     context.setFillColor(lineGrey()); // Own profile lines stay grey on a highlighted row.
     if (!m_user->birthday.empty())
-        drawText(context, m_user->quickDesFor(5), { 70, 35 }, infoLineFont());
+        drawLine(context, m_user->quickDesFor(5), { 70, 35 });
     if (!m_user->degree.empty())
         drawTextInBox(context, m_user->quickDesFor(6), { 70, 55, 220, 50 }, infoLineFont());
 }
@@ -211,8 +211,7 @@ void UserInfoView::drawRect_wholookme_userInfo(Context& context)
         return;
     drawTwoLayouts(context, { 70, 28 }, { 70, 43 });
     context.setFillColor(accentRed());
-    drawText(context, kit::format(kit::localized("who_look_me_time").c_str(), m_user->extData), { 70, 58 },
-        infoLineFont());
+    drawLine(context, kit::format(kit::localized("who_look_me_time").c_str(), m_user->extData), { 70, 58 });
 }
 
 void UserInfoView::drawRect_Location_notify(Context& context)
@@ -274,10 +273,10 @@ void UserInfoView::drawRect_Chat(Context& context)
     if (!beginProfileLines(context, lineGrey()))
         return;
     auto& user = *m_user;
-    drawText(context, UserInfo::joinDescriptions({ user.ageDescription(), user.wholeLocationDescription() }),
-        { 70, 48 }, infoLineFont());
-    drawText(context, UserInfo::joinDescriptions({ user.marriageDescription(), user.eduDescription() }) + " ",
-        { 70, 62 }, infoLineFont());
+    drawLine(context, UserInfo::joinDescriptions({ user.ageDescription(), user.wholeLocationDescription() }),
+        { 70, 48 });
+    drawLine(context, UserInfo::joinDescriptions({ user.marriageDescription(), user.eduDescription() }) + " ",
+        { 70, 62 });
 }
 
 void UserInfoView::drawRect_Impress(Context& context)
@@ -337,9 +336,9 @@ void UserInfoView::drawRect_Map(Context& context)
     bool far = user.distance != 0;
     Point upper { 70, far ? 33.0 : 48.0 };
     Point lower { 70, far ? 48.0 : 62.0 };
-    drawText(context, user.quickDesFor(8), hasHousing ? upper : lower, infoLineFont());
+    drawLine(context, user.quickDesFor(8), hasHousing ? upper : lower);
     if (hasHousing)
-        drawText(context, housing, lower, infoLineFont());
+        drawLine(context, housing, lower);
     if (far)
         drawDistanceMark(context, { 70, 65 }, user.distanceDesc());
 }
@@ -439,16 +438,42 @@ void UserInfoView::drawPlainHead(Context& context, double nameY) const
     drawText(context, m_user->nickName, { 70, nameY }, infoNameFont());
 }
 
+// A profile line in the line font. The row's buttons lie on the view: a line ends before a button
+// beside it (with an ellipsis) instead of running under it.
+void UserInfoView::drawLine(Context& context, const std::string& text, Point at) const
+{
+    if (text.empty())
+        return;
+    const auto font = infoLineFont();
+    const double right = roomRightOf(at, TextMeasurer::lineHeight(font));
+    if (right < bounds().width())
+        context.drawText(text, at, std::max(0.0, right - at.x), font, LineBreakMode::TruncatingTail);
+    else
+        context.drawText(text, at, font);
+}
+
+double UserInfoView::roomRightOf(Point at, double lineHeight) const
+{
+    constexpr double gap = 4;
+    double right = bounds().width();
+    for (const auto& view : subviews()) {
+        const Rect frame = view->frame();
+        if (!view->isHidden() && frame.minX() > at.x && frame.minY() < at.y + lineHeight && frame.maxY() > at.y)
+            right = std::min(right, frame.minX() - gap);
+    }
+    return right;
+}
+
 void UserInfoView::drawTwoLayouts(Context& context, Point first, Point second) const
 {
-    drawText(context, m_user->quickDesFor(4), first, infoLineFont());
-    drawText(context, m_user->quickDesFor(7), second, infoLineFont());
+    drawLine(context, m_user->quickDesFor(4), first);
+    drawLine(context, m_user->quickDesFor(7), second);
 }
 
 void UserInfoView::drawDistanceMark(Context& context, Point corner, const std::string& distance) const
 {
     context.drawImage(image("listuser_dis.png"), { corner, { 8, 10 } });
-    drawText(context, distance, { corner.x + 12, corner.y - 2 }, infoLineFont());
+    drawLine(context, distance, { corner.x + 12, corner.y - 2 });
 }
 
 void UserInfoView::drawServiceFlags(Context& context) const

@@ -74,6 +74,9 @@ private:
     void drawUnreadMark(Context& context) const;
     // Avatar and name without badge, as the mail, chat and meeting lists begin.
     void drawPlainHead(Context& context, double nameY) const;
+    void drawLine(Context& context, const std::string& text, Point at) const;
+    // Where the first of the row's buttons laid over the view beside a line at `at` begins.
+    double roomRightOf(Point at, double lineHeight) const;
     void drawTwoLayouts(Context& context, Point first, Point second) const;
     void drawDistanceMark(Context& context, Point corner, const std::string& distance) const;
     void drawIntimacy(Context& context) const;

@@ -32,6 +32,8 @@ void DistanceRemindCell::buildRow()
     m_segmentedCtl = kit::ui::SegmentedControl::create({ "", "", "" });
     m_segmentedCtl->setFrame({ 10, 80, width - 20, 36 });
     m_segmentedCtl->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth);
+    // The application's pink, as on the other settings forms: the platform's blue stood alone here.
+    m_segmentedCtl->setTintColor(kit::ui::Color::rgb255(222, 33, 78));
     content->addSubview(m_tipLabel);
     content->addSubview(m_segmentedCtl);
 }

@@ -42,6 +42,23 @@ std::shared_ptr<kit::ui::ImageView> imageViewNamed(const char* name)
     return kit::ui::ImageView::create(kit::ui::Image::imageNamed(name));
 }
 
+// The sign-out row lies across the whole table, as grouped rows do from version 7: its button picture
+// keeps the margins of the screens' other buttons, stretched between its caps, rather than spreading
+// its rounded ends to the screen's edges.
+std::shared_ptr<kit::ui::View> buttonBackground(const char* name)
+{
+    constexpr double margin = 10;
+    const kit::ui::Rect row { 0, 0, 320, 44 };
+    auto background = kit::ui::View::create(row);
+    background->setBackgroundColor(kit::ui::Color::clear());
+    auto picture = kit::ui::Image::imageNamed(name);
+    auto button = kit::ui::ImageView::create(picture ? picture->stretchableImageWithLeftCapWidth(20, 20) : nullptr);
+    button->setFrame(row.insetBy(margin, 0));
+    button->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth | kit::ui::AutoresizingMask::FlexibleHeight);
+    background->addSubview(button);
+    return background;
+}
+
 } // namespace
 
 std::shared_ptr<MoreSetViewController> MoreSetViewController::create()
@@ -131,8 +148,9 @@ std::shared_ptr<kit::ui::TableViewCell> MoreSetViewController::signOutCell(kit::
     auto cell = tableView.dequeueReusableCellWithIdentifier(kSignOutCellIdentifier);
     if (!cell) {
         cell = kit::ui::TableViewCell::create(kit::ui::TableViewCellStyle::Default, kSignOutCellIdentifier);
-        cell->setBackgroundView(imageViewNamed("btn_normal"));
-        cell->setSelectedBackgroundView(imageViewNamed("btn_pressed"));
+        cell->setBackgroundColor(kit::ui::Color::clear());
+        cell->setBackgroundView(buttonBackground("btn_normal"));
+        cell->setSelectedBackgroundView(buttonBackground("btn_pressed"));
         auto label = cell->textLabel();
         label->setTextAlignment(kit::ui::TextAlignment::Center);
         label->setTextColor(kit::ui::Color::whiteColor());

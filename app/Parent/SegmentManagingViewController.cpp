@@ -38,6 +38,7 @@ void SegmentManagingViewController::layoutSegmentedControl()
     m_segmentedControl = kit::ui::SegmentedControl::create(std::move(titles));
     m_segmentedControl->setSelectedSegmentIndex(0);
     m_segmentedControl->setSegmentedControlStyle(kit::ui::SegmentedControlStyle::Bar);
+    m_segmentedControl->setTintColor(kit::ui::Color::rgb(0.7, 0.171, 0.1));
     m_segmentedControl->addTarget(kit::ui::ControlEvent::ValueChanged,
         [weak = weakSelf<SegmentManagingViewController>()](kit::ui::Control& sender) {
             if (auto self = weak.lock())

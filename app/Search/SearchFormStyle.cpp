@@ -49,6 +49,8 @@ std::shared_ptr<SegmentedControl> makeSexControl(double rowWidth)
     auto control = SegmentedControl::create(std::move(titles));
     control->setFrame({ rowWidth - kSegmentRightMargin - width, kSegmentTop, width, kSegmentHeight });
     control->setTag(SearchFormStyle::kSexControlTag);
+    // The form is the application's pink: the platform's blue would be the only blue on it.
+    control->setTintColor(Color::rgb255(222, 33, 78));
     return control;
 }
 
@@ -87,6 +89,7 @@ std::shared_ptr<TableViewCell> SearchFormStyle::sexCell(TableView& tableView, in
     auto cell = cellOnBackground(tableView, "sexCell", row, rowCount, TableViewCellStyle::Default);
     cell->setSelectionStyle(TableViewCellSelectionStyle::None);
     cell->textLabel()->setText(kit::localized("sex"));
+    cell->textLabel()->setFont(Font::boldSystemFont(kSegmentFontSize)); // As the form's other row titles.
     auto control = std::dynamic_pointer_cast<SegmentedControl>(cell->contentView()->viewWithTag(kSexControlTag));
     if (!control) {
         control = makeSexControl(tableView.bounds().width());

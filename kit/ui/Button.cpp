@@ -172,22 +172,25 @@ namespace {
 
 // Edge insets narrow the room a title or an image is aligned in, as on the platform: a centred part
 // moves by half the difference of opposite insets and an aligned one by the inset on its side, and it
-// shrinks only where it no longer fits between them.
+// shrinks only where it no longer fits between them. A part that shrinks keeps its alignment in the
+// narrowed room (a centred one stays centred between the insets), rather than keeping its old corner.
 Rect placedWithInsets(const Rect& rect, const EdgeInsets& insets, Size room,
     ControlContentHorizontalAlignment horizontal, ControlContentVerticalAlignment vertical)
 {
-    double dx = (insets.left - insets.right) / 2;
+    double width = std::min(rect.width(), std::max(0.0, room.width - insets.left - insets.right));
+    double height = std::min(rect.height(), std::max(0.0, room.height - insets.top - insets.bottom));
+    const double narrower = rect.width() - width;
+    const double lower = rect.height() - height;
+    double dx = (insets.left - insets.right + narrower) / 2;
     if (horizontal == ControlContentHorizontalAlignment::Left || horizontal == ControlContentHorizontalAlignment::Fill)
         dx = insets.left;
     else if (horizontal == ControlContentHorizontalAlignment::Right)
-        dx = -insets.right;
-    double dy = (insets.top - insets.bottom) / 2;
+        dx = narrower - insets.right;
+    double dy = (insets.top - insets.bottom + lower) / 2;
     if (vertical == ControlContentVerticalAlignment::Top)
         dy = insets.top;
     else if (vertical == ControlContentVerticalAlignment::Bottom)
-        dy = -insets.bottom;
-    double width = std::min(rect.width(), std::max(0.0, room.width - insets.left - insets.right));
-    double height = std::min(rect.height(), std::max(0.0, room.height - insets.top - insets.bottom));
+        dy = lower - insets.bottom;
     return { rect.x() + dx, rect.y() + dy, width, height };
 }
 
@@ -287,10 +290,10 @@ void Button::layoutSubviews()
         Size room { std::max(0.0, content.width() - imageSize.width), content.height() };
         Rect placed = placedWithInsets(titleFrame, m_titleInsets, room, horizontal, vertical);
         // Insets that leave less than a line's height would cut the letters' descenders: the title
-        // keeps its first line where it stood, reaching into the insets below it.
+        // keeps its line whole, centred where the insets left it, reaching into the insets.
         double line = std::min(textSize.height, std::ceil(TextMeasurer::lineHeight(m_titleLabel->font())));
         if (placed.height() < line)
-            placed = { placed.x(), placed.y() + (textSize.height - line) / 2, placed.width(), line };
+            placed = { placed.x(), placed.y() + (placed.height() - line) / 2, placed.width(), line };
         m_titleLabel->setFrame(placed);
     }
 }

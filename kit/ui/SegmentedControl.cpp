@@ -123,6 +123,17 @@ void SegmentedControl::endTrackingWithTouch(Touch* touch)
         setSelectedSegmentIndex(NoSegment);
 }
 
+Color SegmentedControl::tintColor() const
+{
+    return m_tint.value_or(Color::systemTintColor());
+}
+
+void SegmentedControl::setTintColor(std::optional<Color> tint)
+{
+    m_tint = tint;
+    segmentsChanged();
+}
+
 void SegmentedControl::layoutSubviews()
 {
     while (m_labels.size() > m_segments.size()) {
@@ -142,7 +153,7 @@ void SegmentedControl::layoutSubviews()
             : TextAttributes {};
         m_labels[i]->setText(m_segments[i].title);
         m_labels[i]->setFont(attributes.font.value_or(Font::boldSystemFont(13)));
-        Color colour = attributes.textColor.value_or(selected ? Color::whiteColor() : Color::systemTintColor());
+        Color colour = attributes.textColor.value_or(selected ? Color::whiteColor() : tintColor());
         m_labels[i]->setTextColor(colour);
         m_labels[i]->setHighlightedTextColor(colour);
         m_labels[i]->setHighlighted(selected);
@@ -157,7 +168,7 @@ void SegmentedControl::draw(DrawingContext& context)
     if (m_segments.empty())
         return;
     constexpr double radius = 4;
-    const Color tint = Color::systemTintColor();
+    const Color tint = tintColor();
     Rect outline = Rect { 0, 0, bounds().width(), bounds().height() }.insetBy(0.5, 0.5);
     double width = bounds().width() / double(m_segments.size());
     if (m_selected != NoSegment) {

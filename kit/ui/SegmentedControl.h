@@ -8,6 +8,7 @@
 #include "kit/ui/TextAttributes.h"
 
 #include <map>
+#include <optional>
 
 namespace kit::ui {
 
@@ -40,6 +41,10 @@ public:
     void removeAllSegments();
     SegmentedControlStyle segmentedControlStyle() const { return m_style; }
     void setSegmentedControlStyle(SegmentedControlStyle style) { m_style = style; }
+    // The outline, the chosen segment's fill and the other titles take the tint; without one set, the
+    // platform's.
+    Color tintColor() const;
+    void setTintColor(std::optional<Color> tint);
     void setTitleTextAttributes(TextAttributes attributes, ControlState state);
     // The segment under a point of the control's bounds.
     int segmentAtPoint(Point point) const;
@@ -66,6 +71,7 @@ private:
     SegmentedControlStyle m_style = SegmentedControlStyle::Plain;
     int m_selected = NoSegment;
     bool m_momentary = false;
+    std::optional<Color> m_tint;
 };
 
 } // namespace kit::ui

@@ -1,11 +1,14 @@
 #include "Custom/UserInfoCell.h"
 
 #include "Custom/UserInfoView.h"
+#include "Modal/CodeDictionaries.h"
 #include "Modal/UserInfo.h"
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "tests/Custom/UserInfoViewTestSupport.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -57,6 +61,14 @@ protected:
         return linesDrawnBy(*summary);
     }
 
+    static std::vector<std::string> withoutWidths(std::vector<std::string> lines)
+    {
+        static const std::regex width(" width [0-9.]+");
+        for (auto& line : lines)
+            line = std::regex_replace(line, width, "");
+        return lines;
+    }
+
     kit::testing::UiPlatformReset platform;
 };
 
@@ -93,7 +105,8 @@ TEST_F(UserInfoCellTest, mainButtonPerStyle)
         EXPECT_EQ(button->titleForState(ControlState::Highlighted), kit::localized(c.title));
         EXPECT_EQ(button->titleColorForState(ControlState::Normal), c.titleColor);
         EXPECT_EQ(backgroundName(*button, ControlState::Normal), c.background);
-        EXPECT_EQ(linesDrawnBy(*cell->infoView()), linesDrawnAs(c.type, *cell));
+        // The style's drawing, its lines ending before the button (their widths aside).
+        EXPECT_EQ(withoutWidths(linesDrawnBy(*cell->infoView())), linesDrawnAs(c.type, *cell));
         auto background = std::dynamic_pointer_cast<kit::ui::ImageView>(cell->backgroundView());
         ASSERT_TRUE(background);
         EXPECT_EQ(background->image()->name(), "cell_bk_nor.png");
@@ -166,6 +179,61 @@ TEST_F(UserInfoCellTest, rowHeightAndWidthStretchTheSummaryAndKeepButtonsAtTheRi
     cell->layoutIfNeeded();
     EXPECT_EQ(cell->infoView()->frame(), (Rect { 0, 0, 375, 88 }));
     EXPECT_EQ(cell->sendFate()->frame(), (Rect { 300, 31, 70, 28 }));
+}
+
+// The greeting button lies over the summary from W - 75: a line beside it that runs longer (a long
+// province with its city) ends before the button, one below it keeps the whole row.
+TEST_F(UserInfoCellTest, summaryLinesBesideTheButtonEndBeforeIt)
+{
+    for (double width : { 320.0, 375.0 }) {
+        SCOPED_TRACE(width);
+        auto cell = build(0);
+        cell->setFrame({ 0, 0, width, 88 });
+        cell->layoutIfNeeded();
+        auto member = testing::lily();
+        member->location = "15"; // Inner Mongolia
+        member->subLocation = "1501";
+        member->salary = "60";
+        member->degree = "30";
+        member->distance = 2.5f;
+        cell->setUserInfo(member);
+        kit::ui::DrawingContext context(cell->infoView()->bounds());
+        cell->infoView()->draw(context);
+        const double buttonLeft = cell->sendFate()->frame().minX();
+        int beside = 0;
+        for (const auto& command : context.commands()) {
+            auto* text = std::get_if<kit::ui::draw::DrawText>(&command);
+            if (!text || text->font.pointSize != 12)
+                continue;
+            if (text->rect.minY() < cell->sendFate()->frame().maxY()) {
+                ++beside;
+                EXPECT_LE(text->rect.maxX(), buttonLeft) << text->text;
+            } else {
+                EXPECT_EQ(text->mode, kit::ui::LineBreakMode::Clip) << "the distance below the button is whole";
+            }
+        }
+        EXPECT_EQ(beside, 2) << "both profile lines lie beside the button";
+    }
+}
+
+// The English texts are written for the room the row gives them: education and income, the line
+// beside the greeting button, fit whole between x 70 and the button (less its 4-point gap) for
+// every pair, as a translator shortens them ("Associate's", "/mo").
+TEST_F(UserInfoCellTest, everyEducationAndIncomeLineFitsBesideTheButton)
+{
+    auto cell = build(0);
+    const double room = cell->sendFate()->frame().minX() - 4 - 70;
+    const auto& codes = CodeDictionaries::shared().userDictionary();
+    ASSERT_TRUE(codes);
+    auto member = testing::lily();
+    for (const auto& [degree, degreeText] : (*codes)["104"].items()) {
+        for (const auto& [salary, salaryText] : (*codes)["114"].items()) {
+            member->degree = degree;
+            member->salary = salary;
+            const auto line = member->quickDesFor(7);
+            EXPECT_LE(kit::ui::TextMeasurer::widthOfText(line, kit::ui::Font::systemFont(12)), room) << line;
+        }
+    }
 }
 
 TEST_F(UserInfoCellTest, selectionWhitensIntimacyLabelAndSummary)

@@ -111,16 +111,16 @@ TEST_F(MemberTexts, quickDescriptionLayouts)
     const Case cases[] = {
         { 1, 28, "28 years | Single | Bachelor's | 168 cm" },
         { 1, 0, "" },
-        { 2, 0, "Beijing Chaoyang | 5k–10k a month" },
+        { 2, 0, "Beijing Chaoyang | 5k–10k/mo" },
         { 3, 28, "28 years | Single |Beijing Chaoyang | Bachelor's | Owns a home" },
         { 3, 0, "" },
         { 4, 28, "28 years | 168 cm | Beijing Chaoyang" },
         { 4, 0, "" },
         { 5, 0, "Born 1998-03-14 | Pisces | 168 cm" },
         { 6, 0, "Bachelor's | Beijing Chaoyang | Single" },
-        { 7, 0, "Bachelor's | 5k–10k a month" },
-        { 8, 28, "28 years | Bachelor's | 5k–10k a month" },
-        { 8, 0, "Bachelor's | 5k–10k a month" }, // The unknown age is left out.
+        { 7, 0, "Bachelor's | 5k–10k/mo" },
+        { 8, 28, "28 years | Bachelor's | 5k–10k/mo" },
+        { 8, 0, "Bachelor's | 5k–10k/mo" }, // The unknown age is left out.
         { 9, 0, "Owns a home | Has a car" },
         { 0, 28, "" },
         { 10, 28, "" },

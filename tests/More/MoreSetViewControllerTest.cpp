@@ -22,6 +22,7 @@
 #include "kit/ui/ActionSheet.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/Application.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/TableViewCell.h"
 
 #include <functional>
@@ -124,6 +125,15 @@ TEST_F(MoreSetViewControllerTest, tenRowsInFiveSectionsEachOpeningItsScreen)
     EXPECT_EQ(rowText(4, 0), text("more_exit"));
     EXPECT_EQ(table().cellForRowAtIndexPath({ 4, 0 })->reuseIdentifier(), "Cell");
     EXPECT_EQ(table().cellForRowAtIndexPath({ 3, 0 })->reuseIdentifier(), "moreModelCellIdentify");
+
+    // The sign-out row spans the table; its button keeps a margin from the screen's edges.
+    auto signOutRow = table().cellForRowAtIndexPath({ 4, 0 });
+    signOutRow->layoutIfNeeded();
+    auto button = kit::testing::UiDriver(signOutRow->backgroundView()).findByType<kit::ui::ImageView>();
+    ASSERT_TRUE(button);
+    const auto frame = button->frame();
+    EXPECT_GE(frame.minX(), 10);
+    EXPECT_LE(frame.maxX(), signOutRow->bounds().width() - 10);
 }
 
 TEST_F(MoreSetViewControllerTest, withoutTheGreetingSettingsBuiltItsRowOpensNothing)

@@ -77,6 +77,8 @@ TEST_F(SettingViewControllerTest, sharingTheAlertAndTheRadiusRowsOnChannelOne)
     EXPECT_EQ(radius->numberOfSegments(), 2);
     EXPECT_EQ(radius->titleForSegmentAtIndex(1), text("location_dis_1000"));
     EXPECT_EQ(radius->selectedSegmentIndex(), 0);
+    EXPECT_EQ(radius->tintColor(), kit::ui::Color::rgb255(222, 33, 78))
+        << "the settings' pink, not the platform's blue";
 }
 
 TEST_F(SettingViewControllerTest, anAcceptedRadiusIsStoredBesideThePushKeys)

@@ -9,6 +9,7 @@
 #include "kit/foundation/Archive.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/PickerView.h"
+#include "kit/ui/SegmentedControl.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 
@@ -190,6 +191,19 @@ TEST_F(SearchByConditionViewControllerTest, houseAndCarAreLockedBehindTheOfferUn
     ASSERT_TRUE(shownPicker());
     EXPECT_TRUE(kit::testing::UiDriver(form->view()).findByText(text("picker") + "Car"));
     EXPECT_EQ(events(), (std::vector<std::string> { "SearchFilterCar" }));
+}
+
+// The sex row looks like the form's other rows: its choice in the form's pink, its title in their font.
+TEST_F(SearchByConditionViewControllerTest, theSexRowLooksLikeTheFormsOtherRows)
+{
+    openForm();
+    auto sex = kit::testing::UiDriver(form->view()).findByType<kit::ui::SegmentedControl>();
+    ASSERT_TRUE(sex);
+    EXPECT_EQ(sex->tintColor(), kit::ui::Color::rgb255(222, 33, 78)) << "the only blue on the form";
+    auto sexRow = form->cellForRowAtIndexPath(*table(), { 0, 0 });
+    auto locationRow = form->cellForRowAtIndexPath(*table(), { 0, 1 });
+    ASSERT_EQ(sexRow->textLabel()->text(), text("sex"));
+    EXPECT_EQ(sexRow->textLabel()->font(), locationRow->textLabel()->font());
 }
 
 TEST_F(SearchByConditionViewControllerTest, searchingStoresTheSetBesideTheOtherEntriesAndPops)

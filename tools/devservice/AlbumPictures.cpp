@@ -12,8 +12,9 @@ namespace devservice {
 namespace {
 
 constexpr int MAX_DECODED_SIDE = 4096;
-constexpr int DEMO_WIDTH = 360;
-constexpr int DEMO_HEIGHT = 480;
+// As wide as a photo is shown across the screen at scale 2, in the proportions of 3 : 4.
+constexpr int DEMO_WIDTH = 640;
+constexpr int DEMO_HEIGHT = 856;
 
 struct Rgb {
     double r, g, b;
@@ -30,16 +31,35 @@ void put(DemoImages::Raster& raster, int x, int y, Rgb colour)
     pixel[3] = 255;
 }
 
-// Nearest-neighbour copy of the source rectangle (sx, sy, sw, sh) into a new width x height raster.
+// The source rectangle (sx, sy, sw, sh) copied into a new width x height raster, each pixel the mean
+// of the source pixels it covers: a reduced photo keeps its edges smooth instead of dropping rows.
 DemoImages::Raster sampled(const DemoImages::Raster& source, double sx, double sy, double sw, double sh, int width, int height)
 {
     DemoImages::Raster raster { width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4) };
+    auto span = [](double from, double length, int index, int count, int limit) {
+        const int first = std::clamp(static_cast<int>(from + index * length / count), 0, limit - 1);
+        const int last = std::clamp(static_cast<int>(std::ceil(from + (index + 1) * length / count)), first + 1, limit);
+        return std::pair { first, last };
+    };
     for (int y = 0; y < height; ++y) {
-        int fromY = std::clamp(static_cast<int>(sy + (y + 0.5) * sh / height), 0, source.height - 1);
+        const auto [top, bottom] = span(sy, sh, y, height, source.height);
         for (int x = 0; x < width; ++x) {
-            int fromX = std::clamp(static_cast<int>(sx + (x + 0.5) * sw / width), 0, source.width - 1);
-            auto from = (static_cast<size_t>(fromY) * static_cast<size_t>(source.width) + static_cast<size_t>(fromX)) * 4;
-            std::copy_n(&source.rgba[from], 4, &raster.rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]);
+            const auto [left, right] = span(sx, sw, x, width, source.width);
+            std::array<double, 4> sum {};
+            for (int fromY = top; fromY < bottom; ++fromY) {
+                for (int fromX = left; fromX < right; ++fromX) {
+                    auto from =
+                        (static_cast<size_t>(fromY) * static_cast<size_t>(source.width) + static_cast<size_t>(fromX))
+                        * 4;
+                    for (size_t channel = 0; channel < 4; ++channel)
+                        sum[channel] += source.rgba[from + channel];
+                }
+            }
+            const double count = static_cast<double>((bottom - top) * (right - left));
+            auto* pixel =
+                &raster.rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            for (size_t channel = 0; channel < 4; ++channel)
+                pixel[channel] = static_cast<std::uint8_t>(std::lround(sum[channel] / count));
         }
     }
     return raster;
@@ -55,21 +75,28 @@ DemoImages::Raster AlbumPictures::demoPhoto(std::int64_t uid, int index)
     const Rgb sky = skies[variant % skies.size()];
     const Rgb ground = grounds[(variant / 2) % grounds.size()];
     const Rgb sun { 255, 235, 150 };
+    // The scene is drawn for a 360-pixel-wide picture and scaled to the demo size; edges are blended
+    // by how much of a pixel they cover, so that the picture stays smooth on a screen of scale 2.
+    const double unit = DEMO_WIDTH / 360.0;
     const double sunX = DEMO_WIDTH * (0.25 + 0.5 * ((variant % 3) / 2.0));
     const double sunY = DEMO_HEIGHT * 0.25;
+    const double sunRadius = 34 * unit;
     DemoImages::Raster raster { DEMO_WIDTH, DEMO_HEIGHT, std::vector<std::uint8_t>(DEMO_WIDTH * DEMO_HEIGHT * 4) };
     std::array<double, DEMO_WIDTH> hills {};
     for (int x = 0; x < DEMO_WIDTH; ++x)
-        hills[static_cast<size_t>(x)] = DEMO_HEIGHT * (0.62 + 0.06 * std::sin(x / 45.0 + index));
+        hills[static_cast<size_t>(x)] = DEMO_HEIGHT * (0.62 + 0.06 * std::sin((x + 0.5) / unit / 45.0 + index));
     for (int y = 0; y < DEMO_HEIGHT; ++y) {
         const Rgb air = mix(sky, Rgb { 255, 255, 255 }, 0.5 * y / DEMO_HEIGHT);
         for (int x = 0; x < DEMO_WIDTH; ++x) {
             const double hill = hills[static_cast<size_t>(x)];
-            const double dx = x - sunX;
-            const double dy = y - sunY;
-            Rgb colour = dx * dx + dy * dy < 34 * 34 ? sun : air;
-            if (y > hill)
-                colour = mix(ground, Rgb { 20, 30, 20 }, 0.6 * (y - hill) / (DEMO_HEIGHT - hill));
+            Rgb colour = air;
+            const double dx = x + 0.5 - sunX, dy = y + 0.5 - sunY;
+            if (std::abs(dx) < sunRadius + 1 && std::abs(dy) < sunRadius + 1)
+                colour = mix(air, sun, std::clamp(sunRadius + 0.5 - std::hypot(dx, dy), 0.0, 1.0));
+            const double below = std::clamp(y + 1 - hill, 0.0, 1.0);
+            if (below > 0)
+                colour = mix(colour,
+                    mix(ground, Rgb { 20, 30, 20 }, 0.6 * std::max(0.0, y - hill) / (DEMO_HEIGHT - hill)), below);
             put(raster, x, y, colour);
         }
     }
@@ -106,6 +133,8 @@ DemoImages::Raster AlbumPictures::fitted(const DemoImages::Raster& raster, int w
     const double scale = std::min({ 1.0, static_cast<double>(width) / raster.width, static_cast<double>(height) / raster.height });
     const int w = std::max(1, static_cast<int>(raster.width * scale));
     const int h = std::max(1, static_cast<int>(raster.height * scale));
+    if (w == raster.width && h == raster.height)
+        return raster; // Within the size already: nothing to average.
     return sampled(raster, 0, 0, raster.width, raster.height, w, h);
 }
 

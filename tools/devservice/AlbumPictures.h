@@ -12,8 +12,9 @@ namespace devservice {
 
 class AlbumPictures {
 public:
-    static constexpr int LARGE_WIDTH = 480;
-    static constexpr int LARGE_HEIGHT = 640;
+    // The size the client itself reduces a photo to before it uploads it.
+    static constexpr int LARGE_WIDTH = 640;
+    static constexpr int LARGE_HEIGHT = 960;
     static constexpr int THUMBNAIL_WIDTH = 112;
     static constexpr int THUMBNAIL_HEIGHT = 138;
 

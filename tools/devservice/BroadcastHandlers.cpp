@@ -58,9 +58,6 @@ void BroadcastHandlers::broadcasts(Exchange& exchange)
     const auto pageSize = std::clamp<std::int64_t>(exchange.integer("page_num", 10), 1, MAX_PAGE_SIZE);
 
     AlbumStore albums(m_context.filesDirectory);
-    for (std::int64_t demo = AlbumHandlers::FIRST_DEMO_UID; demo < AlbumHandlers::FIRST_DEMO_UID + SEEDED_MEMBERS;
-         ++demo)
-        AlbumHandlers::seedDemoAlbum(m_context, albums, demo);
     std::vector<Post> posts;
     for (auto poster : m_context.members.uids()) {
         auto place = m_context.members.location(poster).value_or(SquareHandlers::demoPlace(poster, *origin));
@@ -68,6 +65,10 @@ void BroadcastHandlers::broadcasts(Exchange& exchange)
             place = *origin;
         if (kilometresBetween(*origin, place) > maxDis)
             continue;
+        // Only the demo members listed here get their photos drawn now: drawing every seeded member's
+        // screen-sized photos kept the first answer waiting for seconds.
+        if (poster >= AlbumHandlers::FIRST_DEMO_UID && poster < AlbumHandlers::FIRST_DEMO_UID + SEEDED_MEMBERS)
+            AlbumHandlers::seedDemoAlbum(m_context, albums, poster);
         for (const auto& entry : albums.list(poster, m_context.now())) {
             if (!entry.pending || poster == *uid)
                 posts.push_back({ poster, entry.pid, place });

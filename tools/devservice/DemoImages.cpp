@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
+#include <vector>
 
 namespace devservice {
 
@@ -45,15 +47,47 @@ void demoPut(DemoImages::Raster& raster, int x, int y, Colour colour)
     pixel[3] = colour.a;
 }
 
-// Fills the ellipse with centre (cx, cy) and radii (rx, ry), optionally only its lower half.
+// Paints `colour` over the pixel with the share `cover` of it covered; a clear colour clears that
+// share instead (it cuts holes).
+void blend(DemoImages::Raster& raster, int x, int y, Colour colour, double cover)
+{
+    if (x < 0 || y < 0 || x >= raster.width || y >= raster.height || cover <= 0)
+        return;
+    auto* pixel =
+        &raster.rgba[(static_cast<size_t>(y) * static_cast<size_t>(raster.width) + static_cast<size_t>(x)) * 4];
+    const double below = pixel[3] / 255.0;
+    if (colour.a == 0) {
+        pixel[3] = static_cast<std::uint8_t>(std::lround(pixel[3] * (1 - cover)));
+        return;
+    }
+    const double above = cover * colour.a / 255.0;
+    const double total = above + below * (1 - above);
+    auto channel = [&](std::uint8_t over, std::uint8_t under) {
+        return static_cast<std::uint8_t>(std::lround((over * above + under * below * (1 - above)) / total));
+    };
+    pixel[0] = channel(colour.r, pixel[0]);
+    pixel[1] = channel(colour.g, pixel[1]);
+    pixel[2] = channel(colour.b, pixel[2]);
+    pixel[3] = static_cast<std::uint8_t>(std::lround(total * 255));
+}
+
+// Fills the ellipse with centre (cx, cy) and radii (rx, ry), optionally only its lower half. Each
+// pixel is sampled 4 x 4 times, so that the outline is smooth rather than stepped.
 void ellipse(DemoImages::Raster& raster, double cx, double cy, double rx, double ry, Colour colour, bool lowerHalfOnly = false)
 {
-    for (int y = static_cast<int>(cy - ry); y <= static_cast<int>(cy + ry); ++y) {
-        for (int x = static_cast<int>(cx - rx); x <= static_cast<int>(cx + rx); ++x) {
-            double dx = (x - cx) / rx;
-            double dy = (y - cy) / ry;
-            if (dx * dx + dy * dy <= 1 && (!lowerHalfOnly || y >= cy))
-                demoPut(raster, x, y, colour);
+    constexpr int samples = 4;
+    for (int y = static_cast<int>(cy - ry) - 1; y <= static_cast<int>(cy + ry) + 1; ++y) {
+        for (int x = static_cast<int>(cx - rx) - 1; x <= static_cast<int>(cx + rx) + 1; ++x) {
+            int inside = 0;
+            for (int sy = 0; sy < samples; ++sy) {
+                const double py = y + (sy + 0.5) / samples;
+                for (int sx = 0; sx < samples; ++sx) {
+                    const double dx = (x + (sx + 0.5) / samples - cx) / rx;
+                    const double dy = (py - cy) / ry;
+                    inside += dx * dx + dy * dy <= 1 && (!lowerHalfOnly || py >= cy);
+                }
+            }
+            blend(raster, x, y, colour, inside / double(samples * samples));
         }
     }
 }
@@ -80,15 +114,49 @@ void fillBox(DemoImages::Raster& raster, double x0, double y0, double x1, double
     }
 }
 
+// Fills the convex polygon through `points` (in either turning order), sampling each pixel 4 x 4
+// times like ellipse().
+void fillPolygon(DemoImages::Raster& raster, std::initializer_list<std::array<double, 2>> points, Colour colour)
+{
+    const std::vector<std::array<double, 2>> corners(points);
+    double top = corners[0][1], bottom = top, left = corners[0][0], right = left;
+    for (const auto& [x, y] : corners) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    auto inside = [&](double px, double py) {
+        int sign = 0;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const auto& a = corners[i];
+            const auto& b = corners[(i + 1) % corners.size()];
+            const double cross = (b[0] - a[0]) * (py - a[1]) - (b[1] - a[1]) * (px - a[0]);
+            const int side = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+            if (side != 0 && sign != 0 && side != sign)
+                return false;
+            sign = side != 0 ? side : sign;
+        }
+        return true;
+    };
+    constexpr int samples = 4;
+    for (int y = static_cast<int>(top) - 1; y <= static_cast<int>(bottom) + 1; ++y) {
+        for (int x = static_cast<int>(left) - 1; x <= static_cast<int>(right) + 1; ++x) {
+            int covered = 0;
+            for (int sy = 0; sy < samples; ++sy) {
+                for (int sx = 0; sx < samples; ++sx)
+                    covered += inside(x + (sx + 0.5) / samples, y + (sy + 0.5) / samples);
+            }
+            blend(raster, x, y, colour, covered / double(samples * samples));
+        }
+    }
+}
+
 // A triangle with a horizontal base from (cx - half, base) to (cx + half, base) and its apex at
 // (cx, apex), above or below the base.
 void fillTriangle(DemoImages::Raster& raster, double cx, double apex, double base, double half, Colour colour)
 {
-    const double height = std::abs(base - apex);
-    for (int y = static_cast<int>(std::min(apex, base)); y <= static_cast<int>(std::max(apex, base)); ++y) {
-        const double along = height > 0 ? std::abs(y - apex) / height : 1;
-        fillBox(raster, cx - half * along, y, cx + half * along + 1, y + 1, colour);
-    }
+    fillPolygon(raster, { { cx - half, base }, { cx + half, base }, { cx, apex } }, colour);
 }
 
 void drawRose(DemoImages::Raster& raster, double u)
@@ -122,10 +190,10 @@ void drawRing(DemoImages::Raster& raster, double u)
 
 void drawCupcake(DemoImages::Raster& raster, double u)
 {
-    for (int y = static_cast<int>(36 * u); y < static_cast<int>(58 * u); ++y) {
-        const double inset = (y - 36 * u) * 0.3;
-        fillBox(raster, 16 * u + inset, y, 48 * u - inset, y + 1, Colour { 190, 120, 70 });
-    }
+    const double inset = 22 * u * 0.3;
+    fillPolygon(raster,
+        { { 16 * u, 36 * u }, { 48 * u, 36 * u }, { 48 * u - inset, 58 * u }, { 16 * u + inset, 58 * u } },
+        Colour { 190, 120, 70 });
     ellipse(raster, 32 * u, 32 * u, 18 * u, 10 * u, Colour { 250, 170, 200 });
     ellipse(raster, 32 * u, 24 * u, 12 * u, 8 * u, Colour { 250, 190, 215 });
     ellipse(raster, 32 * u, 13 * u, 5 * u, 5 * u, Colour { 220, 30, 50 });
@@ -163,7 +231,8 @@ DemoImages::Raster DemoImages::gift(int index, int size)
 
 DemoImages::Raster DemoImages::avatar(int index, bool female)
 {
-    constexpr int size = 120;
+    // As large as the largest frame an avatar fills (a 137-point photo frame) at scale 2.
+    constexpr int size = 320;
     static constexpr std::array<Colour, 4> backgrounds { Colour { 205, 225, 245 }, { 245, 215, 225 }, { 215, 240, 215 }, { 240, 235, 205 } };
     static constexpr std::array<Colour, 3> skins { Colour { 250, 220, 190 }, { 225, 185, 145 }, { 170, 120, 90 } };
     static constexpr std::array<Colour, 3> hair { Colour { 40, 30, 25 }, { 120, 75, 40 }, { 200, 160, 90 } };
@@ -195,6 +264,18 @@ DemoImages::Raster DemoImages::splash(int index)
         for (int x = -(150 - y); x <= 150 - y; ++x)
             demoPut(raster, width / 2 + x, static_cast<int>(height * 0.44) + y, heart);
     }
+    return raster;
+}
+
+DemoImages::Raster DemoImages::keyword(int index)
+{
+    constexpr int size = 64;
+    static constexpr std::array<Colour, 4> badges { Colour { 245, 117, 146 }, { 64, 150, 230 }, { 60, 170, 90 },
+        { 245, 150, 40 } };
+    auto raster = blank(size, size, Colour { 0, 0, 0, 0 });
+    ellipse(raster, size / 2.0, size / 2.0, size / 2.0 - 0.5, size / 2.0 - 0.5,
+        badges[static_cast<size_t>(index) % badges.size()]);
+    face(raster, size, Colour { 255, 236, 214 }, index % 3);
     return raster;
 }
 

@@ -20,6 +20,8 @@ public:
     static Raster avatar(int index, bool female);
     static Raster splash(int index);
     static Raster emoticon(int pack, int index);
+    // A search category's picture: a face on a round badge that fills the picture.
+    static Raster keyword(int index);
     // A rose, a teddy bear, a ring, a cupcake, a gift box and a bomb, in turn, `size` pixels square.
     static Raster gift(int index, int size);
 

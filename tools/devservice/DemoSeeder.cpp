@@ -179,7 +179,7 @@ kit::Status DemoSeeder::writeKeywordPictures()
     for (size_t index = 0; index < names.size(); ++index) {
         auto path = m_context.filesDirectory / "keyword" / names[index];
         if (!std::filesystem::exists(path))
-            KIT_TRY(writeBytes(path, DemoImages::encodePng(DemoImages::emoticon(0, int(index)))));
+            KIT_TRY(writeBytes(path, DemoImages::encodePng(DemoImages::keyword(int(index)))));
     }
     return kit::ok();
 }

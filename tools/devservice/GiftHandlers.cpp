@@ -48,13 +48,15 @@ void GiftHandlers::install(HostServer& api)
 {
     api.routeAction("/app.php", "giftsystemnew", [this](Exchange& e) { giftSystemNew(e); });
     api.routeAction("/app.php", "giftsystem", [this](Exchange& e) { records(e); });
+    // Twice the points the screens show them at (a gift cell's 64, the shown gift's 190), for
+    // screens of scale 2.
     for (const auto& gift : kGifts) {
         int picture = gift.picture;
         api.route(std::string("/gifts/") + gift.pid + "_s.png", [picture](Exchange& e) {
-            e.replyBytes(DemoImages::encodePng(DemoImages::gift(picture, 64)), "image/png");
+            e.replyBytes(DemoImages::encodePng(DemoImages::gift(picture, SMALL_GIFT_PIXELS)), "image/png");
         });
         api.route(std::string("/gifts/") + gift.pid + "_l.png", [picture](Exchange& e) {
-            e.replyBytes(DemoImages::encodePng(DemoImages::gift(picture, 128)), "image/png");
+            e.replyBytes(DemoImages::encodePng(DemoImages::gift(picture, LARGE_GIFT_PIXELS)), "image/png");
         });
     }
 }
@@ -210,8 +212,12 @@ void GiftHandlers::records(Exchange& exchange)
         item["toid"] = given.to;
         item["charm"] = item["value"];
         item["senddate"] = std::to_string(given.when);
-        item["3"] = other == 10001 ? "Lina" : "Member " + std::to_string(other);
-        item["2"] = "f";
+        // The other member as the gift lists show them: name, sex and avatar.
+        auto member = m_context.members.find(other);
+        item["3"] = member ? member->nickname : "Member " + std::to_string(other);
+        item["2"] = member ? member->sex : "f";
+        if (member && !member->avatarFile.empty())
+            item["221"] = m_context.avatarUrl(*member);
         data.push_back(std::move(item));
     }
     int finished = first + size_t(perPage) >= mine.size() ? 1 : 0;

@@ -25,6 +25,8 @@ class GiftHandlers {
 public:
     static constexpr int NOT_OWNED = -2;
     static constexpr int NO_RECEIVER = -3;
+    static constexpr int SMALL_GIFT_PIXELS = 128;
+    static constexpr int LARGE_GIFT_PIXELS = 384;
 
     explicit GiftHandlers(ServiceContext& context)
         : m_context(context)

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -307,26 +308,41 @@ TEST_F(ControlLookTest, aLabelAsLowAsItsFontShowsItsDescendersWhole)
 }
 
 // A segmented control is drawn as the platform draws it: outlined in the tint, parted by lines of
-// it, the chosen segment filled with it and titled in white, the others titled in the tint.
+// it, the chosen segment filled with it and titled in white, the others titled in the tint; a tint set
+// on the control (a pink form's) replaces the platform's blue everywhere.
 TEST_F(ControlLookTest, aSegmentedControlIsOutlinedAndFillsItsChoiceInTheTint)
 {
-    auto backdrop = View::create({ 0, 0, 220, 50 });
-    backdrop->setBackgroundColor(Color::whiteColor());
-    auto control = SegmentedControl::create({ "2 km", "1 km" });
-    control->setFrame({ 10, 10, 200, 30 });
-    control->setSelectedSegmentIndex(1);
-    backdrop->addSubview(control);
-    backdrop->layoutIfNeeded();
-    Picture picture(*backdrop);
-    EXPECT_EQ(picture.at(60, 10.2), kTint) << "the outline's top edge over the first segment";
-    EXPECT_EQ(picture.at(110, 18), kTint) << "the line between the segments";
-    EXPECT_EQ(picture.at(25, 18), kWhite) << "the first segment is open";
-    EXPECT_EQ(picture.at(195, 18), kTint) << "the chosen segment is filled";
-    auto titles = kit::testing::UiDriver(control).findAllByType<Label>();
-    ASSERT_EQ(titles.size(), 2u);
-    EXPECT_EQ(titles[0]->textColor(), Color::systemTintColor());
-    EXPECT_EQ(titles[1]->isHighlighted() ? titles[1]->highlightedTextColor() : titles[1]->textColor(),
-        Color::whiteColor());
+    struct Case {
+        const char* name;
+        std::optional<Color> set;
+        Color title;
+        Rgba ink;
+    };
+    const Case cases[] = {
+        { "the platform's tint", std::nullopt, Color::systemTintColor(), kTint },
+        { "a tint of its own", Color::rgb255(222, 33, 78), Color::rgb255(222, 33, 78), { 222, 33, 78, 255 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto backdrop = View::create({ 0, 0, 220, 50 });
+        backdrop->setBackgroundColor(Color::whiteColor());
+        auto control = SegmentedControl::create({ "2 km", "1 km" });
+        control->setFrame({ 10, 10, 200, 30 });
+        control->setSelectedSegmentIndex(1);
+        control->setTintColor(c.set);
+        backdrop->addSubview(control);
+        backdrop->layoutIfNeeded();
+        Picture picture(*backdrop);
+        EXPECT_EQ(picture.at(60, 10.2), c.ink) << "the outline's top edge over the first segment";
+        EXPECT_EQ(picture.at(110, 18), c.ink) << "the line between the segments";
+        EXPECT_EQ(picture.at(25, 18), kWhite) << "the first segment is open";
+        EXPECT_EQ(picture.at(195, 18), c.ink) << "the chosen segment is filled";
+        auto titles = kit::testing::UiDriver(control).findAllByType<Label>();
+        ASSERT_EQ(titles.size(), 2u);
+        EXPECT_EQ(titles[0]->textColor(), c.title);
+        EXPECT_EQ(titles[1]->isHighlighted() ? titles[1]->highlightedTextColor() : titles[1]->textColor(),
+            Color::whiteColor());
+    }
 }
 
 } // namespace control_look

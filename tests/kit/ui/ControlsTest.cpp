@@ -125,7 +125,11 @@ TEST_F(ControlsTest, edgeInsetsMoveAButtonsImageAndShrinkItOnlyWhereItNoLongerFi
         { "right-aligned, moved by the right inset", { 0, 0, 80, 88 }, { 0, 30, 0, 10 },
             ControlContentHorizontalAlignment::Right, { 30, 38.5, 40, 11 } },
         { "too narrow between the insets", { 0, 0, 50, 20 }, { 0, 10, 0, 10 },
-            ControlContentHorizontalAlignment::Center, { 5, 4.5, 30, 11 } },
+            ControlContentHorizontalAlignment::Center, { 10, 4.5, 30, 11 } },
+        { "a whole picture into the room above its caption", { 0, 0, 50, 56 }, { 0, 10, 26, 10 },
+            ControlContentHorizontalAlignment::Center, { 10, 9.5, 30, 11 } },
+        { "right-aligned and too narrow", { 0, 0, 50, 20 }, { 0, 8, 0, 6 }, ControlContentHorizontalAlignment::Right,
+            { 8, 4.5, 36, 11 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

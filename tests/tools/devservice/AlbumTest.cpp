@@ -62,8 +62,9 @@ TEST_F(Album, demoMembersHaveCheckedPhotosInAllThreeSizes)
         std::string url;
         int width, height;
     };
-    const Size sizes[] = { { first, 360, 480 },
-        { zelmora::PhotoAlbumRequests::getLargeImageFrom(first).value_or(""), 360, 480 },
+    // Shown across the screen at scale 2, a photo is 640 pixels wide: a smaller one is scaled up.
+    const Size sizes[] = { { first, 640, 856 },
+        { zelmora::PhotoAlbumRequests::getLargeImageFrom(first).value_or(""), 640, 856 },
         { zelmora::PhotoAlbumRequests::getSmallImageFrom(first).value_or(""), 112, 138 } };
     for (const auto& [url, width, height] : sizes) {
         SCOPED_TRACE(url);

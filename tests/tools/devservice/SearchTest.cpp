@@ -13,8 +13,10 @@
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Text.h"
+#include "kit/media/Image.h"
 #include "kit/testing/UiPlatformReset.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -191,6 +193,24 @@ TEST_F(SearchRoad, hotKeywordsNameTheirPicturesAndTheTypedSearches)
             jumps.push_back(keyword.value("rid", ""));
     }
     EXPECT_EQ(jumps, (std::vector<std::string> { "30", "31", "29" }));
+
+    // The head shows a keyword's picture in a 30-point square above its name: the picture fills
+    // its square (a small figure in a wide clear margin would look lost there).
+    const auto pic = reply["data"][0].value("pic", "");
+    auto picture = rawGet(HostRole::Web, pic.substr(m_service->urls().web.size()));
+    ASSERT_TRUE(picture);
+    auto image = kit::ui::Image::imageWithData(picture->body);
+    ASSERT_TRUE(image);
+    const int middle = image->pixelHeight() / 2;
+    int left = image->pixelWidth(), right = -1;
+    for (int x = 0; x < image->pixelWidth(); ++x) {
+        if (image->pixelAt(x, middle)[3] > 128) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    EXPECT_LE(left, image->pixelWidth() / 16);
+    EXPECT_GE(right, image->pixelWidth() - 1 - image->pixelWidth() / 16);
 }
 
 TEST_F(SearchRoad, suggestionsHoldTheTypedTextInAnyCase)

@@ -1,7 +1,10 @@
 #include "tests/tools/devservice/DevServiceFixture.h"
+#include "tools/devservice/AlbumPictures.h"
 #include "tools/devservice/RequestLog.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace devservice::testing {
 
@@ -28,6 +31,10 @@ TEST_F(SignOn, demoAccountSignsOnWithTokenAndProfileFields)
     ASSERT_TRUE(avatar);
     EXPECT_EQ(avatar->status, 200);
     EXPECT_EQ(avatar->get_header_value("Content-Type"), "image/jpeg");
+    // The largest frame an avatar fills is 137 points high: at scale 2 a smaller picture is scaled up.
+    auto decoded = devservice::AlbumPictures::decode(avatar->body);
+    ASSERT_TRUE(decoded);
+    EXPECT_GE(std::min(decoded->width, decoded->height), 2 * 137);
 }
 
 TEST_F(SignOn, wrongCredentialsAndRefusalsAnswerTheirRetcode)
