@@ -278,13 +278,16 @@ void ViewSnapshot::paintContent(DrawingContext& context, View& view, double alph
             context.drawImage(image, ImageView::placedRect(view.contentMode(), image->size(), box));
     }
     paintControl(context, view);
-    DrawingContext drawing(box);
+    // A view draws in its bounds' coordinates, as its subviews are placed: a scrolled text view's
+    // text moves with its content (and clears the bars above it at rest).
+    Rect bounds = view.shownState().bounds;
+    DrawingContext drawing(bounds);
     view.draw(drawing);
     if (!drawing.commands().empty()) {
         // What a view draws itself stays in its backing store: its bounds, or what it says it paints.
-        Rect origin = view.bounds();
         context.saveGState();
-        context.clipToRect(view.paintedBounds().offsetBy(-origin.minX(), -origin.minY()));
+        context.translateCTM(-bounds.minX(), -bounds.minY());
+        context.clipToRect(view.paintedBounds());
         context.append(drawing);
         context.restoreGState();
     }

@@ -40,6 +40,17 @@ public:
     }
 };
 
+// Fills the top left 10 x 10 of its bounds' coordinates.
+class CornerView : public View {
+public:
+    using View::View;
+    void draw(DrawingContext& context) override
+    {
+        context.setFillColor(Color::rgb(0, 0, 1));
+        context.fillRect({ 0, 0, 10, 10 });
+    }
+};
+
 } // namespace
 
 // A list turned on its side (a horizontal row of a vertical table): its first rows lie at the left
@@ -95,4 +106,20 @@ TEST_F(ViewSnapshotTest, aViewsOpenStateEndsWithItsDrawing)
     after->setBackgroundColor(Color::rgb(1, 0, 0));
     root->addSubview(after);
     EXPECT_EQ(at(60, 60), kRed);
+}
+
+// A view draws in its bounds' coordinates, as its subviews lie: scrolled (or resting under a bar's
+// inset) its own drawing moves with them.
+TEST_F(ViewSnapshotTest, aViewsDrawingLiesInItsBoundsCoordinates)
+{
+    auto scrolled = std::make_shared<CornerView>(Rect { 0, 0, 100, 100 });
+    scrolled->setClipsToBounds(true);
+    auto mark = View::create({ 20, 0, 10, 10 });
+    mark->setBackgroundColor(Color::rgb(1, 0, 0));
+    scrolled->addSubview(mark);
+    root->addSubview(scrolled);
+    scrolled->setBounds({ 0, -40, 100, 100 });
+    EXPECT_EQ(at(5, 45), kBlue);
+    EXPECT_EQ(at(25, 45), kRed);
+    EXPECT_EQ(at(5, 5), kWhite);
 }
