@@ -18,8 +18,8 @@
 
 namespace zelmora {
 
-class LocationSetting;
-class PushSetting;
+struct LocationSetting;
+struct PushSetting;
 class THttpAsyncAction;
 class THttpAsyncActionDelegate;
 
