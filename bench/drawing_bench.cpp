@@ -8,9 +8,10 @@
 //   build-release/bench/drawing_bench [--benchmark_...]
 //
 // The bare side draws what the commands say as a program using Cairo alone would: a picture with
-// cap insets is stretched whole, a gradient pads both ways, text goes through cairo_show_text at
-// the lines our measurer breaks, and shadows (which Cairo lacks) are left out; the walk prints how
-// many commands of each such kind the screens hold.
+// cap insets is stretched whole, a gradient pads both ways, a pattern colour repeats its image, text
+// goes through cairo_show_text at the lines our measurer breaks, and shadows (which Cairo lacks) are
+// left out; the walk prints how many commands of each such kind the screens hold. Both sides draw
+// the pictures from drawn copies made once, before the rounds.
 
 #include "bench/support/Comparison.h"
 #include "bench/support/PairedRounds.h"
@@ -57,6 +58,10 @@ struct Recorded {
     int shadows = 0;
     int cappedImages = 0;
     int gradients = 0;
+    // The drawn copy of every picture the screens draw, held for the rounds: both sides draw from
+    // ready pixels, as a program keeps the pictures of what it shows, rather than converting them
+    // again as they leave a budget sized for one screen.
+    std::vector<std::shared_ptr<const kit::ui::Bitmap>> pictures;
 };
 
 Recorded& recorded()
@@ -121,6 +126,18 @@ void count(Recorded& walk, const kit::ui::DrawingContext& screen)
     }
 }
 
+void holdPictures(Recorded& walk, const kit::ui::DrawingContext& screen)
+{
+    for (const auto& command : screen.commands()) {
+        if (auto* image = std::get_if<draw::DrawImage>(&command))
+            walk.pictures.push_back(image->image->bitmap());
+        if (auto* fill = std::get_if<draw::FillRect>(&command); fill && fill->color.pattern)
+            walk.pictures.push_back(fill->color.pattern->bitmap());
+        if (auto* fill = std::get_if<draw::FillPath>(&command); fill && fill->color.pattern)
+            walk.pictures.push_back(fill->color.pattern->bitmap());
+    }
+}
+
 template<typename Take>
 double millisecondsOf(const Take& take)
 {
@@ -148,6 +165,7 @@ void walkTheScreens()
             driver.waitUntilSettled(kit::testing::Console::settleSeconds, kit::testing::Console::settleLimitSeconds);
             walk.screens.push_back(kit::ui::ViewSnapshot::recordScreen());
             count(walk, walk.screens.back());
+            holdPictures(walk, walk.screens.back());
             pictures.push_back(millisecondsOf([] { benchmark::DoNotOptimize(kit::ui::ViewSnapshot::ofScreen()); }));
             std::fprintf(stderr, "drawing_bench: %s pictured in %.1f ms\n", name.c_str(), pictures.back());
             shots.push_back(millisecondsOf([] {
@@ -325,9 +343,21 @@ private:
     {
         return rule == kit::ui::FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
     }
+    // A pattern colour repeats its image from the drawing's origin, as a Cairo program tiles one.
     void source(const kit::ui::Color& color)
     {
-        cairo_set_source_rgba(m_cr, color.red, color.green, color.blue, color.alpha * m_state.alpha);
+        if (!color.pattern) {
+            cairo_set_source_rgba(m_cr, color.red, color.green, color.blue, color.alpha * m_state.alpha);
+            return;
+        }
+        const auto& image = *color.pattern;
+        cairo_set_source_surface(m_cr, image.bitmap()->surface(), 0, 0);
+        auto* pattern = cairo_get_source(m_cr);
+        cairo_matrix_t toPicture;
+        cairo_matrix_init_scale(&toPicture, image.scale(), image.scale());
+        cairo_pattern_set_matrix(pattern, &toPicture);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
     }
     void path(const kit::ui::Path& path)
     {

@@ -303,6 +303,33 @@ void ImageContext::drawImageAtPoint(const Image& image, Point point, double alph
     drawImage(image, { point, image.size() }, alpha);
 }
 
+// One fill with a repeating pattern rather than a picture drawn per tile: a full-screen paper of
+// small tiles is hundreds of pictures. The pattern's transform scales points to the image's pixels
+// about the current origin, so a whole-pixel move of the origin moves the samples exactly.
+void ImageContext::drawTiledImage(const Image& image, Rect area)
+{
+    auto size = image.size();
+    if (size.width <= 0 || size.height <= 0 || area.width() <= 0 || area.height() <= 0)
+        return;
+    auto bitmap = image.bitmap();
+    perform(area, [&](cairo_t* cr, double globalAlpha) {
+        auto* pattern = cairo_pattern_create_for_surface(bitmap->surface());
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+        cairo_matrix_t toPicture;
+        cairo_matrix_init_scale(&toPicture, image.pixelWidth() / size.width, image.pixelHeight() / size.height);
+        cairo_pattern_set_matrix(pattern, &toPicture);
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, area.minX(), area.minY(), area.width(), area.height());
+        cairo_clip(cr);
+        cairo_set_source(cr, pattern);
+        cairo_paint_with_alpha(cr, globalAlpha);
+        cairo_restore(cr);
+        cairo_pattern_destroy(pattern);
+    });
+}
+
 void ImageContext::drawBitmap(const Bitmap& bitmap, Rect rect, double alpha)
 {
     auto size = bitmap.size();

@@ -79,6 +79,9 @@ public:
     // Stretched over `rect`; an image with cap insets stretches only between its caps.
     void drawImage(const Image& image, Rect rect, double alpha = 1);
     void drawImageAtPoint(const Image& image, Point point, double alpha = 1);
+    // Fills `area` with the image repeated at its own size, the tiles lined up with the current
+    // origin (a pattern colour's fill).
+    void drawTiledImage(const Image& image, Rect area);
     // Pixels drawn before (a view's kept picture), stretched over `rect`.
     void drawBitmap(const Bitmap& bitmap, Rect rect, double alpha = 1);
 

@@ -38,29 +38,12 @@ std::string text(const Font& f)
 {
     return f.name + " " + number(f.pointSize) + (f.bold ? " bold" : "") + (f.italic ? " italic" : "");
 }
-// A pattern colour fills with its image tiled. The tiles line up with the drawing's origin, as
-// the platform's pattern phase does, so neighbouring fills in the same pattern join seamlessly.
-void tilePattern(ImageContext& context, const Image& image, Rect area)
-{
-    auto size = image.size();
-    if (size.width <= 0 || size.height <= 0 || area.isEmpty())
-        return;
-    double left = std::floor(area.minX() / size.width) * size.width;
-    double top = std::floor(area.minY() / size.height) * size.height;
-    for (double y = top; y < area.maxY(); y += size.height) {
-        for (double x = left; x < area.maxX(); x += size.width)
-            context.drawImage(image, { x, y, size.width, size.height });
-    }
-}
 
 void replayFillRect(ImageContext& context, const draw::FillRect& fill)
 {
     if (!fill.color.pattern)
         return context.fillRect(fill.rect);
-    context.saveGState();
-    context.clipToRect(fill.rect);
-    tilePattern(context, *fill.color.pattern, fill.rect);
-    context.restoreGState();
+    context.drawTiledImage(*fill.color.pattern, fill.rect);
 }
 
 void replayFillPath(ImageContext& context, const draw::FillPath& fill)
@@ -69,7 +52,7 @@ void replayFillPath(ImageContext& context, const draw::FillPath& fill)
         return context.fillPath(fill.path, fill.rule);
     context.saveGState();
     context.clipToPath(fill.path, fill.rule);
-    tilePattern(context, *fill.color.pattern, fill.path.bounds());
+    context.drawTiledImage(*fill.color.pattern, fill.path.bounds());
     context.restoreGState();
 }
 
