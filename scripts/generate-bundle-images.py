@@ -1088,8 +1088,15 @@ EMOTICON_NAMES = [name for name, _ in FACES + SIGNS]
 def _(c, w, h):
     c.gradient(PALE_ROSE, ROSE)
     c.fill(PINK, bird(284, 280, 200), (284, 280, 484, 480))
-    for x in (95, 432):  # Where the prompt's two buttons lie.
+    c.text(PINK, "Zelmora for your tablet", w / 2, 610, 44)
+    c.text(DARK_GREY, "Meet people on the larger screen:", w / 2, 680, 26, bold=False)
+    c.text(DARK_GREY, "the tablet edition is in the store.", w / 2, 718, 26, bold=False)
+    # Where the prompt's two buttons and its close corner lie.
+    for x, caption in ((95, "Download"), (432, "Not now")):
         c.fill(alpha(WHITE, 0.85), rounded(x, 859, x + 264, 925, 12), (x, 859, x + 264, 925))
+        c.text(PINK, caption, x + 132, 892, 28)
+    c.fill(alpha(WHITE, 0.85), circle(715.5, 37.5, 18))
+    c.fill(PINK, union(stroke(((707, 29), (724, 46)), 4), stroke(((724, 29), (707, 46)), 4)))
 
 
 HELP_CAPTIONS = {1: ("Meet people nearby", "Members near you who want", "what you want"),
@@ -2541,9 +2548,17 @@ def _(c, w, h):
     c.fill(WHITE, rounded(30, 40, 290, 360, 12))
     c.fill(PINK, rounded(30, 40, 290, 90, 12, "tl tr"))
     c.fill(WHITE, whole_heart(160, 65, 34))
-    for i, y in enumerate(range(120, 340, 30)):
-        c.fill(PINK, circle(56, y + 3, 5))
-        c.fill(LINE, rounded(72, y, 262 - 30 * (i % 3), y + 6, 3))
+    c.text(PINK, "The cupid's arrow", 160, 122, 18)
+    rules = (("Once a day, tap the cupid",), ("It greets 40 members who", "match what you look for"),
+             ("Women send it free", "once a day"), ("Men send it free with a plan,", "or for 5 stamps"),
+             ("Then it rests until", "the next day's arrow"))
+    y = 154
+    for lines in rules:
+        c.fill(PINK, circle(56, y, 4))
+        for line in lines:
+            c.text(DARK_GREY, line, 70, y, 14, bold=False, align="left")
+            y += 19
+        y += 7
 
 
 # Animations the screens read as GIF files by path: written at twice their size in points (the views

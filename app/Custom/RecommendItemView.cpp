@@ -10,6 +10,8 @@
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/Label.h"
 
+#include <algorithm>
+
 namespace zelmora {
 
 using kit::ui::Color;
@@ -87,8 +89,11 @@ void RecommendItemView::draw(kit::ui::DrawingContext& context)
 
 void RecommendItemView::drawCentredLine(kit::ui::DrawingContext& context, const std::string& text, double y) const
 {
-    const double width = kit::ui::TextMeasurer::sizeOfText(text, lineFont()).width;
-    context.drawText(text, Rect { (kTileWidth - width) / 2, y, width, kLineHeight }, lineFont());
+    // A line wider than the tile (a province with its city) keeps its start and ends in an
+    // ellipsis, rather than losing letters to the tile's edges on both sides.
+    const double width = std::min(kit::ui::TextMeasurer::sizeOfText(text, lineFont()).width, kTileWidth);
+    context.drawText(text, Rect { (kTileWidth - width) / 2, y, width, kLineHeight }, lineFont(),
+        kit::ui::LineBreakMode::TruncatingTail);
 }
 
 void RecommendItemView::touchesEnded(const kit::ui::TouchSet&, const kit::ui::Event*)

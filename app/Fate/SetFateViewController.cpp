@@ -20,6 +20,8 @@ void SetFateViewController::viewDidLoad()
     ViewController::viewDidLoad();
     m_tableView = TableView::create(view()->bounds(), TableViewStyle::Plain);
     m_tableView->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
+    // A title with a line under it fills a standard row edge to edge; these rows give them room.
+    m_tableView->setRowHeight(kRowHeight);
     m_tableView->setDataSource(weakSelf<SetFateViewController>());
     m_tableView->setDelegate(weakSelf<SetFateViewController>());
     view()->addSubview(m_tableView);

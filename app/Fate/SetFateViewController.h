@@ -22,6 +22,7 @@ class SetFateViewController final : public kit::ui::ViewController,
 
 public:
     static constexpr const char* kCellIdentifier = "Cell";
+    static constexpr double kRowHeight = 60;
 
     static std::shared_ptr<SetFateViewController> create();
     explicit SetFateViewController(Private) { }

@@ -21,6 +21,8 @@ constexpr double kCellHeight = 73;
 constexpr double kCellStep = 70;
 constexpr double kFirstX = 10;
 constexpr double kCellY = 9;
+// A small picture sits in its cell with a narrow margin, cut to fill.
+constexpr kit::ui::Size kMoreStripPicture { 56, 69 };
 
 } // namespace
 
@@ -35,14 +37,24 @@ MorePhotoStrip::MorePhotoStrip(Private, kit::ui::Rect frame)
     setBackgroundColor(kit::ui::Color::colorWithPatternImage(kit::ui::Image::imageNamed("more_uploadAvatars_bg")));
 }
 
+MorePhotoStrip::~MorePhotoStrip()
+{
+    for (auto& [tag, load] : m_loads) {
+        if (load.downloader)
+            load.downloader->cancelDownload();
+    }
+}
+
 void MorePhotoStrip::setThumbnails(const MoreLifePhotos& photos, bool loadFailed)
 {
     for (auto& cell : m_cells)
         cell->removeFromSuperview();
     m_cells.clear();
     m_buttons.clear();
+    m_shownPhotos = photos.photosArray;
     for (std::size_t index = 0; index < photos.photosArray.size(); ++index)
         addSubview(makeCell(photos, index));
+    loadSmallPictures();
     const double nextX = kFirstX + kCellStep * double(photos.photosArray.size());
     setContentSize({ std::max(nextX, bounds().width() + 2), bounds().height() });
     if (photos.photoCount() == 0)
@@ -78,6 +90,54 @@ std::shared_ptr<kit::ui::View> MorePhotoStrip::makeCell(const MoreLifePhotos& ph
     m_buttons.push_back(std::move(button));
     m_cells.push_back(cell);
     return cell;
+}
+
+// A photo that went from the list keeps its load: the picture still lands on the photo, for when
+// it is listed again.
+void MorePhotoStrip::loadSmallPictures()
+{
+    for (const auto& photo : m_shownPhotos) {
+        if (photo->modeState != MoreLifePhotos::kPhotoState || photo->photoImage || photo->smallUrlStr.empty()
+            || isLoading(*photo))
+            continue;
+        const uint32_t tag = m_nextLoadTag++;
+        auto downloader = ImageDownloader::create();
+        downloader->setDelegate(weakSelf<MorePhotoStrip>());
+        downloader->setTag(tag);
+        downloader->setFinalSize(kMoreStripPicture);
+        m_loads[tag] = { downloader, photo };
+        downloader->startDownload(photo->smallUrlStr);
+    }
+}
+
+bool MorePhotoStrip::isLoading(const Photo& photo) const
+{
+    return std::any_of(m_loads.begin(), m_loads.end(),
+        [&photo](const auto& entry) { return entry.second.photo.get() == &photo; });
+}
+
+void MorePhotoStrip::appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& image, uint32_t tag)
+{
+    auto found = m_loads.find(tag);
+    if (found == m_loads.end())
+        return;
+    auto photo = found->second.photo;
+    m_loads.erase(found);
+    if (!image)
+        return;
+    photo->photoImage = image;
+    auto shown = std::find(m_shownPhotos.begin(), m_shownPhotos.end(), photo);
+    if (shown != m_shownPhotos.end())
+        if (auto button = cellButton(std::size_t(shown - m_shownPhotos.begin())))
+            button->setImage(image);
+}
+
+// The cell keeps the loading picture. The load stays on record, so that laying the strip out again
+// does not ask for that picture again while the strip lives.
+void MorePhotoStrip::appImageLoadFailedWithTag(const std::string&, uint32_t tag)
+{
+    if (auto found = m_loads.find(tag); found != m_loads.end())
+        found->second.downloader = nullptr;
 }
 
 std::shared_ptr<kit::ui::Label> MorePhotoStrip::makeReviewMark(kit::ui::Rect picture)

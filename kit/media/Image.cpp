@@ -398,9 +398,11 @@ std::shared_ptr<Image> Image::stretchableImageWithLeftCapWidth(int leftCapWidth,
     auto width = size().width;
     auto height = size().height;
     EdgeInsets insets;
-    if (leftCapWidth > 0)
+    // A cap that reaches the far edge leaves no pixel to stretch: the picture then stretches that
+    // way as a whole, as with no cap, rather than drawing past its edge.
+    if (leftCapWidth > 0 && leftCapWidth < width)
         insets = { 0, double(leftCapWidth), 0, std::max(0.0, width - leftCapWidth - 1) };
-    if (topCapHeight > 0) {
+    if (topCapHeight > 0 && topCapHeight < height) {
         insets.top = topCapHeight;
         insets.bottom = std::max(0.0, height - topCapHeight - 1);
     }

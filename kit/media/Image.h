@@ -90,7 +90,8 @@ public:
 
     std::shared_ptr<Image> resizableImageWithCapInsets(EdgeInsets insets) const;
     // The older form: a cap of `leftCapWidth` on the left and the rest less one pixel on the right
-    // (likewise for the top); a cap of 0 stretches that direction as a whole.
+    // (likewise for the top); a cap of 0, or one as long as the picture, stretches that direction
+    // as a whole.
     std::shared_ptr<Image> stretchableImageWithLeftCapWidth(int leftCapWidth, int topCapHeight) const;
     EdgeInsets capInsets() const { return m_capInsets; }
     bool isResizable() const;

@@ -4,6 +4,7 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DrawingContext.h"
@@ -98,6 +99,26 @@ TEST_F(RecommendItemViewTest, aMembersAgeEducationAndPlaceAreCentredUnderTheAvat
 
     tile->setRecommendUser(nullptr);
     EXPECT_EQ(drawn(*tile).size(), 1u) << "a tile left without a member keeps no one's avatar";
+}
+
+TEST_F(RecommendItemViewTest, aPlaceWiderThanTheTileKeepsItsStartAndEndsInAnEllipsis)
+{
+    auto member = testing::lily();
+    member->location = "15";      // Inner Mongolia
+    member->subLocation = "1505"; // Tongliao
+    tile->setRecommendUser(member);
+    auto commands = drawn(*tile);
+    ASSERT_EQ(commands.size(), 3u);
+    auto place = std::get_if<draw::DrawText>(&commands[2]);
+    ASSERT_TRUE(place);
+    ASSERT_EQ(place->text, member->wholeLocationDescription());
+    ASSERT_GT(kit::ui::TextMeasurer::widthOfText(place->text, place->font), 97) << "the case needs a long place";
+    EXPECT_GE(place->rect.minX(), 0);
+    EXPECT_LE(place->rect.maxX(), 97);
+    auto lines = kit::ui::TextMeasurer::linesOfText(place->text, place->font, place->rect.size, place->mode);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text.rfind("Inner", 0), 0u) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("\u2026"), std::string::npos) << lines[0].text;
 }
 
 } // namespace

@@ -98,6 +98,10 @@ TEST_F(FindFateControllerTest, theFamilyTableNamesItsPieces)
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->textLabel()->text(), text(titleKey));
         EXPECT_FALSE(cell->detailTextLabel()->text().empty());
+        cell->layoutIfNeeded();
+        // The title and its line keep clear of the row's edges rather than fill it.
+        EXPECT_GE(cell->textLabel()->frame().minY(), 8);
+        EXPECT_LE(cell->detailTextLabel()->frame().maxY(), cell->bounds().height() - 8);
         EXPECT_FALSE(driver.selectRow(table, path).isError());
     }
     run();

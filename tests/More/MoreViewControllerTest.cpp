@@ -9,9 +9,11 @@
 #include "More/MoreViewController.h"
 #include "Profile/MyProfileHeaderView.h"
 
+#include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/media/Image.h"
+#include "kit/media/ImageEncoder.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/ui/AlertView.h"
@@ -237,6 +239,34 @@ TEST_F(MoreViewControllerTest, theHeadShowsTheMembersNameAndNumberBesideTheAvata
     header->photoBtn()->sendActionsForControlEvents(kit::ui::ControlEvent::TouchUpInside);
     ASSERT_EQ(picks.size(), 1u);
     EXPECT_EQ(picks[0].actionSheetTitle, text("upload_avatar_title"));
+}
+
+// Each listed photo's small picture is fetched once and takes its cell's loading picture; one that
+// cannot be fetched leaves the loading picture, and the strip laid out anew shows what came without
+// fetching it again.
+TEST_F(MoreViewControllerTest, theStripFetchesEachPhotosSmallPicture)
+{
+    kit::DispatchQueue::setInlineMode(true);
+    struct Restore {
+        ~Restore() { kit::DispatchQueue::setInlineMode(false); }
+    } restore;
+    const auto png = kit::media::ImageEncoder::pngRepresentation(kit::ui::Image(30, 30, 1));
+    fake.respond("GET", "/p/1t.jpg", kit::testing::FakeReply::bytes(png, "image/png"));
+    fake.respond("GET", "/p/3t.jpg", kit::testing::FakeReply::bytes(png, "image/png"));
+    fake.respond("GET", "/p/2t.jpg", kit::testing::FakeReply::bytes("gone", "text/plain", 404));
+    open();
+    settle();
+    EXPECT_EQ(strip(), std::vector<std::string>({ "add", "photo", "loading review", "photo" }));
+    auto picture = photoStrip()->cellButton(1)->imageForState(kit::ui::ControlState::Normal);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), (kit::ui::Size { 56, 69 }));
+
+    fake.respond("POST", "/photo/http_upload.php", R"({"retcode":1,"pid":"88"})");
+    pickLifePhoto(std::make_shared<kit::ui::Image>(4, 4));
+    settle();
+    EXPECT_EQ(strip(), std::vector<std::string>({ "add", "photo review", "photo", "loading review", "photo" }));
+    for (const char* path : { "/p/1t.jpg", "/p/2t.jpg", "/p/3t.jpg" })
+        EXPECT_EQ(fake.requestsTo(path).size(), 1u) << path;
 }
 
 TEST_F(MoreViewControllerTest, aMemberWithoutPhotosOrAvatarIsAskedForThem)

@@ -154,12 +154,15 @@ TEST(Image, stretchableCapsFollowThePlatformsRule)
         { 4, 2, { 2, 4, 2, 5 } },
         { 4, 0, { 0, 4, 0, 5 } },
         { 0, 0, { 0, 0, 0, 0 } },
+        { 9, 4, { 4, 9, 0, 0 } },
+        { 10, 2, { 2, 0, 2, 0 } }, // Caps as long as the picture leave nothing to stretch.
+        { 160, 25, { 0, 0, 0, 0 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top));
         auto stretchable = image.stretchableImageWithLeftCapWidth(c.left, c.top);
         EXPECT_EQ(stretchable->capInsets(), c.expected);
-        EXPECT_EQ(stretchable->isResizable(), c.left > 0 || c.top > 0);
+        EXPECT_EQ(stretchable->isResizable(), c.expected != EdgeInsets {});
         EXPECT_FALSE(image.isResizable()); // The receiver is unchanged.
     }
 }
