@@ -42,7 +42,9 @@ std::pair<double, double> SquareHandlers::demoHome(std::int64_t uid, std::pair<d
 
 std::pair<double, double> SquareHandlers::placeAround(std::int64_t uid, std::pair<double, double> origin, double kilometres)
 {
-    double bearing = double((uid * 137) % 360) * std::numbers::pi / 180;
+    // The members one step of the lists' distances apart (SearchHandlers::demoDistance) turn by the
+    // golden angle, so the nearest ones stand all around rather than on one side.
+    double bearing = double((uid * 37) % 190) * 27.5 * std::numbers::pi / 180;
     double latitude = origin.second + kilometres * std::cos(bearing) / KM_PER_DEGREE;
     double perDegree = KM_PER_DEGREE * std::max(0.01, std::cos(origin.second * std::numbers::pi / 180));
     return { origin.first + kilometres * std::sin(bearing) / perDegree, latitude };

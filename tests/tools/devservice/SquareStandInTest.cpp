@@ -6,6 +6,9 @@
 #include "Search/SearchRequests.h"
 #include "Square/SquareRequests.h"
 
+#include <set>
+#include <utility>
+
 namespace devservice::testing {
 
 namespace {
@@ -91,6 +94,16 @@ TEST_F(SquareStandIn, aPinStandsAtTheDistanceTheNearbyListShows)
         }
     }
     EXPECT_GT(compared, 10u);
+}
+
+// The few members a map of the searcher's streets shows stand on every side of the searcher.
+TEST_F(SquareStandIn, theNearestPinsStandOnEverySide)
+{
+    std::set<std::pair<bool, bool>> sides; // North of the searcher, east of it.
+    auto pins = area(39.92, 116.42, 39.88, 116.38)["node"];
+    for (const auto& [uid, member] : pins.items())
+        sides.insert({ member["loc"]["lat"].get<double>() > 39.9, member["loc"]["lng"].get<double>() > 116.4 });
+    EXPECT_EQ(sides.size(), 4u);
 }
 
 TEST_F(SquareStandIn, aShakeIsAnsweredOnlyAfterItWasReportedAndOnlyForTheTokensMember)
