@@ -40,7 +40,8 @@ std::pair<double, double> SquareHandlers::demoHome(std::int64_t uid, std::pair<d
     return placeAround(uid, origin, SearchHandlers::demoDistance(uid));
 }
 
-std::pair<double, double> SquareHandlers::placeAround(std::int64_t uid, std::pair<double, double> origin, double kilometres)
+std::pair<double, double> SquareHandlers::placeAround(std::int64_t uid, std::pair<double, double> origin,
+    double kilometres)
 {
     // The members one step of the lists' distances apart (SearchHandlers::demoDistance) turn by the
     // golden angle, so the nearest ones stand all around rather than on one side.

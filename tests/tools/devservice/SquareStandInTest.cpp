@@ -88,7 +88,8 @@ TEST_F(SquareStandIn, aPinStandsAtTheDistanceTheNearbyListShows)
             if (!pins.contains(uid))
                 continue;
             const auto& loc = pins[uid]["loc"];
-            auto kilometres = kilometresBetween({ 116.4, 39.9 }, { loc["lng"].get<double>(), loc["lat"].get<double>() });
+            auto kilometres =
+                kilometresBetween({ 116.4, 39.9 }, { loc["lng"].get<double>(), loc["lat"].get<double>() });
             EXPECT_NEAR(kilometres, member["dis"].get<double>(), 0.1);
             ++compared;
         }
