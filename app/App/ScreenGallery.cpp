@@ -6,6 +6,7 @@
 #include "Chat/ChatViewController.h"
 #include "Common/ShareData.h"
 #include "Common/ZMProgressView.h"
+#include "Handoff/ImpressSearchScreen.h"
 #include "Handoff/MailAdminReader.h"
 #include "Handoff/MailReadScreen.h"
 #include "Handoff/MailWriteScreen.h"
@@ -181,6 +182,10 @@ const GalleryWayIn kGalleryWaysIn[] = {
         galleryScreenIs<MailReadScreen> },
     // The stand-in's shop sells this pack; a pack opens on the one tapped.
     { "GiftPackViewController", "GiftStoreViewController", std::nullopt, 0, nullptr, "Sweet pack" },
+    // The members of an impression are those of the tag bubble tapped, which names the list; the
+    // sample members above the bubbles show other tags than this one.
+    { "ImpressSearchViewController", "ImpressViewController", std::nullopt, 0, galleryScreenIs<ImpressSearchScreen>,
+        "Elegant" },
     // The search conditions' age row opens the picker over the foot of the form, filled for it.
     { "PropertyPickerViewController", "SearchsConfigViewController", std::nullopt, 0, nullptr, nullptr, 2,
         galleryPickerFilled },

@@ -33,20 +33,21 @@ TEST_F(EncountersTest, theCharmRankingListsRankedMembers)
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }
 
-// Jump code 509 shows the impression tags; a tag lists the members carrying it.
+// Jump code 509 shows the impression tags; a tag lists the members carrying it. The tag tapped is
+// one the sample members above the bubbles do not show, so the tap reaches its bubble.
 TEST_F(EncountersTest, anImpressionTagListsItsMembers)
 {
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(client->command("jump 509", contains("\"Warm\""), kReplyTimeout)) << client->diagnostics();
-    ASSERT_TRUE(client->command("tap \"Warm\"", contains("UserInfoCell"), kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->command("jump 509", contains("\"Elegant\""), kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->command("tap \"Elegant\"", contains("UserInfoCell"), kReplyTimeout)) << client->diagnostics();
     ASSERT_TRUE(client->waitForTreeContaining("UserInfoCell", kReplyTimeout)) << client->diagnostics();
     bool listed = false;
     for (const auto& request : m_service->requestsTo("/app.php")) {
         if (request["query"].value("fun", "") != "list")
             continue;
         listed = true;
-        EXPECT_EQ(request["query"].value("impid", ""), "1");
+        EXPECT_EQ(request["query"].value("impid", ""), "3");
         EXPECT_EQ(request["query"].value("p", ""), "0");
     }
     EXPECT_TRUE(listed);

@@ -110,6 +110,7 @@ void ChatRelay::connected(std::int64_t uid)
 {
     if (m_demoMember != 0 && uid != m_demoMember)
         m_contacts[uid].try_emplace(m_demoMember, m_context.now()); // Everybody's first chat friend.
+    m_visited.erase(uid); // The client forgets its notices when it signs in again.
     m_route.deliver(uid, body({ { "cmd", kGreeting } }));
 }
 
@@ -191,17 +192,21 @@ void ChatRelay::sendOfflineMessages(std::int64_t uid)
         groups[found->second]["con"].push_back(std::move(item));
     }
     m_route.deliver(uid, body({ { "cmd", kOfflineMessages }, { "data", { { "msg", groups } } } }));
-    if (uid != m_demoMember && m_demoMember != 0 && m_greeted.insert(uid).second)
-        m_route.later(kDemoAnswerSeconds, [this, uid] { greetAsDemoMember(uid); });
+    if (uid == m_demoMember || m_demoMember == 0 || !m_visited.insert(uid).second)
+        return;
+    bool greets = m_greeted.insert(uid).second;
+    m_route.later(kDemoAnswerSeconds, [this, uid, greets] { visitAsDemoMember(uid, greets); });
 }
 
-void ChatRelay::greetAsDemoMember(std::int64_t to)
+void ChatRelay::visitAsDemoMember(std::int64_t to, bool greets)
 {
     auto demo = m_context.members.find(m_demoMember);
     if (!demo)
         return;
     m_route.deliver(to, body({ { "cmd", kProfileViewed }, { "data", { { "from", m_demoMember }, { "nick", demo->nickname },
                                                                  { "from_avatar", m_context.avatarUrl(*demo) } } } }));
+    if (!greets)
+        return;
     kit::Value message = { { "msgid", "demo-hello-" + std::to_string(m_context.now()) }, { "chatmsg", kDemoGreeting } };
     relay(m_demoMember, to, message);
 }

@@ -21,8 +21,9 @@
 //
 // Every connection is greeted with cmd 54. One demo member ("member01@zelmora.local", always
 // online) answers every message after a moment, and has two messages waiting for the demo account
-// in a new data folder. When a member first asks for its offline messages in a run, the demo
-// member looks at its profile (notice 103) and writes to it a moment later.
+// in a new data folder. When a member first asks for its offline messages on a connection, the
+// demo member looks at its profile a moment later (notice 103), and on the first such connection in
+// a run writes to it as well.
 
 #include "tools/devservice/ChatOfflineStore.h"
 #include "tools/devservice/ServiceContext.h"
@@ -78,7 +79,8 @@ private:
     // A member's fields as the chat lists carry them; nothing for an unknown uid.
     std::optional<kit::Value> memberItem(std::int64_t uid);
     void exchanged(std::int64_t a, std::int64_t b);
-    void greetAsDemoMember(std::int64_t to);
+    // The demo member's look at the profile of `to`, then, when `greets`, its first message.
+    void visitAsDemoMember(std::int64_t to, bool greets);
     void sendOfflineMessages(std::int64_t uid);
     void passNotice(std::int64_t sender, int cmd, const kit::Value& frame);
     // Delivers a message of `from` to `to`, or keeps it; answers whether `to` was online.
@@ -94,6 +96,7 @@ private:
     // Per member, the members it exchanged messages with in this run and when it last did.
     std::map<std::int64_t, std::map<std::int64_t, std::int64_t>> m_contacts;
     std::set<std::int64_t> m_greeted;
+    std::set<std::int64_t> m_visited; // On their current connection.
 };
 
 } // namespace devservice

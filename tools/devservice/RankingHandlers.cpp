@@ -40,7 +40,8 @@ std::vector<int> RankingHandlers::tagsOf(std::int64_t uid)
 {
     std::vector<int> tags;
     for (int i = 0; tags.size() < size_t(kTagsPerMember); ++i) {
-        int tag = digestNumber("tag/" + std::to_string(uid) + "/" + std::to_string(i)) % 12 + 1;
+        // Every tag of the list has its members; both sexes' lists are as long.
+        int tag = digestNumber("tag/" + std::to_string(uid) + "/" + std::to_string(i)) % int(tagsFor("f").size()) + 1;
         if (std::find(tags.begin(), tags.end(), tag) == tags.end())
             tags.push_back(tag);
     }

@@ -2,6 +2,7 @@
 
 #include "tools/devservice/GeoPlaces.h"
 #include "tools/devservice/MemberProfile.h"
+#include "tools/devservice/SearchHandlers.h"
 #include "tools/devservice/TokenGate.h"
 
 #include <cmath>
@@ -31,8 +32,20 @@ void SquareHandlers::install(HostServer& geo)
 
 std::pair<double, double> SquareHandlers::demoPlace(std::int64_t uid, std::pair<double, double> origin)
 {
-    double bearing = double((uid * 137) % 360) * std::numbers::pi / 180;
-    double kilometres = 0.2 + double((uid * 37) % 17) / 10;
+    return placeAround(uid, origin, 0.2 + double((uid * 37) % 17) / 10);
+}
+
+std::pair<double, double> SquareHandlers::demoHome(std::int64_t uid, std::pair<double, double> origin)
+{
+    return placeAround(uid, origin, SearchHandlers::demoDistance(uid));
+}
+
+std::pair<double, double> SquareHandlers::placeAround(std::int64_t uid, std::pair<double, double> origin,
+    double kilometres)
+{
+    // The members one step of the lists' distances apart (SearchHandlers::demoDistance) turn by the
+    // golden angle, so the nearest ones stand all around rather than on one side.
+    double bearing = double((uid * 37) % 190) * 27.5 * std::numbers::pi / 180;
     double latitude = origin.second + kilometres * std::cos(bearing) / KM_PER_DEGREE;
     double perDegree = KM_PER_DEGREE * std::max(0.01, std::cos(origin.second * std::numbers::pi / 180));
     return { origin.first + kilometres * std::sin(bearing) / perDegree, latitude };
@@ -66,7 +79,7 @@ void SquareHandlers::areaSearch(Exchange& exchange)
         if (other == *uid || node.size() >= MAX_PINS)
             continue;
         auto member = m_context.members.find(other);
-        auto place = m_context.members.location(other).value_or(demoPlace(other, origin));
+        auto place = m_context.members.location(other).value_or(demoHome(other, origin));
         if (member && inside(place))
             node[std::to_string(other)] = mapNode(*member, place);
     }

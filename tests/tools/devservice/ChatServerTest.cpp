@@ -259,6 +259,25 @@ TEST_F(ChatServerTest, demoMemberWelcomesTheDemoAccountAndAnswers)
     EXPECT_EQ(answer["chatmsg"], "Hi! Nice to hear from you :)");
 }
 
+// The client forgets its notices when it signs in again: the demo member looks again on each new
+// connection, but its first message comes once.
+TEST_F(ChatServerTest, demoMemberLooksAgainOnEachConnectionButWritesOnce)
+{
+    {
+        auto first = connectAs(m_me);
+        first->sendFrame(R"({"cmd":62})");
+        (void)first->frame();
+        EXPECT_EQ(first->frame()["cmd"], 103);
+        EXPECT_EQ(first->frame()["cmd"], 122);
+    }
+    auto again = connectAs(m_me);
+    again->sendFrame(R"({"cmd":62})");
+    EXPECT_EQ(again->frame()["data"]["msg"], kit::Value::array());
+    EXPECT_EQ(again->frame()["cmd"], 103);
+    again->sendFrame(R"({"cmd":14})");
+    EXPECT_EQ(again->frame()["cmd"], 14) << "no second first message";
+}
+
 TEST_F(ChatServerTest, chatFriendsMembersOnlineDetailsAndServiceAnswers)
 {
     auto me = connectAs(m_me);

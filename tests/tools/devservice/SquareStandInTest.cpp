@@ -1,9 +1,13 @@
 #include "tests/tools/devservice/DevServiceFixture.h"
 
+#include "tools/devservice/GeoPlaces.h"
 #include "tools/devservice/SquareHandlers.h"
 
 #include "Search/SearchRequests.h"
 #include "Square/SquareRequests.h"
+
+#include <set>
+#include <utility>
 
 namespace devservice::testing {
 
@@ -27,6 +31,16 @@ protected:
         requester.token = token.empty() ? m_token : token;
         auto request = zelmora::SearchRequests::mapAreaSearch(requester, north, east, south, west);
         return get(HostRole::Geo, "/geo/geoSearchRectangle.php?" + *request.parameters);
+    }
+
+    kit::Value nearby(int page)
+    {
+        zelmora::SearchRequester requester;
+        requester.uid = m_uid;
+        requester.token = m_token;
+        auto loc = zelmora::SearchRequests::locText(39.9, 116.4);
+        auto request = zelmora::SearchRequests::nearbySearch(requester, loc, page, 1);
+        return get(HostRole::Geo, "/geo/geoSearchDefaultCondition.php?" + *request.parameters);
     }
 
     kit::Value shake(bool query, uint32_t uid = 0)
@@ -58,6 +72,39 @@ TEST_F(SquareStandIn, theAreaSearchListsTheMembersInsideTheCornersOnly)
     auto narrow = area(39.9001, 116.4001, 39.8999, 116.3999);
     EXPECT_LT(narrow["node"].size(), found["node"].size());
     EXPECT_EQ(area(39.93, 116.43, 39.87, 116.37, "stolen").value("code", 0), -1025);
+}
+
+// A pin stands as far from the searcher as the member lists say the member is, so the pins spread
+// over the neighbourhood rather than piling up in the middle of the map.
+TEST_F(SquareStandIn, aPinStandsAtTheDistanceTheNearbyListShows)
+{
+    auto pins = area(40.3, 116.9, 39.5, 115.9)["node"];
+    ASSERT_GT(pins.size(), 1u);
+    size_t compared = 0;
+    for (int page = 1; page <= 4; ++page) {
+        auto listed = nearby(page);
+        for (const auto& [uid, member] : listed["node"].items()) {
+            SCOPED_TRACE(uid);
+            if (!pins.contains(uid))
+                continue;
+            const auto& loc = pins[uid]["loc"];
+            auto kilometres =
+                kilometresBetween({ 116.4, 39.9 }, { loc["lng"].get<double>(), loc["lat"].get<double>() });
+            EXPECT_NEAR(kilometres, member["dis"].get<double>(), 0.1);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 10u);
+}
+
+// The few members a map of the searcher's streets shows stand on every side of the searcher.
+TEST_F(SquareStandIn, theNearestPinsStandOnEverySide)
+{
+    std::set<std::pair<bool, bool>> sides; // North of the searcher, east of it.
+    auto pins = area(39.92, 116.42, 39.88, 116.38)["node"];
+    for (const auto& [uid, member] : pins.items())
+        sides.insert({ member["loc"]["lat"].get<double>() > 39.9, member["loc"]["lng"].get<double>() > 116.4 });
+    EXPECT_EQ(sides.size(), 4u);
 }
 
 TEST_F(SquareStandIn, aShakeIsAnsweredOnlyAfterItWasReportedAndOnlyForTheTokensMember)
