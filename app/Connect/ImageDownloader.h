@@ -70,6 +70,9 @@ public:
     // The picture arrives as rvk_imageByResizingToSize(image, size, preserveAspectRatio, trimToFit)
     // would give it, resized where it decodes.
     void setFinalSize(kit::ui::Size size, bool preserveAspectRatio = true, bool trimToFit = true);
+    // Without a final size: the picture arrives decoded no larger than covering `size` needs, its
+    // shape kept (ImageFrames::Fitting::covered).
+    void setCoveredSize(kit::ui::Size size) { m_fitting.covered = size; }
     // Forgets the delegate and stops the load; no callback follows.
     virtual void cancelDownload();
     // Empties the cache folder (deletes it and, when that worked, creates it again).

@@ -4,6 +4,8 @@
 #include "kit/media/Image.h"
 #include "kit/media/ImageSource.h"
 
+#include <cmath>
+
 namespace zelmora {
 
 namespace {
@@ -17,11 +19,21 @@ bool hasFinalSize(const ImageFrames::Fitting& fitting)
     return fitting.finalSize.width >= 1 && fitting.finalSize.height >= 1;
 }
 
+bool coversABox(const ImageFrames::Fitting& fitting)
+{
+    return fitting.covered.width >= 1 && fitting.covered.height >= 1;
+}
+
+int pixelsOnScreen(double points, const kit::ui::KeptImage::ScreenPixels& screen)
+{
+    return static_cast<int>(std::ceil(points * screen.scale - 1e-9));
+}
+
 } // namespace
 
 ImageFrames::Fitting ImageFrames::Fitting::forMainScreen()
 {
-    return { {}, true, true, kit::ui::KeptImage::ScreenPixels::main() };
+    return { {}, true, true, {}, kit::ui::KeptImage::ScreenPixels::main() };
 }
 
 ImageFrames ImageFrames::decode(std::string_view bytes, Extent extent, const Fitting& fitting)
@@ -29,6 +41,11 @@ ImageFrames ImageFrames::decode(std::string_view bytes, Extent extent, const Fit
     if (extent == Extent::FirstFrame && hasFinalSize(fitting)) {
         auto image =
             imageWithDataResizedToSize(bytes, fitting.finalSize, fitting.preserveAspectRatio, fitting.trimToFit);
+        return image ? ImageFrames { { image }, kDefaultFrameDelay } : ImageFrames {};
+    }
+    if (extent == Extent::FirstFrame && coversABox(fitting)) {
+        auto image = kit::ui::Image::reducedImageWithData(bytes, pixelsOnScreen(fitting.covered.width, fitting.screen),
+            pixelsOnScreen(fitting.covered.height, fitting.screen));
         return image ? ImageFrames { { image }, kDefaultFrameDelay } : ImageFrames {};
     }
     auto frames = decode(bytes, extent);

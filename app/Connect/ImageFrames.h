@@ -30,6 +30,10 @@ struct ImageFrames {
         kit::ui::Size finalSize;
         bool preserveAspectRatio = true;
         bool trimToFit = true;
+        // Otherwise, when not empty, a first frame decoded reduced where the format allows (its
+        // shape kept) while it still covers this size at the screen's scale: for pictures drawn
+        // into boxes of more than one shape, which no single resize serves.
+        kit::ui::Size covered;
         // Otherwise every frame keeps its size in points at no more pixels than covering this
         // screen needs at a photo page's largest zoom: no screen shows more of a picture.
         kit::ui::KeptImage::ScreenPixels screen;

@@ -33,6 +33,7 @@ void MapPhotoCache::downLoadImageForUid(const std::string& uid)
     uint32_t tag = m_nextTag++;
     m_uidsByTag[tag] = uid;
     downloader->setTag(tag);
+    downloader->setCoveredSize(m_drawnSize);
     downloader->setDelegate(std::static_pointer_cast<ImageDownloaderDelegate>(sharedSelf<MapPhotoCache>()));
     m_imageDownloadsInProgress.emplace(uid, downloader);
     downloader->startDownload(*url);

@@ -7,13 +7,15 @@
 // avatars and cancels what still loads.
 // The downloader answers with a number, so each download takes the next tag and the tag leads back
 // to the uid text as the reply wrote it: no text the member map can show is read as a number.
-// Every read, write and clear of the avatars holds the cache's lock.
+// Every read, write and clear of the avatars holds the cache's lock. A result holds dozens of
+// avatars at once, so they arrive decoded no larger than the map draws them (setDrawnSize).
 
 #include "Connect/ImageDownloader.h"
 #include "Search/MapPhotosCacheDatasource.h"
 #include "Search/MapPhotosCacheDelegate.h"
 
 #include "kit/foundation/Object.h"
+#include "kit/graphics/Geometry.h"
 
 #include <map>
 #include <memory>
@@ -47,6 +49,8 @@ public:
 
     void setDelegate(std::weak_ptr<MapPhotosCacheDelegate> delegate) { m_delegate = std::move(delegate); }
     void setDatasource(std::weak_ptr<MapPhotosCacheDatasource> datasource) { m_datasource = std::move(datasource); }
+    // The largest box, in points, an avatar is drawn into; empty: avatars come as large as sent.
+    void setDrawnSize(kit::ui::Size size) { m_drawnSize = size; }
     bool isDownloading(const std::string& uid) const { return m_imageDownloadsInProgress.contains(uid); }
 
 private:
@@ -59,6 +63,7 @@ private:
     uint32_t m_nextTag = 0;
     std::weak_ptr<MapPhotosCacheDelegate> m_delegate;
     std::weak_ptr<MapPhotosCacheDatasource> m_datasource;
+    kit::ui::Size m_drawnSize;
 };
 
 } // namespace zelmora

@@ -26,6 +26,7 @@
 #include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageContext.h"
+#include "kit/media/ImageFilters.h"
 #include "kit/services/Geocoder.h"
 #include "kit/services/LocationManager.h"
 #include "kit/ui/ActivityIndicatorView.h"
@@ -65,6 +66,8 @@ constexpr float kPinAvatarRadius = 5;
 constexpr int32_t kAllCorners = ImageCornerTopLeft | ImageCornerTopRight | ImageCornerBottomRight
     | ImageCornerBottomLeft;
 const kit::ui::Rect kPinAvatarRect { 5, 5, 55, 55 };
+// The largest box the map draws an avatar into: a list row's avatar (its pin's is 55 points square).
+constexpr kit::ui::Size kMapAvatarDrawnSize { 55, 67 };
 const kit::ui::Rect kPinSpinnerFrame { 22.5, 22.5, 20, 20 };
 
 std::shared_ptr<kit::ui::Image> basePinImage(const std::string& sex)
@@ -255,6 +258,7 @@ void MapViewController::createPhotoCache()
 {
     m_mapAnnotationDictionary.clear();
     m_mapPhotoCache = MapPhotoCache::create();
+    m_mapPhotoCache->setDrawnSize(kMapAvatarDrawnSize);
     m_mapPhotoCache->setDelegate(std::static_pointer_cast<MapPhotosCacheDelegate>(sharedSelf<MapViewController>()));
     m_mapPhotoCache->setDatasource(std::static_pointer_cast<MapPhotosCacheDatasource>(sharedSelf<MapViewController>()));
 }
@@ -529,8 +533,11 @@ void MapViewController::setPinAvatar(MapAnnotationView& view, const std::shared_
 std::shared_ptr<kit::ui::Image> MapViewController::pinImageWithAvatar(const kit::ui::Image& pin,
     const kit::ui::Image& avatar)
 {
-    auto sized = rvk_imageByResizingToSize(std::make_shared<kit::ui::Image>(avatar), { kPinAvatarSide, kPinAvatarSide },
-        true, true);
+    // Drawn again at the pin's avatar size even when it came smaller, so that every pin's corners
+    // round alike.
+    auto geometry = resizeGeometryForSize(avatar.size(), { kPinAvatarSide, kPinAvatarSide }, true, true);
+    auto sized = geometry ? kit::media::ImageFilters::drawnAlone(avatar, geometry->canvas, geometry->drawRect, 0)
+                          : nullptr;
     auto rounded = sized ? roundedRectWith(*sized, kPinAvatarRadius, kAllCorners) : nullptr;
     if (!rounded)
         return nullptr;

@@ -36,6 +36,11 @@ std::uint8_t unpremultiplied(std::uint32_t c, std::uint32_t a)
     return a == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
 }
 
+cairo_format_t formatFor(bool opaque)
+{
+    return opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+}
+
 } // namespace
 
 Bitmap::Bitmap(int pixelWidth, int pixelHeight, bool opaque, double scale)
@@ -43,7 +48,8 @@ Bitmap::Bitmap(int pixelWidth, int pixelHeight, bool opaque, double scale)
     , m_height(std::max(pixelHeight, 0))
     , m_scale(scale > 0 ? scale : 1)
     , m_opaque(opaque)
-    , m_surface(cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, m_width, m_height))
+    , m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4)
+    , m_surface(cairo_image_surface_create_for_data(m_pixels.data(), formatFor(opaque), m_width, m_height, m_width * 4))
 {
     if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(m_surface);
@@ -115,6 +121,20 @@ std::shared_ptr<Image> Bitmap::toImage() const
     for (int y = 0; y < m_height; ++y)
         straightRow(y, pixels.data() + static_cast<std::ptrdiff_t>(y) * m_width * 4);
     return std::make_shared<Image>(m_width, m_height, m_scale, std::move(pixels));
+}
+
+std::shared_ptr<Image> Bitmap::intoImage()
+{
+    cairo_surface_flush(m_surface);
+    // Each pixel is read whole before its four bytes are written over.
+    for (int y = 0; y < m_height; ++y)
+        straightRow(y, m_pixels.data() + static_cast<std::ptrdiff_t>(y) * m_width * 4);
+    cairo_surface_destroy(m_surface);
+    auto image = std::make_shared<Image>(m_width, m_height, m_scale, std::move(m_pixels));
+    m_width = m_height = 0;
+    m_pixels = {};
+    m_surface = cairo_image_surface_create_for_data(nullptr, formatFor(m_opaque), 0, 0, 0);
+    return image;
 }
 
 // The division is left to the pixels that need it: an opaque picture (a screen's, most photos)

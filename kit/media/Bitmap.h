@@ -7,6 +7,7 @@
 // memory: any number of readers, or one writer.
 
 #include "kit/graphics/Geometry.h"
+#include "kit/media/ImagePixels.h"
 
 #include <array>
 #include <cstdint>
@@ -41,6 +42,9 @@ public:
 
     // Straight RGBA, as the codecs and filters take it.
     std::shared_ptr<Image> toImage() const;
+    // The same, made in the bitmap's own memory, which the image then keeps: no second raster, as
+    // a canvas hands its picture on. The bitmap is left with no pixels.
+    std::shared_ptr<Image> intoImage();
     // One row of it, pixelWidth() × 4 bytes, for whoever wants no whole copy.
     void straightRow(int y, std::uint8_t* rgba) const;
 
@@ -53,6 +57,7 @@ private:
     int m_height;
     double m_scale;
     bool m_opaque;
+    ImagePixels m_pixels; // Zeroed, as a fresh canvas starts; Cairo draws into them.
     cairo_surface_t* m_surface;
 };
 

@@ -219,8 +219,9 @@ TEST_F(ImageDownloaderTest, aResizedPictureIsCachedUnderTheFullPicturesName)
     EXPECT_EQ(filesIn(imageCache()), std::vector<std::string>({ ImageCache::fileNameForUrl(*kit::Url::parse("/full/p.jpg")) }));
 }
 
-// Lists show pictures small: the work that decodes a picture brings it to a list's final size, and
-// no picture comes larger than a screen shows it (its size in points kept), whatever a host sends.
+// Lists show pictures small: the work that decodes a picture brings it to a list's final size, or
+// to no more than covering the boxes it is drawn into, and no picture comes larger than a screen
+// shows it (its size in points kept), whatever a host sends.
 TEST_F(ImageDownloaderTest, picturesComeResizedWhereTheyDecodeAndNoLargerThanAScreenShows)
 {
     struct Case {
@@ -229,11 +230,15 @@ TEST_F(ImageDownloaderTest, picturesComeResizedWhereTheyDecodeAndNoLargerThanASc
         kit::ui::Size finalSize;
         const char* pixels;
         kit::ui::Size points;
+        kit::ui::Size covered = {};
     };
     const Case cases[] = {
         { "filled to a tile", 400, 600, { 52, 75 }, "104x150", { 52, 75 } },
         { "no final size, a screen's worth", 640, 960, {}, "640x960", { 640, 960 } },
         { "no final size, a sliver wider than two screens", 3000, 300, {}, "1280x128", { 3000, 300 } },
+        // Reduced by whole factors, its shape kept, while it still covers 104 x 150 pixels.
+        { "covering boxes of two shapes", 400, 600, {}, "134x200", { 134, 200 }, { 52, 75 } },
+        { "covering more than it has", 40, 60, {}, "40x60", { 40, 60 }, { 52, 75 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,6 +250,7 @@ TEST_F(ImageDownloaderTest, picturesComeResizedWhereTheyDecodeAndNoLargerThanASc
             delegate = std::make_shared<RecordingImageDelegate>(true);
             downloader->setDelegate(delegate);
             downloader->setFinalSize(c.finalSize);
+            downloader->setCoveredSize(c.covered);
             downloader->startDownload("http://h.example/f.png");
             loop.runUntilIdle();
             ASSERT_TRUE(delegate->lastImage);

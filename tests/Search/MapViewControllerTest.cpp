@@ -43,9 +43,9 @@ constexpr const char* kTwoMembers = R"({"code":0,"node":{
     "31":{"nickname":"Ann","sex":"f","age":"27","avatar":"http://img.test/31.png","loc":{"lat":39.91,"lng":116.41}},
     "17":{"nickname":"Bo","sex":"m"}}})";
 
-std::string pngBytes()
+std::string pngBytes(int side = 8)
 {
-    kit::ui::Image picture(8, 8, 1);
+    kit::ui::Image picture(side, side, 1);
     return kit::media::ImageEncoder::pngRepresentation(picture);
 }
 
@@ -251,6 +251,50 @@ TEST_F(MapViewControllerTest, everyPinGetsItsAvatarWhateverItsUidTextLooksLike)
     }
     for (const auto& member : map->entries())
         EXPECT_TRUE(member->avatarImage) << member->uid;
+}
+
+// A result holds dozens of avatars: each is kept no larger than covering a row's 55 x 67 points
+// (110 x 134 pixels here) needs, reduced by a whole factor with its shape kept.
+TEST_F(MapViewControllerTest, avatarsAreKeptNoLargerThanTheMapDrawsThem)
+{
+    fake.respondWith([this](const FakeRequest& request) {
+        if (request.path == kAreaPath)
+            return FakeReply::json(areaReply);
+        return FakeReply::bytes(pngBytes(320), "image/png");
+    });
+    locate(39.9, 116.4);
+    auto map = open();
+    ASSERT_FALSE(map->entries().empty());
+    const auto& avatar = map->entries()[0]->avatarImage;
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(avatar->pixelWidth(), 160);
+    EXPECT_EQ(avatar->pixelHeight(), 160);
+}
+
+// However large the avatar came, the pin shows it alike: the same rounded square.
+TEST_F(MapViewControllerTest, everyAvatarSizeMakesTheSamePin)
+{
+    auto pin = kit::ui::Image::imageNamed("map_woman");
+    auto solid = [](int side) {
+        auto avatar = std::make_shared<kit::ui::Image>(side, side, 1);
+        for (size_t i = 0; i < avatar->rgba().size(); i += 4) {
+            avatar->rgba()[i] = 200;
+            avatar->rgba()[i + 3] = 255;
+        }
+        return avatar;
+    };
+    auto expected = MapViewController::pinImageWithAvatar(*pin, *solid(320));
+    ASSERT_TRUE(expected);
+    for (int side : { 100, 160, 220 }) {
+        SCOPED_TRACE(side);
+        auto drawn = MapViewController::pinImageWithAvatar(*pin, *solid(side));
+        ASSERT_TRUE(drawn);
+        ASSERT_EQ(drawn->rgba().size(), expected->rgba().size());
+        int different = 0;
+        for (size_t i = 0; i < drawn->rgba().size(); ++i)
+            different += std::abs(int(drawn->rgba()[i]) - int(expected->rgba()[i])) > 2;
+        EXPECT_EQ(different, 0);
+    }
 }
 
 TEST_F(MapViewControllerTest, theMapSearchesAgainOnlyOnceItHasLeftTheSearchedArea)

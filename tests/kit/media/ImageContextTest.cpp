@@ -425,6 +425,15 @@ TEST(ImageContext, takingTheImageGivesTheSameBytesAsCopyingIt)
         context.fillRect({ 0, 0, 7, 5 });
         EXPECT_EQ(context.image()->rgba().size(), 0u);
     }
+    // A canvas that belongs to someone else keeps its pixels: the picture is a copy.
+    auto kept = std::make_shared<kit::ui::Bitmap>(2, 2, false, 1);
+    ImageContext overKept(kept);
+    overKept.setFillColor(Color::rgb(0, 1, 0, 0.5));
+    overKept.fillRect({ 0, 0, 2, 2 });
+    auto taken = overKept.takeImage();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->pixelAt(1, 1), kept->pixelAt(1, 1));
+    EXPECT_EQ(kept->pixelAt(1, 1)[3], 128);
 }
 
 namespace {
