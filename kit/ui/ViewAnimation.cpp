@@ -40,15 +40,19 @@ void ViewAnimation::didEnd()
 }
 
 // Content sliding in a view that clips it shows in the same place before and after the step: it
-// is marked once, after, unless the screen keeps its pixels moved.
+// is marked once, after, unless the screen keeps its pixels moved. A view sliding whole is marked
+// after the step too, where it showed and where it shows, unless the screen keeps its pixels moved.
 void ViewAnimation::beforeFrame()
 {
     auto shown = view();
     m_slidFrom.reset();
+    m_viewSlide.reset();
     if (!shown)
         return;
     if (slidesContentOnly() && shown->clipsToBounds())
         m_slidFrom = shown->shownState().bounds.origin;
+    else if (slidesViewOnly())
+        m_viewSlide.emplace(*shown);
     else
         shown->placementChanged();
 }
@@ -58,6 +62,8 @@ void ViewAnimation::afterFrame()
     auto shown = view();
     if (!shown)
         return;
+    if (m_viewSlide)
+        return m_viewSlide->mark(*shown);
     if (m_slidFrom) {
         Point to = shown->shownState().bounds.origin;
         if (to == *m_slidFrom || ContentMove::mark(*shown, *m_slidFrom, to))
