@@ -28,15 +28,27 @@ void ViewAnimation::stop()
 }
 
 // The view shows its own values from now on: where it showed the animation and where it shows
-// them are marked.
+// them are marked, unless they are the same (a slide that came to rest where the view belongs).
 void ViewAnimation::didEnd()
 {
     auto shown = view();
     if (!shown)
         return;
-    shown->placementChanged();
+    auto ending = shown->shownState();
+    auto placement = PaintedArea::place(*shown);
+    Rect painted = placement ? PaintedArea::withSubviews(*shown, placement->toScreen).intersection(placement->clip)
+                             : Rect {};
     shown->removeShownAnimation(this);
+    if (looksTheSame(shown->shownState(), ending))
+        return;
+    DisplayCycle::shared().markDirty(painted);
     shown->placementChanged();
+}
+
+bool ViewAnimation::looksTheSame(const ShownState& one, const ShownState& other)
+{
+    return one.center == other.center && one.bounds == other.bounds && one.transform == other.transform
+        && one.alpha == other.alpha && one.backgroundColor == other.backgroundColor;
 }
 
 // Content sliding in a view that clips it shows in the same place before and after the step: it

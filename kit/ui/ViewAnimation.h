@@ -44,6 +44,8 @@ protected:
     virtual bool endsBy(double now) const = 0;
 
 private:
+    static bool looksTheSame(const ShownState& one, const ShownState& other);
+
     std::weak_ptr<View> m_view;
     // Where the content was before a step, when the screen may keep its pixels moved.
     std::optional<Point> m_slidFrom;
