@@ -34,7 +34,7 @@ public:
 
     // A rectangle of the screen, in points, shows something new.
     void markDirty(const Rect& rect) { m_dirty.add(rect); }
-    // ... showed something before the moves marked so far, which is gone now.
+    // A rectangle of the screen showed, before the moves marked so far, what it shows no more.
     void markDirtyBeforeMoves(const Rect& rect) { m_dirty.addBeforeMoves(rect); }
     // What `area` of the screen shows slides by `offset` points, unchanged otherwise (content
     // scrolled in a clipping view); false when it must be marked as drawn again instead.

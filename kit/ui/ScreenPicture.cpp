@@ -241,6 +241,10 @@ std::vector<Rect> ScreenPicture::shapedAreas(const DrawingContext& recording)
                     // Miter joins reach past the line's half width: 10 widths at most.
                     double reach = 5 * drawn.lineWidth;
                     areas.push_back(toScreen.applyToRect(drawn.path.bounds().insetBy(-reach, -reach)));
+                } else if constexpr (isOneOf<Command, draw::FillRect, draw::StrokeRect, draw::ClearRect,
+                                         draw::DrawImage, draw::DrawText>) {
+                    if (toScreen.b != 0 || toScreen.c != 0) // Turned: its edges slant.
+                        areas.push_back(toScreen.applyToRect(drawn.rect).insetBy(-1, -1));
                 }
             },
             command);

@@ -52,7 +52,8 @@ private:
     // while a cut between rows keeps its samples: each rectangle is widened to hold whole every
     // such shape it cuts. False when none cuts one.
     bool widenOverShapes(std::vector<PixelRect>& rects, const DrawingContext& recording) const;
-    // Where the recording paints or clips to paths, in the screen's points.
+    // Where the recording paints or clips to shapes with slanted or curved edges (paths, turned
+    // rectangles), in the screen's points.
     static std::vector<Rect> shapedAreas(const DrawingContext& recording);
     std::vector<Rect> inPoints(const std::vector<PixelRect>& rects) const;
     // Moves the pixels of a sliding area; nothing when its edges or offset fall between pixels.

@@ -3,7 +3,6 @@
 #include "kit/ui/DisplayCycle.h"
 #include "kit/ui/PaintedArea.h"
 #include "kit/ui/View.h"
-#include "kit/ui/ViewSnapshot.h"
 
 #include <algorithm>
 
@@ -57,15 +56,25 @@ bool ViewSlide::markMoved(const View& view) const
     return ContentMove::hasOpaqueBackdrop(view, area) && ContentMove::markMovedPixels(view, area, offset);
 }
 
-// Where a covering view was or is, its pixels are moved or drawn by its own marks.
+// Where a covering view was or is, its pixels are moved or drawn by its own marks. A cover that
+// jumped, or moved both across and down, leaves places between where it was and where it is that
+// nothing marks: it is left in the area then, whose move it stops (DirtyRegion::addMove).
 Rect ViewSlide::uncovered(Rect area) const
 {
     for (const auto& covering : m_covering) {
         auto shown = covering.view.lock();
         auto now = shown ? painted(*shown) : std::nullopt;
-        area = withoutSide(area, now ? covering.painted.united(*now) : covering.painted);
+        Rect cover = now ? covering.painted.united(*now) : covering.painted;
+        if (!now || fillsItsBox(covering.painted, *now))
+            area = withoutSide(area, cover);
     }
     return area;
+}
+
+bool ViewSlide::fillsItsBox(const Rect& one, const Rect& other)
+{
+    auto size = [](const Rect& rect) { return rect.isEmpty() ? 0 : rect.width() * rect.height(); };
+    return size(one.united(other)) <= size(one) + size(other) - size(one.intersection(other));
 }
 
 Rect ViewSlide::withoutSide(const Rect& area, const Rect& cover)

@@ -37,6 +37,8 @@ private:
     // screen that slides over another leaves the one below only its uncovered side.
     Rect uncovered(Rect area) const;
     static Rect withoutSide(const Rect& area, const Rect& cover);
+    // Whether two rectangles together fill the box that holds them both.
+    static bool fillsItsBox(const Rect& one, const Rect& other);
     // What the view and its subviews paint on the screen; nothing when it does not show.
     static std::optional<Rect> painted(const View& view);
 

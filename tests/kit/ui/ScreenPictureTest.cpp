@@ -407,8 +407,8 @@ TEST_F(ScreenPictureTest, aScrollThatMovingCannotShowIsDrawn)
 }
 
 // A screen that slides whole (a push, a pop, a modal screen up and down) keeps its pixels, moved,
-// frame by frame: the picture is the one drawn afresh, pixel for pixel, and a frame of a navigation
-// slide moves more of the screen than it draws. Where moving cannot give what drawing gives (a faded screen, an alert
+// frame by frame: the picture is the one drawn afresh, pixel for pixel, and a frame of a slide
+// moves more of the screen than it draws. Where moving cannot give what drawing gives (a faded screen, an alert
 // over it, two steps kept for one picture) the screen is drawn, and still the same.
 TEST_F(ScreenPictureTest, aSlidingScreenIsMovedAndStillThePictureDrawnAfresh)
 {
@@ -445,12 +445,12 @@ TEST_F(ScreenPictureTest, aSlidingScreenIsMovedAndStillThePictureDrawnAfresh)
         { "its first frame", [&] { advance(frame); }, false },
         { "its second frame", [&] { advance(frame); }, false },
         { "half way up", [&] { advance(0.1); }, false },
-        { "the next frame", [&] { advance(frame); }, false },
+        { "the next frame", [&] { advance(frame); }, true },
         { "the page up", [&] { advance(0.3); }, false },
         { "the page dismissed", [&] { modal->dismissViewControllerAnimated(true); }, false },
-        { "its first frame", [&] { advance(frame); }, false },
+        { "its first frame", [&] { advance(frame); }, true },
         { "half way down", [&] { advance(0.1); }, false },
-        { "the next frame", [&] { advance(frame); }, false },
+        { "the next frame", [&] { advance(frame); }, true },
         { "the list once more", [&] { advance(0.3); }, false },
         { "a faded page pushed",
             [&] {
