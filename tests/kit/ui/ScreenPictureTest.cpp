@@ -446,6 +446,8 @@ TEST_F(ScreenPictureTest, aSlidingScreenIsMovedAndStillThePictureDrawnAfresh)
         { "its second frame", [&] { advance(frame); }, false },
         { "half way up", [&] { advance(0.1); }, false },
         { "the next frame", [&] { advance(frame); }, true },
+        { "near the top", [&] { advance(0.15); }, false },
+        { "its last frame but one", [&] { advance(frame); }, true },
         { "the page up", [&] { advance(0.3); }, false },
         { "the page dismissed", [&] { modal->dismissViewControllerAnimated(true); }, false },
         { "its first frame", [&] { advance(frame); }, true },
