@@ -121,6 +121,8 @@ public:
 struct PictureStep {
     const char* name;
     std::function<void()> act;
+    // Whether the frame moves more of the screen than it draws.
+    bool movesMostly = false;
 };
 
 // Where two pictures differ; empty when they are the same, pixel for pixel.
@@ -416,12 +418,7 @@ TEST_F(ScreenPictureTest, aSlidingScreenIsMovedAndStillThePictureDrawnAfresh)
     auto page = std::make_shared<PicturedMember>();
     auto modal = std::make_shared<PicturedMember>();
     auto navigation = list->navigationController();
-    struct SlideStep {
-        const char* name;
-        std::function<void()> act;
-        bool movesMostly;
-    };
-    const SlideStep steps[] = {
+    const PictureStep steps[] = {
         { "the first picture", [] {}, false },
         { "a page pushed", [&] { navigation->pushViewController(page, true); }, false },
         { "its first frame", [&] { advance(frame); }, true },
