@@ -30,23 +30,34 @@ bool movesOnly(const AffineTransform& transform)
 
 bool ContentMove::mark(const View& view, Point from, Point to)
 {
-    auto& cycle = DisplayCycle::shared();
-    if (cycle.dirtyRegion().isAll())
+    if (DisplayCycle::shared().dirtyRegion().isAll())
         return true;
     const Layer* layer = view.existingLayer();
     if (!view.clipsToBounds() || (layer && layer->cornerRadius() > 0))
         return false;
-    auto placement = PaintedArea::place(view);
-    if (!placement || !movesOnly(placement->toScreen))
+    auto shown = shownUnturned(view);
+    if (!shown)
         return false;
-    Rect area = placement->toScreen.applyToRect(shownBounds(view)).intersection(placement->clip);
-    if (area.isEmpty() || !unfaded(view) || roundedClipCrosses(view, area) || !hasOpaqueBackdrop(view, area))
+    Rect area = shown->box.intersection(shown->clip);
+    if (area.isEmpty() || !hasOpaqueBackdrop(view, area))
         return false;
-    Point offset { from.x - to.x, from.y - to.y };
-    if (!cycle.markMoved(area, offset))
+    return markMovedPixels(view, area, { from.x - to.x, from.y - to.y });
+}
+
+bool ContentMove::markMovedPixels(const View& view, const Rect& area, Point offset)
+{
+    if (!unfaded(view) || roundedClipCrosses(view, area) || !DisplayCycle::shared().markMoved(area, offset))
         return false;
     markOverlying(view, area, offset);
     return true;
+}
+
+std::optional<ContentMove::Shown> ContentMove::shownUnturned(const View& view)
+{
+    auto placement = PaintedArea::place(view);
+    if (!placement || !movesOnly(placement->toScreen))
+        return std::nullopt;
+    return Shown { placement->toScreen, placement->toScreen.applyToRect(shownBounds(view)), placement->clip };
 }
 
 Point ContentMove::onWholePixels(Point point)
@@ -75,10 +86,10 @@ bool ContentMove::roundedClipCrosses(const View& view, const Rect& area)
         double radius = layer ? layer->cornerRadius() : 0;
         if (!link->clipsToBounds() || radius <= 0)
             continue;
-        auto placement = PaintedArea::place(*link);
-        if (!placement || !movesOnly(placement->toScreen))
+        auto shown = shownUnturned(*link);
+        if (!shown)
             return true;
-        Rect box = placement->toScreen.applyToRect(shownBounds(*link));
+        Rect box = shown->box;
         for (double x : { box.minX(), box.maxX() - radius }) {
             for (double y : { box.minY(), box.maxY() - radius }) {
                 if (Rect { x, y, radius, radius }.intersects(area))

@@ -11,6 +11,8 @@
 
 #include "kit/graphics/Geometry.h"
 
+#include <optional>
+
 namespace kit::ui {
 
 class View;
@@ -24,10 +26,24 @@ public:
     // (an animated scroll, a glide) shows, as the platform places it.
     static Point onWholePixels(Point point);
 
-private:
+    // Where the screen shows a view's bounds, and the part of the screen its clipping ancestors
+    // leave it; nothing when it does not show, or is turned or scaled on its way to the screen.
+    struct Shown {
+        AffineTransform toScreen;
+        Rect box;
+        Rect clip;
+    };
+    static std::optional<Shown> shownUnturned(const View& view);
+    // Marks the pixels the screen shows of `view` inside `area` as moved by `offset`, and what lies
+    // over them as drawn again; false when they must be drawn instead (the view faded, a rounded
+    // clip over them, another sliding area in the way), nothing marked then. Whatever shows in
+    // `area` before the move is the view's own painting, or marked.
+    static bool markMovedPixels(const View& view, const Rect& area, Point offset);
     // Whether what shows behind the view's content inside `area` of the screen is one opaque
     // colour (the view's own, or what shows through it).
     static bool hasOpaqueBackdrop(const View& view, const Rect& area);
+
+private:
     // Whether the view and every view above it in the tree show at full strength.
     static bool unfaded(const View& view);
     // Whether a view above clips it to rounded corners that reach into `area` of the screen.

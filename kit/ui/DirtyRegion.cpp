@@ -43,6 +43,19 @@ void DirtyRegion::add(const Rect& rect)
     join();
 }
 
+void DirtyRegion::addBeforeMoves(const Rect& rect)
+{
+    std::vector<Rect> carried { rect };
+    for (const Move& move : m_moves) {
+        for (size_t i = 0, before = carried.size(); i < before; ++i) {
+            if (Rect inside = carried[i].intersection(move.area); !inside.isEmpty())
+                carried.push_back(inside.offsetBy(move.offset.x, move.offset.y).intersection(move.area));
+        }
+    }
+    for (const Rect& marked : carried)
+        add(marked);
+}
+
 void DirtyRegion::addAll()
 {
     m_all = true;

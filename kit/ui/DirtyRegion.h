@@ -47,6 +47,9 @@ public:
     bool covers(const Rect& rect) const;
 
     void add(const Rect& rect);
+    // Marks a rectangle of the screen as it was before the moves kept so far: where it is, and
+    // where they take its pixels.
+    void addBeforeMoves(const Rect& rect);
     void addAll();
     void clear();
     // Keeps what `area` shows, moved by `offset`; false when it cannot (an area that overlaps

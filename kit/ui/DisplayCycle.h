@@ -34,6 +34,8 @@ public:
 
     // A rectangle of the screen, in points, shows something new.
     void markDirty(const Rect& rect) { m_dirty.add(rect); }
+    // A rectangle of the screen showed, before the moves marked so far, what it shows no more.
+    void markDirtyBeforeMoves(const Rect& rect) { m_dirty.addBeforeMoves(rect); }
     // What `area` of the screen shows slides by `offset` points, unchanged otherwise (content
     // scrolled in a clipping view); false when it must be marked as drawn again instead.
     bool markMoved(const Rect& area, Point offset) { return m_dirty.addMove(area, offset); }

@@ -5,6 +5,7 @@
 #include "kit/media/ImageContext.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/DisplayCycle.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/ViewSnapshot.h"
 #include "kit/ui/Window.h"
@@ -83,17 +84,32 @@ std::vector<PixelRect> ScreenPicture::update()
     for (const auto& slide : region.moves()) {
         if (slide.offset == Point {})
             continue; // Slid back where it was: only what changed meanwhile is drawn.
-        if (auto area = move(slide))
+        if (auto area = move(slide)) {
             moved.push_back(*area);
-        else
+            markSideColumns(region, slide);
+        } else {
             region.add(slide.area);
+        }
     }
     auto rects = region.pixelRects(screen, m_scale);
     if (!rects.empty())
-        redraw(rects);
+        rects = redraw(std::move(rects));
     // What painting itself changed (a view that sets its state while it draws) is drawn next time.
     rects.insert(rects.end(), moved.begin(), moved.end());
     return rects;
+}
+
+// A shape the screen's edge or a clip cuts at the area's left or right side is rasterized a shade
+// differently for each place of the cut, so its moved pixels cannot stand: a column of pixels at
+// each side is drawn again, widened over the shapes it cuts (widenOverShapes). Cuts between rows
+// keep the samples.
+void ScreenPicture::markSideColumns(DirtyRegion& region, const DirtyRegion::Move& slide) const
+{
+    if (slide.offset.x == 0)
+        return;
+    double column = 1 / m_scale;
+    region.add({ slide.area.minX(), slide.area.minY(), column, slide.area.height() });
+    region.add({ slide.area.maxX() - column, slide.area.minY(), column, slide.area.height() });
 }
 
 std::optional<PixelRect> ScreenPicture::move(const DirtyRegion::Move& move)
@@ -139,22 +155,101 @@ void ScreenPicture::shiftPixels(const PixelRect& area, int dx, int dy)
 
 // Clipped to whole pixels, the drawing leaves every pixel outside the rectangles as it was and
 // makes every pixel inside them what a picture drawn afresh holds there.
-void ScreenPicture::redraw(const std::vector<PixelRect>& rects)
+std::vector<PixelRect> ScreenPicture::redraw(std::vector<PixelRect> rects)
 {
-    std::vector<Rect> within;
-    Path clip;
-    for (const auto& rect : rects) {
-        Rect points { rect.x / m_scale, rect.y / m_scale, rect.width / m_scale, rect.height / m_scale };
-        within.push_back(points);
-        clip.append(Path::rect(points));
+    auto within = inPoints(rects);
+    auto recording = ViewSnapshot::recordScreen(&within);
+    while (widenOverShapes(rects, recording)) {
+        within = inPoints(rects);
+        recording = ViewSnapshot::recordScreen(&within);
     }
+    Path clip;
+    for (const auto& points : within)
+        clip.append(Path::rect(points));
     ImageContext context(m_bitmap);
     context.clipToPath(clip);
-    auto recording = ViewSnapshot::recordScreen(&within);
     recording.replay(context);
     m_work.paintings = size_t(std::count_if(recording.commands().begin(), recording.commands().end(), paints));
     for (const auto& rect : rects)
         m_work.drawnPixels += long(rect.width) * rect.height;
+    return rects;
+}
+
+std::vector<Rect> ScreenPicture::inPoints(const std::vector<PixelRect>& rects) const
+{
+    std::vector<Rect> points;
+    for (const auto& rect : rects)
+        points.push_back({ rect.x / m_scale, rect.y / m_scale, rect.width / m_scale, rect.height / m_scale });
+    return points;
+}
+
+bool ScreenPicture::widenOverShapes(std::vector<PixelRect>& rects, const DrawingContext& recording) const
+{
+    auto contains = [](const PixelRect& outer, const PixelRect& inner) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width
+            && inner.y + inner.height <= outer.y + outer.height;
+    };
+    auto shapes = shapedAreas(recording);
+    bool widened = false;
+    // The rows where a rectangle cuts a shape are drawn across the whole shape.
+    for (size_t i = 0; i < rects.size(); ++i) {
+        for (const auto& shape : shapes) {
+            const PixelRect rect = rects[i];
+            int left = std::max(0, static_cast<int>(std::floor(shape.minX() * m_scale)));
+            int right = std::min(m_bitmap->pixelWidth(), static_cast<int>(std::ceil(shape.maxX() * m_scale)));
+            int top = std::max(rect.y, static_cast<int>(std::floor(shape.minY() * m_scale)));
+            int bottom = std::min(rect.y + rect.height, static_cast<int>(std::ceil(shape.maxY() * m_scale)));
+            bool meets = top < bottom && left < rect.x + rect.width && right > rect.x;
+            if (!meets || (left >= rect.x && right <= rect.x + rect.width))
+                continue;
+            PixelRect band { left, top, right - left, bottom - top };
+            if (std::none_of(rects.begin(), rects.end(),
+                    [&](const PixelRect& drawn) { return contains(drawn, band); })) {
+                rects.push_back(band);
+                widened = true;
+            }
+        }
+    }
+    return widened;
+}
+
+std::vector<Rect> ScreenPicture::shapedAreas(const DrawingContext& recording)
+{
+    std::vector<Rect> areas;
+    std::vector<AffineTransform> saved;
+    AffineTransform toScreen;
+    for (const auto& command : recording.commands()) {
+        std::visit(
+            [&](const auto& drawn) {
+                using Command = std::decay_t<decltype(drawn)>;
+                if constexpr (std::is_same_v<Command, draw::SaveState>) {
+                    saved.push_back(toScreen);
+                } else if constexpr (std::is_same_v<Command, draw::RestoreState>) {
+                    if (!saved.empty()) {
+                        toScreen = saved.back();
+                        saved.pop_back();
+                    }
+                } else if constexpr (std::is_same_v<Command, draw::Translate>) {
+                    toScreen = toScreen.translate(drawn.tx, drawn.ty);
+                } else if constexpr (std::is_same_v<Command, draw::Scale>) {
+                    toScreen = toScreen.scale(drawn.sx, drawn.sy);
+                } else if constexpr (std::is_same_v<Command, draw::Concat>) {
+                    toScreen = drawn.transform.concat(toScreen);
+                } else if constexpr (isOneOf<Command, draw::FillPath, draw::ClipToPath>) {
+                    areas.push_back(toScreen.applyToRect(drawn.path.bounds()));
+                } else if constexpr (std::is_same_v<Command, draw::StrokePath>) {
+                    // Miter joins reach past the line's half width: 10 widths at most.
+                    double reach = 5 * drawn.lineWidth;
+                    areas.push_back(toScreen.applyToRect(drawn.path.bounds().insetBy(-reach, -reach)));
+                } else if constexpr (isOneOf<Command, draw::FillRect, draw::StrokeRect, draw::ClearRect,
+                                         draw::DrawImage, draw::DrawText>) {
+                    if (toScreen.b != 0 || toScreen.c != 0) // Turned: its edges slant.
+                        areas.push_back(toScreen.applyToRect(drawn.rect).insetBy(-1, -1));
+                }
+            },
+            command);
+    }
+    return areas;
 }
 
 } // namespace kit::ui

@@ -17,6 +17,7 @@
 namespace kit::ui {
 
 class Bitmap;
+class DrawingContext;
 class Window;
 
 class ScreenPicture {
@@ -44,10 +45,21 @@ public:
 
 private:
     static std::vector<std::shared_ptr<Window>> layOutShownWindows();
-    void redraw(const std::vector<PixelRect>& rects);
+    // Draws the rectangles again; answers those it drew, widened over the shapes they cut.
+    std::vector<PixelRect> redraw(std::vector<PixelRect> rects);
+    // A shape with slanted or curved edges cut by a rectangle's left or right side is rasterized a
+    // shade differently inside it than whole (each row is stepped over the edges the cut leaves),
+    // while a cut between rows keeps its samples: each rectangle is widened to hold whole every
+    // such shape it cuts. False when none cuts one.
+    bool widenOverShapes(std::vector<PixelRect>& rects, const DrawingContext& recording) const;
+    // Where the recording paints or clips to shapes with slanted or curved edges (paths, turned
+    // rectangles), in the screen's points.
+    static std::vector<Rect> shapedAreas(const DrawingContext& recording);
+    std::vector<Rect> inPoints(const std::vector<PixelRect>& rects) const;
     // Moves the pixels of a sliding area; nothing when its edges or offset fall between pixels.
     std::optional<PixelRect> move(const DirtyRegion::Move& move);
     void shiftPixels(const PixelRect& area, int dx, int dy);
+    void markSideColumns(DirtyRegion& region, const DirtyRegion::Move& slide) const;
 
     double m_scale;
     std::shared_ptr<Bitmap> m_bitmap;

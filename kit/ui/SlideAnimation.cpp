@@ -1,6 +1,7 @@
 #include "kit/ui/SlideAnimation.h"
 
 #include "kit/foundation/Clock.h"
+#include "kit/ui/ContentMove.h"
 #include "kit/ui/Interpolation.h"
 
 #include <algorithm>
@@ -58,7 +59,8 @@ void SlideAnimation::presentModally(View& screen, bool present, double duration)
 void SlideAnimation::apply(ShownState& state, double time) const
 {
     double share = m_curve.progress((time - m_start) / m_duration);
-    Point offset = Interpolation::mix(m_fromOffset, m_toOffset, share);
+    // On whole pixels, as the platform places moving content: the screen keeps its pixels moved.
+    Point offset = ContentMove::onWholePixels(Interpolation::mix(m_fromOffset, m_toOffset, share));
     state.center.x += offset.x;
     state.center.y += offset.y;
 }

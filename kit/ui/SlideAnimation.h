@@ -23,6 +23,7 @@ public:
     void apply(ShownState& state, double time) const override;
 
 protected:
+    bool slidesViewOnly() const override { return true; }
     double nextChangeOnScreen(double now) const override;
     bool endsBy(double now) const override;
 

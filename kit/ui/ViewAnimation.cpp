@@ -28,27 +28,43 @@ void ViewAnimation::stop()
 }
 
 // The view shows its own values from now on: where it showed the animation and where it shows
-// them are marked.
+// them are marked, unless they are the same (a slide that came to rest where the view belongs).
 void ViewAnimation::didEnd()
 {
     auto shown = view();
     if (!shown)
         return;
-    shown->placementChanged();
+    auto ending = shown->shownState();
+    auto placement = PaintedArea::place(*shown);
+    Rect painted = placement ? PaintedArea::withSubviews(*shown, placement->toScreen).intersection(placement->clip)
+                             : Rect {};
     shown->removeShownAnimation(this);
+    if (looksTheSame(shown->shownState(), ending))
+        return;
+    DisplayCycle::shared().markDirty(painted);
     shown->placementChanged();
 }
 
+bool ViewAnimation::looksTheSame(const ShownState& one, const ShownState& other)
+{
+    return one.center == other.center && one.bounds == other.bounds && one.transform == other.transform
+        && one.alpha == other.alpha && one.backgroundColor == other.backgroundColor;
+}
+
 // Content sliding in a view that clips it shows in the same place before and after the step: it
-// is marked once, after, unless the screen keeps its pixels moved.
+// is marked once, after, unless the screen keeps its pixels moved. A view sliding whole is marked
+// after the step too, where it showed and where it shows, unless the screen keeps its pixels moved.
 void ViewAnimation::beforeFrame()
 {
     auto shown = view();
     m_slidFrom.reset();
+    m_viewSlide.reset();
     if (!shown)
         return;
     if (slidesContentOnly() && shown->clipsToBounds())
         m_slidFrom = shown->shownState().bounds.origin;
+    else if (slidesViewOnly())
+        m_viewSlide.emplace(*shown);
     else
         shown->placementChanged();
 }
@@ -58,6 +74,8 @@ void ViewAnimation::afterFrame()
     auto shown = view();
     if (!shown)
         return;
+    if (m_viewSlide)
+        return m_viewSlide->mark(*shown);
     if (m_slidFrom) {
         Point to = shown->shownState().bounds.origin;
         if (to == *m_slidFrom || ContentMove::mark(*shown, *m_slidFrom, to))

@@ -6,6 +6,7 @@
 
 #include "kit/ui/FrameAnimation.h"
 #include "kit/ui/View.h"
+#include "kit/ui/ViewSlide.h"
 
 #include <memory>
 #include <optional>
@@ -35,15 +36,21 @@ public:
 protected:
     // Whether it moves nothing but the view's bounds origin (its content slides).
     virtual bool slidesContentOnly() const { return false; }
+    // Whether it moves nothing but the view's place on the screen (the view slides whole).
+    virtual bool slidesViewOnly() const { return false; }
     // When it next changes while its view is on the screen.
     virtual double nextChangeOnScreen(double now) const = 0;
     // Whether it is over at `now`, its view still there.
     virtual bool endsBy(double now) const = 0;
 
 private:
+    static bool looksTheSame(const ShownState& one, const ShownState& other);
+
     std::weak_ptr<View> m_view;
     // Where the content was before a step, when the screen may keep its pixels moved.
     std::optional<Point> m_slidFrom;
+    // Where the view showed before a step, when it slides whole.
+    std::optional<ViewSlide> m_viewSlide;
 };
 
 } // namespace kit::ui

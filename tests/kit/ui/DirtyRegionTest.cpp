@@ -70,3 +70,17 @@ TEST(DirtyRegionTest, aMoveWhereAllIsDrawnAgainKeepsNothing)
     EXPECT_TRUE(marked.addMove(kList, { 0, -5 }));
     EXPECT_TRUE(marked.moves().empty()) << "the list is drawn again whole";
 }
+
+// A rectangle marked late for what the screen showed before the moves (a view that could not move
+// its pixels after another did) is marked wherever those moves took its pixels, one after another.
+TEST(DirtyRegionTest, aMarkOfWhatShowedBeforeTheMovesFollowsThem)
+{
+    DirtyRegion region;
+    const Rect upper { 0, 64, 320, 200 }, lower { 0, 264, 320, 200 };
+    ASSERT_TRUE(region.addMove(upper, { 0, 40 }));
+    ASSERT_TRUE(region.addMove(lower, { 0, 30 }));
+    region.addBeforeMoves({ 0, 200, 320, 80 });
+    EXPECT_TRUE(region.covers({ 0, 200, 320, 80 })) << "where it was";
+    EXPECT_TRUE(region.covers({ 0, 240, 320, 24 })) << "moved down inside the upper area";
+    EXPECT_TRUE(region.covers({ 0, 294, 320, 16 })) << "moved down inside the lower area";
+}

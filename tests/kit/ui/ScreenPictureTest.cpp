@@ -121,6 +121,8 @@ public:
 struct PictureStep {
     const char* name;
     std::function<void()> act;
+    // Whether the frame moves more of the screen than it draws.
+    bool movesMostly = false;
 };
 
 // Where two pictures differ; empty when they are the same, pixel for pixel.
@@ -403,5 +405,79 @@ TEST_F(ScreenPictureTest, aScrollThatMovingCannotShowIsDrawn)
             EXPECT_EQ(updatedPictureDifferences(), "") << "after a scroll by " << points;
         }
         card->removeFromSuperview();
+    }
+}
+
+// A screen that slides whole (a push, a pop, a modal screen up and down) keeps its pixels, moved,
+// frame by frame: the picture is the one drawn afresh, pixel for pixel, and a frame of a slide
+// moves more of the screen than it draws. Where moving cannot give what drawing gives (a faded screen, an alert
+// over it, two steps kept for one picture) the screen is drawn, and still the same.
+TEST_F(ScreenPictureTest, aSlidingScreenIsMovedAndStillThePictureDrawnAfresh)
+{
+    constexpr double frame = 1.0 / 60;
+    auto page = std::make_shared<PicturedMember>();
+    auto modal = std::make_shared<PicturedMember>();
+    auto navigation = list->navigationController();
+    const PictureStep steps[] = {
+        { "the first picture", [] {}, false },
+        { "a page pushed", [&] { navigation->pushViewController(page, true); }, false },
+        { "its first frame", [&] { advance(frame); }, true },
+        { "its second frame", [&] { advance(frame); }, true },
+        { "three frames late", [&] { advance(3 * frame); }, false },
+        { "the next frame", [&] { advance(frame); }, true },
+        { "a frame near the end", [&] { advance(0.2); }, false },
+        { "the pushed page", [&] { advance(0.2); }, false },
+        { "back to the list", [&] { navigation->popViewControllerAnimated(true); }, false },
+        { "its first frame", [&] { advance(frame); }, true },
+        { "two steps kept for one picture",
+            [&] {
+                advance(frame);
+                ViewSnapshot::ofScreen(kScreenScale);
+                advance(frame);
+            },
+            false },
+        { "the next frame", [&] { advance(frame); }, true },
+        { "the list again", [&] { advance(0.4); }, false },
+        { "a page presented", [&] { list->presentViewController(modal, true); }, false },
+        { "its first frame", [&] { advance(frame); }, false },
+        { "its second frame", [&] { advance(frame); }, false },
+        { "half way up", [&] { advance(0.1); }, false },
+        { "the next frame", [&] { advance(frame); }, true },
+        { "near the top", [&] { advance(0.15); }, false },
+        { "its last frame but one", [&] { advance(frame); }, true },
+        { "the page up", [&] { advance(0.3); }, false },
+        { "the page dismissed", [&] { modal->dismissViewControllerAnimated(true); }, false },
+        { "its first frame", [&] { advance(frame); }, true },
+        { "half way down", [&] { advance(0.1); }, false },
+        { "the next frame", [&] { advance(frame); }, true },
+        { "the list once more", [&] { advance(0.3); }, false },
+        { "a faded page pushed",
+            [&] {
+                page->view()->setAlpha(0.9);
+                navigation->pushViewController(page, true);
+            },
+            false },
+        { "its first frame", [&] { advance(frame); }, false },
+        { "its next frame", [&] { advance(2 * frame); }, false },
+        { "the faded page", [&] { advance(0.4); }, false },
+        { "an alert over the page going back",
+            [&] {
+                AlertView::create("Say hi?", "A message to the member", {}, "Cancel", { "Send" })->show();
+                advance(0.3);
+                navigation->popViewControllerAnimated(true);
+            },
+            false },
+        { "its first frame", [&] { advance(frame); }, false },
+        { "its next frame", [&] { advance(2 * frame); }, false },
+        { "the alert answered", [&] { ASSERT_TRUE(driver.pressAlertButton("Cancel")); }, false },
+        { "the list at last", [&] { advance(0.4); }, false },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        ASSERT_EQ(updatedPictureDifferences(), "");
+        if (step.movesMostly) {
+            EXPECT_GT(picture.lastWork().movedPixels, picture.lastWork().drawnPixels);
+        }
     }
 }
