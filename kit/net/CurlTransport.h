@@ -103,7 +103,7 @@ private:
     };
     std::unordered_map<curl_socket_t, Watched> m_sockets;
     RunLoop::TaskId m_curlTimer = 0;
-    long m_curlTimeoutMs = -1; // What m_curlTimer was set for; -1 when none is set.
+    long m_curlTimeoutMs = -1; // What m_curlTimer was set for; -1 when none is set or it is parked.
     bool m_callDue = false;    // Curl asked for a call at once; the loop makes it before it sleeps.
     RunLoop::ObserverId m_beforeWaiting = 0;
     RunLoop::TaskId m_deadlineTimer = 0;
