@@ -154,8 +154,6 @@ CurlTransport::~CurlTransport()
 {
     m_loop.cancel(m_curlTimer);
     m_loop.cancel(m_deadlineTimer);
-    if (m_beforeWaiting != 0)
-        m_loop.removeBeforeWaitingObserver(m_beforeWaiting);
     for (auto& [socket, watched] : m_sockets)
         m_loop.unwatch(watched.watch);
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, nullptr);
@@ -230,19 +228,12 @@ RunLoop::WatchId CurlTransport::watchOnLoop(curl_socket_t socket, unsigned event
     });
 }
 
-// Curl asks for a call after `timeoutMs` (0: at once; -1: none), never from inside its own calls.
-// One at once is made before the loop sleeps (makeCallDue()).
+// Curl asks for a call after `timeoutMs` (0: as soon as the loop turns; -1: none), never from
+// inside its own calls: the call is a task of the loop, moved rather than made anew as curl's
+// next deadline changes. When curl needs none (its last request ended) the task is parked far
+// ahead rather than cancelled: the next request asks for a timer again, and moving a task costs
+// less than making one.
 void CurlTransport::setCurlTimer(long timeoutMs)
-{
-    m_callDue = timeoutMs == 0 && m_beforeWaiting != 0;
-    if (!m_callDue)
-        scheduleCurlTimer(timeoutMs);
-}
-
-// A later call is a task of the loop, moved rather than made anew as curl's next deadline changes.
-// When curl needs none (its last request ended) the task is parked far ahead rather than
-// cancelled: the next request asks for a timer again, and moving a task costs less than making one.
-void CurlTransport::scheduleCurlTimer(long timeoutMs)
 {
     if (timeoutMs < 0) {
         if (m_curlTimer != 0 && m_curlTimeoutMs >= 0 && !m_loop.reschedule(m_curlTimer, kParkedTimerSeconds))
@@ -266,17 +257,13 @@ void CurlTransport::scheduleCurlTimer(long timeoutMs)
 // A reset of the loop (between tests) drops its watches and tasks; transfers still running go on.
 void CurlTransport::attachToRunLoop()
 {
-    bool reset = m_loop.resetCount() != m_loopResets;
-    // Added here, on the loop's thread, which the transport's making may not be on.
-    if (m_beforeWaiting == 0 || reset)
-        m_beforeWaiting = m_loop.addBeforeWaitingObserver([this] { makeCallDue(); });
-    if (!reset)
+    if (m_loop.resetCount() == m_loopResets)
         return;
     m_loopResets = m_loop.resetCount();
     for (auto& [socket, watched] : m_sockets)
         watched.watch = watchOnLoop(socket, watched.events);
     m_curlTimer = 0;
-    scheduleCurlTimer(0); // Curl takes its timers up again from there.
+    setCurlTimer(0); // Curl takes its timers up again from there.
     m_deadlineTimer = 0;
     for (auto& [id, task] : m_tasks) {
         if (task.running)
@@ -291,22 +278,6 @@ void CurlTransport::drive(curl_socket_t socket, int events)
     readCompletions();
     if (!m_deliveryPosted)
         deliverWaiting();
-}
-
-// Curl asks for a call at once as a request is added, most often by a client starting its next
-// request in the callback of the last (a list loading page after page). Made as the loop is about
-// to sleep rather than by a task posted for it: every request started in a turn goes out in one
-// call, with no timer made for it, before the loop waits for their replies. A modal wait runs the
-// observers of its own turns, so a request started before it still goes out. One the call itself
-// led to (a request that failed at once, and its client starting another) must not wait for a
-// sleep to end: it is a task.
-void CurlTransport::makeCallDue()
-{
-    if (!std::exchange(m_callDue, false))
-        return;
-    drive(CURL_SOCKET_TIMEOUT, 0);
-    if (std::exchange(m_callDue, false))
-        scheduleCurlTimer(0);
 }
 
 void CurlTransport::begin(TaskId id, UrlRequest request, std::shared_ptr<UrlTransportClient> client)

@@ -59,14 +59,11 @@ private:
     void watchSocket(curl_socket_t socket, int what);
     RunLoop::WatchId watchOnLoop(curl_socket_t socket, unsigned events);
     void setCurlTimer(long timeoutMs);
-    void scheduleCurlTimer(long timeoutMs);
     // Watches and timers a run-loop reset dropped are set again.
     void attachToRunLoop();
 
     // Lets curl act on a ready socket or its timers, then hands what that produced to the clients.
     void drive(curl_socket_t socket, int events);
-    // Before the loop sleeps: the call curl asked for at once, if it did.
-    void makeCallDue();
     void begin(TaskId id, UrlRequest request, std::shared_ptr<UrlTransportClient> client);
     void add(Task& task);
     void end(Task& task);
@@ -104,8 +101,6 @@ private:
     std::unordered_map<curl_socket_t, Watched> m_sockets;
     RunLoop::TaskId m_curlTimer = 0;
     long m_curlTimeoutMs = -1; // What m_curlTimer was set for; -1 when none is set or it is parked.
-    bool m_callDue = false;    // Curl asked for a call at once; the loop makes it before it sleeps.
-    RunLoop::ObserverId m_beforeWaiting = 0;
     RunLoop::TaskId m_deadlineTimer = 0;
     CurlTransfer::Clock::time_point m_deadlineAt {};
     // A client may turn the run loop inside a callback, and the delivery run there goes on with the
