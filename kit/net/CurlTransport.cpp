@@ -21,8 +21,6 @@ constexpr std::size_t kIdleHandles = 16;
 constexpr long kIdleConnections = 16;
 // Room for the events of a turn (a response, a chunk and the finish of several requests).
 constexpr std::size_t kWaitingCapacity = 32;
-// Where curl's timer waits while curl needs none: a day ahead, never reached between requests.
-constexpr double kParkedTimerSeconds = 24 * 60 * 60;
 // The reply bytes one delivery hands to clients before the loop turns again: what arrived while
 // the main thread was busy (pictures of megabytes) comes in slices, and input waits for one slice.
 constexpr std::size_t kDeliveredBytesPerTurn = 256u << 10;
@@ -230,14 +228,11 @@ RunLoop::WatchId CurlTransport::watchOnLoop(curl_socket_t socket, unsigned event
 
 // Curl asks for a call after `timeoutMs` (0: as soon as the loop turns; -1: none), never from
 // inside its own calls: the call is a task of the loop, moved rather than made anew as curl's
-// next deadline changes. When curl needs none (its last request ended) the task is parked far
-// ahead rather than cancelled: the next request asks for a timer again, and moving a task costs
-// less than making one.
+// next deadline changes.
 void CurlTransport::setCurlTimer(long timeoutMs)
 {
     if (timeoutMs < 0) {
-        if (m_curlTimer != 0 && m_curlTimeoutMs >= 0 && !m_loop.reschedule(m_curlTimer, kParkedTimerSeconds))
-            m_curlTimer = 0;
+        m_loop.cancel(std::exchange(m_curlTimer, 0));
         m_curlTimeoutMs = -1;
         return;
     }

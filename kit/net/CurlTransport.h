@@ -100,7 +100,7 @@ private:
     };
     std::unordered_map<curl_socket_t, Watched> m_sockets;
     RunLoop::TaskId m_curlTimer = 0;
-    long m_curlTimeoutMs = -1; // What m_curlTimer was set for; -1 when none is set or it is parked.
+    long m_curlTimeoutMs = -1; // What m_curlTimer was set for; -1 when none is set.
     RunLoop::TaskId m_deadlineTimer = 0;
     CurlTransfer::Clock::time_point m_deadlineAt {};
     // A client may turn the run loop inside a callback, and the delivery run there goes on with the
