@@ -9,12 +9,21 @@ HttpHeaders::HttpHeaders(std::initializer_list<Field> fields)
 {
 }
 
-// Field names are ASCII tokens: no locale lookup per character.
+// Field names are ASCII tokens: no locale lookup per character, and the case of a pair is only
+// looked at where its bytes differ (a reply's names mostly come as they are looked for).
 bool HttpHeaders::sameLetters(std::string_view a, std::string_view b)
 {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-        [&](unsigned char x, unsigned char y) { return lower(x) == lower(y); });
+    for (std::size_t at = 0; at < a.size(); ++at) {
+        auto x = static_cast<unsigned char>(a[at]);
+        auto y = static_cast<unsigned char>(b[at]);
+        if (x == y)
+            continue;
+        // Letters differ from their other case in the 0x20 bit alone; "@" and "`" differ there too.
+        unsigned folded = x | 0x20u;
+        if (folded != (y | 0x20u) || folded < 'a' || folded > 'z')
+            return false;
+    }
+    return true;
 }
 
 void HttpHeaders::set(std::string_view name, std::string value)

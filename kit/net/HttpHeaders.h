@@ -37,6 +37,7 @@ public:
     static bool namesEqual(std::string_view a, std::string_view b) { return a.size() == b.size() && sameLetters(a, b); }
 
 private:
+    // Of two names of the same length.
     static bool sameLetters(std::string_view a, std::string_view b);
 
     std::vector<Field> m_fields;

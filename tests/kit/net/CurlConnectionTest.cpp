@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 using kit::UrlConnection;
@@ -504,6 +505,34 @@ TEST_F(CurlConnectionTest, aClientThatTurnsTheLoopInsideItsCallbackGetsEveryRepl
         innerBody += "0123456789abcdef";
     EXPECT_EQ(inner->body, innerBody);
     EXPECT_EQ(inner->events, (Events { "response", "data", "finish" }));
+}
+
+// A list loads page after page, each request started in the callback of the one before; a screen
+// may also start one there and wait for it in a modal wait. Each goes out and is answered.
+TEST_F(CurlConnectionTest, requestsStartedInTheCallbackOfAnotherAreAnswered)
+{
+    server.respond("GET", "/page", R"({"page":1})");
+    int answered = 0;
+    std::function<void()> next = [&] {
+        UrlConnection::sendAsynchronousRequest(request("/page"), [&](const kit::Result<kit::UrlReply>& reply) {
+            if (!reply.isError() && reply.value().data == R"({"page":1})")
+                ++answered;
+            if (answered < 20)
+                next();
+        });
+    };
+    next();
+    ASSERT_TRUE(loop.runUntil([&] { return answered == 20; }, 10));
+
+    bool waited = false;
+    std::shared_ptr<CurlRecorder> awaited;
+    UrlConnection::sendAsynchronousRequest(request("/page"), [&](const kit::Result<kit::UrlReply>&) {
+        awaited = load(request("/page"));
+        waited = loop.runUntil([&] { return awaited->done(); }, 5);
+    });
+    ASSERT_TRUE(loop.runUntil([&] { return awaited && awaited->done(); }, 10));
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(awaited->events, (Events { "response", "data", "finish" }));
 }
 
 namespace {
