@@ -141,19 +141,30 @@ std::vector<uint32_t> PhotosCache::dropPagesOutside(uint32_t first, std::size_t 
     return dropped;
 }
 
-// Called with the page table's lock held.
+// Called with the page table's lock held. A page whose image is also held elsewhere (a card still
+// showing it) frees nothing when dropped and would have to be fetched again to be shown again: it
+// neither counts nor goes. The newest page counts although its delivery still holds it.
 void PhotosCache::keepWithinBudget(uint32_t newest)
 {
-    auto bytes = [this] {
+    auto keptAlone = [newest](const auto& page) {
+        return page.second && (page.first == newest || page.second.use_count() == 1);
+    };
+    auto bytes = [&] {
         std::size_t total = 0;
-        for (const auto& [index, image] : m_pageCache)
-            total += image ? image->byteCount() : 0;
+        for (const auto& page : m_pageCache)
+            total += keptAlone(page) ? page.second->byteCount() : 0;
         return total;
     };
     auto distance = [newest](uint32_t index) { return index > newest ? index - newest : newest - index; };
-    while (m_pageCache.size() > 1 && bytes() > kByteBudget) {
-        auto farthest = std::max_element(m_pageCache.begin(), m_pageCache.end(),
-            [&](const auto& a, const auto& b) { return distance(a.first) < distance(b.first); });
+    while (bytes() > kByteBudget) {
+        auto farthest = m_pageCache.end();
+        for (auto page = m_pageCache.begin(); page != m_pageCache.end(); ++page) {
+            if (page->first != newest && keptAlone(*page)
+                && (farthest == m_pageCache.end() || distance(page->first) > distance(farthest->first)))
+                farthest = page;
+        }
+        if (farthest == m_pageCache.end())
+            return;
         m_pageCache.erase(farthest);
     }
 }

@@ -4,8 +4,8 @@
 // address; images are fetched once per page, optionally filled to `finalSize` (aspect kept,
 // centred, the overhang cut, where they decode), and kept until minimizeToPageIndex() drops the pages outside the
 // current one and the five after it, or flush() drops all. Full-screen pages are megabytes each,
-// so the pages also stay within a byte budget (the farthest from the newest page go first) and all
-// go on the platform's memory warning.
+// so the pages the cache alone keeps stay within a byte budget (the farthest from the newest page go
+// first) and all go on the platform's memory warning.
 //
 // A download that fails or answers without an image is unregistered, so the page can be asked for
 // again. The page table has its own lock; delegate calls are made after it is released.

@@ -168,5 +168,26 @@ TEST_F(PhotosCacheTest, pagesStayWithinTheBudgetAndGoOnAMemoryWarning)
     EXPECT_EQ(cachedPages(), std::vector<uint32_t> {});
 }
 
+// A page a card still shows frees nothing when dropped, and stepping back to the card would fetch
+// its picture again: it stays, outside the budget, while the pages the cache alone keeps go.
+TEST_F(PhotosCacheTest, aPageShownElsewhereStaysOutsideTheBudget)
+{
+    for (uint32_t index : { 1u, 2u, 3u, 9u })
+        servePage(index, 1024, 1024);
+    cache->cacheImageForPageIndex(1);
+    loop.runUntilIdle();
+    auto shown = cache->getCachedImageForPageIndex(1);
+    ASSERT_TRUE(shown);
+    for (uint32_t index : { 2u, 3u, 9u }) {
+        cache->cacheImageForPageIndex(index);
+        loop.runUntilIdle();
+    }
+    EXPECT_EQ(cachedPages(), (std::vector<uint32_t> { 1, 3, 9 }));
+    shown.reset();
+    cache->cacheImageForPageIndex(2);
+    loop.runUntilIdle();
+    EXPECT_EQ(cachedPages(), (std::vector<uint32_t> { 2, 3 }));
+}
+
 } // namespace
 } // namespace zelmora::testing
