@@ -131,9 +131,8 @@ bool ContentMove::touches(const View& view, const Rect& area)
 {
     if (view.isHidden())
         return false;
-    auto placement = PaintedArea::place(view);
-    return placement
-        && PaintedArea::withSubviews(view, placement->toScreen).intersection(placement->clip).intersects(area);
+    auto painted = PaintedArea::onScreen(view);
+    return painted && painted->intersects(area);
 }
 
 // The screen is black below the lowest window (ViewSnapshot::recordScreen).

@@ -99,6 +99,14 @@ Rect PaintedArea::own(const View& view, const AffineTransform& toScreen)
     return toScreen.applyToRect(ownBox(view));
 }
 
+std::optional<Rect> PaintedArea::onScreen(const View& view)
+{
+    auto placement = place(view);
+    if (!placement)
+        return std::nullopt;
+    return withSubviews(view, placement->toScreen).intersection(placement->clip);
+}
+
 Rect PaintedArea::withSubviews(const View& view, const AffineTransform& toScreen)
 {
     Rect area = own(view, toScreen);

@@ -35,6 +35,9 @@ public:
     static Rect own(const View& view, const AffineTransform& toScreen);
     // ... with what its shown subviews paint.
     static Rect withSubviews(const View& view, const AffineTransform& toScreen);
+    // What the view and its shown subviews paint on the screen now, inside what its clipping
+    // ancestors leave it; nothing when the screen cannot show it.
+    static std::optional<Rect> onScreen(const View& view);
 
     // From a view's bounds' coordinates to its superview's, as the screen shows it now.
     static AffineTransform toSuperview(const View& view);

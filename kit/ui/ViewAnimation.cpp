@@ -35,9 +35,7 @@ void ViewAnimation::didEnd()
     if (!shown)
         return;
     auto ending = shown->shownState();
-    auto placement = PaintedArea::place(*shown);
-    Rect painted = placement ? PaintedArea::withSubviews(*shown, placement->toScreen).intersection(placement->clip)
-                             : Rect {};
+    Rect painted = PaintedArea::onScreen(*shown).value_or(Rect {});
     shown->removeShownAnimation(this);
     if (looksTheSame(shown->shownState(), ending))
         return;

@@ -10,7 +10,7 @@ namespace kit::ui {
 
 ViewSlide::ViewSlide(const View& view)
     : m_before(ContentMove::shownUnturned(view))
-    , m_paintedBefore(painted(view).value_or(Rect {}))
+    , m_paintedBefore(PaintedArea::onScreen(view).value_or(Rect {}))
 {
     auto parent = view.superview();
     if (!parent)
@@ -21,7 +21,7 @@ ViewSlide::ViewSlide(const View& view)
     for (; it != siblings.end(); ++it) {
         if (it->get() == &view || !(*it)->hasShownAnimations())
             continue;
-        if (auto area = painted(**it))
+        if (auto area = PaintedArea::onScreen(**it))
             m_covering.push_back({ *it, *area });
     }
 }
@@ -63,7 +63,7 @@ Rect ViewSlide::uncovered(Rect area) const
 {
     for (const auto& covering : m_covering) {
         auto shown = covering.view.lock();
-        auto now = shown ? painted(*shown) : std::nullopt;
+        auto now = shown ? PaintedArea::onScreen(*shown) : std::nullopt;
         Rect cover = now ? covering.painted.united(*now) : covering.painted;
         if (!now || fillsItsBox(covering.painted, *now))
             area = withoutSide(area, cover);
@@ -92,14 +92,6 @@ Rect ViewSlide::withoutSide(const Rect& area, const Rect& cover)
     if (fullWidth && cover.maxY() >= area.maxY())
         return Rect { area.minX(), area.minY(), area.width(), cover.minY() - area.minY() };
     return area;
-}
-
-std::optional<Rect> ViewSlide::painted(const View& view)
-{
-    auto placement = PaintedArea::place(view);
-    if (!placement)
-        return std::nullopt;
-    return PaintedArea::withSubviews(view, placement->toScreen).intersection(placement->clip);
 }
 
 } // namespace kit::ui

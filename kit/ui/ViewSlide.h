@@ -39,8 +39,6 @@ private:
     static Rect withoutSide(const Rect& area, const Rect& cover);
     // Whether two rectangles together fill the box that holds them both.
     static bool fillsItsBox(const Rect& one, const Rect& other);
-    // What the view and its subviews paint on the screen; nothing when it does not show.
-    static std::optional<Rect> painted(const View& view);
 
     std::optional<ContentMove::Shown> m_before;
     Rect m_paintedBefore;
