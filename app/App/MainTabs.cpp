@@ -1,5 +1,6 @@
 #include "App/MainTabs.h"
 
+#include "Common/AppColors.h"
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageContext.h"
@@ -34,7 +35,6 @@ const char* const kRootScreens[MainTabs::count] = {
 
 constexpr uint32_t kSquareClientID = 25;
 
-Color barTint7() { return Color::rgb255(222, 33, 78); }
 Color oldBarTint() { return Color::rgb255(245, 117, 146); }
 
 std::shared_ptr<Label> oldItemLabel(const std::string& title, double itemWidth, double barHeight)
@@ -120,7 +120,7 @@ void MainTabs::applyBarColours(NavigationController& navigation)
         bar->setTintColor(oldBarTint());
         return;
     }
-    bar->setBarTintColor(barTint7());
+    bar->setBarTintColor(AppColors::pink());
     bar->setTintColor(Color::whiteColor());
     TextAttributes title;
     title.textColor = Color::whiteColor();

@@ -1,5 +1,6 @@
 #include "Custom/UserInfoCell.h"
 
+#include "Common/AppColors.h"
 #include "Custom/UserInfoView.h"
 #include "Modal/UserInfo.h"
 #include "kit/foundation/Localized.h"
@@ -212,7 +213,7 @@ void UserInfoCell::createRankLabels()
     m_charmLable = makeClearLabel({ 172, 44, 80, 13 });
     m_charmLable->setFont(Font::systemFont(11)); // What fits its 13 points.
     m_charmLable->setTextAlignment(kit::ui::TextAlignment::Left);
-    m_charmLable->setTextColor(Color::rgb255(222, 33, 78));
+    m_charmLable->setTextColor(AppColors::pink());
     m_charmLable->setAutoresizingMask(AutoresizingMask::FlexibleLeftMargin);
     contentView()->addSubview(m_charmLable);
 }

@@ -1,5 +1,6 @@
 #include "Fate/CharmContentViewController.h"
 
+#include "Common/AppColors.h"
 #include "Common/EmptyContentView.h"
 #include "Common/ShareData.h"
 #include "Connect/HttpAsyncActionQueue.h"
@@ -131,7 +132,7 @@ void CharmContentViewController::buildHeadView()
     auto caption = headLabel({ 130, 15, 53, 15 }, 0, TextAlignment::Left, Color::rgb255(85, 85, 85));
     caption->setText(kit::localized("more_gift_charmvalueDesc"));
     m_headView->addSubview(caption);
-    m_headView->addSubview(headLabel({ 186, 16, 100, 13 }, kCharmTag, TextAlignment::Left, Color::rgb255(222, 33, 78)));
+    m_headView->addSubview(headLabel({ 186, 16, 100, 13 }, kCharmTag, TextAlignment::Left, AppColors::pink()));
     auto hint = headLabel({ 130, 38, 108, 35 }, kHintTag, TextAlignment::Left, Color::rgb255(151, 106, 23));
     hint->setFont(Font::systemFont(11));
     hint->setNumberOfLines(0);
@@ -141,8 +142,7 @@ void CharmContentViewController::buildHeadView()
     m_giftButton->setTag(kGiftButtonTag);
     m_giftButton->setImageEdgeInsets({ 12, 22, 32, 22 });
     m_headView->addSubview(m_giftButton);
-    auto giftCaption =
-        headLabel({ width - 80, 50, 80, 12 }, kGiftCaptionTag, TextAlignment::Center, Color::rgb255(222, 33, 78));
+    auto giftCaption = headLabel({ width - 80, 50, 80, 12 }, kGiftCaptionTag, TextAlignment::Center, AppColors::pink());
     giftCaption->setFont(Font::systemFont(12));
     m_headView->addSubview(giftCaption);
     if (auto parent = m_parentHomeViewCtr.lock())

@@ -1,5 +1,6 @@
 #include "Fate/FateBars.h"
 
+#include "Common/AppColors.h"
 #include "kit/media/Image.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/NavigationBar.h"
@@ -22,7 +23,7 @@ void FateBars::tint(NavigationBar& bar)
         bar.setTintColor(Color::rgb255(245, 117, 146));
         return;
     }
-    bar.setBarTintColor(Color::rgb255(222, 33, 78));
+    bar.setBarTintColor(AppColors::pink());
     bar.setTintColor(Color::whiteColor());
     TextAttributes title;
     title.textColor = Color::whiteColor();

@@ -13,7 +13,7 @@ namespace zelmora {
 class FateBars {
 public:
     static bool isVersion7OrLater();
-    // Version 7 and later: tint RGB(222, 33, 78), white buttons and a white title without shadow.
+    // Version 7 and later: the application's pink tint, white buttons and a white title without shadow.
     // Before: the bar picture "nav_bg" tinted RGB(245, 117, 146).
     static void tint(kit::ui::NavigationBar& bar);
 };

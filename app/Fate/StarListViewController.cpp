@@ -1,5 +1,6 @@
 #include "Fate/StarListViewController.h"
 
+#include "Common/AppColors.h"
 #include "Common/EmptyContentView.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Fate/FateBars.h"
@@ -222,7 +223,7 @@ void StarListViewController::loadSearchView()
         navigation->setNavigationBarHidden(true, true);
     if (isVersion7OrLater()) {
         m_stateBarView = View::create({ 0, 0, view()->bounds().width(), kStatusBarHeight });
-        m_stateBarView->setBackgroundColor(Color::rgb255(222, 33, 78));
+        m_stateBarView->setBackgroundColor(AppColors::pink());
         view()->addSubview(m_stateBarView);
     }
     m_starListTable->setScrollEnabled(false);

@@ -1,5 +1,6 @@
 #include "More/DistanceRemindCell.h"
 
+#include "Common/AppColors.h"
 #include "kit/foundation/Localized.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/SegmentedControl.h"
@@ -33,7 +34,7 @@ void DistanceRemindCell::buildRow()
     m_segmentedCtl->setFrame({ 10, 80, width - 20, 36 });
     m_segmentedCtl->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth);
     // The application's pink, as on the other settings forms: the platform's blue stood alone here.
-    m_segmentedCtl->setTintColor(kit::ui::Color::rgb255(222, 33, 78));
+    m_segmentedCtl->setTintColor(AppColors::pink());
     content->addSubview(m_tipLabel);
     content->addSubview(m_segmentedCtl);
 }

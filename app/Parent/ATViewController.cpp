@@ -1,5 +1,6 @@
 #include "Parent/ATViewController.h"
 
+#include "Common/AppColors.h"
 #include "Common/JumpCodes.h"
 #include "Common/ShareData.h"
 #include "Common/WaitingAlertViewController.h"
@@ -73,7 +74,7 @@ int32_t productIdOf(const ProductInfo& product)
 void styleGiftShowBar(kit::ui::NavigationBar& bar)
 {
     if (kit::ui::isVersion7OrLater()) {
-        bar.setBarTintColor(kit::ui::Color::rgb255(222, 33, 78));
+        bar.setBarTintColor(AppColors::pink());
         bar.setTintColor(kit::ui::Color::whiteColor());
         return;
     }

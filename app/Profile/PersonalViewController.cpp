@@ -1,5 +1,6 @@
 #include "Profile/PersonalViewController.h"
 
+#include "Common/AppColors.h"
 #include "Common/ShareData.h"
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/PhotoAlbumRequests.h"
@@ -98,7 +99,7 @@ void PersonalViewController::createTable()
     m_imgProfileHeight = PersonalHeaderView::kHeight;
     m_imgProfile = kit::ui::ImageView::create(kit::ui::Image::imageNamed("personal_header_bg"));
     m_imgProfile->setFrame({ 0, 0, m_imgProfileWidth, m_imgProfileHeight });
-    m_imgProfile->setBackgroundColor(kit::ui::Color::rgb255(222, 33, 78));
+    m_imgProfile->setBackgroundColor(AppColors::pink());
     view()->addSubview(m_imgProfile);
 
     m_tableView = kit::ui::TableView::create(bounds, kit::ui::TableViewStyle::Plain);

@@ -1,5 +1,6 @@
 #include "Profile/UserInfoViewController.h"
 
+#include "Common/AppColors.h"
 #include "Common/EmptyContentView.h"
 #include "Common/ShareData.h"
 #include "Connect/HttpAsyncActionQueue.h"
@@ -911,7 +912,7 @@ void UserInfoViewController::openOwnCompose(int stampType)
     compose->initSpeech();
     auto navigation = kit::ui::NavigationController::create(screen);
     auto bar = navigation->navigationBar();
-    bar->setBarTintColor(Color::rgb255(222, 33, 78));
+    bar->setBarTintColor(AppColors::pink());
     bar->setTintColor(Color::white(1));
     m_ownCompose = screen;
     if (auto own = navigationController())

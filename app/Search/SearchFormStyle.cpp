@@ -1,7 +1,9 @@
 #include "Search/SearchFormStyle.h"
 
+#include "Common/AppColors.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Localized.h"
+#include "kit/foundation/Text.h"
 #include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
 #include "kit/ui/ImageView.h"
@@ -10,7 +12,6 @@
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TextField.h"
-#include "kit/foundation/Text.h"
 
 #include <algorithm>
 
@@ -50,7 +51,7 @@ std::shared_ptr<SegmentedControl> makeSexControl(double rowWidth)
     control->setFrame({ rowWidth - kSegmentRightMargin - width, kSegmentTop, width, kSegmentHeight });
     control->setTag(SearchFormStyle::kSexControlTag);
     // The form is the application's pink: the platform's blue would be the only blue on it.
-    control->setTintColor(Color::rgb255(222, 33, 78));
+    control->setTintColor(AppColors::pink());
     return control;
 }
 
