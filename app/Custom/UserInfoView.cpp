@@ -439,14 +439,15 @@ void UserInfoView::drawPlainHead(Context& context, double nameY) const
 }
 
 // A profile line in the line font. The row's buttons lie on the view: a line ends before a button
-// beside it (with an ellipsis) instead of running under it.
+// beside it (with an ellipsis) instead of running under it, and one longer than the view (narrowed
+// by its row's accessory) ends the same way instead of being cut mid-letter at its edge.
 void UserInfoView::drawLine(Context& context, const std::string& text, Point at) const
 {
     if (text.empty())
         return;
     const auto font = infoLineFont();
     const double right = roomRightOf(at, TextMeasurer::lineHeight(font));
-    if (right < bounds().width())
+    if (right < bounds().width() || at.x + TextMeasurer::widthOfText(text, font) > right)
         context.drawText(text, at, std::max(0.0, right - at.x), font, LineBreakMode::TruncatingTail);
     else
         context.drawText(text, at, font);

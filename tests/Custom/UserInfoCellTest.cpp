@@ -182,13 +182,23 @@ TEST_F(UserInfoCellTest, rowHeightAndWidthStretchTheSummaryAndKeepButtonsAtTheRi
 }
 
 // The greeting button lies over the summary from W - 75: a line beside it that runs longer (a long
-// province with its city) ends before the button, one below it keeps the whole row.
+// province with its city) ends before the button, one below it keeps the whole row. A locked notice
+// row hides the button and shows its lock beside the summary instead, which narrows it: the line
+// ends at the summary's edge.
 TEST_F(UserInfoCellTest, summaryLinesBesideTheButtonEndBeforeIt)
 {
-    for (double width : { 320.0, 375.0 }) {
-        SCOPED_TRACE(width);
-        auto cell = build(0);
+    struct Row {
+        double width;
+        int style;
+        bool locked;
+    };
+    for (auto [width, style, locked] : { Row { 320, 0, false }, Row { 375, 0, false }, Row { 320, 16, true } }) {
+        SCOPED_TRACE(testing::number(width) + " style " + std::to_string(style));
+        auto cell = build(style);
         cell->setFrame({ 0, 0, width, 88 });
+        cell->sendFate()->setHidden(locked);
+        if (locked)
+            cell->setAccessoryView(kit::ui::ImageView::create(kit::ui::Image::imageNamed("searchlock")));
         cell->layoutIfNeeded();
         auto member = testing::lily();
         member->location = "15"; // Inner Mongolia
@@ -199,7 +209,8 @@ TEST_F(UserInfoCellTest, summaryLinesBesideTheButtonEndBeforeIt)
         cell->setUserInfo(member);
         kit::ui::DrawingContext context(cell->infoView()->bounds());
         cell->infoView()->draw(context);
-        const double buttonLeft = cell->sendFate()->frame().minX();
+        const double edge = locked ? cell->infoView()->bounds().width() : cell->sendFate()->frame().minX();
+        ASSERT_LT(edge, width - 20);
         int beside = 0;
         for (const auto& command : context.commands()) {
             auto* text = std::get_if<kit::ui::draw::DrawText>(&command);
@@ -207,7 +218,7 @@ TEST_F(UserInfoCellTest, summaryLinesBesideTheButtonEndBeforeIt)
                 continue;
             if (text->rect.minY() < cell->sendFate()->frame().maxY()) {
                 ++beside;
-                EXPECT_LE(text->rect.maxX(), buttonLeft) << text->text;
+                EXPECT_LE(text->rect.maxX(), edge) << text->text;
             } else {
                 EXPECT_EQ(text->mode, kit::ui::LineBreakMode::Clip) << "the distance below the button is whole";
             }
