@@ -12,9 +12,9 @@ TEST_F(StarFaceTest, aStarChosenByNameShowsTheMembersWhoResembleIt)
 {
     auto client = launchAndSignInFromTheWelcomePage();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(client->command("open StarListViewController", contains("Ava Lindqvist"), kReplyTimeout))
+    ASSERT_TRUE(client->command("open StarListViewController", contains("Ava Lindh"), kReplyTimeout))
         << client->diagnostics();
-    ASSERT_TRUE(client->command("tap \"Ava Lindqvist\"", contains("Window ("), kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->command("tap \"Ava Lindh\"", contains("Window ("), kReplyTimeout)) << client->diagnostics();
     const std::string similar = kit::localized("square_simliar") + " ";
     ASSERT_TRUE(client->waitForTreeContaining(similar, kReplyTimeout)) << client->diagnostics();
     auto searches = m_service->requestsTo("/app.php");

@@ -53,8 +53,8 @@ bool isStarFaceImage(const std::string& bytes)
 const std::vector<std::pair<std::string, std::vector<std::string>>>& StarFaceHandlers::stars()
 {
     static const std::vector<std::pair<std::string, std::vector<std::string>>> kStars {
-        { "A", { "Ava Lindqvist", "Arlo Medina" } },
-        { "C", { "Celine Marchetti", "Caspar Holm" } },
+        { "A", { "Ava Lindh", "Arlo Medina" } },
+        { "C", { "Celine Marr", "Carl Holm" } },
         { "L", { "Lena Okafor", "Luca Brandt", "Lin Yuwen" } },
         { "M", { "Mira Castell", "Marco Ferri" } },
         { "S", { "Sofia Reyes", "Stellan Voss" } },

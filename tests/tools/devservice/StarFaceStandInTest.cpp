@@ -1,5 +1,10 @@
 #include "tests/tools/devservice/DevServiceFixture.h"
 
+#include "tools/devservice/StarFaceHandlers.h"
+
+#include "kit/graphics/Font.h"
+#include "kit/media/TextMeasurer.h"
+
 namespace devservice::testing {
 
 class StarFaceStandIn : public DevServiceFixture {
@@ -41,6 +46,16 @@ TEST_F(StarFaceStandIn, starsByLetterAndResemblingMembersBestFirst)
         EXPECT_GE(result["score"].get<double>(), 0.8);
     EXPECT_EQ(faceFind("fun=getbyname&name=Nobody").value("retcode", 0), -1);
     EXPECT_EQ(faceFind("fun=getbyupload").value("retcode", 0), -2) << "no photo";
+}
+
+// The star face shows the star's name in a 95-point plate in a label's plain 17-point type, room
+// enough for the service's short stage names: every demo star's name fits it whole.
+TEST(StarFaceStars, everyNameFitsTheStarFacesNamePlate)
+{
+    for (const auto& [letter, names] : StarFaceHandlers::stars()) {
+        for (const auto& name : names)
+            EXPECT_LE(kit::ui::TextMeasurer::widthOfText(name, kit::ui::Font::systemFont(17)), 95) << name;
+    }
 }
 
 } // namespace devservice::testing
