@@ -1,6 +1,7 @@
 #include "kit/ui/NavigationBar.h"
 
 #include "kit/media/ImageContext.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/ui/BarButtonAppearance.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
@@ -285,7 +286,21 @@ double NavigationBar::placeLeft()
             if (auto self = weak.lock())
                 self->backButtonTapped();
         });
-        double width = std::max(minimumBackItemWidth, m_backButton->sizeThatFits({}).width + backItemPadding);
+        auto fittingWidth = [this] {
+            return std::max(minimumBackItemWidth, m_backButton->sizeThatFits({}).width + backItemPadding);
+        };
+        double width = fittingWidth();
+        if (!BarButtonAppearance::backButtonBackgroundImage()) {
+            // Version 7 keeps the title in the middle of the bar: a back title that would push it
+            // aside reads "Back" instead, and where even that is too long the chevron shows alone.
+            const double titleLeft = (bounds().width() - titleWidth()) / 2;
+            for (const char* shorter : { "Back", "" }) {
+                if (x + width + edgeMargin <= titleLeft)
+                    break;
+                m_backButton->setTitle(shorter);
+                width = fittingWidth();
+            }
+        }
         m_backButton->setFrame({ 0, 0, width, backItemHeight });
         place(m_backButton);
     }
@@ -296,6 +311,14 @@ double NavigationBar::placeLeft()
             x += item->width();
     }
     return x;
+}
+
+double NavigationBar::titleWidth() const
+{
+    auto top = topItem();
+    if (auto view = top->titleView())
+        return view->frame().width();
+    return TextMeasurer::widthOfText(top->title(), m_titleAttributes.font.value_or(Font::boldSystemFont(17)));
 }
 
 double NavigationBar::placeRight()

@@ -91,6 +91,8 @@ private:
     void clearItemViews();
     double placeLeft();
     double placeRight();
+    // The width the top item's title takes in the middle of the bar.
+    double titleWidth() const;
     void placeTitle(double left, double right);
     void layoutStatusBarBackdrop();
 

@@ -154,3 +154,32 @@ TEST(BarLookTest, toolbarItemsTakeTheBarsTintOrThePlatformsBlue)
         EXPECT_EQ(button->currentTitleColor(), c.title);
     }
 }
+
+// Version 7 keeps a screen's title in the middle of the bar: the back button takes the title of the
+// screen below while it leaves room for that, then reads "Back", and at last shows its chevron alone.
+TEST(BarLookTest, aLongBackTitleGivesWayToTheTitle)
+{
+    const struct {
+        const char* below;
+        const char* title;
+        const char* back;
+    } cases[] = {
+        { "Square", "Cupid's arrow", "Square" },
+        { "", "Notices", "Back" },
+        { "Who came near", "On the map", "Back" },
+        { "Square", "A title that takes nearly all of the bar", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        kit::testing::UiPlatformReset platform;
+        auto bar = NavigationBar::create({ 0, 0, 320, NavigationBar::barHeight });
+        bar->setItems({ NavigationItem::create(c.below), NavigationItem::create(c.title) });
+        bar->layoutIfNeeded();
+        ASSERT_TRUE(bar->backButton());
+        EXPECT_EQ(bar->backButton()->currentTitle(), c.back);
+        if (*c.back) {
+            EXPECT_DOUBLE_EQ(bar->titleLabel()->frame().midX(), 160) << "the title stays in the middle";
+        }
+        EXPECT_LE(bar->backButton()->frame().maxX(), bar->titleLabel()->frame().minX());
+    }
+}
