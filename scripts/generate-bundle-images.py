@@ -2154,14 +2154,16 @@ def _(c, w, h):
     c.fill(alpha(GOLD, 0.5), star(37.5, 39, 18, 7.5))
 
 
+# The star face lays this plate centred 16 points above the star's name, a 95 by 15 label: the
+# ribbon's window lies round that label (centred 70.5 down), the star above it.
 @image("square_starnameBg", 138, 109)
 def _(c, w, h):
-    c.fill(GOLD, star(69, 36, 34, 15))
-    c.fill(alpha(WHITE, 0.5), star(69, 36, 20, 9))
-    c.fill((214, 104, 20, 255), polygon((6, 78), (20, 70), (20, 100), (6, 92)))
-    c.fill((214, 104, 20, 255), polygon((132, 78), (118, 70), (118, 100), (132, 92)))
-    c.fill(vertical(GOLD, ORANGE, 66, 98), rounded(14, 66, 124, 98, 6))
-    c.fill(alpha(WHITE, 0.9), rounded(20, 72, 118, 92, 4))
+    c.fill(GOLD, star(69, 32, 26, 11.5))
+    c.fill(alpha(WHITE, 0.5), star(69, 32, 15, 7))
+    c.fill((214, 104, 20, 255), polygon((6, 66.5), (20, 58.5), (20, 88.5), (6, 80.5)))
+    c.fill((214, 104, 20, 255), polygon((132, 66.5), (118, 58.5), (118, 88.5), (132, 80.5)))
+    c.fill(vertical(GOLD, ORANGE, 54.5, 86.5), rounded(14, 54.5, 124, 86.5, 6))
+    c.fill(alpha(WHITE, 0.9), rounded(19, 60, 119, 81, 4))
 
 
 # The cupid arrow: the hint bubble that shoots, and the heart of a hit.

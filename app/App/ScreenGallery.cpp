@@ -6,6 +6,7 @@
 #include "Chat/ChatViewController.h"
 #include "Common/ShareData.h"
 #include "Common/ZMProgressView.h"
+#include "Fate/StarFaceViewController.h"
 #include "Handoff/ImpressSearchScreen.h"
 #include "Handoff/MailAdminReader.h"
 #include "Handoff/MailReadScreen.h"
@@ -186,6 +187,8 @@ const GalleryWayIn kGalleryWaysIn[] = {
     // sample members above the bubbles show other tags than this one.
     { "ImpressSearchViewController", "ImpressViewController", std::nullopt, 0, galleryScreenIs<ImpressSearchScreen>,
         "Elegant" },
+    // The star face looks for a star a member picks from the list of stars; opened alone it has none.
+    { "StarFaceViewController", "StarListViewController", std::nullopt, 0, galleryScreenIs<StarFaceViewController> },
     // The search conditions' age row opens the picker over the foot of the form, filled for it.
     { "PropertyPickerViewController", "SearchsConfigViewController", std::nullopt, 0, nullptr, nullptr, 2,
         galleryPickerFilled },
