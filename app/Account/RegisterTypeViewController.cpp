@@ -8,6 +8,7 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/ui/AlertView.h"
 #include "kit/ui/BarButtonItem.h"
@@ -25,6 +26,7 @@ namespace {
 using kit::ui::Image;
 
 constexpr double kButtonWidth = 250;
+constexpr double kAgreeBoxSide = 19;
 constexpr double kButtonHeight = 46;
 
 bool isFourInchPhone()
@@ -109,19 +111,27 @@ void RegisterTypeViewController::addKindButton(kit::ui::View& root, double left,
 
 void RegisterTypeViewController::buildAgreement(kit::ui::View& root, double left, double top)
 {
-    m_agreeBtn = CheckboxButton::create({ left, top, 130, 25 });
-    m_agreeBtn->caption = kit::localized("disclaimer_tip1");
+    // The row reads as one sentence: the box's caption, a space, then the link to the terms on the
+    // caption's line (the box draws its caption 2 points from its top).
+    const auto font = kit::ui::Font::systemFont(10);
+    const auto caption = kit::localized("disclaimer_tip1");
+    const double captionEnd = kAgreeBoxSide + 6 + kit::ui::TextMeasurer::widthOfText(caption, font);
+    const double linkLeft = captionEnd + kit::ui::TextMeasurer::widthOfText(" ", font);
+    m_agreeBtn = CheckboxButton::create({ left, top, captionEnd, 25 });
+    m_agreeBtn->caption = caption;
     m_agreeBtn->fontSize = 10;
     m_agreeBtn->checkedImage = "check_red.png";
     m_agreeBtn->uncheckedImage = "uncheck_red.png";
-    m_agreeBtn->imageSize = { 19, 19 };
+    m_agreeBtn->imageSize = { kAgreeBoxSide, kAgreeBoxSide };
     m_agreeBtn->checked = true;
     m_agreeBtn->addTarget(kit::ui::ControlEvent::TouchUpInside, kit::bindWeak(this, &RegisterTypeViewController::agreeBtnPressed));
     root.addSubview(m_agreeBtn);
-    auto readBtn = kit::ui::Button::create({ left + 130, top, kButtonWidth - 130, 25 });
+    auto readBtn = kit::ui::Button::create({ left + linkLeft, top, kButtonWidth - linkLeft, 25 });
     readBtn->setTitle(kit::localized("disclaimer_tip2"));
-    readBtn->titleLabel()->setFont(kit::ui::Font::systemFont(10));
+    readBtn->titleLabel()->setFont(font);
     readBtn->setContentHorizontalAlignment(kit::ui::ControlContentHorizontalAlignment::Left);
+    readBtn->setContentVerticalAlignment(kit::ui::ControlContentVerticalAlignment::Top);
+    readBtn->setTitleEdgeInsets({ 2, 0, 0, 0 });
     readBtn->setTitleColor(kit::ui::Color::rgb(0.149, 0.431, 0.753));
     readBtn->addTarget(kit::ui::ControlEvent::TouchUpInside,
         kit::bindWeak(this, &RegisterTypeViewController::readBtnPressed));

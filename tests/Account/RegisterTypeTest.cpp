@@ -9,6 +9,7 @@
 #include "tests/Parent/RecordingFrame.h"
 
 #include "kit/foundation/FileManager.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/ui/ApplicationDelegate.h"
@@ -112,6 +113,26 @@ TEST_F(RegisterTypeTest, theTermsOpenFromTheAgreementRow)
     EXPECT_EQ(text->text().rfind("Terms of use\n\nZelmora is a service for adults", 0), 0u);
     EXPECT_FALSE(text->isEditable());
     EXPECT_EQ(text->frame(), terms->view()->bounds());
+}
+
+// The agreement row reads as one line: the link to the terms follows the box's caption after a
+// space, its words on the caption's line.
+TEST_F(RegisterTypeTest, theTermsLinkFollowsTheBoxsCaptionOnItsLine)
+{
+    auto screen = open();
+    screen->view()->layoutIfNeeded();
+    auto agree = agreement(*screen);
+    ASSERT_TRUE(agree);
+    auto link = std::dynamic_pointer_cast<kit::ui::Button>(
+        kit::testing::UiDriver(screen->view()).findByText("the terms of use"));
+    ASSERT_TRUE(link);
+    link->layoutIfNeeded();
+    const auto font = kit::ui::Font::systemFont(10);
+    const double captionEnd = agree->frame().minX() + agree->imageSize.width + 6
+        + kit::ui::TextMeasurer::widthOfText("I accept", font);
+    const auto words = link->convertRectToView(link->titleLabel()->frame(), screen->view().get());
+    EXPECT_NEAR(words.minX() - captionEnd, kit::ui::TextMeasurer::widthOfText(" ", font), 1);
+    EXPECT_DOUBLE_EQ(words.minY(), agree->frame().minY() + 2) << "the caption's top";
 }
 
 TEST_F(RegisterTypeTest, theTermsFileIsReadInEitherByteOrderAndOtherwiseShowsNothing)
