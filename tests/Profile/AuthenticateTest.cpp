@@ -6,6 +6,7 @@
 
 #include "Common/EmptyContentView.h"
 
+#include "kit/foundation/Text.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
@@ -222,6 +223,25 @@ TEST_F(AuthenticateTest, theUploadHintsFitTheirLines)
             ASSERT_TRUE(hint);
             EXPECT_LE(kit::ui::TextMeasurer::lineHeight(hint->font()), hint->bounds().height() + 0.5);
             EXPECT_LE(kit::ui::TextMeasurer::widthOfText(hint->text(), hint->font()), hint->bounds().width());
+        }
+    }
+}
+
+// Each kind's explanation fills the row of squares the view lays across its width (four, 75 points
+// apart from x 13), each part whole within its square's 50 by 38 text box.
+TEST_F(AuthenticateTest, eachKindsExplanationsFillTheRowOfSquares)
+{
+    const auto font = kit::ui::Font::systemFont(10);
+    for (const char* key :
+        { "personal_auth_indentifier_desc", "personal_auth_education_desc", "personal_auth_money_desc" }) {
+        SCOPED_TRACE(key);
+        const auto parts = kit::text::split(text(key), "#");
+        EXPECT_EQ(parts.size(), 4u);
+        for (const auto& part : parts) {
+            const auto size =
+                kit::ui::TextMeasurer::sizeOfText(part, font, { 50, 0 }, kit::ui::LineBreakMode::WordWrap);
+            EXPECT_LE(size.width, 50) << part;
+            EXPECT_LE(size.height, 38) << part;
         }
     }
 }
