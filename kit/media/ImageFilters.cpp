@@ -106,7 +106,12 @@ std::shared_ptr<kit::ui::Image> ImageFilters::drawnAlone(const kit::ui::Image& i
     kit::ui::Rect rect, double scale)
 {
     kit::ui::ImageContext context(canvas, false, scale);
-    context.drawImage(image, rect);
+    // A picture drawn once for its resized copy: its premultiplied form goes with this call rather
+    // than staying among the copies kept for what the screen draws again.
+    if (image.isResizable())
+        context.drawImage(image, rect);
+    else
+        context.drawBitmap(*kit::ui::Bitmap::fromImage(image), rect);
     return context.takeImage();
 }
 

@@ -39,7 +39,8 @@ public:
     static std::shared_ptr<kit::ui::Image> resizedImage(const kit::ui::Image& image, kit::ui::Size target, ResizeMode mode,
         double scale);
     // The image drawn into `rect` of a transparent image of `canvas` points at `scale` (0: the
-    // screen's), as an ImageContext draws it.
+    // screen's), as an ImageContext draws it. What drawing needs of the image is let go on return,
+    // not kept as for a picture the screen shows.
     static std::shared_ptr<kit::ui::Image> drawnAlone(const kit::ui::Image& image, kit::ui::Size canvas,
         kit::ui::Rect rect, double scale);
     // The same pixels, from an image that nobody else holds (a picture just decoded to be resized):

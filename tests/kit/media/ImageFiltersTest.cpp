@@ -1,5 +1,6 @@
 #include "kit/media/ImageFilters.h"
 
+#include "kit/foundation/RunLoop.h"
 #include "kit/media/ImageContext.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,18 @@ TEST(ImageFilters, drawnAloneTakingLeavesWhatOthersHoldAlone)
     EXPECT_TRUE(held->rgba() == expected->rgba());
     EXPECT_TRUE(shared->rgba() == expected->rgba());
     EXPECT_TRUE(sharing.rgba() == before);
+}
+
+// A resize on the main thread (a pin's avatar) keeps no premultiplied copy of its source among
+// those kept for what the screen draws again.
+TEST(ImageFilters, drawnAloneKeepsNoCopyOfItsSource)
+{
+    ASSERT_TRUE(kit::RunLoop::main().isLoopThread());
+    auto photo = halves(64, 64, 1);
+    const auto kept = Image::drawnBitmapBytes();
+    auto drawn = ImageFilters::drawnAlone(photo, { 16, 16 }, { 0, 0, 16, 16 }, 1);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(Image::drawnBitmapBytes(), kept);
 }
 
 TEST(ImageFilters, blurGrowsTheImageBySpreadAndKeepsItsWeight)
