@@ -54,15 +54,27 @@ void PhotosCache::downLoadImageForPageIndex(uint32_t index)
 {
     auto datasource = m_datasource.lock();
     auto url = datasource ? datasource->photoUrlAtIndex(index) : std::nullopt;
-    if (!url || m_imageDownloadsInProgress.contains(index))
+    if (!url || isDownloading(index))
         return;
-    auto downloader = ImageDownloader::create();
-    downloader->setTag(index);
-    downloader->setDelegate(weakSelf<PhotosCache>());
-    if (m_finalSize.width >= 1 && m_finalSize.height >= 1)
-        downloader->setFinalSize(m_finalSize); // Resized where it decodes, not here.
-    m_imageDownloadsInProgress[index] = downloader;
-    downloader->startDownload(*url);
+    m_waitingDownloads[index] = std::move(*url);
+    startNextDownload();
+}
+
+// A download that fails at once reports, and starts the next, from inside startDownload(): the loop
+// then finds one in progress and leaves it.
+void PhotosCache::startNextDownload()
+{
+    while (m_imageDownloadsInProgress.empty() && !m_waitingDownloads.empty()) {
+        auto next = m_waitingDownloads.extract(m_waitingDownloads.begin());
+        const uint32_t index = next.key();
+        auto downloader = ImageDownloader::create();
+        downloader->setTag(index);
+        downloader->setDelegate(weakSelf<PhotosCache>());
+        if (m_finalSize.width >= 1 && m_finalSize.height >= 1)
+            downloader->setFinalSize(m_finalSize); // Resized where it decodes, not here.
+        m_imageDownloadsInProgress[index] = downloader;
+        downloader->startDownload(next.mapped());
+    }
 }
 
 void PhotosCache::appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& image, uint32_t tag)
@@ -82,6 +94,7 @@ void PhotosCache::appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& 
         delegate->imageDidCached(tag);
         delegate->imageDidCachedForPageIndex(image, tag);
     }
+    startNextDownload();
 }
 
 void PhotosCache::appImageLoadFailedWithTag(const std::string& error, uint32_t tag)
@@ -119,6 +132,8 @@ void PhotosCache::minimizeToPageIndex(uint32_t index)
 void PhotosCache::keepOnlyPages(uint32_t first, std::size_t count)
 {
     dropPagesOutside(first, count);
+    // The waiting ones first: the one in progress, dropped, starts the next waiting.
+    std::erase_if(m_waitingDownloads, [&](const auto& page) { return outsidePages(page.first, first, count); });
     std::vector<uint32_t> downloads;
     for (const auto& [index, download] : m_imageDownloadsInProgress) {
         if (outsidePages(index, first, count))
@@ -189,6 +204,7 @@ std::size_t PhotosCache::count()
 
 void PhotosCache::cancelImageDownloadActions()
 {
+    m_waitingDownloads.clear();
     auto downloads = std::move(m_imageDownloadsInProgress);
     m_imageDownloadsInProgress.clear();
     for (auto& [index, downloader] : downloads)
@@ -197,12 +213,14 @@ void PhotosCache::cancelImageDownloadActions()
 
 void PhotosCache::removeImageDownloadForKey(uint32_t index)
 {
+    m_waitingDownloads.erase(index);
     auto download = m_imageDownloadsInProgress.find(index);
     if (download == m_imageDownloadsInProgress.end())
         return;
     auto downloader = std::move(download->second);
     m_imageDownloadsInProgress.erase(download);
     downloader->cancelDownload();
+    startNextDownload();
 }
 
 } // namespace zelmora

@@ -7,9 +7,11 @@
 // so the pages the cache alone keeps stay within a byte budget (the farthest from the newest page go
 // first) and all go on the platform's memory warning.
 //
-// A download that fails or answers without an image is unregistered, so the page can be asked for
-// again. The page table has its own lock; delegate calls are made after it is released.
-// Downloads and reports run on the main run loop.
+// One page is fetched at a time, the lowest waiting one next: each is decoded and filled to a
+// full-screen picture of megabytes, so pages fetched together would hold several at once, and the
+// pages a deck shows next are the lowest. A download that fails or answers without an image is
+// unregistered, so the page can be asked for again. The page table has its own lock; delegate
+// calls are made after it is released. Downloads and reports run on the main run loop.
 
 #include "Connect/ImageDownloader.h"
 #include "Connect/PhotosCacheDelegate.h"
@@ -51,7 +53,8 @@ public:
     std::shared_ptr<kit::ui::Image> getCachedImageForPageIndex(uint32_t index);
     // The cached image; without one the page is fetched 0.1 s later and nothing is answered now.
     std::shared_ptr<kit::ui::Image> cachedImageForPageIndex(uint32_t index);
-    // Fetches the page now unless it is cached.
+    // Fetches the page unless it is cached: now, or once the pages below it and the one being
+    // fetched are done.
     void cacheImageForPageIndex(uint32_t index);
     void downLoadImageForPageIndex(uint32_t index);
 
@@ -62,7 +65,11 @@ public:
     std::size_t count();
     void cancelImageDownloadActions();
     void removeImageDownloadForKey(uint32_t index);
-    bool isDownloading(uint32_t index) const { return m_imageDownloadsInProgress.contains(index); }
+    // Being fetched or waiting its turn.
+    bool isDownloading(uint32_t index) const
+    {
+        return m_imageDownloadsInProgress.contains(index) || m_waitingDownloads.contains(index);
+    }
 
     void appImageDidLoadWithTag(const std::shared_ptr<kit::ui::Image>& image, uint32_t tag) override;
     void appImageLoadFailedWithTag(const std::string& error, uint32_t tag) override;
@@ -73,10 +80,12 @@ private:
     // Drops the cached pages outside [first, first + count) and answers their indexes.
     std::vector<uint32_t> dropPagesOutside(uint32_t first, std::size_t count);
     void dropPages();
+    void startNextDownload();
 
     std::map<uint32_t, std::shared_ptr<kit::ui::Image>> m_pageCache;
     std::recursive_mutex m_pageCacheLock;
-    std::map<uint32_t, std::shared_ptr<ImageDownloader>> m_imageDownloadsInProgress;
+    std::map<uint32_t, std::shared_ptr<ImageDownloader>> m_imageDownloadsInProgress; // One at most.
+    std::map<uint32_t, std::string> m_waitingDownloads;                              // Their addresses.
     std::weak_ptr<PhotosCacheDelegate> m_delegate;
     std::weak_ptr<PhotosCacheDataSource> m_datasource;
     kit::ui::Size m_finalSize;

@@ -52,7 +52,10 @@ std::optional<kit::media::ResizeGeometry> resizeGeometryForSize(kit::ui::Size so
     return geometry;
 }
 
-std::shared_ptr<kit::ui::Image> rvk_imageByResizingToSize(const std::shared_ptr<kit::ui::Image>& image, kit::ui::Size size,
+namespace {
+
+// An image that only this call holds is resized in its own memory.
+std::shared_ptr<kit::ui::Image> resizedToSize(std::shared_ptr<kit::ui::Image> image, kit::ui::Size size,
     bool preserveAspectRatio, bool trimToFit)
 {
     if (!image)
@@ -63,7 +66,15 @@ std::shared_ptr<kit::ui::Image> rvk_imageByResizingToSize(const std::shared_ptr<
         return nullptr;
     if (source.width / source.height == size.width / size.height && needsNoRedraw(*image, geometry->canvas))
         return image; // Many avatars already have the row's shape and no more pixels: no redraw for them.
-    return kit::media::ImageFilters::drawnAlone(*image, geometry->canvas, geometry->drawRect, 0);
+    return kit::media::ImageFilters::drawnAloneTaking(std::move(image), geometry->canvas, geometry->drawRect, 0);
+}
+
+} // namespace
+
+std::shared_ptr<kit::ui::Image> rvk_imageByResizingToSize(const std::shared_ptr<kit::ui::Image>& image,
+    kit::ui::Size size, bool preserveAspectRatio, bool trimToFit)
+{
+    return resizedToSize(image, size, preserveAspectRatio, trimToFit);
 }
 
 std::shared_ptr<kit::ui::Image> imageWithDataResizedToSize(std::string_view data, kit::ui::Size size,
@@ -72,7 +83,7 @@ std::shared_ptr<kit::ui::Image> imageWithDataResizedToSize(std::string_view data
     if (isDegenerate(size))
         return nullptr;
     auto image = kit::ui::Image::reducedImageWithData(data, screenPixels(size.width), screenPixels(size.height));
-    return rvk_imageByResizingToSize(image, size, preserveAspectRatio, trimToFit);
+    return resizedToSize(std::move(image), size, preserveAspectRatio, trimToFit);
 }
 
 } // namespace zelmora

@@ -44,11 +44,18 @@ cairo_format_t formatFor(bool opaque)
 } // namespace
 
 Bitmap::Bitmap(int pixelWidth, int pixelHeight, bool opaque, double scale)
+    : Bitmap(ImagePixels(static_cast<std::size_t>(std::max(pixelWidth, 0))
+                 * static_cast<std::size_t>(std::max(pixelHeight, 0)) * 4),
+        pixelWidth, pixelHeight, opaque, scale)
+{
+}
+
+Bitmap::Bitmap(ImagePixels pixels, int pixelWidth, int pixelHeight, bool opaque, double scale)
     : m_width(std::max(pixelWidth, 0))
     , m_height(std::max(pixelHeight, 0))
     , m_scale(scale > 0 ? scale : 1)
     , m_opaque(opaque)
-    , m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4)
+    , m_pixels(std::move(pixels))
     , m_surface(cairo_image_surface_create_for_data(m_pixels.data(), formatFor(opaque), m_width, m_height, m_width * 4))
 {
     if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
@@ -79,6 +86,29 @@ std::shared_ptr<Bitmap> Bitmap::fromImage(const Image& image)
         else
             premultiplyRow(pixels, row, width);
     }
+    bitmap->markDirty();
+    return bitmap;
+}
+
+// Each pixel is read whole before its word is written over it.
+std::shared_ptr<Bitmap> Bitmap::fromImageInPlace(Image& image)
+{
+    const int width = image.pixelWidth(), height = image.pixelHeight();
+    const bool opaque = !image.hasAlpha();
+    const double scale = image.scale();
+    auto pixels = std::move(image.rgba());
+    if (width <= 0 || height <= 0
+        || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return std::make_shared<Bitmap>(width, height, opaque, scale);
+    auto* rgba = pixels.data();
+    for (int y = 0; y < height; ++y) {
+        auto* row = rgba + static_cast<std::ptrdiff_t>(y) * width * 4;
+        if (opaque)
+            reorderRow(row, reinterpret_cast<std::uint32_t*>(row), width);
+        else
+            premultiplyRow(row, reinterpret_cast<std::uint32_t*>(row), width);
+    }
+    auto bitmap = std::shared_ptr<Bitmap>(new Bitmap(std::move(pixels), width, height, opaque, scale));
     bitmap->markDirty();
     return bitmap;
 }

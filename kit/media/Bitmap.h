@@ -25,6 +25,9 @@ public:
     Bitmap(int pixelWidth, int pixelHeight, bool opaque, double scale);
     // The image's pixels premultiplied; opaque when every pixel of the image is.
     static std::shared_ptr<Bitmap> fromImage(const Image& image);
+    // The same, made in the image's own memory, which the bitmap then keeps: no second raster, as a
+    // picture resized once and let go is drawn. The image is left with no pixels.
+    static std::shared_ptr<Bitmap> fromImageInPlace(Image& image);
     ~Bitmap();
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
@@ -53,6 +56,9 @@ public:
     void markDirty();
 
 private:
+    // Over `pixels`, already premultiplied, of a block at least pixelWidth × pixelHeight × 4 bytes.
+    Bitmap(ImagePixels pixels, int pixelWidth, int pixelHeight, bool opaque, double scale);
+
     int m_width;
     int m_height;
     double m_scale;

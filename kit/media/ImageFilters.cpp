@@ -1,5 +1,6 @@
 #include "kit/media/ImageFilters.h"
 
+#include "kit/media/Bitmap.h"
 #include "kit/media/GaussianBlur.h"
 #include "kit/media/ImageContext.h"
 #include "kit/media/ImageResampler.h"
@@ -105,7 +106,27 @@ std::shared_ptr<kit::ui::Image> ImageFilters::drawnAlone(const kit::ui::Image& i
     kit::ui::Rect rect, double scale)
 {
     kit::ui::ImageContext context(canvas, false, scale);
-    context.drawImage(image, rect);
+    // A picture drawn once for its resized copy: its premultiplied form goes with this call rather
+    // than staying among the copies kept for what the screen draws again.
+    if (image.isResizable())
+        context.drawImage(image, rect);
+    else
+        context.drawBitmap(*kit::ui::Bitmap::fromImage(image), rect);
+    return context.takeImage();
+}
+
+std::shared_ptr<kit::ui::Image> ImageFilters::drawnAloneTaking(std::shared_ptr<kit::ui::Image> image,
+    kit::ui::Size canvas, kit::ui::Rect rect, double scale)
+{
+    if (!image)
+        return nullptr;
+    if (image.use_count() > 1 || image->isResizable())
+        return drawnAlone(*image, canvas, rect, scale);
+    auto bitmap = kit::ui::Bitmap::fromImageInPlace(*image);
+    image.reset();
+    kit::ui::ImageContext context(canvas, false, scale);
+    context.drawBitmap(*bitmap, rect);
+    bitmap.reset();
     return context.takeImage();
 }
 

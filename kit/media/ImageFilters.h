@@ -39,8 +39,15 @@ public:
     static std::shared_ptr<kit::ui::Image> resizedImage(const kit::ui::Image& image, kit::ui::Size target, ResizeMode mode,
         double scale);
     // The image drawn into `rect` of a transparent image of `canvas` points at `scale` (0: the
-    // screen's), as an ImageContext draws it.
+    // screen's), as an ImageContext draws it. What drawing needs of the image is let go on return,
+    // not kept as for a picture the screen shows.
     static std::shared_ptr<kit::ui::Image> drawnAlone(const kit::ui::Image& image, kit::ui::Size canvas,
+        kit::ui::Rect rect, double scale);
+    // The same pixels, from an image that nobody else holds (a picture just decoded to be resized):
+    // it is made drawable in its own memory and let go once drawn, so that the picture, its
+    // drawable copy and the canvas are never three rasters at once. An image held elsewhere is
+    // drawn as drawnAlone() draws it.
+    static std::shared_ptr<kit::ui::Image> drawnAloneTaking(std::shared_ptr<kit::ui::Image> image, kit::ui::Size canvas,
         kit::ui::Rect rect, double scale);
 };
 

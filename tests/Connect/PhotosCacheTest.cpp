@@ -131,6 +131,40 @@ TEST_F(PhotosCacheTest, aFailedPageIsReportedAndCanBeAskedAgain)
     EXPECT_TRUE(cache->getCachedImageForPageIndex(1));
 }
 
+// Each page decodes to a full-screen picture: fetched together they would be held together.
+TEST_F(PhotosCacheTest, pagesAreFetchedOneAtATimeTheLowestWaitingFirst)
+{
+    auto fetched = [&] {
+        std::vector<std::string> paths;
+        for (const auto& request : fake.requests())
+            paths.push_back(request.path);
+        return paths;
+    };
+    for (uint32_t index : { 1u, 2u, 5u, 6u })
+        servePage(index);
+    serve("/3.png", "not found", 404, "text/plain");
+    for (uint32_t index : { 6u, 5u, 3u, 2u, 1u })
+        cache->cacheImageForPageIndex(index);
+    EXPECT_EQ(fake.pendingCount(), 1u);
+    EXPECT_TRUE(cache->isDownloading(1)); // Waiting counts: asking again adds nothing.
+    cache->cacheImageForPageIndex(1);
+    loop.runUntilIdle();
+    EXPECT_EQ(fetched(), (std::vector<std::string> { "/6.png", "/1.png", "/2.png", "/3.png", "/5.png" }));
+    EXPECT_EQ(cachedPages(), (std::vector<uint32_t> { 1, 2, 5, 6 }));
+
+    // Dropping the page in progress starts the next one kept; the waiting ones dropped never start.
+    fake.clear();
+    for (uint32_t index : { 7u, 8u, 9u, 10u })
+        servePage(index);
+    for (uint32_t index : { 10u, 9u, 8u, 7u })
+        cache->cacheImageForPageIndex(index);
+    cache->keepOnlyPages(7, 2);
+    EXPECT_FALSE(cache->isDownloading(9));
+    loop.runUntilIdle();
+    EXPECT_EQ(fetched(), (std::vector<std::string> { "/10.png", "/7.png", "/8.png" }));
+    EXPECT_EQ(cachedPages(), (std::vector<uint32_t> { 7, 8 }));
+}
+
 TEST_F(PhotosCacheTest, minimizingKeepsTheCurrentPageAndTheFiveAfterIt)
 {
     cachePages({ 4, 9, 10, 12, 15 });

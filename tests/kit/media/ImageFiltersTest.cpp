@@ -1,5 +1,6 @@
 #include "kit/media/ImageFilters.h"
 
+#include "kit/foundation/RunLoop.h"
 #include "kit/media/ImageContext.h"
 
 #include <gtest/gtest.h>
@@ -108,32 +109,73 @@ TEST(ImageFilters, aspectFillCropsTheOverflowEvenly)
 TEST(ImageFilters, drawnAloneMatchesTheContextPixelForPixel)
 {
     // Shrunk and cut (a photo filling its page), enlarged off-centre, at its own size, partly
-    // clear, at scales one and two, on fractional points.
-    Image photo(97, 61, 1);
-    for (size_t i = 0; i < photo.rgba().size(); i += 4) {
+    // clear and opaque, at scales one and two, on fractional points; also from an image taken,
+    // which is made drawable in its own memory.
+    Image clear(97, 61, 1);
+    for (size_t i = 0; i < clear.rgba().size(); i += 4) {
         for (size_t c = 0; c < 4; ++c)
-            photo.rgba()[i + c] = static_cast<std::uint8_t>((i * (c + 3) / 4 + c * 37) % 256);
+            clear.rgba()[i + c] = static_cast<std::uint8_t>((i * (c + 3) / 4 + c * 37) % 256);
     }
+    Image opaque = clear;
+    for (size_t i = 3; i < opaque.rgba().size(); i += 4)
+        opaque.rgba()[i] = 255;
     struct Case {
         const char* name;
         Size canvas;
         Rect rect;
         double scale;
     };
-    for (auto c : { Case { "shrunk and cut", { 30, 40 }, { -20.5, 0, 64.3, 40 }, 2 },
-             Case { "enlarged", { 50, 30 }, { 3.25, -7, 150, 90 }, 1 },
-             Case { "own size", { 120, 70 }, { 4, 5, 97, 61 }, 1 },
-             Case { "letterboxed", { 40, 40 }, { 0, 7.4, 40, 25.2 }, 2 } }) {
-        kit::ui::ImageContext context(c.canvas, false, c.scale);
-        context.drawImage(photo, c.rect);
-        auto expected = context.image();
-        auto drawn = ImageFilters::drawnAlone(photo, c.canvas, c.rect, c.scale);
-        ASSERT_TRUE(drawn) << c.name;
-        EXPECT_EQ(drawn->pixelWidth(), expected->pixelWidth()) << c.name;
-        EXPECT_EQ(drawn->pixelHeight(), expected->pixelHeight()) << c.name;
-        EXPECT_EQ(drawn->scale(), expected->scale()) << c.name;
-        EXPECT_TRUE(drawn->rgba() == expected->rgba()) << c.name;
+    for (const Image* photo : { &clear, &opaque }) {
+        for (auto c : { Case { "shrunk and cut", { 30, 40 }, { -20.5, 0, 64.3, 40 }, 2 },
+                 Case { "enlarged", { 50, 30 }, { 3.25, -7, 150, 90 }, 1 },
+                 Case { "own size", { 120, 70 }, { 4, 5, 97, 61 }, 1 },
+                 Case { "letterboxed", { 40, 40 }, { 0, 7.4, 40, 25.2 }, 2 } }) {
+            SCOPED_TRACE(std::string(c.name) + (photo == &opaque ? " opaque" : " partly clear"));
+            kit::ui::ImageContext context(c.canvas, false, c.scale);
+            context.drawImage(*photo, c.rect);
+            auto expected = context.image();
+            auto lone = std::make_shared<Image>(photo->pixelWidth(), photo->pixelHeight(), photo->scale(),
+                kit::ui::ImagePixels::copyOf(photo->rgba().data(), photo->rgba().size()));
+            for (const auto& drawn : { ImageFilters::drawnAlone(*photo, c.canvas, c.rect, c.scale),
+                     ImageFilters::drawnAloneTaking(std::move(lone), c.canvas, c.rect, c.scale) }) {
+                ASSERT_TRUE(drawn);
+                EXPECT_EQ(drawn->pixelWidth(), expected->pixelWidth());
+                EXPECT_EQ(drawn->pixelHeight(), expected->pixelHeight());
+                EXPECT_EQ(drawn->scale(), expected->scale());
+                EXPECT_TRUE(drawn->rgba() == expected->rgba());
+            }
+        }
     }
+}
+
+// Taking an image changes nothing anybody else can see: not an image still held elsewhere, nor
+// a copy sharing its raster.
+TEST(ImageFilters, drawnAloneTakingLeavesWhatOthersHoldAlone)
+{
+    auto photo = std::make_shared<Image>(halves(40, 20, 1));
+    const auto before = photo->rgba();
+    const Rect rect { 0, 0, 20, 10 };
+    auto expected = ImageFilters::drawnAlone(*photo, { 20, 10 }, rect, 1);
+
+    auto held = ImageFilters::drawnAloneTaking(photo, { 20, 10 }, rect, 1);
+    Image sharing = *photo;
+    auto shared = ImageFilters::drawnAloneTaking(std::move(photo), { 20, 10 }, rect, 1);
+
+    EXPECT_TRUE(held->rgba() == expected->rgba());
+    EXPECT_TRUE(shared->rgba() == expected->rgba());
+    EXPECT_TRUE(sharing.rgba() == before);
+}
+
+// A resize on the main thread (a pin's avatar) keeps no premultiplied copy of its source among
+// those kept for what the screen draws again.
+TEST(ImageFilters, drawnAloneKeepsNoCopyOfItsSource)
+{
+    ASSERT_TRUE(kit::RunLoop::main().isLoopThread());
+    auto photo = halves(64, 64, 1);
+    const auto kept = Image::drawnBitmapBytes();
+    auto drawn = ImageFilters::drawnAlone(photo, { 16, 16 }, { 0, 0, 16, 16 }, 1);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(Image::drawnBitmapBytes(), kept);
 }
 
 TEST(ImageFilters, blurGrowsTheImageBySpreadAndKeepsItsWeight)

@@ -220,6 +220,31 @@ TEST(Image, aDrawnPictureWritesAsItsStraightCopyReads)
     }
 }
 
+// A picture made drawable in place keeps its memory and comes out as the copy drawing makes.
+TEST(Image, aBitmapMadeInPlaceKeepsTheImagesMemory)
+{
+    for (std::uint8_t alpha : { std::uint8_t(255), std::uint8_t(77) }) {
+        SCOPED_TRACE(int(alpha));
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < 5 * 3; ++i)
+            rgba.insert(rgba.end(),
+                { std::uint8_t(i * 17), std::uint8_t(255 - i * 9), std::uint8_t(i * 5 + 3),
+                    i % 2 ? alpha : std::uint8_t(0) });
+        if (alpha == 255)
+            for (std::size_t i = 3; i < rgba.size(); i += 4)
+                rgba[i] = 255;
+        Image image(5, 3, 2, rgba);
+        auto copy = kit::ui::Bitmap::fromImage(image);
+        const auto* memory = image.rgba().data();
+        auto inPlace = kit::ui::Bitmap::fromImageInPlace(image);
+        EXPECT_EQ(inPlace->data(), memory);
+        EXPECT_TRUE(image.rgba().empty());
+        EXPECT_EQ(inPlace->isOpaque(), copy->isOpaque());
+        EXPECT_EQ(inPlace->scale(), 2);
+        EXPECT_TRUE(std::equal(inPlace->data(), inPlace->data() + 5 * 3 * 4, copy->data()));
+    }
+}
+
 TEST(Image, premultipliedCopiesAreKeptOnlyForTheImagesDrawnLately)
 {
     // 512 KiB of pixels each, twice the budget of them.
