@@ -74,7 +74,7 @@ size_t guarded(Fn&& fn, size_t failure)
 
 } // namespace
 
-CurlTransfer::CurlTransfer(UrlRequest request, Sink& sink, CURL* easy)
+CurlTransfer::CurlTransfer(UrlRequest&& request, Sink& sink, CURL* easy)
     : m_request(std::move(request))
     , m_hasUrl(m_request.url.has_value())
     , m_url(std::move(m_request.url).value_or(Url())) // The hops' URL; the request's own is not read again.

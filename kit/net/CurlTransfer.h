@@ -24,15 +24,15 @@ public:
     public:
         virtual ~Sink() = default;
         virtual void didSendBodyData(long long totalBytesSent, long long totalBytesExpected) = 0;
-        virtual void didReceiveResponse(UrlResponse response) = 0;
-        virtual void didReceiveData(std::string data) = 0;
+        virtual void didReceiveResponse(UrlResponse&& response) = 0;
+        virtual void didReceiveData(std::string&& data) = 0;
     };
 
     enum class Next { Finished, FollowRedirect, Failed };
     using Clock = std::chrono::steady_clock;
 
     // `easy` is an idle handle to reuse (prepare() resets it), or none for a new one.
-    CurlTransfer(UrlRequest request, Sink& sink, CURL* easy = nullptr);
+    CurlTransfer(UrlRequest&& request, Sink& sink, CURL* easy = nullptr);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;

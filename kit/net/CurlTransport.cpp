@@ -40,8 +40,8 @@ double secondsUntil(CurlTransfer::Clock::time_point when)
 class ReplyCollector final : public CurlTransfer::Sink {
 public:
     void didSendBodyData(long long, long long) override { }
-    void didReceiveResponse(UrlResponse response) override { reply.response = std::move(response); }
-    void didReceiveData(std::string data) override { reply.data += data; }
+    void didReceiveResponse(UrlResponse&& response) override { reply.response = std::move(response); }
+    void didReceiveData(std::string&& data) override { reply.data += data; }
     UrlReply reply;
 };
 
@@ -56,7 +56,7 @@ void CurlTransport::post(TaskId id, What&& what)
 // One request: its transfer's events wait under its id until they are handed to its client.
 class CurlTransport::Task final : public CurlTransfer::Sink {
 public:
-    Task(CurlTransport& transport, TaskId id, UrlRequest request, CURL* easy, std::shared_ptr<UrlTransportClient> to)
+    Task(CurlTransport& transport, TaskId id, UrlRequest&& request, CURL* easy, std::shared_ptr<UrlTransportClient> to)
         : transfer(std::move(request), *this, easy)
         , client(std::move(to))
         , m_transport(transport)
@@ -64,8 +64,8 @@ public:
     {
     }
     void didSendBodyData(long long sent, long long total) override { post(BodySent { sent, total }); }
-    void didReceiveResponse(UrlResponse response) override { post(std::move(response)); }
-    void didReceiveData(std::string data) override { post(std::move(data)); }
+    void didReceiveResponse(UrlResponse&& response) override { post(std::move(response)); }
+    void didReceiveData(std::string&& data) override { post(std::move(data)); }
     template<typename What>
     void post(What&& what)
     {
@@ -275,7 +275,8 @@ void CurlTransport::drive(curl_socket_t socket, int events)
         deliverWaiting();
 }
 
-void CurlTransport::begin(TaskId id, UrlRequest request, std::shared_ptr<UrlTransportClient> client)
+// The request is moved once, into the task's transfer, made in place in the map.
+void CurlTransport::begin(TaskId id, UrlRequest&& request, std::shared_ptr<UrlTransportClient> client)
 {
     auto entry = m_tasks.try_emplace(id, *this, id, std::move(request), takeIdleHandle(), std::move(client)).first;
     add(entry->second);
@@ -424,7 +425,7 @@ Result<UrlReply> CurlTransport::sendSynchronously(const UrlRequest& request)
 {
     initializeCurlOnce();
     ReplyCollector collector;
-    CurlTransfer transfer(request, collector);
+    CurlTransfer transfer(UrlRequest(request), collector);
     for (;;) {
         KIT_TRY(transfer.prepare());
         transfer.markHandleDirty();

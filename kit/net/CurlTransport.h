@@ -64,7 +64,7 @@ private:
 
     // Lets curl act on a ready socket or its timers, then hands what that produced to the clients.
     void drive(curl_socket_t socket, int events);
-    void begin(TaskId id, UrlRequest request, std::shared_ptr<UrlTransportClient> client);
+    void begin(TaskId id, UrlRequest&& request, std::shared_ptr<UrlTransportClient> client);
     void add(Task& task);
     void end(Task& task);
     CURL* takeIdleHandle();

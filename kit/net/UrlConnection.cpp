@@ -102,7 +102,7 @@ void UrlConnection::transportDidSendBodyData(long long totalBytesSent, long long
         delegate->connectionDidSendBodyData(*this, written, totalBytesSent, totalBytesExpected);
 }
 
-void UrlConnection::transportDidReceiveResponse(UrlResponse response)
+void UrlConnection::transportDidReceiveResponse(UrlResponse&& response)
 {
     if (m_state != State::Running)
         return;
@@ -112,7 +112,7 @@ void UrlConnection::transportDidReceiveResponse(UrlResponse response)
         delegate->connectionDidReceiveResponse(*this, response);
 }
 
-void UrlConnection::transportDidReceiveData(std::string data)
+void UrlConnection::transportDidReceiveData(std::string&& data)
 {
     if (m_state != State::Running)
         return;
@@ -122,7 +122,7 @@ void UrlConnection::transportDidReceiveData(std::string data)
         delegate->connectionDidReceiveData(*this, data);
 }
 
-void UrlConnection::gather(std::string data)
+void UrlConnection::gather(std::string&& data)
 {
     if (m_reply.data.empty())
         m_reply.data = std::move(data); // Most replies come in one chunk.

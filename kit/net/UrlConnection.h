@@ -67,11 +67,11 @@ private:
     enum class State { Idle, Running, Done };
 
     void transportDidSendBodyData(long long totalBytesSent, long long totalBytesExpected) override;
-    void transportDidReceiveResponse(UrlResponse response) override;
-    void transportDidReceiveData(std::string data) override;
+    void transportDidReceiveResponse(UrlResponse&& response) override;
+    void transportDidReceiveData(std::string&& data) override;
     void transportDidFinish() override;
     void transportDidFail(const Error& error) override;
-    void gather(std::string data);
+    void gather(std::string&& data);
     void finish();
     void setState(State state);
 

@@ -24,8 +24,8 @@ public:
     virtual ~UrlTransportClient() = default;
     virtual void transportDidSendBodyData(long long totalBytesSent, long long totalBytesExpected) = 0;
     // The head and the chunks are the client's to keep: a whole reply is gathered without a copy.
-    virtual void transportDidReceiveResponse(UrlResponse response) = 0;
-    virtual void transportDidReceiveData(std::string data) = 0;
+    virtual void transportDidReceiveResponse(UrlResponse&& response) = 0;
+    virtual void transportDidReceiveData(std::string&& data) = 0;
     virtual void transportDidFinish() = 0;
     virtual void transportDidFail(const Error& error) = 0;
 };

@@ -199,12 +199,12 @@ void FakeTransport::Backend::scheduleReply(TaskId id, const UrlRequest& request,
     post(id, reply.delay, [response, cookies = request.handlesCookies](UrlTransportClient& client) {
         if (cookies && response.url)
             CookieStore::shared().setCookiesFromHeaders(*response.url, response.headers);
-        client.transportDidReceiveResponse(response);
+        client.transportDidReceiveResponse(UrlResponse(response));
     });
     std::size_t chunk = reply.chunkSize ? reply.chunkSize : std::max<std::size_t>(reply.body.size(), 1);
     for (std::size_t offset = 0; offset < reply.body.size(); offset += chunk) {
         post(id, reply.delay, [data = reply.body.substr(offset, chunk)](UrlTransportClient& client) {
-            client.transportDidReceiveData(data);
+            client.transportDidReceiveData(std::string(data));
         });
     }
     post(id, reply.delay, [](UrlTransportClient& client) { client.transportDidFinish(); }, true);
