@@ -236,6 +236,10 @@ void CurlTransport::setCurlTimer(long timeoutMs)
         m_curlTimeoutMs = -1;
         return;
     }
+    if (timeoutMs == 0 && m_addingTransfer) {
+        m_curlDueNow = true;
+        return;
+    }
     if (m_curlTimer != 0 && timeoutMs == 0 && m_curlTimeoutMs == 0)
         return; // Already due.
     m_curlTimeoutMs = timeoutMs;
@@ -288,8 +292,19 @@ void CurlTransport::add(Task& task)
     if (prepared.isError())
         return fail(task, prepared.error());
     task.running = true;
+    m_addingTransfer = true;
     curl_multi_add_handle(m_multi, task.transfer.handle());
+    m_addingTransfer = false;
     armDeadline(task.transfer.deadline());
+    if (std::exchange(m_curlDueNow, false))
+        runCurlNow();
+}
+
+void CurlTransport::runCurlNow()
+{
+    int running = 0;
+    curl_multi_socket_action(m_multi, CURL_SOCKET_TIMEOUT, 0, &running);
+    readCompletions();
 }
 
 // The task stays until its last event has been handed over; its handle goes back to the idle ones.

@@ -66,6 +66,8 @@ private:
     void drive(curl_socket_t socket, int events);
     void begin(TaskId id, UrlRequest&& request, std::shared_ptr<UrlTransportClient> client);
     void add(Task& task);
+    // Lets curl start what it asked to start at once; clients hear of what it led to later.
+    void runCurlNow();
     void end(Task& task);
     CURL* takeIdleHandle();
     void recycle(CURL* handle);
@@ -101,6 +103,10 @@ private:
     std::unordered_map<curl_socket_t, Watched> m_sockets;
     RunLoop::TaskId m_curlTimer = 0;
     long m_curlTimeoutMs = -1; // What m_curlTimer was set for; -1 when none is set.
+    // Curl asks for a call at once as a transfer is added to it: the call is made as soon as the
+    // adding returns, rather than the loop's timer moved to now and back again.
+    bool m_addingTransfer = false;
+    bool m_curlDueNow = false;
     RunLoop::TaskId m_deadlineTimer = 0;
     CurlTransfer::Clock::time_point m_deadlineAt {};
     // A client may turn the run loop inside a callback, and the delivery run there goes on with the

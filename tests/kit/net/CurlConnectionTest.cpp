@@ -590,3 +590,22 @@ TEST_F(CurlConnectionTest, aReplyThatArrivedWhileTheLoopWasBusyIsHandedOverInSli
     ASSERT_FALSE(recorder->slices.empty());
     EXPECT_LE(*std::max_element(recorder->slices.begin(), recorder->slices.end()), 2 * kSlice + (64u << 10));
 }
+
+// A request on a kept connection is written out by start() itself: the main thread may stay busy
+// (a list building its next page) while the server is already answering.
+TEST_F(CurlConnectionTest, aRequestOnAKeptConnectionLeavesBeforeTheLoopTurns)
+{
+    server.setKeepAlive(true);
+    server.respond("GET", "/page", R"({"page":1})");
+    auto first = load(request("/page"));
+    ASSERT_TRUE(runUntilDone(*first));
+
+    auto second = load(request("/page"));
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (server.requestCount() < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(server.requestCount(), 2u);
+    ASSERT_TRUE(runUntilDone(*second));
+    EXPECT_EQ(second->events, (Events { "response", "data", "finish" }));
+    EXPECT_EQ(second->body, R"({"page":1})");
+}
