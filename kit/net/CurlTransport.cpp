@@ -1,5 +1,6 @@
 #include "kit/net/CurlTransport.h"
 
+#include "kit/foundation/Clock.h"
 #include "kit/foundation/Log.h"
 #include "kit/net/UrlError.h"
 
@@ -21,6 +22,8 @@ constexpr std::size_t kIdleHandles = 16;
 constexpr long kIdleConnections = 16;
 // Room for the events of a turn (a response, a chunk and the finish of several requests).
 constexpr std::size_t kWaitingCapacity = 32;
+// How much earlier than curl's deadline its call may come, as a share of the time to it.
+constexpr double kEarlyCurlCallShare = 0.05;
 // The reply bytes one delivery hands to clients before the loop turns again: what arrived while
 // the main thread was busy (pictures of megabytes) comes in slices, and input waits for one slice.
 constexpr std::size_t kDeliveredBytesPerTurn = 256u << 10;
@@ -228,29 +231,41 @@ RunLoop::WatchId CurlTransport::watchOnLoop(curl_socket_t socket, unsigned event
 
 // Curl asks for a call after `timeoutMs` (0: as soon as the loop turns; -1: none), never from
 // inside its own calls: the call is a task of the loop, moved rather than made anew as curl's
-// next deadline changes.
+// next deadline changes. A call already set a little before the new deadline stays: curl's deadline
+// (the connect time-out of the oldest transfer) moves on with nearly every request, and curl called
+// early only tells its deadline again.
 void CurlTransport::setCurlTimer(long timeoutMs)
 {
     if (timeoutMs < 0) {
         m_loop.cancel(std::exchange(m_curlTimer, 0));
-        m_curlTimeoutMs = -1;
         return;
     }
     if (timeoutMs == 0 && m_addingTransfer) {
         m_curlDueNow = true;
         return;
     }
-    if (m_curlTimer != 0 && timeoutMs == 0 && m_curlTimeoutMs == 0)
-        return; // Already due.
-    m_curlTimeoutMs = timeoutMs;
     double seconds = static_cast<double>(timeoutMs) / 1000;
+    double now = Clock::current().monotonic();
+    double due = now + seconds;
+    bool setEarlyEnough = m_curlDue <= due && (m_curlDue <= now || due - m_curlDue <= seconds * kEarlyCurlCallShare);
+    if (m_curlTimer != 0 && setEarlyEnough)
+        return;
+    m_curlDue = due;
     if (m_curlTimer != 0 && m_loop.reschedule(m_curlTimer, seconds))
         return;
     m_curlTimer = m_loop.postAfter(seconds, [this] {
         m_curlTimer = 0;
-        m_curlTimeoutMs = -1;
         drive(CURL_SOCKET_TIMEOUT, 0);
+        if (m_curlTimer == 0)
+            askCurlForItsTimer(); // Curl need not repeat a deadline it has told already.
     });
+}
+
+void CurlTransport::askCurlForItsTimer()
+{
+    long timeoutMs = -1;
+    if (curl_multi_timeout(m_multi, &timeoutMs) == CURLM_OK)
+        setCurlTimer(timeoutMs);
 }
 
 // A reset of the loop (between tests) drops its watches and tasks; transfers still running go on.

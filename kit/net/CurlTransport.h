@@ -59,6 +59,7 @@ private:
     void watchSocket(curl_socket_t socket, int what);
     RunLoop::WatchId watchOnLoop(curl_socket_t socket, unsigned events);
     void setCurlTimer(long timeoutMs);
+    void askCurlForItsTimer();
     // Watches and timers a run-loop reset dropped are set again.
     void attachToRunLoop();
 
@@ -102,7 +103,7 @@ private:
     };
     std::unordered_map<curl_socket_t, Watched> m_sockets;
     RunLoop::TaskId m_curlTimer = 0;
-    long m_curlTimeoutMs = -1; // What m_curlTimer was set for; -1 when none is set.
+    double m_curlDue = 0; // When m_curlTimer runs, on the loop's clock.
     // Curl asks for a call at once as a transfer is added to it: the call is made as soon as the
     // adding returns, rather than the loop's timer moved to now and back again.
     bool m_addingTransfer = false;
