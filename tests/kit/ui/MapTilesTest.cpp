@@ -55,15 +55,22 @@ struct MapTilesTest : ::testing::Test {
         seen = requests.size();
         return paths;
     }
-    std::vector<Rect> drawnTiles()
+    std::vector<draw::DrawImage> drawnTilePictures()
     {
         DrawingContext context(map->bounds());
         map->draw(context);
-        std::vector<Rect> tiles;
+        std::vector<draw::DrawImage> tiles;
         for (const auto& command : context.commands()) {
             if (const auto* image = std::get_if<draw::DrawImage>(&command))
-                tiles.push_back(image->rect);
+                tiles.push_back(*image);
         }
+        return tiles;
+    }
+    std::vector<Rect> drawnTiles()
+    {
+        std::vector<Rect> tiles;
+        for (const auto& tile : drawnTilePictures())
+            tiles.push_back(tile.rect);
         return tiles;
     }
     void settle() { kit::RunLoop::main().runUntilIdle(); }
@@ -150,22 +157,46 @@ TEST_F(MapTilesTest, panAndZoomAskOnlyForTilesNotKeptAndTheCacheStaysWithinItsBo
 // within them, while the map still draws everything it shows without asking again.
 TEST_F(MapTilesTest, theCacheStaysWithinItsBytesWhileTheMapKeepsWhatItShows)
 {
-    const auto tileBytes = 4u * MapTileSource::kTileSize * MapTileSource::kTileSize;
+    const auto tileBytes = tilePng().size();
+    const auto limit = 5 * tileBytes;
+    MapTileSource::shared().setCacheByteLimit(limit);
     std::size_t asked = 0;
     for (int step = 0; step < 8; ++step) {
         map->panBy({ -300, 0 });
         drawnTiles();
         settle();
         asked += fetched().size();
-        EXPECT_LE(MapTileSource::shared().cachedBytes(), MapTileSource::kDefaultCachedBytes);
+        EXPECT_LE(MapTileSource::shared().cachedBytes(), limit);
     }
-    ASSERT_GT(asked * tileBytes, MapTileSource::kDefaultCachedBytes);
+    ASSERT_GT(asked * tileBytes, limit);
     EXPECT_GE(drawnTiles().size(), 4u);
     EXPECT_TRUE(fetched().empty());
 
     MapTileSource::shared().setCacheByteLimit(tileBytes / 2); // Below one tile: the newest stays.
     EXPECT_EQ(MapTileSource::shared().cachedCount(), 1u);
     EXPECT_EQ(MapTileSource::shared().cachedBytes(), tileBytes);
+}
+
+// Once no map shows a tile, only its file stays: the next map over the same place draws it again
+// without a fetch, from a picture made anew.
+TEST_F(MapTilesTest, aTileNoMapShowsKeepsItsFileAndNotItsPicture)
+{
+    drawnTiles();
+    settle();
+    auto asked = fetched();
+    std::vector<std::weak_ptr<const Image>> pictures;
+    for (const auto& tile : drawnTilePictures())
+        pictures.emplace_back(tile.image);
+    ASSERT_EQ(pictures.size(), asked.size());
+    auto region = map->region();
+    map = MapView::create({ 0, 0, 320, 400 });
+    for (const auto& picture : pictures)
+        EXPECT_TRUE(picture.expired());
+    EXPECT_LE(MapTileSource::shared().cachedBytes(), asked.size() * tilePng().size());
+
+    map->setRegion(region, false);
+    EXPECT_EQ(drawnTiles().size(), asked.size());
+    EXPECT_TRUE(fetched().empty());
 }
 
 TEST_F(MapTilesTest, aTileTooLargeOrNotAPictureIsNeitherDrawnNorAskedForAgain)
