@@ -8,6 +8,7 @@
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/MapTileSource.h"
 #include "kit/ui/MapView.h"
+#include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -55,16 +56,27 @@ struct MapTilesTest : ::testing::Test {
         seen = requests.size();
         return paths;
     }
-    std::vector<draw::DrawImage> drawnTilePictures()
+    static std::vector<draw::DrawImage> tilesIn(const DrawingContext& context)
     {
-        DrawingContext context(map->bounds());
-        map->draw(context);
         std::vector<draw::DrawImage> tiles;
         for (const auto& command : context.commands()) {
             if (const auto* image = std::get_if<draw::DrawImage>(&command))
                 tiles.push_back(*image);
         }
         return tiles;
+    }
+    static std::vector<std::weak_ptr<const Image>> picturesIn(const std::vector<draw::DrawImage>& tiles)
+    {
+        std::vector<std::weak_ptr<const Image>> pictures;
+        for (const auto& tile : tiles)
+            pictures.emplace_back(tile.image);
+        return pictures;
+    }
+    std::vector<draw::DrawImage> drawnTilePictures()
+    {
+        DrawingContext context(map->bounds());
+        map->draw(context);
+        return tilesIn(context);
     }
     std::vector<Rect> drawnTiles()
     {
@@ -184,9 +196,7 @@ TEST_F(MapTilesTest, aTileNoMapShowsKeepsItsFileAndNotItsPicture)
     drawnTiles();
     settle();
     auto asked = fetched();
-    std::vector<std::weak_ptr<const Image>> pictures;
-    for (const auto& tile : drawnTilePictures())
-        pictures.emplace_back(tile.image);
+    auto pictures = picturesIn(drawnTilePictures());
     ASSERT_EQ(pictures.size(), asked.size());
     auto region = map->region();
     map = MapView::create({ 0, 0, 320, 400 });
@@ -196,6 +206,32 @@ TEST_F(MapTilesTest, aTileNoMapShowsKeepsItsFileAndNotItsPicture)
 
     map->setRegion(region, false);
     EXPECT_EQ(drawnTiles().size(), asked.size());
+    EXPECT_TRUE(fetched().empty());
+}
+
+// A map whose tab or screen is left lets go of its tile pictures, and draws them again from the
+// kept files when it is back.
+TEST_F(MapTilesTest, aMapOutOfSightKeepsNoTilePictures)
+{
+    auto window = Window::create({ 0, 0, 320, 568 });
+    window->addSubview(map);
+    window->layoutIfNeeded();
+    settle();
+    window->layoutIfNeeded();
+    auto asked = fetched();
+    ASSERT_NE(map->lastDrawing(), nullptr);
+    auto pictures = picturesIn(tilesIn(*map->lastDrawing()));
+    ASSERT_EQ(pictures.size(), asked.size());
+
+    map->removeFromSuperview();
+    settle();
+    for (const auto& picture : pictures)
+        EXPECT_TRUE(picture.expired());
+
+    window->addSubview(map);
+    window->layoutIfNeeded();
+    ASSERT_NE(map->lastDrawing(), nullptr);
+    EXPECT_EQ(tilesIn(*map->lastDrawing()).size(), pictures.size());
     EXPECT_TRUE(fetched().empty());
 }
 
