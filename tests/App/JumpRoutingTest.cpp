@@ -193,6 +193,19 @@ TEST(JumpRouting, composeScreenIsPreparedForTheAddresseeAndPresented)
 
 // The carrier is kept for the next modal screen; the one it carried goes with its dismissal however
 // that came (sign-in, the cancel button, the screen itself), not when a later screen replaces it.
+namespace {
+
+// A signed-in member's jump to a profile: the carrier presents it.
+std::shared_ptr<FakeScreen> jumpToAProfile(LaunchedFrame& frame)
+{
+    LaunchedFrame::signIn(2001);
+    frame.delegate->gotoView(6, "123456");
+    LaunchedFrame::settle();
+    return frame.presented();
+}
+
+} // namespace
+
 TEST(JumpRouting, aDismissedCarrierLetsGoOfItsScreen)
 {
     enum class Way { SignIn, Cancel, ItsOwnDismissal };
@@ -202,12 +215,9 @@ TEST(JumpRouting, aDismissedCarrierLetsGoOfItsScreen)
         frame.launch();
         if (way == Way::SignIn) {
             frame.delegate->switchToLoginView(3);
-        } else {
-            LaunchedFrame::signIn(2001);
-            frame.delegate->gotoView(6, "123456");
+            LaunchedFrame::settle();
         }
-        LaunchedFrame::settle();
-        auto shown = frame.presented();
+        auto shown = way == Way::SignIn ? frame.presented() : jumpToAProfile(frame);
         ASSERT_NE(shown, nullptr);
         auto carrier = frame.carrier();
         std::weak_ptr<FakeScreen> screen = shown;
@@ -229,10 +239,7 @@ TEST(JumpRouting, aCarrierCoveredByWhatItPresentsKeepsItsScreen)
 {
     LaunchedFrame frame;
     frame.launch();
-    LaunchedFrame::signIn(2001);
-    frame.delegate->gotoView(6, "123456");
-    LaunchedFrame::settle();
-    auto shown = frame.presented();
+    auto shown = jumpToAProfile(frame);
     ASSERT_NE(shown, nullptr);
     auto carrier = frame.carrier();
     shown->presentViewController(kit::ui::ViewController::create(), false);
