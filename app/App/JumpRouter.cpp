@@ -2,6 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/JumpTable.h"
+#include "App/ModalCarrier.h"
 #include "App/WelcomeViewController.h"
 #include "Common/JumpCodes.h"
 #include "Common/ShareData.h"
@@ -35,7 +36,7 @@ JumpRouter::JumpRouter(AppDelegate& owner)
 void JumpRouter::setUp()
 {
     m_welcomeViewCtr = WelcomeViewController::create();
-    m_addtionNavCtr = NavigationController::create();
+    m_addtionNavCtr = ModalCarrier::create();
     m_beingPresented = false;
 }
 

@@ -22,9 +22,9 @@ std::string replaced(std::string text, std::string_view name, int value)
     return text;
 }
 
-std::shared_ptr<const Image> decodedTile(const Result<UrlReply>& reply)
+std::shared_ptr<const Image> decodedTile(std::string_view file)
 {
-    if (!reply || reply.value().response.statusCode != 200)
+    if (file.empty())
         return nullptr;
     kit::media::ImageBudget budget;
     // A tile drawn for a screen of scale 2 has twice the pixels each way.
@@ -32,7 +32,7 @@ std::shared_ptr<const Image> decodedTile(const Result<UrlReply>& reply)
     budget.frames = 1;
     budget.decodedBytes = budget.canvasPixels * 4;
     budget.fileBytes = MapTileSource::kMaximumTileBytes;
-    auto source = kit::media::ImageSource::createFirstFrame(reply.value().data, 1, budget);
+    auto source = kit::media::ImageSource::createFirstFrame(file, 1, budget);
     if (!source || source.value().count() == 0)
         return nullptr;
     return source.value().frame(0).image;
@@ -68,7 +68,7 @@ void MapTileSource::trimToLimits()
 {
     while (m_cache.size() > m_limit || (m_bytes > m_byteLimit && m_cache.size() > 1)) {
         auto oldest = m_cache.find(m_uses.back());
-        m_bytes -= oldest->second.bytes;
+        m_bytes -= oldest->second.file.size();
         m_cache.erase(oldest);
         m_uses.pop_back();
     }
@@ -98,7 +98,7 @@ std::optional<std::shared_ptr<const Image>> MapTileSource::tile(MapTileKey key, 
         return std::nullopt;
     if (auto cached = m_cache.find(key); cached != m_cache.end()) {
         m_uses.splice(m_uses.begin(), m_uses, cached->second.use);
-        return cached->second.image;
+        return pictureOf(cached->second);
     }
     if (auto running = m_fetches.find(key); running != m_fetches.end()) {
         running->second.waiting.push_back(std::move(arrived));
@@ -113,32 +113,49 @@ std::optional<std::shared_ptr<const Image>> MapTileSource::tile(MapTileKey key, 
     request.handlesCookies = false;
     auto& fetch = m_fetches[key];
     fetch.waiting.push_back(std::move(arrived));
-    fetch.connection = UrlConnection::sendAsynchronousRequest(std::move(request),
-        [this, key](const Result<UrlReply>& reply) { arrive(key, decodedTile(reply)); });
+    fetch.connection =
+        UrlConnection::sendAsynchronousRequest(std::move(request), [this, key](const Result<UrlReply>& reply) {
+            bool came = reply && reply.value().response.statusCode == 200;
+            arrive(key, came ? reply.value().data : std::string());
+        });
     return std::nullopt;
 }
 
-void MapTileSource::arrive(MapTileKey key, std::shared_ptr<const Image> image)
+void MapTileSource::arrive(MapTileKey key, std::string file)
 {
     auto found = m_fetches.find(key);
     if (found == m_fetches.end())
         return;
     auto waiting = std::move(found->second.waiting);
     m_fetches.erase(found);
-    keep(key, std::move(image));
+    keep(key, std::move(file));
     for (auto& arrived : waiting) {
         if (arrived)
             arrived();
     }
 }
 
-void MapTileSource::keep(MapTileKey key, std::shared_ptr<const Image> image)
+void MapTileSource::keep(MapTileKey key, std::string file)
 {
-    auto bytes = image ? image->byteCount() : 0;
+    m_bytes += file.size();
     m_uses.push_front(key);
-    m_cache[key] = Cached { std::move(image), m_uses.begin(), bytes };
-    m_bytes += bytes;
+    m_cache[key] = Cached { std::move(file), {}, m_uses.begin() };
     trimToLimits();
+}
+
+// The picture is made when a map draws the tile, not when its file comes: a map gone by then
+// leaves only the file.
+std::shared_ptr<const Image> MapTileSource::pictureOf(Cached& cached)
+{
+    if (auto picture = cached.picture.lock())
+        return picture;
+    auto picture = decodedTile(cached.file);
+    if (!picture) { // Not a picture we read: nothing to keep, and not asked for again.
+        m_bytes -= cached.file.size();
+        cached.file = {};
+    }
+    cached.picture = picture;
+    return picture;
 }
 
 MapTileKey MapTileSource::tileAt(MapCoordinate coordinate, int zoom)

@@ -3,10 +3,11 @@
 // Where the map stand-in gets the picture under its pins: square tiles of 256 pixels in the z/x/y
 // numbering of web maps (zoom z splits the Mercator world into 2^z × 2^z tiles, x eastwards
 // from 180° W, y southwards from 85.05° N), fetched through UrlConnection from an address template
-// and kept in memory up to a bound of tiles and of raster bytes, the tiles drawn least recently
-// leaving first. A map view keeps the tiles it shows itself; the cache only spares a pan back or
-// the next map a fetch, so it keeps about a screen's worth rather than every map ever shown (a
-// tile at scale 2 is a mebibyte).
+// and kept in memory up to a bound of tiles and of file bytes, the tiles drawn least recently
+// leaving first. A map view keeps the pictures of the tiles it shows itself; the cache only spares
+// a pan back or the next map a fetch, so it keeps each tile as the file that came (tens of
+// kilobytes, where the picture at scale 2 is a mebibyte) and makes its picture again for a map
+// that asks once no view holds it.
 //
 // Without a template (the default, and in tests that set none) the map has no tiles and shows its
 // plain background. Each tile's reply meets a size cap before it is read and a pixel budget before
@@ -43,7 +44,7 @@ public:
     static constexpr int kTileSize = 256;
     static constexpr int kMaximumZoom = 19;
     static constexpr std::size_t kDefaultCachedTiles = 48;
-    static constexpr std::size_t kDefaultCachedBytes = 4u << 20;
+    static constexpr std::size_t kDefaultCachedBytes = 1u << 20;
     // Fetches at once; a tile beyond them is asked for again at the next drawing.
     static constexpr std::size_t kMaximumFetches = 16;
     static constexpr std::uint64_t kMaximumTileBytes = 256u << 10;
@@ -73,17 +74,18 @@ public:
 
 private:
     struct Cached {
-        std::shared_ptr<const Image> image; // None: the tile could not be had.
+        std::string file; // Empty: the tile could not be had.
+        std::weak_ptr<const Image> picture;
         std::list<MapTileKey>::iterator use;
-        std::size_t bytes = 0;
     };
     struct Fetch {
         std::shared_ptr<UrlConnection> connection;
         std::vector<std::function<void()>> waiting;
     };
 
-    void arrive(MapTileKey key, std::shared_ptr<const Image> image);
-    void keep(MapTileKey key, std::shared_ptr<const Image> image);
+    void arrive(MapTileKey key, std::string file);
+    void keep(MapTileKey key, std::string file);
+    std::shared_ptr<const Image> pictureOf(Cached& cached);
     void trimToLimits();
 
     std::string m_template;

@@ -323,6 +323,16 @@ void MapView::draw(DrawingContext& context)
     m_shownTiles = std::move(shown);
 }
 
+// A map out of sight (its tab or its screen left) keeps no tile pictures, a mebibyte each: the
+// tile cache keeps their files, from which the map draws again when it is back.
+void MapView::didMoveToWindow()
+{
+    if (window())
+        return;
+    m_shownTiles.clear();
+    discardDrawing();
+}
+
 std::vector<std::string> MapView::debugAttributes() const
 {
     char text[96];

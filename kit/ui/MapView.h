@@ -76,6 +76,7 @@ public:
 
     void layoutSubviews() override;
     void draw(DrawingContext& context) override;
+    void didMoveToWindow() override;
     // The tiles the region shows, at the zoom drawn.
     int tileZoom() const;
     std::vector<MapTileKey> shownTiles() const;

@@ -413,6 +413,13 @@ void View::displayIfNeeded()
     m_lastDrawing = context->commands().empty() ? nullptr : std::move(context);
 }
 
+// Not scheduled: a view out of sight would draw again at once; any pass that lays it out draws it.
+void View::discardDrawing()
+{
+    m_lastDrawing.reset();
+    m_needsDisplay = true;
+}
+
 std::vector<std::string> View::drawnTexts() const
 {
     std::vector<std::string> texts;

@@ -158,6 +158,9 @@ public:
     void displayIfNeeded();
     // What the view drew last, if it drew anything.
     const DrawingContext* lastDrawing() const { return m_lastDrawing.get(); }
+    // Lets go of what the view drew (and the pictures it drew), to be drawn again when next laid
+    // out: for a view out of sight that drew large pictures.
+    void discardDrawing();
     // The texts the view drew itself (not those of its subviews).
     std::vector<std::string> drawnTexts() const;
     // Whether the printer and the driver should look at drawnTexts(); views that show their text

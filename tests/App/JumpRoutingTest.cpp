@@ -190,3 +190,63 @@ TEST(JumpRouting, composeScreenIsPreparedForTheAddresseeAndPresented)
         (std::vector<std::string> { "setCome_from:6", "setStampType:2", "setUserinfo:3003", "initSpeech", "updateUi" }));
     EXPECT_TRUE(frame.delegate->getWriteMsgViewPresentState());
 }
+
+// The carrier is kept for the next modal screen; the one it carried goes with its dismissal however
+// that came (sign-in, the cancel button, the screen itself), not when a later screen replaces it.
+namespace {
+
+// A signed-in member's jump to a profile: the carrier presents it.
+std::shared_ptr<FakeScreen> jumpToAProfile(LaunchedFrame& frame)
+{
+    LaunchedFrame::signIn(2001);
+    frame.delegate->gotoView(6, "123456");
+    LaunchedFrame::settle();
+    return frame.presented();
+}
+
+} // namespace
+
+TEST(JumpRouting, aDismissedCarrierLetsGoOfItsScreen)
+{
+    enum class Way { SignIn, Cancel, ItsOwnDismissal };
+    for (auto way : { Way::SignIn, Way::Cancel, Way::ItsOwnDismissal }) {
+        SCOPED_TRACE(int(way));
+        LaunchedFrame frame;
+        frame.launch();
+        if (way == Way::SignIn) {
+            frame.delegate->switchToLoginView(3);
+            LaunchedFrame::settle();
+        }
+        auto shown = way == Way::SignIn ? frame.presented() : jumpToAProfile(frame);
+        ASSERT_NE(shown, nullptr);
+        auto carrier = frame.carrier();
+        std::weak_ptr<FakeScreen> screen = shown;
+        if (way == Way::SignIn)
+            LaunchedFrame::signIn(2001);
+        else if (way == Way::Cancel)
+            shown->navigationItem()->leftBarButtonItem()->performAction();
+        else
+            shown->dismissViewControllerAnimated(true);
+        shown.reset();
+        LaunchedFrame::settle();
+        EXPECT_EQ(frame.presented(), nullptr);
+        EXPECT_TRUE(carrier->viewControllers().empty());
+        EXPECT_TRUE(screen.expired());
+    }
+}
+
+TEST(JumpRouting, aCarrierCoveredByWhatItPresentsKeepsItsScreen)
+{
+    LaunchedFrame frame;
+    frame.launch();
+    auto shown = jumpToAProfile(frame);
+    ASSERT_NE(shown, nullptr);
+    auto carrier = frame.carrier();
+    shown->presentViewController(kit::ui::ViewController::create(), false);
+    LaunchedFrame::settle();
+    ASSERT_EQ(carrier->viewControllers().size(), 1u);
+    EXPECT_EQ(carrier->viewControllers().front(), shown);
+    shown->dismissViewControllerAnimated(false);
+    LaunchedFrame::settle();
+    EXPECT_EQ(frame.presented(), shown);
+}

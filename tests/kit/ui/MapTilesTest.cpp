@@ -8,6 +8,7 @@
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/MapTileSource.h"
 #include "kit/ui/MapView.h"
+#include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -55,15 +56,33 @@ struct MapTilesTest : ::testing::Test {
         seen = requests.size();
         return paths;
     }
-    std::vector<Rect> drawnTiles()
+    static std::vector<draw::DrawImage> tilesIn(const DrawingContext& context)
+    {
+        std::vector<draw::DrawImage> tiles;
+        for (const auto& command : context.commands()) {
+            if (const auto* image = std::get_if<draw::DrawImage>(&command))
+                tiles.push_back(*image);
+        }
+        return tiles;
+    }
+    static std::vector<std::weak_ptr<const Image>> picturesIn(const std::vector<draw::DrawImage>& tiles)
+    {
+        std::vector<std::weak_ptr<const Image>> pictures;
+        for (const auto& tile : tiles)
+            pictures.emplace_back(tile.image);
+        return pictures;
+    }
+    std::vector<draw::DrawImage> drawnTilePictures()
     {
         DrawingContext context(map->bounds());
         map->draw(context);
+        return tilesIn(context);
+    }
+    std::vector<Rect> drawnTiles()
+    {
         std::vector<Rect> tiles;
-        for (const auto& command : context.commands()) {
-            if (const auto* image = std::get_if<draw::DrawImage>(&command))
-                tiles.push_back(image->rect);
-        }
+        for (const auto& tile : drawnTilePictures())
+            tiles.push_back(tile.rect);
         return tiles;
     }
     void settle() { kit::RunLoop::main().runUntilIdle(); }
@@ -150,22 +169,70 @@ TEST_F(MapTilesTest, panAndZoomAskOnlyForTilesNotKeptAndTheCacheStaysWithinItsBo
 // within them, while the map still draws everything it shows without asking again.
 TEST_F(MapTilesTest, theCacheStaysWithinItsBytesWhileTheMapKeepsWhatItShows)
 {
-    const auto tileBytes = 4u * MapTileSource::kTileSize * MapTileSource::kTileSize;
+    const auto tileBytes = tilePng().size();
+    const auto limit = 5 * tileBytes;
+    MapTileSource::shared().setCacheByteLimit(limit);
     std::size_t asked = 0;
     for (int step = 0; step < 8; ++step) {
         map->panBy({ -300, 0 });
         drawnTiles();
         settle();
         asked += fetched().size();
-        EXPECT_LE(MapTileSource::shared().cachedBytes(), MapTileSource::kDefaultCachedBytes);
+        EXPECT_LE(MapTileSource::shared().cachedBytes(), limit);
     }
-    ASSERT_GT(asked * tileBytes, MapTileSource::kDefaultCachedBytes);
+    ASSERT_GT(asked * tileBytes, limit);
     EXPECT_GE(drawnTiles().size(), 4u);
     EXPECT_TRUE(fetched().empty());
 
     MapTileSource::shared().setCacheByteLimit(tileBytes / 2); // Below one tile: the newest stays.
     EXPECT_EQ(MapTileSource::shared().cachedCount(), 1u);
     EXPECT_EQ(MapTileSource::shared().cachedBytes(), tileBytes);
+}
+
+// Once no map shows a tile, only its file stays: the next map over the same place draws it again
+// without a fetch, from a picture made anew.
+TEST_F(MapTilesTest, aTileNoMapShowsKeepsItsFileAndNotItsPicture)
+{
+    drawnTiles();
+    settle();
+    auto asked = fetched();
+    auto pictures = picturesIn(drawnTilePictures());
+    ASSERT_EQ(pictures.size(), asked.size());
+    auto region = map->region();
+    map = MapView::create({ 0, 0, 320, 400 });
+    for (const auto& picture : pictures)
+        EXPECT_TRUE(picture.expired());
+    EXPECT_LE(MapTileSource::shared().cachedBytes(), asked.size() * tilePng().size());
+
+    map->setRegion(region, false);
+    EXPECT_EQ(drawnTiles().size(), asked.size());
+    EXPECT_TRUE(fetched().empty());
+}
+
+// A map whose tab or screen is left lets go of its tile pictures, and draws them again from the
+// kept files when it is back.
+TEST_F(MapTilesTest, aMapOutOfSightKeepsNoTilePictures)
+{
+    auto window = Window::create({ 0, 0, 320, 568 });
+    window->addSubview(map);
+    window->layoutIfNeeded();
+    settle();
+    window->layoutIfNeeded();
+    auto asked = fetched();
+    ASSERT_NE(map->lastDrawing(), nullptr);
+    auto pictures = picturesIn(tilesIn(*map->lastDrawing()));
+    ASSERT_EQ(pictures.size(), asked.size());
+
+    map->removeFromSuperview();
+    settle();
+    for (const auto& picture : pictures)
+        EXPECT_TRUE(picture.expired());
+
+    window->addSubview(map);
+    window->layoutIfNeeded();
+    ASSERT_NE(map->lastDrawing(), nullptr);
+    EXPECT_EQ(tilesIn(*map->lastDrawing()).size(), pictures.size());
+    EXPECT_TRUE(fetched().empty());
 }
 
 TEST_F(MapTilesTest, aTileTooLargeOrNotAPictureIsNeitherDrawnNorAskedForAgain)
