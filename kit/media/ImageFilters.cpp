@@ -102,17 +102,31 @@ std::shared_ptr<kit::ui::Image> ImageFilters::resizedImage(const kit::ui::Image&
     return drawnAlone(image, geometry.canvas, geometry.drawRect, scale);
 }
 
-std::shared_ptr<kit::ui::Image> ImageFilters::drawnAlone(const kit::ui::Image& image, kit::ui::Size canvas,
+namespace {
+
+// A bitmap made for this one drawing goes before the canvas becomes the image.
+std::shared_ptr<kit::ui::Image> drawnFrom(std::shared_ptr<kit::ui::Bitmap> bitmap, kit::ui::Size canvas,
     kit::ui::Rect rect, double scale)
 {
     kit::ui::ImageContext context(canvas, false, scale);
+    context.drawBitmap(*bitmap, rect);
+    bitmap.reset();
+    return context.takeImage();
+}
+
+} // namespace
+
+std::shared_ptr<kit::ui::Image> ImageFilters::drawnAlone(const kit::ui::Image& image, kit::ui::Size canvas,
+    kit::ui::Rect rect, double scale)
+{
+    if (image.isResizable()) {
+        kit::ui::ImageContext context(canvas, false, scale);
+        context.drawImage(image, rect);
+        return context.takeImage();
+    }
     // A picture drawn once for its resized copy: its premultiplied form goes with this call rather
     // than staying among the copies kept for what the screen draws again.
-    if (image.isResizable())
-        context.drawImage(image, rect);
-    else
-        context.drawBitmap(*kit::ui::Bitmap::fromImage(image), rect);
-    return context.takeImage();
+    return drawnFrom(kit::ui::Bitmap::fromImage(image), canvas, rect, scale);
 }
 
 std::shared_ptr<kit::ui::Image> ImageFilters::drawnAloneTaking(std::shared_ptr<kit::ui::Image> image,
@@ -124,10 +138,7 @@ std::shared_ptr<kit::ui::Image> ImageFilters::drawnAloneTaking(std::shared_ptr<k
         return drawnAlone(*image, canvas, rect, scale);
     auto bitmap = kit::ui::Bitmap::fromImageInPlace(*image);
     image.reset();
-    kit::ui::ImageContext context(canvas, false, scale);
-    context.drawBitmap(*bitmap, rect);
-    bitmap.reset();
-    return context.takeImage();
+    return drawnFrom(std::move(bitmap), canvas, rect, scale);
 }
 
 } // namespace kit::media

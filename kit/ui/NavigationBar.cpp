@@ -180,6 +180,11 @@ void NavigationBar::setBarTintColor(Color color)
     setNeedsLayout();
 }
 
+Font NavigationBar::titleFont() const
+{
+    return m_titleAttributes.font.value_or(Font::boldSystemFont(17));
+}
+
 Color NavigationBar::titleColor() const
 {
     if (m_titleAttributes.textColor)
@@ -318,7 +323,7 @@ double NavigationBar::titleWidth() const
     auto top = topItem();
     if (auto view = top->titleView())
         return view->frame().width();
-    return TextMeasurer::widthOfText(top->title(), m_titleAttributes.font.value_or(Font::boldSystemFont(17)));
+    return TextMeasurer::widthOfText(top->title(), titleFont());
 }
 
 double NavigationBar::placeRight()
@@ -347,7 +352,7 @@ void NavigationBar::placeTitle(double left, double right)
     if (!title) {
         m_titleLabel = Label::create();
         m_titleLabel->setText(top->title());
-        m_titleLabel->setFont(m_titleAttributes.font.value_or(Font::boldSystemFont(17)));
+        m_titleLabel->setFont(titleFont());
         m_titleLabel->setTextColor(titleColor());
         m_titleLabel->setTextAlignment(TextAlignment::Center);
         Size fitting = m_titleLabel->sizeThatFits({ right - left, bounds().height() });

@@ -67,6 +67,7 @@ public:
     const TextAttributes& titleTextAttributes() const { return m_titleAttributes; }
     void setTitleTextAttributes(TextAttributes attributes);
     // The attributes' colour, else black or white, whichever stands out from the backdrop.
+    Font titleFont() const;
     Color titleColor() const;
 
     // The back button shown now, if any.
