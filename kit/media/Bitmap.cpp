@@ -71,6 +71,8 @@ Bitmap::~Bitmap()
 
 std::shared_ptr<Bitmap> Bitmap::fromImage(const Image& image)
 {
+    if (image.isDrawnForm())
+        return image.bitmap()->copy();
     bool opaque = !image.hasAlpha();
     auto bitmap = std::make_shared<Bitmap>(image.pixelWidth(), image.pixelHeight(), opaque, image.scale());
     const auto* source = image.rgba().data();
@@ -90,13 +92,18 @@ std::shared_ptr<Bitmap> Bitmap::fromImage(const Image& image)
     return bitmap;
 }
 
-// Each pixel is read whole before its word is written over it.
 std::shared_ptr<Bitmap> Bitmap::fromImageInPlace(Image& image)
 {
     const int width = image.pixelWidth(), height = image.pixelHeight();
     const bool opaque = !image.hasAlpha();
     const double scale = image.scale();
-    auto pixels = std::move(image.rgba());
+    return fromStraightInPlace(std::move(image.rgba()), width, height, opaque, scale);
+}
+
+// Each pixel is read whole before its word is written over it.
+std::shared_ptr<Bitmap> Bitmap::fromStraightInPlace(ImagePixels pixels, int width, int height, bool opaque,
+    double scale)
+{
     if (width <= 0 || height <= 0
         || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         return std::make_shared<Bitmap>(width, height, opaque, scale);
@@ -145,26 +152,44 @@ std::array<std::uint8_t, 4> Bitmap::pixelAt(int x, int y) const
         unpremultiplied(word & 0xFF, a), static_cast<std::uint8_t>(a) };
 }
 
+// A row at a time, the top bytes ANDed, so that the loop vectorizes and a translucent picture stops
+// early.
+bool Bitmap::hasAlpha() const
+{
+    if (m_opaque)
+        return false;
+    const auto* pixels = data();
+    for (int y = 0; y < m_height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride());
+        std::uint32_t all = 0xFF000000u;
+        for (int x = 0; x < m_width; ++x)
+            all &= row[x];
+        if ((all & 0xFF000000u) != 0xFF000000u)
+            return true;
+    }
+    return false;
+}
+
+std::shared_ptr<Bitmap> Bitmap::copy() const
+{
+    auto bytes = static_cast<std::size_t>(stride()) * static_cast<std::size_t>(m_height);
+    auto copied = std::shared_ptr<Bitmap>(
+        new Bitmap(ImagePixels::copyOf(data(), bytes), m_width, m_height, m_opaque, m_scale));
+    copied->markDirty();
+    return copied;
+}
+
 std::shared_ptr<Image> Bitmap::toImage() const
+{
+    return std::make_shared<Image>(std::shared_ptr<const Bitmap>(copy()));
+}
+
+ImagePixels Bitmap::straightPixels() const
 {
     auto pixels = ImagePixels::uninitialized(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);
     for (int y = 0; y < m_height; ++y)
         straightRow(y, pixels.data() + static_cast<std::ptrdiff_t>(y) * m_width * 4);
-    return std::make_shared<Image>(m_width, m_height, m_scale, std::move(pixels));
-}
-
-std::shared_ptr<Image> Bitmap::intoImage()
-{
-    cairo_surface_flush(m_surface);
-    // Each pixel is read whole before its four bytes are written over.
-    for (int y = 0; y < m_height; ++y)
-        straightRow(y, m_pixels.data() + static_cast<std::ptrdiff_t>(y) * m_width * 4);
-    cairo_surface_destroy(m_surface);
-    auto image = std::make_shared<Image>(m_width, m_height, m_scale, std::move(m_pixels));
-    m_width = m_height = 0;
-    m_pixels = {};
-    m_surface = cairo_image_surface_create_for_data(nullptr, formatFor(m_opaque), 0, 0, 0);
-    return image;
+    return pixels;
 }
 
 // The division is left to the pixels that need it: an opaque picture (a screen's, most photos)

@@ -28,6 +28,10 @@ public:
     // The same, made in the image's own memory, which the bitmap then keeps: no second raster, as a
     // picture resized once and let go is drawn. The image is left with no pixels.
     static std::shared_ptr<Bitmap> fromImageInPlace(Image& image);
+    // Straight RGBA pixels, pixelWidth × pixelHeight × 4 bytes, premultiplied in their own memory;
+    // `opaque` when every alpha byte is 255.
+    static std::shared_ptr<Bitmap> fromStraightInPlace(ImagePixels rgba, int pixelWidth, int pixelHeight, bool opaque,
+        double scale);
     ~Bitmap();
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
@@ -43,11 +47,14 @@ public:
     // Red, green, blue and alpha, not premultiplied; transparent black outside.
     std::array<std::uint8_t, 4> pixelAt(int x, int y) const;
 
-    // Straight RGBA, as the codecs and filters take it.
+    // Whether any pixel is less than fully covered.
+    bool hasAlpha() const;
+    // A copy of the pixels as they are now.
+    std::shared_ptr<Bitmap> copy() const;
+    // An image over a copy of the pixels as they are now.
     std::shared_ptr<Image> toImage() const;
-    // The same, made in the bitmap's own memory, which the image then keeps: no second raster, as
-    // a canvas hands its picture on. The bitmap is left with no pixels.
-    std::shared_ptr<Image> intoImage();
+    // Straight RGBA, as the codecs and filters take it: pixelWidth() × pixelHeight() × 4 bytes.
+    ImagePixels straightPixels() const;
     // One row of it, pixelWidth() × 4 bytes, for whoever wants no whole copy.
     void straightRow(int y, std::uint8_t* rgba) const;
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace kit::ui {
 
@@ -203,6 +204,49 @@ Image::Image(int pixelWidth, int pixelHeight, double scale, ImagePixels rgba)
         m_rgba = ImagePixels(expected);
 }
 
+Image::Image(std::shared_ptr<const Bitmap> drawn)
+    : m_pixelWidth(drawn ? drawn->pixelWidth() : 0)
+    , m_pixelHeight(drawn ? drawn->pixelHeight() : 0)
+    , m_scale(drawn ? drawn->scale() : 1)
+    , m_drawn(std::move(drawn))
+    , m_straight(m_drawn ? std::make_shared<Straight>() : nullptr)
+{
+}
+
+// An opaque picture premultiplied is the same colours reordered, so it is kept in the form drawing
+// needs and no copy is made when it is shown. One with see-through pixels keeps its straight bytes,
+// which premultiplying would round for whoever reads them back.
+std::shared_ptr<Image> Image::decoded(int pixelWidth, int pixelHeight, double scale, ImagePixels rgba)
+{
+    auto image = std::make_shared<Image>(pixelWidth, pixelHeight, scale, std::move(rgba));
+    if (image->m_rgba.empty() || image->hasAlpha())
+        return image;
+    return std::make_shared<Image>(Bitmap::fromStraightInPlace(std::move(image->m_rgba), image->m_pixelWidth,
+        image->m_pixelHeight, true, image->m_scale));
+}
+
+const ImagePixels& Image::rgba() const
+{
+    if (!m_drawn)
+        return m_rgba;
+    std::call_once(m_straight->made, [this] {
+        m_straight->pixels = m_drawn->straightPixels();
+        m_straight->ready = true;
+    });
+    return m_straight->pixels;
+}
+
+ImagePixels& Image::rgba()
+{
+    if (m_drawn) {
+        m_rgba = std::as_const(*this).rgba();
+        m_drawn.reset();
+        m_straight.reset();
+    }
+    m_bitmap.reset();
+    return m_rgba;
+}
+
 std::shared_ptr<Image> Image::imageWithData(std::string_view data, double scale)
 {
     auto source = kit::media::ImageSource::createFirstFrame(data, scale);
@@ -328,6 +372,10 @@ std::shared_ptr<Image> Image::animatedImageWithImages(std::vector<std::shared_pt
 std::size_t Image::byteCount() const
 {
     auto bytes = m_rgba.size();
+    if (m_drawn) {
+        bytes += static_cast<std::size_t>(m_drawn->stride()) * static_cast<std::size_t>(m_pixelHeight);
+        bytes += m_straight->ready ? m_straight->pixels.size() : 0;
+    }
     for (const auto& frame : m_frames)
         bytes += frame ? frame->byteCount() : 0;
     return bytes;
@@ -335,6 +383,8 @@ std::size_t Image::byteCount() const
 
 std::array<std::uint8_t, 4> Image::pixelAt(int x, int y) const
 {
+    if (m_drawn)
+        return m_drawn->pixelAt(x, y);
     if (x < 0 || y < 0 || x >= m_pixelWidth || y >= m_pixelHeight)
         return {};
     const auto* pixel = &m_rgba[(static_cast<size_t>(y) * static_cast<size_t>(m_pixelWidth) + static_cast<size_t>(x)) * 4];
@@ -343,6 +393,8 @@ std::array<std::uint8_t, 4> Image::pixelAt(int x, int y) const
 
 std::shared_ptr<const Bitmap> Image::bitmap() const
 {
+    if (m_drawn)
+        return m_drawn;
     return m_bitmap.getOrMake(*this);
 }
 
@@ -375,6 +427,8 @@ std::size_t Image::drawnBitmapBytes()
 // picture stops early: a full-screen background is scanned each time its drawn copy is made again.
 bool Image::hasAlpha() const
 {
+    if (m_drawn)
+        return m_drawn->hasAlpha();
     auto rowBytes = static_cast<size_t>(m_pixelWidth) * 4;
     for (size_t start = 0; start + rowBytes <= m_rgba.size() && rowBytes > 0; start += rowBytes) {
         std::uint8_t all = 0xFF;

@@ -1,7 +1,11 @@
 #pragma once
 
-// An image over an RGBA raster (8 bits a channel, not premultiplied), with a scale: its size in
-// points is its pixel size divided by the scale.
+// An image over one raster of 8 bits a channel, with a scale: its size in points is its pixel size
+// divided by the scale. The raster is either straight RGBA (not premultiplied), as the codecs and
+// filters take it, or the premultiplied bitmap drawing needs: what a canvas drew, and a picture
+// decoded without see-through pixels (for which the two forms hold the same colours). Drawing uses
+// a bitmap raster as it is; the straight pixels of one are made when first asked for and kept beside
+// it. A straight raster is drawn through a premultiplied copy kept while the image is drawn lately.
 //
 // Images are values once built: operations return new images. An image may carry cap insets (it is
 // then drawn stretched in nine parts, the corners unscaled), a rendering mode (read by views that
@@ -18,6 +22,7 @@
 #include "kit/media/ImagePixels.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +44,10 @@ public:
     // `rgba` must hold pixelWidth × pixelHeight × 4 bytes; a wrong length gives a blank raster.
     Image(int pixelWidth, int pixelHeight, double scale, const std::vector<std::uint8_t>& rgba);
     Image(int pixelWidth, int pixelHeight, double scale, ImagePixels rgba);
+    // Over these premultiplied pixels, at their scale.
+    explicit Image(std::shared_ptr<const Bitmap> drawn);
+    // Decoded straight pixels: kept as a bitmap, converted in place, when every pixel is opaque.
+    static std::shared_ptr<Image> decoded(int pixelWidth, int pixelHeight, double scale, ImagePixels rgba);
     virtual ~Image() = default;
 
     // The first frame of PNG, JPEG or GIF bytes; nothing when the bytes are no image.
@@ -57,12 +66,12 @@ public:
     // The raster bytes the cache holds now, frames of animated images included.
     static std::size_t namedImageBytes();
     static void setBundleDirectory(std::filesystem::path imagesDirectory); // Empty: back to the default.
-    // The premultiplied copies that drawing makes are kept for the images drawn most recently, up
-    // to this many bytes; an image drawn again after its copy went makes a new one. The budget
-    // holds two full-screen pictures at scale 2 (640 x 1136 pixels, 2.8 MiB each: a page photo
-    // over a background) with the bars and icons drawn over them, so that a screen drawn again
-    // converts none of its pictures again. Below what one frame draws, every frame would convert
-    // each picture again, pushing out the one it needs next.
+    // The premultiplied copies that drawing a straight raster makes are kept for the images drawn
+    // most recently, up to this many bytes; an image drawn again after its copy went makes a new
+    // one. The budget holds two full-screen pictures at scale 2 (640 x 1136 pixels, 2.8 MiB each)
+    // with the bars and icons drawn over them, so that a screen drawn again converts none of its
+    // pictures again. Below what one frame draws, every frame would convert each picture again,
+    // pushing out the one it needs next.
     static constexpr std::size_t DRAWN_BITMAP_BUDGET = 6u << 20;
     static std::size_t drawnBitmapBytes();
     // An animated image showing `frames` over `duration` seconds; its own raster is the first frame.
@@ -72,18 +81,18 @@ public:
     double scale() const { return m_scale; }
     int pixelWidth() const { return m_pixelWidth; }
     int pixelHeight() const { return m_pixelHeight; }
-    const ImagePixels& rgba() const { return m_rgba; }
-    // Writing the pixels lets go of the bitmap made from them.
-    ImagePixels& rgba()
-    {
-        m_bitmap.reset();
-        return m_rgba;
-    }
-    // The premultiplied pixels that drawing the image needs, made on first use and kept while the
-    // image is among those drawn lately, so that a picture shown on every frame is converted once
-    // but a walk through many screens keeps no second copy of all they showed. Copies that share
-    // the raster share it too. Safe to ask from several threads.
+    // Straight RGBA. Safe to ask from several threads.
+    const ImagePixels& rgba() const;
+    // Writing the pixels makes them the raster: a bitmap raster, or one made from them, is let go.
+    ImagePixels& rgba();
+    // The premultiplied pixels that drawing the image needs: its raster, or for a straight one a
+    // copy made on first use and kept while the image is among those drawn lately, so that a
+    // picture shown on every frame is converted once but a walk through many screens keeps no
+    // second copy of all they showed. Copies that share the raster share it too. Safe to ask from
+    // several threads.
     std::shared_ptr<const Bitmap> bitmap() const;
+    // Whether the raster is a bitmap.
+    bool isDrawnForm() const { return m_drawn != nullptr; }
     // Red, green, blue and alpha of a pixel; transparent black outside the raster.
     std::array<std::uint8_t, 4> pixelAt(int x, int y) const;
     bool hasAlpha() const;
@@ -115,7 +124,15 @@ private:
     int m_pixelWidth;
     int m_pixelHeight;
     double m_scale;
-    ImagePixels m_rgba;
+    ImagePixels m_rgba; // Empty while the raster is a bitmap.
+    std::shared_ptr<const Bitmap> m_drawn;
+    // The straight pixels of a bitmap raster, made once for every copy that shares the bitmap.
+    struct Straight {
+        std::once_flag made;
+        std::atomic<bool> ready = false;
+        ImagePixels pixels;
+    };
+    std::shared_ptr<Straight> m_straight;
     EdgeInsets m_capInsets;
     ImageRenderingMode m_renderingMode = ImageRenderingMode::Automatic;
     std::vector<std::shared_ptr<Image>> m_frames;

@@ -574,8 +574,10 @@ std::shared_ptr<Image> ImageContext::takeImage()
     if (!m_bitmap)
         return image();
     cairo_destroy(m_cairo);
-    // A canvas of its own hands its memory on; one drawn into for another owner is copied.
-    auto taken = m_bitmap.use_count() == 1 ? m_bitmap->intoImage() : m_bitmap->toImage();
+    cairo_surface_flush(m_bitmap->surface());
+    // A canvas of its own hands its pixels on; one drawn into for another owner is copied.
+    auto taken = m_bitmap.use_count() == 1 ? std::make_shared<Image>(std::shared_ptr<const Bitmap>(std::move(m_bitmap)))
+                                           : m_bitmap->toImage();
     m_bitmap = std::make_shared<Bitmap>(0, 0, false, m_scale);
     m_cairo = cairo_create(m_bitmap->surface());
     return taken;

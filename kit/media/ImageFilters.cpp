@@ -105,7 +105,7 @@ std::shared_ptr<kit::ui::Image> ImageFilters::resizedImage(const kit::ui::Image&
 namespace {
 
 // A bitmap made for this one drawing goes before the canvas becomes the image.
-std::shared_ptr<kit::ui::Image> drawnFrom(std::shared_ptr<kit::ui::Bitmap> bitmap, kit::ui::Size canvas,
+std::shared_ptr<kit::ui::Image> drawnFrom(std::shared_ptr<const kit::ui::Bitmap> bitmap, kit::ui::Size canvas,
     kit::ui::Rect rect, double scale)
 {
     kit::ui::ImageContext context(canvas, false, scale);
@@ -126,7 +126,7 @@ std::shared_ptr<kit::ui::Image> ImageFilters::drawnAlone(const kit::ui::Image& i
     }
     // A picture drawn once for its resized copy: its premultiplied form goes with this call rather
     // than staying among the copies kept for what the screen draws again.
-    return drawnFrom(kit::ui::Bitmap::fromImage(image), canvas, rect, scale);
+    return drawnFrom(image.isDrawnForm() ? image.bitmap() : kit::ui::Bitmap::fromImage(image), canvas, rect, scale);
 }
 
 std::shared_ptr<kit::ui::Image> ImageFilters::drawnAloneTaking(std::shared_ptr<kit::ui::Image> image,
@@ -136,7 +136,8 @@ std::shared_ptr<kit::ui::Image> ImageFilters::drawnAloneTaking(std::shared_ptr<k
         return nullptr;
     if (image.use_count() > 1 || image->isResizable())
         return drawnAlone(*image, canvas, rect, scale);
-    auto bitmap = kit::ui::Bitmap::fromImageInPlace(*image);
+    std::shared_ptr<const kit::ui::Bitmap> bitmap = image->isDrawnForm() ? image->bitmap()
+                                                                         : kit::ui::Bitmap::fromImageInPlace(*image);
     image.reset();
     return drawnFrom(std::move(bitmap), canvas, rect, scale);
 }

@@ -17,13 +17,13 @@ bool startsWith(std::string_view data, std::string_view magic) { return data.sub
 
 ImageFrame still(DecodedFrame decoded, double scale)
 {
-    return { std::make_shared<kit::ui::Image>(decoded.width, decoded.height, scale, std::move(decoded.rgba)), 0, 0 };
+    return { kit::ui::Image::decoded(decoded.width, decoded.height, scale, std::move(decoded.rgba)), 0, 0 };
 }
 
 ImageFrame animated(DecodedFrame decoded, double scale)
 {
     double delay = decoded.delay;
-    return { std::make_shared<kit::ui::Image>(decoded.width, decoded.height, scale, std::move(decoded.rgba)),
+    return { kit::ui::Image::decoded(decoded.width, decoded.height, scale, std::move(decoded.rgba)),
         clampedDelay(delay), delay };
 }
 

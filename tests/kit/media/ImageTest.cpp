@@ -3,12 +3,14 @@
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Log.h"
 #include "kit/media/Bitmap.h"
+#include "kit/media/ImageContext.h"
 #include "kit/media/ImageEncoder.h"
 #include "kit/media/ScreenScale.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 using kit::ui::EdgeInsets;
@@ -328,4 +330,68 @@ TEST(Image, fullScreenPicturesAndWhatLiesOverThemAreConvertedOnce)
     });
     decoding.join();
     EXPECT_EQ(background.bitmap(), first.lock()) << "after the decoding thread";
+}
+
+// A picture has one raster wherever it came from: what a canvas drew and an opaque picture decoded
+// are drawn from their own pixels, with no premultiplied copy beside them, and still read back
+// straight as before.
+TEST(Image, aDrawnOrOpaqueDecodedPictureIsDrawnFromItsOwnPixels)
+{
+    std::vector<std::uint8_t> opaque;
+    for (int i = 0; i < 64 * 32; ++i)
+        opaque.insert(opaque.end(), { std::uint8_t(i * 7), std::uint8_t(i / 8), std::uint8_t(255 - i % 251), 255 });
+    const Image straight(64, 32, 2, opaque);
+    auto canvas = [&](bool taken) {
+        kit::ui::ImageContext context(straight.size(), false, 2);
+        context.drawImage(straight, { { 0, 0 }, straight.size() });
+        return taken ? context.takeImage() : context.image();
+    };
+    const std::vector<std::pair<const char*, std::function<std::shared_ptr<Image>()>>> pictures = {
+        { "a canvas's picture taken", [&] { return canvas(true); } },
+        { "a canvas's picture copied", [&] { return canvas(false); } },
+        { "a decoded PNG",
+            [&] { return Image::imageWithData(kit::media::ImageEncoder::pngRepresentation(straight), 2); } },
+    };
+    for (const auto& [what, make] : pictures) {
+        SCOPED_TRACE(what);
+        auto picture = make();
+        ASSERT_TRUE(picture);
+        const auto before = Image::drawnBitmapBytes();
+        auto drawn = picture->bitmap();
+        EXPECT_EQ(Image::drawnBitmapBytes(), before) << "no copy made to draw it";
+        EXPECT_EQ(picture->byteCount(), 64u * 32 * 4);
+        EXPECT_EQ(picture->bitmap(), drawn);
+        EXPECT_TRUE(std::equal(opaque.begin(), opaque.end(), picture->rgba().begin()));
+        EXPECT_EQ(picture->pixelAt(9, 5), straight.pixelAt(9, 5));
+        auto copy = std::make_shared<Image>(*picture);
+        EXPECT_TRUE(copy->rgba().sharesBytesWith(picture->rgba())) << "straight pixels made once for both";
+    }
+}
+
+// See-through pixels decoded keep their straight bytes: premultiplied, a faint pixel's colour would
+// read back rounded.
+TEST(Image, aDecodedPictureWithSeeThroughPixelsReadsBackExactly)
+{
+    const std::vector<std::uint8_t> faint = { 201, 77, 13, 3, 10, 250, 99, 128, 0, 0, 0, 0, 255, 255, 255, 255 };
+    auto decoded = Image::imageWithData(kit::media::ImageEncoder::pngRepresentation(Image(2, 2, 1, faint)));
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(std::equal(faint.begin(), faint.end(), decoded->rgba().begin()));
+    EXPECT_EQ(decoded->pixelAt(0, 0), (std::array<std::uint8_t, 4> { 201, 77, 13, 3 }));
+}
+
+// Writing the pixels of a picture held as a bitmap makes the written pixels its raster: drawing
+// shows them, and a copy taken before keeps what it had.
+TEST(Image, writingADrawnPicturesPixelsIsWhatItThenDraws)
+{
+    kit::ui::ImageContext context({ 4, 4 }, true, 1);
+    context.setFillColor(kit::ui::Color::redColor());
+    context.fillRect({ 0, 0, 4, 4 });
+    auto picture = context.takeImage();
+    const Image before = *picture;
+    picture->rgba()[0] = 0;
+    picture->rgba()[2] = 255;
+    EXPECT_EQ(picture->pixelAt(0, 0), (std::array<std::uint8_t, 4> { 0, 0, 255, 255 }));
+    EXPECT_EQ(picture->bitmap()->pixelAt(0, 0), (std::array<std::uint8_t, 4> { 0, 0, 255, 255 }));
+    EXPECT_EQ(picture->bitmap()->pixelAt(1, 0), (std::array<std::uint8_t, 4> { 255, 0, 0, 255 }));
+    EXPECT_EQ(before.pixelAt(0, 0), (std::array<std::uint8_t, 4> { 255, 0, 0, 255 }));
 }
