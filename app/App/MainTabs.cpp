@@ -145,7 +145,7 @@ std::shared_ptr<Image> MainTabs::oldBarBackground()
     Size size { picture->size().width, NavigationBar::barHeight };
     ImageContext context(size, false, picture->scale());
     context.drawImage(*picture, { 0, 0, size.width, size.height + 2 });
-    return context.image();
+    return context.takeImage();
 }
 
 void MainTabs::applyTabBarAppearance(TabBar& bar, const std::vector<std::shared_ptr<TabBarItem>>& items)

@@ -85,7 +85,7 @@ std::shared_ptr<kit::ui::Image> IconDownloader::blurAndMaskWith(const std::share
     if (image)
         context.drawImage(*blurryImageWithLevel(*image, kLockedBlurLevel), kAvatarRect);
     context.drawImage(*kit::ui::Image::imageNamed("avater-mask-lock"), kAvatarRect);
-    return context.image();
+    return context.takeImage();
 }
 
 std::shared_ptr<kit::ui::Image> IconDownloader::avatarImageWithData(std::string_view bytes)

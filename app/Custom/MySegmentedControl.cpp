@@ -35,7 +35,7 @@ std::shared_ptr<Image> MySegmentedControl::image(const std::shared_ptr<Image>& i
     double height = image ? image->size().height : 0;
     kit::ui::ImageContext context({ buttonWidth, height }, false, 0);
     if (!image)
-        return context.image();
+        return context.takeImage();
     switch (withCap) {
     case kCapFirst:
         context.drawImage(*image, { 0, 0, capWidth + buttonWidth, height });
@@ -49,7 +49,7 @@ std::shared_ptr<Image> MySegmentedControl::image(const std::shared_ptr<Image>& i
     default:
         break;
     }
-    return context.image();
+    return context.takeImage();
 }
 
 int MySegmentedControl::capLocationOf(size_t index, size_t count)

@@ -38,7 +38,7 @@ std::shared_ptr<kit::ui::Image> roundedRectWith(const kit::ui::Image& image, flo
     kit::ui::ImageContext context({ width, height }, false, 1);
     context.clipToPath(outline(width, height, radius, cornerMask));
     context.drawImage(image, { 0, 0, width, height });
-    return context.image();
+    return context.takeImage();
 }
 
 std::shared_ptr<kit::ui::Image> grayImage(const kit::ui::Image& image)

@@ -544,7 +544,7 @@ std::shared_ptr<kit::ui::Image> MapViewController::pinImageWithAvatar(const kit:
     kit::ui::ImageContext context(pin.size(), false, 0);
     context.drawImageAtPoint(pin, { 0, 0 });
     context.drawImage(*rounded, kPinAvatarRect, 1.0);
-    return context.image();
+    return context.takeImage();
 }
 
 int MapViewController::entriesIndex(const std::string& uid) const

@@ -94,8 +94,8 @@ public:
     const std::shared_ptr<Bitmap>& bitmap() const { return m_bitmap; }
     // A copy of the pixels as an image.
     std::shared_ptr<Image> image() const;
-    // The image, after which the context draws nothing: its bitmap is let go as soon as the image
-    // is made, so the two are held together only while one is copied into the other.
+    // The image, after which the context draws nothing: the image keeps the context's pixels as
+    // they are, copied only when another holds the bitmap too. Best as a canvas's last word.
     std::shared_ptr<Image> takeImage();
 
 private:

@@ -63,7 +63,7 @@ std::shared_ptr<kit::ui::Image> ImageFilters::grayImage(const kit::ui::Image& im
         return nullptr;
     kit::ui::ImageContext context({ width, height }, true, 1);
     context.drawImage(image, { 0, 0, width, height });
-    auto gray = context.image();
+    auto gray = context.takeImage();
     auto* rgba = gray->rgba().data();
     for (size_t i = 0, n = gray->rgba().size(); i < n; i += 4) {
         auto value = static_cast<std::uint8_t>(std::lround(0.299 * rgba[i] + 0.587 * rgba[i + 1] + 0.114 * rgba[i + 2]));

@@ -1,5 +1,7 @@
 #include "kit/media/JpegCodec.h"
 
+#include "kit/media/Bitmap.h"
+
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -69,8 +71,28 @@ int tjQuality(double quality)
     return std::clamp(static_cast<int>(std::lround(quality * 100)), 1, 100);
 }
 
+// Premultiplied pixels are their colours over black already.
+std::vector<std::uint8_t> overBlack(const kit::ui::Bitmap& bitmap)
+{
+    std::vector<std::uint8_t> rgb(
+        static_cast<std::size_t>(bitmap.pixelWidth()) * static_cast<std::size_t>(bitmap.pixelHeight()) * 3);
+    auto* out = rgb.data();
+    for (int y = 0; y < bitmap.pixelHeight(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            bitmap.data() + static_cast<std::ptrdiff_t>(y) * bitmap.stride());
+        for (int x = 0; x < bitmap.pixelWidth(); ++x, out += 3) {
+            out[0] = static_cast<std::uint8_t>(row[x] >> 16);
+            out[1] = static_cast<std::uint8_t>(row[x] >> 8);
+            out[2] = static_cast<std::uint8_t>(row[x]);
+        }
+    }
+    return rgb;
+}
+
 std::vector<std::uint8_t> overBlack(const kit::ui::Image& image)
 {
+    if (image.isDrawnForm())
+        return overBlack(*image.bitmap());
     const auto& rgba = image.rgba();
     std::vector<std::uint8_t> rgb(rgba.size() / 4 * 3);
     for (std::size_t pixel = 0; pixel < rgba.size() / 4; ++pixel) {

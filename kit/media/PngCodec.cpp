@@ -276,6 +276,8 @@ Result<DecodedFrame> PngCodec::decode(std::string_view data, const ImageBudget& 
 
 std::string PngCodec::encode(const kit::ui::Image& image)
 {
+    if (image.isDrawnForm()) // Row by row: no straight copy kept for the one write.
+        return encode(*image.bitmap());
     const auto* pixels = image.rgba().data();
     auto rowBytes = static_cast<std::size_t>(image.pixelWidth()) * 4;
     return encodeRows(image.pixelWidth(), image.pixelHeight(),

@@ -33,7 +33,7 @@ std::shared_ptr<kit::ui::Image> cropped(const kit::ui::Image& image, kit::ui::Re
         return nullptr;
     kit::ui::ImageContext context(crop.size, false, 1);
     context.drawImage(image, { -crop.x(), -crop.y(), double(image.pixelWidth()), double(image.pixelHeight()) });
-    return context.image();
+    return context.takeImage();
 }
 
 } // namespace

@@ -359,8 +359,11 @@ TEST(Image, aDrawnOrOpaqueDecodedPictureIsDrawnFromItsOwnPixels)
         const auto before = Image::drawnBitmapBytes();
         auto drawn = picture->bitmap();
         EXPECT_EQ(Image::drawnBitmapBytes(), before) << "no copy made to draw it";
-        EXPECT_EQ(picture->byteCount(), 64u * 32 * 4);
         EXPECT_EQ(picture->bitmap(), drawn);
+        using kit::media::ImageEncoder;
+        EXPECT_EQ(ImageEncoder::jpegRepresentation(*picture, 0.9), ImageEncoder::jpegRepresentation(straight, 0.9));
+        EXPECT_EQ(ImageEncoder::pngRepresentation(*picture), ImageEncoder::pngRepresentation(straight));
+        EXPECT_EQ(picture->byteCount(), 64u * 32 * 4) << "drawn and written without a second raster";
         EXPECT_TRUE(std::equal(opaque.begin(), opaque.end(), picture->rgba().begin()));
         EXPECT_EQ(picture->pixelAt(9, 5), straight.pixelAt(9, 5));
         auto copy = std::make_shared<Image>(*picture);
