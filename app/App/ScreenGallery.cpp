@@ -13,7 +13,6 @@
 #include "Handoff/MailWriteScreen.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/UserInfo.h"
-#include "kit/media/ImageEncoder.h"
 #include "kit/testing/Console.h"
 #include "kit/testing/ScreenRecord.h"
 #include "kit/testing/UiDriver.h"
@@ -124,9 +123,8 @@ kit::Status ScreenGallery::takeOne(const std::string& screen, kit::testing::UiDr
     // A picture taken mid-slide shows texts over the neighbouring page: what turns by itself (a
     // banner's slides) is let finish its turn first.
     driver.waitForAnimations(kLongestTurnSeconds);
-    auto picture = kit::ui::ViewSnapshot::ofScreen();
     std::string file = screen + ".png";
-    KIT_TRY(writeFile(m_directory / file, kit::media::ImageEncoder::pngRepresentation(*picture)));
+    KIT_TRY(writeFile(m_directory / file, kit::ui::ViewSnapshot::pngOfScreen()));
     KIT_TRY(writeFile(m_directory / (screen + ".record"), kit::testing::ScreenRecord::ofScreen()));
     m_shots.push_back({ screen, file });
     return kit::ok();

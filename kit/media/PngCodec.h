@@ -29,8 +29,8 @@ public:
     static std::string encode(const kit::ui::Image& image);
     // A drawn picture as straight RGBA, a row at a time, without a whole straight copy of it.
     static std::string encode(const kit::ui::Bitmap& bitmap);
-
-private:
+    // Straight RGBA rows asked for top to bottom, each `width` × 4 bytes, for a picture that is
+    // never whole in memory. Empty for no pixels.
     static std::string encodeRows(int width, int height, const std::function<void(int, std::uint8_t*)>& fillRow);
 };
 

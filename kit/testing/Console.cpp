@@ -3,8 +3,8 @@
 #include "kit/foundation/Notice.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
-#include "kit/media/ImageEncoder.h"
 #include "kit/testing/ScreenRecord.h"
+#include "kit/ui/Screen.h"
 #include "kit/ui/View.h"
 #include "kit/ui/ViewSnapshot.h"
 
@@ -239,10 +239,10 @@ Result<std::string> Console::shot(const std::vector<std::string>& arguments)
         return makeError("shot: name one file ending in .png, and at most one file for the screen record");
     m_driver.settle();
     // Both in the same turn of the loop, so that the record describes the very picture.
-    auto picture = ui::ViewSnapshot::ofScreen();
-    KIT_TRY(writeWhole(arguments[0], media::ImageEncoder::pngRepresentation(*picture)));
-    std::string answer = "wrote " + arguments[0] + " (" + std::to_string(picture->pixelWidth()) + "x"
-        + std::to_string(picture->pixelHeight()) + " pixels)";
+    KIT_TRY(writeWhole(arguments[0], ui::ViewSnapshot::pngOfScreen()));
+    auto pixels = ui::ViewSnapshot::screenPixels(ui::Screen::mainScreen().scale());
+    std::string answer = "wrote " + arguments[0] + " (" + std::to_string(pixels.width) + "x"
+        + std::to_string(pixels.height) + " pixels)";
     if (arguments.size() == 2) {
         KIT_TRY(writeWhole(arguments[1], ScreenRecord::ofScreen()));
         answer += " and " + arguments[1];

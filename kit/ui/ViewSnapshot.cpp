@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Clock.h"
 #include "kit/media/ImageContext.h"
+#include "kit/media/PngCodec.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/DisplayCycle.h"
@@ -87,15 +88,48 @@ std::shared_ptr<Bitmap> ViewSnapshot::ofScreen()
 
 std::shared_ptr<Bitmap> ViewSnapshot::ofScreen(double scale)
 {
-    // Animations show where the display shows them, or, without one, where they are now.
-    if (!DisplayCycle::shared().isShownOnDisplay())
-        DisplayCycle::shared().stepAnimations(Clock::current().monotonic());
-    auto size = Screen::mainScreen().bounds().size;
-    auto pixels = [scale](double points) { return static_cast<int>(std::ceil(points * scale - 1e-9)); };
-    auto bitmap = std::make_shared<Bitmap>(pixels(size.width), pixels(size.height), true, scale);
+    stepAnimationsToNow();
+    auto pixels = screenPixels(scale);
+    auto bitmap = std::make_shared<Bitmap>(pixels.width, pixels.height, true, scale);
     ImageContext context(bitmap);
     recordScreen().replay(context);
     return bitmap;
+}
+
+// Each band is the screen moved up by whole pixels, which draws the very pixels the whole picture
+// has there (pictures and shapes land on the same pixel grid), so the file is the same.
+std::string ViewSnapshot::pngOfScreen()
+{
+    const double scale = Screen::mainScreen().scale();
+    stepAnimationsToNow();
+    const auto pixels = screenPixels(scale);
+    const auto recording = recordScreen();
+    std::shared_ptr<Bitmap> band;
+    int bandTop = 0;
+    return kit::media::PngCodec::encodeRows(pixels.width, pixels.height, [&](int y, std::uint8_t* row) {
+        if (!band || y >= bandTop + band->pixelHeight()) {
+            bandTop = y;
+            band.reset();
+            band = std::make_shared<Bitmap>(pixels.width, std::min(BAND_ROWS, pixels.height - y), true, scale);
+            ImageContext context(band);
+            context.translateCTM(0, -y / scale);
+            recording.replay(context);
+        }
+        band->straightRow(y - bandTop, row);
+    });
+}
+
+void ViewSnapshot::stepAnimationsToNow()
+{
+    if (!DisplayCycle::shared().isShownOnDisplay())
+        DisplayCycle::shared().stepAnimations(Clock::current().monotonic());
+}
+
+ViewSnapshot::PixelSize ViewSnapshot::screenPixels(double scale)
+{
+    auto size = Screen::mainScreen().bounds().size;
+    auto pixels = [scale](double points) { return static_cast<int>(std::ceil(points * scale - 1e-9)); };
+    return { pixels(size.width), pixels(size.height) };
 }
 
 DrawingContext ViewSnapshot::recordScreen(const std::vector<Rect>* within)

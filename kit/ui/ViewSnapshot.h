@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kit::ui {
@@ -29,6 +30,15 @@ public:
     static std::shared_ptr<Bitmap> ofScreen();
     // The same at another scale (a display smaller than the device's screen).
     static std::shared_ptr<Bitmap> ofScreen(double scale);
+    struct PixelSize {
+        int width;
+        int height;
+    };
+    // The screen's size in pixels at `scale`, as ofScreen() draws it.
+    static PixelSize screenPixels(double scale);
+    // What ofScreen() draws, as PNG bytes: drawn and written a band of rows at a time, so that a
+    // picture of the screen for a file never holds the screen's pixels whole.
+    static std::string pngOfScreen();
     // What ofScreen() draws, in the screen's points. Replayed into a context over a kept picture
     // and clipped to a changed region, it repaints only that region; given the region's
     // rectangles (`within`), it leaves out what paints nothing there.
@@ -53,6 +63,10 @@ public:
     static bool paintsOverSubviews(const View& view);
 
 private:
+    // Animations are drawn where the display shows them, or, without one, where they are now.
+    static void stepAnimationsToNow();
+    // Rows drawn at a time for a file: an eighth of a tall screen.
+    static constexpr int BAND_ROWS = 144;
     // The rectangles of the screen to paint, and the view's bounds' coordinates to the screen's.
     struct Culling {
         const std::vector<Rect>& within;

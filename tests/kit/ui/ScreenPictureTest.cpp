@@ -481,3 +481,40 @@ TEST_F(ScreenPictureTest, aSlidingScreenIsMovedAndStillThePictureDrawnAfresh)
         }
     }
 }
+
+// The screen written to a file a band of rows at a time is the picture drawn whole, pixel for
+// pixel: pictures at fractional places, text, a rounded field, a turned and faded view, a slide
+// half way and an alert's shade all cross the bands' edges somewhere.
+TEST_F(ScreenPictureTest, theScreenWrittenInBandsIsThePictureDrawnWhole)
+{
+    const PictureStep steps[] = {
+        { "the list",
+            [&] {
+                list->table->setContentOffset({ 0, 37 });
+            } },
+        { "a member pushed, half way",
+            [&] {
+                ASSERT_TRUE(driver.selectRow(list->table, { 0, 5 }));
+                advance(0.15);
+            } },
+        { "the member's page, typed into and turned",
+            [&] {
+                advance(0.4);
+                ASSERT_TRUE(driver.typeText(list->page->note, "Likes jazz"));
+                list->page->photo->setAlpha(0.6);
+                list->page->photo->setTransform(AffineTransform::makeRotation(0.3));
+            } },
+        { "an alert",
+            [&] {
+                AlertView::create("Say hi?", "A message to the member", {}, "Cancel", { "Send" })->show();
+                advance(0.2);
+            } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        auto written = Image::imageWithData(ViewSnapshot::pngOfScreen());
+        ASSERT_TRUE(written);
+        EXPECT_EQ(pictureDifferences(*Bitmap::fromImage(*written), *ViewSnapshot::ofScreen()), "");
+    }
+}
