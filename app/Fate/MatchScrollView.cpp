@@ -160,8 +160,14 @@ void MatchScrollView::loadData(bool move)
         if (!showMember(position))
             return;
     }
-    for (size_t position = 0; position < kCards; ++position)
-        showPhotoOrFetch(*m_curViews[position], uint32_t(m_curFirstPage) + uint32_t(position));
+    const size_t inView = cardInView();
+    for (size_t position = 0; position < kCards; ++position) {
+        const uint32_t index = uint32_t(m_curFirstPage) + uint32_t(position);
+        if (window() || position == inView)
+            showPhotoOrFetch(*m_curViews[position], index);
+        else
+            m_dropped[position].fetch = !showCachedPhoto(*m_curViews[position], index);
+    }
     prefetchAhead(m_prefetchOwed);
     m_photoCache->minimizeToPageIndex(uint32_t(m_curFirstPage));
     if (move)
@@ -196,10 +202,16 @@ bool MatchScrollView::showMember(size_t position)
 
 void MatchScrollView::showPhotoOrFetch(MatchView& card, uint32_t index)
 {
-    if (auto image = m_photoCache->getCachedImageForPageIndex(index))
-        return card.setImage(std::move(image));
-    card.setImage(nullptr);
-    m_photoCache->cacheImageForPageIndex(index);
+    if (!showCachedPhoto(card, index))
+        m_photoCache->cacheImageForPageIndex(index);
+}
+
+bool MatchScrollView::showCachedPhoto(MatchView& card, uint32_t index)
+{
+    auto image = m_photoCache->getCachedImageForPageIndex(index);
+    const bool cached = image != nullptr;
+    card.setImage(std::move(image));
+    return cached;
 }
 
 void MatchScrollView::prefetchAhead(bool all)
@@ -230,7 +242,7 @@ void MatchScrollView::didMoveToWindow()
 // when the member comes back; a swipe to a neighbour before its photo is back finds the spinner.
 void MatchScrollView::dropPhotosOutOfView()
 {
-    const auto inView = size_t(std::clamp(positionInView(), 0, int32_t(kCards) - 1));
+    const size_t inView = cardInView();
     const auto first = uint32_t(m_curFirstPage);
     for (size_t position = 0; position < kCards; ++position) {
         if (position == inView)
@@ -263,6 +275,11 @@ int32_t MatchScrollView::positionInView() const
     if (width <= 0)
         return 0;
     return int32_t(std::floor((m_scrollView->contentOffset().x - 0.5 * width) / width)) + 1;
+}
+
+size_t MatchScrollView::cardInView() const
+{
+    return size_t(std::clamp(positionInView(), 0, int32_t(kCards) - 1));
 }
 
 void MatchScrollView::scrollViewDidScroll(ScrollView& scrollView)

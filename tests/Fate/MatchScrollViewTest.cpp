@@ -147,13 +147,15 @@ TEST_F(MatchScrollViewTest, firstWindowFetchesTwoAheadInLargeFormButShowsOnlyUpT
     EXPECT_TRUE(progressBox(2));
 }
 
-// A deck nobody sees (its tab not shown) holds only its cards' photos: the two after them are
-// fetched when it comes into a window and dropped when it leaves, to be fetched again on return.
+// A deck nobody sees (its tab not shown) fetches only the photo of the card in view: the others,
+// and the two after them, are fetched when it comes into a window and dropped when it leaves, to be
+// fetched again on return.
 TEST_F(MatchScrollViewTest, onlyADeckInAWindowFetchesAheadOfItsCards)
 {
     pager->removeFromSuperview();
     deckOf(10);
-    EXPECT_EQ(fetched(), (std::vector<std::string> { "0_d.jpg", "1_d.jpg", "2_d.jpg" }));
+    EXPECT_EQ(fetched(), (std::vector<std::string> { "0_d.jpg" }));
+    EXPECT_TRUE(hasPhoto(0));
     window->addSubview(pager);
     loop.runUntilIdle();
     EXPECT_EQ(fetched(), (std::vector<std::string> { "0_d.jpg", "1_d.jpg", "2_d.jpg", "3_d.jpg", "4_d.jpg" }));
@@ -205,6 +207,7 @@ TEST_F(MatchScrollViewTest, aDeckOutOfItsWindowKeepsOnlyThePhotoInView)
         const auto photoInView = photoOf(c.inView);
         const size_t asked = fetched().size();
         pager->removeFromSuperview();
+        loop.runUntilIdle();
         EXPECT_EQ(heldPhotos(), std::set<const kit::ui::Image*> { photoInView.get() });
 
         std::filesystem::remove_all(imageCache()); // So that what comes again goes through the network's log.
