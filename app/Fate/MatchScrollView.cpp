@@ -17,7 +17,9 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zelmora {
 
@@ -134,6 +136,7 @@ void MatchScrollView::clearData()
 {
     ++m_reloads;
     m_curFirstPage = -1;
+    m_dropped = {};
     m_photoCache->setFinalSize(bounds().size);
     m_photoCache->flush();
     auto picture = Image::imageNamed(MatchNullView::pictureForSignedInMember());
@@ -152,12 +155,19 @@ void MatchScrollView::freshBgImageView()
 void MatchScrollView::loadData(bool move)
 {
     m_curFirstPage += 1;
+    m_dropped = {}; // The cards are filled afresh.
     for (size_t position = 0; position < kCards; ++position) {
         if (!showMember(position))
             return;
     }
-    for (size_t position = 0; position < kCards; ++position)
-        showPhotoOrFetch(*m_curViews[position], uint32_t(m_curFirstPage) + uint32_t(position));
+    const size_t inView = cardInView();
+    for (size_t position = 0; position < kCards; ++position) {
+        const uint32_t index = uint32_t(m_curFirstPage) + uint32_t(position);
+        if (window() || position == inView)
+            showPhotoOrFetch(*m_curViews[position], index);
+        else
+            m_dropped[position].fetch = !showCachedPhoto(*m_curViews[position], index);
+    }
     prefetchAhead(m_prefetchOwed);
     m_photoCache->minimizeToPageIndex(uint32_t(m_curFirstPage));
     if (move)
@@ -192,10 +202,16 @@ bool MatchScrollView::showMember(size_t position)
 
 void MatchScrollView::showPhotoOrFetch(MatchView& card, uint32_t index)
 {
-    if (auto image = m_photoCache->getCachedImageForPageIndex(index))
-        return card.setImage(std::move(image));
-    card.setImage(nullptr);
-    m_photoCache->cacheImageForPageIndex(index);
+    if (!showCachedPhoto(card, index))
+        m_photoCache->cacheImageForPageIndex(index);
+}
+
+bool MatchScrollView::showCachedPhoto(MatchView& card, uint32_t index)
+{
+    auto image = m_photoCache->getCachedImageForPageIndex(index);
+    const bool cached = image != nullptr;
+    card.setImage(std::move(image));
+    return cached;
 }
 
 void MatchScrollView::prefetchAhead(bool all)
@@ -215,13 +231,42 @@ void MatchScrollView::didMoveToWindow()
     View::didMoveToWindow();
     if (m_curFirstPage < 0)
         return;
-    if (window()) {
-        if (m_prefetchOwed)
-            prefetchAhead(true);
-        return;
+    if (!window())
+        return dropPhotosOutOfView();
+    fetchDroppedPhotos();
+    if (m_prefetchOwed)
+        prefetchAhead(true);
+}
+
+// Each photo is a full-card raster of megabytes. The one in view stays, so that nothing flashes
+// when the member comes back; a swipe to a neighbour before its photo is back finds the spinner.
+void MatchScrollView::dropPhotosOutOfView()
+{
+    const size_t inView = cardInView();
+    const auto first = uint32_t(m_curFirstPage);
+    for (size_t position = 0; position < kCards; ++position) {
+        if (position == inView)
+            continue;
+        const uint32_t index = first + uint32_t(position);
+        auto& card = *m_curViews[position];
+        auto& dropped = m_dropped[position];
+        dropped.show = dropped.show || card.showsPhoto();
+        dropped.fetch = dropped.fetch || dropped.show || m_photoCache->getCachedImageForPageIndex(index)
+            || m_photoCache->isDownloading(index);
+        if (card.showsPhoto())
+            card.setImage(nullptr);
     }
-    m_photoCache->keepOnlyPages(uint32_t(m_curFirstPage), kCards);
+    m_photoCache->keepOnlyPages(first + uint32_t(inView), 1);
     m_prefetchOwed = true;
+}
+
+// Lowest first, like every fetch of the cache, so the neighbours come before the pages ahead.
+void MatchScrollView::fetchDroppedPhotos()
+{
+    for (size_t position = 0; position < kCards; ++position) {
+        if (std::exchange(m_dropped[position].fetch, false))
+            m_photoCache->cacheImageForPageIndex(uint32_t(m_curFirstPage) + uint32_t(position));
+    }
 }
 
 int32_t MatchScrollView::positionInView() const
@@ -230,6 +275,11 @@ int32_t MatchScrollView::positionInView() const
     if (width <= 0)
         return 0;
     return int32_t(std::floor((m_scrollView->contentOffset().x - 0.5 * width) / width)) + 1;
+}
+
+size_t MatchScrollView::cardInView() const
+{
+    return size_t(std::clamp(positionInView(), 0, int32_t(kCards) - 1));
 }
 
 void MatchScrollView::scrollViewDidScroll(ScrollView& scrollView)
@@ -278,7 +328,10 @@ std::optional<std::string> MatchScrollView::photoUrlAtIndex(uint32_t index)
 
 void MatchScrollView::imageDidCachedForPageIndex(const std::shared_ptr<Image>& image, uint32_t index)
 {
-    if (int64_t(index) > int64_t(m_curFirstPage) + 1)
+    const int64_t position = int64_t(index) - int64_t(m_curFirstPage);
+    if (position >= 0 && position < int64_t(kCards) && std::exchange(m_dropped[size_t(position)].show, false))
+        return m_curViews[size_t(position)]->setImage(image);
+    if (position > 1)
         return; // Shown when the window next moves.
     for (auto card = m_curViews.rbegin(); card != m_curViews.rend(); ++card) {
         if ((*card)->tag() == int(index))

@@ -11,8 +11,10 @@
 // the two after it (curFirstPage + 4 on every move, index 3 as well on the first window), trimmed
 // around the window. A photo is put on a card only up to curFirstPage + 1; a later one waits in the
 // cache for the next move. On Wi-Fi the large form of each photo is fetched. The two after the
-// window are fetched only while the deck is in a window, and dropped when it leaves one: a deck
-// that nobody sees (the match tab while another is shown) holds its cards' photos alone.
+// window are fetched only while the deck is in a window. A deck out of a window (the match tab
+// while another is shown) holds only the photo of the card in view, the one a member comes back
+// to: on leaving it lets go of the others, and loading it fetches no other. They come (again, from
+// the image cache's files) on return, each back on the card that showed it.
 
 #include "Connect/PhotosCacheDelegate.h"
 #include "Fate/MatchScrollViewDelegate.h"
@@ -78,10 +80,15 @@ private:
     void loadData(bool move);
     bool showMember(size_t position);
     void showPhotoOrFetch(MatchView& card, uint32_t index);
+    // Answers whether the cache had the photo; without one the card waits for it.
+    bool showCachedPhoto(MatchView& card, uint32_t index);
     // The photos after the window: the new one of a move, or with `all` every one of them.
     void prefetchAhead(bool all);
+    void dropPhotosOutOfView();
+    void fetchDroppedPhotos();
     // Which of the three cards is in view (0 to 2) at the scroller's offset.
     int32_t positionInView() const;
+    size_t cardInView() const;
     void fateClicked(const MatchView& card);
     void userClicked(const MatchView& card);
 
@@ -98,6 +105,12 @@ private:
     bool m_isFreshValid = false;
     // Photos after the window not fetched (or dropped) while out of a window.
     bool m_prefetchOwed = false;
+    // By card, what leaving the window let go of: its page to fetch again, and the photo it showed.
+    struct DroppedPhoto {
+        bool fetch = false;
+        bool show = false;
+    };
+    std::array<DroppedPhoto, kCards> m_dropped {};
 };
 
 } // namespace zelmora

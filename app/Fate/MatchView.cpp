@@ -97,6 +97,7 @@ void MatchView::resetProgress()
 void MatchView::setImage(std::shared_ptr<Image> image)
 {
     resetProgress();
+    m_showsPhoto = image != nullptr;
     if (image) {
         m_imageView->setImage(std::move(image));
         m_activeView->stopAnimating();

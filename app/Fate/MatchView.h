@@ -38,6 +38,8 @@ public:
     // Resets the progress box; a photo shows and stops the spinner, none shows the default picture
     // with the spinner and the progress box.
     void setImage(std::shared_ptr<kit::ui::Image> image);
+    // A member's photo, not the default picture.
+    bool showsPhoto() const { return m_showsPhoto; }
     void setUserInfo(std::shared_ptr<UserInfo> user);
     // The photo's download, from 0 to 1, in the progress box as a whole percentage.
     void showProgress(float rate);
@@ -59,6 +61,7 @@ private:
     std::shared_ptr<ZMProgressView> m_zmProgressView;
     bool m_useProgress = false;
     bool m_progressShown = false;
+    bool m_showsPhoto = false;
 };
 
 } // namespace zelmora

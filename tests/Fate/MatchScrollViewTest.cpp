@@ -16,6 +16,9 @@
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/Window.h"
 
+#include <filesystem>
+#include <set>
+
 namespace zelmora {
 namespace {
 
@@ -96,9 +99,24 @@ protected:
     }
     std::shared_ptr<kit::ui::ScrollView> scroller() const { return shown.findByType<kit::ui::ScrollView>(); }
     void scrollTo(double x) { scroller()->setContentOffset({ x, 0 }); }
-    bool hasPhoto(size_t position) const
+    bool hasPhoto(size_t position) const { return photoOf(position) != nullptr; }
+    std::shared_ptr<kit::ui::Image> photoOf(size_t position) const
     {
-        return kit::testing::UiDriver(card(position)).findByType<kit::ui::ImageView>()->image() != nullptr;
+        return kit::testing::UiDriver(card(position)).findByType<kit::ui::ImageView>()->image();
+    }
+    // The photo rasters the deck holds, in its cache and on its cards.
+    std::set<const kit::ui::Image*> heldPhotos() const
+    {
+        std::set<const kit::ui::Image*> photos;
+        for (uint32_t index = 0; index < 10; ++index) {
+            if (auto photo = pager->photoCache().getCachedImageForPageIndex(index))
+                photos.insert(photo.get());
+        }
+        for (size_t position = 0; position < MatchScrollView::kCards; ++position) {
+            if (auto photo = photoOf(position))
+                photos.insert(photo.get());
+        }
+        return photos;
     }
     std::shared_ptr<ZMProgressView> progressBox(size_t position) const
     {
@@ -129,13 +147,15 @@ TEST_F(MatchScrollViewTest, firstWindowFetchesTwoAheadInLargeFormButShowsOnlyUpT
     EXPECT_TRUE(progressBox(2));
 }
 
-// A deck nobody sees (its tab not shown) holds only its cards' photos: the two after them are
-// fetched when it comes into a window and dropped when it leaves, to be fetched again on return.
+// A deck nobody sees (its tab not shown) fetches only the photo of the card in view: the others,
+// and the two after them, are fetched when it comes into a window and dropped when it leaves, to be
+// fetched again on return.
 TEST_F(MatchScrollViewTest, onlyADeckInAWindowFetchesAheadOfItsCards)
 {
     pager->removeFromSuperview();
     deckOf(10);
-    EXPECT_EQ(fetched(), (std::vector<std::string> { "0_d.jpg", "1_d.jpg", "2_d.jpg" }));
+    EXPECT_EQ(fetched(), (std::vector<std::string> { "0_d.jpg" }));
+    EXPECT_TRUE(hasPhoto(0));
     window->addSubview(pager);
     loop.runUntilIdle();
     EXPECT_EQ(fetched(), (std::vector<std::string> { "0_d.jpg", "1_d.jpg", "2_d.jpg", "3_d.jpg", "4_d.jpg" }));
@@ -149,11 +169,11 @@ TEST_F(MatchScrollViewTest, onlyADeckInAWindowFetchesAheadOfItsCards)
     pager->removeFromSuperview();
     EXPECT_FALSE(photos.getCachedImageForPageIndex(3));
     EXPECT_FALSE(photos.getCachedImageForPageIndex(4));
-    EXPECT_TRUE(photos.getCachedImageForPageIndex(2)) << "the window's photos stay";
-    EXPECT_TRUE(hasPhoto(0));
-    EXPECT_TRUE(hasPhoto(1));
+    EXPECT_TRUE(hasPhoto(0)) << "the card in view keeps its photo";
     window->addSubview(pager);
     loop.runUntilIdle(); // From the image cache's files this time.
+    EXPECT_TRUE(hasPhoto(1));
+    EXPECT_FALSE(hasPhoto(2)) << "a photo the card did not show still waits for the next move";
     EXPECT_TRUE(photos.getCachedImageForPageIndex(3));
     EXPECT_TRUE(photos.getCachedImageForPageIndex(4));
 
@@ -161,6 +181,54 @@ TEST_F(MatchScrollViewTest, onlyADeckInAWindowFetchesAheadOfItsCards)
     scrollTo(2 * kWidth); // A move while seen fetches the one new photo.
     loop.runUntilIdle();
     EXPECT_EQ(fetched().back(), "5_d.jpg");
+}
+
+// Each photo is a full-card raster: out of its window the deck keeps one, the photo of the card in
+// view, wherever it was held. Back in a window the others come again, lowest first, each on the
+// card that showed it, the third card too, whose photo a late arrival would not put there.
+TEST_F(MatchScrollViewTest, aDeckOutOfItsWindowKeepsOnlyThePhotoInView)
+{
+    deckOf(10);
+    scrollTo(kWidth);
+    scrollTo(2 * kWidth); // The window holds indexes 1 to 3, each card with its cached photo.
+    loop.runUntilIdle();
+    const struct {
+        double offset;
+        size_t inView;
+        std::vector<std::string> fetchedOnReturn;
+    } cases[] = {
+        { kWidth, 1, { "1_d.jpg", "3_d.jpg", "4_d.jpg", "5_d.jpg" } },
+        { 0, 0, { "2_d.jpg", "3_d.jpg", "4_d.jpg", "5_d.jpg" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inView);
+        scrollTo(c.offset);
+        ASSERT_TRUE(hasPhoto(0) && hasPhoto(1) && hasPhoto(2));
+        const auto photoInView = photoOf(c.inView);
+        const size_t asked = fetched().size();
+        pager->removeFromSuperview();
+        loop.runUntilIdle();
+        EXPECT_EQ(heldPhotos(), std::set<const kit::ui::Image*> { photoInView.get() });
+
+        std::filesystem::remove_all(imageCache()); // So that what comes again goes through the network's log.
+        window->addSubview(pager);
+        EXPECT_EQ(photoOf(c.inView), photoInView) << "nothing flashes";
+        loop.runUntilIdle();
+        const auto all = fetched();
+        EXPECT_EQ(std::vector(all.begin() + std::ptrdiff_t(asked), all.end()), c.fetchedOnReturn);
+        EXPECT_TRUE(hasPhoto(0) && hasPhoto(1) && hasPhoto(2));
+    }
+
+    // A swipe at once after coming back waits for the neighbour's photo, then shows it.
+    scrollTo(kWidth);
+    pager->removeFromSuperview();
+    window->addSubview(pager);
+    scrollTo(2 * kWidth);
+    EXPECT_EQ(tags(), (std::vector<int> { 2, 3, 4 }));
+    EXPECT_FALSE(hasPhoto(1));
+    loop.runUntilIdle();
+    EXPECT_TRUE(hasPhoto(0));
+    EXPECT_TRUE(hasPhoto(1));
 }
 
 TEST_F(MatchScrollViewTest, onAMobileLinkThePhotoIsFetchedAsListed)
