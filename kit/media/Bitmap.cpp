@@ -170,6 +170,15 @@ bool Bitmap::hasAlpha() const
     return false;
 }
 
+void Bitmap::becomeOpaqueIfCovered()
+{
+    if (m_opaque || m_width <= 0 || m_height <= 0 || hasAlpha())
+        return;
+    cairo_surface_destroy(m_surface);
+    m_opaque = true;
+    m_surface = cairo_image_surface_create_for_data(m_pixels.data(), formatFor(true), m_width, m_height, m_width * 4);
+}
+
 std::shared_ptr<Bitmap> Bitmap::copy() const
 {
     auto bytes = static_cast<std::size_t>(stride()) * static_cast<std::size_t>(m_height);
@@ -181,7 +190,9 @@ std::shared_ptr<Bitmap> Bitmap::copy() const
 
 std::shared_ptr<Image> Bitmap::toImage() const
 {
-    return std::make_shared<Image>(std::shared_ptr<const Bitmap>(copy()));
+    auto copied = copy();
+    copied->becomeOpaqueIfCovered();
+    return std::make_shared<Image>(std::shared_ptr<const Bitmap>(std::move(copied)));
 }
 
 ImagePixels Bitmap::straightPixels() const

@@ -49,6 +49,10 @@ public:
 
     // Whether any pixel is less than fully covered.
     bool hasAlpha() const;
+    // A bitmap drawn as transparent that ended covered everywhere (a photo drawn over all of it)
+    // becomes the opaque one it is: the same bytes, but drawing it copies pixels where it would
+    // blend each one. Only for a bitmap nobody else draws with.
+    void becomeOpaqueIfCovered();
     // A copy of the pixels as they are now.
     std::shared_ptr<Bitmap> copy() const;
     // An image over a copy of the pixels as they are now.

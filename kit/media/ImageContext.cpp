@@ -576,8 +576,13 @@ std::shared_ptr<Image> ImageContext::takeImage()
     cairo_destroy(m_cairo);
     cairo_surface_flush(m_bitmap->surface());
     // A canvas of its own hands its pixels on; one drawn into for another owner is copied.
-    auto taken = m_bitmap.use_count() == 1 ? std::make_shared<Image>(std::shared_ptr<const Bitmap>(std::move(m_bitmap)))
-                                           : m_bitmap->toImage();
+    std::shared_ptr<Image> taken;
+    if (m_bitmap.use_count() == 1) {
+        m_bitmap->becomeOpaqueIfCovered();
+        taken = std::make_shared<Image>(std::shared_ptr<const Bitmap>(std::move(m_bitmap)));
+    } else {
+        taken = m_bitmap->toImage();
+    }
     m_bitmap = std::make_shared<Bitmap>(0, 0, false, m_scale);
     m_cairo = cairo_create(m_bitmap->surface());
     return taken;

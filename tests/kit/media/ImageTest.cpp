@@ -398,3 +398,25 @@ TEST(Image, writingADrawnPicturesPixelsIsWhatItThenDraws)
     EXPECT_EQ(picture->bitmap()->pixelAt(1, 0), (std::array<std::uint8_t, 4> { 255, 0, 0, 255 }));
     EXPECT_EQ(before.pixelAt(0, 0), (std::array<std::uint8_t, 4> { 255, 0, 0, 255 }));
 }
+
+// A canvas made transparent that a photo covers everywhere gives an opaque picture, which drawing
+// copies rather than blends pixel by pixel, as the photo's own copy was drawn; a pixel left clear
+// keeps it transparent.
+TEST(Image, aCanvasCoveredEverywhereGivesAnOpaquePicture)
+{
+    std::vector<std::uint8_t> grey;
+    for (int i = 0; i < 8 * 8; ++i)
+        grey.insert(grey.end(), { 200, 200, 200, 255 });
+    const Image photo(8, 8, 1, grey);
+    for (bool covered : { true, false }) {
+        for (bool taken : { true, false }) {
+            SCOPED_TRACE(std::string(covered ? "covered" : "a corner clear") + (taken ? ", taken" : ", copied"));
+            kit::ui::ImageContext context({ 8, 8 }, false, 1);
+            context.drawImage(photo, { 0, 0, 8, covered ? 8.0 : 7.0 });
+            auto picture = taken ? context.takeImage() : context.image();
+            EXPECT_EQ(picture->bitmap()->isOpaque(), covered);
+            EXPECT_EQ(picture->hasAlpha(), !covered);
+            EXPECT_EQ(picture->pixelAt(3, 3), (std::array<std::uint8_t, 4> { 200, 200, 200, 255 }));
+        }
+    }
+}
