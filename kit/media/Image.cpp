@@ -424,7 +424,7 @@ std::size_t Image::drawnBitmapBytes()
 }
 
 // Every alpha byte ANDed together, a row at a time so that the loop vectorizes and a translucent
-// picture stops early: a full-screen background is scanned each time its drawn copy is made again.
+// picture stops early: every decoded picture is scanned once, to keep an opaque one as a bitmap.
 bool Image::hasAlpha() const
 {
     if (m_drawn)

@@ -68,10 +68,11 @@ public:
     static void setBundleDirectory(std::filesystem::path imagesDirectory); // Empty: back to the default.
     // The premultiplied copies that drawing a straight raster makes are kept for the images drawn
     // most recently, up to this many bytes; an image drawn again after its copy went makes a new
-    // one. The budget holds two full-screen pictures at scale 2 (640 x 1136 pixels, 2.8 MiB each)
-    // with the bars and icons drawn over them, so that a screen drawn again converts none of its
-    // pictures again. Below what one frame draws, every frame would convert each picture again,
-    // pushing out the one it needs next.
+    // one. Only pictures with see-through pixels come here (bars, buttons, icons, overlays); the
+    // budget still holds two of them full-screen at scale 2 (640 x 1136 pixels, 2.8 MiB each) with
+    // the rest drawn over them, so that a screen drawn again converts none of its pictures again.
+    // Below what one frame draws, every frame would convert each picture again, pushing out the one
+    // it needs next.
     static constexpr std::size_t DRAWN_BITMAP_BUDGET = 6u << 20;
     static std::size_t drawnBitmapBytes();
     // An animated image showing `frames` over `duration` seconds; its own raster is the first frame.
