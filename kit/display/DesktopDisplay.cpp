@@ -4,13 +4,12 @@
 #include "kit/display/DesktopWindow.h"
 #include "kit/display/DeviceKeys.h"
 #include "kit/display/DisplayConnection.h"
+#include "kit/display/SdlLibrary.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/DisplayCycle.h"
 #include "kit/ui/FrameAnimation.h"
 #include "kit/ui/ScreenPicture.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 
@@ -20,32 +19,33 @@ namespace {
 
 void setHints()
 {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // The program's own thread takes SIGINT and SIGTERM.
+    sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // The program's own thread takes SIGINT and SIGTERM.
     // The window's pixels go to the display server as they are (shared memory on X11): exactly the
     // picture's, and no graphics driver spinning threads of its own.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    sdl().SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 }
 
 } // namespace
 
 Result<std::unique_ptr<DesktopDisplay>> DesktopDisplay::open(const std::string& title)
 {
+    KIT_TRY(SdlLibrary::load());
     setHints();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return makeError(std::string("no desktop display: ") + SDL_GetError());
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return makeError(std::string("no desktop display: ") + sdl().GetError());
     auto window = DesktopWindow::open(title);
     if (window.isError()) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return window.error();
     }
     auto descriptor = DisplayConnection::descriptor(window.value()->handle());
     if (!descriptor) {
         window.value().reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return makeError(
-            std::string("the display server's connection is out of reach on ") + SDL_GetCurrentVideoDriver());
+            std::string("the display server's connection is out of reach on ") + sdl().GetCurrentVideoDriver());
     }
     std::unique_ptr<DesktopDisplay> display(new DesktopDisplay(std::move(window.value())));
     display->listen(*descriptor);
@@ -68,7 +68,7 @@ DesktopDisplay::~DesktopDisplay()
     RunLoop::main().removeBeforeWaitingObserver(m_observer);
     m_input.reset();
     m_window.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void DesktopDisplay::listen(int descriptor)
@@ -80,9 +80,9 @@ void DesktopDisplay::listen(int descriptor)
 
 void DesktopDisplay::handleEvents()
 {
-    SDL_PumpEvents();
+    sdl().PumpEvents();
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    while (sdl().PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (!m_input->handle(event))
             RunLoop::main().stop(); // The window was closed: the program ends.
     }

@@ -2,9 +2,8 @@
 
 #include "kit/display/DesktopWindow.h"
 #include "kit/display/DeviceKeys.h"
+#include "kit/display/SdlLibrary.h"
 #include "kit/ui/HardwareKeyboard.h"
-
-#include <SDL.h>
 
 #include <optional>
 
@@ -42,7 +41,7 @@ bool DesktopInput::handle(const SDL_Event& event)
         return false;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT)
-            m_pointer.press(m_window.pointAt(event.button.x, event.button.y), (SDL_GetModState() & KMOD_CTRL) != 0);
+            m_pointer.press(m_window.pointAt(event.button.x, event.button.y), (sdl().GetModState() & KMOD_CTRL) != 0);
         break;
     case SDL_MOUSEMOTION:
         if (m_pointer.isPressed())
@@ -84,7 +83,7 @@ void DesktopInput::handleKey(const SDL_Event& event)
 void DesktopInput::handleWheel(const SDL_Event& event)
 {
     int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
+    sdl().GetMouseState(&x, &y);
     double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
     // The wheel turned away from the person (positive y) shows what is above: the content moves
     // towards its start.

@@ -1,9 +1,8 @@
 #include "kit/display/DesktopWindow.h"
 
+#include "kit/display/SdlLibrary.h"
 #include "kit/media/Bitmap.h"
 #include "kit/ui/Screen.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <utility>
@@ -18,7 +17,7 @@ DesktopWindow::DesktopWindow(SDL_Window* window, kit::ui::ScreenPicture picture)
 
 DesktopWindow::~DesktopWindow()
 {
-    SDL_DestroyWindow(m_window);
+    sdl().DestroyWindow(m_window);
 }
 
 double DesktopWindow::fittingScale()
@@ -26,7 +25,7 @@ double DesktopWindow::fittingScale()
     auto& screen = kit::ui::Screen::mainScreen();
     double scale = screen.scale();
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    if (sdl().GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
         return scale;
     double width = screen.bounds().width() * scale, height = screen.bounds().height() * scale;
     if (width <= usable.w && height <= usable.h)
@@ -40,10 +39,10 @@ Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open(const std::string& ti
     kit::ui::ScreenPicture picture(fittingScale());
     picture.update();
     const auto& first = *picture.bitmap();
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    SDL_Window* window = sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         first.pixelWidth(), first.pixelHeight(), SDL_WINDOW_SHOWN);
     if (!window)
-        return makeError(std::string("cannot open a window: ") + SDL_GetError());
+        return makeError(std::string("cannot open a window: ") + sdl().GetError());
     std::unique_ptr<DesktopWindow> opened(new DesktopWindow(window, std::move(picture)));
     opened->refresh();
     return opened;
@@ -51,7 +50,7 @@ Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open(const std::string& ti
 
 std::uint32_t DesktopWindow::windowId() const
 {
-    return SDL_GetWindowID(m_window);
+    return sdl().GetWindowID(m_window);
 }
 
 kit::ui::Point DesktopWindow::pointAt(double x, double y) const
@@ -73,25 +72,25 @@ void DesktopWindow::refresh()
 void DesktopWindow::send(const std::vector<kit::ui::PixelRect>& rects)
 {
     const auto& frame = m_picture.bitmap();
-    SDL_Surface* window = SDL_GetWindowSurface(m_window);
+    SDL_Surface* window = sdl().GetWindowSurface(m_window);
     if (!frame || !window || rects.empty())
         return;
     auto format = frame->isOpaque() ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(frame->data(), frame->pixelWidth(), frame->pixelHeight(),
+    SDL_Surface* pixels = sdl().CreateRGBSurfaceWithFormatFrom(frame->data(), frame->pixelWidth(), frame->pixelHeight(),
         32, frame->stride(), format);
     if (!pixels)
         return;
-    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+    sdl().SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
     std::vector<SDL_Rect> sent;
     for (const auto& rect : rects) {
         SDL_Rect band { rect.x, rect.y, std::min(rect.width, window->w - rect.x),
             std::min(rect.height, window->h - rect.y) };
-        if (band.w > 0 && band.h > 0 && SDL_BlitSurface(pixels, &band, window, &band) == 0)
+        if (band.w > 0 && band.h > 0 && sdl().UpperBlit(pixels, &band, window, &band) == 0)
             sent.push_back(band);
     }
-    SDL_FreeSurface(pixels);
+    sdl().FreeSurface(pixels);
     if (!sent.empty())
-        SDL_UpdateWindowSurfaceRects(m_window, sent.data(), int(sent.size()));
+        sdl().UpdateWindowSurfaceRects(m_window, sent.data(), int(sent.size()));
 }
 
 } // namespace kit::display

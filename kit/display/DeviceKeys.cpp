@@ -1,13 +1,12 @@
 #include "kit/display/DeviceKeys.h"
 
+#include "kit/display/SdlLibrary.h"
 #include "kit/foundation/Notice.h"
 #include "kit/services/DeviceEvents.h"
 #include "kit/services/MotionManager.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
-
-#include <SDL.h>
 
 #include <memory>
 
@@ -31,9 +30,9 @@ std::shared_ptr<kit::ui::WebView> shownWebView(const std::shared_ptr<kit::ui::Vi
 
 std::string clipboardText()
 {
-    char* text = SDL_GetClipboardText();
+    char* text = sdl().GetClipboardText();
     std::string copied = text ? text : "";
-    SDL_free(text);
+    sdl().free(text);
     return copied;
 }
 

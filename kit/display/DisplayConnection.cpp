@@ -1,6 +1,7 @@
 #include "kit/display/DisplayConnection.h"
 
-#include <SDL.h>
+#include "kit/display/SdlLibrary.h"
+
 #include <SDL_syswm.h>
 
 namespace kit::display {
@@ -12,11 +13,11 @@ namespace {
 // program needs the library only on a Wayland desktop.
 std::optional<int> waylandDescriptor(struct wl_display* display)
 {
-    static void* library = SDL_LoadObject("libwayland-client.so.0");
+    static void* library = sdl().LoadObject("libwayland-client.so.0");
     if (!library)
         return std::nullopt;
     using GetFd = int (*)(struct wl_display*);
-    auto getFd = reinterpret_cast<GetFd>(SDL_LoadFunction(library, "wl_display_get_fd"));
+    auto getFd = reinterpret_cast<GetFd>(sdl().LoadFunction(library, "wl_display_get_fd"));
     if (!getFd)
         return std::nullopt;
     return getFd(display);
@@ -29,7 +30,7 @@ std::optional<int> DisplayConnection::descriptor(SDL_Window* window)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info))
+    if (!sdl().GetWindowWMInfo(window, &info))
         return std::nullopt;
     switch (info.subsystem) {
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -78,6 +78,14 @@ std::string ConsoleSession::errors() const
     return text.str();
 }
 
+std::string ConsoleSession::memoryMaps() const
+{
+    std::ifstream file("/proc/" + std::to_string(m_process->pid()) + "/maps");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 std::string ConsoleSession::diagnostics() const { return "last answer:\n" + m_answer + "\nzelmora said:\n" + errors(); }
 
 } // namespace e2e

@@ -29,6 +29,8 @@ public:
     bool waitForTree(const std::function<bool(const std::string&)>& done, std::chrono::milliseconds timeout);
     bool waitForTreeContaining(const std::string& text, std::chrono::milliseconds timeout);
     const std::string& lastAnswer() const { return m_answer; }
+    // What the running program has mapped into its memory (/proc/PID/maps).
+    std::string memoryMaps() const;
 
     int quit();
     // What the program wrote on its standard error so far.

@@ -33,6 +33,19 @@ TEST_F(LaunchTest, consoleShowsTheTabBarAndTheClientTalksToTheStandIn)
     EXPECT_TRUE(std::filesystem::is_directory(root() / "Documents"));
 }
 
+// Without a window the program has no use for the desktop's libraries (SDL, Wayland, the
+// sound servers) and never loads them: they are megabytes of every console run's memory.
+TEST_F(LaunchTest, withoutAWindowTheDesktopsLibrariesStayUnloaded)
+{
+    auto client = launch();
+    ASSERT_TRUE(client->waitForTreeContaining("TabBar (", kLaunchTimeout)) << client->diagnostics();
+    auto maps = client->memoryMaps();
+    ASSERT_NE(maps.find("libc.so"), std::string::npos) << maps;
+    for (const char* library : { "libSDL2", "libwayland-client", "libpulse", "libasound" })
+        EXPECT_EQ(maps.find(library), std::string::npos) << library;
+    EXPECT_EQ(client->quit(), 0) << client->diagnostics();
+}
+
 // A storage root that cannot be made stops the program at once, with one line naming it, instead
 // of a run in which nothing is saved.
 TEST_F(LaunchTest, aStorageRootThatCannotBeWrittenStopsTheStart)

@@ -22,6 +22,7 @@ public:
     SpawnedProcess& operator=(const SpawnedProcess&) = delete;
 
     bool started() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
     bool writeLine(const std::string& line);
     void closeInput();
 
