@@ -168,7 +168,7 @@ void MatchScrollView::loadData(bool move)
         else
             m_dropped[position].fetch = !showCachedPhoto(*m_curViews[position], index);
     }
-    prefetchAhead(m_prefetchOwed);
+    prefetchAhead(m_prefetchOwed || std::exchange(m_aheadDropped, false));
     m_photoCache->minimizeToPageIndex(uint32_t(m_curFirstPage));
     if (move)
         m_scrollView->setContentOffset({ m_scrollView->bounds().width(), 0 });
@@ -239,7 +239,8 @@ void MatchScrollView::didMoveToWindow()
 }
 
 // Each photo is a full-card raster of megabytes. The one in view stays, so that nothing flashes
-// when the member comes back; a swipe to a neighbour before its photo is back finds the spinner.
+// when the member comes back; a swipe to a neighbour before its photo is back finds the spinner. The
+// pages ahead wait for the next move: coming back with five photos at once was the deck's peak.
 void MatchScrollView::dropPhotosOutOfView()
 {
     const size_t inView = cardInView();
@@ -257,7 +258,7 @@ void MatchScrollView::dropPhotosOutOfView()
             card.setImage(nullptr);
     }
     m_photoCache->keepOnlyPages(first + uint32_t(inView), 1);
-    m_prefetchOwed = true;
+    m_aheadDropped = !m_prefetchOwed;
 }
 
 // Lowest first, like every fetch of the cache, so the neighbours come before the pages ahead.

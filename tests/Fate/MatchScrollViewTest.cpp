@@ -174,18 +174,22 @@ TEST_F(MatchScrollViewTest, onlyADeckInAWindowFetchesAheadOfItsCards)
     loop.runUntilIdle(); // From the image cache's files this time.
     EXPECT_TRUE(hasPhoto(1));
     EXPECT_FALSE(hasPhoto(2)) << "a photo the card did not show still waits for the next move";
-    EXPECT_TRUE(photos.getCachedImageForPageIndex(3));
-    EXPECT_TRUE(photos.getCachedImageForPageIndex(4));
+    EXPECT_FALSE(photos.getCachedImageForPageIndex(3)) << "the pages ahead wait for the next move";
+    EXPECT_FALSE(photos.getCachedImageForPageIndex(4));
 
     scrollTo(kWidth);
-    scrollTo(2 * kWidth); // A move while seen fetches the one new photo.
+    scrollTo(2 * kWidth); // The move brings the pages after the new window, one of them new.
     loop.runUntilIdle();
     EXPECT_EQ(fetched().back(), "5_d.jpg");
+    EXPECT_TRUE(photos.getCachedImageForPageIndex(3));
+    EXPECT_TRUE(photos.getCachedImageForPageIndex(4));
+    EXPECT_TRUE(photos.getCachedImageForPageIndex(5));
 }
 
 // Each photo is a full-card raster: out of its window the deck keeps one, the photo of the card in
-// view, wherever it was held. Back in a window the others come again, lowest first, each on the
-// card that showed it, the third card too, whose photo a late arrival would not put there.
+// view, wherever it was held. Back in a window the other cards' photos come again, lowest first,
+// each on the card that showed it, the third card too, whose photo a late arrival would not put
+// there; the pages ahead come with the next move.
 TEST_F(MatchScrollViewTest, aDeckOutOfItsWindowKeepsOnlyThePhotoInView)
 {
     deckOf(10);
@@ -197,8 +201,8 @@ TEST_F(MatchScrollViewTest, aDeckOutOfItsWindowKeepsOnlyThePhotoInView)
         size_t inView;
         std::vector<std::string> fetchedOnReturn;
     } cases[] = {
-        { kWidth, 1, { "1_d.jpg", "3_d.jpg", "4_d.jpg", "5_d.jpg" } },
-        { 0, 0, { "2_d.jpg", "3_d.jpg", "4_d.jpg", "5_d.jpg" } },
+        { kWidth, 1, { "1_d.jpg", "3_d.jpg" } },
+        { 0, 0, { "2_d.jpg", "3_d.jpg" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inView);
@@ -229,6 +233,8 @@ TEST_F(MatchScrollViewTest, aDeckOutOfItsWindowKeepsOnlyThePhotoInView)
     loop.runUntilIdle();
     EXPECT_TRUE(hasPhoto(0));
     EXPECT_TRUE(hasPhoto(1));
+    EXPECT_TRUE(pager->photoCache().getCachedImageForPageIndex(5));
+    EXPECT_TRUE(pager->photoCache().getCachedImageForPageIndex(6));
 }
 
 TEST_F(MatchScrollViewTest, onAMobileLinkThePhotoIsFetchedAsListed)
