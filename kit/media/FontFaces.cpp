@@ -1,8 +1,10 @@
 #include "kit/media/FontFaces.h"
 
 #include "kit/foundation/Log.h"
+#include "kit/media/FontFile.h"
 
 #include <cairo-ft.h>
+#include <fontconfig/fcfreetype.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_set>
@@ -170,21 +173,52 @@ std::array<std::optional<FoundFile>, FACE_COUNT> findFiles()
     return files;
 }
 
-// Cairo opens the file itself (a pattern naming a file is not matched against the system's fonts),
-// with a FreeType face of its own that it locks while it renders.
-cairo_font_face_t* drawingFaceFor(const FoundFile& file, bool embolden, bool bitmaps)
+// Cairo's faces read their files through their own FreeType library: Cairo renders from any thread,
+// locking only the face it draws with, while the metrics faces are ours under our lock. Like Cairo's
+// own, the library lives as long as the process.
+FT_Library drawingLibrary()
 {
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    }();
+    return library;
+}
+
+// The FreeType face a Cairo face draws with, kept until Cairo lets go of the last face that uses it.
+using SharedFace = std::shared_ptr<FT_FaceRec_>;
+const cairo_user_data_key_t kSharedFaceKey {};
+
+SharedFace openDrawingFace(const FoundFile& file)
+{
+    auto* library = drawingLibrary();
+    FT_Face face = library ? FontFile::openFace(library, file.path, file.index) : nullptr;
+    return face ? SharedFace(face, FT_Done_Face) : nullptr;
+}
+
+// The pattern hands Cairo the face itself, with the file's options; a face Cairo opened from a
+// file name would map the whole file (FontFile).
+cairo_font_face_t* drawingFaceFor(const SharedFace& shared, const FoundFile& file, bool embolden, bool bitmaps)
+{
+    if (!shared) {
+        kit::log::warning("text drawing: cannot load " + file.path);
+        return nullptr;
+    }
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.path.c_str()));
-    FcPatternAddInteger(pattern, FC_INDEX, file.index);
+    FcPatternAddFTFace(pattern, FC_FT_FACE, shared.get());
     if (embolden)
         FcPatternAddBool(pattern, FC_EMBOLDEN, FcTrue);
     if (bitmaps) // The colour emoji are bitmaps only, which Cairo leaves out unless asked.
         FcPatternAddBool(pattern, FC_EMBEDDED_BITMAP, FcTrue);
     auto* face = cairo_ft_font_face_create_for_pattern(pattern);
     FcPatternDestroy(pattern);
-    if (cairo_font_face_status(face) == CAIRO_STATUS_SUCCESS)
+    auto* kept = new SharedFace(shared);
+    if (cairo_font_face_status(face) == CAIRO_STATUS_SUCCESS
+        && cairo_font_face_set_user_data(face, &kSharedFaceKey, kept,
+               [](void* data) { delete static_cast<SharedFace*>(data); })
+            == CAIRO_STATUS_SUCCESS)
         return face;
+    delete kept;
     cairo_font_face_destroy(face);
     kit::log::warning("text drawing: cannot load " + file.path);
     return nullptr;
@@ -264,8 +298,8 @@ void FontFaces::State::load(Face face, const std::optional<FoundFile>& file)
         kit::log::warning("text metrics: fontconfig lists no " + std::string(wanted.file) + " for " + name);
         return;
     }
-    FT_Face loaded = nullptr;
-    if (FT_New_Face(library, file->path.c_str(), file->index, &loaded) != 0) {
+    FT_Face loaded = FontFile::openFace(library, file->path, file->index);
+    if (!loaded) {
         kit::log::warning("text metrics: cannot load " + file->path + " for " + name);
         return;
     }
@@ -280,8 +314,10 @@ void FontFaces::State::load(Face face, const std::optional<FoundFile>& file)
     faces[face] = loaded;
     unitsPerEm[face] = units;
     files[face] = *file;
-    drawingFaces[face][0] = drawingFaceFor(*file, false, face == EMOJI);
-    drawingFaces[face][1] = face == CJK ? drawingFaceFor(*file, true, false) : nullptr;
+    // The CJK face's bold is drawn from the same FreeType face, so one file is read for both.
+    auto drawn = openDrawingFace(*file);
+    drawingFaces[face][0] = drawingFaceFor(drawn, *file, false, face == EMOJI);
+    drawingFaces[face][1] = face == CJK ? drawingFaceFor(drawn, *file, true, false) : nullptr;
 }
 
 FontFaces::~FontFaces()

@@ -1,10 +1,15 @@
 #include "kit/media/FontFaces.h"
 
 #include "kit/foundation/Log.h"
+#include "kit/media/ImageContext.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +96,29 @@ TEST(FontFaces, advancesComeFromTheFaceThatDrawsTheCharacter)
             auto glyph = faces.glyph(c.codePoint, c.style);
             EXPECT_DOUBLE_EQ(glyph.advance, c.ems);
             EXPECT_EQ(glyph.drawn(), c.drawn);
+        }
+    }
+}
+
+// The faces read their files a piece at a time: drawing glyphs from all over a CJK face would
+// otherwise bring megabytes of its file into the process's memory.
+TEST(FontFaces, measuringAndDrawingLeaveTheFontFilesUnmapped)
+{
+    using kit::ui::Font;
+    for (const auto& font : { Font::systemFont(20), Font::boldSystemFont(20), Font::italicSystemFont(20) }) {
+        kit::ui::ImageContext context({ 120, 30 }, false, 1);
+        context.setFillColor(kit::ui::Color::rgb(0, 0, 0));
+        context.drawText("A分钟😀", kit::ui::Point { 2, 2 }, font);
+        std::shared_ptr<const kit::ui::Image> image = context.takeImage();
+        EXPECT_TRUE(std::any_of(image->rgba().begin(), image->rgba().end(), [](auto byte) { return byte != 0; }));
+    }
+    std::ifstream file("/proc/self/maps");
+    std::stringstream maps;
+    maps << file.rdbuf();
+    auto& faces = FontFaces::shared();
+    for (std::uint8_t face = 0; face < kit::media::FaceGlyph::NO_FACE; ++face) {
+        if (auto path = faces.filePath(face); !path.empty()) {
+            EXPECT_EQ(maps.str().find(path), std::string::npos) << path;
         }
     }
 }
