@@ -61,7 +61,10 @@ public:
     static std::shared_ptr<Image> imageNamed(std::string_view name);
     // Lets go of every picture the cache keeps; those still held elsewhere stay found by name.
     static void clearNamedImageCache();
-    static constexpr std::size_t DEFAULT_NAMED_IMAGE_BUDGET = 4u << 20;
+    // Every bar, button and icon picture the screens ask for fits, but not a full-screen background
+    // of 2-3 MB: kept, one was megabytes of every later screen's memory, to save a decode of a
+    // few milliseconds when its screen opens again.
+    static constexpr std::size_t DEFAULT_NAMED_IMAGE_BUDGET = 2u << 20;
     static void setNamedImageBudget(std::size_t bytes);
     // The raster bytes the cache holds now, frames of animated images included.
     static std::size_t namedImageBytes();

@@ -116,6 +116,25 @@ TEST_F(NamedImages, theCacheKeepsTheMostRecentlyUsedWithinItsBudget)
     EXPECT_TRUE(m_warnings.empty());
 }
 
+// By default the cache keeps every bar, button and icon picture a walk through the screens asks
+// for, but no full-screen background once no screen shows it: 2.9 MB of raster against a few
+// milliseconds to decode it again.
+TEST_F(NamedImages, theDefaultBudgetKeepsSmallPicturesButNoUnshownBackground)
+{
+    writeImage("background.png", 640, 1136);
+    for (int icon = 0; icon < 40; ++icon)
+        writeImage("icon" + std::to_string(icon) + ".png", 60, 60);
+    const std::weak_ptr<Image> background = Image::imageNamed("background.png");
+    std::vector<std::shared_ptr<Image>> icons;
+    for (int icon = 0; icon < 40; ++icon)
+        icons.push_back(Image::imageNamed("icon" + std::to_string(icon) + ".png"));
+    const std::vector<std::weak_ptr<Image>> kept(icons.begin(), icons.end());
+    icons.clear();
+    EXPECT_TRUE(background.expired());
+    EXPECT_TRUE(std::none_of(kept.begin(), kept.end(), [](const auto& icon) { return icon.expired(); }));
+    Image::clearNamedImageCache();
+}
+
 // A picture shown by a view outlives the cache's hold on it: asking for it again, by the same name
 // or another name of its file, must not decode a second copy, while one nobody holds is let go.
 TEST_F(NamedImages, aPictureStillHeldIsNeverDecodedTwice)
