@@ -240,7 +240,7 @@ void MatchScrollView::didMoveToWindow()
 
 // Each photo is a full-card raster of megabytes. The one in view stays, so that nothing flashes
 // when the member comes back; a swipe to a neighbour before its photo is back finds the spinner. The
-// pages ahead wait for the next move: coming back with five photos at once was the deck's peak.
+// pages ahead wait for the next move, so that coming back brings two photos at once, not four.
 void MatchScrollView::dropPhotosOutOfView()
 {
     const size_t inView = cardInView();

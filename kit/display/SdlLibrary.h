@@ -2,7 +2,8 @@
 
 // SDL, opened when the program first shows a window rather than when it starts. A program without a
 // window (the console, a script, the screen gallery) so never maps SDL and the forty libraries it
-// brings (X11, Wayland, the sound servers and their codecs) into its memory.
+// brings (Wayland, X's input and screen extensions, the sound servers and their codecs) into its
+// memory.
 //
 // The window code calls SDL through sdl().Name(...) in place of SDL_Name(...). Only
 // DesktopDisplay::open loads the library; everything else runs after it has succeeded.
