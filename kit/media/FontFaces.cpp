@@ -189,11 +189,25 @@ FT_Library drawingLibrary()
 using SharedFace = std::shared_ptr<FT_FaceRec_>;
 const cairo_user_data_key_t kSharedFaceKey {};
 
+// Faces open on first use, from whichever thread draws first, and close when Cairo lets go of
+// them; FreeType lists a library's faces without a lock of its own.
+std::mutex& drawingLibraryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 SharedFace openDrawingFace(const FoundFile& file)
 {
+    std::lock_guard lock(drawingLibraryLock());
     auto* library = drawingLibrary();
     FT_Face face = library ? FontFile::openFace(library, file.path, file.index) : nullptr;
-    return face ? SharedFace(face, FT_Done_Face) : nullptr;
+    if (!face)
+        return nullptr;
+    return SharedFace(face, [](FT_Face closed) {
+        std::lock_guard closing(drawingLibraryLock());
+        FT_Done_Face(closed);
+    });
 }
 
 // The pattern hands Cairo the face itself, with the file's options; a face Cairo opened from a
@@ -248,13 +262,17 @@ struct FontFaces::State {
     std::array<double, FACE_COUNT> unitsPerEm {};
     std::array<GlyphTable, STYLE_COUNT> glyphs;
     // Per face, as drawn in regular text and in bold text (only the CJK face differs).
+    // Opened when first drawn with: a face reads its tables as it opens, and a start draws few.
     std::array<std::array<cairo_font_face_t*, 2>, FACE_COUNT> drawingFaces {};
+    std::array<std::once_flag, FACE_COUNT> drawingFacesOpened;
     // Per style, the faces a character is looked for in, in order.
     std::array<std::vector<Face>, STYLE_COUNT> chains;
     std::unordered_set<char32_t> missing;
 
-    // Loads `face` from its file, when found, with the faces Cairo draws it with.
+    // Loads `face` from its file, when found.
     void load(Face face, const std::optional<FoundFile>& file);
+    // The faces Cairo draws `face` with, in regular and in bold text, opened on first use.
+    const std::array<cairo_font_face_t*, 2>& drawingFacesOf(Face face);
 
     // The system font's face for the style: its own, or the regular one standing in for it.
     FT_Face systemFace(FaceStyle style) const
@@ -314,10 +332,19 @@ void FontFaces::State::load(Face face, const std::optional<FoundFile>& file)
     faces[face] = loaded;
     unitsPerEm[face] = units;
     files[face] = *file;
-    // The CJK face's bold is drawn from the same FreeType face, so one file is read for both.
-    auto drawn = openDrawingFace(*file);
-    drawingFaces[face][0] = drawingFaceFor(drawn, *file, false, face == EMOJI);
-    drawingFaces[face][1] = face == CJK ? drawingFaceFor(drawn, *file, true, false) : nullptr;
+}
+
+const std::array<cairo_font_face_t*, 2>& FontFaces::State::drawingFacesOf(Face face)
+{
+    std::call_once(drawingFacesOpened[face], [this, face] {
+        if (!faces[face])
+            return;
+        // The CJK face's bold is drawn from the same FreeType face, so one file is read for both.
+        auto drawn = openDrawingFace(files[face]);
+        drawingFaces[face][0] = drawingFaceFor(drawn, files[face], false, face == EMOJI);
+        drawingFaces[face][1] = face == CJK ? drawingFaceFor(drawn, files[face], true, false) : nullptr;
+    });
+    return drawingFaces[face];
 }
 
 FontFaces::~FontFaces()
@@ -404,7 +431,7 @@ cairo_font_face_t* FontFaces::drawingFace(std::uint8_t face, FaceStyle style) co
     if (face >= FACE_COUNT)
         return nullptr;
     bool bold = style == FaceStyle::Bold || style == FaceStyle::BoldItalic;
-    const auto& faces = m_state->drawingFaces[face];
+    const auto& faces = m_state->drawingFacesOf(static_cast<Face>(face));
     return bold && faces[1] ? faces[1] : faces[0];
 }
 
