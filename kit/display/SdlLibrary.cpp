@@ -13,7 +13,7 @@ constexpr const char* kLibraryFile = "libSDL2-2.0.so.0";
 
 SdlLibrary loaded;
 
-Result<const SdlLibrary*> open()
+Result<const SdlLibrary*> openLibrary()
 {
     void* library = dlopen(kLibraryFile, RTLD_NOW | RTLD_LOCAL);
     if (!library)
@@ -37,7 +37,7 @@ Result<const SdlLibrary*> open()
 
 Result<const SdlLibrary*> SdlLibrary::load()
 {
-    static const Result<const SdlLibrary*> result = open();
+    static const Result<const SdlLibrary*> result = openLibrary();
     return result;
 }
 

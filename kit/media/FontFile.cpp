@@ -23,7 +23,7 @@ unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char* buff
     auto* file = static_cast<FileStream*>(stream->descriptor.pointer);
     unsigned long done = 0;
     while (done < count) {
-        auto read = pread(file->descriptor, buffer + done, count - done, off_t(offset + done));
+        auto read = ::pread(file->descriptor, buffer + done, count - done, off_t(offset + done));
         if (read < 0 && errno == EINTR)
             continue;
         if (read <= 0)
@@ -36,7 +36,7 @@ unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char* buff
 void closeFile(FT_Stream stream)
 {
     auto* file = static_cast<FileStream*>(stream->descriptor.pointer);
-    close(file->descriptor);
+    ::close(file->descriptor);
     delete file;
 }
 
@@ -44,12 +44,12 @@ void closeFile(FT_Stream stream)
 
 FT_Face FontFile::openFace(FT_Library library, const std::string& path, long index)
 {
-    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat status { };
     if (descriptor < 0)
         return nullptr;
-    if (fstat(descriptor, &status) != 0 || status.st_size <= 0) {
-        close(descriptor);
+    if (::fstat(descriptor, &status) != 0 || status.st_size <= 0) {
+        ::close(descriptor);
         return nullptr;
     }
     auto* file = new FileStream;
