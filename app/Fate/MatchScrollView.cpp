@@ -168,7 +168,7 @@ void MatchScrollView::loadData(bool move)
         else
             m_dropped[position].fetch = !showCachedPhoto(*m_curViews[position], index);
     }
-    prefetchAhead(m_prefetchOwed || std::exchange(m_aheadDropped, false));
+    prefetchAhead(m_pagesAhead != PagesAhead::Fetched);
     m_photoCache->minimizeToPageIndex(uint32_t(m_curFirstPage));
     if (move)
         m_scrollView->setContentOffset({ m_scrollView->bounds().width(), 0 });
@@ -216,8 +216,8 @@ bool MatchScrollView::showCachedPhoto(MatchView& card, uint32_t index)
 
 void MatchScrollView::prefetchAhead(bool all)
 {
-    m_prefetchOwed = !window();
-    if (m_prefetchOwed)
+    m_pagesAhead = window() ? PagesAhead::Fetched : PagesAhead::OwedInAWindow;
+    if (m_pagesAhead == PagesAhead::OwedInAWindow)
         return;
     auto first = uint32_t(m_curFirstPage) + uint32_t(all ? kCards : kPrefetchAhead);
     if (m_curFirstPage == 0)
@@ -234,7 +234,7 @@ void MatchScrollView::didMoveToWindow()
     if (!window())
         return dropPhotosOutOfView();
     fetchDroppedPhotos();
-    if (m_prefetchOwed)
+    if (m_pagesAhead == PagesAhead::OwedInAWindow)
         prefetchAhead(true);
 }
 
@@ -258,7 +258,8 @@ void MatchScrollView::dropPhotosOutOfView()
             card.setImage(nullptr);
     }
     m_photoCache->keepOnlyPages(first + uint32_t(inView), 1);
-    m_aheadDropped = !m_prefetchOwed;
+    if (m_pagesAhead == PagesAhead::Fetched)
+        m_pagesAhead = PagesAhead::OwedOnTheNextMove;
 }
 
 // Lowest first, like every fetch of the cache, so the neighbours come before the pages ahead.

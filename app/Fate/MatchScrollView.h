@@ -103,11 +103,11 @@ private:
     uint32_t m_reloads = 0; // Tells whether the owner replaced the deck while it was told something.
     int32_t m_lastPage = 0;
     bool m_isFreshValid = false;
-    // Photos after the window not fetched while out of a window: they come when it is back in one.
-    bool m_prefetchOwed = false;
-    // Photos after the window let go when it left its window. Their files are in the image cache, so
-    // they come with the next move rather than all at once on the way back.
-    bool m_aheadDropped = false;
+    // The photos after the window. A deck loaded out of a window fetches them once it is in one.
+    // Those let go when it left its window are in the image cache's files: they come with the next
+    // move rather than all at once on the way back.
+    enum class PagesAhead { Fetched, OwedInAWindow, OwedOnTheNextMove };
+    PagesAhead m_pagesAhead = PagesAhead::Fetched;
     // By card, what leaving the window let go of: its page to fetch again, and the photo it showed.
     struct DroppedPhoto {
         bool fetch = false;
