@@ -130,9 +130,12 @@ std::filesystem::path withSuffix(std::filesystem::path path, const std::string& 
 constexpr const char* kCompanionSuffixes[] = { "-journal", "-wal", "-shm" };
 
 // A file SQLite calls damaged, or one whose tables the store cannot work on: kept aside.
+// Also "out of memory" while the file opens: SQLite answers so for a schema whose records claim
+// sizes beyond what it allocates, and a store's own schema is a few kilobytes. A file set aside is
+// kept beside the new one, so even a real shortage of memory loses nothing.
 bool isUnusableFile(int code)
 {
-    return isDamagedFile(code) || code == ChatStoreSchema::kDoesNotFit;
+    return isDamagedFile(code) || (code & 0xff) == SQLITE_NOMEM || code == ChatStoreSchema::kDoesNotFit;
 }
 
 bool anyExists(const std::filesystem::path& path, const std::string& suffix)
