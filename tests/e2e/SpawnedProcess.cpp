@@ -148,7 +148,14 @@ int SpawnedProcess::terminate(std::chrono::milliseconds timeout)
 {
     if (m_pid > 0)
         kill(m_pid, SIGTERM);
-    return waitForExit(timeout);
+    int status = waitForExit(timeout);
+    // A program slow to end on a loaded machine is ended for certain: the caller removes its folder next.
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    return status;
 }
 
 } // namespace e2e

@@ -35,6 +35,8 @@ public:
 
     // The exit status once the program ends within `timeout`; -1 when it does not, or on a signal.
     int waitForExit(std::chrono::milliseconds timeout);
+    // Asks the program to end; one that has not within `timeout` is killed. It has ended on return,
+    // with waitForExit's status.
     int terminate(std::chrono::milliseconds timeout);
 
 private:
