@@ -5,6 +5,7 @@
 // A transfer is used by one thread at a time; it reports through its Sink on that thread.
 
 #include "kit/foundation/Result.h"
+#include "kit/net/ResponseHead.h"
 #include "kit/net/UrlRequest.h"
 #include "kit/net/UrlResponse.h"
 
@@ -88,8 +89,7 @@ private:
     bool m_handleDirty = false; // The handle holds options that prepare() does not set again.
     curl_slist* m_headerList = nullptr;
     std::size_t m_bodyOffset = 0;
-    int m_status = 0;
-    HttpHeaders m_responseHeaders;
+    ResponseHead m_head; // Of the current hop.
     bool m_redirecting = false;
     bool m_responseDelivered = false;
     int m_redirects = 0;
