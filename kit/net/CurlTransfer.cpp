@@ -212,7 +212,7 @@ size_t CurlTransfer::onWrite(char* data, size_t size, size_t count, void* self)
         if (!transfer->acceptBody(size * count))
             return size_t { 0 }; // Curl aborts the transfer.
         if (!transfer->m_redirecting && size * count > 0)
-            transfer->m_sink.didReceiveData(std::string(data, size * count));
+            transfer->m_sink.didReceiveData(std::string_view(data, size * count));
         return size * count;
     }, 0);
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kit {
 
@@ -26,7 +27,8 @@ public:
         virtual ~Sink() = default;
         virtual void didSendBodyData(long long totalBytesSent, long long totalBytesExpected) = 0;
         virtual void didReceiveResponse(UrlResponse&& response) = 0;
-        virtual void didReceiveData(std::string&& data) = 0;
+        // Curl's own buffer, good during the call.
+        virtual void didReceiveData(std::string_view data) = 0;
     };
 
     enum class Next { Finished, FollowRedirect, Failed };
