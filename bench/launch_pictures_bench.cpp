@@ -7,7 +7,8 @@
 // CPU the main thread spent before it ran, and the wall time it waited, as input would), the
 // resident memory once every tile shows its picture, and one draw of the page. Each case runs in a
 // child process of its own, so that one's memory is not the other's.
-// Run from a Release build: build-release/bench/launch_pictures_bench.
+// Run from a Release build: build-release/bench/launch_pictures_bench; the sanitizer build of
+// ./run.sh has one too (build/bench/launch_pictures_bench), for the wait input meets there.
 
 #include "Common/ShareData.h"
 #include "Connect/ServiceHosts.h"
@@ -268,6 +269,9 @@ void report(const char* what, const Figures& figures)
     std::string name = std::string(" (") + what + ")";
     bench::printFigure("longest main-thread task while the launch pictures arrive" + name, figures.longestTaskMs, "ms",
         "<= 16 ms");
+    // What input meets: the sanitizer build of ./run.sh is held to 100 ms.
+    bench::printFigure("longest wait of a posted task (input) while they arrive" + name, figures.longestWaitMs, "ms",
+        "<= 100 ms");
     bench::printFigure("client memory (RSS) once they show" + name, figures.rssAfterMiB, "MiB", "-");
     bench::printFigure("one draw of the featured page" + name, figures.drawMs, "ms", "-");
 }

@@ -28,6 +28,8 @@
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/TabBarItem.h"
 
+#include <utility>
+
 namespace zelmora {
 
 namespace {
@@ -587,10 +589,15 @@ void AssistManager::downEmPackZip(const std::string& url, const std::string& emP
         m_packsFetching.erase(emPackId);
 }
 
+// The list is synchronized once its archives have all ended, not after each: a first start's 200
+// writes, each flushed to the disk, held the main thread for seconds. Meanwhile the defaults hold
+// it in memory, and their own burst writes it a moment after each change.
 void AssistManager::packDownloadEnded(const std::string& packId)
 {
     m_packsFetching.erase(packId);
     fetchNextPacks();
+    if (m_packsFetching.empty() && std::exchange(m_packListUnsynchronized, false))
+        (void)kit::UserDefaults::standard().synchronize(); // A failed write is logged by the defaults.
 }
 
 std::string AssistManager::packIdOf(const TFHttpAsyncAction& action)
@@ -632,9 +639,8 @@ void AssistManager::packDidUnpack(const std::string& packId, const std::optional
         kit::log::warning("emoticon pack " + packId + ": " + *error);
     else
         m_packList.packDidInstall(packId);
-    auto& defaults = kit::UserDefaults::standard();
-    defaults.setObject("eminfo", m_packList.installedList());
-    (void)defaults.synchronize();
+    kit::UserDefaults::standard().setObject("eminfo", m_packList.installedList());
+    m_packListUnsynchronized = true;
     packDownloadEnded(packId);
 }
 

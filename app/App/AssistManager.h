@@ -165,6 +165,7 @@ private:
     EmoticonPackList m_packList;
     std::deque<EmoticonPackList::Pack> m_packsToFetch;
     std::set<std::string> m_packsFetching;
+    bool m_packListUnsynchronized = false;             // Recorded since the last archive of a list ended.
     std::shared_ptr<kit::DispatchQueue> m_unpackQueue; // Made with the first archive.
     std::thread m_reportThread;
     kit::ObserverToken m_transactionObserver; // Last: removed first when the assistant goes away.

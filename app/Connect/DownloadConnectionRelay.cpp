@@ -14,6 +14,7 @@ std::shared_ptr<kit::UrlConnection> DownloadConnectionRelay::start(const kit::Ur
 {
     kit::UrlRequest request(url);
     RequestLimits::of(RequestLimits::Kind::Picture).applyTo(request);
+    request.gathersReplyBody = true; // Decoded whole: taken over at the end rather than copied chunk by chunk.
     return kit::UrlConnection::create(std::move(request), std::make_shared<DownloadConnectionRelay>(std::move(target)));
 }
 

@@ -14,7 +14,8 @@ class DownloadConnectionRelay final : public kit::UrlConnectionDelegate {
 public:
     explicit DownloadConnectionRelay(std::weak_ptr<kit::UrlConnectionDelegate> target);
 
-    // A plain GET of `url` with the platform's default time-out and a picture's limits, started at once.
+    // A plain GET of `url` with the platform's default time-out and a picture's limits, started at
+    // once; the connection gathers the body (DownloadReply::takeBody).
     static std::shared_ptr<kit::UrlConnection> start(const kit::Url& url, std::weak_ptr<kit::UrlConnectionDelegate> target);
 
     void connectionDidReceiveResponse(kit::UrlConnection& connection, const kit::UrlResponse& response) override;

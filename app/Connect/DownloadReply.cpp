@@ -1,7 +1,5 @@
 #include "Connect/DownloadReply.h"
 
-#include "Connect/RequestLimits.h"
-
 #include <algorithm>
 
 namespace zelmora {
@@ -10,31 +8,26 @@ void DownloadReply::reset()
 {
     m_expectedLength = 0;
     m_statusCode = 0;
-    m_body.clear();
+    m_received = 0;
 }
 
 void DownloadReply::receiveResponse(const kit::UrlResponse& response)
 {
     m_expectedLength = std::max<int64_t>(0, response.expectedContentLength);
     m_statusCode = response.statusCode;
-    // Room for the announced length (never past a picture's cap) at once: regrowing would copy what
-    // came so far, megabytes at a time on the main thread.
-    auto cap = RequestLimits::of(RequestLimits::Kind::Picture).replyBytes;
-    m_body.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(m_expectedLength), cap)));
 }
 
-std::optional<float> DownloadReply::append(std::string_view data)
+std::optional<float> DownloadReply::received(std::size_t bytes)
 {
-    m_body.append(data);
+    m_received += bytes;
     if (m_expectedLength <= 0)
         return std::nullopt;
-    return static_cast<float>(m_body.size()) / static_cast<float>(m_expectedLength);
+    return static_cast<float>(m_received) / static_cast<float>(m_expectedLength);
 }
 
-std::optional<std::string> DownloadReply::takeBody()
+std::optional<std::string> DownloadReply::takeBody(kit::UrlConnection& connection)
 {
-    auto body = std::move(m_body);
-    m_body.clear();
+    auto body = connection.takeReceivedData();
     if (body.empty() || m_statusCode < 200 || m_statusCode >= 300)
         return std::nullopt;
     return body;

@@ -1,15 +1,17 @@
 #pragma once
 
-// What an image download has received so far: the reply's status, its announced length and the
-// bytes. The image downloaders keep one per load, so they agree on what counts as a picture to
-// decode: a reply with a success status that brought bytes.
+// What an image download has received so far: the reply's status, its announced length and how
+// many bytes came. The bytes themselves are gathered by the connection, in one buffer made for the
+// announced length, and taken over whole at the end. The image downloaders keep one per load, so
+// they agree on what counts as a picture to decode: a reply with a success status that brought bytes.
 
+#include "kit/net/UrlConnection.h"
 #include "kit/net/UrlResponse.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace zelmora {
 
@@ -18,17 +20,15 @@ public:
     // Forgets an earlier load, its status and length too.
     void reset();
     void receiveResponse(const kit::UrlResponse& response);
-    // Adds bytes; answers the fraction of the announced length received, nothing without a length.
-    std::optional<float> append(std::string_view data);
-    // The bytes of a successful reply that brought some, else nothing; the bytes are gone afterwards.
-    std::optional<std::string> takeBody();
-    // Drops the bytes of a stopped or failed load.
-    void discardBody() { m_body.clear(); }
+    // Counts a chunk's bytes; answers the fraction of the announced length received, nothing without a length.
+    std::optional<float> received(std::size_t bytes);
+    // In connectionDidFinishLoading: the body of a successful reply that brought some, else nothing.
+    std::optional<std::string> takeBody(kit::UrlConnection& connection);
 
 private:
     int64_t m_expectedLength = 0;
     int m_statusCode = 0;
-    std::string m_body;
+    std::size_t m_received = 0;
 };
 
 } // namespace zelmora

@@ -121,14 +121,9 @@ void IconDownloader::connectionDidReceiveResponse(kit::UrlConnection&, const kit
     m_reply.receiveResponse(response);
 }
 
-void IconDownloader::connectionDidReceiveData(kit::UrlConnection&, std::string_view data)
+void IconDownloader::connectionDidFinishLoading(kit::UrlConnection& connection)
 {
-    m_reply.append(data); // Rows show no progress.
-}
-
-void IconDownloader::connectionDidFinishLoading(kit::UrlConnection&)
-{
-    auto bytes = m_reply.takeBody();
+    auto bytes = m_reply.takeBody(connection);
     m_imageConnection.reset();
     if (!bytes)
         return imageLoadFail();
@@ -137,7 +132,6 @@ void IconDownloader::connectionDidFinishLoading(kit::UrlConnection&)
 
 void IconDownloader::connectionDidFailWithError(kit::UrlConnection&, const kit::Error&)
 {
-    m_reply.discardBody();
     m_imageConnection.reset();
     imageLoadFail();
 }
@@ -216,7 +210,6 @@ void IconDownloader::stopConnection()
     if (m_imageConnection)
         m_imageConnection->cancel();
     m_imageConnection.reset();
-    m_reply.discardBody();
 }
 
 } // namespace zelmora

@@ -77,7 +77,6 @@ public:
     void setDataPath(std::filesystem::path dataPath) { m_dataPath = std::move(dataPath); }
 
     void connectionDidReceiveResponse(kit::UrlConnection&, const kit::UrlResponse& response) override;
-    void connectionDidReceiveData(kit::UrlConnection&, std::string_view data) override;
     void connectionDidFinishLoading(kit::UrlConnection&) override;
     void connectionDidFailWithError(kit::UrlConnection&, const kit::Error&) override;
 

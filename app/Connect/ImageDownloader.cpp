@@ -107,16 +107,16 @@ void ImageDownloader::connectionDidReceiveResponse(kit::UrlConnection&, const ki
 
 void ImageDownloader::connectionDidReceiveData(kit::UrlConnection&, std::string_view data)
 {
-    auto progress = m_reply.append(data);
+    auto progress = m_reply.received(data.size());
     if (!progress)
         return;
     if (auto delegate = m_delegate.lock())
         delegate->appImageRecived(m_tag, *progress);
 }
 
-void ImageDownloader::connectionDidFinishLoading(kit::UrlConnection&)
+void ImageDownloader::connectionDidFinishLoading(kit::UrlConnection& connection)
 {
-    auto bytes = m_reply.takeBody();
+    auto bytes = m_reply.takeBody(connection);
     m_imageConnection.reset();
     if (!bytes)
         return notifyFailure(kit::describeUrlError(kit::UrlErrorCode::BadServerResponse));
@@ -125,7 +125,6 @@ void ImageDownloader::connectionDidFinishLoading(kit::UrlConnection&)
 
 void ImageDownloader::connectionDidFailWithError(kit::UrlConnection&, const kit::Error& error)
 {
-    m_reply.discardBody();
     m_imageConnection.reset();
     notifyFailure(error.message);
 }
@@ -215,7 +214,6 @@ void ImageDownloader::stopConnection()
     if (m_imageConnection)
         m_imageConnection->cancel();
     m_imageConnection.reset();
-    m_reply.discardBody();
 }
 
 } // namespace zelmora

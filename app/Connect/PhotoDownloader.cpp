@@ -73,16 +73,16 @@ void PhotoDownloader::connectionDidReceiveResponse(kit::UrlConnection&, const ki
 
 void PhotoDownloader::connectionDidReceiveData(kit::UrlConnection&, std::string_view data)
 {
-    auto progress = m_reply.append(data);
+    auto progress = m_reply.received(data.size());
     if (!progress)
         return;
     if (auto delegate = m_delegate.lock())
         delegate->photoImageReveiveData(m_tag, *progress);
 }
 
-void PhotoDownloader::connectionDidFinishLoading(kit::UrlConnection&)
+void PhotoDownloader::connectionDidFinishLoading(kit::UrlConnection& connection)
 {
-    auto bytes = m_reply.takeBody();
+    auto bytes = m_reply.takeBody(connection);
     m_imageConnection.reset();
     if (!bytes)
         return notifyFailure();
@@ -91,7 +91,6 @@ void PhotoDownloader::connectionDidFinishLoading(kit::UrlConnection&)
 
 void PhotoDownloader::connectionDidFailWithError(kit::UrlConnection&, const kit::Error&)
 {
-    m_reply.discardBody();
     m_imageConnection.reset();
     notifyFailure();
 }
@@ -186,7 +185,6 @@ void PhotoDownloader::stopConnection()
     if (m_imageConnection)
         m_imageConnection->cancel();
     m_imageConnection.reset();
-    m_reply.discardBody();
 }
 
 } // namespace zelmora

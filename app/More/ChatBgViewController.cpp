@@ -92,7 +92,7 @@ void ChatBgViewController::buttonAction(kit::ui::Button& tile)
     const int number = tile.tag();
     auto& defaults = kit::UserDefaults::standard();
     defaults.setInteger(kChatBgIndex, number);
-    (void)defaults.synchronize(); // Changes go out with the burst anyway; this only retries a failed write.
+    (void)defaults.synchronize(); // A failed write is logged by the defaults themselves.
     tile.addSubview(m_imageView);
     if (auto chat = m_chatViewController.lock()) {
         if (auto background = chat->tableBgView())

@@ -66,7 +66,7 @@ void PushSetting::setDeviceSwitch(std::string_view key, bool on)
 {
     auto& defaults = kit::UserDefaults::standard();
     defaults.setBool(key, on);
-    (void)defaults.synchronize(); // Changes go out with the burst anyway; this only retries a failed write.
+    (void)defaults.synchronize(); // A failed write is logged by the defaults themselves.
 }
 
 } // namespace zelmora

@@ -27,7 +27,6 @@ void UserDefaults::resetStandard()
     defaults.m_scheduledWrite.reset();
     defaults.m_values.reset();
     defaults.m_dirty = false;
-    defaults.m_lastWriteFailed = false;
 }
 
 std::filesystem::path UserDefaults::storePath()
@@ -140,12 +139,13 @@ bool UserDefaults::synchronize()
 {
     std::lock_guard lock(m_mutex);
     if (m_dirty)
-        scheduleWrite();
-    return !m_lastWriteFailed;
+        persist();
+    return !m_dirty;
 }
 
 // Rewriting and flushing the whole file for each change made a burst of changes (an emoticon pack
-// list recorded after each of its archives) cost seconds of the main thread.
+// list recorded after each of its archives) cost seconds of the main thread. The burst's write
+// finds nothing to do when synchronize() wrote first.
 void UserDefaults::scheduleWrite()
 {
     static std::once_flag atExit;
@@ -168,8 +168,7 @@ void UserDefaults::writeBurst()
 void UserDefaults::persist()
 {
     auto written = Archive::write(m_file, values());
-    m_lastWriteFailed = written.isError();
-    if (m_lastWriteFailed)
+    if (written.isError())
         return log::warning("user defaults not saved: " + written.error().message);
     m_dirty = false;
 }

@@ -4,10 +4,11 @@
 // Library/Preferences/defaults.json under the storage root. A change is in memory at once; the file
 // (rewritten atomically and flushed to the disk) follows once per burst: the first unsaved change
 // schedules one write kBurstSeconds later on the main run loop, and every change until then goes
-// with it. Whatever is unsaved when the process ends (exit(), quick_exit() or a return from main)
-// is written then, so nothing is lost without synchronize() and a crash loses at most the last
-// burst. Reads convert like the platform's (a text "1" reads as YES, a number reads as text). Safe
-// from any thread.
+// with it. synchronize() writes what is unsaved at once, as the platform's does, so what it
+// reported saved survives a crash right after it; a caller that makes many changes in a row
+// synchronizes once, after the last. Whatever is unsaved when the process ends (exit(),
+// quick_exit() or a return from main) is written then. Reads convert like the platform's (a text
+// "1" reads as YES, a number reads as text). Safe from any thread.
 
 #include "kit/foundation/Value.h"
 
@@ -48,8 +49,8 @@ public:
     // A null removes the key; a tree holding a null elsewhere is refused, as property lists hold none.
     void setObject(std::string_view key, Value value);
     void removeObjectForKey(std::string_view key);
-    // Unsaved changes go out with the burst under way (a failed write is tried again with it);
-    // answers false when the last write failed.
+    // Writes the unsaved changes now; answers whether the file holds them (true when there were
+    // none). After a failed write they stay unsaved, for the next synchronize() or burst.
     bool synchronize();
 
     static std::filesystem::path storePath();
@@ -68,7 +69,6 @@ private:
     mutable std::optional<Value> m_values;
     mutable std::filesystem::path m_file;
     bool m_dirty = false;
-    bool m_lastWriteFailed = false;
     std::optional<std::uint64_t> m_scheduledWrite; // The main run loop's task of the burst.
 };
 

@@ -6,7 +6,6 @@
 #include "kit/net/UrlEscaping.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 namespace kit {
@@ -14,8 +13,6 @@ namespace kit {
 namespace {
 
 constexpr int kMaximumRedirects = 16;
-// Room for the fields of a usual reply head, so that they are not moved as they come.
-constexpr std::size_t kUsualHeaderFields = 12;
 
 UrlErrorCode urlErrorCodeOf(CURLcode code)
 {
@@ -38,27 +35,6 @@ UrlErrorCode urlErrorCodeOf(CURLcode code)
     case CURLE_PEER_FAILED_VERIFICATION: return UrlErrorCode::ServerCertificateUntrusted;
     default: return UrlErrorCode::Unknown;
     }
-}
-
-std::string_view trimLine(std::string_view line)
-{
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
-        line.remove_suffix(1);
-    return line;
-}
-
-// "HTTP/1.1 200 OK" -> 200; 0 when the line is no status line.
-int statusOfLine(std::string_view line)
-{
-    if (!line.starts_with("HTTP/"))
-        return 0;
-    auto blank = line.find(' ');
-    if (blank == std::string_view::npos)
-        return 0;
-    int status = 0;
-    auto digits = line.substr(blank + 1, 3);
-    std::from_chars(digits.data(), digits.data() + digits.size(), status);
-    return status;
 }
 
 template<typename Fn>
@@ -127,10 +103,9 @@ Status CurlTransfer::prepare()
     if (!m_easy)
         return makeUrlError(UrlErrorCode::Unknown);
     m_bodyOffset = 0;
-    m_status = 0;
+    m_head.reset();
     m_redirecting = false;
     m_hopBodyBytes = 0;
-    m_responseHeaders = {};
     if (!isPrepared(m_easy)) {
         curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
@@ -207,43 +182,26 @@ size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self)
 
 void CurlTransfer::headerLine(std::string_view line)
 {
-    line = trimLine(line);
-    if (int status = statusOfLine(line)) {
-        m_status = status;
-        m_responseHeaders = {};
-        m_responseHeaders.reserve(kUsualHeaderFields);
-        return;
-    }
-    if (line.empty()) {
-        if (m_status >= 200)
-            headersComplete();
-        return;
-    }
-    auto colon = line.find(':');
-    if (colon == std::string_view::npos)
-        return;
-    auto value = line.substr(colon + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-        value.remove_prefix(1);
-    m_responseHeaders.add(std::string(line.substr(0, colon)), std::string(value));
+    if (m_head.readLine(line))
+        headersComplete();
 }
 
 void CurlTransfer::headersComplete()
 {
     if (m_request.handlesCookies)
-        CookieStore::shared().setCookiesFromHeaders(m_url, m_responseHeaders);
+        CookieStore::shared().setCookiesFromHeaders(m_url, m_head.headers());
     m_redirecting = isFollowableRedirect();
     if (m_redirecting || m_responseDelivered)
         return;
     m_responseDelivered = true;
-    m_sink.didReceiveResponse(UrlResponse::fromHeaders(m_url, m_status, std::exchange(m_responseHeaders, {})));
+    m_sink.didReceiveResponse(UrlResponse::fromHeaders(m_url, m_head.status(), m_head.takeHeaders()));
 }
 
 bool CurlTransfer::isFollowableRedirect() const
 {
     static constexpr int kRedirects[] = { 301, 302, 303, 307, 308 };
-    bool isRedirect = std::find(std::begin(kRedirects), std::end(kRedirects), m_status) != std::end(kRedirects);
-    return m_request.followsRedirects && isRedirect && m_responseHeaders.contains("Location");
+    bool isRedirect = std::find(std::begin(kRedirects), std::end(kRedirects), m_head.status()) != std::end(kRedirects);
+    return m_request.followsRedirects && isRedirect && m_head.headers().contains("Location");
 }
 
 size_t CurlTransfer::onWrite(char* data, size_t size, size_t count, void* self)
@@ -254,7 +212,7 @@ size_t CurlTransfer::onWrite(char* data, size_t size, size_t count, void* self)
         if (!transfer->acceptBody(size * count))
             return size_t { 0 }; // Curl aborts the transfer.
         if (!transfer->m_redirecting && size * count > 0)
-            transfer->m_sink.didReceiveData(std::string(data, size * count));
+            transfer->m_sink.didReceiveData(std::string_view(data, size * count));
         return size * count;
     }, 0);
 }
@@ -327,7 +285,7 @@ Status CurlTransfer::moveToRedirectTarget()
     if (!url)
         return makeUrlError(UrlErrorCode::BadServerResponse);
     m_url = *url;
-    bool keepsMethod = m_status == 307 || m_status == 308;
+    bool keepsMethod = m_head.status() == 307 || m_head.status() == 308;
     if (!keepsMethod && m_request.httpMethod != "GET" && m_request.httpMethod != "HEAD") {
         m_request.httpMethod = "GET";
         m_request.body.clear();
@@ -342,7 +300,7 @@ void CurlTransfer::ensureResponse()
     if (m_responseDelivered)
         return;
     m_responseDelivered = true;
-    m_sink.didReceiveResponse(UrlResponse::fromHeaders(m_url, m_status, m_responseHeaders));
+    m_sink.didReceiveResponse(UrlResponse::fromHeaders(m_url, m_head.status(), m_head.takeHeaders()));
 }
 
 CurlTransfer::Clock::time_point CurlTransfer::deadline() const

@@ -5,6 +5,7 @@
 // A transfer is used by one thread at a time; it reports through its Sink on that thread.
 
 #include "kit/foundation/Result.h"
+#include "kit/net/ResponseHead.h"
 #include "kit/net/UrlRequest.h"
 #include "kit/net/UrlResponse.h"
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kit {
 
@@ -25,7 +27,8 @@ public:
         virtual ~Sink() = default;
         virtual void didSendBodyData(long long totalBytesSent, long long totalBytesExpected) = 0;
         virtual void didReceiveResponse(UrlResponse&& response) = 0;
-        virtual void didReceiveData(std::string&& data) = 0;
+        // Curl's own buffer, good during the call.
+        virtual void didReceiveData(std::string_view data) = 0;
     };
 
     enum class Next { Finished, FollowRedirect, Failed };
@@ -88,8 +91,7 @@ private:
     bool m_handleDirty = false; // The handle holds options that prepare() does not set again.
     curl_slist* m_headerList = nullptr;
     std::size_t m_bodyOffset = 0;
-    int m_status = 0;
-    HttpHeaders m_responseHeaders;
+    ResponseHead m_head; // Of the current hop.
     bool m_redirecting = false;
     bool m_responseDelivered = false;
     int m_redirects = 0;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 namespace kit {
@@ -25,7 +27,8 @@ constexpr std::size_t kWaitingCapacity = 32;
 // How much earlier than curl's deadline its call may come, as a share of the time to it.
 constexpr double kEarlyCurlCallShare = 0.05;
 // The reply bytes one delivery hands to clients before the loop turns again: what arrived while
-// the main thread was busy (pictures of megabytes) comes in slices, and input waits for one slice.
+// the main thread was busy (pictures of megabytes) comes in slices, and input waits for one slice
+// (a client that streams a reply to a file writes a slice at a time).
 constexpr std::size_t kDeliveredBytesPerTurn = 256u << 10;
 
 void initializeCurlOnce()
@@ -42,10 +45,22 @@ double secondsUntil(CurlTransfer::Clock::time_point when)
 // Collects a whole reply for the synchronous variant.
 class ReplyCollector final : public CurlTransfer::Sink {
 public:
+    explicit ReplyCollector(std::uint64_t maximumBytes)
+        : m_body(true, maximumBytes)
+    {
+    }
     void didSendBodyData(long long, long long) override { }
-    void didReceiveResponse(UrlResponse&& response) override { reply.response = std::move(response); }
-    void didReceiveData(std::string&& data) override { reply.data += data; }
-    UrlReply reply;
+    void didReceiveResponse(UrlResponse&& response) override
+    {
+        m_body.expect(response.expectedContentLength);
+        m_response = std::move(response);
+    }
+    void didReceiveData(std::string_view data) override { m_body.append(data); }
+    UrlReply take() { return { std::move(m_response), m_body.take() }; }
+
+private:
+    UrlResponse m_response;
+    ReplyBody m_body;
 };
 
 } // namespace
@@ -60,15 +75,24 @@ void CurlTransport::post(TaskId id, What&& what)
 class CurlTransport::Task final : public CurlTransfer::Sink {
 public:
     Task(CurlTransport& transport, TaskId id, UrlRequest&& request, CURL* easy, std::shared_ptr<UrlTransportClient> to)
-        : transfer(std::move(request), *this, easy)
+        : body(std::make_shared<ReplyBody>(request.gathersReplyBody, request.maximumReplyBytes))
+        , transfer(std::move(request), *this, easy)
         , client(std::move(to))
         , m_transport(transport)
         , m_id(id)
     {
     }
     void didSendBodyData(long long sent, long long total) override { post(BodySent { sent, total }); }
-    void didReceiveResponse(UrlResponse&& response) override { post(std::move(response)); }
-    void didReceiveData(std::string&& data) override { post(std::move(data)); }
+    void didReceiveResponse(UrlResponse&& response) override
+    {
+        body->expect(response.expectedContentLength);
+        post(std::move(response));
+    }
+    void didReceiveData(std::string_view data) override
+    {
+        body->append(data);
+        post(BodyArrived { data.size() });
+    }
     template<typename What>
     void post(What&& what)
     {
@@ -77,6 +101,9 @@ public:
     TaskId id() const { return m_id; }
     static Task& of(CURL* handle) { return static_cast<Task&>(CurlTransfer::of(handle).sink()); }
 
+    // Shared with a delivery under way, so that a client that cancels while it holds a view of the
+    // body does not free it under itself.
+    std::shared_ptr<ReplyBody> body;
     CurlTransfer transfer;
     std::shared_ptr<UrlTransportClient> client;
     bool running = false; // The transfer is in the multi handle.
@@ -124,10 +151,14 @@ private:
 struct CurlTransport::EventDispatch {
     void operator()(BodySent& sent) const { client.transportDidSendBodyData(sent.sent, sent.total); }
     void operator()(UrlResponse& response) const { client.transportDidReceiveResponse(std::move(response)); }
-    void operator()(std::string& data) const { client.transportDidReceiveData(std::move(data)); }
-    void operator()(Finished) const { client.transportDidFinish(); }
+    void operator()(BodyArrived arrived) const
+    {
+        body.lend(arrived.bytes, [this](std::string_view chunk) { client.transportDidReceiveData(chunk); });
+    }
+    void operator()(Finished) const { client.transportDidFinish(body.take()); }
     void operator()(const Error& error) const { client.transportDidFail(error); }
     UrlTransportClient& client;
+    ReplyBody& body;
 };
 
 std::shared_ptr<CurlTransport> CurlTransport::shared()
@@ -422,8 +453,8 @@ void CurlTransport::deliverWaiting()
     std::size_t bytes = 0;
     while (m_nextWaiting < m_waiting.size() && bytes < kDeliveredBytesPerTurn) {
         Outgoing next = std::move(m_waiting[m_nextWaiting++]);
-        if (const auto* data = std::get_if<std::string>(&next.event))
-            bytes += data->size();
+        if (const auto* arrived = std::get_if<BodyArrived>(&next.event))
+            bytes += arrived->bytes;
         deliver(next.id, next.event);
     }
     if (m_nextWaiting < m_waiting.size()) {
@@ -446,15 +477,16 @@ void CurlTransport::deliver(TaskId task, Event& event)
     if (found == m_tasks.end())
         return;
     auto client = found->second.client;
+    auto body = found->second.body;
     if (std::holds_alternative<Finished>(event) || std::holds_alternative<Error>(event))
         m_tasks.erase(found); // Its transfer has ended.
-    std::visit(EventDispatch { *client }, event);
+    std::visit(EventDispatch { *client, *body }, event);
 }
 
 Result<UrlReply> CurlTransport::sendSynchronously(const UrlRequest& request)
 {
     initializeCurlOnce();
-    ReplyCollector collector;
+    ReplyCollector collector(request.maximumReplyBytes);
     CurlTransfer transfer(UrlRequest(request), collector);
     for (;;) {
         KIT_TRY(transfer.prepare());
@@ -470,7 +502,7 @@ Result<UrlReply> CurlTransport::sendSynchronously(const UrlRequest& request)
         case CurlTransfer::Next::Failed:
             return transfer.error();
         case CurlTransfer::Next::Finished:
-            return std::move(collector.reply);
+            return collector.take();
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/CurlTransfer.h"
+#include "kit/net/ReplyBody.h"
 #include "kit/net/UrlTransport.h"
 
 #include <memory>
@@ -38,9 +39,12 @@ private:
         long long sent;
         long long total;
     };
+    struct BodyArrived {
+        std::size_t bytes; // The next ones of the task's body.
+    };
     struct Finished { };
     // What a transfer reports of a task, carried as data until it is handed to the task's client.
-    using Event = std::variant<BodySent, UrlResponse, std::string, Finished, Error>;
+    using Event = std::variant<BodySent, UrlResponse, BodyArrived, Finished, Error>;
     struct Outgoing {
         // Made in place in the queue: an event is moved once more, when it is handed over.
         template<typename What>

@@ -25,6 +25,7 @@ std::shared_ptr<UrlConnection> UrlConnection::create(UrlRequest request, std::sh
 
 std::shared_ptr<UrlConnection> UrlConnection::sendAsynchronousRequest(UrlRequest request, CompletionHandler completion)
 {
+    request.gathersReplyBody = true;
     auto connection = std::make_shared<UrlConnection>(Private {}, std::move(request), nullptr);
     connection->m_completion = std::move(completion);
     connection->start();
@@ -90,6 +91,7 @@ void UrlConnection::finish()
     auto delegate = std::move(m_delegate); // Released here, on the main thread.
     auto completion = std::move(m_completion);
     m_reply = {};
+    m_receivedData = {};
 }
 
 void UrlConnection::transportDidSendBodyData(long long totalBytesSent, long long totalBytesExpected)
@@ -112,37 +114,32 @@ void UrlConnection::transportDidReceiveResponse(UrlResponse&& response)
         delegate->connectionDidReceiveResponse(*this, response);
 }
 
-void UrlConnection::transportDidReceiveData(std::string&& data)
+void UrlConnection::transportDidReceiveData(std::string_view data)
 {
-    if (m_state != State::Running)
+    if (m_state != State::Running || m_completion)
         return;
-    if (m_completion)
-        gather(std::move(data));
-    else if (auto delegate = m_delegate)
+    if (auto delegate = m_delegate)
         delegate->connectionDidReceiveData(*this, data);
 }
 
-void UrlConnection::gather(std::string&& data)
-{
-    if (m_reply.data.empty())
-        m_reply.data = std::move(data); // Most replies come in one chunk.
-    else
-        m_reply.data.append(data);
-}
-
-void UrlConnection::transportDidFinish()
+void UrlConnection::transportDidFinish(std::string&& body)
 {
     if (m_state != State::Running)
         return;
     auto keepAlive = sharedSelf<UrlConnection>();
     auto delegate = m_delegate;
     auto completion = std::move(m_completion);
-    Result<UrlReply> reply = std::move(m_reply);
+    UrlReply reply = std::move(m_reply);
     finish();
-    if (completion)
-        completion(reply);
-    else if (delegate)
-        delegate->connectionDidFinishLoading(*this);
+    if (completion) {
+        reply.data = std::move(body);
+        return completion(Result<UrlReply>(std::move(reply)));
+    }
+    if (!delegate)
+        return;
+    m_receivedData = std::move(body);
+    delegate->connectionDidFinishLoading(*this);
+    m_receivedData = {};
 }
 
 void UrlConnection::transportDidFail(const Error& error)

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kit {
 
@@ -62,25 +63,28 @@ public:
 
     const UrlRequest& originalRequest() const { return m_request; }
     bool isRunning() const { return m_state == State::Running; }
+    // In connectionDidFinishLoading: the whole body of a request that gathered it
+    // (UrlRequest::gathersReplyBody), handed over rather than copied; empty otherwise, and afterwards.
+    std::string takeReceivedData() { return std::exchange(m_receivedData, {}); }
 
 private:
     enum class State { Idle, Running, Done };
 
     void transportDidSendBodyData(long long totalBytesSent, long long totalBytesExpected) override;
     void transportDidReceiveResponse(UrlResponse&& response) override;
-    void transportDidReceiveData(std::string&& data) override;
-    void transportDidFinish() override;
+    void transportDidReceiveData(std::string_view data) override;
+    void transportDidFinish(std::string&& body) override;
     void transportDidFail(const Error& error) override;
-    void gather(std::string&& data);
     void finish();
     void setState(State state);
 
     UrlRequest m_request;
     std::shared_ptr<UrlConnectionDelegate> m_delegate;
-    // A connection of sendAsynchronousRequest() has no delegate: it gathers the reply itself, taking
-    // over the head and chunks the backend hands it rather than copying them.
+    // A connection of sendAsynchronousRequest() has no delegate: its request gathers the body, and
+    // the reply takes over the head and the body the backend hands it rather than copying them.
     CompletionHandler m_completion;
     UrlReply m_reply;
+    std::string m_receivedData;              // The gathered body, during connectionDidFinishLoading.
     std::weak_ptr<UrlTransport> m_transport; // The backend holds this connection; no cycle back.
     UrlTransport::TaskId m_task = 0;
     State m_state = State::Idle;

@@ -38,6 +38,11 @@ struct UrlRequest {
     // The most body bytes a reply (each hop of it) may bring; the request fails, with
     // DataLengthExceedsMaximum, as soon as it announces or sends more, before the rest is read.
     std::uint64_t maximumReplyBytes = kDefaultMaximumReplyBytes;
+    // The body is gathered into one buffer as it arrives, room for its announced length (within
+    // maximumReplyBytes) made at once, and handed over whole at the end without a copy
+    // (UrlConnection::takeReceivedData()); its chunks are lent to the client as they come either way.
+    // Off for a client that keeps the chunks itself or streams them elsewhere.
+    bool gathersReplyBody = false;
     bool followsRedirects = true;
     // Cookies of the shared store are sent, and Set-Cookie replies stored.
     bool handlesCookies = true;

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -67,13 +68,14 @@ private:
     std::string m_joined;
 };
 
+// A length that is no count of bytes (a negative one) is as good as none.
 long long lengthOf(const FieldValue& field)
 {
     long long length = -1;
     auto text = field.value();
     if (!field.found() || std::from_chars(text.data(), text.data() + text.size(), length).ec != std::errc())
         return -1;
-    return length;
+    return std::max(length, -1LL);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace kit {
 
@@ -23,10 +24,11 @@ class UrlTransportClient {
 public:
     virtual ~UrlTransportClient() = default;
     virtual void transportDidSendBodyData(long long totalBytesSent, long long totalBytesExpected) = 0;
-    // The head and the chunks are the client's to keep: a whole reply is gathered without a copy.
     virtual void transportDidReceiveResponse(UrlResponse&& response) = 0;
-    virtual void transportDidReceiveData(std::string&& data) = 0;
-    virtual void transportDidFinish() = 0;
+    // A chunk of the body, good during the call.
+    virtual void transportDidReceiveData(std::string_view data) = 0;
+    // The whole body when the request gathered it (UrlRequest::gathersReplyBody), else nothing.
+    virtual void transportDidFinish(std::string&& body) = 0;
     virtual void transportDidFail(const Error& error) = 0;
 };
 

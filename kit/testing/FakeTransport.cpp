@@ -204,10 +204,12 @@ void FakeTransport::Backend::scheduleReply(TaskId id, const UrlRequest& request,
     std::size_t chunk = reply.chunkSize ? reply.chunkSize : std::max<std::size_t>(reply.body.size(), 1);
     for (std::size_t offset = 0; offset < reply.body.size(); offset += chunk) {
         post(id, reply.delay, [data = reply.body.substr(offset, chunk)](UrlTransportClient& client) {
-            client.transportDidReceiveData(std::string(data));
+            client.transportDidReceiveData(data);
         });
     }
-    post(id, reply.delay, [](UrlTransportClient& client) { client.transportDidFinish(); }, true);
+    std::string gathered = request.gathersReplyBody ? std::move(reply.body) : std::string();
+    auto finish = [body = std::move(gathered)](UrlTransportClient& to) { to.transportDidFinish(std::string(body)); };
+    post(id, reply.delay, std::move(finish), true);
 }
 
 void FakeTransport::Backend::post(TaskId id, double delay, Event event, bool last)

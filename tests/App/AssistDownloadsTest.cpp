@@ -3,8 +3,10 @@
 #include "tests/App/AssistTestSupport.h"
 #include "tests/App/ZipMaker.h"
 
+#include "kit/foundation/Archive.h"
 #include "kit/foundation/FileManager.h"
 #include "kit/foundation/Paths.h"
+#include "kit/foundation/UserDefaults.h"
 
 #include <set>
 
@@ -100,6 +102,28 @@ TEST_F(AssistDownloadsTest, atTheFirstStartEveryPackIsFetchedAndUnpackedAndNothi
     advance(2);
     EXPECT_EQ(kit::FileManager::readFile(emoticons() / "faces" / "laugh.png").valueOr(""), "laugh");
     EXPECT_EQ(installed(), kit::Value::array({ pack("1", "1"), pack("2", "1") }));
+}
+
+// The list is recorded after each archive but written to the disk once, when the last archive of
+// the list has ended: 200 writes, each flushed, held the main thread for seconds at a first start.
+TEST_F(AssistDownloadsTest, theInstalledListIsSynchronizedOnceTheLastArchiveHasEnded)
+{
+    const double beforeTheBurst = kit::UserDefaults::kBurstSeconds / 2; // The defaults' own write waits.
+    servePackList(kit::Value::array({ pack("1", "1"), pack("2", "1") }));
+    fake.respond("GET", "/files/1.zip", zip({ { "smile.png", "smile" } }));
+    fake.respond("GET", "/files/2.zip", zip({ { "laugh.png", "laugh" } }).after(beforeTheBurst));
+    auto stored = [] {
+        return kit::Archive::read(kit::UserDefaults::storePath())
+            .value_or(kit::Value::object())
+            .value("eminfo", kit::Value());
+    };
+    assistant->getEmPackList();
+    run();
+    EXPECT_EQ(installed().size(), 2u);
+    EXPECT_TRUE(stored().is_null()) << "written while the second archive was on its way";
+
+    advance(beforeTheBurst);
+    EXPECT_EQ(stored(), kit::Value::array({ pack("1", "1"), pack("2", "1") }));
 }
 
 // Unpacking flushed every file on the main thread, seconds of it at a first start: archives are

@@ -34,14 +34,16 @@ TEST_F(LaunchTest, consoleShowsTheTabBarAndTheClientTalksToTheStandIn)
 }
 
 // Without a window the program has no use for the desktop's libraries (SDL, Wayland, the
-// sound servers) and never loads them: they are megabytes of every console run's memory.
+// sound servers) and never loads them: they are megabytes of every console run's memory. The HTTP
+// server of the tests' local servers is never part of it, window or not.
 TEST_F(LaunchTest, withoutAWindowTheDesktopsLibrariesStayUnloaded)
 {
     auto client = launch();
     ASSERT_TRUE(client->waitForTreeContaining("TabBar (", kLaunchTimeout)) << client->diagnostics();
     auto maps = client->memoryMaps();
     ASSERT_NE(maps.find("libc.so"), std::string::npos) << maps;
-    for (const char* library : { "libSDL2", "libwayland-client", "libpulse", "libasound" })
+    for (const char* library :
+        { "libSDL2", "libwayland-client", "libpulse", "libasound", "libcpp-httplib", "libkit_testing_http" })
         EXPECT_EQ(maps.find(library), std::string::npos) << library;
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }

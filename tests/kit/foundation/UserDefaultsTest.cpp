@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 using kit::UserDefaults;
 using kit::Value;
@@ -61,11 +63,24 @@ TEST_F(UserDefaultsTest, aBurstOfChangesIsWrittenOnceWhenTheBurstEnds)
         defaults.setObject("eminfo", packs);
         EXPECT_EQ(defaults.objectForKey("eminfo").size(), packs.size()) << "current in memory at once";
     }
-    EXPECT_TRUE(defaults.synchronize());
-    kit::RunLoop::main().advance(UserDefaults::kBurstSeconds / 2);
     EXPECT_EQ(kit::Archive::read(path), Value({ { "sound", "1" } }));
-    kit::RunLoop::main().advance(UserDefaults::kBurstSeconds / 2);
+    kit::RunLoop::main().advance(UserDefaults::kBurstSeconds);
     EXPECT_EQ(kit::Archive::read(path), Value({ { "sound", "1" }, { "eminfo", packs } }));
+}
+
+// The platform's synchronize() writes before it answers: what a caller synchronized (sign-in
+// options, a location fix) is on the disk even when the process dies the next moment.
+TEST_F(UserDefaultsTest, synchronizeWritesAtOnceSoAProcessEndedRightAfterKeepsTheChange)
+{
+    EXPECT_TRUE(defaults.synchronize()) << "nothing to write";
+    EXPECT_EXIT(
+        {
+            defaults.setBool("AutoLogin", true);
+            bool written = defaults.synchronize();
+            _exit(written ? 0 : 1); // No exit handlers, no burst: as a crash would end it.
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(kit::Archive::read(UserDefaults::storePath()), Value({ { "AutoLogin", true } }));
 }
 
 TEST_F(UserDefaultsTest, aFailedWriteIsReportedAndTriedAgain)
@@ -73,12 +88,19 @@ TEST_F(UserDefaultsTest, aFailedWriteIsReportedAndTriedAgain)
     const auto path = UserDefaults::storePath();
     std::filesystem::create_directories(path / "in-the-way"); // A folder where the file belongs.
     defaults.setBool("vibrate", true);
-    kit::RunLoop::main().advance(UserDefaults::kBurstSeconds);
     EXPECT_FALSE(defaults.synchronize());
+    EXPECT_FALSE(defaults.synchronize()) << "still unsaved";
     std::filesystem::remove_all(path);
-    kit::RunLoop::main().advance(UserDefaults::kBurstSeconds);
     EXPECT_TRUE(defaults.synchronize());
     EXPECT_EQ(kit::Archive::read(path), Value({ { "vibrate", true } }));
+
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path / "in-the-way");
+    defaults.setBool("vibrate", false);
+    kit::RunLoop::main().advance(UserDefaults::kBurstSeconds); // The burst's write fails too.
+    std::filesystem::remove_all(path);
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(kit::Archive::read(path), Value({ { "vibrate", false } }));
 }
 
 TEST_F(UserDefaultsTest, whatIsUnsavedIsWrittenWhenTheProcessEnds)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 using kit::CookieStore;
 using kit::Url;
 
@@ -58,4 +61,51 @@ TEST_F(CookieStoreTest, laterCookiesReplaceAndExpiryRemoves)
     set("http://h/", "a=gone; Max-Age=0");
     platform.clock->advance(5);
     EXPECT_EQ(header("http://h/"), std::nullopt);
+}
+
+// Any host may set cookies: each Set-Cookie field of every reply once stayed for the life of the
+// process. The store keeps what browsers keep, the least recently used cookie giving way first.
+TEST_F(CookieStoreTest, cookiesAreCappedPerDomainAndInAllLeastRecentlyUsedFirst)
+{
+    auto count = [&](std::string_view domain) {
+        auto all = store.allCookies();
+        return std::count_if(all.begin(), all.end(), [&](const kit::HttpCookie& c) { return c.domain == domain; });
+    };
+    auto cookie = [](std::size_t i) { return "c" + std::to_string(i) + "=v; Path=/" + std::to_string(i); };
+    set("http://b.test/", "other=1");
+    for (std::size_t i = 0; i < CookieStore::kMaximumPerDomain; ++i)
+        set("http://a.test/", cookie(i).c_str());
+    EXPECT_EQ(header("http://a.test/0"), "c0=v"); // Sent, so used more recently than c1.
+    set("http://a.test/", cookie(CookieStore::kMaximumPerDomain).c_str());
+    EXPECT_EQ(count("a.test"), static_cast<long>(CookieStore::kMaximumPerDomain));
+    EXPECT_EQ(header("http://a.test/0"), "c0=v");
+    EXPECT_EQ(header("http://a.test/1"), std::nullopt);
+    EXPECT_EQ(header("http://b.test/"), "other=1") << "another domain keeps its cookies";
+
+    store.removeAll();
+    const std::size_t domains = CookieStore::kMaximumCookies / CookieStore::kMaximumPerDomain;
+    for (std::size_t d = 0; d < domains; ++d) {
+        std::string url = "http://d" + std::to_string(d) + ".test/";
+        for (std::size_t i = 0; i < CookieStore::kMaximumPerDomain; ++i)
+            set(url.c_str(), cookie(i).c_str());
+    }
+    EXPECT_EQ(store.allCookies().size(), CookieStore::kMaximumCookies);
+    set("http://new.test/", "n=1");
+    EXPECT_EQ(store.allCookies().size(), CookieStore::kMaximumCookies);
+    EXPECT_EQ(header("http://new.test/"), "n=1");
+    EXPECT_EQ(header("http://d0.test/0"), std::nullopt) << "the first set, never sent";
+    EXPECT_EQ(header("http://d0.test/1"), "c1=v");
+}
+
+TEST_F(CookieStoreTest, anOversizedCookieIsRefusedAndAnOversizedAttributeIgnored)
+{
+    const std::string fits = "a=" + std::string(CookieStore::kMaximumCookieBytes - 1, 'x');
+    set("http://h/dir/page", fits.c_str());
+    set("http://h/dir/page", ("b=" + std::string(CookieStore::kMaximumCookieBytes, 'x')).c_str());
+    EXPECT_EQ(header("http://h/dir/"), fits);
+
+    const std::string longPath = "/" + std::string(CookieStore::kMaximumAttributeBytes, 'p');
+    set("http://h/dir/page", ("c=1; Path=" + longPath).c_str());
+    EXPECT_EQ(header(("http://h" + longPath).c_str()), std::nullopt);
+    EXPECT_EQ(header("http://h/dir/"), fits + "; c=1") << "kept under the page's own path";
 }

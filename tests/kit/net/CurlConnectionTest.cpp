@@ -609,3 +609,90 @@ TEST_F(CurlConnectionTest, aRequestOnAKeptConnectionLeavesBeforeTheLoopTurns)
     EXPECT_EQ(second->events, (Events { "response", "data", "finish" }));
     EXPECT_EQ(second->body, R"({"page":1})");
 }
+
+namespace {
+
+// Takes over the body the connection gathered; may turn the loop inside its first data callback
+// until the whole reply is in, as a modal wait would, and then reads the view it was lent again.
+struct GatheringRecorder final : kit::UrlConnectionDelegate {
+    GatheringRecorder(kit::RunLoop& runLoop, bool nestsInData)
+        : loop(runLoop)
+        , nests(nestsInData)
+    {
+    }
+    void connectionDidReceiveData(UrlConnection&, std::string_view data) override
+    {
+        if (lent++ > 0 || !nests) {
+            firstChunk = firstChunk ? firstChunk : data.data();
+            return;
+        }
+        std::string before(data);
+        nestedFinish = loop.runUntil([&] { return finished; }, 10);
+        viewSurvived = data == before;
+    }
+    void connectionDidFinishLoading(UrlConnection& connection) override
+    {
+        body = connection.takeReceivedData();
+        finished = true;
+    }
+    void connectionDidFailWithError(UrlConnection&, const kit::Error&) override { finished = true; }
+
+    kit::RunLoop& loop;
+    bool nests;
+    std::size_t lent = 0;
+    const char* firstChunk = nullptr;
+    bool nestedFinish = false;
+    bool viewSurvived = false;
+    bool finished = false;
+    std::string body;
+};
+
+} // namespace
+
+// A picture was copied from curl's buffer into a chunk of its own, then into the downloader's
+// buffer, megabytes at a time on the main thread: a gathered reply is written once, into the buffer
+// made for its announced length, and that buffer is what the delegate takes over.
+TEST_F(CurlConnectionTest, aGatheredReplyIsWrittenOnceIntoTheBodyTheDelegateTakesOver)
+{
+    HttpServerReply picture;
+    picture.body = std::string(3u << 20, 'p');
+    picture.body[12345] = 'q';
+    picture.contentType = "image/png";
+    server.respond("GET", "/big.png", picture);
+    auto gathered = request("/big.png");
+    gathered.gathersReplyBody = true;
+    auto recorder = std::make_shared<GatheringRecorder>(loop, false);
+    connections.push_back(UrlConnection::create(std::move(gathered), recorder));
+
+    ASSERT_TRUE(loop.runUntil([&] { return recorder->finished; }, 20));
+    EXPECT_EQ(recorder->body, picture.body);
+    EXPECT_GT(recorder->lent, 1u) << "chunks are still lent as they come";
+    EXPECT_EQ(static_cast<const void*>(recorder->body.data()), static_cast<const void*>(recorder->firstChunk));
+
+    auto plain = std::make_shared<GatheringRecorder>(loop, false);
+    connections.push_back(UrlConnection::create(request("/big.png"), plain));
+    ASSERT_TRUE(loop.runUntil([&] { return plain->finished; }, 20));
+    EXPECT_TRUE(plain->body.empty()) << "a request that does not gather keeps nothing for the end";
+}
+
+// A reply without a length outgrows its buffer while the client holds a view of it and turns the
+// loop, in which the rest arrives and the reply finishes: the view still reads what it read.
+TEST_F(CurlConnectionTest, aViewLentToAClientThatTurnsTheLoopSurvivesTheRestOfTheReply)
+{
+    auto trickle = HttpServerReply::json(std::string(64u << 10, 't'));
+    trickle.repeats = 16;
+    trickle.pauseSeconds = 0.002;
+    server.respond("GET", "/trickle", trickle);
+    for (bool gathers : { true, false }) {
+        SCOPED_TRACE(gathers ? "gathered" : "not gathered");
+        auto nested = request("/trickle");
+        nested.gathersReplyBody = gathers;
+        auto recorder = std::make_shared<GatheringRecorder>(loop, true);
+        connections.push_back(UrlConnection::create(std::move(nested), recorder));
+
+        ASSERT_TRUE(loop.runUntil([&] { return recorder->finished; }, 20));
+        EXPECT_TRUE(recorder->nestedFinish);
+        EXPECT_TRUE(recorder->viewSurvived);
+        EXPECT_EQ(recorder->body.size(), gathers ? 16u * (64u << 10) : 0u);
+    }
+}
