@@ -210,10 +210,12 @@ TEST(HtmlPageCheckTest, eachLimitRefusesThePageThatPassesIt)
     limits.tags = 50;
     limits.openFormatting = 4;
     limits.nodes = 40;
-    limits.words = 30;
+    limits.textPieces = 30;
     limits.depth = 12;
     limits.styleBytes = 200;
     limits.styleRules = 5;
+    limits.zIndexes = 2;
+    limits.tableCells = 12;
     struct Case {
         const char* name;
         std::string within;
@@ -226,11 +228,21 @@ TEST(HtmlPageCheckTest, eachLimitRefusesThePageThatPassesIt)
         { "formatting left open", repeat("<b>", 4) + repeat("</b>", 4) + repeat("<i>", 4),
             repeat("<b><i>", 2) + "<u>" },
         { "nodes", repeat("<span>a</span>", 17), repeat("<span>a</span>", 19) },
-        { "words", repeat("word ", 30), repeat("word ", 31) },
+        { "words and blanks", repeat("word ", 15), repeat("word ", 15) + "x" }, // Each blank is a piece.
         { "depth", repeat("<div>", 9), repeat("<div>", 10) }, // The document, html and body are 3 levels more.
-        { "style bytes", "<style>" + std::string(190, ' ') + "</style>",
-            "<style>" + std::string(201, ' ') + "</style>" },
+        { "style bytes", "<style>/*" + std::string(186, '-') + "*/</style>",
+            "<style>/*" + std::string(197, '-') + "*/</style>" },
         { "style rules", "<style>" + repeat("p{}", 5) + "</style>", "<style>" + repeat("p{}", 6) + "</style>" },
+        { "z-indexes", "<p style='z-index:1'><p style='Z-INDEX:2'>",
+            "<p style='z-index:1'><style>p{z-index:2;z-index:3}</style>" },
+        // The grid of a table: its rows times its widest row, and the columns spans may push along.
+        { "table cells", "<table><tr><td><td><td><td>" + repeat("<tr>", 2) + "</table>",
+            "<table><tr><td><td><td><td colspan=2>" + repeat("<tr>", 2) + "</table>" },
+        { "rows spanned down", "<table><tr><td><td rowspan=2><tr><td><tr></table>",
+            "<table><tr><td><td rowspan=2><td rowspan=0><tr><td><tr></table>" },
+        // Once the styles make tables of any element, each counts as the table it may become.
+        { "cells that styles may make", repeat("<div>a</div>", 3) + "<p style='display:block'>b</p>",
+            repeat("<div>a</div>", 3) + "<p style='display: table-cell'>b</p>" },
     };
     for (const auto& [name, within, beyond] : cases) {
         EXPECT_TRUE(HtmlPageCheck::check(within, limits)) << name;
