@@ -1,6 +1,7 @@
 // The web view's pages as a person meets them: laid out from what their host serves, drawn on the
 // screen's picture, links followed by a tap, long pages scrolled, and hostile pages refused.
 
+#include "kit/foundation/DispatchQueue.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageEncoder.h"
 #include "kit/net/UrlError.h"
@@ -73,6 +74,7 @@ struct WebPageTest : ::testing::Test {
 
     void SetUp() override
     {
+        kit::DispatchQueue::setInlineMode(true); // Pictures decode off the main thread: here, at once.
         auto controller = ViewController::create();
         controller->view()->addSubview(web);
         window->setRootViewController(controller);
@@ -92,6 +94,26 @@ struct WebPageTest : ::testing::Test {
     {
         web->loadRequest(kit::UrlRequest(kit::Url::parse(address)));
         driver.settle();
+    }
+    std::vector<std::string> fetchedAddresses() const
+    {
+        std::vector<std::string> fetched;
+        for (const auto& request : fake.requests())
+            fetched.push_back(request.url);
+        return fetched;
+    }
+    // The pictures the page draws, where it draws them.
+    std::vector<kit::ui::draw::DrawImage> drawnPictures()
+    {
+        driver.settle();
+        DrawingContext page;
+        web->document()->draw(page, { 0, 0, 320, 2000 });
+        std::vector<kit::ui::draw::DrawImage> drawn;
+        for (const auto& command : page.commands()) {
+            if (const auto* image = std::get_if<draw::DrawImage>(&command))
+                drawn.push_back(*image);
+        }
+        return drawn;
     }
 };
 
@@ -168,6 +190,52 @@ TEST_F(WebPageTest, picturesAreFetchedWithinTheirLimitsAndDrawn)
             drawn.push_back(image->rect.size);
     }
     EXPECT_EQ(drawn, (std::vector<Size> { { 40, 30 } }));
+}
+
+// Each picture keeps no more pixels than the page draws it with, nor than its share of the page's
+// budget, premultiplied once so that no frame converts it again; its size in points stays.
+TEST_F(WebPageTest, picturesAreKeptAtTheSizeDrawnWithinThePageBudgetReadyToDraw)
+{
+    auto limits = WebView::pageLimits();
+    limits.pagePixels = 3 * 1200;
+    WebView::setPageLimits(limits);
+    fake.respond("GET", "/big.png", FakeReply::bytes(pngOf(400, 200), "image/png"));
+    fake.respond("GET", "/natural.png", FakeReply::bytes(pngOf(100, 100), "image/png"));
+    fake.respond("GET", "/styled.png", FakeReply::bytes(pngOf(300, 300), "image/png"));
+    serve("/photos.html",
+        "<img src='/big.png' width=20 height=10><img src='/natural.png'>"
+        "<img src='/styled.png' style='width:30px;height:30px'>");
+    open("http://pages.test/photos.html");
+
+    auto drawn = drawnPictures();
+    ASSERT_EQ(drawn.size(), 3u);
+    double scale = Screen::mainScreen().scale();
+    const Size boxes[] = { { 20, 10 }, { 100, 100 }, { 30, 30 } };
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const auto& picture = *drawn[i].image;
+        EXPECT_EQ(drawn[i].rect.size, boxes[i]) << i;
+        EXPECT_TRUE(picture.isDrawnForm()) << i;
+        EXPECT_LE(picture.pixelWidth() * picture.pixelHeight(), 1200 * 1.3) << i;
+        EXPECT_LE(picture.pixelWidth(), std::ceil(boxes[i].width * scale * 1.25)) << i;
+    }
+}
+
+// Browsers keep a page from the internet from reaching this device or a private network; a page
+// from such an address may, as the stand-in's pages do.
+TEST_F(WebPageTest, aPublicPageFetchesNoPictureFromThisDeviceOrAPrivateNetwork)
+{
+    const std::string pictures = "<img src='http://127.0.0.1/a.png'><img src='http://10.0.0.2/b.png'>"
+                                 "<img src='http://localhost:8080/c.png'><img src='http://[::1]/d.png'>"
+                                 "<img src='http://cdn.example/e.png'><img src='http://2130706433/f.png'>";
+    serve("/public.html", pictures);
+    serve("/local.html", pictures);
+    open("http://pages.example/public.html");
+    EXPECT_EQ(fetchedAddresses(),
+        (std::vector<std::string> { "http://pages.example/public.html", "http://cdn.example/e.png" }));
+
+    open("http://192.168.1.5/local.html");
+    auto fetched = fetchedAddresses();
+    EXPECT_EQ(fetched.size(), 2u + 1u + 6u);
 }
 
 TEST_F(WebPageTest, aPageBeyondItsLimitsFailsToLoadAndKeepsWhatWasShown)
