@@ -39,7 +39,7 @@ Size boxWithinShare(Size box, double sharePixels, double scale)
 }
 
 // The form drawing needs, made in the picture's own memory.
-std::shared_ptr<const Image> premultiplied(const std::shared_ptr<Image>& picture)
+std::shared_ptr<const Image> inDrawnForm(const std::shared_ptr<Image>& picture)
 {
     if (picture->isDrawnForm())
         return picture;
@@ -63,7 +63,7 @@ std::shared_ptr<const Image> PagePictures::prepared(std::string_view data, const
     auto box = boxWithinShare(hasDrawnBox(drawn) ? drawn : decoded->size(), share, screen.scale);
     auto kept = KeptImage::bounded(decoded, box, screen);
     decoded.reset();
-    return kept ? premultiplied(kept) : nullptr;
+    return kept ? inDrawnForm(kept) : nullptr;
 }
 
 bool PagePictures::keepsMoreThan(const Image& kept, Size drawn, const KeptImage::ScreenPixels& screen)
@@ -83,7 +83,7 @@ std::shared_ptr<const Image> PagePictures::refitted(const std::shared_ptr<const 
     auto fitted = KeptImage::bounded(copy, drawn, screen);
     if (!fitted || fitted == copy)
         return kept;
-    return premultiplied(fitted);
+    return inDrawnForm(fitted);
 }
 
 } // namespace kit::ui
