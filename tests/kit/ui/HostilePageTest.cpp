@@ -24,7 +24,7 @@ std::string repeated(std::string_view part, int times)
 }
 
 // Every text a page draws, after laying it out at a phone's width.
-std::vector<std::string> drawnTexts(PageDocument& page)
+std::vector<std::string> pageTextsDrawn(PageDocument& page)
 {
     auto size = page.layout({ 320, 480 });
     DrawingContext context({ 0, 0, size.width, size.height });
@@ -98,7 +98,7 @@ TEST(HostilePageTest, pagesThatOverflowOrAmplifyAreBoundedOrRefused)
             EXPECT_EQ(document.error().code, HtmlPageCheck::ERROR_PAGE_TOO_COMPLEX) << name;
             continue;
         }
-        for (const auto& text : drawnTexts(*document.value()))
+        for (const auto& text : pageTextsDrawn(*document.value()))
             EXPECT_LE(text.size(), 1u) << name;
     }
 }
@@ -112,7 +112,7 @@ TEST(HostilePageTest, listMarkersStayShortWhereverTheListStarts)
                 + repeated("<li>x", 50) + "</ol><ol reversed start=-2147483647>" + repeated("<li>y", 5) + "</ol>",
             "http://pages.test/", PageLimits {});
         ASSERT_TRUE(page) << style;
-        auto texts = drawnTexts(*page.value());
+        auto texts = pageTextsDrawn(*page.value());
         ASSERT_FALSE(texts.empty()) << style;
         for (const auto& text : texts)
             EXPECT_LE(text.size(), 24u) << style << ": " << text.substr(0, 40);
