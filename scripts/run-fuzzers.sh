@@ -3,7 +3,9 @@
 # several at once, starting from the seed corpus; the reproducers, some of them large, are replayed
 # by ctest instead. New inputs go to a scratch folder, not into the checkout. A crash, a leak, a hang
 # past the per-input time-out or a memory blow-up fails the run; its input is kept in
-# <build>/fuzz-artifacts and the log's end is shown. Names after the seconds run those harnesses only.
+# <build>/fuzz-artifacts and the log's end is shown. A harness with a dictionary beside it
+# (tests/fuzz/<name>.dict: the attributes and numbers its reader is touchy about) mutates with it.
+# Names after the seconds run those harnesses only.
 #
 #   scripts/run-fuzzers.sh BUILD_DIR [SECONDS_EACH [NAME...]]
 set -euo pipefail
@@ -20,9 +22,11 @@ mkdir -p "$artifacts"
 
 run_one() {
     local name=$1
+    local dictionary=()
+    [ -f "$fuzz/$name.dict" ] && dictionary=(-dict="$fuzz/$name.dict")
     mkdir -p "$scratch/$name"
     "$build/tests/fuzz/${name}_fuzzer" "$scratch/$name" "$fuzz/corpus/$name" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$artifacts/$name-" >"$scratch/$name.log" 2>&1
+        "${dictionary[@]}" -artifact_prefix="$artifacts/$name-" >"$scratch/$name.log" 2>&1
 }
 
 names=("$@")

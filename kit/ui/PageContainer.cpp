@@ -86,6 +86,12 @@ void PageContainer::setImage(const std::string& address, std::shared_ptr<const I
     m_images[address] = std::move(image);
 }
 
+std::shared_ptr<const Image> PageContainer::image(const std::string& address) const
+{
+    auto found = m_images.find(address);
+    return found == m_images.end() ? nullptr : found->second;
+}
+
 std::optional<std::string> PageContainer::takeClickedLink()
 {
     return std::exchange(m_clickedLink, std::nullopt);
@@ -204,8 +210,7 @@ std::shared_ptr<const Image> PageContainer::imageFor(const litehtml::tchar_t* sr
 {
     if (!src || !*src)
         return nullptr;
-    auto found = m_images.find(addressAgainst(baseurl && *baseurl ? resolve(baseurl) : m_baseUrl, src));
-    return found == m_images.end() ? nullptr : found->second;
+    return image(addressAgainst(baseurl && *baseurl ? resolve(baseurl) : m_baseUrl, src));
 }
 
 void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, litehtml::size& sz)

@@ -31,6 +31,7 @@ public:
     // The absolute addresses of the pictures the page asked for, in order, without repeats.
     const std::vector<std::string>& imageAddresses() const { return m_imageAddresses; }
     void setImage(const std::string& address, std::shared_ptr<const Image> image);
+    std::shared_ptr<const Image> image(const std::string& address) const;
     // The link a tap reached, taken once.
     std::optional<std::string> takeClickedLink();
     // The address `reference` names, read against the page's base.

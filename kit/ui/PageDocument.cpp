@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kit::ui {
 
@@ -70,6 +73,49 @@ litehtml::context& pageContext()
     return context;
 }
 
+bool isTableBox(const litehtml::element& element)
+{
+    auto display = element.get_display();
+    return display == litehtml::display_table || display == litehtml::display_inline_table;
+}
+
+// The most tables inside each other in the tree the library built: its anonymous tables and the
+// ones style sheets made count as <table> elements do. Walked with a stack of its own.
+std::size_t tableNestingOf(const litehtml::element::ptr& root)
+{
+    std::size_t deepest = 0;
+    std::vector<std::pair<litehtml::element*, std::size_t>> pending { { root.get(), 0 } };
+    while (!pending.empty()) {
+        auto [element, tables] = pending.back();
+        pending.pop_back();
+        tables += isTableBox(*element);
+        deepest = std::max(deepest, tables);
+        for (std::size_t i = 0; i < element->get_children_count(); ++i)
+            pending.emplace_back(element->get_child(static_cast<int>(i)).get(), tables);
+    }
+    return deepest;
+}
+
+// The pictures drawn as <img> elements, by their source as written, each at the largest box the
+// page gives it.
+void collectDrawnPictures(const litehtml::element::ptr& root, std::map<std::string, Size>& drawn)
+{
+    std::vector<litehtml::element*> pending { root.get() };
+    while (!pending.empty()) {
+        auto* element = pending.back();
+        pending.pop_back();
+        const auto* source = element->get_attr("src");
+        if (source && *source && std::string_view(element->get_tagName()) == "img") {
+            auto box = element->get_placement();
+            auto& size = drawn[source];
+            size = { std::max(size.width, static_cast<double>(box.width)),
+                std::max(size.height, static_cast<double>(box.height)) };
+        }
+        for (std::size_t i = 0; i < element->get_children_count(); ++i)
+            pending.push_back(element->get_child(static_cast<int>(i)).get());
+    }
+}
+
 litehtml::position positionOf(Rect rect)
 {
     return { static_cast<int>(std::floor(rect.minX())), static_cast<int>(std::floor(rect.minY())),
@@ -81,12 +127,16 @@ litehtml::position positionOf(Rect rect)
 Result<std::unique_ptr<PageDocument>> PageDocument::create(std::string_view html, std::string baseUrl,
     const PageLimits& limits)
 {
-    if (auto checked = HtmlPageCheck::check(html, limits); !checked)
+    auto checked = HtmlPageCheck::check(html, limits);
+    if (!checked)
         return checked.error();
     auto page =
         std::make_unique<PageDocument>(std::make_unique<PageContainer>(std::move(baseUrl), limits.images), limits);
-    std::string text(html); // The library reads up to a terminating zero.
-    page->m_document = litehtml::document::createFromUTF8(text.c_str(), page->m_container.get(), &pageContext());
+    page->m_document =
+        litehtml::document::createFromUTF8(checked.value().c_str(), page->m_container.get(), &pageContext());
+    // Building the tree is linear; laying it out is not for tables inside tables.
+    if (tableNestingOf(page->m_document->root()) > limits.tableNesting)
+        return Error { HtmlPageCheck::ERROR_PAGE_TOO_COMPLEX, "the page has too many tables inside tables" };
     return page;
 }
 
@@ -155,9 +205,25 @@ const std::vector<std::string>& PageDocument::imageAddresses() const
     return m_container->imageAddresses();
 }
 
+std::map<std::string, Size> PageDocument::drawnPictureSizes() const
+{
+    std::map<std::string, Size> bySource, byAddress;
+    collectDrawnPictures(m_document->root(), bySource);
+    for (const auto& [source, size] : bySource) {
+        auto& kept = byAddress[m_container->resolve(source)];
+        kept = { std::max(kept.width, size.width), std::max(kept.height, size.height) };
+    }
+    return byAddress;
+}
+
 void PageDocument::setImage(const std::string& address, std::shared_ptr<const Image> image)
 {
     m_container->setImage(address, std::move(image));
+}
+
+std::shared_ptr<const Image> PageDocument::image(const std::string& address) const
+{
+    return m_container->image(address);
 }
 
 } // namespace kit::ui

@@ -11,6 +11,7 @@
 #include "kit/media/Image.h"
 #include "kit/ui/PageLimits.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,8 +52,13 @@ public:
     const std::string& title() const;
     // The pictures the page shows, by absolute address, at most the limits' count.
     const std::vector<std::string>& imageAddresses() const;
+    // The largest box in points each <img> picture of the last layout is drawn in, by absolute
+    // address (background pictures are not among them).
+    std::map<std::string, Size> drawnPictureSizes() const;
     // A picture arrived: it is drawn from the next layout on.
     void setImage(const std::string& address, std::shared_ptr<const Image> image);
+    // The picture kept for `address`, if one arrived.
+    std::shared_ptr<const Image> image(const std::string& address) const;
 
 private:
     std::unique_ptr<PageContainer> m_container;

@@ -20,17 +20,30 @@ struct PageLimits {
     std::size_t openFormatting = 12;
     // Elements and text runs of the parsed page.
     std::size_t nodes = 6000;
-    // Words laid out one by one, each measured.
-    std::size_t words = 30000;
+    // Boxes the layout library makes of the page's text, each laid out (and a word measured) on its
+    // own: a word, a Chinese character, and every blank (a run of blanks is a box per blank).
+    std::size_t textPieces = 30000;
     // Elements inside each other; the layout library recurses once per level.
     std::size_t depth = 64;
     // The text of the page's style sheets, and the rules in them (each matched against every element).
     std::size_t styleBytes = 128u << 10;
     std::size_t styleRules = 2000;
+    // The library draws the page once for every z-index it holds, each time walking every element:
+    // the z-index declarations in its styles bound how many there can be.
+    std::size_t zIndexes = 16;
+    // The cells the library allocates for the page's tables (PageTables): a full grid each.
+    std::size_t tableCells = 20000;
+    // Tables inside tables, as the library builds them (style sheets and anonymous boxes too). It
+    // lays out each table's cells more than once to size its columns, and so every nested table
+    // again for each pass of the one around it: the work grows by a factor with every level.
+    std::size_t tableNesting = 8;
     // Pictures the page shows, each fetched and decoded on its own.
     std::size_t images = 24;
     std::uint64_t imageBytes = 2u << 20;
     std::uint64_t imagePixels = 4'000'000;
+    // The pixels all of a page's pictures keep together once decoded (32 MiB premultiplied): each
+    // keeps at most its share, scaled down from there, whatever the page draws it at.
+    std::uint64_t pagePixels = 8'000'000;
     // The widest and tallest layout, in points: a page wider than this is cut, not laid out wider.
     int maximumExtent = 100'000;
 };

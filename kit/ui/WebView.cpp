@@ -1,9 +1,12 @@
 #include "kit/ui/WebView.h"
 
-#include "kit/media/ImageSource.h"
+#include "kit/foundation/DispatchQueue.h"
 #include "kit/net/CookieStore.h"
+#include "kit/net/HostScope.h"
 #include "kit/net/UrlConnection.h"
+#include "kit/ui/KeptImage.h"
 #include "kit/ui/PageDocument.h"
+#include "kit/ui/PagePictures.h"
 #include "kit/ui/PageView.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/TapGestureRecognizer.h"
@@ -67,17 +70,20 @@ UrlRequest limitedRequest(UrlRequest request, std::uint64_t maximumBytes)
     return request;
 }
 
-std::shared_ptr<const Image> decodedPicture(std::string_view data, const PageLimits& limits)
+// One picture decoded at a time for every web view: each may hold a full canvas while it decodes.
+DispatchQueue& pagePictureQueue()
 {
-    kit::media::ImageBudget budget;
-    budget.canvasPixels = limits.imagePixels;
-    budget.frames = 1;
-    budget.decodedBytes = limits.imagePixels * 4;
-    budget.fileBytes = limits.imageBytes;
-    auto source = kit::media::ImageSource::createFirstFrame(data, 1, budget);
-    if (!source || source.value().count() == 0)
-        return nullptr;
-    return source.value().frame(0).image;
+    static auto queue = DispatchQueue::createSerial("page pictures");
+    return *queue;
+}
+
+// A page from the public internet reaches no address on this device or a private network, as
+// browsers keep it from doing; a page from such an address may.
+bool mayReachFrom(const std::optional<UrlRequest>& page, const Url& target)
+{
+    if (!page || !page->url || !page->url->isHttp() || hostScopeOf(page->url->host()) != HostScope::Public)
+        return true;
+    return hostScopeOf(target.host()) == HostScope::Public;
 }
 
 UrlRequest requestFor(std::string_view address) { return UrlRequest(Url::parse(address)); }
@@ -357,6 +363,7 @@ void WebView::layoutSubviews()
         m_laidOutWidth = box.width();
         document->layout(box.size);
         m_pageView->setNeedsDisplay();
+        refitPictures();
     }
     // A page shorter than the view still fills it, as its body's background does on the phone.
     Size filled { document->size().width, std::max(document->size().height, box.height()) };
@@ -370,7 +377,7 @@ void WebView::fetchImages()
     const auto& limits = limitsInForce();
     for (const auto& address : document()->imageAddresses()) {
         auto url = Url::parse(address);
-        if (!url || !url->isHttp())
+        if (!url || !url->isHttp() || !mayReachFrom(m_request, *url))
             continue;
         auto request = limitedRequest(UrlRequest(url), limits.imageBytes);
         m_imageFetches.push_back(UrlConnection::sendAsynchronousRequest(std::move(request),
@@ -381,18 +388,64 @@ void WebView::fetchImages()
     }
 }
 
+// The bytes go to be decoded elsewhere; the picture comes back to the page that asked for it, if
+// it is still the one shown.
 void WebView::imageArrived(const std::string& address, const Result<UrlReply>& reply)
 {
     std::erase_if(m_imageFetches, [](const auto& fetch) { return !fetch->isRunning(); });
     const auto& document = m_pageView->document();
     if (!reply || !document)
         return;
-    auto picture = decodedPicture(reply.value().data, limitsInForce());
-    if (!picture)
-        return;
-    document->setImage(address, std::move(picture));
-    m_laidOutWidth = -1;
-    setNeedsLayout();
+    auto drawn = document->drawnPictureSizes();
+    auto found = drawn.find(address);
+    pagePictureQueue().async(
+        [weak = weakSelf<WebView>(), page = std::weak_ptr<PageDocument>(document), address, data = reply.value().data,
+            limits = limitsInForce(), pictures = document->imageAddresses().size(),
+            box = found == drawn.end() ? Size {} : found->second, screen = KeptImage::ScreenPixels::main()] {
+            auto picture = PagePictures::prepared(data, limits, pictures, box, screen);
+            if (!picture)
+                return;
+            RunLoop::main().post([weak, page, address, picture = std::move(picture)]() mutable {
+                auto self = weak.lock();
+                if (self && page.lock() == self->document())
+                    self->pictureReady(address, std::move(picture), true);
+            });
+        });
+}
+
+void WebView::pictureReady(const std::string& address, std::shared_ptr<const Image> picture, bool changesLayout)
+{
+    document()->setImage(address, std::move(picture));
+    if (changesLayout) {
+        m_laidOutWidth = -1;
+        setNeedsLayout();
+    }
+    m_pageView->setNeedsDisplay();
+}
+
+// Once laid out, a picture drawn smaller than it arrived is kept at the size it is drawn at. Its
+// size in points stays, so the layout does not change again.
+void WebView::refitPictures()
+{
+    const auto& document = m_pageView->document();
+    auto screen = KeptImage::ScreenPixels::main();
+    for (const auto& drawn : document->drawnPictureSizes()) {
+        // Named one by one: clang captures no structured binding in a lambda.
+        const auto& address = drawn.first;
+        auto box = drawn.second;
+        auto kept = document->image(address);
+        if (!kept || !PagePictures::keepsMoreThan(*kept, box, screen))
+            continue;
+        pagePictureQueue().async(
+            [weak = weakSelf<WebView>(), page = std::weak_ptr<PageDocument>(document), address, kept, box, screen] {
+                auto fitted = PagePictures::refitted(kept, box, screen);
+                RunLoop::main().post([weak, page, address, kept, fitted = std::move(fitted)]() mutable {
+                    auto self = weak.lock();
+                    if (self && page.lock() == self->document() && self->document()->image(address) == kept)
+                        self->pictureReady(address, std::move(fitted), false);
+                });
+            });
+    }
 }
 
 void WebView::tapped(Point point)

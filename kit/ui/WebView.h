@@ -8,6 +8,8 @@
 //
 // An HTTP address is fetched through UrlConnection, and so are the page's pictures; the page and
 // each picture meet PageLimits before they are parsed or decoded (a page past them fails to load).
+// Pictures are decoded off the main thread and kept as PagePictures keeps them; a page from a
+// public host fetches none from this device or a private network (HostScope).
 // What an address serves may also be scripted, process-wide, with WebView::setPage(): a title,
 // status, a failure, a redirect within the same load, cookies to set, answers to JavaScript, the
 // time the load takes, and a second address the page itself goes to once shown (as a page's script
@@ -40,6 +42,7 @@ class UrlConnection;
 
 namespace kit::ui {
 
+class Image;
 class PageDocument;
 class PageView;
 class ScrollView;
@@ -146,6 +149,8 @@ private:
     void show(std::shared_ptr<PageDocument> document);
     void fetchImages();
     void imageArrived(const std::string& address, const Result<UrlReply>& reply);
+    void pictureReady(const std::string& address, std::shared_ptr<const Image> picture, bool changesLayout);
+    void refitPictures();
     void stopFetches();
     void tapped(Point point);
     void follow(const std::string& target);

@@ -1,6 +1,7 @@
 // The web view's pages as a person meets them: laid out from what their host serves, drawn on the
 // screen's picture, links followed by a tap, long pages scrolled, and hostile pages refused.
 
+#include "kit/foundation/DispatchQueue.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageEncoder.h"
 #include "kit/net/UrlError.h"
@@ -73,6 +74,7 @@ struct WebPageTest : ::testing::Test {
 
     void SetUp() override
     {
+        kit::DispatchQueue::setInlineMode(true); // Pictures decode off the main thread: here, at once.
         auto controller = ViewController::create();
         controller->view()->addSubview(web);
         window->setRootViewController(controller);
@@ -92,6 +94,26 @@ struct WebPageTest : ::testing::Test {
     {
         web->loadRequest(kit::UrlRequest(kit::Url::parse(address)));
         driver.settle();
+    }
+    std::vector<std::string> fetchedAddresses() const
+    {
+        std::vector<std::string> fetched;
+        for (const auto& request : fake.requests())
+            fetched.push_back(request.url);
+        return fetched;
+    }
+    // The pictures the page draws, where it draws them.
+    std::vector<kit::ui::draw::DrawImage> drawnPictures()
+    {
+        driver.settle();
+        DrawingContext page;
+        web->document()->draw(page, { 0, 0, 320, 2000 });
+        std::vector<kit::ui::draw::DrawImage> drawn;
+        for (const auto& command : page.commands()) {
+            if (const auto* image = std::get_if<draw::DrawImage>(&command))
+                drawn.push_back(*image);
+        }
+        return drawn;
     }
 };
 
@@ -170,6 +192,52 @@ TEST_F(WebPageTest, picturesAreFetchedWithinTheirLimitsAndDrawn)
     EXPECT_EQ(drawn, (std::vector<Size> { { 40, 30 } }));
 }
 
+// Each picture keeps no more pixels than the page draws it with, nor than its share of the page's
+// budget, premultiplied once so that no frame converts it again; its size in points stays.
+TEST_F(WebPageTest, picturesAreKeptAtTheSizeDrawnWithinThePageBudgetReadyToDraw)
+{
+    auto limits = WebView::pageLimits();
+    limits.pagePixels = 3 * 1200;
+    WebView::setPageLimits(limits);
+    fake.respond("GET", "/big.png", FakeReply::bytes(pngOf(400, 200), "image/png"));
+    fake.respond("GET", "/natural.png", FakeReply::bytes(pngOf(100, 100), "image/png"));
+    fake.respond("GET", "/styled.png", FakeReply::bytes(pngOf(300, 300), "image/png"));
+    serve("/photos.html",
+        "<img src='/big.png' width=20 height=10><img src='/natural.png'>"
+        "<img src='/styled.png' style='width:30px;height:30px'>");
+    open("http://pages.test/photos.html");
+
+    auto drawn = drawnPictures();
+    ASSERT_EQ(drawn.size(), 3u);
+    double scale = Screen::mainScreen().scale();
+    const Size boxes[] = { { 20, 10 }, { 100, 100 }, { 30, 30 } };
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const auto& picture = *drawn[i].image;
+        EXPECT_EQ(drawn[i].rect.size, boxes[i]) << i;
+        EXPECT_TRUE(picture.isDrawnForm()) << i;
+        EXPECT_LE(picture.pixelWidth() * picture.pixelHeight(), 1200 * 1.3) << i;
+        EXPECT_LE(picture.pixelWidth(), std::ceil(boxes[i].width * scale * 1.25)) << i;
+    }
+}
+
+// Browsers keep a page from the internet from reaching this device or a private network; a page
+// from such an address may, as the stand-in's pages do.
+TEST_F(WebPageTest, aPublicPageFetchesNoPictureFromThisDeviceOrAPrivateNetwork)
+{
+    const std::string pictures = "<img src='http://127.0.0.1/a.png'><img src='http://10.0.0.2/b.png'>"
+                                 "<img src='http://localhost:8080/c.png'><img src='http://[::1]/d.png'>"
+                                 "<img src='http://cdn.example/e.png'><img src='http://2130706433/f.png'>";
+    serve("/public.html", pictures);
+    serve("/local.html", pictures);
+    open("http://pages.example/public.html");
+    EXPECT_EQ(fetchedAddresses(),
+        (std::vector<std::string> { "http://pages.example/public.html", "http://cdn.example/e.png" }));
+
+    open("http://192.168.1.5/local.html");
+    auto fetched = fetchedAddresses();
+    EXPECT_EQ(fetched.size(), 2u + 1u + 6u);
+}
+
 TEST_F(WebPageTest, aPageBeyondItsLimitsFailsToLoadAndKeepsWhatWasShown)
 {
     auto limits = WebView::pageLimits();
@@ -210,10 +278,12 @@ TEST(HtmlPageCheckTest, eachLimitRefusesThePageThatPassesIt)
     limits.tags = 50;
     limits.openFormatting = 4;
     limits.nodes = 40;
-    limits.words = 30;
+    limits.textPieces = 30;
     limits.depth = 12;
     limits.styleBytes = 200;
     limits.styleRules = 5;
+    limits.zIndexes = 2;
+    limits.tableCells = 12;
     struct Case {
         const char* name;
         std::string within;
@@ -226,11 +296,21 @@ TEST(HtmlPageCheckTest, eachLimitRefusesThePageThatPassesIt)
         { "formatting left open", repeat("<b>", 4) + repeat("</b>", 4) + repeat("<i>", 4),
             repeat("<b><i>", 2) + "<u>" },
         { "nodes", repeat("<span>a</span>", 17), repeat("<span>a</span>", 19) },
-        { "words", repeat("word ", 30), repeat("word ", 31) },
+        { "words and blanks", repeat("word ", 15), repeat("word ", 15) + "x" }, // Each blank is a piece.
         { "depth", repeat("<div>", 9), repeat("<div>", 10) }, // The document, html and body are 3 levels more.
-        { "style bytes", "<style>" + std::string(190, ' ') + "</style>",
-            "<style>" + std::string(201, ' ') + "</style>" },
+        { "style bytes", "<style>/*" + std::string(186, '-') + "*/</style>",
+            "<style>/*" + std::string(197, '-') + "*/</style>" },
         { "style rules", "<style>" + repeat("p{}", 5) + "</style>", "<style>" + repeat("p{}", 6) + "</style>" },
+        { "z-indexes", "<p style='z-index:1'><p style='Z-INDEX:2'>",
+            "<p style='z-index:1'><style>p{z-index:2;z-index:3}</style>" },
+        // The grid of a table: its rows times its widest row, and the columns spans may push along.
+        { "table cells", "<table><tr><td><td><td><td>" + repeat("<tr>", 2) + "</table>",
+            "<table><tr><td><td><td><td colspan=2>" + repeat("<tr>", 2) + "</table>" },
+        { "rows spanned down", "<table><tr><td><td rowspan=2><tr><td><tr></table>",
+            "<table><tr><td><td rowspan=2><td rowspan=0><tr><td><tr></table>" },
+        // Once the styles make tables of any element, each counts as the table it may become.
+        { "cells that styles may make", repeat("<div>a</div>", 3) + "<p style='display:block'>b</p>",
+            repeat("<div>a</div>", 3) + "<p style='display: table-cell'>b</p>" },
     };
     for (const auto& [name, within, beyond] : cases) {
         EXPECT_TRUE(HtmlPageCheck::check(within, limits)) << name;

@@ -1,0 +1,255 @@
+// The pages a hostile web host may serve, each loaded into a web view on the phone's screen from a
+// local server over the real network backend, as the client's web screens load theirs: a table of
+// rows spanning to the int's end, a column span that overflows, one of 2^31 - 1, an ordered list
+// that starts at 2^31 - 1 in roman numerals, 500,000 blanks, 24 pictures of 2000 x 2000, and a page
+// at the limits a real page may reach (tables, words, nested tables). Measured against a plain
+// page: the longest the main loop was held (a probe thread posts a task every millisecond), the
+// main thread's CPU from the load until the page and its pictures are in, and the growth of the
+// resident memory. Each page loads in a child process of its own, stopped after a minute.
+// Run from a Release build: build-release/bench/hostile_pages_bench.
+
+#include "bench/support/Comparison.h"
+#include "bench/support/MainThreadProbe.h"
+#include "kit/foundation/Allocator.h"
+#include "kit/foundation/Clock.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/testing/LocalHttpServer.h"
+#include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/ViewController.h"
+#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/WebView.h"
+#include "kit/ui/Window.h"
+
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPictureSide = 2000;
+constexpr int kPictures = 24;
+
+std::string repeated(std::string_view part, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
+// A smooth picture: 16 MB of pixels in a few hundred KB.
+std::string gradientPng(int side)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = image.height = static_cast<png_uint_32>(side);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> pixels(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 3);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            auto* pixel =
+                &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x))
+                    * 3];
+            pixel[0] = static_cast<png_byte>(x * 255 / side);
+            pixel[1] = static_cast<png_byte>(y * 255 / side);
+            pixel[2] = static_cast<png_byte>(y / 50 * 6);
+        }
+    }
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
+        return {};
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr))
+        return {};
+    bytes.resize(size);
+    return bytes;
+}
+
+// Words, tables and lists as a long real page has them, within every limit.
+std::string pageAtTheLimits()
+{
+    std::string page = "<h1>Help</h1>";
+    for (int section = 0; section < 40; ++section) {
+        page += "<h2>Section</h2><p>" + repeated("Fill in your profile and add a few clear photos. ", 30) + "</p>";
+        page += "<table><tr><th>Service<th colspan=2>Price" + repeated("<tr><td>Mail<td>1 month<td>30", 10)
+            + "</table><ol start=3>" + repeated("<li>Step", 8) + "</ol>";
+    }
+    return page + repeated("<table><tr><td>", 8) + "deep";
+}
+
+struct HostilePage {
+    const char* name;
+    std::string html;
+};
+
+std::vector<HostilePage> hostilePages()
+{
+    return {
+        { "a plain page", "<h1>Plain</h1><p>A plain page.</p>" },
+        { "rowspan=2^31-1 x3", "<table>" + repeated("<tr><td rowspan=2147483647>x</td></tr>", 3) + "</table>" },
+        { "colspan overflowing", "<table><tr><td colspan=\"-2074054200\">x</td></tr></table>" },
+        { "colspan=2^31-1", "<table><tr><td colspan=2147483647>x</td></tr></table>" },
+        { "ol start=2^31-1 roman",
+            "<ol start=2147483647 style='list-style-type:upper-roman'>" + repeated("<li>x", 50) + "</ol>" },
+        { "500,000 spaces", "<p>" + std::string(500'000, ' ') + "</p>" },
+        { "24 pictures 2000x2000",
+            [] {
+                std::string page;
+                for (int i = 0; i < kPictures; ++i)
+                    page += "<img src='/big.png?" + std::to_string(i) + "'>";
+                return page;
+            }() },
+        { "a long page at the limits", pageAtTheLimits() },
+    };
+}
+
+double residentMebibytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+double mainThreadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Figures {
+    bool loaded = false;
+    double longestHoldMs = 0;
+    double mainThreadMs = 0;
+    double rssGrowthMiB = 0;
+};
+
+class PageWatcher final : public kit::ui::WebViewDelegate {
+public:
+    bool ended = false;
+    bool failed = false;
+    void webViewDidFinishLoad(kit::ui::WebView&) override { ended = true; }
+    void webViewDidFailLoadWithError(kit::ui::WebView&, const kit::Error&) override { ended = failed = true; }
+};
+
+Figures loadPage(const std::string& html, const std::string& picture)
+{
+    kit::Allocator::returnLargeBlocksWhenFreed(); // As the client's main() does.
+    kit::testing::UiPlatformReset platform;
+    kit::Clock::installSystemClock();
+    kit::testing::LocalHttpServer server;
+    server.setLogsRequests(false);
+    kit::testing::HttpServerReply page;
+    page.body = html;
+    page.contentType = "text/html; charset=utf-8";
+    server.respond("GET", "/page.html", page);
+    kit::testing::HttpServerReply png;
+    png.body = picture;
+    png.contentType = "image/png";
+    server.respond("GET", "/big.png", png);
+
+    auto window = kit::ui::Window::create(kit::ui::Screen::mainScreen().bounds());
+    auto controller = kit::ui::ViewController::create();
+    auto web = kit::ui::WebView::create(window->bounds());
+    auto watcher = std::make_shared<PageWatcher>();
+    web->setDelegate(watcher);
+    controller->view()->addSubview(web);
+    window->setRootViewController(controller);
+    window->makeKeyAndVisible();
+    (void)kit::ui::ViewSnapshot::ofScreen();
+    (void)kit::RunLoop::main().runUntil([] { return false; }, 0.2);
+
+    Figures figures;
+    auto rssBefore = residentMebibytes();
+    auto cpuBefore = mainThreadCpuMilliseconds();
+    {
+        bench::MainThreadProbe probe;
+        web->loadRequest(kit::UrlRequest(kit::Url::parse(server.url("/page.html"))));
+        figures.loaded = kit::RunLoop::main().runUntil([&] { return watcher->ended; }, 60) && !watcher->failed;
+        // The pictures, then a second of quiet; each frame drawn as the window would.
+        auto quietSince = Clock::now();
+        auto requests = server.requestCount();
+        while (Clock::now() - quietSince < std::chrono::seconds(1)) {
+            (void)kit::RunLoop::main().runUntil([] { return false; }, 0.05);
+            (void)kit::ui::ViewSnapshot::ofScreen();
+            if (server.requestCount() != requests) {
+                requests = server.requestCount();
+                quietSince = Clock::now();
+            }
+        }
+        figures.longestHoldMs = probe.longestMilliseconds();
+    }
+    figures.mainThreadMs = mainThreadCpuMilliseconds() - cpuBefore;
+    figures.rssGrowthMiB = residentMebibytes() - rssBefore;
+    return figures;
+}
+
+// Loads one page in a child stopped after a minute; false when the child failed or was stopped.
+bool loadInChild(const std::string& html, const std::string& picture, Figures& figures)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return false;
+    pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        alarm(60);
+        auto measured = loadPage(html, picture);
+        _exit(write(channel[1], &measured, sizeof measured) == sizeof measured ? 0 : 1);
+    }
+    close(channel[1]);
+    bool read = child > 0 && ::read(channel[0], &figures, sizeof figures) == sizeof figures;
+    close(channel[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+int main()
+{
+    auto picture = gradientPng(kPictureSide);
+    std::printf("the picture: %d x %d, %zu bytes\n", kPictureSide, kPictureSide, picture.size());
+    bool ok = !picture.empty();
+    Figures plain;
+    for (const auto& [name, html] : hostilePages()) {
+        Figures figures;
+        if (!loadInChild(html, picture, figures)) {
+            std::printf("%s: the client crashed or was stopped after a minute\n", name);
+            bench::printFigure(std::string("longest main-thread hold loading a hostile page (") + name + ")", 0, "ms",
+                "failed");
+            ok = false;
+            continue;
+        }
+        if (std::string_view(name) == "a plain page")
+            plain = figures;
+        std::printf("%s: %s; longest main-loop hold %.1f ms, main thread %.1f ms of CPU, RSS %+.1f MiB "
+                    "(%+.1f MiB over a plain page)\n",
+            name, figures.loaded ? "shown" : "refused", figures.longestHoldMs, figures.mainThreadMs,
+            figures.rssGrowthMiB, figures.rssGrowthMiB - plain.rssGrowthMiB);
+        std::string what = std::string(" (") + name + ")";
+        bench::printFigure("longest main-thread hold loading a hostile page" + what, figures.longestHoldMs, "ms",
+            "<= 100 ms");
+        bench::printFigure("memory over a plain page's" + what, figures.rssGrowthMiB - plain.rssGrowthMiB, "MiB",
+            "<= 64 MiB");
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,134 @@
+// Pages a hostile host may serve to make the layout library overflow, or build far more than the
+// page's bytes: each is rewritten as a browser reads it, or refused, before the library sees it.
+
+#include "kit/ui/DrawingContext.h"
+#include "kit/ui/HtmlPageCheck.h"
+#include "kit/ui/PageAttributes.h"
+#include "kit/ui/PageDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kit::ui;
+
+namespace {
+
+std::string repeated(std::string_view part, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
+// Every text a page draws, after laying it out at a phone's width.
+std::vector<std::string> pageTextsDrawn(PageDocument& page)
+{
+    auto size = page.layout({ 320, 480 });
+    DrawingContext context({ 0, 0, size.width, size.height });
+    page.draw(context, { 0, 0, size.width, size.height });
+    std::vector<std::string> texts;
+    for (const auto& command : context.commands()) {
+        if (const auto* text = std::get_if<draw::DrawText>(&command))
+            texts.push_back(text->text);
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST(HostilePageTest, spansAndListNumbersReachTheLibraryAsBrowsersReadThem)
+{
+    struct Case {
+        const char* page;
+        const char* seen;
+    };
+    // Cells stand in a row of a table: the parser drops one anywhere else.
+    const Case cases[] = {
+        { "<table><tr><td colspan=2147483647>", "<table><tr><td colspan=\"1000\">" },
+        { "<table><tr><td colspan=\"-2074054200\">", "<table><tr><td >" }, // Not a positive number: it goes.
+        { "<table><tr><th colspan='3x' rowspan=99999999999999999999>",
+            "<table><tr><th colspan=\"3\" rowspan=\"65534\">" },
+        { "<table><tr><td rowspan=0 colspan=0>", "<table><tr><td rowspan=0 >" }, // 0 rows: to the group's end.
+        { "<table><tr><td rowspan=-1 colspan>", "<table><tr><td  >" },
+        { "<table><tr><td colspan=&#50;147483647>", "<table><tr><td colspan=\"1000\">" }, // Read after entities.
+        { "<table><tr><td ROWSPAN = ' &#x32;147483647' colspan=\"1&quot;\">",
+            "<table><tr><td ROWSPAN = \"65534\" colspan=\"1\">" },
+        { "<table><tr><td colspan=2 rowspan=3><ol start=-12>", "<table><tr><td colspan=2 rowspan=3><ol start=-12>" },
+        { "<div colspan=5 rowspan=5>", "<div  >" }, // A span on no cell means nothing.
+        { "<ol start=2147483647><li value=-2147483648>", "<ol start=\"9999\"><li value=\"-9999\">" },
+        { "<ul start=x>", "<ul >" },
+        { "<input value=2147483647><select><option value=99999>",
+            "<input value=2147483647><select><option value=99999>" },
+    };
+    for (const auto& [page, seen] : cases) {
+        auto checked = HtmlPageCheck::check(page, PageLimits {});
+        ASSERT_TRUE(checked) << page;
+        EXPECT_EQ(checked.value(), seen) << page;
+    }
+}
+
+TEST(HostilePageTest, pagesThatOverflowOrAmplifyAreBoundedOrRefused)
+{
+    struct Case {
+        const char* name;
+        std::string page;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "rows spanning to the int's end",
+            "<table>" + repeated("<tr><td rowspan=2147483647>x</td></tr>", 3) + "</table>", false },
+        { "a column span that overflows", "<table><tr><td colspan=\"-2074054200\">x</td></tr></table>", false },
+        { "a column span of the int's end", "<table><tr><td colspan=2147483647>x</td><td>y</td></tr></table>", false },
+        { "columns spanned a thousand at a time", "<table><tr>" + repeated("<td colspan=1000>x", 40) + "</table>",
+            true },
+        { "a wide row over empty rows", "<table><tr>" + repeated("<td>", 300) + repeated("<tr>", 300) + "</table>",
+            true },
+        { "half a million blanks", "<p>" + std::string(500'000, ' ') + "</p>", true },
+        { "tables inside tables", repeated("<table><tr><td>", 12) + "x", true },
+        { "tables a style sheet nests", repeated("<div style='display:table'>", 12) + "x", true },
+        { "z-indexes drawn one by one", repeated("<div style='position:relative;z-index:1'>x</div>", 40), true },
+    };
+    for (const auto& [name, page, refused] : cases) {
+        auto document = PageDocument::create(page, "http://pages.test/", PageLimits {});
+        EXPECT_EQ(!document, refused) << name;
+        if (!document) {
+            EXPECT_EQ(document.error().code, HtmlPageCheck::ERROR_PAGE_TOO_COMPLEX) << name;
+            continue;
+        }
+        for (const auto& text : pageTextsDrawn(*document.value()))
+            EXPECT_LE(text.size(), 1u) << name;
+    }
+}
+
+// A list that starts near the int's end numbers its items within the bound, and roman markers stay
+// a few characters long.
+TEST(HostilePageTest, listMarkersStayShortWhereverTheListStarts)
+{
+    for (const char* style : { "upper-roman", "decimal", "lower-alpha" }) {
+        auto page = PageDocument::create(std::string("<ol start=2147483647 style='list-style-type:") + style + "'>"
+                + repeated("<li>x", 50) + "</ol><ol reversed start=-2147483647>" + repeated("<li>y", 5) + "</ol>",
+            "http://pages.test/", PageLimits {});
+        ASSERT_TRUE(page) << style;
+        auto texts = pageTextsDrawn(*page.value());
+        ASSERT_FALSE(texts.empty()) << style;
+        for (const auto& text : texts)
+            EXPECT_LE(text.size(), 24u) << style << ": " << text.substr(0, 40);
+    }
+}
+
+TEST(HostilePageTest, blanksAndIdeographsCountAsTheBoxesTheLibraryMakes)
+{
+    PageLimits limits;
+    limits.textPieces = 10;
+    // A box per blank, per ideograph (U+4E00 to U+9FCC) and per run of anything else.
+    EXPECT_TRUE(HtmlPageCheck::check("<p>ab  cd</p>\n \n<p>\xe4\xb8\xad\xe6\x96\x87x</p>", limits));
+    EXPECT_FALSE(HtmlPageCheck::check("<p>ab  cd</p>\n \n<p>\xe4\xb8\xad\xe6\x96\x87x\xe5\xad\x97</p>", limits));
+    // The parser drops the line break right after <pre>.
+    EXPECT_FALSE(HtmlPageCheck::check("<pre>" + std::string(12, '\n') + "</pre>", limits));
+    EXPECT_EQ(PageAttributes::integerOf(" \t+42px"), 42);
+    EXPECT_EQ(PageAttributes::integerOf("-"), std::nullopt);
+    EXPECT_EQ(PageAttributes::integerOf(std::string(400, '9')), 1'000'000'000);
+}
