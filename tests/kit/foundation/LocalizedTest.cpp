@@ -162,6 +162,7 @@ TEST(Localized, theShippedTablesParseAndNoKeyIsDefinedTwice)
 {
     auto english = shippedKeys("en.lproj");
     auto chinese = shippedKeys("zh-Hans.lproj");
+    EXPECT_FALSE(chinese.empty());
     for (auto& [key, file] : chinese) { // Same key, same area file: the English text is the fallback.
         auto found = english.find(key);
         EXPECT_TRUE(found != english.end() && found->second == file) << "\"" << key << "\" of zh-Hans " << file;
