@@ -810,7 +810,6 @@ std::shared_ptr<kit::ui::TableViewCell> UserInfoViewController::noteCell(kit::ui
     label->setFont(kit::ui::Font::systemFont(UserInfoLayout::kNoteFontSize));
     label->setTextColor(Color::white(0.33));
     label->setNumberOfLines(0);
-    label->setLineBreakMode(kit::ui::LineBreakMode::CharacterWrap);
     label->setText(m_userInfoDic ? textValue(*m_userInfoDic, "231") : std::string());
     const double width = table.bounds().width() - 2 * UserInfoLayout::kNoteSideInset;
     label->setFrame({ UserInfoLayout::kNoteSideInset, 0, width,
