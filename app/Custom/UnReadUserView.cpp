@@ -2,6 +2,7 @@
 
 #include "Extends/UIImage+Resize.h"
 #include "Modal/UserInfo.h"
+#include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
 #include "kit/ui/DrawingContext.h"
@@ -52,11 +53,11 @@ UnReadUserView::Preview UnReadUserView::previewFor(uint32_t msgType, const std::
 {
     switch (msgType) {
     case kVoiceMessage:
-        return { "[语音消息]", "play_btn_s" };
+        return { kit::localized("unread_preview_voice"), "play_btn_s" };
     case kPictureMessage:
-        return { "[图片消息]", "chat_image_s" };
+        return { kit::localized("unread_preview_picture"), "chat_image_s" };
     case kGiftMessage:
-        return { "[礼物]", "chat_gift_sm" };
+        return { kit::localized("unread_preview_gift"), "chat_gift_sm" };
     default:
         return { mostRecentMessage, nullptr };
     }

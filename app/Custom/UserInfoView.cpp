@@ -181,7 +181,8 @@ void UserInfoView::drawRect_myprofile(Context& context)
     auto signedIn = ShareData::sharedInstance().curUserInfo();
     drawAvatar(context, { 5, 5 }, signedIn && signedIn->hasAvatar ? "image_loading_m.png" : "add-photo.png");
     if (!m_user->nickName.empty()) {
-        auto title = kit::format("%@（%lld）", m_user->nickName, memberNumber(*m_user));
+        auto title =
+            kit::format(kit::localized("user_nickname_number").c_str(), m_user->nickName, memberNumber(*m_user));
         context.setFillColor(nameGrey());
         drawBadgeAndName(context, { { 68, 6 }, { 70, 5 }, 18 }, title, Font::systemFont(17));
     }

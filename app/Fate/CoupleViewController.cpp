@@ -589,8 +589,9 @@ void CoupleViewController::sendScreenToMessenger(int scene)
     if (!m_shareSheet)
         return;
     if (!m_shareSheet->isMessengerInstalled()) {
-        return showWaitingAlertView(scene == MessengerShareSheet::kSceneSession ? "未安装该软件，安装后可分享哦~"
-                                                                                : "您未安装该软件，安装后可分享哦~",
+        return showWaitingAlertView(kit::localized(scene == MessengerShareSheet::kSceneSession
+                                            ? "share_messenger_missing_chat"
+                                            : "share_messenger_missing"),
             kTipWarning, 2.5);
     }
     auto picture = ViewSnapshot::ofView(*view(), 1);

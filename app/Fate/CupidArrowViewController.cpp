@@ -110,7 +110,7 @@ std::optional<std::string> CupidArrowViewController::failureTextForError(int err
 std::string CupidArrowViewController::countdownText(double seconds)
 {
     const auto whole = static_cast<long long>(std::floor(seconds));
-    return kit::format("\n%d小时%d分\n后续用", int(whole / 3600), int(whole % 3600 / 60));
+    return kit::format(kit::localized("square_cupid_countdown").c_str(), int(whole / 3600), int(whole % 3600 / 60));
 }
 
 void CupidArrowViewController::viewDidLoad()
@@ -253,7 +253,7 @@ void CupidArrowViewController::showHintRulesView()
     m_hintTextView->setEditable(false);
     m_hintTextView->setUserInteractionEnabled(false);
     m_hintTextView->setAutoresizingMask(AutoresizingMask::FlexibleTopMargin);
-    m_hintTextView->setText(kRulesText);
+    m_hintTextView->setText(kit::localized(kRulesTextKey));
     m_hintRulesView->addSubview(m_hintTextView);
     view()->addSubview(m_hintRulesView);
 }

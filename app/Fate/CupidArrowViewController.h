@@ -40,9 +40,7 @@ public:
     static constexpr double kNextUseSeconds = 86400;
     static constexpr double kMinimumReplyDelay = 2.0;
     static constexpr double kCountdownInterval = 60;
-    static constexpr const char* kRulesText =
-        "使用说明:\n    丘比特每日问候40个符合要求的有缘人\n    女会员: 每日登陆免费发送一次\n    "
-        "男用户: 手机套餐、发信包月、钻石会员每日免\n    费发送一次或者花5张邮票免费发送一次";
+    static constexpr const char* kRulesTextKey = "square_cupid_rules_text";
 
     static std::shared_ptr<CupidArrowViewController> create();
     explicit CupidArrowViewController(Private);

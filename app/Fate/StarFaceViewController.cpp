@@ -611,7 +611,7 @@ void StarFaceViewController::sendScreenToMessenger(int scene)
     if (!m_shareSheet)
         return;
     if (!m_shareSheet->isMessengerInstalled())
-        return showWaitingAlertView("您未安装该软件，安装后可分享哦~", kTipWarning, 2.5);
+        return showWaitingAlertView(kit::localized("share_messenger_missing"), kTipWarning, 2.5);
     auto picture = ViewSnapshot::ofView(*view(), Screen::mainScreen().scale());
     m_shareSheet->sendImage({ "看Ta们与明星像不像", picture }, scene);
 }

@@ -4,6 +4,7 @@
 #include "kit/foundation/Date.h"
 #include "kit/foundation/DateFormatter.h"
 #include "kit/foundation/Format.h"
+#include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
 #include "kit/ui/Device.h"
@@ -64,7 +65,7 @@ const char* readStateImage(uint32_t toStatus)
 std::string secondLine(const Mail& mail)
 {
     if (mail.read_free != 0 && !mail.summary.empty())
-        return kit::format("信息摘要: ... %@ ...", mail.summary);
+        return kit::format(kit::localized("mail_summary_line").c_str(), mail.summary);
     return mail.user_info_detail;
 }
 
@@ -115,11 +116,13 @@ std::string MailInfoView::newTimeString(const std::string& sendTime)
     double age = std::max(0.0, now.timeIntervalSince(*sent));
     if (age < kHour) {
         int minutes = int(age / 60);
-        return minutes == 0 ? std::string("刚才") : kit::format("%d分钟前", minutes);
+        return minutes == 0 ? kit::localized("mail_time_just_now")
+                            : kit::format(kit::localized("mail_time_minutes_ago").c_str(), minutes);
     }
     kit::DateFormatter day("yyyy-MM-dd");
     if (day.stringFromDate(*sent) == day.stringFromDate(now))
-        return kit::format("今天%@", kit::DateFormatter("HH:mm").stringFromDate(*sent));
+        return kit::format(kit::localized("mail_time_today").c_str(),
+            kit::DateFormatter("HH:mm").stringFromDate(*sent));
     return kit::DateFormatter("MM-dd HH:mm").stringFromDate(*sent);
 }
 

@@ -21,8 +21,9 @@ public:
     void setMail(std::shared_ptr<Mail> mail);
     void setHighlighted(bool highlighted);
 
-    // "刚才" under a minute (and for a time still to come), "%d分钟前" under an hour, "今天HH:mm"
-    // earlier today, "MM-dd HH:mm" before; the text is read as "yyyy-MM-dd HH:mm" in local time.
+    // "mail_time_just_now" under a minute (and for a time still to come), "mail_time_minutes_ago"
+    // under an hour, "mail_time_today" with "HH:mm" earlier today, "MM-dd HH:mm" before; the text is
+    // read as "yyyy-MM-dd HH:mm" in local time.
     static std::string newTimeString(const std::string& sendTime);
 
     void layoutSubviews() override;

@@ -46,7 +46,7 @@ uint32_t Mail::height()
     uint32_t bodyHeight = kRowPadding;
     if (!content.empty()) {
         auto size = kit::ui::TextMeasurer::sizeOfText(content, kit::ui::Font::systemFont(16),
-            kit::ui::Size { static_cast<double>(width), kMaximumBodyHeight }, kit::ui::LineBreakMode::CharacterWrap);
+            kit::ui::Size { static_cast<double>(width), kMaximumBodyHeight }, kit::ui::LineBreakMode::WordWrap);
         bodyHeight = static_cast<uint32_t>(size.height + kRowPadding);
     }
     m_height = bodyHeight + (msgType == kVoiceMail ? kVoiceRowExtra : 0);

@@ -147,7 +147,7 @@ void AuthenticateViewController::tHttpAsyncActionFailed(uint32_t catalog, const 
 void AuthenticateViewController::uploadAuthenPhotoSucess(const kit::Value& reply)
 {
     if (getIntValueForKey(reply, "retcode", 0) != 1)
-        return uploadAuthenticateFailed("认证失败");
+        return uploadAuthenticateFailed(kit::localized("more_auth_upload_failed"));
     quryAuthInfo();
 }
 

@@ -181,7 +181,7 @@ void PersonalInfoController::createData()
     const std::string note = member ? member->shortNote : std::string();
     const double measured = note.empty() ? 0
                                          : kit::ui::TextMeasurer::sizeOfText(note, kit::ui::Font::systemFont(14),
-                                             { width - 2 * kNoteInset, 1e6 }, kit::ui::LineBreakMode::CharacterWrap)
+                                             { width - 2 * kNoteInset, 1e6 }, kit::ui::LineBreakMode::WordWrap)
                                                .height;
     const auto layout = noteLayoutFor(measured);
     m_noteHeight = layout.noteHeight;

@@ -100,7 +100,7 @@ void ProfileManagerHeaderView::draw(kit::ui::DrawingContext& context)
     if (!m_curUser)
         return;
     context.setFillColor(Color::rgb255(64, 64, 64));
-    context.drawText(kit::format("%@（%d）", m_curUser->nickName,
+    context.drawText(kit::format(kit::localized("profile_nickname_number").c_str(), m_curUser->nickName,
                          m_curUser->uid + kProfileManagerHeaderMemberNumberBase),
         kit::ui::Rect { 80, 7, 240, 21 }, kit::ui::Font::boldSystemFont(17), kit::ui::LineBreakMode::TruncatingTail);
     context.setFillColor(Color::rgb255(153, 153, 153));

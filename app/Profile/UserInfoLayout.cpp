@@ -42,7 +42,7 @@ UserInfoLayout::NoteFold UserInfoLayout::noteFold(double measuredHeight)
 UserInfoLayout::NoteFold UserInfoLayout::noteFoldFor(const std::string& note, double pageWidth)
 {
     auto size = kit::ui::TextMeasurer::sizeOfText(note, kit::ui::Font::systemFont(kNoteFontSize),
-        { pageWidth - 2 * kNoteSideInset, kUnbounded }, kit::ui::LineBreakMode::CharacterWrap);
+        { pageWidth - 2 * kNoteSideInset, kUnbounded }, kit::ui::LineBreakMode::WordWrap);
     return noteFold(size.height);
 }
 

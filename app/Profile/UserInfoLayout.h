@@ -27,7 +27,7 @@ public:
     };
     // From the introduction's measured height: up to 54 points it fits the folded row.
     static NoteFold noteFold(double measuredHeight);
-    // Measures `note` across the page width (less the insets), wrapping at any character.
+    // Measures `note` across the page width (less the insets), wrapping by words as its row draws it.
     static NoteFold noteFoldFor(const std::string& note, double pageWidth);
 
     // "233" of a reply: the hidden-login tip for -1, else the time as "yyyy-MM-dd HH:mm"; the

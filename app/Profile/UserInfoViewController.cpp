@@ -119,7 +119,7 @@ constexpr double kThumbnailStep = 70;
 constexpr double kTableFooterHeight = 44;
 constexpr const char* kUserInfoAvatarPlaceholderMark = "xxzgxz";
 constexpr const char* kShareDescription = "我在Zelmora遇见优秀的Ta，快看看吧 。";
-constexpr const char* kMessengerMissing = "您未安装该软件，安装后可分享哦~";
+constexpr const char* kMessengerMissing = "share_messenger_missing";
 constexpr double kMessengerMissingSeconds = 2.5;
 constexpr double kViewerButtonFontSize = 15;
 
@@ -810,7 +810,6 @@ std::shared_ptr<kit::ui::TableViewCell> UserInfoViewController::noteCell(kit::ui
     label->setFont(kit::ui::Font::systemFont(UserInfoLayout::kNoteFontSize));
     label->setTextColor(Color::white(0.33));
     label->setNumberOfLines(0);
-    label->setLineBreakMode(kit::ui::LineBreakMode::CharacterWrap);
     label->setText(m_userInfoDic ? textValue(*m_userInfoDic, "231") : std::string());
     const double width = table.bounds().width() - 2 * UserInfoLayout::kNoteSideInset;
     label->setFrame({ UserInfoLayout::kNoteSideInset, 0, width,
@@ -1067,7 +1066,7 @@ void UserInfoViewController::weixinShare()
         sheet->view()->removeFromSuperview();
         self->m_shareSheet.reset();
         if (!sheet->isMessengerInstalled())
-            return self->showWaitingAlertView(std::string(kMessengerMissing), kTipWarning, kMessengerMissingSeconds);
+            return self->showWaitingAlertView(kit::localized(kMessengerMissing), kTipWarning, kMessengerMissingSeconds);
         sheet->sendWebPage({ kShareDescription, self->m_curUser->avatarImage,
                                ServiceHosts::shared().mobileWebHost + "/d/" },
             scene);

@@ -22,15 +22,15 @@ namespace {
 // The member id the microblog's readers see: the id plus 1000000.
 constexpr long long kShownIdOffset = 1000000;
 
-constexpr const char* kSentAlert = "微博发送成功！";
-constexpr const char* kFailedAlert = "微博发送失败！";
-constexpr const char* kLogInFailedAlert = "登录失败！";
-constexpr const char* kLogInAgainAlert = "请重新登录！";
-constexpr const char* kOk = "确定";
+constexpr const char* kSentAlert = "weibo_alert_sent";
+constexpr const char* kFailedAlert = "weibo_alert_failed";
+constexpr const char* kLogInFailedAlert = "weibo_alert_login_failed";
+constexpr const char* kLogInAgainAlert = "weibo_alert_login_again";
+constexpr const char* kOk = "weibo_alert_ok";
 
 void weiboAlert(const char* message)
 {
-    kit::ui::AlertView::create("", message, {}, kOk)->show();
+    kit::ui::AlertView::create("", kit::localized(message), {}, kit::localized(kOk))->show();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Relations/ComplainRequests.h"
 
 #include "kit/foundation/Format.h"
+#include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
 #include "kit/ui/DrawingContext.h"
 
@@ -34,16 +35,18 @@ ComplainHeaderView::ComplainHeaderView(Private, Rect frame)
 
 std::string ComplainHeaderView::memberNumberText(uint32_t uid)
 {
-    return kit::format("（%d）", uint64_t(uid) + ComplainRequests::MEMBER_NUMBER_OFFSET);
+    return kit::format(kit::localized("complain_member_number").c_str(),
+        uint64_t(uid) + ComplainRequests::MEMBER_NUMBER_OFFSET);
 }
 
 std::string ComplainHeaderView::detailsText(const UserInfo& user)
 {
+    const std::string item = kit::localized("complain_member_detail");
     std::string text;
     if (auto sex = user.sexDesc(); sex && !sex->empty())
-        text += *sex + "，";
+        text += kit::format(item.c_str(), *sex);
     if (auto age = user.ageDescription(); !age.empty())
-        text += age + "，";
+        text += kit::format(item.c_str(), age);
     return text + user.eduDescription();
 }
 

@@ -26,9 +26,9 @@ public:
     static std::shared_ptr<ComplainHeaderView> initWithFrame(kit::ui::Rect frame);
     ComplainHeaderView(Private, kit::ui::Rect frame);
 
-    // "（1000123）" for uid 123.
+    // " (1000123)" for uid 123 in English.
     static std::string memberNumberText(uint32_t uid);
-    // "Female，28，Bachelor": the known parts only.
+    // "Female, 28, Bachelor" in English: the known parts only.
     static std::string detailsText(const UserInfo& user);
 
     void setUserInfo(std::shared_ptr<UserInfo> userInfo);

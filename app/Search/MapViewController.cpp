@@ -609,7 +609,7 @@ void MapViewController::geocoderStart(MapCoordinate coordinate)
     }
     m_selfMapView->removeAnnotations(dropped);
     auto pin = MapAnnotation::create(MapAnnotationKind::Point, coordinate);
-    pin->setTitle(kDroppedPinTitle);
+    pin->setTitle(kit::localized(kDroppedPinTitleKey));
     m_selfMapView->addAnnotation(pin);
     // A geocoder per pin: the answer for a pin that has been replaced no longer arrives.
     m_pinGeocoder = kit::services::Geocoder::create();

@@ -57,7 +57,7 @@ public:
     static constexpr double kFarSpan = 10.0;
     static constexpr double kReloadDelay = 1.0;
     static constexpr double kFlipSeconds = 1.0;
-    static constexpr const char* kDroppedPinTitle = "当前位置已添加大头针";
+    static constexpr const char* kDroppedPinTitleKey = "map_pin_dropped";
 
     static std::shared_ptr<MapViewController> create();
     MapViewController();

@@ -172,9 +172,14 @@ private:
     size_t m_failedLine = 0;
 };
 
+// The bundle's localizations: the development one, which has every key, and the Chinese one.
+constexpr const char* kDevelopmentLocalization = "en";
+constexpr const char* kChineseLocalization = "zh-Hans";
+
 struct Table {
     std::mutex mutex;
-    fs::path source;
+    fs::path resources;
+    std::string localization;
     bool loaded = false;
     std::unordered_map<std::string, std::string> texts;
 };
@@ -183,6 +188,22 @@ Table& table()
 {
     static Table* shared = new Table;
     return *shared;
+}
+
+// The phone names Chinese by its script, where a locale names the region it is written in.
+std::string chineseByScript(const std::string& language)
+{
+    if (language == "zh" || language == "zh-CN" || language == "zh-SG")
+        return "zh-Hans";
+    if (language == "zh-TW" || language == "zh-HK" || language == "zh-MO")
+        return "zh-Hant";
+    return language;
+}
+
+// Chinese in either script reads the simplified table, the one the bundle has; anything else English.
+const char* localizationFor(std::string_view language)
+{
+    return language == "zh" || language.starts_with("zh-") ? kChineseLocalization : kDevelopmentLocalization;
 }
 
 // Localizable.strings first, then the area files by name, so the load order never depends on the disk.
@@ -211,12 +232,24 @@ void loadFile(const fs::path& file, std::unordered_map<std::string, std::string>
     }
 }
 
-void loadTable(Table& shared, const fs::path& folder)
+std::unordered_map<std::string, std::string> loadFolder(const fs::path& folder)
 {
-    shared.texts.clear();
+    std::unordered_map<std::string, std::string> texts;
     for (auto& file : stringsFiles(folder))
-        loadFile(file, shared.texts);
-    shared.source = folder;
+        loadFile(file, texts);
+    return texts;
+}
+
+// The chosen localization's texts over the development ones, so a key it lacks still reads in English.
+void loadTable(Table& shared, const fs::path& resources, const std::string& localization)
+{
+    shared.texts = loadFolder(resources / (std::string(kDevelopmentLocalization) + ".lproj"));
+    if (localization != kDevelopmentLocalization) {
+        for (auto& [key, value] : loadFolder(resources / (localization + ".lproj")))
+            shared.texts.insert_or_assign(key, std::move(value));
+    }
+    shared.resources = resources;
+    shared.localization = localization;
     shared.loaded = true;
 }
 
@@ -229,11 +262,12 @@ Result<Entries> parseStrings(std::string_view text)
 
 std::string localized(std::string_view key)
 {
-    fs::path folder = Bundle::main().resourcesDirectory() / "en.lproj";
+    fs::path resources = Bundle::main().resourcesDirectory();
+    std::string localization = localizationFor(preferredLanguages().front());
     Table& shared = table();
     std::lock_guard lock(shared.mutex);
-    if (!shared.loaded || shared.source != folder)
-        loadTable(shared, folder);
+    if (!shared.loaded || shared.resources != resources || shared.localization != localization)
+        loadTable(shared, resources, localization);
     auto found = shared.texts.find(std::string(key));
     return found == shared.texts.end() ? std::string(key) : found->second;
 }
@@ -253,7 +287,7 @@ std::vector<std::string> preferredLanguages()
     if (name.empty() || name == "C" || name == "POSIX")
         return { "en" };
     std::replace(name.begin(), name.end(), '_', '-');
-    return { name };
+    return { chineseByScript(name) };
 }
 
 } // namespace kit

@@ -1,8 +1,10 @@
 #pragma once
 
 // Localized texts. Every user-visible text is a key into one table, built from all .strings files
-// of the bundle's en.lproj folder (Localizable.strings plus one file per area). A missing key gives
-// the key itself, as on the platform.
+// of a localization folder of the bundle (Localizable.strings plus one file per area). The first
+// preferred language chooses the folder: Chinese reads zh-Hans.lproj, any other language en.lproj.
+// A key zh-Hans.lproj lacks reads from en.lproj, and a key neither has gives the key itself, as on
+// the platform.
 
 #include "kit/foundation/Result.h"
 
@@ -15,8 +17,9 @@ namespace kit {
 
 std::string localized(std::string_view key);
 
-// The user's languages, most preferred first, from LANG ("zh_CN.UTF-8" gives "zh-CN"); {"en"} when
-// LANG names none.
+// The user's languages, most preferred first, from LANG ("en_US.UTF-8" gives "en-US"); {"en"} when
+// LANG names none. Chinese is named by its script, as the phone names it: "zh_CN" and "zh_SG" give
+// "zh-Hans", "zh_TW", "zh_HK" and "zh_MO" give "zh-Hant".
 std::vector<std::string> preferredLanguages();
 
 // The entries of a .strings text in file order: "key" = "value"; with the escapes \" \\ \n \t \r

@@ -65,9 +65,9 @@ TEST_F(MemberRowViewsTest, theUnreadRowPreviewsVoicePictureAndGiftWithAFixedText
         const char* icon;
     };
     const Case cases[] = {
-        { 1, "[语音消息]", "play_btn_s" },
-        { 6, "[图片消息]", "chat_image_s" },
-        { 1000, "[礼物]", "chat_gift_sm" },
+        { 1, "[Voice message]", "play_btn_s" },
+        { 6, "[Picture]", "chat_image_s" },
+        { 1000, "[Gift]", "chat_gift_sm" },
         { 0, "see you at eight", nullptr },
         { 7, "see you at eight", nullptr },
     };

@@ -285,7 +285,7 @@ TEST_F(UserInfoViewTest, ownProfileTitleAvatarAndLines)
     member->addSerVice(40);
     highlighted = true; // The own profile keeps grey lines.
     List expected { avatar(5, 5, "add-photo.png"), image("mail_sender_zshy.PNG", 68, 6, 18, 18),
-        text("Lily（1000042）", 88, 5, Font::systemFont(17), "#333333"), line(layout(5), 70, 35),
+        text("Lily (1000042)", 88, 5, Font::systemFont(17), "#333333"), line(layout(5), 70, 35),
         "text \"" + layout(6) + "\" in 70,55 220x50 12 #656565" };
     EXPECT_EQ(render(2), expected);
 
@@ -293,7 +293,7 @@ TEST_F(UserInfoViewTest, ownProfileTitleAvatarAndLines)
     member->arrayService = kit::Value::array();
     member->birthday = "";
     member->degree = "";
-    EXPECT_EQ(render(2), (List { avatar(5, 5), text("Lily（1000042）", 70, 5, Font::systemFont(17), "#333333") }));
+    EXPECT_EQ(render(2), (List { avatar(5, 5), text("Lily (1000042)", 70, 5, Font::systemFont(17), "#333333") }));
 
     member->nickName = "";
     member->avatarImage = kit::ui::Image::imageNamed("coffee");

@@ -1,7 +1,9 @@
 #include "tests/Fate/FateTestSupport.h"
 
 #include "Fate/CoupleViewController.h"
+#include "Handoff/MessengerShareSheet.h"
 #include "Handoff/PhotoPicker.h"
+#include "tests/Parent/OverlayTestSupport.h"
 
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/media/ImageEncoder.h"
@@ -36,6 +38,25 @@ std::string pngBytes()
         image.rgba()[i] = 255;
     return kit::media::ImageEncoder::pngRepresentation(image);
 }
+
+// The sharing feature's sheet on a phone without the messenger.
+class MissingMessengerSheet : public MessengerShareSheet {
+public:
+    explicit MissingMessengerSheet(Blocks given)
+        : blocks(std::move(given))
+    {
+    }
+    std::shared_ptr<kit::ui::View> view() override { return m_view; }
+    void showSheet() override { }
+    bool isMessengerInstalled() const override { return false; }
+    void sendWebPage(const WebPage&, int) override { ADD_FAILURE() << "a web page was sent"; }
+    void sendImage(const Picture&, int) override { ADD_FAILURE() << "a picture was sent"; }
+
+    Blocks blocks;
+
+private:
+    std::shared_ptr<kit::ui::View> m_view = kit::ui::View::create({});
+};
 
 } // namespace
 
@@ -257,6 +278,28 @@ TEST_F(CoupleViewControllerTest, greetingAndProfileGoToTheCandidateShown)
     next();
     EXPECT_EQ(shownUid(), 101u);
     EXPECT_FALSE(button("profile_fate")->isEnabled()) << "already greeted before";
+}
+
+TEST_F(CoupleViewControllerTest, withoutTheMessengerEachSceneTipsInstead)
+{
+    std::vector<std::shared_ptr<MissingMessengerSheet>> sheets;
+    MessengerShareSheet::setFactory([&sheets](kit::ui::Rect, MessengerShareSheet::Blocks blocks) {
+        sheets.push_back(std::make_shared<MissingMessengerSheet>(std::move(blocks)));
+        return std::shared_ptr<MessengerShareSheet>(sheets.back());
+    });
+    open(candidates(30));
+    const std::pair<int, const char*> scenes[] = { { MessengerShareSheet::kSceneSession,
+                                                       "share_messenger_missing_chat" },
+        { MessengerShareSheet::kSceneTimeline, "share_messenger_missing" } };
+    for (auto [scene, tip] : scenes) {
+        SCOPED_TRACE(tip);
+        ASSERT_TRUE(driver.tapText(text("share_weixin")));
+        ASSERT_FALSE(sheets.empty());
+        sheets.back()->blocks.send(scene);
+        EXPECT_EQ(shownTip(page.get()), text(tip));
+        advance(3); // The tip goes after 2.5 seconds.
+    }
+    MessengerShareSheet::setFactory({});
 }
 
 } // namespace zelmora::testing

@@ -70,7 +70,10 @@ protected:
         return inButton ? std::static_pointer_cast<kit::ui::TextView>(inButton)->text() : "<none>";
     }
     bool heartShown() const { return picture("square_cupid_BigHeart") != nullptr; }
-    std::shared_ptr<kit::ui::View> rules() const { return driver.findByText(CupidArrowViewController::kRulesText); }
+    std::shared_ptr<kit::ui::View> rules() const
+    {
+        return driver.findByText(text(CupidArrowViewController::kRulesTextKey));
+    }
     static kit::Date now() { return kit::Date::now(); }
 
     std::shared_ptr<CupidArrowViewController> page;
@@ -136,12 +139,12 @@ TEST_F(CupidArrowViewControllerTest, aSuccessWaitsADayCountingDownMinuteByMinute
     EXPECT_EQ(CupidDate::read().date, expectedNext);
     advance(3.0); // The countdown takes the heart away.
     EXPECT_FALSE(heartShown());
-    EXPECT_EQ(buttonText(), "\n23小时59分\n后续用");
+    EXPECT_EQ(buttonText(), "\n23h 59m\nuntil next use");
     ASSERT_TRUE(driver.tap(target())); // Waiting: ignored.
     run();
     EXPECT_EQ(queriesTo(kCupidPath).size(), 1u);
     advance(60);
-    EXPECT_EQ(buttonText(), "\n23小时58分\n后续用");
+    EXPECT_EQ(buttonText(), "\n23h 58m\nuntil next use");
     advance(86400);
     EXPECT_EQ(buttonText(), text("square_cupid_senddesc"));
     shoot(kit::testing::FakeReply::json(R"({"retcode":1})"));
@@ -153,10 +156,10 @@ TEST_F(CupidArrowViewControllerTest, aStoredDateMoreThanADayAheadIsCut)
     visitedBefore(now().addingTimeInterval(25 * 3600));
     open();
     EXPECT_EQ(CupidDate::read().date, now().addingTimeInterval(86400));
-    EXPECT_EQ(buttonText(), "\n24小时0分\n后续用");
+    EXPECT_EQ(buttonText(), "\n24h 0m\nuntil next use");
     advance(1);
     advance(59);
-    EXPECT_EQ(buttonText(), "\n23小时59分\n后续用");
+    EXPECT_EQ(buttonText(), "\n23h 59m\nuntil next use");
 }
 
 TEST_F(CupidArrowViewControllerTest, aFailureShowsItsReasonAndLeavesTheArrowUsable)
@@ -198,8 +201,9 @@ TEST(CupidArrowTexts, errorCodesAndCountdown)
         EXPECT_EQ(CupidArrowViewController::failureTextForError(error), kit::localized(key)) << error;
     EXPECT_FALSE(CupidArrowViewController::failureTextForError(1102));
 
-    const std::pair<double, const char*> left[] = { { 86399.9, "\n23小时59分\n后续用" }, { 3600, "\n1小时0分\n后续用" },
-        { 7260.5, "\n2小时1分\n后续用" }, { 59.9, "\n0小时0分\n后续用" } };
+    const std::pair<double, const char*> left[] = { { 86399.9, "\n23h 59m\nuntil next use" },
+        { 3600, "\n1h 0m\nuntil next use" }, { 7260.5, "\n2h 1m\nuntil next use" },
+        { 59.9, "\n0h 0m\nuntil next use" } };
     for (const auto& [seconds, shown] : left)
         EXPECT_EQ(CupidArrowViewController::countdownText(seconds), shown) << seconds;
 }

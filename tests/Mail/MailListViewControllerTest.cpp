@@ -123,7 +123,7 @@ TEST_F(MailList, rowsAreReadAsMailOrAdvertising)
     fake.respond("GET", "/msg/list.php", kit::toJsonText(reply));
     auto home = showHome(2);
     EXPECT_EQ(shownRows(*list(*home, 2)), (std::vector<std::string> { "A<B<", " " }));
-    EXPECT_NE(driver.findByText("信息摘要: ... sum ..."), nullptr);
+    EXPECT_NE(driver.findByText("Summary: ... sum ..."), nullptr);
 }
 
 TEST_F(MailList, anOpenedAdJumpsReportsAndLeavesTheUnreadBoxForGood)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -77,22 +78,34 @@ protected:
     kit::testing::UiPlatformReset platform;
 };
 
-TEST_F(MailRowViews, relativeTimes)
+TEST_F(MailRowViews, relativeTimesInEnglishAndInChinese)
 {
     struct Case {
         const char* sent;
         double age; // Seconds before now, from the clock.
-        const char* expected;
+        const char* english;
+        const char* chinese;
     };
     // The text holds minutes only, so the age is set by moving the clock past the sent minute.
-    for (const auto& c : { Case { "2026-03-14 15:30", 59, "刚才" }, Case { "2026-03-14 15:30", 61, "1分钟前" },
-             Case { "2026-03-14 15:30", 3599, "59分钟前" }, Case { "2026-03-14 15:30", 3600, "今天15:30" },
-             Case { "2026-03-13 23:50", 0, "03-13 23:50" }, Case { "2026-03-14 15:40", 0, "刚才" },
-             Case { "", 0, "" } }) {
-        SCOPED_TRACE(std::string(c.sent) + " +" + number(c.age));
-        platform.clock->setWall(at(2026, 3, 14, 15, 30) + c.age);
-        EXPECT_EQ(MailInfoView::newTimeString(c.sent), c.expected);
+    const Case cases[] = {
+        { "2026-03-14 15:30", 59, "Just now", "刚才" },
+        { "2026-03-14 15:30", 61, "1 min ago", "1分钟前" },
+        { "2026-03-14 15:30", 3599, "59 min ago", "59分钟前" },
+        { "2026-03-14 15:30", 3600, "15:30", "今天15:30" },
+        { "2026-03-13 23:50", 0, "03-13 23:50", "03-13 23:50" },
+        { "2026-03-14 15:40", 0, "Just now", "刚才" },
+        { "", 0, "", "" },
+    };
+    const std::string oldLang = std::getenv("LANG") ? std::getenv("LANG") : "";
+    for (const char* lang : { "en_US.UTF-8", "zh_CN.UTF-8" }) {
+        ::setenv("LANG", lang, 1);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(lang) + " " + c.sent + " +" + number(c.age));
+            platform.clock->setWall(at(2026, 3, 14, 15, 30) + c.age);
+            EXPECT_EQ(MailInfoView::newTimeString(c.sent), lang[0] == 'z' ? c.chinese : c.english);
+        }
     }
+    oldLang.empty() ? ::unsetenv("LANG") : ::setenv("LANG", oldLang.c_str(), 1);
 }
 
 TEST_F(MailRowViews, aListRowDrawsFlagsAfterTheNicknameAndTheReadState)
@@ -109,8 +122,8 @@ TEST_F(MailRowViews, aListRowDrawsFlagsAfterTheNicknameAndTheReadState)
     view->setMail(mail);
     EXPECT_EQ(drawn(*view),
         (std::vector<std::string> { "image mail_has_stamp 234,0 76x38",
-            "text \"信息摘要: ... See you ...\" 15,40 305x21 12 101,101,101",
-            "text \"刚才\" 230,22 62x21 11 101,101,101", "text \"Anna\" 15,13 200x22 17 51,51,51",
+            "text \"Summary: ... See you ...\" 15,40 305x21 12 101,101,101",
+            "text \"Just now\" 230,22 62x21 11 101,101,101", "text \"Anna\" 15,13 200x22 17 51,51,51",
             "image mail_reply 295,20 18x18" }));
 
     // A sender flag sits right after the nickname; an ad row draws its own flag and the unread mark.

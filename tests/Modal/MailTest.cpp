@@ -71,6 +71,22 @@ TEST(Mail, rowHeightsAreComputedOnceFromTheBodyAndTheDevice)
     kit::ui::Device::reset();
 }
 
+TEST(Mail, aBodyRowIsAsHighAsTheLinesItsWordsFill)
+{
+    kit::ui::Device::reset();
+    Mail mail;
+    mail.content = "I love photography, mountaineering, conversations, architecture, philosophy, literature and "
+                   "extraordinary adventures abroad, wonderful.";
+    // The body row draws the text wrapped by words; cut between letters it would take fewer lines.
+    const auto font = kit::ui::Font::systemFont(16);
+    const double byWords =
+        kit::ui::TextMeasurer::sizeOfText(mail.content, font, { 260, 2000 }, kit::ui::LineBreakMode::WordWrap).height;
+    ASSERT_GT(byWords,
+        kit::ui::TextMeasurer::sizeOfText(mail.content, font, { 260, 2000 }, kit::ui::LineBreakMode::CharacterWrap)
+            .height);
+    EXPECT_EQ(mail.height(), static_cast<uint32_t>(byWords + 80));
+}
+
 TEST(Mail, htmlBodiesBecomePlainText)
 {
     Mail mail;

@@ -154,7 +154,7 @@ TEST_F(AuthenticateTest, aSentProofIsReadBackIntoTheProfileAndTheList)
     fake.respond("POST", kCertUploadPath, R"({"retcode":-1})");
     upload->uploadAuthenPhoto();
     run();
-    EXPECT_EQ(shownTip(upload.get()), "认证失败");
+    EXPECT_EQ(shownTip(upload.get()), "Certification failed");
     fake.respond("POST", kCertUploadPath, R"({"retcode":1})");
     fake.respond("GET", kStatePath, R"({"retcode":1,"userinfo":{"238":{"9":"1","16":"1"}}})");
     upload->uploadAuthenPhoto();

@@ -88,6 +88,15 @@ TEST_F(PersonalInfoControllerTest, aLongSelfIntroductionFoldsToSixtyFourPoints)
     EXPECT_EQ(footer->showImageView()->image()->name(), "note_open");
 }
 
+TEST_F(PersonalInfoControllerTest, aSelfIntroductionFoldsByTheLinesItsWordsFill)
+{
+    // Three lines when cut between letters, four between words, as the row draws it.
+    me->shortNote = "I love photography, mountaineering, conversations, architecture, philosophy, literature and "
+                    "extraordinary adventures abroad.";
+    auto& info = openInfoPage();
+    EXPECT_DOUBLE_EQ(info.heightForFooterInSection(*page->tableView(), 1), 29);
+}
+
 TEST_F(PersonalInfoControllerTest, fieldRowsShowTheValuesDescriptions)
 {
     auto& share = ShareData::sharedInstance();

@@ -338,6 +338,15 @@ TEST_F(UserInfoViewControllerTest, theNoteFoldsAbove54Points)
     EXPECT_EQ(page->heightForRowAtIndexPath(table, { 3, 0 }), 64);
 }
 
+TEST_F(UserInfoViewControllerTest, aNoteFoldsByTheLinesItsWordsFill)
+{
+    // Three lines when cut between letters, four between words, as the row draws it.
+    const std::string note =
+        "I love photography, mountaineering, conversations, architecture, philosophy, literature and "
+        "extraordinary adventures abroad.";
+    EXPECT_TRUE(UserInfoLayout::noteFoldFor(note, 320).hasMoreNote);
+}
+
 TEST_F(UserInfoViewControllerTest, fieldRowsShowTheMemberNumberAndTheSectionsOfTheLayoutFile)
 {
     auto page = openThem();

@@ -161,7 +161,9 @@ TEST_F(SinaRouteTest, settingsShareSignsInThenOpensTheApplicationPost)
     ASSERT_TRUE(driver.tapText("Send"));
     run();
     EXPECT_NE(fake.lastRequest().body.find("name=\"access_token\"\r\n\r\n2.abc"), std::string::npos);
-    EXPECT_EQ(takeAlert(), std::make_pair(std::string(), std::string("微博发送成功！")));
+    ASSERT_TRUE(shownAlert());
+    EXPECT_EQ(shownAlert()->buttonTitleAtIndex(0), "OK");
+    EXPECT_EQ(takeAlert(), std::make_pair(std::string(), std::string("Posted to the microblog.")));
     EXPECT_FALSE(dialog());
 
     share(ShareService::kByOAuth2Microblog); // Signed in: the dialog at once.
@@ -244,18 +246,18 @@ TEST_F(SinaRouteTest, failuresAreShownWithTheirFixedTexts)
 {
     share(ShareService::kByOAuth2Microblog);
     signIn(R"({"error":"invalid_grant","error_code":21325})");
-    EXPECT_EQ(takeAlert().second, "登录失败！");
+    EXPECT_EQ(takeAlert().second, "Signing in to the microblog failed.");
 
     share(ShareService::kByOAuth2Microblog);
     signIn(R"({"access_token":"2.abc","expires_in":3600})");
     fake.respond("POST", "/2/statuses/upload", R"({"error":"oops","error_code":20019})");
     ASSERT_TRUE(driver.tapText("Send"));
     run();
-    EXPECT_EQ(takeAlert().second, "微博发送失败！");
+    EXPECT_EQ(takeAlert().second, "The microblog post failed.");
 
     platform.clock->advance(7200); // The sign-in has expired by the next share.
     share(ShareService::kByOAuth2Microblog);
-    EXPECT_EQ(takeAlert().second, "请重新登录！");
+    EXPECT_EQ(takeAlert().second, "Please sign in to the microblog again.");
 }
 
 TEST_F(SinaRouteTest, cancelledSingleSignOnEndsSilently)

@@ -194,7 +194,8 @@ TEST_F(ComplainViewControllerTest, theProfileReplyFillsOnlyWhatTheMemberLacks)
     EXPECT_EQ(member->sex, "f");
     EXPECT_GT(member->age, 0u);
     EXPECT_EQ(member->degree, "30");
-    EXPECT_EQ(ComplainHeaderView::memberNumberText(123), "（1000123）");
+    EXPECT_EQ(ComplainHeaderView::memberNumberText(123), " (1000123)");
+    EXPECT_EQ(ComplainHeaderView::detailsText(*member), "Female, 30 years, Associate's");
 }
 
 TEST_F(ComplainViewControllerTest, theReportCarriesTheFormAndTheMemberNumber)

@@ -367,7 +367,7 @@ TEST_F(MapViewControllerTest, aDroppedPinIsLabelledWithItsAddressAndTheMapSearch
     run();
     auto dropped = annotations(*map, MapAnnotationKind::Point);
     ASSERT_EQ(dropped.size(), 1u);
-    EXPECT_EQ(dropped[0]->title(), MapViewController::kDroppedPinTitle);
+    EXPECT_EQ(dropped[0]->title(), "Pin dropped at this place");
     EXPECT_EQ(dropped[0]->subtitle(), "Dongcheng, Beijing, China");
     EXPECT_EQ(mapOf(*map)->centerCoordinate(), (kit::ui::MapCoordinate { 39.9289, 116.416 }));
 

@@ -88,7 +88,8 @@ TEST_F(SharingTest, theFirstMicroblogSignsInAndPosts)
     ASSERT_TRUE(
         client->command("tap " + inQuotes("Sign in"), contains(kit::localized("share_soft_weibo")), kReplyTimeout))
         << client->diagnostics();
-    ASSERT_TRUE(client->command("tap Send", contains("微博发送成功！"), kReplyTimeout)) << client->diagnostics();
+    ASSERT_TRUE(client->command("tap Send", contains("Posted to the microblog."), kReplyTimeout))
+        << client->diagnostics();
     EXPECT_EQ(m_service->requestsTo("/2/statuses/upload").size(), 1u); // With the launch picture.
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }

@@ -21,6 +21,7 @@ struct LocalizedTest : ::testing::Test {
     kit::testing::PlatformReset platform;
     fs::path resources = platform.root / "resources";
     std::string oldResources = std::getenv("ZELMORA_RESOURCES") ? std::getenv("ZELMORA_RESOURCES") : "";
+    std::string oldLang = std::getenv("LANG") ? std::getenv("LANG") : "";
     std::vector<std::string> logged;
 
     LocalizedTest()
@@ -31,12 +32,13 @@ struct LocalizedTest : ::testing::Test {
     ~LocalizedTest() override
     {
         oldResources.empty() ? ::unsetenv("ZELMORA_RESOURCES") : ::setenv("ZELMORA_RESOURCES", oldResources.c_str(), 1);
+        oldLang.empty() ? ::unsetenv("LANG") : ::setenv("LANG", oldLang.c_str(), 1);
         kit::log::resetSink();
         kit::reloadLocalizedStrings();
     }
-    void writeStrings(const char* name, const char* text)
+    void writeStrings(const char* name, const char* text, const char* folder = "en.lproj")
     {
-        ASSERT_FALSE(kit::FileManager::writeFileAtomically(resources / "en.lproj" / name, text).isError());
+        ASSERT_FALSE(kit::FileManager::writeFileAtomically(resources / folder / name, text).isError());
     }
 };
 
@@ -103,20 +105,67 @@ TEST_F(LocalizedTest, everyStringsFileFeedsOneTableAndAMissingKeyGivesItself)
     EXPECT_NE(logged[1].find("Broken.strings skipped: line 1"), std::string::npos);
 }
 
-TEST(Localized, theShippedTablesParseAndNoKeyIsDefinedTwice)
+TEST_F(LocalizedTest, aChineseFirstLanguageReadsTheChineseTableOverTheEnglishOne)
 {
-    fs::path folder = kit::Bundle::main().resourcesDirectory() / "en.lproj";
+    writeStrings("Localizable.strings", R"("both" = "Just now"; "english_only" = "Mail";)");
+    writeStrings("Mail.strings", R"("both" = "刚才"; "chinese_only" = "今天%@";)", "zh-Hans.lproj");
+    struct Case {
+        const char* lang;
+        const char* both;
+        const char* chineseOnly;
+    };
+    const Case cases[] = {
+        { "zh_CN.UTF-8", "刚才", "今天%@" },
+        { "zh_TW.UTF-8", "刚才", "今天%@" },
+        { "zh_HK", "刚才", "今天%@" },
+        { "zh", "刚才", "今天%@" },
+        { "en_US.UTF-8", "Just now", "chinese_only" },
+        { "fr_FR", "Just now", "chinese_only" },
+        { "C.UTF-8", "Just now", "chinese_only" },
+        { "", "Just now", "chinese_only" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        ::setenv("LANG", c.lang, 1);
+        EXPECT_EQ(kit::localized("both"), c.both);
+        EXPECT_EQ(kit::localized("chinese_only"), c.chineseOnly);
+        EXPECT_EQ(kit::localized("english_only"), "Mail");
+        EXPECT_EQ(kit::localized("neither"), "neither");
+    }
+    EXPECT_TRUE(logged.empty()); // A key in both tables is no clash.
+}
+
+namespace {
+
+// Each key of a shipped folder with the file defining it; parse errors and keys defined twice fail.
+std::map<std::string, std::string> shippedKeys(const char* localization)
+{
+    fs::path folder = kit::Bundle::main().resourcesDirectory() / localization;
     std::map<std::string, std::string> owner;
     for (auto& file : kit::FileManager::listRecursively(folder)) {
         if (file.extension() != ".strings")
             continue;
         SCOPED_TRACE(file.filename().string());
         auto parsed = kit::parseStrings(kit::FileManager::readFile(file).valueOr(""));
-        ASSERT_FALSE(parsed.isError()) << parsed.error().message;
-        for (auto& [key, value] : parsed.value()) {
+        EXPECT_FALSE(parsed.isError()) << parsed.error().message;
+        for (auto& [key, value] : parsed.valueOr({})) {
             auto [it, fresh] = owner.emplace(key, file.filename().string());
             EXPECT_TRUE(fresh) << "\"" << key << "\" also in " << it->second;
         }
+    }
+    return owner;
+}
+
+} // namespace
+
+TEST(Localized, theShippedTablesParseAndNoKeyIsDefinedTwice)
+{
+    auto english = shippedKeys("en.lproj");
+    auto chinese = shippedKeys("zh-Hans.lproj");
+    EXPECT_FALSE(chinese.empty());
+    for (auto& [key, file] : chinese) { // Same key, same area file: the English text is the fallback.
+        auto found = english.find(key);
+        EXPECT_TRUE(found != english.end() && found->second == file) << "\"" << key << "\" of zh-Hans " << file;
     }
     EXPECT_EQ(kit::localized("Cancel"), "Cancel");
 }
@@ -124,8 +173,18 @@ TEST(Localized, theShippedTablesParseAndNoKeyIsDefinedTwice)
 TEST(Localized, preferredLanguagesComeFromLang)
 {
     const std::pair<const char*, const char*> cases[] = {
-        { "zh_CN.UTF-8", "zh-CN" }, { "en_US", "en-US" }, { "fr", "fr" }, { "de_DE@euro", "de-DE" },
-        { "C", "en" }, { "POSIX", "en" }, { "", "en" },
+        { "zh_CN.UTF-8", "zh-Hans" },
+        { "zh_SG", "zh-Hans" },
+        { "zh", "zh-Hans" },
+        { "zh_TW.UTF-8", "zh-Hant" },
+        { "zh_HK.UTF-8", "zh-Hant" },
+        { "zh_MO", "zh-Hant" },
+        { "en_US", "en-US" },
+        { "fr", "fr" },
+        { "de_DE@euro", "de-DE" },
+        { "C", "en" },
+        { "POSIX", "en" },
+        { "", "en" },
     };
     std::string old = std::getenv("LANG") ? std::getenv("LANG") : "";
     for (auto [lang, expected] : cases) {
