@@ -31,6 +31,26 @@ std::vector<Span> spans(double imageLength, double cap0, double cap1, double sta
         { imageLength - cap1, imageLength, start + length - to1, start + length } };
 }
 
+// Moves the joins between the pieces onto whole device pixels, the axis reaching the device as
+// `factor` × coordinate + `offset`. Two pieces that meet inside a pixel each cover part of it,
+// and what lies beneath shows through both: a light seam on a stretched button at a scale that
+// is not whole. The outer edges stay where they are.
+void snapSpanJoins(std::vector<Span>& pieces, double factor, double offset)
+{
+    if (factor == 0 || pieces.empty())
+        return;
+    double first = pieces.front().to0, last = pieces.back().to1;
+    double low = std::min(first, last), high = std::max(first, last);
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+        // Halves round up, so that a picture moved by whole pixels snaps the same way.
+        double snapped = (std::floor(factor * pieces[i].to1 + offset + 0.5) - offset) / factor;
+        double join = std::clamp(snapped, low, high);
+        // Joins keep their order whatever the rounding; a piece may shrink to nothing.
+        join = first <= last ? std::max(join, pieces[i].to0) : std::min(join, pieces[i].to0);
+        pieces[i].to1 = pieces[i + 1].to0 = join;
+    }
+}
+
 void addPath(cairo_t* cr, const Path& path)
 {
     cairo_new_path(cr);
@@ -289,6 +309,16 @@ void ImageContext::drawImage(const Image& image, Rect rect, double alpha)
     auto insets = image.capInsets();
     auto columns = spans(size.width, insets.left, insets.right, rect.minX(), rect.width());
     auto rows = spans(size.height, insets.top, insets.bottom, rect.minY(), rect.height());
+    // Only where each axis lands on one axis of the pixels (straight or quarter-turned); a picture
+    // turned at a slant has no pixel edge to meet on.
+    auto toDevice = currentTransform();
+    if (toDevice.b == 0 && toDevice.c == 0) {
+        snapSpanJoins(columns, toDevice.a, toDevice.tx);
+        snapSpanJoins(rows, toDevice.d, toDevice.ty);
+    } else if (toDevice.a == 0 && toDevice.d == 0) {
+        snapSpanJoins(columns, toDevice.b, toDevice.ty);
+        snapSpanJoins(rows, toDevice.c, toDevice.tx);
+    }
     for (const auto& row : rows) {
         for (const auto& column : columns) {
             drawSurface(bitmap->surface(), image.scale(),

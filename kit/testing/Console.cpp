@@ -3,6 +3,7 @@
 #include "kit/foundation/Notice.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
+#include "kit/media/ImageEncoder.h"
 #include "kit/testing/ScreenRecord.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/View.h"
@@ -20,6 +21,9 @@
 namespace kit::testing {
 
 namespace {
+
+// A picture four times the screen's points each way is more than any display shows.
+constexpr double kMaximumShotScale = 4;
 
 Status writeWhole(const std::string& path, const std::string& bytes)
 {
@@ -155,8 +159,10 @@ std::string Console::helpText() const
                        "  tab <n>               switch to tab n (from 0)\n"
                        "  alert <index|title>   press a button of the alert or sheet shown\n"
                        "  wait <seconds>        let time pass\n"
-                       "  shot <file.png> [rec] save a picture of the whole screen, alerts and sheets included,\n"
-                       "                        and with a second file the screen record of the same moment\n";
+                       "  shot <file.png> [rec] [scale]\n"
+                       "                        save a picture of the whole screen, alerts and sheets included,\n"
+                       "                        and with a second file the screen record of the same moment;\n"
+                       "                        at the scale given (a window's), else the screen's\n";
     for (const auto& added : m_added)
         text += "  " + added.usage + "\n";
     return text
@@ -233,19 +239,29 @@ bool Console::execute(const std::string& line, std::ostream& out)
     return true;
 }
 
+// A last word that is a number is the scale to picture at, as a window shown smaller than the
+// device's screen shows it.
 Result<std::string> Console::shot(const std::vector<std::string>& arguments)
 {
-    if (arguments.empty() || arguments.size() > 2 || std::filesystem::path(arguments[0]).extension() != ".png")
+    auto files = arguments;
+    auto scale = files.size() > 1 ? decimal(files.back()) : std::nullopt;
+    if (scale)
+        files.pop_back();
+    if (files.empty() || files.size() > 2 || std::filesystem::path(files[0]).extension() != ".png")
         return makeError("shot: name one file ending in .png, and at most one file for the screen record");
+    if (scale && !(*scale > 0 && *scale <= kMaximumShotScale))
+        return makeError("shot: a scale above 0 and at most " + std::to_string(int(kMaximumShotScale)));
     m_driver.settle();
     // Both in the same turn of the loop, so that the record describes the very picture.
-    KIT_TRY(writeWhole(arguments[0], ui::ViewSnapshot::pngOfScreen()));
-    auto pixels = ui::ViewSnapshot::screenPixels(ui::Screen::mainScreen().scale());
-    std::string answer = "wrote " + arguments[0] + " (" + std::to_string(pixels.width) + "x"
-        + std::to_string(pixels.height) + " pixels)";
-    if (arguments.size() == 2) {
-        KIT_TRY(writeWhole(arguments[1], ScreenRecord::ofScreen()));
-        answer += " and " + arguments[1];
+    KIT_TRY(writeWhole(files[0],
+        scale ? media::ImageEncoder::pngRepresentation(*ui::ViewSnapshot::ofScreen(*scale))
+              : ui::ViewSnapshot::pngOfScreen()));
+    auto pixels = ui::ViewSnapshot::screenPixels(scale.value_or(ui::Screen::mainScreen().scale()));
+    std::string answer = "wrote " + files[0] + " (" + std::to_string(pixels.width) + "x" + std::to_string(pixels.height)
+        + " pixels)";
+    if (files.size() == 2) {
+        KIT_TRY(writeWhole(files[1], ScreenRecord::ofScreen()));
+        answer += " and " + files[1];
     }
     return answer;
 }

@@ -14,8 +14,10 @@
 //   tab <n>               switch to tab n (from 0)
 //   alert <index|title>   press a button of the alert or sheet shown
 //   wait <seconds>        let time pass
-//   shot <file.png> [rec] save a picture of the whole screen, alerts and sheets included, and with
-//                         a second file the screen record (ScreenRecord) of the same moment
+//   shot <file.png> [rec] [scale]
+//                         save a picture of the whole screen, alerts and sheets included, and with
+//                         a second file the screen record (ScreenRecord) of the same moment; at
+//                         the scale given (a window's shown smaller), else the screen's
 //   help, quit
 //
 // A program can add commands of its own, which the help lists after these.

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Text.h"
 #include "kit/media/FontFaces.h"
+#include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/testing/ViewTreePrinter.h"
@@ -151,6 +152,22 @@ Rect placed(const Rect& box, const ui::draw::DrawText& text, double tx, double t
     return { tx + box.x() * sx, baseline - above * -sy, box.width() * sx, box.height() * -sy };
 }
 
+// Whether a view's coordinates reach the screen's only moved and scaled: not turned, not mirrored.
+bool isUpright(const ui::View& view)
+{
+    auto origin = view.convertPointToView({ 0, 0 }, nullptr);
+    auto across = view.convertPointToView({ 1, 0 }, nullptr);
+    auto down = view.convertPointToView({ 0, 1 }, nullptr);
+    return across.x > origin.x && std::abs(across.y - origin.y) < 1e-9 && down.y > origin.y
+        && std::abs(down.x - origin.x) < 1e-9;
+}
+
+// How much caps that together outgrow the length they are drawn over shrink, as they are drawn.
+double capShrink(double caps, double length)
+{
+    return caps > length && caps > 0 ? length / caps : 1;
+}
+
 class Recorder {
 public:
     static constexpr double kFarAway = 1e6;
@@ -259,8 +276,14 @@ private:
         recordScroll(view, path, frame, own.visible);
         if (isControl)
             recordControl(view, path, own.visible);
+        if (auto* picture = dynamic_cast<const ui::ImageView*>(&view); picture && picture->shownImage()) {
+            auto image = picture->shownImage();
+            Rect box = ui::ImageView::placedRect(view.contentMode(), image->size(),
+                { view.bounds().origin, view.bounds().size });
+            recordStretched(view, path, own.visible, *image, box);
+        }
         if (auto* drawing = view.lastDrawing())
-            recordTexts(view, *drawing, path, own, inControl || isControl);
+            recordDrawing(view, *drawing, path, own, inControl || isControl);
         if (view.clipsToBounds())
             clip.visible = own.visible;
         // Content may lie anywhere a scroll view moves it, the screen's edge included.
@@ -320,8 +343,9 @@ private:
                 + "\n" });
     }
 
-    void recordTexts(const ui::View& view, const ui::DrawingContext& drawing, const std::string& path, const Clip& clip,
-        bool inControl)
+    // The texts and the stretched pictures a view's drawing holds.
+    void recordDrawing(const ui::View& view, const ui::DrawingContext& drawing, const std::string& path,
+        const Clip& clip, bool inControl)
     {
         // Where the drawing's coordinates are in the view's: moves and scales, saved and restored.
         struct Place {
@@ -345,6 +369,11 @@ private:
             } else if (auto* scale = std::get_if<ui::draw::Scale>(&command)) {
                 place.sx *= scale->sx;
                 place.sy *= scale->sy;
+            } else if (auto* picture = std::get_if<ui::draw::DrawImage>(&command)) {
+                if (picture->image && place.sx > 0 && place.sy > 0)
+                    recordStretched(view, path, clip.visible, *picture->image,
+                        { place.tx + picture->rect.x() * place.sx, place.ty + picture->rect.y() * place.sy,
+                            picture->rect.width() * place.sx, picture->rect.height() * place.sy });
             } else if (auto* text = std::get_if<ui::draw::DrawText>(&command)) {
                 if (withoutSpaces(text->text).empty())
                     continue;
@@ -367,6 +396,28 @@ private:
                     m_shown.push_back({ m_order++, shown, line.str() });
             }
         }
+    }
+
+    // A picture drawn in pieces by its cap insets over `drawn` (the view's coordinates).
+    void recordStretched(const ui::View& view, const std::string& path, const Rect& visible, const ui::Image& image,
+        const Rect& drawn)
+    {
+        if (!image.isResizable() || drawn.width() <= 0 || drawn.height() <= 0 || !isUpright(view))
+            return;
+        auto caps = image.capInsets();
+        double across = capShrink(caps.left + caps.right, drawn.width());
+        double down = capShrink(caps.top + caps.bottom, drawn.height());
+        Rect inner { drawn.minX() + caps.left * across, drawn.minY() + caps.top * down,
+            drawn.width() - (caps.left + caps.right) * across, drawn.height() - (caps.top + caps.bottom) * down };
+        Rect frame = onScreen(view, drawn);
+        Rect shown = frame.intersection(visible);
+        if (shown.isEmpty())
+            return;
+        m_shown.push_back({ m_order++, shown,
+            "stretched\tpath=" + path + "\tclass=" + ViewTreePrinter::typeName(view) + "\tframe=" + rectField(frame)
+                + "\tinner=" + rectField(onScreen(view, inner)) + "\tvisible=" + rectField(visible) + "\tcaps="
+                + recordedNumber(caps.top) + "," + recordedNumber(caps.left) + "," + recordedNumber(caps.bottom) + ","
+                + recordedNumber(caps.right) + "\timage=" + ScreenRecord::escaped(image.name()) + "\n" });
     }
 
     std::ostringstream m_out;

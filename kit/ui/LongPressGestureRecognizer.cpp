@@ -12,8 +12,11 @@ std::shared_ptr<LongPressGestureRecognizer> LongPressGestureRecognizer::create(A
     return recognizer;
 }
 
+// One finger: two held still about their middle (a pinch before it moves) are no long press.
 void LongPressGestureRecognizer::touchesBegan(const TouchSet&, const Event&)
 {
+    if (numberOfTouches() != 1)
+        return fail();
     m_start = locationInView(nullptr);
     startTimer(m_minimumPressDuration, [](GestureRecognizer& self) {
         if (self.state() == GestureRecognizerState::Possible && self.numberOfTouches() > 0)

@@ -2,6 +2,7 @@
 
 // Recognises a finger held down for minimumPressDuration seconds on the run loop's clock without
 // moving more than allowableMovement points; then reports changes as it moves and ends on lift.
+// More fingers than one fail it.
 
 #include "kit/ui/GestureRecognizer.h"
 

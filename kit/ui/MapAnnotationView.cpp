@@ -34,9 +34,13 @@ void MapAnnotationView::setPinImage(std::shared_ptr<Image> image)
     setImage(std::move(image));
 }
 
-void MapAnnotationView::touchesEnded(const TouchSet&, const Event*)
+// A drag or a pinch that began on the pin moved the map: it ends on the map, selecting nothing.
+void MapAnnotationView::touchesEnded(const TouchSet& touches, const Event* event)
 {
-    if (auto map = m_mapView.lock(); map && m_annotation)
+    auto map = m_mapView.lock();
+    if (map && map->isTouchMoving())
+        return ImageView::touchesEnded(touches, event);
+    if (map && m_annotation)
         map->selectAnnotation(m_annotation, false);
 }
 

@@ -1,6 +1,8 @@
 #include "kit/ui/MapView.h"
 
 #include "kit/ui/DrawingContext.h"
+#include "kit/ui/MapZoom.h"
+#include "kit/ui/TapGestureRecognizer.h"
 
 #include <cmath>
 
@@ -39,36 +41,63 @@ void MapView::panBy(Point delta)
 {
     if (!m_scrollEnabled || bounds().width() <= 0 || bounds().height() <= 0)
         return;
-    changeRegion(regionPannedBy(delta), false);
+    changeRegion(MapZoom::zoomed(m_region, bounds().size, 1, {}, delta), false);
 }
 
-MapRegion MapView::regionPannedBy(Point delta) const
+void MapView::zoomBy(double factor, Point point)
 {
-    Size size = bounds().size;
-    MapRegion region = m_region;
-    region.center.longitude -= delta.x / size.width * region.span.longitudeDelta;
-    region.center.latitude += delta.y / size.height * region.span.latitudeDelta;
-    return region;
+    zoomAbout(factor, point, false);
+}
+
+void MapView::zoomAbout(double factor, Point point, bool animated)
+{
+    if (!m_zoomEnabled || bounds().width() <= 0 || bounds().height() <= 0)
+        return;
+    factor = MapZoom::allowedFactor(m_region.span, bounds().width(), factor);
+    if (factor != 1)
+        changeRegion(MapZoom::zoomed(m_region, bounds().size, factor, point, point), animated);
+}
+
+void MapView::touchesBegan(const TouchSet& touches, const Event*)
+{
+    if (!touches.empty())
+        m_touchStart = touches.front()->locationInView(this);
 }
 
 void MapView::touchesMoved(const TouchSet& touches, const Event*)
 {
-    if (touches.empty() || !m_scrollEnabled || bounds().width() <= 0 || bounds().height() <= 0)
+    bool pinch = touches.size() >= 2;
+    if (touches.empty() || !(m_scrollEnabled || (pinch && m_zoomEnabled)) || bounds().width() <= 0
+        || bounds().height() <= 0)
         return;
-    Point now = touches.front()->locationInView(this);
-    Point before = touches.front()->previousLocationInView(this);
+    MapRegion region;
+    if (pinch) {
+        region = MapZoom::pinched(m_region, bounds().size,
+            { touches[0]->previousLocationInView(this), touches[1]->previousLocationInView(this) },
+            { touches[0]->locationInView(this), touches[1]->locationInView(this) }, m_scrollEnabled, m_zoomEnabled);
+    } else {
+        region = MapZoom::zoomed(m_region, bounds().size, 1, touches.front()->previousLocationInView(this),
+            touches.front()->locationInView(this));
+    }
     if (!std::exchange(m_touchPanning, true)) {
         if (auto delegate = m_delegate.lock())
             delegate->regionWillChange(*this, false);
     }
-    m_region = regionPannedBy({ now.x - before.x, now.y - before.y });
+    m_region = region;
     setNeedsLayout();
     setNeedsDisplay();
 }
 
-void MapView::touchesEnded(const TouchSet&, const Event*)
+// The second tap of a double tap (or the fourth...) zooms in where it lifts; a finger that
+// wandered off its place was a drag.
+void MapView::touchesEnded(const TouchSet& touches, const Event*)
 {
     finishTouchPan();
+    if (touches.size() != 1 || touches.front()->tapCount() % 2 != 0)
+        return;
+    Point end = touches.front()->locationInView(this);
+    if (std::hypot(end.x - m_touchStart.x, end.y - m_touchStart.y) <= TapGestureRecognizer::allowableMovement)
+        zoomAbout(MapZoom::kDoubleTapFactor, end, true);
 }
 
 void MapView::touchesCancelled(const TouchSet&, const Event*)

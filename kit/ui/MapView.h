@@ -6,10 +6,13 @@
 // them it draws the plain map of MapTileSource's tiles at the zoom that shows the region.
 //
 // The delegate is asked for a view as each annotation is added, then told of the views added, all
-// inside the call. A region set in code and a pan (panBy, the stand-in for the user's drag) both
-// tell the delegate that the region will and did change. The device's position is not known to
-// the map itself: the owner feeds it with setUserLocationCoordinate, and while showsUserLocation
-// is on and a position was given, the map shows its own UserLocation annotation there.
+// inside the call. A region set in code, a pan (panBy, the stand-in for the user's drag) and a zoom
+// (zoomBy, the wheel's) all tell the delegate that the region will and did change. A finger drags
+// the map; two fingers carry it by their midpoint and zoom it as they spread and close, and a
+// double tap zooms in about its point (MapZoom), while zooming is on. The device's position is not
+// known to the map itself: the owner feeds it with setUserLocationCoordinate, and while
+// showsUserLocation is on and a position was given, the map shows its own UserLocation annotation
+// there.
 
 #include "kit/ui/MapAnnotation.h"
 #include "kit/ui/MapAnnotationView.h"
@@ -50,6 +53,9 @@ public:
     // Moves the region as a finger dragging the map by `delta` points would (content follows the finger).
     // Nothing happens while scrolling is off.
     void panBy(Point delta);
+    // Shows the map `factor` times closer (below 1: farther) about `point`, which stays in place,
+    // within the map's zoom limits. Nothing happens while zooming is off.
+    void zoomBy(double factor, Point point);
 
     // Points are in the map view's own coordinate space.
     MapCoordinate convertPointToCoordinate(Point point) const;
@@ -81,11 +87,15 @@ public:
     int tileZoom() const;
     std::vector<MapTileKey> shownTiles() const;
     std::vector<std::string> debugAttributes() const override;
-    // A finger drags the map; the delegate hears that the region will change at the first move
-    // and that it did when the finger lifts, as on the platform.
+    // A finger drags the map, two pinch it; the delegate hears that the region will change at the
+    // first move and that it did when the fingers lift, as on the platform. A double tap zooms in
+    // where it ends, told as an animated change.
+    void touchesBegan(const TouchSet& touches, const Event* event) override;
     void touchesMoved(const TouchSet& touches, const Event* event) override;
     void touchesEnded(const TouchSet& touches, const Event* event) override;
     void touchesCancelled(const TouchSet& touches, const Event* event) override;
+    // Fingers are moving the map: a drag or a pinch, until they lift.
+    bool isTouchMoving() const { return m_touchPanning; }
 
 private:
     // More than a view of any screen needs at its zoom; bounds the work of a view sized by mistake.
@@ -97,7 +107,7 @@ private:
     };
 
     void changeRegion(MapRegion region, bool animated);
-    MapRegion regionPannedBy(Point delta) const;
+    void zoomAbout(double factor, Point point, bool animated);
     void finishTouchPan();
     std::shared_ptr<MapAnnotationView> makeView(const std::shared_ptr<MapAnnotation>& annotation);
     void place(MapAnnotationView& view) const;
@@ -112,6 +122,7 @@ private:
     bool m_showsUserLocation = false;
     bool m_userLocationKnown = false;
     bool m_touchPanning = false;
+    Point m_touchStart;
     std::shared_ptr<MapAnnotation> m_userLocation;
     std::vector<Placed> m_placed;
     std::map<std::string, std::vector<std::shared_ptr<MapAnnotationView>>> m_reusePool;

@@ -6,6 +6,7 @@
 #include "kit/ui/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kit::ui {
@@ -92,9 +93,12 @@ void PointerTouches::cancel()
 
 void PointerTouches::wheel(Point point, Point delta)
 {
-    for (auto view = hitAt(point).second; view; view = view->superview()) {
-        if (auto map = std::dynamic_pointer_cast<MapView>(view))
-            return map->panBy({ -delta.x, -delta.y });
+    auto [window, hit] = hitAt(point);
+    for (auto view = hit; view; view = view->superview()) {
+        if (auto map = std::dynamic_pointer_cast<MapView>(view); map && map->isZoomEnabled()) {
+            Point inMap = map->convertPointFromView(inWindow(*window, point), nullptr);
+            return map->zoomBy(std::exp2(-delta.y / wheelPerDoubling), inMap);
+        }
         auto scrollView = std::dynamic_pointer_cast<ScrollView>(view);
         if (!scrollView || !scrollView->isScrollEnabled())
             continue;

@@ -3,7 +3,8 @@
 // A desktop pointer as the phone's finger. A press, its moves and its release become one touch
 // sequence through the touch dispatcher of the topmost shown window that takes the press; with the
 // pinch modifier held, two fingers that spread and close as the pointer moves away from where it
-// was pressed and back. The wheel drags the scroll view under the pointer, or pans the map there.
+// was pressed and back. The wheel drags the scroll view under the pointer, or zooms the map there
+// about the pointer, as desktop maps do (towards the content's start, away from the person: closer).
 // Points are the screen's.
 
 #include "kit/graphics/Geometry.h"
@@ -19,6 +20,8 @@ class PointerTouches {
 public:
     // How far each finger of a pinch starts from the press.
     static constexpr double pinchSpread = 50;
+    // The wheel's travel that shows a map twice as close (or as far).
+    static constexpr double wheelPerDoubling = 80;
 
     void press(Point point, bool pinch);
     void move(Point point);

@@ -64,6 +64,11 @@ bool DesktopTools::click(const std::string& window, kit::ui::Point point)
 
 bool DesktopTools::drag(const std::string& window, const std::vector<kit::ui::Point>& path)
 {
+    return xdotool(dragSteps(window, path));
+}
+
+std::vector<std::string> DesktopTools::dragSteps(const std::string& window, const std::vector<kit::ui::Point>& path)
+{
     std::vector<std::string> steps { "mousemove", "--window", window, pixel(path.front().x), pixel(path.front().y),
         "mousedown", "1" };
     for (size_t i = 1; i < path.size(); ++i) {
@@ -72,7 +77,23 @@ bool DesktopTools::drag(const std::string& window, const std::vector<kit::ui::Po
             steps.push_back(word);
     }
     steps.insert(steps.end(), { "sleep", "0.3", "mouseup", "1" }); // Rests before it lifts: no flick.
+    return steps;
+}
+
+// The window must have the keyboard for the press to come with Ctrl held.
+bool DesktopTools::pinch(const std::string& window, const std::vector<kit::ui::Point>& path)
+{
+    std::vector<std::string> steps { "windowfocus", "--sync", window, "keydown", "ctrl" };
+    for (auto& step : dragSteps(window, path))
+        steps.push_back(std::move(step));
+    steps.insert(steps.end(), { "keyup", "ctrl" });
     return xdotool(std::move(steps));
+}
+
+bool DesktopTools::doubleClick(const std::string& window, kit::ui::Point point)
+{
+    return xdotool({ "mousemove", "--window", window, pixel(point.x), pixel(point.y), "click", "--repeat", "2",
+        "--delay", "80", "1" });
 }
 
 bool DesktopTools::type(const std::string& window, const std::string& text)

@@ -33,6 +33,9 @@ public:
     bool click(const std::string& window, kit::ui::Point point);
     // Presses at the first point, moves through the others a frame apart, and releases.
     bool drag(const std::string& window, const std::vector<kit::ui::Point>& path);
+    // The same drag with Ctrl held down: the window's pinch.
+    bool pinch(const std::string& window, const std::vector<kit::ui::Point>& path);
+    bool doubleClick(const std::string& window, kit::ui::Point point);
     bool type(const std::string& window, const std::string& text);
     bool key(const std::string& window, const std::string& name);
     std::shared_ptr<kit::ui::Image> grab(const std::string& window);
@@ -46,6 +49,7 @@ private:
         std::string output;
     };
     Run run(std::vector<std::string> arguments);
+    static std::vector<std::string> dragSteps(const std::string& window, const std::vector<kit::ui::Point>& path);
     bool xdotool(std::vector<std::string> arguments);
 
     std::filesystem::path m_folder;

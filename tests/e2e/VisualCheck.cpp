@@ -10,9 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace e2e {
 
@@ -159,6 +163,161 @@ size_t contentColoursBetween(double top, double bottom, const kit::ui::Image& pi
     return colours.size();
 }
 
+// Seams: where the pieces of a stretched picture meet inside a pixel, both cover only part of it
+// and what lies beneath shows through: a line lighter than the picture on both sides of it (or
+// darker, over a darker background), which the source picture does not have where its cap meets
+// its middle.
+constexpr double kSeamContrast = 3; // Of 255: a seam on a white bubble over the chat's paper.
+
+double lightnessOf(const std::array<std::uint8_t, 4>& pixel)
+{
+    double alpha = pixel[3] / 255.0;
+    return alpha * (0.2126 * pixel[0] + 0.7152 * pixel[1] + 0.0722 * pixel[2]) + (1 - alpha) * 255;
+}
+
+// The lightness of a pixel given across and along a join (a column join runs down the picture).
+double lightnessAcrossJoin(const kit::ui::Image& image, bool column, int across, int along)
+{
+    int x = column ? across : along, y = column ? along : across;
+    if (x < 0 || y < 0 || x >= image.pixelWidth() || y >= image.pixelHeight())
+        return -1;
+    return lightnessOf(image.pixelAt(x, y));
+}
+
+// One axis of a stretched picture: its two caps as drawn (points) and as the source has them.
+struct StretchedAxis {
+    double start, middleStart, middleEnd, end;
+    double sourceCap0, sourceCap1, sourceLength;
+
+    // The source's place (its points) drawn at `drawn`.
+    double sourceAt(double drawn) const
+    {
+        auto part = [](double at, double from, double to) { return to > from ? (at - from) / (to - from) : 0; };
+        if (drawn < middleStart)
+            return part(drawn, start, middleStart) * sourceCap0;
+        if (drawn < middleEnd)
+            return sourceCap0 + part(drawn, middleStart, middleEnd) * (sourceLength - sourceCap0 - sourceCap1);
+        return sourceLength - sourceCap1 + part(drawn, middleEnd, end) * sourceCap1;
+    }
+};
+
+// A join of a stretched picture: where it runs across one axis, and the other axis it runs along.
+struct StretchedJoin {
+    bool column;
+    double at;         // Points, across.
+    double sourceEdge; // Where the source's cap meets its middle, its points.
+    StretchedAxis along;
+    double from, to; // Points along it that are looked at.
+};
+
+// The lightest and darkest the source is beside its join at the place drawn at `along` (points):
+// a line it has there of its own is no seam.
+std::pair<double, double> sourceRange(const kit::ui::Image& source, const StretchedJoin& join, double along)
+{
+    double scale = source.scale();
+    int edge = static_cast<int>(std::lround(join.sourceEdge * scale));
+    int length = join.column ? source.pixelHeight() : source.pixelWidth();
+    int line = std::clamp(static_cast<int>(std::floor(join.along.sourceAt(along) * scale)), 0, length - 1);
+    double darkest = 255, lightest = 0;
+    for (int across = edge - 2; across <= edge + 1; ++across) {
+        double lightness = lightnessAcrossJoin(source, join.column, across, line);
+        if (lightness >= 0)
+            darkest = std::min(darkest, lightness), lightest = std::max(lightest, lightness);
+    }
+    return { darkest, lightest };
+}
+
+// Whether most of the join's pixels stand out from their neighbours across it, lighter or darker
+// than both and than the source beside its own join; answers which, or nothing.
+std::optional<const char*> seamAlong(const kit::ui::Image& picture, double scale, const StretchedJoin& join,
+    const kit::ui::Image* source)
+{
+    int first = static_cast<int>(std::ceil(join.from * scale)) + 1;
+    int last = static_cast<int>(std::floor(join.to * scale)) - 1;
+    double exact = join.at * scale;
+    // The pixel the join falls in; either side of it when it lies near a pixel's edge.
+    int lines[] = { static_cast<int>(std::floor(exact - 0.1)), static_cast<int>(std::floor(exact + 0.1)) };
+    int samples = 0, lighter = 0, darker = 0;
+    for (int along = first; along < last; ++along) {
+        auto [darkest, lightest] = source ? sourceRange(*source, join, (along + 0.5) / scale)
+                                          : std::pair { 255.0, 0.0 };
+        bool seen = false, light = false, dark = false;
+        for (int line : lines) {
+            double here = lightnessAcrossJoin(picture, join.column, line, along);
+            double before = lightnessAcrossJoin(picture, join.column, line - 1, along);
+            double after = lightnessAcrossJoin(picture, join.column, line + 1, along);
+            if (here < 0 || before < 0 || after < 0)
+                continue;
+            seen = true;
+            light = light || (here - std::max({ before, after, lightest }) > kSeamContrast);
+            dark = dark || (std::min({ before, after, darkest }) - here > kSeamContrast);
+        }
+        samples += seen ? 1 : 0;
+        lighter += light ? 1 : 0;
+        darker += dark ? 1 : 0;
+    }
+    if (samples < 3)
+        return std::nullopt;
+    if (2 * lighter > samples)
+        return "lighter";
+    if (2 * darker > samples)
+        return "darker";
+    return std::nullopt;
+}
+
+// The joins of a stretched picture of the record, each along the whole picture where seen: a seam
+// runs through the caps' pieces as through the middle's.
+std::vector<StretchedJoin> joinsOf(const RecordEntry& picture, kit::ui::Size sourceSize)
+{
+    Rect frame = picture.rect("frame"), inner = picture.rect("inner"), visible = picture.rect("visible");
+    double top = 0, left = 0, bottom = 0, right = 0;
+    std::sscanf(picture["caps"].c_str(), "%lf,%lf,%lf,%lf", &top, &left, &bottom, &right);
+    StretchedAxis across { frame.minX(), inner.minX(), inner.maxX(), frame.maxX(), left, right, sourceSize.width };
+    StretchedAxis down { frame.minY(), inner.minY(), inner.maxY(), frame.maxY(), top, bottom, sourceSize.height };
+    Rect seen = frame.intersection(visible);
+    std::vector<StretchedJoin> joins;
+    if (left > 0 && inner.minX() > frame.minX())
+        joins.push_back({ true, inner.minX(), left, down, seen.minY(), seen.maxY() });
+    if (right > 0 && inner.maxX() < frame.maxX())
+        joins.push_back({ true, inner.maxX(), sourceSize.width - right, down, seen.minY(), seen.maxY() });
+    if (top > 0 && inner.minY() > frame.minY())
+        joins.push_back({ false, inner.minY(), top, across, seen.minX(), seen.maxX() });
+    if (bottom > 0 && inner.maxY() < frame.maxY())
+        joins.push_back({ false, inner.maxY(), sourceSize.height - bottom, across, seen.minX(), seen.maxX() });
+    return joins;
+}
+
+struct Seam {
+    const RecordEntry* picture;
+    std::string detail;
+};
+
+// The seams of the stretched pictures of a record as the picture shows them at `scale`, one at most
+// a picture. The source picture is the bundle's of the recorded name, when there is one.
+std::vector<Seam> seamsOf(const std::vector<RecordEntry>& entries, const kit::ui::Image& picture, double scale)
+{
+    std::vector<Seam> seams;
+    for (const auto& entry : entries) {
+        if (entry.kind != "stretched")
+            continue;
+        std::shared_ptr<kit::ui::Image> source;
+        if (!entry["image"].empty())
+            source = kit::ui::Image::imageNamed(entry["image"]);
+        if (source && source->isPlaceholder())
+            source.reset();
+        for (const auto& join : joinsOf(entry, source ? source->size() : kit::ui::Size {})) {
+            auto seam = seamAlong(picture, scale, join, source.get());
+            if (!seam)
+                continue;
+            std::ostringstream at;
+            at << "a " << *seam << " line at " << (join.column ? "x=" : "y=") << std::round(join.at * 100) / 100;
+            seams.push_back({ &entry, at.str() });
+            break;
+        }
+    }
+    return seams;
+}
+
 std::string findingRect(const Rect& rect)
 {
     std::ostringstream out;
@@ -301,6 +460,9 @@ std::vector<VisualCheck::Finding> VisualCheck::check(const std::string& screen, 
     if (contentColoursBetween(contentTop, contentBottom, picture, scale) < 3)
         findings.push_back({ screen, "blank", "", { 0, contentTop, bounds.width(), contentBottom - contentTop }, "",
             "the content area is one colour" });
+    for (const auto& seam : seamsOf(entries, picture, scale))
+        findings.push_back({ screen, "seam", (*seam.picture)["class"], seam.picture->rect("frame"),
+            (*seam.picture)["image"], seam.detail });
     std::erase_if(findings, [this](const Finding& finding) { return excepted(finding); });
     return findings;
 }

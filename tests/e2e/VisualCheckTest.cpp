@@ -5,6 +5,7 @@
 
 #include "kit/media/Bitmap.h"
 #include "kit/media/Image.h"
+#include "kit/media/ImageEncoder.h"
 #include "kit/testing/ScreenRecord.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
@@ -20,7 +21,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 namespace e2e {
 namespace {
@@ -70,6 +77,16 @@ protected:
     {
         VisualCheck check(std::move(exceptions), { { "fixture_title", "Fixture" }, { "OK", "OK" } });
         auto picture = kit::ui::ViewSnapshot::ofScreen()->toImage();
+        return check.check("FixtureScreen", kit::testing::ScreenRecord::ofScreen(), *picture);
+    }
+
+    // ... in a picture of the screen at `scale`, retouched first.
+    std::vector<VisualCheck::Finding> findingsAtScale(double scale,
+        const std::function<void(kit::ui::Image&)>& retouch) const
+    {
+        VisualCheck check({}, {});
+        auto picture = kit::ui::ViewSnapshot::ofScreen(scale)->toImage();
+        retouch(*picture);
         return check.check("FixtureScreen", kit::testing::ScreenRecord::ofScreen(), *picture);
     }
 
@@ -206,6 +223,50 @@ TEST_F(VisualCheckTest, anExceptionCoversItsScreenSubjectAndCheckOnly)
                            { "FixtureScreen", "Label", "overlap", "another check" } })
                   .size(),
         2u);
+}
+
+// At the window's scale on a desktop of 1024 rows, the pieces of a stretched picture meet inside
+// pixels: drawn well, no line shows where they join. A line lighter (or darker) than both sides of
+// a join is a seam, unless the source picture has one there itself (its cap ends in a light edge).
+TEST_F(VisualCheckTest, aLighterLineWhereAStretchedPicturesPiecesJoinIsASeamUnlessItsSourceHasIt)
+{
+    constexpr double kWindowScale = 1.71875;
+    auto folder = m_platform.root / "seam-images";
+    std::filesystem::create_directories(folder);
+    for (bool lined : { false, true }) { // Blue, 16 by 10 points at scale 2; a cap 6 points wide each side.
+        kit::ui::Image source(32, 20, 2);
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                std::array<std::uint8_t, 4> blue { 40, 90, 200, 255 }, white { 255, 255, 255, 255 };
+                auto& pixel = lined && x == 11 ? white : blue;
+                std::copy(pixel.begin(), pixel.end(), source.rgba().begin() + (y * 32 + x) * 4);
+            }
+        }
+        std::ofstream(folder / (lined ? "seam_lined@2x.png" : "seam_plain@2x.png"), std::ios::binary)
+            << kit::media::ImageEncoder::pngRepresentation(source);
+    }
+    kit::ui::Image::setBundleDirectory(folder);
+    // Their left joins at 16.58 points fall in the middle of the 28th column of pixels.
+    for (auto [name, top] : { std::pair { "seam_plain", 100.45 }, std::pair { "seam_lined", 200.45 } }) {
+        auto button = kit::ui::ImageView::create({ 10.58, top, 120.2, 30 });
+        button->setImage(kit::ui::Image::imageNamed(name)->resizableImageWithCapInsets({ 0, 6, 0, 6 }));
+        m_window->addSubview(button);
+    }
+
+    EXPECT_THAT(named(findingsAtScale(kWindowScale, [](kit::ui::Image&) {})), testing::IsEmpty());
+    // A white or a black line at the left joins: the source ending its cap in white has the one,
+    // but not the other.
+    auto lineAtTheJoins = [](std::uint8_t grey) {
+        return [grey](kit::ui::Image& picture) {
+            for (int y = 0; y < picture.pixelHeight(); ++y)
+                std::fill_n(picture.rgba().begin() + (y * picture.pixelWidth() + 28) * 4, 3, grey);
+        };
+    };
+    EXPECT_THAT(named(findingsAtScale(kWindowScale, lineAtTheJoins(255))),
+        testing::ElementsAre("seam on ImageView \"seam_plain\""));
+    EXPECT_THAT(named(findingsAtScale(kWindowScale, lineAtTheJoins(0))),
+        testing::UnorderedElementsAre("seam on ImageView \"seam_plain\"", "seam on ImageView \"seam_lined\""));
+    kit::ui::Image::setBundleDirectory({});
 }
 
 TEST(VisualCheckExceptions, aLineWithoutItsReasonIsRefused)

@@ -1,18 +1,13 @@
-#include "tests/e2e/DesktopTools.h"
-#include "tests/e2e/SignedInFixture.h"
 #include "tests/e2e/TreeFrames.h"
-#include "tests/e2e/VirtualScreen.h"
-#include "tests/e2e/VisualCheck.h"
+#include "tests/e2e/WindowFixture.h"
 
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
-#include "kit/media/ImageEncoder.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <thread>
 
 namespace e2e {
@@ -26,48 +21,15 @@ constexpr double kScale = 2;
 // Content the bars leave a person to touch, in points.
 constexpr double kBelowTheNavigationBar = 64;
 constexpr double kAboveTheTabBar = 519;
-constexpr std::chrono::seconds kPixelsTimeout(20);
 
 using Rgb = std::array<std::uint8_t, 3>;
 const Rgb kCaretBlue { 0, 122, 255 };
 const Rgb kBadgeRed { 255, 59, 48 };
 const Rgb kWhite { 255, 255, 255 };
 
-kit::ui::Point inPixels(kit::ui::Point point)
-{
-    return { point.x * kScale, point.y * kScale };
-}
-
-kit::ui::Point centreOf(const kit::ui::Rect& frame)
-{
-    return { frame.minX() + frame.width() / 2, frame.minY() + frame.height() / 2 };
-}
-
 bool holds(const std::string& line, const std::string& text)
 {
     return line.find(text) != std::string::npos;
-}
-
-// Where the window's pixels differ from the picture's; empty when they do not.
-std::string differences(const kit::ui::Image& shot, const kit::ui::Image& shown)
-{
-    if (shot.pixelWidth() != shown.pixelWidth() || shot.pixelHeight() != shown.pixelHeight())
-        return "the window is " + std::to_string(shown.pixelWidth()) + "x" + std::to_string(shown.pixelHeight())
-            + " pixels, the picture " + std::to_string(shot.pixelWidth()) + "x" + std::to_string(shot.pixelHeight());
-    int count = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < shot.pixelHeight(); ++y) {
-        for (int x = 0; x < shot.pixelWidth(); ++x) {
-            auto a = shot.pixelAt(x, y), b = shown.pixelAt(x, y);
-            if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
-                continue;
-            if (count++ == 0)
-                firstX = x, firstY = y;
-        }
-    }
-    if (count == 0)
-        return {};
-    return std::to_string(count) + " pixels differ, the first at " + std::to_string(firstX) + ","
-        + std::to_string(firstY);
 }
 
 // The screen point of the middle of a row of a list turned a quarter turn anticlockwise (its rows
@@ -118,104 +80,18 @@ bool holdsChinese(const std::string& line)
 
 } // namespace
 
-// The program in its window on a real X server, used with real pointer and key events as a person
-// uses it: where to click is read from the console's tree, which runs beside the window. The
-// window's pixels, taken from the X server, are exactly the console's picture of the same state.
-class WindowTest : public SignedInFixture {
+// On a desktop the phone's screen at scale 2 fits whole.
+class WindowTest : public WindowFixture {
 protected:
-    void SetUp() override
+    WindowTest()
+        : WindowFixture(kScreenWidth, kScreenHeight)
     {
-        SignedInFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_tools = DesktopTools(m_folder);
-        m_screen = std::make_unique<VirtualScreen>(m_folder / "x", kScreenWidth, kScreenHeight);
-        if (!m_screen->started())
-            GTEST_SKIP() << "no window test: xvfb cannot start: " << m_screen->problem();
     }
-    void TearDown() override
-    {
-        m_screen.reset();
-        SignedInFixture::TearDown();
-    }
-
     void findWindow()
     {
-        auto window = m_tools.findWindow("Zelmora", kLaunchTimeout);
-        ASSERT_TRUE(window) << "no window: " << m_tools.problem();
-        m_window = *window;
+        WindowFixture::findWindow();
+        ASSERT_EQ(m_scale, kScale);
     }
-    // Clicks the middle of the first shown view whose line in a tree the client prints matches. Not
-    // simply in the last answer: after a picture that holds a tree only when an earlier command's
-    // answer came late, which a loaded machine changes.
-    void clickOn(ConsoleSession& client, const TreeFrames::Matcher& matches, const std::string& what)
-    {
-        client.waitForTree([&matches](const std::string& tree) { return TreeFrames::find(tree, matches).has_value(); },
-            kReplyTimeout);
-        auto frame = TreeFrames::find(client.lastAnswer(), matches);
-        ASSERT_TRUE(frame) << "nothing shows " << what << " in\n" << client.lastAnswer();
-        ASSERT_TRUE(m_tools.click(m_window, inPixels(centreOf(*frame)))) << m_tools.problem();
-    }
-    void clickOn(ConsoleSession& client, const std::string& text)
-    {
-        clickOn(
-            client, [&text](const std::string& line, const kit::ui::Rect&) { return holds(line, text); }, text);
-    }
-    // The window shows what `shot` pictures, once it has drawn the state both see; and what it shows
-    // passes the gallery's visual check.
-    void expectTheWindowShowsTheShot(ConsoleSession& client, const std::string& name)
-    {
-        auto file = m_folder / (name + ".png");
-        auto record = m_folder / (name + ".record");
-        std::string problem;
-        auto deadline = std::chrono::steady_clock::now() + kPixelsTimeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            client.command("shot " + file.string() + " " + record.string(), contains("wrote"), kReplyTimeout);
-            auto shot = kit::ui::Image::imageWithContentsOfFile(file);
-            auto shown = m_tools.grab(m_window);
-            if (!shot || !shown) {
-                problem = !shot ? "the console took no picture: " + client.lastAnswer()
-                                : "xwd took none: " + m_tools.problem();
-                continue;
-            }
-            problem = differences(*shot, *shown);
-            if (problem.empty()) {
-                expectTheVisualCheckPasses(name, *shot, record);
-                return;
-            }
-            std::ofstream(m_folder / (name + "-window.png"), std::ios::binary)
-                << kit::media::ImageEncoder::pngRepresentation(*shown);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200)); // Waits for another program's frame.
-        }
-        ADD_FAILURE() << name << ": " << problem << " (pictures in " << m_folder << ")";
-    }
-    // For a step whose window changes by itself (a caret blinks): the picture and the record alone.
-    void expectTheStepPassesTheVisualCheck(ConsoleSession& client, const std::string& name)
-    {
-        auto file = m_folder / (name + ".png");
-        auto record = m_folder / (name + ".record");
-        ASSERT_TRUE(client.command("shot " + file.string() + " " + record.string(), contains("wrote"), kReplyTimeout))
-            << client.diagnostics();
-        auto shot = kit::ui::Image::imageWithContentsOfFile(file);
-        ASSERT_TRUE(shot) << client.lastAnswer();
-        expectTheVisualCheckPasses(name, *shot, record);
-    }
-    void expectTheVisualCheckPasses(const std::string& step, const kit::ui::Image& picture,
-        const std::filesystem::path& record)
-    {
-        auto check = VisualCheck::ofSourceTree();
-        ASSERT_FALSE(check.isError()) << check.error().message;
-        auto recorded = fileText(record);
-        auto screen = VisualCheck::frontScreenOf(recorded);
-        EXPECT_FALSE(screen.empty()) << step << ": the record names no screen";
-        for (const auto& finding : check.value().check(screen, recorded, picture))
-            ADD_FAILURE() << "step " << step << ": " << VisualCheck::describe(finding) << " (pictures in " << m_folder
-                          << ")";
-    }
-
-    std::unique_ptr<VirtualScreen> m_screen;
-    DesktopTools m_tools { {} };
-    std::string m_window;
 };
 
 TEST_F(WindowTest, aPersonSignsInReadsTheMessagesScrollsAndOpensAMemberWithTheMouseAndKeys)

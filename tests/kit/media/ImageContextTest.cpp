@@ -305,6 +305,51 @@ TEST(ImageContext, stretchedImagesWithOversizedCapsStayInsideTheRaster)
     }
 }
 
+// Where the pieces of a stretched picture meet inside a pixel, each covers only part of it and the
+// background shows through: a light line across a button at a scale that is not whole. Every pixel
+// inside an opaque stretched picture is opaque, whatever the scale, the place or a quarter turn.
+TEST(ImageContext, stretchedPicturesHaveNoSeamsAtAnyScale)
+{
+    auto source = solid(9, 9, { 30, 60, 200, 255 });
+    auto button = source.resizableImageWithCapInsets({ 3, 4, 3, 2 });
+    struct Case {
+        double scale;
+        Rect box;
+        bool turned;
+    } cases[] = {
+        { 1.71875, { 10.3, 20.45, 100.2, 44 }, false },
+        { 1.5, { 3.1, 7.7, 61.3, 30.9 }, false },
+        { 1.3, { 0.5, 0.5, 40, 12.6 }, false },
+        { 2, { 11.25, 4.75, 50.5, 20.25 }, false },
+        { 1.71875, { 10.3, 5.45, 60.2, 30 }, true },
+    };
+    for (const auto& c : cases) {
+        ImageContext context({ 130, 80 }, false, c.scale);
+        if (c.turned) { // A quarter turn anticlockwise about the box's corner, as a turned list row.
+            context.translateCTM(c.box.minX(), c.box.minY() + c.box.width());
+            context.concatCTM(kit::ui::AffineTransform::makeRotation(-std::numbers::pi / 2));
+            context.translateCTM(-c.box.minX(), -c.box.minY());
+        }
+        context.drawImage(*button, c.box);
+        auto drawn = context.image();
+        auto device = context.currentTransform();
+        auto corner = [&device](double x, double y) {
+            return Point { device.a * x + device.c * y + device.tx, device.b * x + device.d * y + device.ty };
+        };
+        Point a = corner(c.box.minX(), c.box.minY()), b = corner(c.box.maxX(), c.box.maxY());
+        int left = int(std::ceil(std::min(a.x, b.x))), right = int(std::floor(std::max(a.x, b.x)));
+        int top = int(std::ceil(std::min(a.y, b.y))), bottom = int(std::floor(std::max(a.y, b.y)));
+        ASSERT_GT(right - left, 20) << c.scale;
+        int seams = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x)
+                seams += alphaAt(*drawn, x, y) < 255 ? 1 : 0;
+        }
+        EXPECT_EQ(seams, 0) << "scale " << c.scale << " box " << c.box.minX() << "," << c.box.minY()
+                            << (c.turned ? " turned" : "");
+    }
+}
+
 TEST(ImageContext, textIsDrawnInTheFillColourWithinItsMeasuredBox)
 {
     ImageContext context({ 100, 30 }, false, 1);

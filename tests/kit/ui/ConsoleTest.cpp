@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -140,6 +142,8 @@ TEST_F(ConsoleTest, refusesWhatAPersonCouldNotDo)
         { "wait -1", "error: wait: the time must not be negative" },
         { "shot picture.jpg", "error: shot: name one file ending in .png" },
         { "shot a.png b.record c.record", "error: shot: name one file ending in .png" },
+        { "shot a.png 0", "error: shot: a scale above 0 and at most 4" },
+        { "shot a.png b.record 40", "error: shot: a scale above 0 and at most 4" },
     };
     for (const auto& c : cases)
         EXPECT_NE(run(std::string(c.line) + "\n").find(c.error), std::string::npos) << c.line;
@@ -180,6 +184,14 @@ TEST_F(ConsoleTest, shotWritesTheWholeScreenAsAPng)
     EXPECT_EQ(picture->pixelHeight(), static_cast<int>(screen.bounds().height() * screen.scale()));
     EXPECT_NE(out.find("wrote " + file.string()), std::string::npos);
     EXPECT_EQ(out.find("Window ("), std::string::npos);
+
+    // At a window's scale rather than the screen's.
+    out = run("shot " + file.string() + " 1.71875\n");
+    picture = Image::imageWithContentsOfFile(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(picture) << out;
+    EXPECT_EQ(picture->pixelWidth(), static_cast<int>(std::ceil(screen.bounds().width() * 1.71875)));
+    EXPECT_NE(out.find(std::to_string(picture->pixelWidth()) + "x"), std::string::npos) << out;
 }
 
 class ListedScreen : public ViewController { };

@@ -102,6 +102,14 @@ TEST_F(GestureTest, longPressFollowsTheClock)
     touches.touchesMoved({ { 120, 100 } });
     touches.touchesEnded();
     EXPECT_EQ(fired, (std::vector<std::string> { "press began", "press changed", "press ended" }));
+
+    // Two fingers whose middle stays put, as a pinch spreading about it: no long press.
+    fired.clear();
+    touches.touchesBegan({ Point { 80, 100 }, Point { 120, 100 } });
+    touches.touchesMoved({ { 60, 100 }, { 140, 100 } });
+    advance(1);
+    touches.touchesEnded();
+    EXPECT_TRUE(fired.empty());
 }
 
 TEST_F(GestureTest, swipesAndPinchesRecogniseTheirStrokes)

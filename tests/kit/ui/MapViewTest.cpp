@@ -1,9 +1,14 @@
 #include "kit/ui/MapView.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/media/Image.h"
 #include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/MapTileSource.h"
+#include "kit/ui/MapZoom.h"
 #include "kit/ui/TouchDispatcher.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 using namespace kit::ui;
 
@@ -181,4 +186,162 @@ TEST_F(MapViewTest, tappingAPinSelectsItAndOneAnnotationIsSelectedAtATime)
 
     map->removeAnnotation(second);
     EXPECT_FALSE(map->selectedAnnotation());
+}
+
+TEST(MapZoomTest, theHeldPlaceStaysUnderItsPointAndTheSpanScalesByTheFactor)
+{
+    MapRegion region { { 30, 120 }, { 1, 2 } };
+    Size size { 200, 100 };
+    auto coordinateAt = [&size](const MapRegion& shown, Point point) {
+        MapRect rect = MapRect::fromRegion(shown);
+        return MapCoordinate { rect.north() - point.y / size.height * rect.height,
+            rect.west + point.x / size.width * rect.width };
+    };
+    struct Case {
+        double factor;
+        Point from, to;
+    } cases[] = {
+        { 2, { 100, 50 }, { 100, 50 } },                                 // about the centre: the centre stays
+        { 2, { 20, 80 }, { 20, 80 } },                                   // about a corner's neighbourhood
+        { 0.5, { 150, 10 }, { 150, 10 } }, { 1, { 0, 0 }, { 50, -20 } }, // a pan
+        { 1.5, { 40, 40 }, { 60, 70 } },                                 // a pinch whose fingers also move
+    };
+    for (const auto& c : cases) {
+        auto zoomed = MapZoom::zoomed(region, size, c.factor, c.from, c.to);
+        auto held = coordinateAt(region, c.from), shown = coordinateAt(zoomed, c.to);
+        EXPECT_NEAR(shown.latitude, held.latitude, 1e-12) << c.factor;
+        EXPECT_NEAR(shown.longitude, held.longitude, 1e-12) << c.factor;
+        EXPECT_DOUBLE_EQ(zoomed.span.latitudeDelta, 1 / c.factor);
+        EXPECT_DOUBLE_EQ(zoomed.span.longitudeDelta, 2 / c.factor);
+    }
+}
+
+TEST(MapZoomTest, theFactorStopsAtTheWorldAndAtTheClosestTilesAtTheirOwnSize)
+{
+    double closest = MapZoom::closestLongitudeSpan(256);
+    EXPECT_DOUBLE_EQ(closest, 360.0 / (1 << MapTileSource::kMaximumZoom));
+    struct Case {
+        MapSpan span;
+        double factor, allowed;
+    } cases[] = {
+        { { 1, 2 }, 2, 2 },
+        { { 1, 2 }, 0.25, 0.25 },
+        { { 10, 90 }, 0.1, 0.25 },        // out to the world's longitudes
+        { { 90, 10 }, 0.1, 0.5 },         // ... or its latitudes, whichever comes first
+        { { 1, 4 * closest }, 8, 4 },     // in to the closest tiles
+        { { 1, closest / 2 }, 2, 1 },     // already closer: no further
+        { { 1, closest / 2 }, 0.5, 0.5 }, // ... but back out
+        { { 200, 400 }, 0.5, 1 },         // beyond the world: no further out
+        { { 200, 400 }, 2, 2 },
+        { { 1, 2 }, 0, 1 }, // no spread, no zoom
+        { { 0, 0 }, 2, 1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(MapZoom::allowedFactor(c.span, 256, c.factor), c.allowed)
+            << c.span.latitudeDelta << "," << c.span.longitudeDelta << " x" << c.factor;
+}
+
+TEST(MapZoomTest, twoFingersCarryTheMapByTheirMidpointAndScaleItByTheirSpread)
+{
+    MapRegion region { { 30, 120 }, { 1, 2 } };
+    Size size { 200, 100 };
+    std::array<Point, 2> before { Point { 60, 50 }, Point { 100, 50 } }, now { Point { 50, 60 }, Point { 130, 60 } };
+    auto both = MapZoom::pinched(region, size, before, now, true, true);
+    EXPECT_EQ(both, MapZoom::zoomed(region, size, 2, { 80, 50 }, { 90, 60 }));
+    EXPECT_EQ(MapZoom::pinched(region, size, before, now, true, false),
+        MapZoom::zoomed(region, size, 1, { 80, 50 }, { 90, 60 }))
+        << "without zooming the fingers only pan";
+    EXPECT_EQ(MapZoom::pinched(region, size, before, now, false, true),
+        MapZoom::zoomed(region, size, 2, { 100, 50 }, { 100, 50 }))
+        << "without scrolling the map zooms about its centre";
+    EXPECT_EQ(MapZoom::pinched(region, size, { Point { 80, 50 }, Point { 80, 50 } }, now, true, true),
+        MapZoom::zoomed(region, size, 1, { 80, 50 }, { 90, 60 }))
+        << "fingers that started together give no scale";
+}
+
+TEST_F(MapViewTest, aPinchZoomsAboutItsMidpointWithThePinsOnTheirPlaces)
+{
+    auto root = View::create({ 0, 0, 200, 100 });
+    root->addSubview(map);
+    auto pin = member("12", { 30.25, 120.5 });
+    map->addAnnotation(pin);
+    recorder->events.clear();
+    MapCoordinate underMidpoint = map->convertPointToCoordinate({ 100, 50 });
+
+    TouchDispatcher touches { root };
+    // The first finger comes down on the pin (its foot at 150,25), the other across the map's
+    // centre from it; they spread to twice their distance about the centre. The pinch moves the
+    // map and selects nothing.
+    ASSERT_EQ(map->viewForAnnotation(pin)->center(), (Point { 150, 10 }));
+    touches.touchesBegan({ { 150, 10 }, { 50, 90 } });
+    touches.touchesMoved({ { 175, -10 }, { 25, 110 } });
+    touches.touchesMoved({ { 200, -30 }, { 0, 130 } });
+    touches.touchesEnded();
+
+    EXPECT_EQ(recorder->events, (std::vector<std::string> { "will", "did" }));
+    EXPECT_FALSE(map->selectedAnnotation());
+    EXPECT_NEAR(map->region().span.latitudeDelta, 0.5, 1e-12) << "the fingers spread to twice their distance";
+    EXPECT_NEAR(map->region().span.longitudeDelta, 1, 1e-12);
+    MapCoordinate stayed = map->convertPointToCoordinate({ 100, 50 });
+    EXPECT_NEAR(stayed.latitude, underMidpoint.latitude, 1e-12);
+    EXPECT_NEAR(stayed.longitude, underMidpoint.longitude, 1e-12);
+    map->layoutIfNeeded();
+    // The pin's foot on its place: twice as far from the midpoint as before.
+    auto pinView = map->viewForAnnotation(pin);
+    Point foot { pinView->center().x, pinView->center().y - pinView->centerOffset().y };
+    Point place = map->convertCoordinateToPoint(pin->coordinate());
+    EXPECT_NEAR(foot.x, place.x, 1e-9);
+    EXPECT_NEAR(foot.y, place.y, 1e-9);
+    EXPECT_NEAR(foot.x, 200, 1e-9);
+    EXPECT_NEAR(foot.y, 0, 1e-9);
+}
+
+TEST_F(MapViewTest, aDoubleTapZoomsInAboutItsPointOnlyWhereZoomingIsOn)
+{
+    auto root = View::create({ 0, 0, 200, 100 });
+    root->addSubview(map);
+    TouchDispatcher touches { root };
+    auto tap = [&touches](Point point) {
+        touches.touchesBegan({ point });
+        touches.touchesEnded();
+    };
+    MapCoordinate tapped = map->convertPointToCoordinate({ 40, 30 });
+
+    tap({ 40, 30 });
+    EXPECT_EQ(map->region().span, (MapSpan { 1, 2 })) << "one tap does nothing";
+    EXPECT_TRUE(recorder->events.empty());
+    tap({ 42, 31 });
+    EXPECT_EQ(recorder->events, (std::vector<std::string> { "will animated", "did animated" }));
+    EXPECT_DOUBLE_EQ(map->region().span.latitudeDelta, 0.5);
+    EXPECT_DOUBLE_EQ(map->region().span.longitudeDelta, 1);
+    MapCoordinate stayed = map->convertPointToCoordinate({ 42, 31 });
+    EXPECT_NEAR(stayed.latitude, tapped.latitude - 0.01, 1e-12) << "the place under the second tap stays";
+    EXPECT_NEAR(stayed.longitude, tapped.longitude + 0.02, 1e-12);
+
+    tap({ 42, 31 }); // A third tap is the first of the next double tap.
+    EXPECT_DOUBLE_EQ(map->region().span.longitudeDelta, 1);
+    tap({ 42, 31 });
+    EXPECT_DOUBLE_EQ(map->region().span.longitudeDelta, 0.5);
+
+    kit::RunLoop::main().advance(1);
+    map->setZoomEnabled(false);
+    tap({ 40, 30 });
+    tap({ 40, 30 });
+    EXPECT_DOUBLE_EQ(map->region().span.longitudeDelta, 0.5);
+}
+
+TEST_F(MapViewTest, zoomingStopsAtTheClosestTilesAndAtTheWholeWorld)
+{
+    for (int i = 0; i < 40; ++i)
+        map->zoomBy(2, { 100, 50 });
+    EXPECT_DOUBLE_EQ(map->region().span.longitudeDelta, MapZoom::closestLongitudeSpan(200));
+    EXPECT_EQ(map->tileZoom(), MapTileSource::kMaximumZoom);
+    for (int i = 0; i < 40; ++i)
+        map->zoomBy(0.5, { 100, 50 });
+    EXPECT_DOUBLE_EQ(map->region().span.longitudeDelta, 360);
+    EXPECT_EQ(map->tileZoom(), 0);
+
+    recorder->events.clear();
+    map->zoomBy(0.5, { 100, 50 });
+    EXPECT_TRUE(recorder->events.empty()) << "a zoom that changes nothing tells nothing";
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace kit::ui;
 using Key = HardwareKeyboard::Key;
 
@@ -98,13 +100,26 @@ TEST_F(PointerAndKeysTest, theWheelDragsTheContentUnderThePointerThenTheContentA
     EXPECT_EQ(outer->contentOffset(), (Point { 0, 40 }));
     pointer.wheel({ 160, 450 }, { 0, -100 });
     EXPECT_EQ(outer->contentOffset(), (Point {}));
+}
 
-    auto map = MapView::create({ 0, 0, 320, 400 });
+TEST_F(PointerAndKeysTest, theWheelZoomsTheMapAboutThePointer)
+{
+    auto map = MapView::create({ 0, 40, 320, 400 });
     map->setRegion({ { 30, 120 }, { 1, 2 } }, false);
-    outer->removeFromSuperview();
     window->addSubview(map);
-    pointer.wheel({ 160, 200 }, { 160, 0 });
-    EXPECT_DOUBLE_EQ(map->centerCoordinate().longitude, 121) << "the map shows what lay east";
+    MapCoordinate pointed = map->convertPointToCoordinate({ 80, 60 });
+
+    pointer.wheel({ 80, 100 }, { 0, -PointerTouches::wheelPerDoubling }); // Turned away from the person.
+    EXPECT_DOUBLE_EQ(map->region().span.longitudeDelta, 1);
+    MapCoordinate stayed = map->convertPointToCoordinate({ 80, 60 });
+    EXPECT_NEAR(stayed.latitude, pointed.latitude, 1e-12) << "the place under the pointer stays there";
+    EXPECT_NEAR(stayed.longitude, pointed.longitude, 1e-12);
+    pointer.wheel({ 80, 100 }, { 0, PointerTouches::wheelPerDoubling / 2 });
+    EXPECT_DOUBLE_EQ(map->region().span.longitudeDelta, std::sqrt(2.0));
+
+    map->setZoomEnabled(false);
+    pointer.wheel({ 80, 100 }, { 0, -PointerTouches::wheelPerDoubling });
+    EXPECT_DOUBLE_EQ(map->region().span.longitudeDelta, std::sqrt(2.0));
 }
 
 TEST_F(PointerAndKeysTest, textAndEditingKeysGoToTheInputBeingEdited)

@@ -1,8 +1,10 @@
 #include "tests/tools/devservice/DevServiceFixture.h"
 
 #include "kit/media/Image.h"
+#include "kit/ui/MapTileSource.h"
 
 #include <set>
+#include <string>
 
 namespace devservice::testing {
 
@@ -64,6 +66,16 @@ TEST_F(WebPagesStandIn, theMapTilesAreThePlainMapAtEachZoom)
     auto sharpTile = kit::ui::Image::imageWithData(sharp->body);
     ASSERT_TRUE(sharpTile);
     EXPECT_EQ(sharpTile->pixelWidth(), 512);
+
+    // Every zoom the client's map reaches, from the world to the closest, at the demo place.
+    for (int zoom = 0; zoom <= kit::ui::MapTileSource::kMaximumZoom; ++zoom) {
+        auto key = kit::ui::MapTileSource::tileAt({ 39.9, 116.4 }, zoom);
+        auto path = "/tiles/" + std::to_string(zoom) + "/" + std::to_string(key.x) + "/" + std::to_string(key.y)
+            + ".png";
+        auto level = rawGet(HostRole::Web, path);
+        ASSERT_TRUE(level) << path;
+        EXPECT_EQ(level->status, 200) << path;
+    }
 
     for (const char* missing : { "/tiles/3/8/0.png", "/tiles/-1/0/0.png", "/tiles/20/0/0.png", "/tiles/3/1/1.jpg",
              "/tiles/x", "/tiles/3/1/1@3x.png", "/tiles/3/1/1.png.png" }) {
