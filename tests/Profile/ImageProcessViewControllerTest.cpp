@@ -136,11 +136,14 @@ TEST_F(ImageProcessViewControllerTest, thumbnailsAreStoredFromTheMainLoopInListO
         if (thumbnailOf(name))
             withThumbnail.push_back(name);
     }
-    EXPECT_EQ(withThumbnail.size(), 10u);
-    EXPECT_FALSE(thumbnailOf("CIDissolveTransition"));
-    EXPECT_FALSE(thumbnailOf("CIExclusionBlendMode"));
+    EXPECT_EQ(withThumbnail, names) << "every filter has its preview, the two blends too";
     auto original = thumbnailOf("orginFilterWithCIContext:");
     ASSERT_TRUE(original);
+    for (const char* blend : { "CIDissolveTransition", "CIExclusionBlendMode" }) {
+        auto thumbnail = thumbnailOf(blend);
+        ASSERT_TRUE(thumbnail) << blend;
+        EXPECT_NE(thumbnail->rgba(), original->rgba()) << blend;
+    }
     // A square crop needs no resizing: the cell shows the picture itself (kept at the cell's pixels).
     EXPECT_NEAR(original->size().width, picture->size().width, 1e-9);
     auto falseColour = thumbnailOf("CIFalseColor");
@@ -172,16 +175,19 @@ TEST_F(ImageProcessViewControllerTest, onlyAChangeOfSelectionRendersAndOnlyTheLa
     EXPECT_EQ(screen->fullRenderCount(), 3u);
 }
 
-TEST_F(ImageProcessViewControllerTest, aFilterWithoutOutputLeavesThePictureShown)
+TEST_F(ImageProcessViewControllerTest, theBlendsChangeThePictureShown)
 {
     show();
-    select(rowOf("CIFalseColor"));
-    run();
-    auto falseColour = shown();
-    select(rowOf("CIExclusionBlendMode"));
-    run();
-    EXPECT_EQ(screen->fullRenderCount(), 2u);
-    EXPECT_EQ(shown(), falseColour);
+    kit::media::FilterContext context;
+    for (const char* blend : { "CIDissolveTransition", "CIExclusionBlendMode" }) {
+        SCOPED_TRACE(blend);
+        select(rowOf(blend));
+        run();
+        auto expected = filterWithName(picture, blend, context);
+        ASSERT_TRUE(expected);
+        EXPECT_NE(shown()->rgba(), picture->rgba());
+        EXPECT_EQ(shown()->rgba(), expected->rgba());
+    }
 }
 
 TEST_F(ImageProcessViewControllerTest, confirmReturnsThePictureAsShownAtThatMoment)
