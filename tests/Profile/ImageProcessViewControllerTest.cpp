@@ -190,6 +190,31 @@ TEST_F(ImageProcessViewControllerTest, theBlendsChangeThePictureShown)
     }
 }
 
+TEST_F(ImageProcessViewControllerTest, theSelectionFrameRingsTheChosenThumbnailAndLeavesItsNameFree)
+{
+    show();
+    run();
+    auto table = strip();
+    for (int row : { 0, 1, 3 }) {
+        SCOPED_TRACE(row);
+        select(row);
+        const auto path = IndexPath::indexPathForRow(row, 0);
+        ASSERT_FALSE(driver.scrollToRow(table, path).isError());
+        auto cell = table->cellForRowAtIndexPath(path);
+        ASSERT_TRUE(cell);
+        auto inWindow = [](const kit::ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); };
+        auto frame = inWindow(*selectionFrame());
+        auto thumbnail = inWindow(*cell->viewWithTag(70));
+        auto name = inWindow(*cell->viewWithTag(72));
+        const double border = 2;
+        EXPECT_NEAR(frame.x(), thumbnail.x() - border, 0.01);
+        EXPECT_NEAR(frame.y(), thumbnail.y() - border, 0.01);
+        EXPECT_NEAR(frame.width(), thumbnail.width() + 2 * border, 0.01);
+        EXPECT_NEAR(frame.height(), thumbnail.height() + 2 * border, 0.01);
+        EXPECT_LE(frame.maxY(), name.y()) << "the frame stops above the filter's name";
+    }
+}
+
 TEST_F(ImageProcessViewControllerTest, confirmReturnsThePictureAsShownAtThatMoment)
 {
     show();
