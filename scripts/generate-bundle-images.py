@@ -2317,10 +2317,11 @@ for code, name in (("2", "more_authIdentifty"), ("9", "more_authEdu"), ("16", "m
     image(f"more_auth_{code}_gray", 70, 70)(badge((190, 190, 190, 255), CERTIFICATES[name][1]))
 
 
-@image("userinfo_honor_lock", 34, 34)
+# The hidden credibility score's lock: the honour row draws it 17 points left of the slot's middle
+# and its arrow 4 points right of it, so the lock is no wider than the 21 points between them.
+@image("userinfo_honor_lock", 19, 20)
 def _(c, w, h):
-    c.fill(alpha(WHITE, 0.85), circle(17, 17, 16))
-    c.fill(GREY, padlock(10, 7, 14, 19, 2))
+    c.fill(GREY, padlock(3, 1, 13, 18, 2))
 
 
 for name, up in {"note_open": False, "note_close": True}.items():

@@ -194,6 +194,34 @@ TEST_F(HonorViewTest, theScoreShowsAsANumberOrALock)
     EXPECT_TRUE(drawn(*HonorView::initWithFrame({ 0, 0, 320, 80 }, kit::Value(), false)).empty());
 }
 
+// The lock of a hidden score and the arrow beside it sit side by side; a charm value that is not
+// given leaves its line empty rather than showing an arrow alone.
+TEST_F(HonorViewTest, theLockAndTheArrowsStandClear)
+{
+    auto locked = HonorView::initWithFrame({ 0, 0, 320, 80 }, kit::Value::parse(R"({"237":-1,"238":{}})"), false);
+    kit::ui::DrawingContext context(locked->bounds());
+    locked->draw(context);
+    std::vector<kit::ui::draw::DrawImage> images;
+    for (const auto& command : context.commands()) {
+        if (auto* image = std::get_if<kit::ui::draw::DrawImage>(&command))
+            images.push_back(*image);
+    }
+    auto named = [&](const char* name) {
+        std::vector<kit::ui::Rect> rects;
+        for (const auto& image : images) {
+            if (image.image->name() == name)
+                rects.push_back(image.rect);
+        }
+        return rects;
+    };
+    auto locks = named("userinfo_honor_lock");
+    auto arrows = named("more_arrow");
+    ASSERT_EQ(locks.size(), 1u);
+    ASSERT_EQ(arrows.size(), 1u) << "only the credibility's arrow: the charm has no value";
+    EXPECT_LE(locks[0].maxX(), arrows[0].minX()) << "the arrow is beside the lock, not on it";
+    EXPECT_GE(arrows[0].minX(), 86.0) << "and it is the credibility's";
+}
+
 TEST_F(HeaderViewsTest, theStripPutsImagesOnlyIntoExistingCells)
 {
     auto strip = PhotoThumbnailView::create({ 0, 0, 320, 80 });
