@@ -2328,7 +2328,10 @@ for name, up in {"note_open": False, "note_close": True}.items():
     image(name, 16, 10)(lambda c, w, h, up=up: c.fill(GREY, stroke([(2, 8), (8, 2), (14, 8)] if up else [(2, 2), (8, 8), (14, 2)], 2)))
 
 image("profile-photo-bg", 320, 90)(strip(WHITE, PAPER, "bottom"))
-image("dot_2.png", 129, 5)(lambda c, w, h: c.fill(LINE, union(*(rect(x, 4, x + 2, 5) for x in range(1, 129, 4)))))
+# The dotted line under a profile field row. The rows stretch its one middle column (left cap 64) to
+# their width, so a line of dots would leave the row's middle empty: it is a line as light as the
+# dots looked, the same from end to end.
+image("dot_2.png", 129, 5)(lambda c, w, h: c.fill(alpha(LINE, 0.6), rect(0, 4, w, 5)))
 image("userinfo_foucus", 24, 24)(badge(PINK, lambda w, h: whole_heart(12, 12.5, 12), WHITE))
 
 
