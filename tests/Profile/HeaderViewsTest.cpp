@@ -120,6 +120,30 @@ TEST_F(HeaderViewsTest, theHeaderLaysFlagsDistanceAndLastLoginOnOneLine)
     EXPECT_EQ(header->lastLoginBtn()->frame(), (kit::ui::Rect { clock + 14, 32, 100, 28 }));
 }
 
+// A summary longer than the header's line ends in an ellipsis on that one line, rather than being cut.
+TEST_F(HeaderViewsTest, aLongSummaryEndsInAnEllipsis)
+{
+    member->age = 43;
+    member->height = 173;
+    member->location = "15";
+    member->subLocation = "1505";
+    auto header = UserHeaderView::create({ 0, 0, 320, 60 });
+    header->setUserInfo(member);
+    kit::ui::DrawingContext context(header->bounds());
+    header->draw(context);
+    const kit::ui::draw::DrawText* summary = nullptr;
+    for (const auto& command : context.commands()) {
+        if (auto* text = std::get_if<kit::ui::draw::DrawText>(&command); text && text->text == member->quickDesFor(4))
+            summary = text;
+    }
+    ASSERT_TRUE(summary);
+    ASSERT_GT(kit::ui::TextMeasurer::widthOfText(summary->text, summary->font), summary->rect.width()) << summary->text;
+    auto lines = kit::ui::TextMeasurer::linesOfText(summary->text, summary->font, summary->rect.size, summary->mode);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].text.ends_with("…")) << lines[0].text;
+    EXPECT_LE(lines[0].width, summary->rect.width());
+}
+
 class HonorViewTest : public HeaderViewsTest {
 protected:
     static kit::Value dictionary(const char* states, const char* score = "88")
