@@ -1551,6 +1551,27 @@ for name, (tint, glyph) in SQUARE_TILES.items():
     image(name, 141, 96)(square_tile(tint, glyph))
 
 
+# The other square hub's rows (square.plist) draw their picture into a 63-point square: the tile's
+# glyph on the tile's tint, square, with rounded corners ("square_map_icon" gives "square_map_row").
+def square_row(tint, glyph):
+    def draw(c, w, h):
+        c.fill(vertical(mix(tint, WHITE, 0.75), mix(tint, WHITE, 0.45), 0, h), rounded(0, 0, w, h, 8))
+        ctx = c.ctx
+        ctx.save()
+        # The tile's glyph lies in its box (40, 6, 101, 66); here it is centred, three quarters as big.
+        ctx.translate(w / 2, h / 2)
+        ctx.scale(0.75, 0.75)
+        ctx.translate(-70.5, -36)
+        c.fill(tint, glyph)
+        ctx.restore()
+    return draw
+
+
+for name, (tint, glyph) in SQUARE_TILES.items():
+    if name != "square_findfate_icon" and name != "square_together_icon":
+        image(name.replace("_icon", "_row"), 63, 63)(square_row(tint, glyph))
+
+
 @image("square_face_icon", 320, 97)
 def _(c, w, h):
     c.gradient(PALE_ROSE, WHITE)
