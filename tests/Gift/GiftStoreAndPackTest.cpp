@@ -7,19 +7,26 @@
 #include "Gift/GiftStoreViewController.h"
 #include "Handoff/NamedEvents.h"
 #include "Modal/ChatMessage.h"
+#include "Modal/GiftType.h"
 #include "tests/Common/EmptyContentTestSupport.h"
 #include "tests/Gift/GiftTestSupport.h"
 #include "tests/Parent/FakePurchaseEngine.h"
 
 #include "kit/foundation/Boxed.h"
+#include "kit/media/Image.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
+#include "kit/ui/ViewSnapshot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 #include <variant>
 
@@ -165,6 +172,53 @@ TEST_F(GiftStoreAndPackTest, packRowsComeFourToARowWithTheirKinds)
     EXPECT_FALSE(row->tileAt(0)->isHidden());
     EXPECT_TRUE(row->tileAt(1)->isHidden());
     EXPECT_TRUE(row->tileAt(3)->isHidden());
+}
+
+// A category's picture keeps its shape in the tall header of its row, and a gift's price tag reads
+// as white on a deep orange whatever the gift's picture under it.
+TEST_F(GiftStoreAndPackTest, categoryPicturesKeepTheirShapeAndPriceTagsRead)
+{
+    auto solid = [](int side, std::array<std::uint8_t, 4> colour) {
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < side * side; ++i)
+            rgba.insert(rgba.end(), colour.begin(), colour.end());
+        return std::make_shared<kit::ui::Image>(side, side, 2, rgba);
+    };
+    auto category = std::make_shared<GiftType>();
+    category->typeImage = solid(80, { 200, 20, 40, 255 });
+    auto row = GiftStoreCellView::create({ 0, 0, 320, GiftStoreCellView::kTileHeight }, GiftStoreCellView::kCategoryRow,
+        category, {});
+    auto header = kit::ui::ViewSnapshot::ofView(*row->headerImageView(), 2);
+    ASSERT_TRUE(header);
+    int top = header->pixelHeight(), bottom = -1, left = header->pixelWidth(), right = -1;
+    for (int y = 0; y < header->pixelHeight(); ++y) {
+        for (int x = 0; x < header->pixelWidth(); ++x) {
+            if (header->pixelAt(x, y)[3] > 128) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_NEAR(bottom - top, right - left, 2) << "the square picture stays square";
+
+    auto pricey = gift("101");
+    pricey->price = "$0.99";
+    auto tile = GiftStoreView::create({ 0, 0, 80, 104 }, pricey, GiftStoreView::kDetailedTile);
+    auto priceTag = kit::testing::UiDriver(tile).findByText("$0.99");
+    ASSERT_TRUE(priceTag);
+    auto picture = kit::ui::ViewSnapshot::ofView(*tile, 2);
+    auto corner = priceTag->convertPointToView({ 1, 1 }, tile.get());
+    auto backdrop = picture->pixelAt(int(corner.x * 2), int(corner.y * 2));
+    auto luminance = [](const std::array<std::uint8_t, 4>& pixel) {
+        auto linear = [](std::uint8_t value) {
+            double c = value / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(pixel[0]) + 0.7152 * linear(pixel[1]) + 0.0722 * linear(pixel[2]);
+    };
+    EXPECT_EQ(std::dynamic_pointer_cast<kit::ui::Label>(priceTag)->textColor(), kit::ui::Color::whiteColor());
+    EXPECT_GE(1.05 / (luminance(backdrop) + 0.05), 4.5) << "white on the tag as drawn";
+    EXPECT_EQ(priceTag->alpha(), 1) << "the white letters are drawn whole";
 }
 
 // Packs of types 2 and 4 bought for someone let the member choose; type 3, or no receiver, do not.
