@@ -2253,10 +2253,12 @@ image("newGift_hot_bg", 320, 98)(lambda c, w, h: (c.fill(vertical((255, 240, 228
                                                   c.fill(LINE, rect(0, h - 1, w, h))))
 
 
+# The pack's card under its counts, price, give button and description: stretched at its row 67 to
+# the description's height, its foot (the picture's last 67 points) closes the card.
 @image("newGift_pack_bg", 321, 135)
 def _(c, w, h):
-    c.fill(LINE, rounded(6, 6, w - 6, h, 8, "tl tr"))
-    c.fill(WHITE, rounded(7, 7, w - 7, h, 7, "tl tr"))
+    c.fill(LINE, rounded(6, 6, w - 6, h - 1, 8))
+    c.fill(WHITE, rounded(7, 7, w - 7, h - 2, 7))
     # Plain: the pack's counts, price and give button lie over its top.
     c.fill(vertical(PALE_ROSE, WHITE, 7, 67), rounded(7, 7, w - 7, 67, 7, "tl tr"))
 
@@ -2273,6 +2275,8 @@ def pack_row(corners, height):
 image("newGift_pack_cellbg_t", 321, 10)(pack_row("tl tr", 10))
 image("newGift_pack_cellbg_n", 321, 7)(pack_row("", 7))
 image("newGift_pack_cellbg_b", 321, 10)(pack_row("bl br", 10))
+# A pack of one row of gifts: the card closed above and below.
+image("newGift_pack_cellbg_o", 321, 14)(pack_row("tl tr bl br", 14))
 image("newGift_pack_btn", 41, 33)(button(BUTTON_ROSE, PINK, DARK_PINK, 8))
 image("newGift_pack_icon", 22, 22)(lambda c, w, h: c.fill(ORANGE, gift_box(1, 1, 20)))
 

@@ -163,7 +163,7 @@ TEST_F(GiftStoreAndPackTest, packRowsComeFourToARowWithTheirKinds)
     EXPECT_EQ(GiftPackViewController::rowKind(0, 3), 1);
     EXPECT_EQ(GiftPackViewController::rowKind(1, 3), 0);
     EXPECT_EQ(GiftPackViewController::rowKind(2, 3), 2);
-    EXPECT_EQ(GiftPackViewController::rowKind(0, 1), 1);
+    EXPECT_EQ(GiftPackViewController::rowKind(0, 1), 3) << "the only row is the card's top and foot";
     auto last = table(pack)->cellForRowAtIndexPath({ 0, 2 });
     ASSERT_TRUE(last);
     auto row = std::dynamic_pointer_cast<GiftPackView>(
@@ -219,6 +219,39 @@ TEST_F(GiftStoreAndPackTest, categoryPicturesKeepTheirShapeAndPriceTagsRead)
     EXPECT_EQ(std::dynamic_pointer_cast<kit::ui::Label>(priceTag)->textColor(), kit::ui::Color::whiteColor());
     EXPECT_GE(1.05 / (luminance(backdrop) + 0.05), 4.5) << "white on the tag as drawn";
     EXPECT_EQ(priceTag->alpha(), 1) << "the white letters are drawn whole";
+}
+
+// Both cards of a pack page, the pack's own and the one of its gifts, are closed at their foot: the
+// last rows of each show the card's border across its middle.
+TEST_F(GiftStoreAndPackTest, thePackPagesCardsHaveAFoot)
+{
+    for (int gifts : { 3, 9 }) {
+        SCOPED_TRACE(gifts);
+        auto pack = openPack(3, gifts, kLina, "Pick the gift that says it best.");
+        auto header = table(pack)->tableHeaderView();
+        ASSERT_TRUE(header);
+        auto card = kit::testing::UiDriver(header).findByType<kit::ui::ImageView>();
+        auto rows = table(pack)->numberOfRowsInSection(0);
+        auto lastRow = table(pack)->cellForRowAtIndexPath({ 0, rows - 1 });
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(lastRow);
+        lastRow->layoutIfNeeded();
+        for (const std::shared_ptr<kit::ui::View>& view :
+            { std::shared_ptr<kit::ui::View>(card), lastRow->backgroundView() }) {
+            ASSERT_TRUE(view);
+            auto picture = kit::ui::ViewSnapshot::ofView(*view, 2);
+            ASSERT_TRUE(picture);
+            int darkest = 255;
+            for (int y = picture->pixelHeight() - 6; y < picture->pixelHeight(); ++y) {
+                auto pixel = picture->pixelAt(picture->pixelWidth() / 2, y);
+                if (pixel[3] == 255)
+                    darkest = std::min(darkest, int(pixel[1]));
+            }
+            EXPECT_LT(darkest, 230) << "a border across the card's foot";
+        }
+        navigation->popToRootViewControllerAnimated(false);
+        run();
+    }
 }
 
 // Packs of types 2 and 4 bought for someone let the member choose; type 3, or no receiver, do not.
