@@ -891,7 +891,13 @@ image("face_bottom", 7, 37)(lambda c, w, h: (c.fill(vertical((92, 86, 90, 255), 
                                              c.fill((40, 36, 38, 255), rect(0, 0, w, 1))))
 image("face_line", 1, 34)(lambda c, w, h: c.fill(alpha(WHITE, 0.25)))
 image("face_arrow", 17, 12)(lambda c, w, h: c.fill(WHITE, polygon((0, 0), (17, 0), (8.5, 11))))
-image("account_btn", 17, 31)(button(WHITE, PAPER, LINE, 6))
+# Stretched (caps 8 and 15) over buttons as tall as the bars and headers they sit in (the gift
+# box's 32-point button from 3 points down its 35-point section header): the drawn button keeps
+# 2 points free above and below, clear of the lines around it.
+@image("account_btn", 17, 31)
+def _(c, w, h):
+    c.fill(LINE, rounded(0, 2, w, h - 2, 6))
+    c.fill(vertical(WHITE, PAPER, 2, h - 2), rounded(1, 3, w - 1, h - 3, 5))
 
 
 @image("999", 27, 19)
