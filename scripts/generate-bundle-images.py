@@ -682,12 +682,13 @@ def _(c, w, h):
     c.fill(WHITE, check_mark(5.5, 6, 9, 2.2))
 
 
-# The nine chat backgrounds: a tile for the chooser and the full picture behind a chat.
+# The nine chat backgrounds: a tile for the chooser and the full picture behind a chat, in the order
+# of their names (plain, dawn, sea, meadow, blossom, sky, sand, night, paper).
 CHAT_COLOURS = [(PAPER, (236, 230, 220, 255)), ((255, 240, 244, 255), (250, 205, 216, 255)),
-                ((232, 244, 255, 255), (190, 220, 245, 255)), ((236, 248, 236, 255), (196, 228, 200, 255)),
-                ((255, 248, 228, 255), (246, 222, 170, 255)), ((244, 238, 252, 255), (212, 196, 236, 255)),
-                ((230, 248, 248, 255), (184, 228, 228, 255)), ((250, 240, 232, 255), (228, 200, 180, 255)),
-                ((70, 66, 78, 255), (34, 32, 40, 255))]
+                ((230, 248, 248, 255), (170, 220, 222, 255)), ((236, 248, 236, 255), (196, 228, 200, 255)),
+                ((255, 248, 228, 255), (246, 222, 170, 255)), ((232, 244, 255, 255), (190, 220, 245, 255)),
+                ((250, 240, 226, 255), (226, 202, 170, 255)), ((70, 66, 78, 255), (34, 32, 40, 255)),
+                ((255, 254, 250, 255), (242, 240, 234, 255))]
 for number, (top, bottom) in enumerate(CHAT_COLOURS):
     image(f"chat_bg_{number}", 76, 96)(lambda c, w, h, top=top, bottom=bottom: (
         c.fill(LINE, rounded(0, 0, w, h, 6)), c.fill(vertical(top, bottom, 0, h), rounded(1, 1, w - 1, h - 1, 5))))
