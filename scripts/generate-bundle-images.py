@@ -1987,8 +1987,9 @@ image("mail_delete_btn", 17, 32)(button(LINE, (200, 196, 190, 255), GREY, 6))
 
 @image("mail_has_stamp", 76, 38)
 def _(c, w, h):
-    # In the row's top right corner, above its time and read mark (from 20 points down).
-    c.fill(alpha(PINK, 0.8), stamp_glyph(54, 2, 16))
+    # In the row's top right corner (the picture ends 10 points from the row's right edge), right
+    # above the row's read mark, whose column is centred 6 points left of the picture's right edge.
+    c.fill(alpha(PINK, 0.8), stamp_glyph(64, 4, 12))
 
 
 MAIL_STATES = {
