@@ -597,8 +597,10 @@ def photo_frame(plus):
     return draw
 
 
-image("myPhoto_Bg", 80, 110)(photo_frame(False))
-image("myPhoto_addBg", 80, 110)(photo_frame(True))
+# The photo manager's tiles hold their frame 6 points clear of the row above and below, and the
+# shake card draws it into 62 by 76 points: the same shape.
+image("myPhoto_Bg", 80, 98)(photo_frame(False))
+image("myPhoto_addBg", 80, 98)(photo_frame(True))
 image("personal_nolifephotoadd", 128, 110)(photo_frame(True))
 
 
