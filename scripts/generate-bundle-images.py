@@ -652,10 +652,14 @@ def _(c, w, h):
     c.text(PINK, "Zelmora", 158, 30, 24, align="right")
 
 
+# The register page lays it 50 points above its foot, over the page's paper: the hills fade out
+# towards the picture's bottom edge rather than ending on a line across the page.
 @image("reg_bg_b", 320, 120)
 def _(c, w, h):
     for i, x in enumerate(range(-40, 360, 80)):
-        c.fill(alpha(ROSE if i % 2 else PINK, 0.12), ellipse(x + 40, 120, 70, 60 + 10 * (i % 3)), (x - 40, 40, x + 120, 120))
+        tint = ROSE if i % 2 else PINK
+        c.fill(vertical(alpha(tint, 0.14), alpha(tint, 0), 50, 118), ellipse(x + 40, 120, 70, 60 + 10 * (i % 3)),
+               (x - 40, 40, x + 120, 120))
 
 
 @image("vertify_bg.png", 320, 200)
