@@ -5,6 +5,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationItem.h"
+#include "kit/ui/SearchBar.h"
 #include "kit/ui/Toolbar.h"
 #include "kit/ui/ViewSnapshot.h"
 
@@ -224,5 +225,29 @@ TEST(BarLookTest, navigationBarCaptionsStandOutFromTheBar)
             }
             EXPECT_GE(best, 3.0);
         }
+    }
+}
+
+// A search bar paints the platform's pale backdrop, unless its bar tint is clear: then only its
+// field shows, over what lies behind it (a search field in a navigation bar's title).
+TEST(BarLookTest, aClearSearchBarShowsOnlyItsField)
+{
+    const Color pink = Color::rgb255(222, 33, 78);
+    for (bool clear : { false, true }) {
+        SCOPED_TRACE(clear ? "clear" : "plain");
+        kit::testing::UiPlatformReset platform;
+        auto behind = View::create({ 0, 0, 210, 30 });
+        behind->setBackgroundColor(pink);
+        auto bar = SearchBar::create({ 0, 0, 210, 30 });
+        if (clear)
+            bar->setBarTintColor(Color::clear());
+        behind->addSubview(bar);
+        behind->layoutIfNeeded();
+        auto picture = ViewSnapshot::ofView(*behind, kScale);
+        ASSERT_TRUE(picture);
+        auto corner = picture->pixelAt(2, 2);
+        EXPECT_EQ(corner == (std::array<std::uint8_t, 4> { 222, 33, 78, 255 }), clear);
+        auto edge = picture->pixelAt(int(3 * kScale), int(30 * kScale) - 1); // Left of the field.
+        EXPECT_EQ(edge == (std::array<std::uint8_t, 4> { 222, 33, 78, 255 }), clear) << "no hairline under it";
     }
 }
