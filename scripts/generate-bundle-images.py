@@ -597,8 +597,10 @@ def photo_frame(plus):
     return draw
 
 
-image("myPhoto_Bg", 80, 110)(photo_frame(False))
-image("myPhoto_addBg", 80, 110)(photo_frame(True))
+# The photo manager's tiles hold their frame 6 points clear of the row above and below, and the
+# shake card draws it into 62 by 76 points: the same shape.
+image("myPhoto_Bg", 80, 98)(photo_frame(False))
+image("myPhoto_addBg", 80, 98)(photo_frame(True))
 image("personal_nolifephotoadd", 128, 110)(photo_frame(True))
 
 
@@ -650,10 +652,14 @@ def _(c, w, h):
     c.text(PINK, "Zelmora", 158, 30, 24, align="right")
 
 
+# The register page lays it 50 points above its foot, over the page's paper: the hills fade out
+# towards the picture's bottom edge rather than ending on a line across the page.
 @image("reg_bg_b", 320, 120)
 def _(c, w, h):
     for i, x in enumerate(range(-40, 360, 80)):
-        c.fill(alpha(ROSE if i % 2 else PINK, 0.12), ellipse(x + 40, 120, 70, 60 + 10 * (i % 3)), (x - 40, 40, x + 120, 120))
+        tint = ROSE if i % 2 else PINK
+        c.fill(vertical(alpha(tint, 0.14), alpha(tint, 0), 50, 118), ellipse(x + 40, 120, 70, 60 + 10 * (i % 3)),
+               (x - 40, 40, x + 120, 120))
 
 
 @image("vertify_bg.png", 320, 200)
@@ -682,12 +688,13 @@ def _(c, w, h):
     c.fill(WHITE, check_mark(5.5, 6, 9, 2.2))
 
 
-# The nine chat backgrounds: a tile for the chooser and the full picture behind a chat.
+# The nine chat backgrounds: a tile for the chooser and the full picture behind a chat, in the order
+# of their names (plain, dawn, sea, meadow, blossom, sky, sand, night, paper).
 CHAT_COLOURS = [(PAPER, (236, 230, 220, 255)), ((255, 240, 244, 255), (250, 205, 216, 255)),
-                ((232, 244, 255, 255), (190, 220, 245, 255)), ((236, 248, 236, 255), (196, 228, 200, 255)),
-                ((255, 248, 228, 255), (246, 222, 170, 255)), ((244, 238, 252, 255), (212, 196, 236, 255)),
-                ((230, 248, 248, 255), (184, 228, 228, 255)), ((250, 240, 232, 255), (228, 200, 180, 255)),
-                ((70, 66, 78, 255), (34, 32, 40, 255))]
+                ((230, 248, 248, 255), (170, 220, 222, 255)), ((236, 248, 236, 255), (196, 228, 200, 255)),
+                ((255, 248, 228, 255), (246, 222, 170, 255)), ((232, 244, 255, 255), (190, 220, 245, 255)),
+                ((250, 240, 226, 255), (226, 202, 170, 255)), ((70, 66, 78, 255), (34, 32, 40, 255)),
+                ((255, 254, 250, 255), (242, 240, 234, 255))]
 for number, (top, bottom) in enumerate(CHAT_COLOURS):
     image(f"chat_bg_{number}", 76, 96)(lambda c, w, h, top=top, bottom=bottom: (
         c.fill(LINE, rounded(0, 0, w, h, 6)), c.fill(vertical(top, bottom, 0, h), rounded(1, 1, w - 1, h - 1, 5))))
@@ -891,7 +898,13 @@ image("face_bottom", 7, 37)(lambda c, w, h: (c.fill(vertical((92, 86, 90, 255), 
                                              c.fill((40, 36, 38, 255), rect(0, 0, w, 1))))
 image("face_line", 1, 34)(lambda c, w, h: c.fill(alpha(WHITE, 0.25)))
 image("face_arrow", 17, 12)(lambda c, w, h: c.fill(WHITE, polygon((0, 0), (17, 0), (8.5, 11))))
-image("account_btn", 17, 31)(button(WHITE, PAPER, LINE, 6))
+# Stretched (caps 8 and 15) over buttons as tall as the bars and headers they sit in (the gift
+# box's 32-point button from 3 points down its 35-point section header): the drawn button keeps
+# 2 points free above and below, clear of the lines around it.
+@image("account_btn", 17, 31)
+def _(c, w, h):
+    c.fill(LINE, rounded(0, 2, w, h - 2, 6))
+    c.fill(vertical(WHITE, PAPER, 2, h - 2), rounded(1, 3, w - 1, h - 3, 5))
 
 
 @image("999", 27, 19)
@@ -1551,6 +1564,27 @@ for name, (tint, glyph) in SQUARE_TILES.items():
     image(name, 141, 96)(square_tile(tint, glyph))
 
 
+# The other square hub's rows (square.plist) draw their picture into a 63-point square: the tile's
+# glyph on the tile's tint, square, with rounded corners ("square_map_icon" gives "square_map_row").
+def square_row(tint, glyph):
+    def draw(c, w, h):
+        c.fill(vertical(mix(tint, WHITE, 0.75), mix(tint, WHITE, 0.45), 0, h), rounded(0, 0, w, h, 8))
+        ctx = c.ctx
+        ctx.save()
+        # The tile's glyph lies in its box (40, 6, 101, 66); here it is centred, three quarters as big.
+        ctx.translate(w / 2, h / 2)
+        ctx.scale(0.75, 0.75)
+        ctx.translate(-70.5, -36)
+        c.fill(tint, glyph)
+        ctx.restore()
+    return draw
+
+
+for name, (tint, glyph) in SQUARE_TILES.items():
+    if name != "square_findfate_icon" and name != "square_together_icon":
+        image(name.replace("_icon", "_row"), 63, 63)(square_row(tint, glyph))
+
+
 @image("square_face_icon", 320, 97)
 def _(c, w, h):
     c.gradient(PALE_ROSE, WHITE)
@@ -1959,8 +1993,9 @@ image("mail_delete_btn", 17, 32)(button(LINE, (200, 196, 190, 255), GREY, 6))
 
 @image("mail_has_stamp", 76, 38)
 def _(c, w, h):
-    # In the row's top right corner, above its time and read mark (from 20 points down).
-    c.fill(alpha(PINK, 0.8), stamp_glyph(54, 2, 16))
+    # In the row's top right corner (the picture ends 10 points from the row's right edge), right
+    # above the row's read mark, whose column is centred 6 points left of the picture's right edge.
+    c.fill(alpha(PINK, 0.8), stamp_glyph(64, 4, 12))
 
 
 MAIL_STATES = {
@@ -2232,10 +2267,12 @@ image("newGift_hot_bg", 320, 98)(lambda c, w, h: (c.fill(vertical((255, 240, 228
                                                   c.fill(LINE, rect(0, h - 1, w, h))))
 
 
+# The pack's card under its counts, price, give button and description: stretched at its row 67 to
+# the description's height, its foot (the picture's last 67 points) closes the card.
 @image("newGift_pack_bg", 321, 135)
 def _(c, w, h):
-    c.fill(LINE, rounded(6, 6, w - 6, h, 8, "tl tr"))
-    c.fill(WHITE, rounded(7, 7, w - 7, h, 7, "tl tr"))
+    c.fill(LINE, rounded(6, 6, w - 6, h - 1, 8))
+    c.fill(WHITE, rounded(7, 7, w - 7, h - 2, 7))
     # Plain: the pack's counts, price and give button lie over its top.
     c.fill(vertical(PALE_ROSE, WHITE, 7, 67), rounded(7, 7, w - 7, 67, 7, "tl tr"))
 
@@ -2252,6 +2289,8 @@ def pack_row(corners, height):
 image("newGift_pack_cellbg_t", 321, 10)(pack_row("tl tr", 10))
 image("newGift_pack_cellbg_n", 321, 7)(pack_row("", 7))
 image("newGift_pack_cellbg_b", 321, 10)(pack_row("bl br", 10))
+# A pack of one row of gifts: the card closed above and below.
+image("newGift_pack_cellbg_o", 321, 14)(pack_row("tl tr bl br", 14))
 image("newGift_pack_btn", 41, 33)(button(BUTTON_ROSE, PINK, DARK_PINK, 8))
 image("newGift_pack_icon", 22, 22)(lambda c, w, h: c.fill(ORANGE, gift_box(1, 1, 20)))
 
@@ -2317,17 +2356,21 @@ for code, name in (("2", "more_authIdentifty"), ("9", "more_authEdu"), ("16", "m
     image(f"more_auth_{code}_gray", 70, 70)(badge((190, 190, 190, 255), CERTIFICATES[name][1]))
 
 
-@image("userinfo_honor_lock", 34, 34)
+# The hidden credibility score's lock: the honour row draws it 17 points left of the slot's middle
+# and its arrow 4 points right of it, so the lock is no wider than the 21 points between them.
+@image("userinfo_honor_lock", 19, 20)
 def _(c, w, h):
-    c.fill(alpha(WHITE, 0.85), circle(17, 17, 16))
-    c.fill(GREY, padlock(10, 7, 14, 19, 2))
+    c.fill(GREY, padlock(3, 1, 13, 18, 2))
 
 
 for name, up in {"note_open": False, "note_close": True}.items():
     image(name, 16, 10)(lambda c, w, h, up=up: c.fill(GREY, stroke([(2, 8), (8, 2), (14, 8)] if up else [(2, 2), (8, 8), (14, 2)], 2)))
 
 image("profile-photo-bg", 320, 90)(strip(WHITE, PAPER, "bottom"))
-image("dot_2.png", 129, 5)(lambda c, w, h: c.fill(LINE, union(*(rect(x, 4, x + 2, 5) for x in range(1, 129, 4)))))
+# The dotted line under a profile field row. The rows stretch its one middle column (left cap 64) to
+# their width, so a line of dots would leave the row's middle empty: it is a line as light as the
+# dots looked, the same from end to end.
+image("dot_2.png", 129, 5)(lambda c, w, h: c.fill(alpha(LINE, 0.6), rect(0, 4, w, 5)))
 image("userinfo_foucus", 24, 24)(badge(PINK, lambda w, h: whole_heart(12, 12.5, 12), WHITE))
 
 

@@ -28,6 +28,7 @@ using kit::ui::Image;
 constexpr double kButtonWidth = 250;
 constexpr double kAgreeBoxSide = 19;
 constexpr double kButtonHeight = 46;
+constexpr double kIconGap = 8;
 
 bool isFourInchPhone()
 {
@@ -104,8 +105,11 @@ void RegisterTypeViewController::addKindButton(kit::ui::View& root, double left,
     button->setBackgroundImage(Image::imageNamed("reg_red_hi.png"), kit::ui::ControlState::Highlighted);
     button->setTitleColor(kit::ui::Color::whiteColor());
     button->setTitle(kit::localized(titleKey));
+    // The title is centred in the room right of the icon, so a long one does not run up to it.
+    const kit::ui::Rect iconFrame { 20, (kButtonHeight - 25) / 2, 25, 25 };
+    button->setTitleEdgeInsets({ 0, iconFrame.maxX() + kIconGap, 0, kIconGap });
     button->addTarget(kit::ui::ControlEvent::TouchUpInside, kit::bindWeak(this, action));
-    button->addSubview(picture(icon, { 20, (kButtonHeight - 25) / 2, 25, 25 }));
+    button->addSubview(picture(icon, iconFrame));
     root.addSubview(button);
 }
 

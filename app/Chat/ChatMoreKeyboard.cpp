@@ -9,6 +9,8 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/DrawingContext.h"
 
+#include <cmath>
+
 namespace zelmora {
 
 namespace {
@@ -20,6 +22,8 @@ constexpr double ROW_STEP = 100.5;
 constexpr int KEYS_PER_ROW = 4;
 constexpr int CAMERA_KEY = 2;
 constexpr int PLACEHOLDER_KEY = 4;
+constexpr double CAPTION_GAP = 4;
+constexpr double DISABLED_ALPHA = 0.4;
 const char* const LABELS[ChatMoreKeyboard::KEY_COUNT] = { "chat_gift", "chat_photo", "select_pic_from_camera", "chat_bg", "chat_wait" };
 
 } // namespace
@@ -66,19 +70,26 @@ void ChatMoreKeyboard::makeKeys()
             key->setEnabled(kit::services::ImagePicker::isSourceTypeAvailable(kit::services::ImagePickerSourceType::Camera));
         if (tag == PLACEHOLDER_KEY)
             key->setUserInteractionEnabled(false);
-        addSubview(std::move(key));
+        addSubview(key);
+        m_keys.push_back(std::move(key));
     }
 }
 
+// Each label is centred under its key and kept to its key's column, wrapping onto a second line
+// rather than running into its neighbours; a disabled key's label is faded as the key is.
 void ChatMoreKeyboard::draw(kit::ui::DrawingContext& context)
 {
     auto font = kit::ui::Font::systemFont(13);
-    context.setFillColor(kit::ui::Color::rgb255(174, 90, 117));
+    const auto colour = kit::ui::Color::rgb255(174, 90, 117);
+    const double room = keyOrigin(1).x - keyOrigin(0).x - CAPTION_GAP;
+    const double height = 2 * std::ceil(kit::ui::TextMeasurer::lineHeight(font));
     for (int tag = 0; tag < KEY_COUNT; ++tag) {
-        auto label = kit::localized(LABELS[tag]);
         auto origin = keyOrigin(tag);
-        auto width = kit::ui::TextMeasurer::sizeOfText(label, font).width;
-        context.drawText(label, { origin.x + KEY_WIDTH / 2 - width / 2, origin.y + KEY_HEIGHT + 10 }, font);
+        bool enabled = size_t(tag) >= m_keys.size() || m_keys[size_t(tag)]->isEnabled();
+        context.setFillColor(enabled ? colour : colour.withAlphaComponent(DISABLED_ALPHA));
+        context.drawText(kit::localized(LABELS[tag]),
+            kit::ui::Rect { origin.x + KEY_WIDTH / 2 - room / 2, origin.y + KEY_HEIGHT + 10, room, height }, font,
+            kit::ui::LineBreakMode::WordWrap, kit::ui::TextAlignment::Center);
     }
 }
 

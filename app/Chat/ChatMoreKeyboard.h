@@ -9,6 +9,11 @@
 #include "kit/ui/View.h"
 
 #include <memory>
+#include <vector>
+
+namespace kit::ui {
+class Button;
+}
 
 namespace zelmora {
 
@@ -40,6 +45,7 @@ private:
     std::weak_ptr<kit::ui::View> m_showView;
     kit::ui::Size m_keyboardSize;
     std::weak_ptr<ChatMoreKeyboardDelegate> m_delegate;
+    std::vector<std::shared_ptr<kit::ui::Button>> m_keys;
 };
 
 } // namespace zelmora

@@ -75,10 +75,25 @@ Color UIBadgeView::fillColor() const
     return m_badgeColor.value_or(Color::rgb255(31, 41, 255));
 }
 
-void UIBadgeView::draw(kit::ui::DrawingContext& context)
+void UIBadgeView::setCentred(bool centred)
+{
+    m_centred = centred;
+    setNeedsDisplay();
+}
+
+Rect UIBadgeView::capsuleFrame() const
 {
     double textWidth = m_badgeString ? kit::ui::TextMeasurer::sizeOfText(*m_badgeString, m_font).width : 0;
-    double capsule = textWidth + 13;
+    double width = textWidth + 9;
+    return { m_centred ? (bounds().width() - width) / 2 : 2, 2, width, 17 };
+}
+
+void UIBadgeView::draw(kit::ui::DrawingContext& context)
+{
+    const Rect frame = capsuleFrame();
+    double capsule = frame.width() + 4;
+    if (m_centred)
+        context.translateCTM(frame.x() - 2, 0);
     if (m_shadowEnabled) {
         context.clearRect({ 0, 0, capsule, 21 });
         context.saveGState();

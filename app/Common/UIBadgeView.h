@@ -30,6 +30,11 @@ public:
     void setBadgeColor(std::optional<kit::ui::Color> color) { m_badgeColor = std::move(color); }
     void setBadgeColorHighlighted(std::optional<kit::ui::Color> color) { m_badgeColorHighlighted = std::move(color); }
     void setParent(std::weak_ptr<kit::ui::TableViewCell> cell) { m_parent = std::move(cell); }
+    // The badge is drawn at the left of its bounds; centred, a badge whose bounds are centred on a
+    // point (the line between two segments) sits on that point whatever its count's width.
+    void setCentred(bool centred);
+    // Where the badge's capsule is drawn, in the view's bounds.
+    kit::ui::Rect capsuleFrame() const;
 
     void draw(kit::ui::DrawingContext& context) override;
 
@@ -43,6 +48,7 @@ private:
     std::optional<kit::ui::Color> m_badgeColorHighlighted;
     std::weak_ptr<kit::ui::TableViewCell> m_parent;
     bool m_shadowEnabled = false;
+    bool m_centred = false;
 };
 
 } // namespace zelmora

@@ -1,7 +1,7 @@
 #pragma once
 
 // One row of a gift pack page: up to four tiles of type 1; tiles without a gift are hidden. The
-// row kind (1 first row, 2 last row, 0 other) only chooses the row's background.
+// row kind (1 first row, 2 last row, 3 the only row, 0 other) only chooses the row's background.
 
 #include "Gift/GiftStoreViewDelegate.h"
 

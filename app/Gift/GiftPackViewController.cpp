@@ -161,10 +161,12 @@ void GiftPackViewController::createPackHeaderView()
 
 // Rows
 
+// The kinds: 1 the first row (the card's top), 0 a middle one, 2 the last (its foot) and 3 the only
+// row, which is top and foot at once, so that a pack of up to four gifts shows a closed card.
 int GiftPackViewController::rowKind(int row, int rows)
 {
     if (row == 0)
-        return 1;
+        return rows == 1 ? 3 : 1;
     return row == rows - 1 ? 2 : 0;
 }
 
@@ -209,7 +211,7 @@ std::shared_ptr<kit::ui::TableViewCell> GiftPackViewController::cellForRowAtInde
         int topCap;
     };
     const Background backgrounds[] = { { "newGift_pack_cellbg_n", 3 }, { "newGift_pack_cellbg_t", 4 },
-        { "newGift_pack_cellbg_b", 1 } };
+        { "newGift_pack_cellbg_b", 1 }, { "newGift_pack_cellbg_o", 7 } };
     auto background = kit::ui::ImageView::create();
     if (auto image = kit::ui::Image::imageNamed(backgrounds[kind].name))
         background->setImage(image->stretchableImageWithLeftCapWidth(160, backgrounds[kind].topCap));

@@ -34,6 +34,9 @@ void GiftStoreCellView::build()
     setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleWidth);
     setDelegate(std::static_pointer_cast<kit::ui::ScrollViewDelegate>(sharedSelf<GiftStoreCellView>()));
     m_headerImageView = kit::ui::ImageView::create({ 0, 0, kHeaderWidth, kTileHeight });
+    // The category picture comes from the service in whatever shape it has: kept in shape, not
+    // stretched to the tall header.
+    m_headerImageView->setContentMode(kit::ui::ContentMode::ScaleAspectFit);
     m_headerImageView->setImage(kit::ui::Image::imageNamed("newGift_type_default"));
     addSubview(m_headerImageView);
 }

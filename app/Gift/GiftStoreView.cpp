@@ -73,9 +73,10 @@ void GiftStoreView::build()
     m_amountLabel = smallLabel({ 0, 85, width, 20 }, kit::ui::Color::rgb255(7, 160, 57));
     addSubview(m_amountLabel);
     if (m_giftStoreViewType == kDetailedTile) {
+        // An opaque tag of a deep orange: white on it reads (4.6:1) over any gift picture, where a
+        // half-transparent tag left pale text on pale orange.
         m_priceLabel = smallLabel({}, kit::ui::Color::whiteColor());
-        m_priceLabel->setBackgroundColor(kit::ui::Color::rgb255(255, 126, 0));
-        m_priceLabel->setAlpha(0.5);
+        m_priceLabel->setBackgroundColor(kit::ui::Color::rgb255(196, 80, 0));
         m_imageView->addSubview(m_priceLabel);
     }
 }

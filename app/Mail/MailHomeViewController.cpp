@@ -44,9 +44,13 @@ int userInfoNumber(const kit::Notification& note)
     return number && number->is_number() ? kit::intValue(*number).value_or(0) : 0;
 }
 
+// The badge's bounds are centred on the line after its segment, and so is the badge drawn in
+// them: it marks the segment's corner without covering the segment's caption or the next one's,
+// whatever the count's width.
 std::shared_ptr<UIBadgeView> makeBadge(double x)
 {
     auto badge = UIBadgeView::create({ x, 3, kBadgeWidth, kBadgeHeight });
+    badge->setCentred(true);
     badge->setBadgeColor(kit::ui::Color::redColor());
     badge->setHidden(true);
     return badge;
@@ -145,8 +149,10 @@ void MailHomeViewController::buildHeader()
         std::static_pointer_cast<MySegmentedControlDelegate>(sharedSelf<MailHomeViewController>()));
     header->addSubview(m_segmentedControl);
 
-    m_badgeView = makeBadge(margin + 2 * width - 15);
-    m_msgBadgeView = makeBadge(margin + width - 15);
+    // Segment s ends at margin + (s + 1) x width + s, where the one-point line after it begins.
+    auto lineAfter = [&](int segment) { return margin + (segment + 1) * width + segment + 0.5; };
+    m_badgeView = makeBadge(lineAfter(1) - kBadgeWidth / 2);
+    m_msgBadgeView = makeBadge(lineAfter(0) - kBadgeWidth / 2);
     header->addSubview(m_badgeView);
     header->addSubview(m_msgBadgeView);
 

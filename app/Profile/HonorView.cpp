@@ -142,9 +142,13 @@ double HonorView::drawSlot(kit::ui::DrawingContext& context, std::size_t slot, c
     return labelTop + size.height + kSecondLineGap;
 }
 
+// An arrow points at a value: without one (a member whose charm value is not given) the line stays
+// empty rather than showing an arrow under the label.
 void HonorView::drawValueWithArrow(kit::ui::DrawingContext& context, std::size_t slot, double top,
     const std::string& value, const Color& colour) const
 {
+    if (value.empty())
+        return;
     const auto font = kit::ui::Font::systemFont(12);
     const auto size = kit::ui::TextMeasurer::sizeOfText(value, font);
     const double left = slotX(slot) + kIconSide / 2 - (size.width + kArrowGap + kArrowSize.width) / 2;

@@ -33,6 +33,9 @@ constexpr kit::ui::Size kThumbnailSize { 110, 110 };
 constexpr int kThumbnailTag = 70;
 constexpr int kLabelTag = 72;
 constexpr double kFrameInset = 13;
+constexpr double kFrameSide = 59;
+constexpr double kFrameBorder = 2;
+constexpr double kThumbnailSide = 55;
 
 const std::vector<std::string>& filtersFromVersion7()
 {
@@ -74,13 +77,18 @@ std::shared_ptr<kit::ui::TableViewCell> makeThumbnailCell(const std::string& ide
     cell->setSelectionStyle(kit::ui::TableViewCellSelectionStyle::None);
     cell->setBackgroundColor(kit::ui::Color::clear());
     // The strip is turned a quarter turn anticlockwise; this holder turns the content upright again.
+    // Upright, the strip's x runs up from its foot and its y along the row, so the selection frame
+    // at (13, 13 + 72 x row) in the strip rings a thumbnail 15 points from the row's start and 20
+    // from the strip's top, and the name goes in the room left under it.
     auto holder = kit::ui::View::create({ 0, 0, ImageProcessViewController::kRowHeight, kStripDepth });
     holder->setCenter({ kStripDepth / 2, ImageProcessViewController::kRowHeight / 2 });
     holder->setTransform(kit::ui::AffineTransform::makeRotation(kQuarterTurn));
-    auto thumbnail = kit::ui::ImageView::create({ 8.5, 15, 55, 55 });
+    const double thumbnailLeft = kFrameInset + kFrameBorder,
+                 thumbnailTop = kStripDepth - kFrameInset - kFrameSide + kFrameBorder;
+    auto thumbnail = kit::ui::ImageView::create({ thumbnailLeft, thumbnailTop, kThumbnailSide, kThumbnailSide });
     thumbnail->setTag(kThumbnailTag);
     holder->addSubview(thumbnail);
-    auto label = kit::ui::Label::create({ 6.5, 74, 59, 10 });
+    auto label = kit::ui::Label::create({ kFrameInset, thumbnailTop + kThumbnailSide + 3, kFrameSide, 10 });
     label->setTag(kLabelTag);
     label->setFont(kit::ui::Font::systemFont(10));
     label->setTextAlignment(kit::ui::TextAlignment::Center);
@@ -165,11 +173,11 @@ void ImageProcessViewController::layoutStrip(kit::ui::View& root)
     m_filtersTableView->setDelegate(weakSelf<ImageProcessViewController>());
     root.addSubview(m_filtersTableView);
 
-    m_filterImageViewContainerView = kit::ui::View::create({ kFrameInset, kFrameInset, 59, 59 });
+    m_filterImageViewContainerView = kit::ui::View::create({ kFrameInset, kFrameInset, kFrameSide, kFrameSide });
     m_filterImageViewContainerView->setTransform(kit::ui::AffineTransform::makeRotation(kQuarterTurn));
     m_filterImageViewContainerView->setUserInteractionEnabled(false);
     auto& layer = m_filterImageViewContainerView->layer();
-    layer.setBorderWidth(2);
+    layer.setBorderWidth(kFrameBorder);
     layer.setBorderColor(kit::ui::Color::rgb255(239, 73, 125));
     layer.setCornerRadius(5);
     m_filtersTableView->addSubview(m_filterImageViewContainerView);
@@ -219,7 +227,8 @@ void ImageProcessViewController::didSelectRowAtIndexPath(kit::ui::TableView&, ki
         return;
     m_currentType = indexPath.row;
     if (m_filterImageViewContainerView)
-        m_filterImageViewContainerView->setFrame({ kFrameInset, kFrameInset + kRowHeight * indexPath.row, 59, 59 });
+        m_filterImageViewContainerView->setFrame(
+            { kFrameInset, kFrameInset + kRowHeight * indexPath.row, kFrameSide, kFrameSide });
     m_currentFilterName = m_filtersArray.at(static_cast<size_t>(indexPath.row));
     beginProcessImage(m_currentFilterName);
 }

@@ -13,6 +13,9 @@ namespace zelmora {
 namespace {
 
 constexpr double kPictureInset = 4;
+// The grid's rows are as high as its tiles: a tile keeps this much free above and below its frame
+// (an 80 by 98 picture), so that the rows stand apart as the columns do.
+constexpr double kTileMargin = 6;
 constexpr double kDeleteSide = 26;
 constexpr double kWiggleAngle = 0.02;
 constexpr double kWiggleLift = 1;
@@ -44,11 +47,10 @@ MyPhotoCellViewItem::MyPhotoCellViewItem(Private, kit::ui::Rect frame)
 void MyPhotoCellViewItem::buildSubviews()
 {
     const auto size = bounds().size;
-    m_bgImageView = kit::ui::ImageView::create({ 0, 0, size.width, size.height });
+    m_bgImageView = kit::ui::ImageView::create(bounds().insetBy(0, kTileMargin));
     m_bgImageView->setImage(kit::ui::Image::imageNamed("myPhoto_Bg"));
     addSubview(m_bgImageView);
-    const kit::ui::Rect picture { kPictureInset, kPictureInset, size.width - 2 * kPictureInset,
-        size.height - 2 * kPictureInset };
+    const kit::ui::Rect picture = pictureFrame();
     m_imageView = kit::ui::ImageView::create(picture);
     m_imageView->setContentMode(kit::ui::ContentMode::ScaleAspectFill);
     m_imageView->setClipsToBounds(true);
@@ -79,6 +81,11 @@ void MyPhotoCellViewItem::setPhotoCellInfo(std::shared_ptr<Photo> photo)
     } else if (m_photoInfo->modeState == kUploadingState) {
         m_deleteButton->setHidden(true);
     }
+}
+
+kit::ui::Rect MyPhotoCellViewItem::pictureFrame() const
+{
+    return bounds().insetBy(kPictureInset, kTileMargin + kPictureInset);
 }
 
 void MyPhotoCellViewItem::startWiggling()

@@ -36,6 +36,8 @@ public:
 
     // Shows `photo` (nil hides the tile) in the tile's current edit mode.
     void setPhotoCellInfo(std::shared_ptr<Photo> photo);
+    // Where the photo shows, inside the tile's frame.
+    kit::ui::Rect pictureFrame() const;
     void startWiggling();
     void stopWiggling();
     // The two endless wiggles; their speed depends on the tile's index so neighbours differ.

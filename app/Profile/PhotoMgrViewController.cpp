@@ -360,8 +360,9 @@ void PhotoMgrViewController::makeGridCellItemsAtRow(int row, MyPhotoCellView& ce
 // The marker of a photo that still awaits the service's check.
 void PhotoMgrViewController::avatarAddCheckState(MyPhotoCellViewItem& tile)
 {
-    const auto size = tile.bounds().size;
-    auto marker = kit::ui::Label::create({ 4, size.height - 18, size.width - 8, 12 });
+    // Along the foot of the photo, as wide as it.
+    const auto picture = tile.pictureFrame();
+    auto marker = kit::ui::Label::create({ picture.x(), picture.maxY() - 12, picture.width(), 12 });
     marker->setTag(kCheckMarkerTag);
     marker->setBackgroundColor(kit::ui::Color::lightGrayColor());
     marker->setTextColor(kit::ui::Color::whiteColor());

@@ -96,8 +96,9 @@ void UserHeaderView::draw(kit::ui::DrawingContext& context)
         return;
     drawAvatar(context);
     context.setFillColor(m_highlighted ? kit::ui::Color::whiteColor() : kit::ui::Color::black());
+    // One line: a summary longer than the header ends in an ellipsis rather than being cut off.
     context.drawText(m_userInfo->quickDesFor(4), { kTextX, 12, bounds().width() - kTextX, kUserHeaderLineHeight },
-        kit::ui::Font::systemFont(16));
+        kit::ui::Font::systemFont(16), kit::ui::LineBreakMode::TruncatingTail);
     context.setFillColor(m_highlighted ? kit::ui::Color::whiteColor() : kit::ui::Color::grayColor());
     double x = drawFlags(context, kTextX);
     x = drawDistance(context, x);

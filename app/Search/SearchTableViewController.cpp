@@ -143,6 +143,9 @@ void SearchTableViewController::setNavagionBarTitleView()
         auto fieldBackground = kit::ui::Image::imageNamed("search_textfiledBg");
         m_searchView->searchField()->setBackground(
             fieldBackground ? fieldBackground->stretchableImageWithLeftCapWidth(100, 30) : nullptr);
+        // Only the field shows on the navigation bar: a clear bar tint from version 7, the bar's
+        // background taken away before it.
+        m_searchView->setBarTintColor(kit::ui::Color::clear());
         m_searchView->setBarStyle(kit::ui::BarStyle::Default);
         m_searchView->setDelegate(std::static_pointer_cast<kit::ui::SearchBarDelegate>(sharedSelf<SearchTableViewController>()));
         m_searchView->setPlaceholder(kit::localized("search_defalt_placeholder"));

@@ -85,7 +85,45 @@ Rgb contrast(const Rgb& c, float amount)
     return { 0.5f + (c[0] - 0.5f) * amount, 0.5f + (c[1] - 0.5f) * amount, 0.5f + (c[2] - 0.5f) * amount };
 }
 
-std::shared_ptr<Image> noOutput(const Image&, Values) { return nullptr; }
+// The second image of the two blends: nothing hands one in, so each has one of its own. The
+// dissolve's target is a light haze from warm cream at the top to soft rose at the bottom; the
+// exclusion's backdrop a deep blue, which turns shadows blue and warms the highlights.
+constexpr Rgb kDissolveTop { 1.0f, 0.925f, 0.824f };
+constexpr Rgb kDissolveBottom { 0.925f, 0.769f, 0.808f };
+constexpr Rgb kExclusionBackdrop { 0.1f, 0.15f, 0.35f };
+
+// The picture cross-faded towards the haze by inputTime (0 the picture, 1 the haze).
+std::shared_ptr<Image> dissolve(const Image& input, Values values)
+{
+    auto time = static_cast<float>(std::clamp(values[0], 0.0, 1.0));
+    const auto& unit = unitValues();
+    auto output = copyOf(input);
+    auto* rgba = output->rgba().data();
+    const int width = output->pixelWidth(), height = output->pixelHeight();
+    for (int y = 0; y < height; ++y) {
+        float along = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.5f;
+        auto* row = rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+        for (size_t i = 0, n = static_cast<size_t>(width) * 4; i < n; i += 4) {
+            for (size_t c = 0; c < 3; ++c) {
+                float target = kDissolveTop[c] + (kDissolveBottom[c] - kDissolveTop[c]) * along;
+                float v = unit[row[i + c]];
+                row[i + c] = unitToByte(v + (target - v) * time);
+            }
+        }
+    }
+    return output;
+}
+
+// The standard exclusion blend a + b - 2ab of the picture over its backdrop.
+std::shared_ptr<Image> exclusion(const Image& input, Values)
+{
+    return mapColours(input, [](const Rgb& c) {
+        Rgb out;
+        for (size_t i = 0; i < 3; ++i)
+            out[i] = c[i] + kExclusionBackdrop[i] - 2 * c[i] * kExclusionBackdrop[i];
+        return out;
+    });
+}
 
 // The polynomial's coefficients are the identity, which gives every colour back unchanged.
 std::shared_ptr<Image> crossPolynomial(const Image& input, Values) { return copyOf(input); }
@@ -185,8 +223,8 @@ const std::vector<PhotoFilter::Definition>& definitions()
 {
     static const std::vector<PhotoFilter::Definition> table {
         { "CIColorCrossPolynomial", {}, crossPolynomial },
-        { "CIDissolveTransition", { { "inputTime", 0, 0, 1 } }, noOutput },
-        { "CIExclusionBlendMode", {}, noOutput },
+        { "CIDissolveTransition", { { "inputTime", 0, 0, 1 } }, dissolve },
+        { "CIExclusionBlendMode", {}, exclusion },
         { "CIFalseColor", {}, falseColor },
         { "CIGammaAdjust", { { "inputPower", 1, 0.25, 4 } }, gammaAdjust },
         { "CILinearToSRGBToneCurve", {}, linearToSrgb },

@@ -7,8 +7,10 @@
 // The looks, in simple standard forms:
 // - "CIColorCrossPolynomial": each channel a polynomial of r, g, b (r², g², b², rg, gb, br, 1);
 //   the coefficients are the identity, so the output equals the input.
-// - "CIDissolveTransition" (inputTime 0, slider 0…1) and "CIExclusionBlendMode" mix the picture
-//   with a second image; no second image can be given here, so they give no output.
+// - "CIDissolveTransition" (inputTime 0, slider 0…1) cross-fades the picture towards a second image
+//   by inputTime; "CIExclusionBlendMode" blends it with a second image as a + b - 2ab. No second
+//   image can be handed in, so each brings its own: a light haze from warm cream at the top to soft
+//   rose at the bottom for the dissolve, a deep blue for the exclusion (blue shadows, warm lights).
 // - "CIFalseColor": the luminance (Rec. 709) maps from dark red (0.3, 0, 0) to (1, 0.9, 0.8).
 // - "CIGammaAdjust": every channel to the power inputPower (default 1, slider 0.25…4).
 // - "CILinearToSRGBToneCurve": the sRGB transfer curve applied to linear values (brightens).
@@ -51,7 +53,7 @@ public:
     // The default for a key the filter does not have is 0.
     double value(std::string_view key) const;
 
-    // A new image, or nothing when the input is empty or the filter lacks a second image.
+    // A new image, or nothing when the input is empty.
     std::shared_ptr<kit::ui::Image> outputImage(const kit::ui::Image& input) const;
 
     struct Definition;

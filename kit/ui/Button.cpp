@@ -121,6 +121,18 @@ void Button::stateDidChange()
     refreshContent();
 }
 
+void Button::setAdjustsImageWhenDisabled(bool adjusts)
+{
+    m_adjustsImageWhenDisabled = adjusts;
+    refreshContent();
+}
+
+double Button::pictureAlpha(bool ownDisabledPicture) const
+{
+    constexpr double disabledAlpha = 0.4;
+    return !isEnabled() && m_adjustsImageWhenDisabled && !ownDisabledPicture ? disabledAlpha : 1;
+}
+
 void Button::refreshContent()
 {
     std::string title = currentTitle();
@@ -134,9 +146,12 @@ void Button::refreshContent()
         m_titleLabel->setShadowColor(lookup(state(), &StateContent::titleShadowColor).value_or(Color::clear()));
         m_titleLabel->setHidden(title.empty());
     }
+    auto disabled = m_content.find(unsigned(ControlState::Disabled));
+    const StateContent* own = disabled == m_content.end() ? nullptr : &disabled->second;
     if (m_imageView) {
         m_imageView->setImage(currentImage());
         m_imageView->setHidden(!currentImage());
+        m_imageView->setAlpha(pictureAlpha(own && own->image));
     }
     auto background = currentBackgroundImage();
     if (background && !m_backgroundView) {
@@ -146,6 +161,7 @@ void Button::refreshContent()
     if (m_backgroundView) {
         m_backgroundView->setImage(background);
         m_backgroundView->setHidden(!background);
+        m_backgroundView->setAlpha(pictureAlpha(own && own->backgroundImage));
     }
     setNeedsLayout();
 }

@@ -54,7 +54,9 @@ public:
     bool adjustsImageWhenHighlighted() const { return m_adjustsImageWhenHighlighted; }
     void setAdjustsImageWhenHighlighted(bool adjusts) { m_adjustsImageWhenHighlighted = adjusts; }
     bool adjustsImageWhenDisabled() const { return m_adjustsImageWhenDisabled; }
-    void setAdjustsImageWhenDisabled(bool adjusts) { m_adjustsImageWhenDisabled = adjusts; }
+    // While disabled, pictures without a disabled picture of their own are drawn faded, as on the
+    // platform, so that a button that cannot be pressed does not look as if it could.
+    void setAdjustsImageWhenDisabled(bool adjusts);
     bool showsTouchWhenHighlighted() const { return m_showsTouchWhenHighlighted; }
     void setShowsTouchWhenHighlighted(bool shows) { m_showsTouchWhenHighlighted = shows; }
     bool reversesTitleShadowWhenHighlighted() const { return m_reversesTitleShadow; }
@@ -70,6 +72,9 @@ protected:
     void stateDidChange() override;
 
 private:
+    // The alpha a picture is drawn with, by whether the disabled state brings one of its own.
+    double pictureAlpha(bool ownDisabledPicture) const;
+
     struct StateContent {
         std::optional<std::string> title;
         std::optional<Color> titleColor;

@@ -174,6 +174,28 @@ void NavigationBar::setBarStyle(BarStyle style)
     setNeedsLayout();
 }
 
+void NavigationBar::setTintColor(Color color)
+{
+    m_tintColor = std::move(color);
+    setNeedsLayout();
+}
+
+Color NavigationBar::itemTitleColor() const
+{
+    if (!isVersion7OrLater() || BarButtonAppearance::backgroundImage())
+        return Color::whiteColor();
+    return m_tintColor.value_or(Color::systemTintColor());
+}
+
+// The button made for an item takes the bar's caption colour; a custom view keeps its own colours.
+std::shared_ptr<View> NavigationBar::tintedViewForItem(const std::shared_ptr<BarButtonItem>& item)
+{
+    auto view = m_itemViews.viewForItem(item);
+    if (auto button = std::dynamic_pointer_cast<Button>(view); button && !item->customView())
+        button->setTitleColor(itemTitleColor());
+    return view;
+}
+
 void NavigationBar::setBarTintColor(Color color)
 {
     m_barTintColor = std::move(color);
@@ -281,7 +303,7 @@ double NavigationBar::placeLeft()
         if (auto background = BarButtonAppearance::backButtonBackgroundImage()) {
             m_backButton->setBackgroundImage(background);
         } else {
-            Color color = m_tintColor.value_or(m_backButton->currentTitleColor());
+            Color color = itemTitleColor();
             m_backButton->setTitleColor(color);
             m_backButton->setImage(backChevron(color));
             m_backButton->setTitleEdgeInsets({ 0, backChevronGap, 0, 0 });
@@ -311,7 +333,7 @@ double NavigationBar::placeLeft()
     }
     for (auto& item : top->leftBarButtonItems()) {
         if (!item->isSpace())
-            place(m_itemViews.viewForItem(item));
+            place(tintedViewForItem(item));
         else
             x += item->width();
     }
@@ -334,7 +356,7 @@ double NavigationBar::placeRight()
             x -= item->width();
             continue;
         }
-        auto view = m_itemViews.viewForItem(item);
+        auto view = tintedViewForItem(item);
         Rect f = view->frame();
         x -= f.width();
         view->setFrame({ x, (bounds().height() - f.height()) / 2, f.width(), f.height() });

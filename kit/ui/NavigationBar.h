@@ -56,7 +56,7 @@ public:
     bool isTranslucent() const { return m_translucent; }
     void setTranslucent(bool translucent) { m_translucent = translucent; }
     const std::optional<Color>& tintColor() const { return m_tintColor; }
-    void setTintColor(Color color) { m_tintColor = std::move(color); }
+    void setTintColor(Color color);
     const std::optional<Color>& barTintColor() const { return m_barTintColor; }
     void setBarTintColor(Color color);
     Color backdropColor() const { return barBackdropColor(m_barStyle, m_barTintColor); }
@@ -92,6 +92,10 @@ private:
     void clearItemViews();
     double placeLeft();
     double placeRight();
+    // The captions of the back button and the item buttons: from version 7 the bar's tint, or the
+    // platform's blue when it has none; white on the bordered buttons before it.
+    Color itemTitleColor() const;
+    std::shared_ptr<View> tintedViewForItem(const std::shared_ptr<BarButtonItem>& item);
     // The width the top item's title takes in the middle of the bar.
     double titleWidth() const;
     void placeTitle(double left, double right);

@@ -53,6 +53,13 @@ public:
     void setBarStyle(BarStyle style) { m_barStyle = style; }
     const std::optional<Color>& tintColor() const { return m_tintColor; }
     void setTintColor(Color color) { m_tintColor = std::move(color); }
+    // The bar's backdrop: the platform's pale grey without one; a clear one shows what lies behind.
+    const std::optional<Color>& barTintColor() const { return m_barTintColor; }
+    void setBarTintColor(std::optional<Color> color)
+    {
+        m_barTintColor = std::move(color);
+        setNeedsDisplay();
+    }
     const std::shared_ptr<Image>& backgroundImage() const { return m_backgroundImage; }
     void setBackgroundImage(std::shared_ptr<Image> image) { m_backgroundImage = std::move(image); }
 
@@ -80,6 +87,7 @@ private:
     std::weak_ptr<SearchBarDelegate> m_delegate;
     std::string m_prompt;
     std::optional<Color> m_tintColor;
+    std::optional<Color> m_barTintColor;
     std::shared_ptr<Image> m_backgroundImage;
     BarStyle m_barStyle = BarStyle::Default;
     bool m_showsCancelButton = false;

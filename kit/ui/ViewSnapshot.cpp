@@ -50,6 +50,8 @@ std::optional<Color> barBackdrop(const View& view)
         return barBackdropColor(bar->barStyle(), bar->barTintColor());
     if (auto* bar = dynamic_cast<const TabBar*>(&view))
         return barBackdropColor(bar->barStyle(), bar->barTintColor());
+    if (auto* bar = dynamic_cast<const SearchBar*>(&view))
+        return bar->barTintColor();
     return std::nullopt;
 }
 
@@ -293,6 +295,8 @@ void ViewSnapshot::paintBackground(DrawingContext& context, View& view, const Co
         return fill(context, color, box, view.layer().cornerRadius());
     // Bars and pickers paint a backdrop of their own on the platform.
     auto backdrop = barBackdrop(view);
+    if (backdrop && backdrop->isClear())
+        return; // A clear bar shows what lies behind it, unlined.
     bool bar = backdrop || dynamic_cast<SearchBar*>(&view);
     if (bar || dynamic_cast<PickerView*>(&view))
         fill(context, backdrop ? *backdrop : bar ? kBar : Color::whiteColor(), box, 0);

@@ -15,6 +15,7 @@
 #include "kit/ui/ApplicationDelegate.h"
 #include "kit/ui/BarButtonItem.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/TextView.h"
 
@@ -46,6 +47,26 @@ protected:
         return kit::testing::UiDriver(screen.view()).findByType<CheckboxButton>();
     }
 };
+
+// Each kind's title stands clear of its icon, however long it is.
+TEST_F(RegisterTypeTest, theKindButtonsTitlesStandClearOfTheirIcons)
+{
+    auto screen = open();
+    for (const char* title : { "By mobile number", "By e-mail" }) {
+        SCOPED_TRACE(title);
+        auto button = std::dynamic_pointer_cast<kit::ui::Button>(
+            kit::testing::UiDriver(screen->view()).findByText(title));
+        ASSERT_TRUE(button);
+        button->layoutIfNeeded();
+        auto label = button->titleLabel();
+        auto icon = kit::testing::UiDriver(button).find([](const kit::ui::View& view) {
+            return dynamic_cast<const kit::ui::ImageView*>(&view) && view.frame().width() == 25;
+        });
+        ASSERT_TRUE(icon);
+        EXPECT_GE(label->frame().minX(), icon->frame().maxX() + 6);
+        EXPECT_LE(label->frame().maxX(), button->bounds().width());
+    }
+}
 
 TEST_F(RegisterTypeTest, theFirstKindTappedBlocksTheOtherUntilTheScreenIsShownAgain)
 {

@@ -13,6 +13,7 @@
 #include "kit/foundation/UserDefaults.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageEncoder.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/services/ImagePicker.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/ui/Button.h"
@@ -297,11 +298,27 @@ TEST_F(ChatPanelsTest, theMorePanelsKeysFillTheWidthAndTheCameraKeyNeedsACamera)
 
     kit::ui::DrawingContext context(more->bounds());
     more->draw(context);
-    auto label = std::get<kit::ui::draw::DrawText>(context.drawingCommands()[2]);
-    EXPECT_EQ(label.text, "Camera");
-    EXPECT_NEAR(label.rect.midX(), xs[2] + 28.5, 0.5);
-    EXPECT_EQ(label.rect.y(), 84);
-    EXPECT_EQ(label.color, kit::ui::Color::rgb255(174, 90, 117));
+    std::vector<kit::ui::draw::DrawText> labels;
+    for (const auto& command : context.drawingCommands())
+        labels.push_back(std::get<kit::ui::draw::DrawText>(command));
+    ASSERT_EQ(labels.size(), 5u);
+    const auto& camera = labels[2];
+    EXPECT_EQ(camera.text, "Camera");
+    EXPECT_NEAR(camera.rect.midX(), xs[2] + 28.5, 0.5);
+    EXPECT_EQ(camera.rect.y(), 84);
+    EXPECT_EQ(labels[1].color, kit::ui::Color::rgb255(174, 90, 117));
+    EXPECT_LT(camera.color.alpha, 0.5) << "the label of the disabled camera key is faded with it";
+    // Each label keeps to its key's column: a long one wraps in it rather than running into the next.
+    const double column = xs[1] - xs[0];
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(labels[i].text);
+        EXPECT_NEAR(labels[i].rect.midX(), xs[i] + 28.5, 0.5);
+        EXPECT_LE(labels[i].rect.width(), column - 2);
+        auto wrapped = kit::ui::TextMeasurer::sizeOfText(labels[i].text, labels[i].font,
+            { labels[i].rect.width(), 1e6 }, kit::ui::LineBreakMode::WordWrap);
+        EXPECT_LE(wrapped.width, labels[i].rect.width());
+        EXPECT_LE(wrapped.height, labels[i].rect.height()) << "the whole label shows";
+    }
 
     kit::services::ImagePicker::setSourceTypeAvailable(kit::services::ImagePickerSourceType::Camera, true);
     auto withCamera = ChatMoreKeyboard::initWithShowView(screen);

@@ -8,6 +8,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
+#include "kit/ui/ViewSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,22 @@ TEST_F(GiftAccountTest, theBombPacketButtonFollowsWhetherItWasGivenAndTheReceive
         EXPECT_STREQ(key, c.key);
         EXPECT_EQ(enabled, c.enabled);
     }
+}
+
+// The bomb packet's button sits in its section header clear of the header's bottom line.
+TEST_F(GiftAccountTest, theBombPacketButtonLeavesTheHeadersLineFree)
+{
+    auto box = open(kLina, { group("Bomb", GiftType::kBombPacket, { gift("102", 3, 1) }) });
+    auto header = box->viewForHeaderInSection(*table(*box), 0);
+    ASSERT_TRUE(header);
+    header->layoutIfNeeded();
+    auto button = kit::testing::UiDriver(header).findByType<kit::ui::Button>();
+    ASSERT_TRUE(button);
+    auto picture = kit::ui::ViewSnapshot::ofView(*header, 2);
+    ASSERT_TRUE(picture);
+    // The header's foot (its line and a point above it) shows under the button as beside it.
+    for (int foot = picture->pixelHeight() - 3; foot < picture->pixelHeight(); ++foot)
+        EXPECT_EQ(picture->pixelAt(int(button->frame().midX() * 2), foot), picture->pixelAt(10, foot)) << foot;
 }
 
 TEST_F(GiftAccountTest, aBombPacketGoesOutWithOneRequestAndItsButtonStaysDone)

@@ -7,19 +7,26 @@
 #include "Gift/GiftStoreViewController.h"
 #include "Handoff/NamedEvents.h"
 #include "Modal/ChatMessage.h"
+#include "Modal/GiftType.h"
 #include "tests/Common/EmptyContentTestSupport.h"
 #include "tests/Gift/GiftTestSupport.h"
 #include "tests/Parent/FakePurchaseEngine.h"
 
 #include "kit/foundation/Boxed.h"
+#include "kit/media/Image.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
+#include "kit/ui/ViewSnapshot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 #include <variant>
 
@@ -156,7 +163,7 @@ TEST_F(GiftStoreAndPackTest, packRowsComeFourToARowWithTheirKinds)
     EXPECT_EQ(GiftPackViewController::rowKind(0, 3), 1);
     EXPECT_EQ(GiftPackViewController::rowKind(1, 3), 0);
     EXPECT_EQ(GiftPackViewController::rowKind(2, 3), 2);
-    EXPECT_EQ(GiftPackViewController::rowKind(0, 1), 1);
+    EXPECT_EQ(GiftPackViewController::rowKind(0, 1), 3) << "the only row is the card's top and foot";
     auto last = table(pack)->cellForRowAtIndexPath({ 0, 2 });
     ASSERT_TRUE(last);
     auto row = std::dynamic_pointer_cast<GiftPackView>(
@@ -165,6 +172,86 @@ TEST_F(GiftStoreAndPackTest, packRowsComeFourToARowWithTheirKinds)
     EXPECT_FALSE(row->tileAt(0)->isHidden());
     EXPECT_TRUE(row->tileAt(1)->isHidden());
     EXPECT_TRUE(row->tileAt(3)->isHidden());
+}
+
+// A category's picture keeps its shape in the tall header of its row, and a gift's price tag reads
+// as white on a deep orange whatever the gift's picture under it.
+TEST_F(GiftStoreAndPackTest, categoryPicturesKeepTheirShapeAndPriceTagsRead)
+{
+    auto solid = [](int side, std::array<std::uint8_t, 4> colour) {
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < side * side; ++i)
+            rgba.insert(rgba.end(), colour.begin(), colour.end());
+        return std::make_shared<kit::ui::Image>(side, side, 2, rgba);
+    };
+    auto category = std::make_shared<GiftType>();
+    category->typeImage = solid(80, { 200, 20, 40, 255 });
+    auto row = GiftStoreCellView::create({ 0, 0, 320, GiftStoreCellView::kTileHeight }, GiftStoreCellView::kCategoryRow,
+        category, {});
+    auto header = kit::ui::ViewSnapshot::ofView(*row->headerImageView(), 2);
+    ASSERT_TRUE(header);
+    int top = header->pixelHeight(), bottom = -1, left = header->pixelWidth(), right = -1;
+    for (int y = 0; y < header->pixelHeight(); ++y) {
+        for (int x = 0; x < header->pixelWidth(); ++x) {
+            if (header->pixelAt(x, y)[3] > 128) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_NEAR(bottom - top, right - left, 2) << "the square picture stays square";
+
+    auto pricey = gift("101");
+    pricey->price = "$0.99";
+    auto tile = GiftStoreView::create({ 0, 0, 80, 104 }, pricey, GiftStoreView::kDetailedTile);
+    auto priceTag = kit::testing::UiDriver(tile).findByText("$0.99");
+    ASSERT_TRUE(priceTag);
+    auto picture = kit::ui::ViewSnapshot::ofView(*tile, 2);
+    auto corner = priceTag->convertPointToView({ 1, 1 }, tile.get());
+    auto backdrop = picture->pixelAt(int(corner.x * 2), int(corner.y * 2));
+    auto luminance = [](const std::array<std::uint8_t, 4>& pixel) {
+        auto linear = [](std::uint8_t value) {
+            double c = value / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(pixel[0]) + 0.7152 * linear(pixel[1]) + 0.0722 * linear(pixel[2]);
+    };
+    EXPECT_EQ(std::dynamic_pointer_cast<kit::ui::Label>(priceTag)->textColor(), kit::ui::Color::whiteColor());
+    EXPECT_GE(1.05 / (luminance(backdrop) + 0.05), 4.5) << "white on the tag as drawn";
+    EXPECT_EQ(priceTag->alpha(), 1) << "the white letters are drawn whole";
+}
+
+// Both cards of a pack page, the pack's own and the one of its gifts, are closed at their foot: the
+// last rows of each show the card's border across its middle.
+TEST_F(GiftStoreAndPackTest, thePackPagesCardsHaveAFoot)
+{
+    for (int gifts : { 3, 9 }) {
+        SCOPED_TRACE(gifts);
+        auto pack = openPack(3, gifts, kLina, "Pick the gift that says it best.");
+        auto header = table(pack)->tableHeaderView();
+        ASSERT_TRUE(header);
+        auto card = kit::testing::UiDriver(header).findByType<kit::ui::ImageView>();
+        auto rows = table(pack)->numberOfRowsInSection(0);
+        auto lastRow = table(pack)->cellForRowAtIndexPath({ 0, rows - 1 });
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(lastRow);
+        lastRow->layoutIfNeeded();
+        for (const std::shared_ptr<kit::ui::View>& view :
+            { std::shared_ptr<kit::ui::View>(card), lastRow->backgroundView() }) {
+            ASSERT_TRUE(view);
+            auto picture = kit::ui::ViewSnapshot::ofView(*view, 2);
+            ASSERT_TRUE(picture);
+            int darkest = 255;
+            for (int y = picture->pixelHeight() - 6; y < picture->pixelHeight(); ++y) {
+                auto pixel = picture->pixelAt(picture->pixelWidth() / 2, y);
+                if (pixel[3] == 255)
+                    darkest = std::min(darkest, int(pixel[1]));
+            }
+            EXPECT_LT(darkest, 230) << "a border across the card's foot";
+        }
+        navigation->popToRootViewControllerAnimated(false);
+        run();
+    }
 }
 
 // Packs of types 2 and 4 bought for someone let the member choose; type 3, or no receiver, do not.

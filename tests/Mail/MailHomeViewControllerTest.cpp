@@ -20,7 +20,7 @@ protected:
     std::string badgeOver(int segment) const
     {
         run();
-        double x = 5 + (segment + 1) * 76 - 15;
+        double x = 5 + (segment + 1) * 76 + segment + 0.5 - 15;
         auto badge = driver.find([x](const kit::ui::View& view) {
             return dynamic_cast<const UIBadgeView*>(&view) && view.frame().x() == x;
         });
@@ -51,8 +51,9 @@ TEST_F(MailHome, segmentsAreLaidOutFromTheViewWidth)
     auto chatBadge = driver.findByText("7");
     ASSERT_NE(mailBadge, nullptr);
     ASSERT_NE(chatBadge, nullptr);
-    EXPECT_EQ(mailBadge->frame(), (kit::ui::Rect { 5 + 2 * 76 - 15, 3, 30, 20 }));
-    EXPECT_EQ(chatBadge->frame(), (kit::ui::Rect { 5 + 76 - 15, 3, 30, 20 }));
+    // Centred on the line after their segment.
+    EXPECT_EQ(mailBadge->frame(), (kit::ui::Rect { 5 + 2 * 76 + 1.5 - 15, 3, 30, 20 }));
+    EXPECT_EQ(chatBadge->frame(), (kit::ui::Rect { 5 + 76 + 0.5 - 15, 3, 30, 20 }));
     EXPECT_EQ(list(*home, 1)->view()->convertPointToView({ 0, 0 }, home->view().get()).y, 40);
     std::vector<std::string> titles;
     for (const auto& button : segmentButtons(segments))
@@ -79,6 +80,33 @@ TEST_F(MailHome, badgesFollowTheCountsAndStopAtNinetyNine)
             kit::Value { { "Number", c.count } });
         EXPECT_EQ(badgeOver(1), c.shown);
         EXPECT_EQ(badgeOver(0), c.shown);
+    }
+}
+
+// A badge marks the corner of its segment without covering a caption, its own or the next one's.
+TEST_F(MailHome, badgesLeaveTheSegmentCaptionsFree)
+{
+    auto home = showHome();
+    auto segments = driver.findByType<MySegmentedControl>();
+    ASSERT_NE(segments, nullptr);
+    for (int count : { 2, 99 }) {
+        SCOPED_TRACE(count);
+        kit::NotificationCenter::defaultCenter().post(ZelmoraNewMail, nullptr, kit::Value { { "Number", count } });
+        kit::NotificationCenter::defaultCenter().post(ZelmoraNewMsgCountChanged, nullptr,
+            kit::Value { { "Number", count } });
+        run();
+        auto badges = driver.findAll([](const kit::ui::View& view) { return dynamic_cast<const UIBadgeView*>(&view); });
+        ASSERT_EQ(badges.size(), 2u);
+        for (const auto& view : badges) {
+            auto& badge = static_cast<const UIBadgeView&>(*view);
+            // The capsule with its white outline.
+            auto capsule = badge.convertRectToView(badge.capsuleFrame().insetBy(-1, -1), nullptr);
+            for (const auto& button : segmentButtons(segments)) {
+                auto caption = button->titleLabel();
+                auto text = caption->convertRectToView(caption->bounds(), nullptr);
+                EXPECT_FALSE(capsule.intersects(text)) << button->currentTitle();
+            }
+        }
     }
 }
 

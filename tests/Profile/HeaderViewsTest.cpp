@@ -120,6 +120,30 @@ TEST_F(HeaderViewsTest, theHeaderLaysFlagsDistanceAndLastLoginOnOneLine)
     EXPECT_EQ(header->lastLoginBtn()->frame(), (kit::ui::Rect { clock + 14, 32, 100, 28 }));
 }
 
+// A summary longer than the header's line ends in an ellipsis on that one line, rather than being cut.
+TEST_F(HeaderViewsTest, aLongSummaryEndsInAnEllipsis)
+{
+    member->age = 43;
+    member->height = 173;
+    member->location = "15";
+    member->subLocation = "1505";
+    auto header = UserHeaderView::create({ 0, 0, 320, 60 });
+    header->setUserInfo(member);
+    kit::ui::DrawingContext context(header->bounds());
+    header->draw(context);
+    const kit::ui::draw::DrawText* summary = nullptr;
+    for (const auto& command : context.commands()) {
+        if (auto* text = std::get_if<kit::ui::draw::DrawText>(&command); text && text->text == member->quickDesFor(4))
+            summary = text;
+    }
+    ASSERT_TRUE(summary);
+    ASSERT_GT(kit::ui::TextMeasurer::widthOfText(summary->text, summary->font), summary->rect.width()) << summary->text;
+    auto lines = kit::ui::TextMeasurer::linesOfText(summary->text, summary->font, summary->rect.size, summary->mode);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].text.ends_with("…")) << lines[0].text;
+    EXPECT_LE(lines[0].width, summary->rect.width());
+}
+
 class HonorViewTest : public HeaderViewsTest {
 protected:
     static kit::Value dictionary(const char* states, const char* score = "88")
@@ -192,6 +216,34 @@ TEST_F(HonorViewTest, theScoreShowsAsANumberOrALock)
             drawnLines.end());
     }
     EXPECT_TRUE(drawn(*HonorView::initWithFrame({ 0, 0, 320, 80 }, kit::Value(), false)).empty());
+}
+
+// The lock of a hidden score and the arrow beside it sit side by side; a charm value that is not
+// given leaves its line empty rather than showing an arrow alone.
+TEST_F(HonorViewTest, theLockAndTheArrowsStandClear)
+{
+    auto locked = HonorView::initWithFrame({ 0, 0, 320, 80 }, kit::Value::parse(R"({"237":-1,"238":{}})"), false);
+    kit::ui::DrawingContext context(locked->bounds());
+    locked->draw(context);
+    std::vector<kit::ui::draw::DrawImage> images;
+    for (const auto& command : context.commands()) {
+        if (auto* image = std::get_if<kit::ui::draw::DrawImage>(&command))
+            images.push_back(*image);
+    }
+    auto named = [&](const char* name) {
+        std::vector<kit::ui::Rect> rects;
+        for (const auto& image : images) {
+            if (image.image->name() == name)
+                rects.push_back(image.rect);
+        }
+        return rects;
+    };
+    auto locks = named("userinfo_honor_lock");
+    auto arrows = named("more_arrow");
+    ASSERT_EQ(locks.size(), 1u);
+    ASSERT_EQ(arrows.size(), 1u) << "only the credibility's arrow: the charm has no value";
+    EXPECT_LE(locks[0].maxX(), arrows[0].minX()) << "the arrow is beside the lock, not on it";
+    EXPECT_GE(arrows[0].minX(), 86.0) << "and it is the credibility's";
 }
 
 TEST_F(HeaderViewsTest, theStripPutsImagesOnlyIntoExistingCells)

@@ -136,11 +136,14 @@ TEST_F(ImageProcessViewControllerTest, thumbnailsAreStoredFromTheMainLoopInListO
         if (thumbnailOf(name))
             withThumbnail.push_back(name);
     }
-    EXPECT_EQ(withThumbnail.size(), 10u);
-    EXPECT_FALSE(thumbnailOf("CIDissolveTransition"));
-    EXPECT_FALSE(thumbnailOf("CIExclusionBlendMode"));
+    EXPECT_EQ(withThumbnail, names) << "every filter has its preview, the two blends too";
     auto original = thumbnailOf("orginFilterWithCIContext:");
     ASSERT_TRUE(original);
+    for (const char* blend : { "CIDissolveTransition", "CIExclusionBlendMode" }) {
+        auto thumbnail = thumbnailOf(blend);
+        ASSERT_TRUE(thumbnail) << blend;
+        EXPECT_NE(thumbnail->rgba(), original->rgba()) << blend;
+    }
     // A square crop needs no resizing: the cell shows the picture itself (kept at the cell's pixels).
     EXPECT_NEAR(original->size().width, picture->size().width, 1e-9);
     auto falseColour = thumbnailOf("CIFalseColor");
@@ -172,16 +175,44 @@ TEST_F(ImageProcessViewControllerTest, onlyAChangeOfSelectionRendersAndOnlyTheLa
     EXPECT_EQ(screen->fullRenderCount(), 3u);
 }
 
-TEST_F(ImageProcessViewControllerTest, aFilterWithoutOutputLeavesThePictureShown)
+TEST_F(ImageProcessViewControllerTest, theBlendsChangeThePictureShown)
 {
     show();
-    select(rowOf("CIFalseColor"));
+    kit::media::FilterContext context;
+    for (const char* blend : { "CIDissolveTransition", "CIExclusionBlendMode" }) {
+        SCOPED_TRACE(blend);
+        select(rowOf(blend));
+        run();
+        auto expected = filterWithName(picture, blend, context);
+        ASSERT_TRUE(expected);
+        EXPECT_NE(shown()->rgba(), picture->rgba());
+        EXPECT_EQ(shown()->rgba(), expected->rgba());
+    }
+}
+
+TEST_F(ImageProcessViewControllerTest, theSelectionFrameRingsTheChosenThumbnailAndLeavesItsNameFree)
+{
+    show();
     run();
-    auto falseColour = shown();
-    select(rowOf("CIExclusionBlendMode"));
-    run();
-    EXPECT_EQ(screen->fullRenderCount(), 2u);
-    EXPECT_EQ(shown(), falseColour);
+    auto table = strip();
+    for (int row : { 0, 1, 3 }) {
+        SCOPED_TRACE(row);
+        select(row);
+        const auto path = IndexPath::indexPathForRow(row, 0);
+        ASSERT_FALSE(driver.scrollToRow(table, path).isError());
+        auto cell = table->cellForRowAtIndexPath(path);
+        ASSERT_TRUE(cell);
+        auto inWindow = [](const kit::ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); };
+        auto frame = inWindow(*selectionFrame());
+        auto thumbnail = inWindow(*cell->viewWithTag(70));
+        auto name = inWindow(*cell->viewWithTag(72));
+        const double border = 2;
+        EXPECT_NEAR(frame.x(), thumbnail.x() - border, 0.01);
+        EXPECT_NEAR(frame.y(), thumbnail.y() - border, 0.01);
+        EXPECT_NEAR(frame.width(), thumbnail.width() + 2 * border, 0.01);
+        EXPECT_NEAR(frame.height(), thumbnail.height() + 2 * border, 0.01);
+        EXPECT_LE(frame.maxY(), name.y()) << "the frame stops above the filter's name";
+    }
 }
 
 TEST_F(ImageProcessViewControllerTest, confirmReturnsThePictureAsShownAtThatMoment)

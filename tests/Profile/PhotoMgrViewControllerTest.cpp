@@ -131,6 +131,28 @@ TEST_F(PhotoMgrViewControllerTest, theGridEndsWithOneAddTileThreeToARow)
     EXPECT_NE(query.find("&ifself=1&flag=5"), std::string::npos) << query;
 }
 
+// The tiles' frames stand apart from row to row as from column to column, and the marker of a photo
+// being checked lies along the photo's foot, not above a strip of it.
+TEST_F(PhotoMgrViewControllerTest, tilesStandApartAndTheMarkerLiesAlongThePhotosFoot)
+{
+    auto screen = openManager(album({ 1, 2, 3, 4 }, "1,1,1,1"));
+    auto frameOf = [](const std::shared_ptr<MyPhotoCellViewItem>& tile) {
+        auto picture = kit::testing::UiDriver(tile).findByImage("myPhoto_Bg");
+        return picture ? picture->convertRectToView(picture->bounds(), nullptr) : kit::ui::Rect {};
+    };
+    auto above = frameOf(screen->tileAt(0)), below = frameOf(screen->tileAt(3));
+    ASSERT_FALSE(above.isEmpty());
+    ASSERT_FALSE(below.isEmpty());
+    EXPECT_GE(below.minY() - above.maxY(), 10) << "a gap between the rows";
+    EXPECT_EQ(below.width(), 80);
+    EXPECT_EQ(below.height(), 98) << "the frame picture's own shape";
+    auto tile = screen->tileAt(0);
+    auto marker = kit::testing::UiDriver(tile).findByText(text("more_avatar_checkState"));
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->frame().maxY(), tile->pictureFrame().maxY());
+    EXPECT_EQ(marker->frame().width(), tile->pictureFrame().width());
+}
+
 TEST_F(PhotoMgrViewControllerTest, anUnreadableListOffersTheRefreshButton)
 {
     auto screen = openManager(R"({"retcode":-3})");

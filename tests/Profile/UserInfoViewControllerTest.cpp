@@ -25,6 +25,7 @@
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
+#include "kit/ui/ViewSnapshot.h"
 
 using kit::testing::FakeReply;
 
@@ -359,6 +360,22 @@ TEST_F(UserInfoViewControllerTest, fieldRowsShowTheMemberNumberAndTheSectionsOfT
     auto header = page->viewForHeaderInSection(table, 4);
     EXPECT_TRUE(kit::testing::UiDriver(header).findByText(text("user_info_section_1")));
     EXPECT_EQ(UserInfoLayout::fieldValue("1", std::nullopt, *them), std::nullopt) << "no values before a reply";
+}
+
+// The dotted line under a field row runs the row's whole width, not only its two ends.
+TEST_F(UserInfoViewControllerTest, aFieldRowsSeparatorRunsItsWholeWidth)
+{
+    auto page = openThem();
+    auto& table = *this->table();
+    auto cell = page->cellForRowAtIndexPath(table, { 4, 0 });
+    ASSERT_TRUE(cell->backgroundView());
+    auto line = cell->backgroundView();
+    line->setFrame({ 0, 0, 320, 44 });
+    auto picture = kit::ui::ViewSnapshot::ofView(*line, 2);
+    ASSERT_TRUE(picture);
+    const int y = picture->pixelHeight() - 1;
+    for (double x : { 10.0, 100.0, 160.0, 220.0, 310.0 })
+        EXPECT_GT(picture->pixelAt(int(x * 2), y)[3], 0) << "at " << x;
 }
 
 TEST_F(UserInfoViewControllerTest, actionBarLayoutAndEnabling)

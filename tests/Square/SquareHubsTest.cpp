@@ -7,10 +7,12 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/media/Image.h"
 #include "kit/services/UsageStatistics.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Device.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/PageControl.h"
@@ -275,6 +277,32 @@ TEST_F(SquareHubsTest, theClient25HubListsTheBundleRowsInFileOrder)
         auto cell = table()->cellForRowAtIndexPath({ 0, row });
         ASSERT_TRUE(cell);
         EXPECT_TRUE(kit::testing::UiDriver(cell).findByText(kit::localized(title))) << title;
+    }
+}
+
+// Each row draws its picture into a square: the picture is square too, so nothing is squeezed.
+TEST_F(SquareHubsTest, theClient25HubsRowPicturesKeepTheirShape)
+{
+    show(SquareViewController::create());
+    for (int row = 0; row < table()->numberOfRowsInSection(0); ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(driver.scrollToRow(table(), { 0, row }));
+        auto cell = table()->cellForRowAtIndexPath({ 0, row });
+        ASSERT_TRUE(cell);
+        auto view = cell->contentView()->subviews().at(0);
+        kit::ui::DrawingContext context(view->bounds());
+        view->draw(context);
+        int pictures = 0;
+        for (const auto& command : context.drawingCommands()) {
+            if (auto* image = std::get_if<kit::ui::draw::DrawImage>(&command)) {
+                ++pictures;
+                ASSERT_TRUE(image->image) << "the row's picture is in the bundle";
+                EXPECT_NEAR(image->image->size().width / image->image->size().height,
+                    image->rect.width() / image->rect.height(), 0.01)
+                    << image->image->name();
+            }
+        }
+        EXPECT_EQ(pictures, 1);
     }
 }
 

@@ -99,13 +99,40 @@ TEST(PhotoFilter, eachFilterChangesPixelsAsItsNameSays)
     }
 }
 
-TEST(PhotoFilter, filtersWithoutTheirSecondImageOrAnInputGiveNothing)
+TEST(PhotoFilter, theBlendsMixThePictureWithASecondImageOfTheirOwn)
 {
-    for (const char* name : { "CIDissolveTransition", "CIExclusionBlendMode" }) {
-        auto filter = PhotoFilter::filterWithName(name);
-        ASSERT_TRUE(filter) << name;
-        EXPECT_EQ(filter->outputImage(swatches()), nullptr) << name;
-    }
+    // Two rows, so the dissolve's haze runs from its top colour to its bottom one.
+    std::vector<std::uint8_t> rgba;
+    for (int row = 0; row < 2; ++row)
+        for (const auto& p : kSwatches)
+            rgba.insert(rgba.end(), p.begin(), p.end());
+    const Image picture(static_cast<int>(kSwatches.size()), 2, 1, rgba);
+
+    auto dissolve = *PhotoFilter::filterWithName("CIDissolveTransition");
+    auto itself = dissolve.outputImage(picture);
+    ASSERT_TRUE(itself);
+    EXPECT_EQ(itself->rgba(), picture.rgba()) << "at time 0 the picture itself";
+    dissolve.setValue("inputTime", 1);
+    auto haze = dissolve.outputImage(picture);
+    ASSERT_TRUE(haze);
+    EXPECT_EQ(haze->pixelAt(Black, 0), haze->pixelAt(White, 0)) << "at time 1 the haze alone";
+    EXPECT_NE(haze->pixelAt(Black, 0), haze->pixelAt(Black, 1)) << "the haze changes from top to bottom";
+    dissolve.setValue("inputTime", 0.5);
+    auto half = dissolve.outputImage(picture);
+    ASSERT_TRUE(half);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(half->pixelAt(Black, 0)[c], haze->pixelAt(Black, 0)[c] / 2.0, 1) << "half way to the haze";
+    EXPECT_EQ(half->pixelAt(Translucent, 0)[3], 128) << "alpha is kept";
+
+    auto exclusion = PhotoFilter::filterWithName("CIExclusionBlendMode")->outputImage(picture);
+    ASSERT_TRUE(exclusion);
+    auto black = exclusion->pixelAt(Black, 0), white = exclusion->pixelAt(White, 0);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(black[c] + white[c], 255, 1) << "a + b - 2ab: black shows the backdrop, white its inverse";
+    EXPECT_GT(black[2], black[0]) << "blue shadows";
+    EXPECT_GT(white[0], white[2]) << "warm highlights";
+    EXPECT_EQ(exclusion->pixelAt(Translucent, 0)[3], 128);
+
     EXPECT_EQ(PhotoFilter::filterWithName("CIFalseColor")->outputImage(Image(0, 0)), nullptr);
 }
 

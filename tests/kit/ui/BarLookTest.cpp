@@ -5,6 +5,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationItem.h"
+#include "kit/ui/SearchBar.h"
 #include "kit/ui/Toolbar.h"
 #include "kit/ui/ViewSnapshot.h"
 
@@ -181,5 +182,72 @@ TEST(BarLookTest, aLongBackTitleGivesWayToTheTitle)
             EXPECT_DOUBLE_EQ(bar->titleLabel()->frame().midX(), 160) << "the title stays in the middle";
         }
         EXPECT_LE(bar->backButton()->frame().maxX(), bar->titleLabel()->frame().minX());
+    }
+}
+
+// The captions of a navigation bar's back button and item buttons are read against the bar: on the
+// platform's plain pale bar (the photo picker's) they are the platform's blue, on a tinted bar its tint.
+TEST(BarLookTest, navigationBarCaptionsStandOutFromTheBar)
+{
+    const struct {
+        const char* name;
+        std::function<void(NavigationBar&)> apply;
+    } looks[] = {
+        { "plain", [](NavigationBar&) {} },
+        { "pink with white captions",
+            [](NavigationBar& bar) {
+                bar.setBarTintColor(Color::rgb255(222, 33, 78));
+                bar.setTintColor(Color::whiteColor());
+            } },
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        kit::testing::UiPlatformReset platform;
+        auto bar = NavigationBar::create({ 0, 0, 320, NavigationBar::barHeight });
+        auto top = NavigationItem::create("Crop");
+        auto cancel = BarButtonItem::create(BarButtonSystemItem::Cancel, [](BarButtonItem&) {});
+        top->setRightBarButtonItem(cancel);
+        bar->setItems({ NavigationItem::create("Photos"), top });
+        look.apply(*bar);
+        bar->layoutIfNeeded();
+        auto picture = ViewSnapshot::ofView(*bar, kScale);
+        ASSERT_TRUE(picture);
+        auto backdrop = picture->pixelAt(int(160 * kScale), int(2 * kScale));
+        auto button = std::dynamic_pointer_cast<Button>(bar->viewForItem(*cancel));
+        ASSERT_TRUE(button);
+        for (const auto& caption : { bar->backButton()->titleLabel(), button->titleLabel() }) {
+            SCOPED_TRACE(caption->text());
+            auto frame = caption->convertRectToView(caption->bounds(), bar.get());
+            double best = 1;
+            for (int y = int(frame.minY() * kScale); y < int(frame.maxY() * kScale); ++y) {
+                for (int x = int(frame.minX() * kScale); x < int(frame.maxX() * kScale); ++x)
+                    best = std::max(best, contrast(backdrop, picture->pixelAt(x, y)));
+            }
+            EXPECT_GE(best, 3.0);
+        }
+    }
+}
+
+// A search bar paints the platform's pale backdrop, unless its bar tint is clear: then only its
+// field shows, over what lies behind it (a search field in a navigation bar's title).
+TEST(BarLookTest, aClearSearchBarShowsOnlyItsField)
+{
+    const Color pink = Color::rgb255(222, 33, 78);
+    for (bool clear : { false, true }) {
+        SCOPED_TRACE(clear ? "clear" : "plain");
+        kit::testing::UiPlatformReset platform;
+        auto behind = View::create({ 0, 0, 210, 30 });
+        behind->setBackgroundColor(pink);
+        auto bar = SearchBar::create({ 0, 0, 210, 30 });
+        if (clear)
+            bar->setBarTintColor(Color::clear());
+        behind->addSubview(bar);
+        behind->layoutIfNeeded();
+        auto picture = ViewSnapshot::ofView(*behind, kScale);
+        ASSERT_TRUE(picture);
+        auto corner = picture->pixelAt(2, 2);
+        EXPECT_EQ(corner == (std::array<std::uint8_t, 4> { 222, 33, 78, 255 }), clear);
+        auto edge = picture->pixelAt(int(3 * kScale), int(30 * kScale) - 1); // Left of the field.
+        EXPECT_EQ(edge == (std::array<std::uint8_t, 4> { 222, 33, 78, 255 }), clear) << "no hairline under it";
     }
 }

@@ -345,4 +345,46 @@ TEST_F(ControlLookTest, aSegmentedControlIsOutlinedAndFillsItsChoiceInTheTint)
     }
 }
 
+// A disabled button's pictures are drawn faded, so that it does not look pressable; a picture set
+// for the disabled state itself is drawn as it is.
+TEST_F(ControlLookTest, aDisabledButtonFadesItsPicturesUnlessItHasItsOwn)
+{
+    std::vector<std::uint8_t> red;
+    for (int i = 0; i < 20 * 20; ++i)
+        red.insert(red.end(), { 220, 30, 60, 255 });
+    auto picture = std::make_shared<Image>(20, 20, 1, red);
+    const struct {
+        const char* name;
+        bool enabled;
+        bool ownDisabledPicture;
+        bool faded;
+    } cases[] = {
+        { "enabled", true, false, false },
+        { "disabled", false, false, true },
+        { "disabled with a picture of its own", false, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto backdrop = View::create({ 0, 0, 100, 60 });
+        backdrop->setBackgroundColor(Color::whiteColor());
+        auto button = Button::create({ 0, 0, 100, 60 });
+        button->setBackgroundImage(picture);
+        button->setImage(picture);
+        if (c.ownDisabledPicture) {
+            button->setBackgroundImage(picture, ControlState::Disabled);
+            button->setImage(picture, ControlState::Disabled);
+        }
+        button->setEnabled(c.enabled);
+        backdrop->addSubview(button);
+        backdrop->layoutIfNeeded();
+        Picture shown(*backdrop);
+        const Rgba full { 220, 30, 60, 255 };
+        EXPECT_EQ(shown.at(5, 5) == full, !c.faded) << "the background picture";
+        EXPECT_EQ(shown.at(50, 30) == full, !c.faded) << "the picture";
+        if (c.faded) {
+            EXPECT_GT(shown.at(5, 5)[1], 120) << "much lighter on white";
+        }
+    }
+}
+
 } // namespace control_look
