@@ -93,7 +93,8 @@ void GiftStoreView::setGift(std::shared_ptr<Gift> gift)
     if (m_giftStoreViewType == kDetailedTile) {
         auto size = kit::ui::TextMeasurer::sizeOfText(shown.price, m_priceLabel->font());
         m_priceLabel->setText(shown.price);
-        m_priceLabel->setFrame({ 0, 0, size.width + 5, size.height });
+        // Room around the price, so that the tag's orange, not the gift, lies around its letters.
+        m_priceLabel->setFrame({ 0, 0, size.width + 8, size.height + 2 });
         m_selectImageView->setHidden(!shown.selected);
     }
     m_imageView->stopAnimating();
