@@ -27,6 +27,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -134,6 +135,13 @@ ViewSnapshot::PixelSize ViewSnapshot::screenPixels(double scale)
 
 DrawingContext ViewSnapshot::recordScreen(const std::vector<Rect>* within)
 {
+    DrawingContext context;
+    recordScreen(context, within);
+    return context;
+}
+
+void ViewSnapshot::recordScreen(DrawingContext& context, const std::vector<Rect>* within)
+{
     std::vector<std::shared_ptr<Window>> shown;
     for (const auto& window : Application::sharedApplication().windows()) {
         if (window->isHidden())
@@ -142,7 +150,7 @@ DrawingContext ViewSnapshot::recordScreen(const std::vector<Rect>* within)
         shown.push_back(window);
     }
     auto screen = Screen::mainScreen().bounds();
-    DrawingContext context(screen);
+    context.restart(screen);
     context.setFillColor(Color::black());
     context.fillRect(screen);
     for (const auto& window : shown) {
@@ -153,7 +161,6 @@ DrawingContext ViewSnapshot::recordScreen(const std::vector<Rect>* within)
         paint(context, *window, 1, within ? std::optional<Culling> { { *within, toScreen } } : std::nullopt);
         context.restoreGState();
     }
-    return context;
 }
 
 std::shared_ptr<Image> ViewSnapshot::ofView(View& view, double scale)
@@ -322,7 +329,7 @@ void ViewSnapshot::paintContent(DrawingContext& context, View& view, double alph
         context.saveGState();
         context.translateCTM(-bounds.minX(), -bounds.minY());
         context.clipToRect(view.paintedBounds());
-        context.append(drawing);
+        context.append(std::move(drawing));
         context.restoreGState();
     }
     context.setAlpha(alpha);

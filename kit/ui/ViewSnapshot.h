@@ -43,6 +43,8 @@ public:
     // and clipped to a changed region, it repaints only that region; given the region's
     // rectangles (`within`), it leaves out what paints nothing there.
     static DrawingContext recordScreen(const std::vector<Rect>* within = nullptr);
+    // The same into `context`, started afresh: a display records into one kept between frames.
+    static void recordScreen(DrawingContext& context, const std::vector<Rect>* within);
     // `view` and what it holds, in its bounds' size.
     static std::shared_ptr<Image> ofView(View& view, double scale);
 
