@@ -6,7 +6,7 @@
 #include "kit/testing/ScreenRecord.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/View.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -239,8 +239,8 @@ Result<std::string> Console::shot(const std::vector<std::string>& arguments)
         return makeError("shot: name one file ending in .png, and at most one file for the screen record");
     m_driver.settle();
     // Both in the same turn of the loop, so that the record describes the very picture.
-    KIT_TRY(writeWhole(arguments[0], ui::ViewSnapshot::pngOfScreen()));
-    auto pixels = ui::ViewSnapshot::screenPixels(ui::Screen::mainScreen().scale());
+    KIT_TRY(writeWhole(arguments[0], ui::ViewPainter::pngOfScreen()));
+    auto pixels = ui::ViewPainter::screenPixels(ui::Screen::mainScreen().scale());
     std::string answer = "wrote " + arguments[0] + " (" + std::to_string(pixels.width) + "x"
         + std::to_string(pixels.height) + " pixels)";
     if (arguments.size() == 2) {

@@ -7,7 +7,7 @@
 #include "kit/ui/DisplayCycle.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 #include "kit/ui/Window.h"
 
 #include <algorithm>
@@ -165,10 +165,10 @@ std::vector<PixelRect> ScreenPicture::redraw(std::vector<PixelRect> rects)
 {
     auto within = inPoints(rects);
     auto& recording = m_recording;
-    ViewSnapshot::recordScreen(recording, &within);
+    ViewPainter::recordScreen(recording, &within);
     while (widenOverShapes(rects, recording)) {
         within = inPoints(rects);
-        ViewSnapshot::recordScreen(recording, &within);
+        ViewPainter::recordScreen(recording, &within);
     }
     Path clip;
     for (const auto& points : within)

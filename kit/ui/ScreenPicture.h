@@ -5,7 +5,7 @@
 // dirty region, the drawing clipped to it and left out where nothing of it falls there) and tells
 // which pixels it changed, for the display to send only those. Content that only slid (a scroll)
 // is moved in the picture by whole pixels and drawn only where it came into sight; an offset of a
-// part of a pixel draws it again. The picture stays the one ViewSnapshot::ofScreen draws afresh,
+// part of a pixel draws it again. The picture stays the one ViewPainter::ofScreen draws afresh,
 // pixel for pixel. Main thread only.
 
 #include "kit/ui/DirtyRegion.h"

@@ -14,7 +14,7 @@
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/PageControl.h"
 #include "kit/ui/ScrollView.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 #include "kit/ui/Window.h"
 
 #include <gmock/gmock.h>
@@ -69,7 +69,7 @@ protected:
     std::vector<VisualCheck::Finding> findings(std::vector<VisualCheck::Exception> exceptions = {}) const
     {
         VisualCheck check(std::move(exceptions), { { "fixture_title", "Fixture" }, { "OK", "OK" } });
-        auto picture = kit::ui::ViewSnapshot::ofScreen()->toImage();
+        auto picture = kit::ui::ViewPainter::ofScreen()->toImage();
         return check.check("FixtureScreen", kit::testing::ScreenRecord::ofScreen(), *picture);
     }
 
@@ -213,7 +213,7 @@ protected:
     VisualCheck::Verdict verdict(std::vector<VisualCheck::Exception> exceptions) const
     {
         VisualCheck check(std::move(exceptions), {});
-        auto picture = kit::ui::ViewSnapshot::ofScreen()->toImage();
+        auto picture = kit::ui::ViewPainter::ofScreen()->toImage();
         return check.judge("FixtureScreen", kit::testing::ScreenRecord::ofScreen(), *picture);
     }
 };

@@ -6,7 +6,7 @@
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/Toolbar.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ std::shared_ptr<Image> solid(Color color)
 double titleContrast(NavigationBar& bar)
 {
     bar.layoutIfNeeded();
-    auto picture = ViewSnapshot::ofView(bar, kScale);
+    auto picture = ViewPainter::ofView(bar, kScale);
     auto label = bar.titleLabel();
     if (!picture || !label)
         return 0;
