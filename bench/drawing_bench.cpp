@@ -32,7 +32,7 @@
 #include "kit/testing/Console.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 #include "tools/devservice/DevService.h"
 
 #include <benchmark/benchmark.h>
@@ -163,14 +163,14 @@ void walkTheScreens()
             request.memberId = me->uid;
         if (!zelmora::ZelmoraConsole::show(request, driver).isError()) {
             driver.waitUntilSettled(kit::testing::Console::settleSeconds, kit::testing::Console::settleLimitSeconds);
-            walk.screens.push_back(kit::ui::ViewSnapshot::recordScreen());
+            walk.screens.push_back(kit::ui::ViewPainter::recordScreen());
             count(walk, walk.screens.back());
             holdPictures(walk, walk.screens.back());
-            pictures.push_back(millisecondsOf([] { benchmark::DoNotOptimize(kit::ui::ViewSnapshot::ofScreen()); }));
+            pictures.push_back(millisecondsOf([] { benchmark::DoNotOptimize(kit::ui::ViewPainter::ofScreen()); }));
             std::fprintf(stderr, "drawing_bench: %s pictured in %.1f ms\n", name.c_str(), pictures.back());
             shots.push_back(millisecondsOf([] {
                 benchmark::DoNotOptimize(
-                    kit::media::ImageEncoder::pngRepresentation(*kit::ui::ViewSnapshot::ofScreen()->toImage()));
+                    kit::media::ImageEncoder::pngRepresentation(*kit::ui::ViewPainter::ofScreen()->toImage()));
             }));
         }
         zelmora::ScreenGallery::closeWhatWasOpened(driver);

@@ -17,7 +17,7 @@
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/ViewController.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 #include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
 
@@ -172,7 +172,7 @@ Figures loadPage(const std::string& html, const std::string& picture)
     controller->view()->addSubview(web);
     window->setRootViewController(controller);
     window->makeKeyAndVisible();
-    (void)kit::ui::ViewSnapshot::ofScreen();
+    (void)kit::ui::ViewPainter::ofScreen();
     (void)kit::RunLoop::main().runUntil([] { return false; }, 0.2);
 
     Figures figures;
@@ -187,7 +187,7 @@ Figures loadPage(const std::string& html, const std::string& picture)
         auto requests = server.requestCount();
         while (Clock::now() - quietSince < std::chrono::seconds(1)) {
             (void)kit::RunLoop::main().runUntil([] { return false; }, 0.05);
-            (void)kit::ui::ViewSnapshot::ofScreen();
+            (void)kit::ui::ViewPainter::ofScreen();
             if (server.requestCount() != requests) {
                 requests = server.requestCount();
                 quietSince = Clock::now();

@@ -2,18 +2,21 @@
 # How quickly the client's window answers a person: starts the stand-in service, an X server of its
 # own (Xvfb) and the client in its window with the demo member signed in, then gives the window real
 # input through the X server (XTEST) and times it until the X server reports the window's first
-# changed pixels (DAMAGE):
+# changed pixels (DAMAGE), and until the last frame of the answer (after which the window stays
+# quiet), so that an answer in several frames is seen whole:
 #
 #   tab switch   clicks on the "Match" and "Messages" tabs in turn
 #   control      clicks on two segments of the Messages tab's mailbox switch in turn
 #   push         clicks on the first mail (its screen slides in) and on the back button in turn
 #   list drag    drags the Search tab's list of members up and down: frames a second, client's CPU
-#   keystroke    types a letter and erases it in turn, in the Search tab's name field
+#   keystroke    types a letter and erases it in turn, in the Search tab's name field, timed to the
+#                frame that shows the letter typed or erased (the caret's blink is no answer)
 #
 # Prints the median and the 99th percentile of each (the frames and the CPU for the drag), and the
-# same as rows for bench/run.sh's table (lines that start "comparison: "). It builds
-# what it needs in the Release tree of bench/run.sh (no sanitizers); with --debug, in the sanitizer
-# build ./run.sh and ./test.sh share (scripts/configure.sh build).
+# same as rows for bench/run.sh's table (lines that start "comparison: "), against the goals of the
+# build measured, each after the machine's load averages (figures taken beside other work differ).
+# It builds what it needs in the Release tree of bench/run.sh (no sanitizers); with --debug, in the
+# sanitizer build ./run.sh and ./test.sh share (scripts/configure.sh build).
 #
 #   bench/input-to-pixels.sh [--debug] [COUNT [DRAG_SECONDS]]    default 200 and 10
 #                            ZELMORA_BENCH_BUILD_DIR (default build-release)
@@ -56,11 +59,14 @@ window=$(xdotool search --onlyvisible --name '^Zelmora$' | head -n 1)
 
 # Places are the window's pixels: the phone's 320 x 568 point screen at scale 2. The tab bar's five
 # tabs are 64 points wide along the bottom 49 points.
+probe_options=()
+[ "$debug" -eq 1 ] && probe_options=(--sanitized)
 measure() {
     local what=$1 mode=$2
     shift 2
+    echo "load averages: $(cut -d ' ' -f 1-3 /proc/loadavg)"
     printf '%-11s ' "$what:"
-    "$probe" "$mode" "$what" "$@"
+    "$probe" "${probe_options[@]}" "$mode" "$what" "$@"
 }
 console_command 'tab 0'
 measure 'tab switch' clicks "$window" 64 1087 192 1087 "$count"

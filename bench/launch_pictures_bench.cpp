@@ -29,7 +29,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 #include "kit/ui/Window.h"
 
 #include <png.h>
@@ -228,7 +228,7 @@ bool runCase(const std::string& picture, Figures& figures)
     }
     figures.rssAfterMiB = statusMebibytes("VmRSS:");
     auto drawStarted = Clock::now();
-    auto shot = kit::ui::ViewSnapshot::ofScreen();
+    auto shot = kit::ui::ViewPainter::ofScreen();
     figures.drawMs = std::chrono::duration<double, std::milli>(Clock::now() - drawStarted).count();
     figures.peakMiB = statusMebibytes("VmHWM:");
     kit::ui::Application::sharedApplication().setDelegate(nullptr);

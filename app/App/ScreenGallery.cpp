@@ -24,7 +24,7 @@
 #include "kit/ui/TabBarController.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/View.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -124,7 +124,7 @@ kit::Status ScreenGallery::takeOne(const std::string& screen, kit::testing::UiDr
     // banner's slides) is let finish its turn first.
     driver.waitForAnimations(kLongestTurnSeconds);
     std::string file = screen + ".png";
-    KIT_TRY(writeFile(m_directory / file, kit::ui::ViewSnapshot::pngOfScreen()));
+    KIT_TRY(writeFile(m_directory / file, kit::ui::ViewPainter::pngOfScreen()));
     KIT_TRY(writeFile(m_directory / (screen + ".record"), kit::testing::ScreenRecord::ofScreen()));
     m_shots.push_back({ screen, file });
     return kit::ok();

@@ -24,7 +24,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/Layer.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 #include "kit/ui/Window.h"
 
 #include <cmath>
@@ -594,7 +594,7 @@ void CoupleViewController::sendScreenToMessenger(int scene)
                                             : "share_messenger_missing"),
             kTipWarning, 2.5);
     }
-    auto picture = ViewSnapshot::ofView(*view(), 1);
+    auto picture = ViewPainter::ofView(*view(), 1);
     m_shareSheet->sendImage({ "看Ta们有没有夫妻相", picture }, scene);
 }
 

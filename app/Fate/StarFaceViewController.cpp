@@ -24,7 +24,7 @@
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 #include "kit/ui/Window.h"
 
 #include <cmath>
@@ -612,7 +612,7 @@ void StarFaceViewController::sendScreenToMessenger(int scene)
         return;
     if (!m_shareSheet->isMessengerInstalled())
         return showWaitingAlertView(kit::localized("share_messenger_missing"), kTipWarning, 2.5);
-    auto picture = ViewSnapshot::ofView(*view(), Screen::mainScreen().scale());
+    auto picture = ViewPainter::ofView(*view(), Screen::mainScreen().scale());
     m_shareSheet->sendImage({ "看Ta们与明星像不像", picture }, scene);
 }
 

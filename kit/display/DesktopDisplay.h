@@ -1,6 +1,6 @@
 #pragma once
 
-// The application on a desktop: a window that shows the screen as ViewSnapshot pictures it, and
+// The application on a desktop: a window that shows the screen as ViewPainter pictures it, and
 // the desktop's mouse and keyboard as the phone's finger and keyboard.
 //
 // It is one more source of the main run loop, never a thread of its own and never polled: the loop

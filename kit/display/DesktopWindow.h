@@ -2,7 +2,7 @@
 
 // The desktop window that shows the application's screen: its size is the device's screen at the
 // device's scale, made smaller (never larger) to fit the desktop. It presents the same picture as
-// ViewSnapshot::ofScreen, kept between frames (ScreenPicture) and drawn again only where the screen
+// ViewPainter::ofScreen, kept between frames (ScreenPicture) and drawn again only where the screen
 // changed, sending the desktop only those rectangles. The picture's own pixels are blitted to the
 // window: SDL reads them in place, no copy is made first.
 

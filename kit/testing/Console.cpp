@@ -7,7 +7,7 @@
 #include "kit/testing/ScreenRecord.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/View.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -254,9 +254,9 @@ Result<std::string> Console::shot(const std::vector<std::string>& arguments)
     m_driver.settle();
     // Both in the same turn of the loop, so that the record describes the very picture.
     KIT_TRY(writeWhole(files[0],
-        scale ? media::ImageEncoder::pngRepresentation(*ui::ViewSnapshot::ofScreen(*scale))
-              : ui::ViewSnapshot::pngOfScreen()));
-    auto pixels = ui::ViewSnapshot::screenPixels(scale.value_or(ui::Screen::mainScreen().scale()));
+        scale ? media::ImageEncoder::pngRepresentation(*ui::ViewPainter::ofScreen(*scale))
+              : ui::ViewPainter::pngOfScreen()));
+    auto pixels = ui::ViewPainter::screenPixels(scale.value_or(ui::Screen::mainScreen().scale()));
     std::string answer = "wrote " + files[0] + " (" + std::to_string(pixels.width) + "x" + std::to_string(pixels.height)
         + " pixels)";
     if (files.size() == 2) {

@@ -266,6 +266,8 @@ private:
         alpha *= view.alpha();
         if (alpha < 0.05)
             return;
+        auto outer = m_classes.size();
+        m_classes += (m_classes.empty() ? "" : "/") + ViewTreePrinter::typeName(view);
         Rect frame = onScreen(view, view.bounds());
         Clip own { clip.visible.intersection(frame), clip.unclipped.intersection(frame) };
         bool isControl = dynamic_cast<const ui::Control*>(&view) != nullptr;
@@ -294,6 +296,7 @@ private:
         size_t index = 0;
         for (const auto& subview : view.subviews())
             walk(*subview, path + "/" + std::to_string(index++), alpha, clip, inControl || isControl);
+        m_classes.resize(outer);
     }
 
     void recordBar(const ui::View& view, const Rect& frame)
@@ -314,7 +317,7 @@ private:
             return;
         double restingTop = -scroll->contentInset().top;
         bool atRest = std::abs(scroll->contentOffset().y - restingTop) < 0.5;
-        m_out << "scroll\tpath=" << path << "\tclass=" << ViewTreePrinter::typeName(view)
+        m_out << "scroll\tpath=" << path << "\tclass=" << ViewTreePrinter::typeName(view) << "\tclasses=" << m_classes
               << "\tframe=" << rectField(frame)
               << "\tcontentTop=" << recordedNumber(frame.y() + scroll->contentInset().top)
               << "\tcontentHeight=" << recordedNumber(scroll->contentSize().height) << "\tatRest=" << (atRest ? 1 : 0)
@@ -339,8 +342,8 @@ private:
         if (shown.isEmpty())
             return;
         m_shown.push_back({ m_order++, shown,
-            "control\tpath=" + path + "\tclass=" + ViewTreePrinter::typeName(view) + "\tframe=" + rectField(shown)
-                + "\n" });
+            "control\tpath=" + path + "\tclass=" + ViewTreePrinter::typeName(view) + "\tclasses=" + m_classes
+                + "\tframe=" + rectField(shown) + "\n" });
     }
 
     // The texts and the stretched pictures a view's drawing holds.
@@ -383,9 +386,9 @@ private:
                     !holds(clip.unclipped, extent, ui::TextMeasurer::lineHeight(text->font) * std::abs(place.sy));
                 std::ostringstream line;
                 line << "text\tpath=" << path << "\tclass=" << ViewTreePrinter::typeName(view)
-                     << "\tframe=" << rectField(onScreen(view, view.bounds())) << "\textent=" << rectField(extent)
-                     << "\tvisible=" << rectField(clip.visible) << "\tcut=" << (laid.cut || clipped ? 1 : 0)
-                     << "\tlines=" << (label ? label->numberOfLines() : 0)
+                     << "\tclasses=" << m_classes << "\tframe=" << rectField(onScreen(view, view.bounds()))
+                     << "\textent=" << rectField(extent) << "\tvisible=" << rectField(clip.visible)
+                     << "\tcut=" << (laid.cut || clipped ? 1 : 0) << "\tlines=" << (label ? label->numberOfLines() : 0)
                      << "\tmode=" << modeName(label ? label->lineBreakMode() : text->mode)
                      << "\tcontrol=" << (inControl ? 1 : 0) << "\tsize=" << recordedNumber(text->font.pointSize)
                      << "\tcolor=" << colorField(text->color)
@@ -414,13 +417,16 @@ private:
         if (shown.isEmpty())
             return;
         m_shown.push_back({ m_order++, shown,
-            "stretched\tpath=" + path + "\tclass=" + ViewTreePrinter::typeName(view) + "\tframe=" + rectField(frame)
+            "stretched\tpath=" + path + "\tclass=" + ViewTreePrinter::typeName(view) + "\tclasses=" + m_classes
+                + "\tframe=" + rectField(frame)
                 + "\tinner=" + rectField(onScreen(view, inner)) + "\tvisible=" + rectField(visible) + "\tcaps="
                 + recordedNumber(caps.top) + "," + recordedNumber(caps.left) + "," + recordedNumber(caps.bottom) + ","
                 + recordedNumber(caps.right) + "\timage=" + ScreenRecord::escaped(image.name()) + "\n" });
     }
 
     std::ostringstream m_out;
+    // The classes of the view being walked and its ancestors, outermost first, split by "/".
+    std::string m_classes;
     std::vector<Shown> m_shown;
     std::vector<Shown> m_covers;
     size_t m_order = 0;

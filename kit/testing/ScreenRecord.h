@@ -8,26 +8,27 @@
 //
 //   screen    frame=0,0,320,568 front=UserInfoViewController
 //   bar       kind=navigation frame=0,20,320,44
-//   control   path=0/1/4 class=Button frame=...
-//   scroll    path=0/1/2 class=TableView frame=... contentTop=64 atRest=1
-//   text      path=0/1/5 class=Label frame=... extent=... visible=... cut=0 lines=1 mode=tail
-//             control=0 size=15 color=0,0,0,1 missing= placeholder=0 text=...
-//   stretched path=0/1/6 class=ImageView frame=... inner=... visible=... caps=7,12,7,12 image=name
+//   control   path=0/1/4 class=Button classes=Window/.../Button frame=...
+//   scroll    path=0/1/2 class=TableView classes=Window/.../TableView frame=... contentTop=64 atRest=1
+//   text      path=0/1/5 class=Label classes=Window/.../Label frame=... extent=... visible=...
+//             cut=0 lines=1 mode=tail control=0 size=15 color=0,0,0,1 missing= placeholder=0 text=...
+//   stretched path=0/1/6 class=ImageView classes=Window/.../ImageView frame=... inner=... visible=... caps=7,12,7,12 image=name
 //
 // `front` is the class of the screen a person is on (presented, in its tab, on top of its
 // navigation, as UiDriver::visibleScreen finds it), left out when no window shows a controller.
 // `path` numbers a view by the positions of it and its ancestors among their shown siblings, so a
-// view's path starts with its ancestors'. A text's `extent` is the box its lines take; `visible`
-// what of the view clipping ancestors leave on screen (a scroll view clips what is scrolled away,
-// which `unclipped` leaves out: only the view and the clipping ancestors that are not scroll views
-// count there). `cut` says the text was shortened (an ellipsis, or lines or characters left out);
-// `missing` lists the characters no face has a glyph for. A `stretched` picture is one drawn in
-// pieces by its cap insets (`caps`, top, left, bottom and right, in its own points): `frame` is
-// where it is drawn and `inner` where its stretched middle is, so the joins of its pieces lie on
-// the edges of `inner`; `image` is the bundle name it was loaded by (empty for another picture).
-// Only pictures drawn upright are listed (not in a turned or mirrored view). A text or control that an opaque view
-// or a bar painted later covers whole (a screen stacked under the one in front) is left out.
-// Main thread only.
+// view's path starts with its ancestors'; `classes` names the classes along the same way, from the
+// window to the view. A text's `extent` is the box its lines take; `visible` what of the view
+// clipping ancestors leave on screen (a scroll view clips what is scrolled away, which `unclipped`
+// leaves out: only the view and the clipping ancestors that are not scroll views count there).
+// `cut` says the text was shortened (an ellipsis, or lines or characters left out); `missing` lists
+// the characters no face has a glyph for. A `stretched` picture is one drawn in pieces by its cap
+// insets (`caps`, top, left, bottom and right, in its own points): `frame` is where it is drawn and
+// `inner` where its stretched middle is, so the joins of its pieces lie on the edges of `inner`;
+// `image` is the bundle name it was loaded by (empty for another picture). Only pictures drawn
+// upright are listed (not in a turned or mirrored view). A text or control that an opaque view or a
+// bar painted later covers whole (a screen stacked under the one in front) is left out. Main thread
+// only.
 
 #include <string>
 

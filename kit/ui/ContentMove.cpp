@@ -6,7 +6,7 @@
 #include "kit/ui/PaintedArea.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/View.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 #include "kit/ui/Window.h"
 
 #include <algorithm>
@@ -106,12 +106,12 @@ bool ContentMove::hasOpaqueBackdrop(const View& view, const Rect& area)
 {
     const View* current = &view;
     for (;;) {
-        switch (ViewSnapshot::ownPainting(*current)) {
-        case ViewSnapshot::OwnPainting::Opaque:
+        switch (ViewPainter::ownPainting(*current)) {
+        case ViewPainter::OwnPainting::Opaque:
             return true;
-        case ViewSnapshot::OwnPainting::Other:
+        case ViewPainter::OwnPainting::Other:
             return false;
-        case ViewSnapshot::OwnPainting::Nothing:
+        case ViewPainter::OwnPainting::Nothing:
             break;
         }
         auto parent = current->superview();
@@ -135,7 +135,7 @@ bool ContentMove::touches(const View& view, const Rect& area)
     return painted && painted->intersects(area);
 }
 
-// The screen is black below the lowest window (ViewSnapshot::recordScreen).
+// The screen is black below the lowest window (ViewPainter::recordScreen).
 bool ContentMove::windowsBelowTouch(const View& window, const Rect& area)
 {
     for (const auto& below : Application::sharedApplication().windows()) {
@@ -164,7 +164,7 @@ void ContentMove::markOverlying(const View& view, const Rect& area, Point offset
             [&](const auto& sibling) { return sibling.get() == current; });
         for (auto it = above == siblings.end() ? above : above + 1; it != siblings.end(); ++it)
             markOver(**it, PaintedArea::toSuperview(**it).concat(placement->toScreen), clip, area, offset);
-        if (ViewSnapshot::paintsOverSubviews(*parent))
+        if (ViewPainter::paintsOverSubviews(*parent))
             markOverArea(PaintedArea::own(*parent, placement->toScreen).intersection(placement->clip), area, offset);
         current = parent.get();
     }
@@ -182,7 +182,7 @@ void ContentMove::markOver(const View& view, const AffineTransform& toScreen, co
 {
     if (view.isHidden())
         return;
-    if (ViewSnapshot::ownPainting(view) != ViewSnapshot::OwnPainting::Nothing || ViewSnapshot::paintsOverSubviews(view))
+    if (ViewPainter::ownPainting(view) != ViewPainter::OwnPainting::Nothing || ViewPainter::paintsOverSubviews(view))
         markOverArea(PaintedArea::own(view, toScreen).intersection(clip), area, offset);
     Rect inner = view.clipsToBounds() ? clip.intersection(toScreen.applyToRect(shownBounds(view))) : clip;
     if (!inner.intersects(area))

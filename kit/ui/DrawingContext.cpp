@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <ostream>
 
 namespace kit::ui {
@@ -141,16 +142,43 @@ void DrawingContext::concatCTM(const AffineTransform& transform)
 
 void DrawingContext::append(const DrawingContext& other)
 {
-    // The other context recorded from a fresh state, so its commands replay from one: a text it
-    // draws without setting a colour is black, not in the colour this one last filled with.
+    beginAppended();
+    m_commands.insert(m_commands.end(), other.m_commands.begin(), other.m_commands.end());
+    endAppended(other.m_saved.size());
+}
+
+void DrawingContext::append(DrawingContext&& other)
+{
+    beginAppended();
+    m_commands.insert(m_commands.end(), std::make_move_iterator(other.m_commands.begin()),
+        std::make_move_iterator(other.m_commands.end()));
+    endAppended(other.m_saved.size());
+    other.m_commands.clear();
+}
+
+// The other context recorded from a fresh state, so its commands replay from one: a text it draws
+// without setting a colour is black, not in the colour this one last filled with.
+void DrawingContext::beginAppended()
+{
     saveGState();
     State fresh;
     setFillColor(fresh.fillColor);
     setStrokeColor(fresh.strokeColor);
     setLineWidth(fresh.lineWidth);
-    m_commands.insert(m_commands.end(), other.m_commands.begin(), other.m_commands.end());
-    m_commands.insert(m_commands.end(), other.m_saved.size(), draw::RestoreState {});
+}
+
+void DrawingContext::endAppended(size_t leftOpen)
+{
+    m_commands.insert(m_commands.end(), leftOpen, draw::RestoreState {});
     restoreGState();
+}
+
+void DrawingContext::restart(Rect bounds)
+{
+    m_bounds = bounds;
+    m_state = {};
+    m_saved.clear();
+    m_commands.clear();
 }
 
 void DrawingContext::setFillColor(const Color& color)

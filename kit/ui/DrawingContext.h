@@ -194,6 +194,11 @@ public:
 
     // Another context's commands, drawn in a state of their own: saves it leaves open are closed.
     void append(const DrawingContext& other);
+    // The same, taking the other's commands rather than copying them.
+    void append(DrawingContext&& other);
+    // Forgets what was recorded and starts afresh over `bounds`, keeping the room the commands
+    // took: a context recorded again for each frame allocates its list once.
+    void restart(Rect bounds);
 
     const std::vector<DrawingCommand>& commands() const { return m_commands; }
     // Only the commands that put something on the canvas, in order.
@@ -208,6 +213,9 @@ private:
     };
 
     void record(DrawingCommand command) { m_commands.push_back(std::move(command)); }
+    void beginAppended();
+    // Closes the saves the appended commands left open, then the state they were drawn in.
+    void endAppended(size_t leftOpen);
 
     Rect m_bounds;
     State m_state;

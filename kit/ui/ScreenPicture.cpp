@@ -7,7 +7,7 @@
 #include "kit/ui/DisplayCycle.h"
 #include "kit/ui/DrawingContext.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 #include "kit/ui/Window.h"
 
 #include <algorithm>
@@ -142,12 +142,18 @@ void ScreenPicture::shiftPixels(const PixelRect& area, int dx, int dy)
     std::uint8_t* data = m_bitmap->data();
     int stride = m_bitmap->stride();
     int fromX = area.x + std::max(0, -dx), toX = area.x + std::max(0, dx);
-    // Rows are copied in the order that reads each before it is written over.
+    // Rows are copied in the order that reads each before it is written over. Only a row moved
+    // sideways overlaps itself; another row is copied whole (the sanitizer build's memmove goes a
+    // byte at a time).
     for (int i = 0; i < height; ++i) {
         int row = dy > 0 ? height - 1 - i : i;
         int fromY = area.y + std::max(0, -dy) + row, toY = area.y + std::max(0, dy) + row;
-        std::memmove(data + std::ptrdiff_t(toY) * stride + toX * bytesPerPixel,
-            data + std::ptrdiff_t(fromY) * stride + fromX * bytesPerPixel, size_t(width) * bytesPerPixel);
+        auto* to = data + std::ptrdiff_t(toY) * stride + toX * bytesPerPixel;
+        const auto* from = data + std::ptrdiff_t(fromY) * stride + fromX * bytesPerPixel;
+        if (dy == 0)
+            std::memmove(to, from, size_t(width) * bytesPerPixel);
+        else
+            std::memcpy(to, from, size_t(width) * bytesPerPixel);
     }
     m_bitmap->markDirty();
     m_work.movedPixels += long(width) * height;
@@ -158,10 +164,11 @@ void ScreenPicture::shiftPixels(const PixelRect& area, int dx, int dy)
 std::vector<PixelRect> ScreenPicture::redraw(std::vector<PixelRect> rects)
 {
     auto within = inPoints(rects);
-    auto recording = ViewSnapshot::recordScreen(&within);
+    auto& recording = m_recording;
+    ViewPainter::recordScreen(recording, &within);
     while (widenOverShapes(rects, recording)) {
         within = inPoints(rects);
-        recording = ViewSnapshot::recordScreen(&within);
+        ViewPainter::recordScreen(recording, &within);
     }
     Path clip;
     for (const auto& points : within)
@@ -172,6 +179,7 @@ std::vector<PixelRect> ScreenPicture::redraw(std::vector<PixelRect> rects)
     m_work.paintings = size_t(std::count_if(recording.commands().begin(), recording.commands().end(), paints));
     for (const auto& rect : rects)
         m_work.drawnPixels += long(rect.width) * rect.height;
+    recording.restart({}); // Holds no picture the screen let go of until the next frame.
     return rects;
 }
 

@@ -5,10 +5,11 @@
 // dirty region, the drawing clipped to it and left out where nothing of it falls there) and tells
 // which pixels it changed, for the display to send only those. Content that only slid (a scroll)
 // is moved in the picture by whole pixels and drawn only where it came into sight; an offset of a
-// part of a pixel draws it again. The picture stays the one ViewSnapshot::ofScreen draws afresh,
+// part of a pixel draws it again. The picture stays the one ViewPainter::ofScreen draws afresh,
 // pixel for pixel. Main thread only.
 
 #include "kit/ui/DirtyRegion.h"
+#include "kit/ui/DrawingContext.h"
 
 #include <memory>
 #include <optional>
@@ -17,7 +18,6 @@
 namespace kit::ui {
 
 class Bitmap;
-class DrawingContext;
 class Window;
 
 class ScreenPicture {
@@ -65,6 +65,8 @@ private:
     std::shared_ptr<Bitmap> m_bitmap;
     // The windows the picture showed, to notice one that went without hiding first.
     std::vector<std::weak_ptr<Window>> m_windows;
+    // What a frame draws, recorded again for each frame into the room the last one took.
+    DrawingContext m_recording;
     Work m_work;
 };
 

@@ -8,7 +8,7 @@
 #include "kit/ui/Button.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ TEST_F(GiftAccountTest, theBombPacketButtonLeavesTheHeadersLineFree)
     header->layoutIfNeeded();
     auto button = kit::testing::UiDriver(header).findByType<kit::ui::Button>();
     ASSERT_TRUE(button);
-    auto picture = kit::ui::ViewSnapshot::ofView(*header, 2);
+    auto picture = kit::ui::ViewPainter::ofView(*header, 2);
     ASSERT_TRUE(picture);
     // The header's foot (its line and a point above it) shows under the button as beside it.
     for (int foot = picture->pixelHeight() - 3; foot < picture->pixelHeight(); ++foot)

@@ -20,7 +20,7 @@
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +188,7 @@ TEST_F(GiftStoreAndPackTest, categoryPicturesKeepTheirShapeAndPriceTagsRead)
     category->typeImage = solid(80, { 200, 20, 40, 255 });
     auto row = GiftStoreCellView::create({ 0, 0, 320, GiftStoreCellView::kTileHeight }, GiftStoreCellView::kCategoryRow,
         category, {});
-    auto header = kit::ui::ViewSnapshot::ofView(*row->headerImageView(), 2);
+    auto header = kit::ui::ViewPainter::ofView(*row->headerImageView(), 2);
     ASSERT_TRUE(header);
     int top = header->pixelHeight(), bottom = -1, left = header->pixelWidth(), right = -1;
     for (int y = 0; y < header->pixelHeight(); ++y) {
@@ -206,7 +206,7 @@ TEST_F(GiftStoreAndPackTest, categoryPicturesKeepTheirShapeAndPriceTagsRead)
     auto tile = GiftStoreView::create({ 0, 0, 80, 104 }, pricey, GiftStoreView::kDetailedTile);
     auto priceTag = kit::testing::UiDriver(tile).findByText("$0.99");
     ASSERT_TRUE(priceTag);
-    auto picture = kit::ui::ViewSnapshot::ofView(*tile, 2);
+    auto picture = kit::ui::ViewPainter::ofView(*tile, 2);
     auto corner = priceTag->convertPointToView({ 1, 1 }, tile.get());
     auto backdrop = picture->pixelAt(int(corner.x * 2), int(corner.y * 2));
     auto luminance = [](const std::array<std::uint8_t, 4>& pixel) {
@@ -239,7 +239,7 @@ TEST_F(GiftStoreAndPackTest, thePackPagesCardsHaveAFoot)
         for (const std::shared_ptr<kit::ui::View>& view :
             { std::shared_ptr<kit::ui::View>(card), lastRow->backgroundView() }) {
             ASSERT_TRUE(view);
-            auto picture = kit::ui::ViewSnapshot::ofView(*view, 2);
+            auto picture = kit::ui::ViewPainter::ofView(*view, 2);
             ASSERT_TRUE(picture);
             int darkest = 255;
             for (int y = picture->pixelHeight() - 6; y < picture->pixelHeight(); ++y) {

@@ -25,7 +25,7 @@
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 
 using kit::testing::FakeReply;
 
@@ -371,7 +371,7 @@ TEST_F(UserInfoViewControllerTest, aFieldRowsSeparatorRunsItsWholeWidth)
     ASSERT_TRUE(cell->backgroundView());
     auto line = cell->backgroundView();
     line->setFrame({ 0, 0, 320, 44 });
-    auto picture = kit::ui::ViewSnapshot::ofView(*line, 2);
+    auto picture = kit::ui::ViewPainter::ofView(*line, 2);
     ASSERT_TRUE(picture);
     const int y = picture->pixelHeight() - 1;
     for (double x : { 10.0, 100.0, 160.0, 220.0, 310.0 })

@@ -3,6 +3,7 @@
 
 #include "kit/media/Image.h"
 
+#include <cstdio>
 #include <sstream>
 
 namespace e2e {
@@ -64,8 +65,15 @@ TEST_P(GalleryTest, picturesEveryScreenThatOpensWithAnIndex)
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->pixelWidth(), window->pixelWidth());
         EXPECT_EQ(picture->pixelHeight(), window->pixelHeight());
-        for (const auto& finding : check.value().check(screen, fileText(gallery / (screen + ".record")), *picture))
+        auto verdict = check.value().judge(screen, fileText(gallery / (screen + ".record")), *picture);
+        for (const auto& finding : verdict.findings)
             ADD_FAILURE() << VisualCheck::describe(finding);
+        for (const auto& excuse : verdict.excused)
+            std::printf("visual check: %s\n", VisualCheck::describe(excuse).c_str());
+        // The gallery is where an exception's screen shows what it excuses.
+        for (const auto& unused : verdict.unused)
+            ADD_FAILURE() << "the " << VisualCheck::describe(unused) << " excuses nothing on " << screen
+                          << ": mend or remove it";
         ++pictured;
     }
     EXPECT_GE(pictured * 4, screens.size() * 3) << "most screens open from the console:\n" << index;

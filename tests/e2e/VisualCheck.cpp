@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -318,6 +319,9 @@ std::vector<Seam> seamsOf(const std::vector<RecordEntry>& entries, const kit::ui
     return seams;
 }
 
+// The classes a finding's description names, the view's and its nearest ancestors'.
+constexpr int kDescribedClasses = 4;
+
 std::string findingRect(const Rect& rect)
 {
     std::ostringstream out;
@@ -357,10 +361,15 @@ kit::Result<std::vector<VisualCheck::Exception>> VisualCheck::readExceptions(con
         std::istringstream fields(line);
         for (std::string field; std::getline(fields, field, '|');)
             parts.push_back(trimmedField(field));
+        auto where = file.string() + ":" + std::to_string(number) + ": ";
         if (parts.size() != 4 || parts[0].empty() || parts[1].empty() || parts[2].empty() || parts[3].empty())
+            return kit::makeError(where + "want screen | subject | check | reason");
+        if (parts[0] == "*")
             return kit::makeError(
-                file.string() + ":" + std::to_string(number) + ": want screen | subject | check | reason");
-        exceptions.push_back({ parts[0], parts[1], parts[2], parts[3] });
+                where + "name the screen: an exception for every screen excuses more than its reason");
+        if (auto problem = subjectProblem(parts[1]); !problem.empty())
+            return kit::makeError(where + problem);
+        exceptions.push_back({ parts[0], parts[1], parts[2], parts[3], number });
     }
     return exceptions;
 }
@@ -380,7 +389,34 @@ kit::Result<std::map<std::string, std::string>> VisualCheck::readKeys(const std:
     return keys;
 }
 
-std::vector<VisualCheck::Finding> VisualCheck::check(const std::string& screen, const std::string& record,
+std::string VisualCheck::subjectProblem(const std::string& subject)
+{
+    if (subject == "*")
+        return {};
+    if (subject.size() >= 2 && subject.front() == '"' && subject.back() == '"')
+        return {};
+    if (subject.find('/') == std::string::npos)
+        return "\"" + subject
+            + "\" excuses every such view on its screen: name a text in double quotes or a view path (Parent/Class)";
+    if (subject.front() == '/' || subject.back() == '/' || subject.find("//") != std::string::npos)
+        return "\"" + subject + "\" is no view path (Parent/Class)";
+    return {};
+}
+
+bool VisualCheck::excuses(const Exception& exception, const Finding& finding)
+{
+    if (exception.screen != finding.screen || exception.check != finding.check)
+        return false;
+    const auto& subject = exception.subject;
+    if (subject == "*")
+        return finding.view.empty();
+    if (subject.front() == '"')
+        return !finding.text.empty() && subject.substr(1, subject.size() - 2) == finding.text;
+    return finding.classes == subject
+        || (finding.classes.ends_with(subject) && finding.classes[finding.classes.size() - subject.size() - 1] == '/');
+}
+
+VisualCheck::Verdict VisualCheck::judge(const std::string& screen, const std::string& record,
     const kit::ui::Image& picture) const
 {
     auto entries = recordEntriesOf(record);
@@ -400,12 +436,13 @@ std::vector<VisualCheck::Finding> VisualCheck::check(const std::string& screen, 
     }
     std::vector<Finding> findings;
     if (bounds.isEmpty()) {
-        findings.push_back({ screen, "record", "", {}, "", "no screen line in the record" });
-        return findings;
+        findings.push_back({ screen, "record", "", {}, "", "no screen line in the record", "" });
+        return sortOut(std::move(findings), screen);
     }
     double scale = picture.pixelWidth() / bounds.width();
     auto aboutText = [&](const RecordEntry& text, const char* check, std::string detail) {
-        findings.push_back({ screen, check, text["class"], text.rect("frame"), text["text"], std::move(detail) });
+        findings.push_back(
+            { screen, check, text["class"], text.rect("frame"), text["text"], std::move(detail), text["classes"] });
     };
     for (size_t i = 0; i < texts.size(); ++i) {
         const RecordEntry& text = *texts[i];
@@ -454,25 +491,46 @@ std::vector<VisualCheck::Finding> VisualCheck::check(const std::string& screen, 
                 && under.maxY() > frame.maxY() && under.minX() < frame.maxX() && under.maxX() > frame.minX()
                 && scroll->number("contentTop") < frame.maxY() - 0.5)
                 findings.push_back({ screen, "under-bar", (*scroll)["class"], under, "",
-                    "content top " + (*scroll)["contentTop"] + " above the bar's bottom" });
+                    "content top " + (*scroll)["contentTop"] + " above the bar's bottom", (*scroll)["classes"] });
         }
     }
     if (contentColoursBetween(contentTop, contentBottom, picture, scale) < 3)
         findings.push_back({ screen, "blank", "", { 0, contentTop, bounds.width(), contentBottom - contentTop }, "",
-            "the content area is one colour" });
+            "the content area is one colour", "" });
     for (const auto& seam : seamsOf(entries, picture, scale))
         findings.push_back({ screen, "seam", (*seam.picture)["class"], seam.picture->rect("frame"),
-            (*seam.picture)["image"], seam.detail });
-    std::erase_if(findings, [this](const Finding& finding) { return excepted(finding); });
-    return findings;
+            (*seam.picture)["image"], seam.detail, (*seam.picture)["classes"] });
+    return sortOut(std::move(findings), screen);
 }
 
-bool VisualCheck::excepted(const Finding& finding) const
+VisualCheck::Verdict VisualCheck::sortOut(std::vector<Finding> findings, const std::string& screen) const
 {
-    return std::any_of(m_exceptions.begin(), m_exceptions.end(), [&finding](const Exception& exception) {
-        return (exception.screen == "*" || exception.screen == finding.screen) && exception.check == finding.check
-            && (exception.subject == "*" || exception.subject == finding.view || exception.subject == finding.text);
-    });
+    Verdict verdict;
+    std::vector<bool> used(m_exceptions.size());
+    for (auto& finding : findings) {
+        auto excuse = std::find_if(m_exceptions.begin(), m_exceptions.end(),
+            [&finding](const Exception& exception) { return excuses(exception, finding); });
+        if (excuse == m_exceptions.end()) {
+            verdict.findings.push_back(std::move(finding));
+            continue;
+        }
+        used[size_t(excuse - m_exceptions.begin())] = true;
+        verdict.excused.push_back({ std::move(finding), *excuse });
+    }
+    for (size_t i = 0; i < m_exceptions.size(); ++i) {
+        if (m_exceptions[i].screen == screen && !used[i])
+            verdict.unused.push_back(m_exceptions[i]);
+    }
+    return verdict;
+}
+
+std::vector<VisualCheck::Finding> VisualCheck::check(const std::string& screen, const std::string& record,
+    const kit::ui::Image& picture) const
+{
+    auto verdict = judge(screen, record, picture);
+    for (const auto& excuse : verdict.excused)
+        std::printf("visual check: %s\n", describe(excuse).c_str());
+    return std::move(verdict.findings);
 }
 
 std::string VisualCheck::frontScreenOf(const std::string& record)
@@ -492,7 +550,27 @@ std::string VisualCheck::describe(const Finding& finding)
     line += " " + findingRect(finding.frame);
     if (!finding.text.empty())
         line += " \"" + finding.text + "\"";
-    return line + " (" + finding.detail + ")";
+    line += " (" + finding.detail + ")";
+    // The classes of the view and its nearest ancestors, enough to name it in an exception.
+    auto classes = std::string_view(finding.classes);
+    for (int kept = 0, cut = int(classes.size()); cut > 0; --cut) {
+        if (classes[size_t(cut) - 1] == '/' && ++kept == kDescribedClasses) {
+            classes = classes.substr(size_t(cut));
+            break;
+        }
+    }
+    return classes.empty() ? line : line + " at " + std::string(classes);
+}
+
+std::string VisualCheck::describe(const Exception& exception)
+{
+    return "exception" + (exception.line ? " of line " + std::to_string(exception.line) : std::string()) + " ("
+        + exception.screen + " | " + exception.subject + " | " + exception.check + ")";
+}
+
+std::string VisualCheck::describe(const Excuse& excuse)
+{
+    return describe(excuse.finding) + " excused by the " + describe(excuse.exception) + ": " + excuse.exception.reason;
 }
 
 } // namespace e2e

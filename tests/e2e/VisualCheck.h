@@ -18,7 +18,16 @@
 //   # comment
 //   ScreenName | subject | check | reason
 //
-// where the screen may be "*" (every screen) and the subject is a view's class, its text, or "*".
+// where the subject is what the exception excuses on that screen, and nothing else there:
+//   "text"         a text, exactly as drawn, in double quotes;
+//   Parent/Class   a view path: the classes of a view and of its ancestors up to any depth, the
+//                  view's last, split by "/" (a bare class would excuse every such view on the
+//                  screen, a new faint caption among them, and is refused);
+//   *              the screen as a whole, for the checks that name no view (blank).
+// The check prints each finding an exception excused, and which. The gallery shows each screen in
+// one known state, so it also fails on an exception of a screen that excused nothing there; the
+// window test's steps show screens in states of their own, where the gallery's exceptions may have
+// nothing to excuse.
 
 #include "kit/foundation/Result.h"
 #include "kit/graphics/Geometry.h"
@@ -43,12 +52,23 @@ public:
         kit::ui::Rect frame;
         std::string text;
         std::string detail;
+        std::string classes; // The classes from the window to the view, split by "/".
     };
     struct Exception {
         std::string screen;
         std::string subject;
         std::string check;
         std::string reason;
+        int line = 0; // In the exception file; 0 for one made in code.
+    };
+    struct Excuse {
+        Finding finding;
+        Exception exception;
+    };
+    struct Verdict {
+        std::vector<Finding> findings; // Those no exception excused.
+        std::vector<Excuse> excused;
+        std::vector<Exception> unused; // The screen's exceptions that excused none of its findings.
     };
 
     // Keys are the English texts' keys with their texts (a text equal to its own key is no key).
@@ -60,15 +80,23 @@ public:
     static kit::Result<std::vector<Exception>> readExceptions(const std::filesystem::path& file);
     static kit::Result<std::map<std::string, std::string>> readKeys(const std::filesystem::path& lproj);
 
-    // The findings on one screen that no exception covers.
+    // What the check found on one screen, and what of it the exceptions excused.
+    Verdict judge(const std::string& screen, const std::string& record, const kit::ui::Image& picture) const;
+    // The findings on one screen that no exception excuses; prints those excused, and by which.
     std::vector<Finding> check(const std::string& screen, const std::string& record,
         const kit::ui::Image& picture) const;
     static std::string describe(const Finding& finding);
+    static std::string describe(const Excuse& excuse);
+    static std::string describe(const Exception& exception);
     // The screen a record was taken on, as its screen line names it; empty when it names none.
     static std::string frontScreenOf(const std::string& record);
 
 private:
-    bool excepted(const Finding& finding) const;
+    // Why a subject cannot name what an exception excuses; empty when it can.
+    static std::string subjectProblem(const std::string& subject);
+    static bool excuses(const Exception& exception, const Finding& finding);
+    // Each finding to the first exception that excuses it, or left a finding.
+    Verdict sortOut(std::vector<Finding> findings, const std::string& screen) const;
 
     std::vector<Exception> m_exceptions;
     std::map<std::string, std::string> m_keys;

@@ -15,7 +15,7 @@
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/PageControl.h"
 #include "kit/ui/ScrollView.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 #include "kit/ui/Window.h"
 
 #include <gmock/gmock.h>
@@ -76,7 +76,7 @@ protected:
     std::vector<VisualCheck::Finding> findings(std::vector<VisualCheck::Exception> exceptions = {}) const
     {
         VisualCheck check(std::move(exceptions), { { "fixture_title", "Fixture" }, { "OK", "OK" } });
-        auto picture = kit::ui::ViewSnapshot::ofScreen()->toImage();
+        auto picture = kit::ui::ViewPainter::ofScreen()->toImage();
         return check.check("FixtureScreen", kit::testing::ScreenRecord::ofScreen(), *picture);
     }
 
@@ -85,7 +85,7 @@ protected:
         const std::function<void(kit::ui::Image&)>& retouch) const
     {
         VisualCheck check({}, {});
-        auto picture = kit::ui::ViewSnapshot::ofScreen(scale)->toImage();
+        auto picture = kit::ui::ViewPainter::ofScreen(scale)->toImage();
         retouch(*picture);
         return check.check("FixtureScreen", kit::testing::ScreenRecord::ofScreen(), *picture);
     }
@@ -210,19 +210,52 @@ TEST_F(VisualCheckTest, aContentAreaOfOneColourIsBlankWhateverTheBarsShow)
     EXPECT_THAT(named(findings()), testing::ElementsAre("blank on "));
 }
 
-TEST_F(VisualCheckTest, anExceptionCoversItsScreenSubjectAndCheckOnly)
-{
-    label("A caption far too long for its room", { 10, 320, 120, 20 });
-    label("\xCD\xB8 unassigned", { 10, 350, 200, 20 });
+// Two captions alike in all but their place: one in a box of its own, one beside it.
+class VisualCheckExceptionTest : public VisualCheckTest {
+protected:
+    class CaptionBox : public View {
+    public:
+        using View::View;
+    };
 
-    EXPECT_THAT(named(
-                    findings({ { "FixtureScreen", "A caption far too long for its room", "cut", "one truncated line" },
-                        { "*", "Label", "glyph", "any screen, any label" } })),
-        testing::IsEmpty());
-    EXPECT_EQ(findings({ { "OtherScreen", "Label", "cut", "another screen" },
-                           { "FixtureScreen", "Label", "overlap", "another check" } })
-                  .size(),
-        2u);
+    void SetUp() override
+    {
+        VisualCheckTest::SetUp();
+        auto box = std::make_shared<CaptionBox>(Rect { 10, 300, 300, 30 });
+        m_window->addSubview(box);
+        label("A caption far too long for its room", { 0, 5, 120, 20 }, box.get());
+        label("Another caption too long for its room", { 10, 350, 120, 20 });
+    }
+
+    VisualCheck::Verdict verdict(std::vector<VisualCheck::Exception> exceptions) const
+    {
+        VisualCheck check(std::move(exceptions), {});
+        auto picture = kit::ui::ViewPainter::ofScreen()->toImage();
+        return check.judge("FixtureScreen", kit::testing::ScreenRecord::ofScreen(), *picture);
+    }
+};
+
+TEST_F(VisualCheckExceptionTest, anExceptionExcusesItsTextOrViewPathOnItsScreenAndCheckOnly)
+{
+    struct Case {
+        VisualCheck::Exception exception;
+        std::vector<std::string> left;
+    };
+    const std::string inBox = "cut on Label \"A caption far too long for its room\"";
+    const std::string beside = "cut on Label \"Another caption too long for its room\"";
+    const Case cases[] = {
+        { { "FixtureScreen", "\"A caption far too long for its room\"", "cut", "by text" }, { beside } },
+        { { "FixtureScreen", "CaptionBox/Label", "cut", "by the view's path" }, { beside } },
+        { { "FixtureScreen", "Window/CaptionBox/Label", "cut", "by the whole path" }, { beside } },
+        { { "FixtureScreen", "Box/Label", "cut", "a class's name ends like another's" }, { inBox, beside } },
+        { { "FixtureScreen", "\"A caption far too long\"", "cut", "part of a text" }, { inBox, beside } },
+        { { "OtherScreen", "CaptionBox/Label", "cut", "another screen" }, { inBox, beside } },
+        { { "FixtureScreen", "CaptionBox/Label", "overlap", "another check" }, { inBox, beside } },
+    };
+    for (const auto& [exception, left] : cases) {
+        SCOPED_TRACE(exception.reason);
+        EXPECT_THAT(named(verdict({ exception }).findings), testing::UnorderedElementsAreArray(left));
+    }
 }
 
 // At the window's scale on a desktop of 1024 rows, the pieces of a stretched picture meet inside
@@ -269,15 +302,39 @@ TEST_F(VisualCheckTest, aLighterLineWhereAStretchedPicturesPiecesJoinIsASeamUnle
     kit::ui::Image::setBundleDirectory({});
 }
 
-TEST(VisualCheckExceptions, aLineWithoutItsReasonIsRefused)
+TEST_F(VisualCheckExceptionTest, theVerdictSaysWhichExceptionExcusedWhatAndWhichExcusedNothing)
+{
+    VisualCheck::Exception byPath { "FixtureScreen", "CaptionBox/Label", "cut", "one line by design", 7 };
+    VisualCheck::Exception stale { "FixtureScreen", "\"Gone\"", "cut", "a caption since removed", 8 };
+    VisualCheck::Exception elsewhere { "OtherScreen", "\"Gone\"", "cut", "another screen's", 9 };
+
+    auto judged = verdict({ byPath, stale, elsewhere });
+
+    ASSERT_EQ(judged.excused.size(), 1u);
+    EXPECT_EQ(judged.excused[0].finding.text, "A caption far too long for its room");
+    EXPECT_EQ(judged.excused[0].exception.line, 7);
+    EXPECT_THAT(VisualCheck::describe(judged.excused[0]),
+        testing::AllOf(testing::HasSubstr("A caption far too long"), testing::HasSubstr("line 7"),
+            testing::HasSubstr("one line by design")));
+    ASSERT_EQ(judged.unused.size(), 1u);
+    EXPECT_EQ(judged.unused[0].line, 8);
+    EXPECT_THAT(named(judged.findings), testing::ElementsAre("cut on Label \"Another caption too long for its room\""));
+}
+
+TEST(VisualCheckExceptions, aLineWithoutItsScreenSubjectOrReasonIsRefused)
 {
     auto file = std::filesystem::temp_directory_path() / "visual-check-exceptions.txt";
-    std::ofstream(file) << "# why each\n\nScreen | Label | cut | one truncated line by design\n";
+    std::ofstream(file) << "# why each\n\nScreen | \"One caption\" | cut | one truncated line by design\n"
+                        << "Screen | Header/Label | contrast | the header's grey\nScreen | * | blank | no rows yet\n";
     auto read = VisualCheck::readExceptions(file);
     ASSERT_FALSE(read.isError()) << read.error().message;
-    EXPECT_EQ(read.value().size(), 1u);
-    std::ofstream(file) << "Screen | Label | cut |\n";
-    EXPECT_TRUE(VisualCheck::readExceptions(file).isError());
+    ASSERT_EQ(read.value().size(), 3u);
+    EXPECT_EQ(read.value()[1].line, 4);
+    for (const char* line : { "Screen | Label | cut |", "Screen | Label | cut | a bare class",
+             "* | \"One caption\" | cut | every screen", "Screen | Header/ | cut | no class at the end" }) {
+        std::ofstream(file) << line << "\n";
+        EXPECT_TRUE(VisualCheck::readExceptions(file).isError()) << line;
+    }
     std::filesystem::remove(file);
 }
 

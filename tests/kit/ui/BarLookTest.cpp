@@ -7,7 +7,7 @@
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/SearchBar.h"
 #include "kit/ui/Toolbar.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ std::shared_ptr<Image> solid(Color color)
 double titleContrast(NavigationBar& bar)
 {
     bar.layoutIfNeeded();
-    auto picture = ViewSnapshot::ofView(bar, kScale);
+    auto picture = ViewPainter::ofView(bar, kScale);
     auto label = bar.titleLabel();
     if (!picture || !label)
         return 0;
@@ -210,7 +210,7 @@ TEST(BarLookTest, navigationBarCaptionsStandOutFromTheBar)
         bar->setItems({ NavigationItem::create("Photos"), top });
         look.apply(*bar);
         bar->layoutIfNeeded();
-        auto picture = ViewSnapshot::ofView(*bar, kScale);
+        auto picture = ViewPainter::ofView(*bar, kScale);
         ASSERT_TRUE(picture);
         auto backdrop = picture->pixelAt(int(160 * kScale), int(2 * kScale));
         auto button = std::dynamic_pointer_cast<Button>(bar->viewForItem(*cancel));
@@ -243,7 +243,7 @@ TEST(BarLookTest, aClearSearchBarShowsOnlyItsField)
             bar->setBarTintColor(Color::clear());
         behind->addSubview(bar);
         behind->layoutIfNeeded();
-        auto picture = ViewSnapshot::ofView(*behind, kScale);
+        auto picture = ViewPainter::ofView(*behind, kScale);
         ASSERT_TRUE(picture);
         auto corner = picture->pixelAt(2, 2);
         EXPECT_EQ(corner == (std::array<std::uint8_t, 4> { 222, 33, 78, 255 }), clear);

@@ -9,7 +9,7 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/TextView.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ struct CaretTest : ::testing::Test {
     Rect onScreen(const View& view, const Rect& rect) const { return view.convertRectToView(rect, nullptr); }
     Rgba pixel(View& view, Point point)
     {
-        auto image = ViewSnapshot::ofView(view, 1);
+        auto image = ViewPainter::ofView(view, 1);
         return image->bitmap()->pixelAt(static_cast<int>(point.x), static_cast<int>(point.y));
     }
 };

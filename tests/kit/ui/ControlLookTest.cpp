@@ -17,7 +17,7 @@
 #include "kit/ui/TabBarItem.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/TableViewCell.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ const Rgba kBadgeRed { 255, 59, 48, 255 };
 struct Picture {
     std::shared_ptr<const Bitmap> bitmap;
     explicit Picture(View& view)
-        : bitmap(ViewSnapshot::ofView(view, kScale)->bitmap())
+        : bitmap(ViewPainter::ofView(view, kScale)->bitmap())
     {
     }
     Rgba at(double x, double y) const

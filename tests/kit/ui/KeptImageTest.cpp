@@ -5,7 +5,7 @@
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Layer.h"
 #include "kit/ui/ScrollView.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ TEST_F(KeptImageTest, keptPicturesDrawAsTheWholeOnesDid)
     auto view = ImageView::create({ 0, 0, 10, 15 });
     view->setImage(picture);
     ASSERT_EQ(pixels(view->image()), "20x30");
-    auto drawn = ViewSnapshot::ofView(*view, 2);
+    auto drawn = ViewPainter::ofView(*view, 2);
     auto whole = kit::media::ImageResampler::scaled(*picture, 20, 30);
     ASSERT_EQ(pixels(drawn), pixels(whole));
     int worst = 0;

@@ -12,7 +12,7 @@
 #include "kit/ui/TabBar.h"
 #include "kit/ui/TabBarItem.h"
 #include "kit/ui/TextField.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -290,7 +290,7 @@ TEST_F(ScreenChangeTest, theMarksHoldEveryPixelAChangeAlters)
     kit::RunLoop::main().runUntilIdle();
     window->layoutIfNeeded();
     (void)DisplayCycle::shared().takeDirtyRegion();
-    auto before = ViewSnapshot::ofScreen(1);
+    auto before = ViewPainter::ofScreen(1);
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
         change.apply();
@@ -305,7 +305,7 @@ TEST_F(ScreenChangeTest, theMarksHoldEveryPixelAChangeAlters)
             auto pixels = moved.pixelRects(Screen::mainScreen().bounds(), 1);
             marked.insert(marked.end(), pixels.begin(), pixels.end());
         }
-        auto after = ViewSnapshot::ofScreen(1);
+        auto after = ViewPainter::ofScreen(1);
         EXPECT_EQ(pixelsOutside(*before, *after, marked), "");
         EXPECT_FALSE(marked.empty());
         before = after;

@@ -11,7 +11,7 @@
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/TableViewCell.h"
 #include "kit/ui/TextField.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +165,7 @@ struct ScreenPictureTest : ::testing::Test {
     std::string updatedPictureDifferences()
     {
         picture.update();
-        auto afresh = ViewSnapshot::ofScreen(kScreenScale);
+        auto afresh = ViewPainter::ofScreen(kScreenScale);
         return picture.bitmap() ? pictureDifferences(*picture.bitmap(), *afresh) : "no picture kept";
     }
 };
@@ -432,7 +432,7 @@ TEST_F(ScreenPictureTest, aSlidingScreenIsMovedAndStillThePictureDrawnAfresh)
         { "two steps kept for one picture",
             [&] {
                 advance(frame);
-                ViewSnapshot::ofScreen(kScreenScale);
+                ViewPainter::ofScreen(kScreenScale);
                 advance(frame);
             },
             false },
@@ -513,8 +513,8 @@ TEST_F(ScreenPictureTest, theScreenWrittenInBandsIsThePictureDrawnWhole)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         step.act();
-        auto written = Image::imageWithData(ViewSnapshot::pngOfScreen());
+        auto written = Image::imageWithData(ViewPainter::pngOfScreen());
         ASSERT_TRUE(written);
-        EXPECT_EQ(pictureDifferences(*Bitmap::fromImage(*written), *ViewSnapshot::ofScreen()), "");
+        EXPECT_EQ(pictureDifferences(*Bitmap::fromImage(*written), *ViewPainter::ofScreen()), "");
     }
 }

@@ -3,7 +3,7 @@
 #include "kit/media/Image.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/ImageView.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +201,7 @@ TEST_F(ViewTest, anAnimatingImageViewShowsItsFrames)
     EXPECT_EQ(view->shownImage(), nullptr);
     view->startAnimating();
     EXPECT_EQ(view->shownImage(), red);
-    EXPECT_EQ(ViewSnapshot::ofView(*view, 1)->pixelAt(5, 5), (std::array<std::uint8_t, 4> { 255, 0, 0, 255 }));
+    EXPECT_EQ(ViewPainter::ofView(*view, 1)->pixelAt(5, 5), (std::array<std::uint8_t, 4> { 255, 0, 0, 255 }));
     kit::RunLoop::main().advance(1);
     EXPECT_EQ(view->shownImage(), nullptr);
 }

@@ -14,7 +14,7 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/ViewController.h"
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 #include "kit/ui/WebView.h"
 #include "kit/ui/Window.h"
 
@@ -56,7 +56,7 @@ std::string pngOf(int width, int height)
 std::vector<std::string> textsOnScreen()
 {
     std::vector<std::string> texts;
-    auto screen = ViewSnapshot::recordScreen();
+    auto screen = ViewPainter::recordScreen();
     for (const auto& command : screen.commands()) {
         if (const auto* text = std::get_if<draw::DrawText>(&command))
             texts.push_back(text->text);
@@ -158,7 +158,7 @@ TEST_F(WebPageTest, aLongPageScrollsAndTheNextPageStartsAtItsTop)
     open("http://pages.test/short.html");
     EXPECT_EQ(scroll->contentOffset().y, 0);
     EXPECT_EQ(scroll->contentSize().height, web->bounds().height()); // Too short to scroll: its content fills the view.
-    auto picture = ViewSnapshot::ofView(*web, 1);
+    auto picture = ViewPainter::ofView(*web, 1);
     auto belowThePage = picture->pixelAt(10, static_cast<int>(web->bounds().height()) - 10);
     EXPECT_EQ((std::array<int, 3> { belowThePage[0], belowThePage[1], belowThePage[2] }),
         (std::array<int, 3> { 0x12, 0x34, 0x56 }))

@@ -1,4 +1,4 @@
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 
 #include "kit/foundation/Clock.h"
 #include "kit/media/ImageContext.h"
@@ -27,6 +27,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -55,7 +56,10 @@ std::optional<Color> barBackdrop(const View& view)
     return std::nullopt;
 }
 
-Rect boundsBox(const View& view) { return { 0, 0, view.bounds().width(), view.bounds().height() }; }
+Rect boundsBox(const View& view)
+{
+    return { 0, 0, view.bounds().width(), view.bounds().height() };
+}
 
 void fill(DrawingContext& context, const Color& color, Rect rect, double radius)
 {
@@ -83,12 +87,12 @@ bool touches(const std::vector<Rect>& within, const Rect& rect)
 
 } // namespace
 
-std::shared_ptr<Bitmap> ViewSnapshot::ofScreen()
+std::shared_ptr<Bitmap> ViewPainter::ofScreen()
 {
     return ofScreen(Screen::mainScreen().scale());
 }
 
-std::shared_ptr<Bitmap> ViewSnapshot::ofScreen(double scale)
+std::shared_ptr<Bitmap> ViewPainter::ofScreen(double scale)
 {
     stepAnimationsToNow();
     auto pixels = screenPixels(scale);
@@ -100,7 +104,7 @@ std::shared_ptr<Bitmap> ViewSnapshot::ofScreen(double scale)
 
 // Each band is the screen moved up by whole pixels, which draws the very pixels the whole picture
 // has there (pictures and shapes land on the same pixel grid), so the file is the same.
-std::string ViewSnapshot::pngOfScreen()
+std::string ViewPainter::pngOfScreen()
 {
     const double scale = Screen::mainScreen().scale();
     stepAnimationsToNow();
@@ -121,20 +125,27 @@ std::string ViewSnapshot::pngOfScreen()
     });
 }
 
-void ViewSnapshot::stepAnimationsToNow()
+void ViewPainter::stepAnimationsToNow()
 {
     if (!DisplayCycle::shared().isShownOnDisplay())
         DisplayCycle::shared().stepAnimations(Clock::current().monotonic());
 }
 
-ViewSnapshot::PixelSize ViewSnapshot::screenPixels(double scale)
+ViewPainter::PixelSize ViewPainter::screenPixels(double scale)
 {
     auto size = Screen::mainScreen().bounds().size;
     auto pixels = [scale](double points) { return static_cast<int>(std::ceil(points * scale - 1e-9)); };
     return { pixels(size.width), pixels(size.height) };
 }
 
-DrawingContext ViewSnapshot::recordScreen(const std::vector<Rect>* within)
+DrawingContext ViewPainter::recordScreen(const std::vector<Rect>* within)
+{
+    DrawingContext context;
+    recordScreen(context, within);
+    return context;
+}
+
+void ViewPainter::recordScreen(DrawingContext& context, const std::vector<Rect>* within)
 {
     std::vector<std::shared_ptr<Window>> shown;
     for (const auto& window : Application::sharedApplication().windows()) {
@@ -144,7 +155,7 @@ DrawingContext ViewSnapshot::recordScreen(const std::vector<Rect>* within)
         shown.push_back(window);
     }
     auto screen = Screen::mainScreen().bounds();
-    DrawingContext context(screen);
+    context.restart(screen);
     context.setFillColor(Color::black());
     context.fillRect(screen);
     for (const auto& window : shown) {
@@ -155,10 +166,9 @@ DrawingContext ViewSnapshot::recordScreen(const std::vector<Rect>* within)
         paint(context, *window, 1, within ? std::optional<Culling> { { *within, toScreen } } : std::nullopt);
         context.restoreGState();
     }
-    return context;
 }
 
-std::shared_ptr<Image> ViewSnapshot::ofView(View& view, double scale)
+std::shared_ptr<Image> ViewPainter::ofView(View& view, double scale)
 {
     view.layoutIfNeeded();
     DrawingContext recording(boundsBox(view));
@@ -168,13 +178,13 @@ std::shared_ptr<Image> ViewSnapshot::ofView(View& view, double scale)
     return context.takeImage();
 }
 
-void ViewSnapshot::paint(DrawingContext& context, View& view, double alpha)
+void ViewPainter::paint(DrawingContext& context, View& view, double alpha)
 {
     paint(context, view, alpha, std::nullopt);
 }
 
 // What the screen shows of the view now: its place, alpha and colour while animations move them.
-void ViewSnapshot::paint(DrawingContext& context, View& view, double alpha, const std::optional<Culling>& culling)
+void ViewPainter::paint(DrawingContext& context, View& view, double alpha, const std::optional<Culling>& culling)
 {
     ShownState shown = view.shownState();
     alpha *= shown.alpha;
@@ -232,7 +242,7 @@ void ViewSnapshot::paint(DrawingContext& context, View& view, double alpha, cons
     context.restoreGState();
 }
 
-ViewSnapshot::OwnPainting ViewSnapshot::ownPainting(const View& view)
+ViewPainter::OwnPainting ViewPainter::ownPainting(const View& view)
 {
     const Layer* layer = view.existingLayer();
     if (layer && (layer->contents() || !layer->sublayers().empty() || layer->borderWidth() > 0))
@@ -246,7 +256,7 @@ ViewSnapshot::OwnPainting ViewSnapshot::ownPainting(const View& view)
     return !color.pattern && color.alpha >= 1 && square ? OwnPainting::Opaque : OwnPainting::Other;
 }
 
-bool ViewSnapshot::paintsOverSubviews(const View& view)
+bool ViewPainter::paintsOverSubviews(const View& view)
 {
     const Layer* layer = view.existingLayer();
     return (layer && (!layer->sublayers().empty() || layer->borderWidth() > 0))
@@ -255,7 +265,7 @@ bool ViewSnapshot::paintsOverSubviews(const View& view)
 
 // A free layer in its superlayer's bounds coordinates: its background, contents and border, then
 // its own sublayers.
-void ViewSnapshot::paintSublayer(DrawingContext& context, const Layer& layer, double alpha)
+void ViewPainter::paintSublayer(DrawingContext& context, const Layer& layer, double alpha)
 {
     alpha *= layer.opacity();
     if (layer.isHidden() || alpha < kInvisibleAlpha)
@@ -288,7 +298,7 @@ void ViewSnapshot::paintSublayer(DrawingContext& context, const Layer& layer, do
     context.restoreGState();
 }
 
-void ViewSnapshot::paintBackground(DrawingContext& context, View& view, const Color& color, Rect box)
+void ViewPainter::paintBackground(DrawingContext& context, View& view, const Color& color, Rect box)
 {
     // A pattern colour is tiled from the box's top left when the drawing is replayed.
     if (!color.isClear())
@@ -306,7 +316,7 @@ void ViewSnapshot::paintBackground(DrawingContext& context, View& view, const Co
     }
 }
 
-void ViewSnapshot::paintContent(DrawingContext& context, View& view, double alpha)
+void ViewPainter::paintContent(DrawingContext& context, View& view, double alpha)
 {
     auto box = boundsBox(view);
     if (const auto& contents = view.layer().contents())
@@ -326,22 +336,24 @@ void ViewSnapshot::paintContent(DrawingContext& context, View& view, double alph
         context.saveGState();
         context.translateCTM(-bounds.minX(), -bounds.minY());
         context.clipToRect(view.paintedBounds());
-        context.append(drawing);
+        context.append(std::move(drawing));
         context.restoreGState();
     }
     context.setAlpha(alpha);
 }
 
-void ViewSnapshot::paintControl(DrawingContext& context, View& view)
+void ViewPainter::paintControl(DrawingContext& context, View& view)
 {
     auto box = boundsBox(view);
     if (auto control = dynamic_cast<Switch*>(&view)) {
         double height = std::min(box.height(), 31.0), width = std::min(box.width(), 51.0);
         Rect track { 0, (box.height() - height) / 2, width, height };
-        fill(context, control->isOn() ? control->onTintColor().value_or(Color::rgb(0.3, 0.85, 0.39)) : kTrack, track, height / 2);
+        fill(context, control->isOn() ? control->onTintColor().value_or(Color::rgb(0.3, 0.85, 0.39)) : kTrack, track,
+            height / 2);
         double knob = height - 4;
         double x = control->isOn() ? track.maxX() - knob - 2 : track.minX() + 2;
-        fill(context, control->thumbTintColor().value_or(Color::whiteColor()), { x, track.minY() + 2, knob, knob }, knob / 2);
+        fill(context, control->thumbTintColor().value_or(Color::whiteColor()), { x, track.minY() + 2, knob, knob },
+            knob / 2);
     } else if (auto progress = dynamic_cast<ProgressView*>(&view)) {
         fill(context, progress->trackTintColor().value_or(kTrack), box, box.height() / 2);
         Rect done { 0, 0, box.width() * std::clamp(progress->progress(), 0.0, 1.0), box.height() };
@@ -368,13 +380,14 @@ void ViewSnapshot::paintControl(DrawingContext& context, View& view)
             // Brightest at the leading spoke, fading behind it.
             color.alpha *= 0.25 + 0.75 * ((spoke - lead + 2 * spokes - 1) % spokes) / spokes;
             context.setStrokeColor(color);
-            context.strokePath(Path::line({ centre.x + std::cos(angle) * radius * 0.5, centre.y + std::sin(angle) * radius * 0.5 },
-                { centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius }));
+            context.strokePath(
+                Path::line({ centre.x + std::cos(angle) * radius * 0.5, centre.y + std::sin(angle) * radius * 0.5 },
+                    { centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius }));
         }
     }
 }
 
-void ViewSnapshot::paintBorder(DrawingContext& context, View& view, Rect box)
+void ViewPainter::paintBorder(DrawingContext& context, View& view, Rect box)
 {
     auto& layer = view.layer();
     if (layer.borderWidth() <= 0 || layer.borderColor().isClear())

@@ -1,7 +1,8 @@
 #pragma once
 
-// Pictures of what the headless interface shows: a view tree (or every shown window, alerts and
-// sheets on top) painted into an image at a given scale. Each view paints as the platform would,
+// Paints what the interface shows: a view tree (or every shown window, alerts and sheets on top)
+// recorded into a display list, which a display replays into its kept picture of the screen each
+// frame, or painted into an image at a given scale. Each view paints as the platform would,
 // placed by its centre, bounds and transform (turned, scaled, moved about its centre): its
 // background colour (or pattern), its layer's contents and corner radius, the display list its
 // draw() records (text with real glyphs), then its subviews in order, its layer's free sublayers,
@@ -24,7 +25,7 @@ namespace kit::ui {
 class Layer;
 class View;
 
-class ViewSnapshot {
+class ViewPainter {
 public:
     // The whole screen: every window shown, lowest level first, at the screen's scale, opaque.
     static std::shared_ptr<Bitmap> ofScreen();
@@ -43,6 +44,8 @@ public:
     // and clipped to a changed region, it repaints only that region; given the region's
     // rectangles (`within`), it leaves out what paints nothing there.
     static DrawingContext recordScreen(const std::vector<Rect>* within = nullptr);
+    // The same into `context`, started afresh: a display records into one kept between frames.
+    static void recordScreen(DrawingContext& context, const std::vector<Rect>* within);
     // `view` and what it holds, in its bounds' size.
     static std::shared_ptr<Image> ofView(View& view, double scale);
 

@@ -1,4 +1,4 @@
-#include "kit/ui/ViewSnapshot.h"
+#include "kit/ui/ViewPainter.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Layer.h"
 #include "kit/ui/View.h"
@@ -18,14 +18,14 @@ const Rgba kBlue { 0, 0, 255, 255 };
 const Rgba kGreen { 0, 255, 0, 255 };
 const Rgba kWhite { 255, 255, 255, 255 };
 
-struct ViewSnapshotTest : ::testing::Test {
+struct ViewPainterTest : ::testing::Test {
     kit::testing::UiPlatformReset platform;
     std::shared_ptr<View> root = View::create({ 0, 0, 100, 100 });
 
     void SetUp() override { root->setBackgroundColor(Color::whiteColor()); }
     Rgba at(double x, double y) const
     {
-        return ViewSnapshot::ofView(*root, 1)->pixelAt(static_cast<int>(x), static_cast<int>(y));
+        return ViewPainter::ofView(*root, 1)->pixelAt(static_cast<int>(x), static_cast<int>(y));
     }
 };
 
@@ -55,7 +55,7 @@ public:
 
 // A list turned on its side (a horizontal row of a vertical table): its first rows lie at the left
 // end, turned, not squashed into the strip's height.
-TEST_F(ViewSnapshotTest, aTurnedViewIsDrawnTurnedAboutItsCentre)
+TEST_F(ViewPainterTest, aTurnedViewIsDrawnTurnedAboutItsCentre)
 {
     auto strip = View::create();
     strip->setTransform(AffineTransform::makeRotation(-std::numbers::pi / 2));
@@ -79,7 +79,7 @@ TEST_F(ViewSnapshotTest, aTurnedViewIsDrawnTurnedAboutItsCentre)
 
 // Free sublayers (arrows, gradients) show with their position and transform, over the view's
 // subviews.
-TEST_F(ViewSnapshotTest, freeSublayersAreDrawnWithTheirTransform)
+TEST_F(ViewPainterTest, freeSublayersAreDrawnWithTheirTransform)
 {
     auto host = View::create({ 0, 0, 100, 100 });
     host->addSubview(View::create({ 0, 0, 100, 100 }));
@@ -97,7 +97,7 @@ TEST_F(ViewSnapshotTest, freeSublayersAreDrawnWithTheirTransform)
 }
 
 // What one view's drawing leaves open must not narrow the views drawn after it.
-TEST_F(ViewSnapshotTest, aViewsOpenStateEndsWithItsDrawing)
+TEST_F(ViewPainterTest, aViewsOpenStateEndsWithItsDrawing)
 {
     auto careless = std::make_shared<UnbalancedView>(Rect { 30, 0, 10, 10 });
     careless->setClipsToBounds(true);
@@ -110,7 +110,7 @@ TEST_F(ViewSnapshotTest, aViewsOpenStateEndsWithItsDrawing)
 
 // A view draws in its bounds' coordinates, as its subviews lie: scrolled (or resting under a bar's
 // inset) its own drawing moves with them.
-TEST_F(ViewSnapshotTest, aViewsDrawingLiesInItsBoundsCoordinates)
+TEST_F(ViewPainterTest, aViewsDrawingLiesInItsBoundsCoordinates)
 {
     auto scrolled = std::make_shared<CornerView>(Rect { 0, 0, 100, 100 });
     scrolled->setClipsToBounds(true);
