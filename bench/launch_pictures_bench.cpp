@@ -100,6 +100,13 @@ double statusMebibytes(const char* field)
     return 0;
 }
 
+double loadAverage()
+{
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    return load;
+}
+
 // Nanoseconds of CPU a thread has used, read from any thread.
 long long cpuNanoseconds(clockid_t clock)
 {
@@ -164,6 +171,9 @@ public:
 };
 
 struct Figures {
+    // The machine's 1-minute load as the case began and ended: on a shared machine the waits grow with it.
+    double loadBefore = 0;
+    double loadAfter = 0;
     double longestTaskMs = 0;
     double longestWaitMs = 0;
     double arrivalSeconds = 0;
@@ -263,9 +273,9 @@ void report(const char* what, const Figures& figures)
 {
     std::printf("%s: every tile showed its picture after %.2f s; longest main-thread task %.1f ms of CPU (a task "
                 "waited %.1f ms at most); RSS %.1f MiB before the page, %.1f MiB after the pictures (peak %.1f MiB); "
-                "one draw of the page %.1f ms\n",
+                "one draw of the page %.1f ms; load %.1f to %.1f\n",
         what, figures.arrivalSeconds, figures.longestTaskMs, figures.longestWaitMs, figures.rssBeforeMiB,
-        figures.rssAfterMiB, figures.peakMiB, figures.drawMs);
+        figures.rssAfterMiB, figures.peakMiB, figures.drawMs, figures.loadBefore, figures.loadAfter);
     std::string name = std::string(" (") + what + ")";
     bench::printFigure("longest main-thread task while the launch pictures arrive" + name, figures.longestTaskMs, "ms",
         "<= 16 ms");
@@ -298,7 +308,11 @@ int main()
     for (const Case& c : { Case { "PNGs of " + std::to_string(png.size() >> 10) + " KiB", png },
              Case { "PNGs padded to 16 MiB", padded }, Case { "PNGs of a tile's 208 x 300", tileSized } }) {
         Figures figures;
-        if (!runInChild(c.picture, figures)) {
+        double load = loadAverage();
+        bool ran = runInChild(c.picture, figures);
+        figures.loadBefore = load;
+        figures.loadAfter = loadAverage();
+        if (!ran) {
             std::fprintf(stderr, "launch_pictures_bench: %s: the pictures did not all arrive\n", c.name.c_str());
             bench::printFigure(std::string("longest main-thread task while the launch pictures arrive (") + c.name
                     + ")",

@@ -209,6 +209,8 @@ size_t CurlTransfer::onWrite(char* data, size_t size, size_t count, void* self)
     auto* transfer = static_cast<CurlTransfer*>(self);
     return guarded([&] {
         transfer->touch();
+        if (!transfer->m_redirecting && size * count > 0 && transfer->m_sink.defersData(size * count))
+            return size_t { CURL_WRITEFUNC_PAUSE };
         if (!transfer->acceptBody(size * count))
             return size_t { 0 }; // Curl aborts the transfer.
         if (!transfer->m_redirecting && size * count > 0)

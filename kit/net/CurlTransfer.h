@@ -12,6 +12,7 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,6 +30,9 @@ public:
         virtual void didReceiveResponse(UrlResponse&& response) = 0;
         // Curl's own buffer, good during the call.
         virtual void didReceiveData(std::string_view data) = 0;
+        // Asked before each chunk of the body: true leaves the chunk with curl and pauses the
+        // transfer, and curl hands the same chunk again once it is resumed (curl_easy_pause).
+        virtual bool defersData(std::size_t /*bytes*/) { return false; }
     };
 
     enum class Next { Finished, FollowRedirect, Failed };

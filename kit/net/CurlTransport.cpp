@@ -12,6 +12,9 @@
 #include <string_view>
 #include <utility>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 namespace kit {
 
 namespace {
@@ -88,8 +91,10 @@ public:
         body->expect(response.expectedContentLength);
         post(std::move(response));
     }
+    bool defersData(std::size_t bytes) override { return m_transport.defers(*this, bytes); }
     void didReceiveData(std::string_view data) override
     {
+        turnBytes += data.size();
         body->append(data);
         post(BodyArrived { data.size() });
     }
@@ -107,6 +112,9 @@ public:
     CurlTransfer transfer;
     std::shared_ptr<UrlTransportClient> client;
     bool running = false; // The transfer is in the multi handle.
+    bool paused = false;  // Until the next turn; curl holds the chunk it offered last.
+    std::uint64_t turn = 0;
+    std::size_t turnBytes = 0; // Body bytes read in `turn`.
 
 private:
     CurlTransport& m_transport;
@@ -180,12 +188,17 @@ CurlTransport::CurlTransport()
     curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlTransport::onTimer);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
     m_waiting.reserve(kWaitingCapacity);
+    m_resumeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_resumeFd < 0)
+        log::warning("http: no eventfd; a turn of the loop reads what curl reads");
 }
 
 CurlTransport::~CurlTransport()
 {
     m_loop.cancel(m_curlTimer);
     m_loop.cancel(m_deadlineTimer);
+    m_loop.removeBeforeWaitingObserver(m_turnObserver);
+    m_loop.unwatch(m_resumeWatch);
     for (auto& [socket, watched] : m_sockets)
         m_loop.unwatch(watched.watch);
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, nullptr);
@@ -198,6 +211,8 @@ CurlTransport::~CurlTransport()
     for (CURL* handle : m_idleHandles)
         curl_easy_cleanup(handle);
     curl_multi_cleanup(m_multi);
+    if (m_resumeFd >= 0)
+        close(m_resumeFd);
 }
 
 UrlTransport::TaskId CurlTransport::start(UrlRequest request, std::shared_ptr<UrlTransportClient> client)
@@ -271,7 +286,7 @@ void CurlTransport::setCurlTimer(long timeoutMs)
         m_loop.cancel(std::exchange(m_curlTimer, 0));
         return;
     }
-    if (timeoutMs == 0 && m_addingTransfer) {
+    if (timeoutMs == 0 && m_holdingCurlCall) {
         m_curlDueNow = true;
         return;
     }
@@ -302,7 +317,10 @@ void CurlTransport::askCurlForItsTimer()
 // A reset of the loop (between tests) drops its watches and tasks; transfers still running go on.
 void CurlTransport::attachToRunLoop()
 {
-    if (m_loop.resetCount() == m_loopResets)
+    bool reset = m_loop.resetCount() != m_loopResets;
+    if (m_turnObserver == 0 || reset)
+        watchTurns();
+    if (!reset)
         return;
     m_loopResets = m_loop.resetCount();
     for (auto& [socket, watched] : m_sockets)
@@ -314,6 +332,71 @@ void CurlTransport::attachToRunLoop()
         if (task.running)
             armDeadline(task.transfer.deadline());
     }
+}
+
+void CurlTransport::watchTurns()
+{
+    m_turnObserver = m_loop.addBeforeWaitingObserver([this] { turnEnded(); });
+    if (m_resumeFd >= 0)
+        m_resumeWatch = m_loop.watchReadable(m_resumeFd, [this] { resumePaused(); });
+}
+
+// A transfer reads at least a chunk a turn, however many share the turn.
+bool CurlTransport::defers(Task& task, std::size_t bytes)
+{
+    if (task.paused)
+        return true;
+    if (task.turn != m_turn) {
+        task.turn = m_turn;
+        task.turnBytes = 0;
+    }
+    std::size_t share = kBodyBytesPerTurn / std::max<std::size_t>(m_tasks.size(), 1);
+    if (task.turnBytes == 0 || task.turnBytes + bytes <= share || m_resumeFd < 0)
+        return false;
+    task.paused = true;
+    m_paused.push_back(task.id());
+    return true;
+}
+
+// Paused transfers make the resume descriptor ready, so that the loop does not sleep but resumes
+// them as it looks at its descriptors, together with the sockets and the display ready by then. (A
+// task posted to resume them would run before the loop looked at any descriptor again.)
+void CurlTransport::turnEnded()
+{
+    ++m_turn;
+    std::uint64_t one = 1;
+    if (!m_paused.empty() && write(m_resumeFd, &one, sizeof one) < 0) {
+        // EAGAIN: the counter is full, so the descriptor is ready already.
+    }
+}
+
+void CurlTransport::resumePaused()
+{
+    std::uint64_t count = 0;
+    if (read(m_resumeFd, &count, sizeof count) < 0) {
+        // EAGAIN: a nested loop resumed them already.
+    }
+    auto paused = std::exchange(m_paused, {});
+    m_holdingCurlCall = true;
+    for (TaskId id : paused) {
+        if (auto found = m_tasks.find(id); found != m_tasks.end())
+            resume(found->second);
+    }
+    m_holdingCurlCall = false;
+    if (std::exchange(m_curlDueNow, false))
+        runCurlNow();
+    if (!m_deliveryPosted)
+        deliverWaiting();
+}
+
+// Curl hands the chunk it kept over first, within the new turn's share, and reads on when it is
+// called next.
+void CurlTransport::resume(Task& task)
+{
+    if (!task.running || !std::exchange(task.paused, false))
+        return;
+    if (CURLcode code = curl_easy_pause(task.transfer.handle(), CURLPAUSE_CONT); code != CURLE_OK)
+        stopRunning(task, code); // The kept chunk passed the reply's cap.
 }
 
 void CurlTransport::drive(curl_socket_t socket, int events)
@@ -338,9 +421,9 @@ void CurlTransport::add(Task& task)
     if (prepared.isError())
         return fail(task, prepared.error());
     task.running = true;
-    m_addingTransfer = true;
+    m_holdingCurlCall = true;
     curl_multi_add_handle(m_multi, task.transfer.handle());
-    m_addingTransfer = false;
+    m_holdingCurlCall = false;
     armDeadline(task.transfer.deadline());
     if (std::exchange(m_curlDueNow, false))
         runCurlNow();
@@ -353,12 +436,17 @@ void CurlTransport::runCurlNow()
     readCompletions();
 }
 
-// The task stays until its last event has been handed over; its handle goes back to the idle ones.
+// The task stays until its last event has been handed over; its handle goes back to the idle ones,
+// but for one that may still hold a chunk of its reply.
 void CurlTransport::end(Task& task)
 {
     if (std::exchange(task.running, false))
         curl_multi_remove_handle(m_multi, task.transfer.handle());
-    recycle(task.transfer.releaseHandle());
+    CURL* handle = task.transfer.releaseHandle();
+    if (std::exchange(task.paused, false))
+        curl_easy_cleanup(handle);
+    else
+        recycle(handle);
 }
 
 CURL* CurlTransport::takeIdleHandle()
@@ -387,12 +475,15 @@ void CurlTransport::readCompletions()
     while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
         if (message->msg != CURLMSG_DONE)
             continue;
-        Task& task = Task::of(message->easy_handle);
-        CURLcode code = message->data.result;
-        task.running = false;
-        curl_multi_remove_handle(m_multi, task.transfer.handle());
-        completed(task, code);
+        stopRunning(Task::of(message->easy_handle), message->data.result);
     }
+}
+
+void CurlTransport::stopRunning(Task& task, CURLcode code)
+{
+    task.running = false;
+    curl_multi_remove_handle(m_multi, task.transfer.handle());
+    completed(task, code);
 }
 
 void CurlTransport::completed(Task& task, CURLcode code)

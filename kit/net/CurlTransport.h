@@ -6,12 +6,19 @@
 // to its client on the thread that waits for it, without a hand-off between threads. Everything
 // here runs on the main thread. TLS peers are verified and proxies come from the environment, as
 // curl reads them.
+//
+// A turn of the loop reads a bounded amount of reply bytes: while a socket stays readable curl would
+// read megabytes in one call, and every ready socket is served in the same turn. Each transfer takes
+// its share of kBodyBytesPerTurn, then pauses (curl keeps the chunk it offered) until the next turn
+// resumes it, so input and the other transfers are served in between.
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/CurlTransfer.h"
 #include "kit/net/ReplyBody.h"
 #include "kit/net/UrlTransport.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <variant>
@@ -21,6 +28,10 @@ namespace kit {
 
 class CurlTransport final : public UrlTransport, public std::enable_shared_from_this<CurlTransport> {
 public:
+    // The reply bytes curl reads in one turn of the loop, shared by the transfers. Left to itself
+    // curl reads a readable socket up to 100 times its 16 KiB buffer in one call.
+    static constexpr std::size_t kBodyBytesPerTurn = 1u << 20;
+
     static std::shared_ptr<CurlTransport> shared();
 
     CurlTransport();
@@ -66,6 +77,15 @@ private:
     void askCurlForItsTimer();
     // Watches and timers a run-loop reset dropped are set again.
     void attachToRunLoop();
+    void watchTurns();
+
+    // Whether `task` has had its share of this turn before the next `bytes`: it is paused until
+    // the next turn.
+    bool defers(Task& task, std::size_t bytes);
+    // Before the loop waits: the next turn begins, and a paused transfer wakes the loop at once.
+    void turnEnded();
+    void resumePaused();
+    void resume(Task& task);
 
     // Lets curl act on a ready socket or its timers, then hands what that produced to the clients.
     void drive(curl_socket_t socket, int events);
@@ -77,6 +97,8 @@ private:
     CURL* takeIdleHandle();
     void recycle(CURL* handle);
     void readCompletions();
+    // The transfer has left the multi handle with `code`.
+    void stopRunning(Task& task, CURLcode code);
     void completed(Task& task, CURLcode code);
     void fail(Task& task, const Error& error);
     void armDeadline(CurlTransfer::Clock::time_point deadline);
@@ -108,10 +130,17 @@ private:
     std::unordered_map<curl_socket_t, Watched> m_sockets;
     RunLoop::TaskId m_curlTimer = 0;
     double m_curlDue = 0; // When m_curlTimer runs, on the loop's clock.
-    // Curl asks for a call at once as a transfer is added to it: the call is made as soon as the
-    // adding returns, rather than the loop's timer moved to now and back again.
-    bool m_addingTransfer = false;
+    // Curl asks for a call at once as a transfer is added to it or resumed: the call is made as soon
+    // as that returns, rather than the loop's timer moved to now and back again.
+    bool m_holdingCurlCall = false;
     bool m_curlDueNow = false;
+    // Turns of the loop, counted before it waits; each transfer counts its bytes of the current one.
+    RunLoop::ObserverId m_turnObserver = 0;
+    std::uint64_t m_turn = 1;
+    // Paused transfers, resumed in the next turn when the loop finds this descriptor ready.
+    int m_resumeFd = -1;
+    RunLoop::WatchId m_resumeWatch = 0;
+    std::vector<TaskId> m_paused;
     RunLoop::TaskId m_deadlineTimer = 0;
     CurlTransfer::Clock::time_point m_deadlineAt {};
     // A client may turn the run loop inside a callback, and the delivery run there goes on with the

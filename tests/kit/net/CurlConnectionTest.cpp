@@ -3,6 +3,7 @@
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/CookieStore.h"
+#include "kit/net/CurlTransport.h"
 #include "kit/net/UrlConnection.h"
 #include "kit/net/UrlError.h"
 #include "kit/testing/LocalHttpServer.h"
@@ -694,5 +695,146 @@ TEST_F(CurlConnectionTest, aViewLentToAClientThatTurnsTheLoopSurvivesTheRestOfTh
         EXPECT_TRUE(recorder->nestedFinish);
         EXPECT_TRUE(recorder->viewSurvived);
         EXPECT_EQ(recorder->body.size(), gathers ? 16u * (64u << 10) : 0u);
+    }
+}
+
+namespace {
+
+// Text whose every line names its request and its place: a lost, doubled or reordered chunk shows.
+std::string numberedLines(char request, std::size_t bytes)
+{
+    std::string text;
+    text.reserve(bytes + 16);
+    for (std::size_t line = 0; text.size() < bytes; ++line)
+        text.append(1, request).append(std::to_string(line)).append("\n");
+    text.resize(bytes);
+    return text;
+}
+
+// The reply bytes each of several requests receives in every turn of the loop; a turn ends when
+// the loop has done what was ready and is about to wait.
+struct TurnLog {
+    explicit TurnLog(kit::RunLoop& runLoop, std::size_t requests)
+        : loop(runLoop)
+        , width(requests)
+        , observer(loop.addBeforeWaitingObserver([this] { turns.emplace_back(width); }))
+    {
+        turns.emplace_back(width);
+    }
+    ~TurnLog() { loop.removeBeforeWaitingObserver(observer); }
+    TurnLog(const TurnLog&) = delete;
+    TurnLog& operator=(const TurnLog&) = delete;
+
+    kit::RunLoop& loop;
+    std::size_t width;
+    std::vector<std::vector<std::size_t>> turns;
+    kit::RunLoop::ObserverId observer;
+};
+
+// Holds the main thread in its first response, as a long task would, so that every reply waits in
+// its socket in the meantime; then logs each chunk in its turn.
+struct TurnRecorder final : kit::UrlConnectionDelegate {
+    TurnRecorder(TurnLog& turnLog, std::size_t index)
+        : log(turnLog)
+        , which(index)
+    {
+    }
+    void connectionDidReceiveResponse(UrlConnection&, const kit::UrlResponse&) override
+    {
+        if (which == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    void connectionDidReceiveData(UrlConnection&, std::string_view data) override
+    {
+        log.turns.back()[which] += data.size();
+        body += data;
+    }
+    void connectionDidFinishLoading(UrlConnection&) override { finished = true; }
+    void connectionDidFailWithError(UrlConnection&, const kit::Error&) override { finished = true; }
+
+    TurnLog& log;
+    std::size_t which;
+    std::string body;
+    bool finished = false;
+};
+
+} // namespace
+
+// While a socket stayed readable curl read up to 1.6 MiB from it in one call, and every ready
+// socket was served in the same turn: twelve pictures held the main thread for a quarter of a
+// second. Each transfer now reads its share of a turn's bytes and waits for the next turn, its
+// bytes whole and in order; two transfers share the turns rather than one taking them.
+TEST_F(CurlConnectionTest, aReplyBeyondATurnsShareIsReadOverSeveralTurnsInOrder)
+{
+    constexpr std::size_t kTurn = kit::CurlTransport::kBodyBytesPerTurn;
+    constexpr std::size_t kChunk = 16u << 10; // Curl's buffer: the most a transfer reads past its share.
+    for (std::size_t requests : { 1u, 2u }) {
+        SCOPED_TRACE(requests);
+        TurnLog log(loop, requests);
+        std::vector<std::string> bodies;
+        std::vector<std::shared_ptr<TurnRecorder>> recorders;
+        for (std::size_t i = 0; i < requests; ++i) {
+            bodies.push_back(numberedLines(static_cast<char>('a' + i), (4u << 20) / requests));
+            HttpServerReply reply;
+            reply.body = bodies.back();
+            reply.contentType = "image/png";
+            std::string path = "/turns/" + std::to_string(requests) + "/" + std::to_string(i);
+            server.respond("GET", path, reply);
+            recorders.push_back(std::make_shared<TurnRecorder>(log, i));
+            connections.push_back(UrlConnection::create(request(path), recorders.back()));
+        }
+        auto finished = [&] { return std::ranges::all_of(recorders, [](auto& r) { return r->finished; }); };
+        ASSERT_TRUE(loop.runUntil(finished, 30));
+
+        std::size_t turnsWithBytes = 0;
+        std::size_t sharedTurns = 0;
+        for (const auto& turn : log.turns) {
+            std::size_t total = 0;
+            for (std::size_t bytes : turn)
+                total += bytes;
+            EXPECT_LE(total, kTurn + requests * kChunk);
+            turnsWithBytes += total > 0;
+            if (std::ranges::count(turn, 0u) > 0 || requests < 2)
+                continue;
+            ++sharedTurns;
+            for (std::size_t bytes : turn)
+                EXPECT_LE(bytes, kTurn / requests + kChunk) << "a transfer took more than its share";
+        }
+        EXPECT_GE(turnsWithBytes, (4u << 20) / (kTurn + requests * kChunk));
+        if (requests > 1) {
+            EXPECT_GE(sharedTurns, 2u);
+        }
+        for (std::size_t i = 0; i < requests; ++i)
+            EXPECT_TRUE(recorders[i]->body == bodies[i]) << "request " << i << ": bytes lost, doubled or reordered";
+    }
+}
+
+// A transfer cancelled while curl holds its paused chunk says nothing more, its handle is not
+// reused with that chunk in it, and the loop goes back to sleeping rather than resuming it.
+TEST_F(CurlConnectionTest, aTransferCancelledWhilePausedEndsQuietly)
+{
+    std::string body = numberedLines('c', 4u << 20);
+    HttpServerReply reply;
+    reply.body = body;
+    server.respond("GET", "/paused", reply);
+    TurnLog log(loop, 1);
+    auto recorder = std::make_shared<TurnRecorder>(log, 0);
+    connections.push_back(UrlConnection::create(request("/paused"), recorder));
+    ASSERT_TRUE(loop.runUntil([&] { return recorder->body.size() > kit::CurlTransport::kBodyBytesPerTurn; }, 30));
+    connections[0]->cancel();
+    std::size_t received = recorder->body.size();
+
+    std::size_t turns = log.turns.size();
+    (void)loop.runUntil([] { return false; }, 0.3);
+    EXPECT_LT(log.turns.size() - turns, 200u) << "the loop spun";
+    EXPECT_EQ(recorder->body.size(), received);
+    EXPECT_FALSE(recorder->finished);
+
+    reply.body = "after";
+    server.respond("GET", "/after", reply);
+    for (int i = 0; i < 20; ++i) { // More than the idle handles kept, so that each is used again.
+        auto next = load(request("/after"));
+        ASSERT_TRUE(runUntilDone(*next));
+        EXPECT_EQ(next->body, "after");
     }
 }
