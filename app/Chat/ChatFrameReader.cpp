@@ -1,6 +1,7 @@
 #include "Chat/ChatFrameReader.h"
 
 #include "Extends/NSDictionary+Additions.h"
+#include "Extends/ShownText.h"
 #include "kit/foundation/Date.h"
 #include "kit/foundation/DateFormatter.h"
 #include "kit/foundation/Format.h"
@@ -85,23 +86,15 @@ std::shared_ptr<UserInfo> ChatFrameReader::noticeOf(int cmd, const kit::Value& d
     bool hasFromAvatar = kit::findValue(data, "from_avatar") != nullptr;
     notice->avatarURL = getStringValueForKey(data, hasFromAvatar ? "from_avatar" : "avatar", "");
     // Kept in memory with up to a hundred others (NotifierManager).
-    bool cut = cutLongText(notice->nickName);
-    cut = cutLongText(notice->avatarURL) || cut;
+    bool cut = ShownText::cut(notice->nickName);
+    cut = ShownText::cut(notice->avatarURL) || cut;
     if (cut)
         kit::log::warning(
-            "chat hub: a notice's name or picture address cut to " + std::to_string(kMaxTextBytes) + " bytes");
+            "chat hub: a notice's name or picture address cut to " + std::to_string(ShownText::kMaxBytes) + " bytes");
     notice->mostRecentDate = static_cast<std::int64_t>(kit::Date::now().timeIntervalSince1970());
     notice->msgType = static_cast<std::uint32_t>(cmd);
     notice->mostRecentMessage = kit::localized(kit::format("chat_msg_type_f_t_%d", cmd));
     return notice;
-}
-
-bool ChatFrameReader::cutLongText(std::string& text, std::size_t maxBytes)
-{
-    if (text.size() <= maxBytes)
-        return false;
-    text = kit::text::substringTo(text, kit::text::utf16IndexOfByteOffset(text, maxBytes));
-    return true;
 }
 
 void ChatFrameReader::cutLongTexts(ChatMessage& message)
@@ -110,10 +103,11 @@ void ChatFrameReader::cutLongTexts(ChatMessage& message)
     bool cut = false;
     for (std::string* text : { &message.content, &message.msgId, &message.linkURL, &message.attachmentData,
              &message.attachmentData2, &message.friendNickname })
-        cut = cutLongText(*text) || cut;
+        cut = ShownText::cut(*text) || cut;
     if (cut)
         kit::log::warning("chat hub: a received message of " + std::to_string(length) + " bytes of text from "
-            + std::to_string(message.friendUid) + " kept cut to " + std::to_string(kMaxTextBytes) + " bytes a text");
+            + std::to_string(message.friendUid) + " kept cut to " + std::to_string(ShownText::kMaxBytes)
+            + " bytes a text");
 }
 
 double ChatFrameReader::makeTimeWithString(std::string_view text)
