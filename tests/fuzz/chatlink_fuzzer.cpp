@@ -124,7 +124,7 @@ private:
             return events.push_back("skipped " + std::to_string(bytes.size()));
         int cmd = zelmora::getIntValueForKey(*frame, "cmd", 0);
         readAsTheHub(*frame, cmd, m_handshakeCap);
-        auto host = zelmora::getStringValueForKey(*frame, "data", "");
+        auto host = zelmora::getWholeStringValueForKey(*frame, "data", "");
         events.push_back("frame " + std::to_string(cmd) + " " + std::to_string(host.size()));
     }
 
