@@ -78,10 +78,10 @@ AccountReply AccountReply::read(const kit::Value& reply)
 {
     AccountReply result;
     result.retcode = getIntValueForKey(reply, "retcode", 0);
-    result.uid = getStringValueForKey(reply, "uid", "");
-    result.md5pass = getStringValueForKey(reply, "md5pass", "");
-    result.mpass = getStringValueForKey(reply, "mpass", "");
-    result.hash = getStringValueForKey(reply, "hash", "");
+    result.uid = getWholeStringValueForKey(reply, "uid", "");
+    result.md5pass = getWholeStringValueForKey(reply, "md5pass", "");
+    result.mpass = getWholeStringValueForKey(reply, "mpass", "");
+    result.hash = getWholeStringValueForKey(reply, "hash", "");
     return result;
 }
 

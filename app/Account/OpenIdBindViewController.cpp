@@ -182,8 +182,9 @@ void OpenIdBindViewController::startBind()
 void OpenIdBindViewController::doBind()
 {
     showWaitingView(std::nullopt);
-    OpenIdentityKeys identity { getStringValueForKey(m_openIdMesDict, "openid", ""),
-        getStringValueForKey(m_openIdMesDict, "openplat", ""), getStringValueForKey(m_openIdMesDict, "serverkey", "") };
+    OpenIdentityKeys identity { getWholeStringValueForKey(m_openIdMesDict, "openid", ""),
+        getWholeStringValueForKey(m_openIdMesDict, "openplat", ""),
+        getWholeStringValueForKey(m_openIdMesDict, "serverkey", "") };
     auto request = AccountRequests::bindOpenIdentity(identity, m_accountTextField->text(), m_passwordTextField->text());
     (void)actionQueue()->addTAction(request.action(actionDelegate()));
 }

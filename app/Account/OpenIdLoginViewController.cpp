@@ -22,9 +22,10 @@ namespace zelmora {
 
 namespace {
 
+// Ids, keys and the texts the sign-up sends back: read whole.
 std::string textOf(const kit::Value& dictionary, const char* key)
 {
-    return getStringValueForKey(dictionary, key, "");
+    return getWholeStringValueForKey(dictionary, key, "");
 }
 
 } // namespace

@@ -144,7 +144,7 @@ void RegisterCompletion::registerAcountFailed(const std::string& err)
 void RegisterCompletion::recordMember(const kit::Value& reply)
 {
     m_form.curUser->uid = uint32_t(std::max(0, getIntValueForKey(reply, "uid", 0)));
-    device().token = getStringValueForKey(reply, "token", "");
+    device().token = getWholeStringValueForKey(reply, "token", "");
     ShareData::sharedInstance().setCurUserInfo(m_form.curUser);
     device().loginType = m_form.loginType;
 }
@@ -155,10 +155,11 @@ void RegisterCompletion::storeCredentials(const kit::Value& reply)
         SignOnCredentials::storeAccount(device().account, device().password);
         return;
     }
-    device().rh = getStringValueForKey(reply, "rh", "");
-    device().ch = getStringValueForKey(reply, "ch", "");
-    device().password = getStringValueForKey(reply, "md5pass", "");
-    SignOnCredentials::storeOpenIdentity(m_form.loginType, getStringValueForKey(reply, "uid", ""), device().password);
+    device().rh = getWholeStringValueForKey(reply, "rh", "");
+    device().ch = getWholeStringValueForKey(reply, "ch", "");
+    device().password = getWholeStringValueForKey(reply, "md5pass", "");
+    SignOnCredentials::storeOpenIdentity(m_form.loginType, getWholeStringValueForKey(reply, "uid", ""),
+        device().password);
 }
 
 void RegisterCompletion::uploadAvatar()
@@ -191,7 +192,7 @@ void RegisterCompletion::getUserInfoReturn(const kit::Value& reply)
         auto& share = ShareData::sharedInstance();
         kit::Value info = getDictionaryValueForKey(reply, "userinfo", kit::Value::object());
         // A reply without the account keeps the one registered, which the web-page credentials need.
-        if (auto account = getStringValueForKey(info, "1", ""); !account.empty())
+        if (auto account = getWholeStringValueForKey(info, "1", ""); !account.empty())
             device().account = account;
         auto member = SignOnExchange::userInfoWithReply(reply);
         if (auto current = share.curUserInfo(); current && current->hasAvatar) {

@@ -182,7 +182,7 @@ int RegisterForm::didSelectValue(const std::string& value, const std::optional<s
 
 void RegisterForm::takeOpenIdentitySex()
 {
-    curUser->sex = getStringValueForKey(openIdMesDict, "sex", "");
+    curUser->sex = getWholeStringValueForKey(openIdMesDict, "sex", "");
     isSelectSex = !curUser->sex.empty();
 }
 

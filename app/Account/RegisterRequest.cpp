@@ -17,7 +17,7 @@ void addOpenIdentity(kit::Value& parameters, const kit::Value& record)
 {
     parameters["regtype"] = "openid";
     for (const char* key : { "openid", "openplat", "serverkey" })
-        parameters[key] = getStringValueForKey(record, key, "");
+        parameters[key] = getWholeStringValueForKey(record, key, "");
 }
 
 void addAccount(kit::Value& parameters, const RegisterForm& form, const std::string& account)

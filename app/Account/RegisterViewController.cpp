@@ -200,7 +200,7 @@ void RegisterViewController::setUpOpenIdentity()
 {
     setTitle(kit::localized("reg_title_openId"));
     m_form.takeOpenIdentitySex();
-    m_passwordText->setText(getStringValueForKey(m_form.openIdMesDict, "mpass", ""));
+    m_passwordText->setText(getWholeStringValueForKey(m_form.openIdMesDict, "mpass", ""));
     m_passwordText->setHidden(true);
     m_nickNameText->setText(getStringValueForKey(m_form.openIdMesDict, "nickname", ""));
     moveDown(*m_accountText, kFieldShift);

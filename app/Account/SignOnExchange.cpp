@@ -41,20 +41,20 @@ std::string refusalText(const kit::Value& reply, const char* key)
 
 void fillFromUserinfo(UserInfo& member, const kit::Value& info)
 {
-    member.sex = getStringValueForKey(info, "2", "m");
+    member.sex = getWholeStringValueForKey(info, "2", "m");
     member.nickName = getStringValueForKey(info, "3", "");
-    member.birthday_year = getStringValueForKey(info, "6", "");
-    member.birthday = getStringValueForKey(info, "5", "");
-    member.location = getStringValueForKey(info, "100", "");
-    member.subLocation = getStringValueForKey(info, "101", "");
-    member.degree = getStringValueForKey(info, "104", "");
-    member.marriage = getStringValueForKey(info, "105", "");
+    member.birthday_year = getWholeStringValueForKey(info, "6", "");
+    member.birthday = getWholeStringValueForKey(info, "5", "");
+    member.location = getWholeStringValueForKey(info, "100", "");
+    member.subLocation = getWholeStringValueForKey(info, "101", "");
+    member.degree = getWholeStringValueForKey(info, "104", "");
+    member.marriage = getWholeStringValueForKey(info, "105", "");
     member.height = unsignedValue(info, "112");
-    member.salary = getStringValueForKey(info, "114", "");
+    member.salary = getWholeStringValueForKey(info, "114", "");
     member.hasAvatar = getBoolValueForKey(info, "115", false);
-    member.zodiac = getStringValueForKey(info, "117", "");
-    member.house = getStringValueForKey(info, "121", "");
-    member.avatarURL = getStringValueForKey(info, "221", "");
+    member.zodiac = getWholeStringValueForKey(info, "117", "");
+    member.house = getWholeStringValueForKey(info, "121", "");
+    member.avatarURL = getWholeStringValueForKey(info, "221", "");
     if (const kit::Value* services = kit::findValue(info, "232"); services && !services->is_null())
         member.arrayService = *services;
     member.status = unsignedValue(info, "206");
@@ -124,11 +124,11 @@ void SignOnExchange::doSigninReturn(const kit::Value& reply)
         return;
     }
     DeviceInfo& device = *ShareData::sharedInstance().deviceInfo();
-    device.token = getStringValueForKey(reply, "token", "");
+    device.token = getWholeStringValueForKey(reply, "token", "");
     device.loginType = m_loginType;
     if (m_loginType != LoginType::Account) {
-        device.rh = getStringValueForKey(reply, "rh", "");
-        device.ch = getStringValueForKey(reply, "ch", "");
+        device.rh = getWholeStringValueForKey(reply, "rh", "");
+        device.ch = getWholeStringValueForKey(reply, "ch", "");
     }
     getUserInfoReturn(reply);
 }
@@ -151,7 +151,7 @@ void SignOnExchange::getUserInfoReturn(const kit::Value& reply)
     }
     auto& share = ShareData::sharedInstance();
     kit::Value info = getDictionaryValueForKey(reply, "userinfo", kit::Value::object());
-    share.deviceInfo()->account = getStringValueForKey(info, "1", "");
+    share.deviceInfo()->account = getWholeStringValueForKey(info, "1", "");
     auto member = userInfoWithReply(reply);
     if (m_rules.isSignInScreen) // A new address at every sign-in, so no cached avatar is shown.
         member->avatarURL = kit::format("%@?time=%g", member->avatarURL, kit::Clock::current().wall());

@@ -383,7 +383,7 @@ void AssistManager::didClickAd(const std::string& adId, int position)
 void AssistManager::checkNewFeatures()
 {
     kit::Value features = kit::UserDefaults::standard().objectForKey("newFeatures");
-    if (features.is_object() && getStringValueForKey(features, "appVer", "") == assistDevice().appVer)
+    if (features.is_object() && getWholeStringValueForKey(features, "appVer", "") == assistDevice().appVer)
         setBadgeValueForNewFeatures(features);
 }
 

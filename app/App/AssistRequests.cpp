@@ -61,7 +61,7 @@ AssistReply AssistReply::read(const kit::Value& reply, int missingRetcode)
     };
     AssistReply read;
     read.retcode = getIntValueForKey(reply, "retcode", missingRetcode);
-    read.url = getStringValueForKey(reply, "url", "");
+    read.url = getWholeStringValueForKey(reply, "url", "");
     read.msg = getStringValueForKey(reply, "msg", "");
     read.count = getIntValueForKey(reply, "count", 0);
     read.tips = typed("msg", &kit::Value::is_object);
@@ -156,7 +156,7 @@ AssistRequest AssistRequests::recordPushWithDictionary(const AssistRequester& re
 {
     auto request = get(web("/mkt/pushrecordclk"),
         formatParameters("channelId=%d&clientId=%d&clientVer=%@&pushId=%@&type=%d", requester.channelID,
-            kAssistClientId, requester.appVer, getStringValueForKey(zm, "id", ""), pushState),
+            kAssistClientId, requester.appVer, getWholeStringValueForKey(zm, "id", ""), pushState),
         CATALOG_PUSH_OPENED);
     request.httpMethod = "POST";
     return request;

@@ -6,8 +6,14 @@ namespace zelmora {
 
 namespace {
 
-std::string packId(const kit::Value& entry) { return getStringValueForKey(entry, "empackId", ""); }
-std::string packVersion(const kit::Value& entry) { return getStringValueForKey(entry, "empackver", ""); }
+std::string packId(const kit::Value& entry)
+{
+    return getWholeStringValueForKey(entry, "empackId", "");
+}
+std::string packVersion(const kit::Value& entry)
+{
+    return getWholeStringValueForKey(entry, "empackver", "");
+}
 
 kit::Value arrayOrEmpty(kit::Value list) { return list.is_array() ? std::move(list) : kit::Value::array(); }
 
@@ -40,7 +46,7 @@ void EmoticonPackList::choosePacks()
     for (const auto& entry : m_newest) {
         if (!entry.is_object() || (!m_installed.empty() && !isChanged(entry)))
             continue;
-        Pack pack { packId(entry), getStringValueForKey(entry, "empackDownloadUrl", "") };
+        Pack pack { packId(entry), getWholeStringValueForKey(entry, "empackDownloadUrl", "") };
         if (chosen.insert(pack).second)
             m_downloads.push_back(std::move(pack));
     }

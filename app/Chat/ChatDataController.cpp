@@ -7,6 +7,7 @@
 #include "Common/ShareData.h"
 #include "Connect/TFHttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Extends/ShownText.h"
 #include "Handoff/AppDelegateServices.h"
 #include "Handoff/NamedEvents.h"
 #include "Modal/Incentive.h"
@@ -300,9 +301,9 @@ void ChatDataController::dealIncentiveMsg(const kit::Value& frame)
         m_incentiveManager = std::make_shared<IncentiveManager>();
     const kit::Value& data = dataOf(frame);
     auto incentive = Incentive::incentiveWithJsonDictionary(data.is_object() ? data : kit::Value::object());
-    bool cut = ChatFrameReader::cutLongText(incentive->orderid);
-    cut = ChatFrameReader::cutLongText(incentive->ruleid) || cut;
-    cut = ChatFrameReader::cutLongText(incentive->summary) || cut;
+    bool cut = ShownText::cut(incentive->orderid);
+    cut = ShownText::cut(incentive->ruleid) || cut;
+    cut = ShownText::cut(incentive->summary) || cut;
     if (cut)
         kit::log::warning("chat hub: an incentive's texts cut");
     m_incentiveManager->addIncetive(std::move(incentive));

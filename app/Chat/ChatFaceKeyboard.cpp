@@ -162,7 +162,7 @@ void ChatFaceKeyboard::createFaceImageArrayEx(size_t packIndex)
     m_faceImageArray.clear();
     if (const auto* items = packItems(m_eminfoAry, packIndex)) {
         for (const auto& item : *items)
-            m_faceImageArray.push_back(kit::digest::md5Hex(getStringValueForKey(item, "emurl", "")) + ".png");
+            m_faceImageArray.push_back(kit::digest::md5Hex(getWholeStringValueForKey(item, "emurl", "")) + ".png");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Chat/ChatFrameReader.h"
 
 #include "Extends/NSDictionary+Additions.h"
+#include "Extends/ShownText.h"
 #include "kit/foundation/Date.h"
 #include "kit/foundation/DateFormatter.h"
 #include "kit/foundation/Format.h"
@@ -42,9 +43,9 @@ std::shared_ptr<UserInfo> ChatFrameReader::memberOf(const kit::Value& item, Onli
     auto member = std::make_shared<UserInfo>();
     member->uid = uid;
     member->nickName = getStringValueForKey(item, "nick", "");
-    member->degree = getStringValueForKey(item, "edu", "");
-    member->marriage = getStringValueForKey(item, "marr", "");
-    member->avatarURL = getStringValueForKey(item, "avatar", "");
+    member->degree = getWholeStringValueForKey(item, "edu", "");
+    member->marriage = getWholeStringValueForKey(item, "marr", "");
+    member->avatarURL = getWholeStringValueForKey(item, "avatar", "");
     member->location = getStringValueForKey(item, "prov", "");
     member->subLocation = getStringValueForKey(item, "city", "");
     member->mostRecentDate = getLongLongValueValueForKey(item, "ctime", 0);
@@ -52,18 +53,18 @@ std::shared_ptr<UserInfo> ChatFrameReader::memberOf(const kit::Value& item, Onli
         member->status = getBoolValueForKey(item, "online", false) ? 1 : 0;
     else
         member->status = static_cast<std::uint32_t>(std::max(0, getIntValueForKey(item, "online", 0)));
-    readBirthday(*member, getStringValueForKey(item, "birthday", ""));
+    readBirthday(*member, getWholeStringValueForKey(item, "birthday", ""));
     return member;
 }
 
 std::shared_ptr<ChatMessage> ChatFrameReader::offlineMessage(std::uint32_t sender, const kit::Value& item)
 {
     auto message = std::make_shared<ChatMessage>();
-    double sentAt = makeTimeWithString(getStringValueForKey(item, "stime", ""));
+    double sentAt = makeTimeWithString(getWholeStringValueForKey(item, "stime", ""));
     message->friendUid = sender;
-    message->content = getStringValueForKey(item, "content", "");
+    message->content = getWholeStringValueForKey(item, "content", "");
     message->createdAt = static_cast<std::int64_t>(std::floor(sentAt));
-    message->msgId = getStringValueForKey(item, "msgid", ChatMessage::timeBasedMessageId(sentAt));
+    message->msgId = getWholeStringValueForKey(item, "msgid", ChatMessage::timeBasedMessageId(sentAt));
     message->isAck = false;
     message->isRead = false;
     message->msgType = getIntValueForKey(item, "msgtype", 0);
@@ -79,29 +80,21 @@ std::shared_ptr<UserInfo> ChatFrameReader::noticeOf(int cmd, const kit::Value& d
     notice->uid = uidValue(data, "from");
     if (notice->uid == 0)
         notice->uid = uidValue(data, "uid");
-    notice->nickName = getStringValueForKey(data, "nick", "");
+    notice->nickName = getWholeStringValueForKey(data, "nick", "");
     if (notice->nickName.empty())
-        notice->nickName = getStringValueForKey(data, "nickname", "");
+        notice->nickName = getWholeStringValueForKey(data, "nickname", "");
     bool hasFromAvatar = kit::findValue(data, "from_avatar") != nullptr;
-    notice->avatarURL = getStringValueForKey(data, hasFromAvatar ? "from_avatar" : "avatar", "");
+    notice->avatarURL = getWholeStringValueForKey(data, hasFromAvatar ? "from_avatar" : "avatar", "");
     // Kept in memory with up to a hundred others (NotifierManager).
-    bool cut = cutLongText(notice->nickName);
-    cut = cutLongText(notice->avatarURL) || cut;
+    bool cut = ShownText::cut(notice->nickName);
+    cut = ShownText::cut(notice->avatarURL) || cut;
     if (cut)
         kit::log::warning(
-            "chat hub: a notice's name or picture address cut to " + std::to_string(kMaxTextBytes) + " bytes");
+            "chat hub: a notice's name or picture address cut to " + std::to_string(ShownText::kMaxBytes) + " bytes");
     notice->mostRecentDate = static_cast<std::int64_t>(kit::Date::now().timeIntervalSince1970());
     notice->msgType = static_cast<std::uint32_t>(cmd);
     notice->mostRecentMessage = kit::localized(kit::format("chat_msg_type_f_t_%d", cmd));
     return notice;
-}
-
-bool ChatFrameReader::cutLongText(std::string& text, std::size_t maxBytes)
-{
-    if (text.size() <= maxBytes)
-        return false;
-    text = kit::text::substringTo(text, kit::text::utf16IndexOfByteOffset(text, maxBytes));
-    return true;
 }
 
 void ChatFrameReader::cutLongTexts(ChatMessage& message)
@@ -110,10 +103,11 @@ void ChatFrameReader::cutLongTexts(ChatMessage& message)
     bool cut = false;
     for (std::string* text : { &message.content, &message.msgId, &message.linkURL, &message.attachmentData,
              &message.attachmentData2, &message.friendNickname })
-        cut = cutLongText(*text) || cut;
+        cut = ShownText::cut(*text) || cut;
     if (cut)
         kit::log::warning("chat hub: a received message of " + std::to_string(length) + " bytes of text from "
-            + std::to_string(message.friendUid) + " kept cut to " + std::to_string(kMaxTextBytes) + " bytes a text");
+            + std::to_string(message.friendUid) + " kept cut to " + std::to_string(ShownText::kMaxBytes)
+            + " bytes a text");
 }
 
 double ChatFrameReader::makeTimeWithString(std::string_view text)

@@ -10,9 +10,9 @@
 //   102-104, 1300, 1301, 1353, 1355   a notice about another member: "from" (or "uid"), "nick"
 //               (or "nickname"), "from_avatar" (or "avatar")
 //
-// A missing member reads as 0 or the empty text. A text past kMaxTextBytes (a message's text, a
-// notice's name ...) is kept cut at the last character that ends within it: a peer may put up to a
-// frame's 1 MiB into any of them.
+// A missing member reads as 0 or the empty text. A text past ShownText::kMaxBytes (a message's text,
+// a member's or a notice's name ...) is kept cut at the last character that ends within it: a peer
+// may put up to a frame's 1 MiB into any of them.
 
 #include "Modal/ChatMessage.h"
 #include "Modal/UserInfo.h"
@@ -30,17 +30,12 @@ class ChatFrameReader {
 public:
     enum class OnlineField { Boolean, Integer };
 
-    // Far more than a member types into one message, far less than a frame may carry.
-    static constexpr std::size_t kMaxTextBytes = 8 * 1024;
-
     // A member of a list or of a friend's details; nothing for a uid of 0.
     static std::shared_ptr<UserInfo> memberOf(const kit::Value& item, OnlineField online);
     // One message of an offline sender, dated by makeTimeWithString.
     static std::shared_ptr<ChatMessage> offlineMessage(std::uint32_t sender, const kit::Value& item);
     // The notice a frame of `cmd` carries, dated now.
     static std::shared_ptr<UserInfo> noticeOf(int cmd, const kit::Value& data);
-    // Cuts `text` to at most `maxBytes`; whether it was longer.
-    static bool cutLongText(std::string& text, std::size_t maxBytes = kMaxTextBytes);
     // Cuts every text of a received message, with a log line when one was longer.
     static void cutLongTexts(ChatMessage& message);
     // Seconds since 1970 of an offline message's time in the process zone, never later than now;

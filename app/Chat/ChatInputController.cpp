@@ -4,6 +4,7 @@
 #include "Chat/ChatInputBar.h"
 #include "Chat/ChatMoreKeyboard.h"
 #include "Common/ZMPlaceHolderTextView.h"
+#include "Extends/ShownText.h"
 #include "kit/foundation/Text.h"
 #include "kit/foundation/Value.h"
 #include "kit/graphics/GeometryValue.h"
@@ -14,6 +15,7 @@
 #include "kit/ui/TableView.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace zelmora {
 
@@ -30,6 +32,15 @@ double numberIn(const kit::Value& info, const std::string& key, double fallback)
 {
     const auto* value = kit::findValue(info, key);
     return value ? kit::doubleValue(*value).value_or(fallback) : fallback;
+}
+
+// Bytes that may go between `before` and `after`: the input takes no more than the store keeps of a
+// received message (the server's acknowledgement of ours is one), so that what is sent is what is
+// stored and shown again.
+std::size_t roomBetween(std::string_view before, std::string_view after)
+{
+    std::size_t kept = before.size() + after.size();
+    return kept < ShownText::kMaxBytes ? ShownText::kMaxBytes - kept : 0;
 }
 
 // The text without its last character (a whole one, also outside the basic plane).
@@ -159,8 +170,10 @@ bool ChatInputController::shouldChangeTextInRange(kit::ui::TextView& textView, k
     const std::string& replacementText)
 {
     const auto& current = textView.text();
-    notifyTypingIfNeeded(kit::text::substringTo(current, range.location) + replacementText
-        + kit::text::substringFrom(current, range.location + range.length));
+    auto before = kit::text::substringTo(current, range.location);
+    auto after = kit::text::substringFrom(current, range.location + range.length);
+    auto fitting = ShownText::within(replacementText, roomBetween(before, after));
+    notifyTypingIfNeeded(before + std::string(fitting) + after);
     if (replacementText == "\n") {
         sendText();
         return false;
@@ -174,7 +187,11 @@ bool ChatInputController::shouldChangeTextInRange(kit::ui::TextView& textView, k
             return false;
         }
     }
-    return true;
+    if (fitting.size() == replacementText.size())
+        return true;
+    if (!fitting.empty()) // What fits goes in, and the caret after it.
+        replaceText(before + std::string(fitting) + after, range.location + kit::text::utf16Length(fitting));
+    return false;
 }
 
 void ChatInputController::textViewDidChange(kit::ui::TextView& textView)
@@ -183,10 +200,12 @@ void ChatInputController::textViewDidChange(kit::ui::TextView& textView)
     growingTextView();
 }
 
-void ChatInputController::replaceText(std::string text)
+void ChatInputController::replaceText(std::string text, std::optional<std::size_t> caret)
 {
     auto textView = m_containerView->textView();
     textView->setText(std::move(text));
+    if (caret)
+        textView->setSelectedRange({ *caret, 0 });
     textView->textChanged();
     textViewDidChange(*textView);
 }
@@ -392,7 +411,8 @@ void ChatInputController::chatFaceKeyboardClicked(ChatFaceKeyboard&, const std::
 {
     auto current = text();
     if (code) {
-        replaceText(current + *code);
+        if (code->size() <= roomBetween(current, {})) // A code goes in whole or not at all.
+            replaceText(current + *code);
         return;
     }
     if (current.empty())

@@ -8,7 +8,9 @@
 // (then it scrolls instead); the return key sends instead of breaking the line; deleting the "]"
 // that ends a known emoticon code at the end of the text deletes the whole code (its "[" at most 10
 // characters back), as does the panel's delete key; one typing notice goes out per message being
-// composed, the first time its text is not empty.
+// composed, the first time its text is not empty. The text holds at most ShownText::kMaxBytes, what
+// the store keeps of a message: typed or pasted text beyond it is cut after its last whole character
+// that fits, and an emoticon code that does not fit whole stays out.
 //
 // The screen keeps the controller for its life, forwards the keyboard's will-show and will-hide
 // events while it is shown (observeKeyboard) and calls didSendText after each send.
@@ -22,7 +24,9 @@
 #include "kit/graphics/Geometry.h"
 #include "kit/ui/TextViewDelegate.h"
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kit::ui {
@@ -102,7 +106,7 @@ private:
     void notifyTypingIfNeeded(const std::string& text);
     // The text without the known code it ends with, when its "[" lies within reach.
     std::optional<std::string> textWithoutFinalCode(const std::string& text) const;
-    void replaceText(std::string text);
+    void replaceText(std::string text, std::optional<std::size_t> caret = std::nullopt);
     void moveInputs(double coveredHeight, double duration, kit::ui::AnimationOptions curve);
     void sendText();
     void panelWillMove(double height);

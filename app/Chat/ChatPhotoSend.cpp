@@ -157,7 +157,7 @@ void ChatPhotoSend::uploaded(const std::shared_ptr<ChatMessage>& message, const 
     auto screen = m_screen.lock();
     if (getIntValueForKey(info, "retcode", 0) != 1)
         return failed(message, ChatPayRequests::CATALOG_PHOTO_UPLOAD);
-    message->linkURL = getStringValueForKey(info, "file_id", "");
+    message->linkURL = getWholeStringValueForKey(info, "file_id", "");
     // Stays "sending" until the link acknowledges the photo frame.
     screen->handToHub(message);
 }

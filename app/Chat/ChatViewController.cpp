@@ -794,9 +794,9 @@ void ChatViewController::chatFaceKeyboardClickedDict(const kit::Value& dict)
 {
     m_gifScroll = true;
     auto message = newOwnMessage(ChatMessage::kAnimatedEmoticonType);
-    message->content = getStringValueForKey(dict, "emname", "");
-    message->linkURL = getStringValueForKey(dict, "emurl", "");
-    message->attachmentData = getStringValueForKey(dict, "emid", "");
+    message->content = getWholeStringValueForKey(dict, "emname", "");
+    message->linkURL = getWholeStringValueForKey(dict, "emurl", "");
+    message->attachmentData = getWholeStringValueForKey(dict, "emid", "");
     handToHub(message);
     appendChatMessage(message);
     startDownloadGifImage(message, true);

@@ -241,7 +241,7 @@ void ConversationViewController::getUserInfosReturn(const kit::Value& value, uin
 void ConversationViewController::analyzeBasicUserInfo(const kit::Value& member, UserInfo& toUserInfo)
 {
     toUserInfo.nickName = getStringValueForKey(member, "3", " ");
-    toUserInfo.avatarURL = getStringValueForKey(member, "221", "");
+    toUserInfo.avatarURL = getWholeStringValueForKey(member, "221", "");
 }
 
 // The hub's events

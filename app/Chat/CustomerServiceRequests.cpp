@@ -39,7 +39,7 @@ CustomerServiceRequests::Reply replyOf(const kit::Value& mail, double handlingTi
 {
     auto message = std::make_shared<ChatMessage>();
     message->msgType = ChatMessage::kServiceMailType;
-    message->msgId = getStringValueForKey(mail, "msg_id", ChatMessage::timeBasedMessageId(handlingTime));
+    message->msgId = getWholeStringValueForKey(mail, "msg_id", ChatMessage::timeBasedMessageId(handlingTime));
     // Never later than now, like any received message: the chat screen pages back from now, and a
     // service clock ahead of this device's would keep the mail off it.
     auto now = static_cast<std::int64_t>(handlingTime);
@@ -50,7 +50,7 @@ CustomerServiceRequests::Reply replyOf(const kit::Value& mail, double handlingTi
     message->friendNickname = getStringValueForKey(mail, "nickname", "");
     message->isRead = getIntValueForKey(mail, "to_status", 0) != 0;
     message->isAck = false;
-    return { message, !getStringValueForKey(mail, "msg_id", "").empty() };
+    return { message, !getWholeStringValueForKey(mail, "msg_id", "").empty() };
 }
 
 } // namespace

@@ -262,7 +262,7 @@ void IMChatSocket::bodyRead(const std::string& bytes)
 
 bool IMChatSocket::followRedirect(const kit::Value& frame)
 {
-    auto host = getStringValueForKey(frame, "data", "");
+    auto host = getWholeStringValueForKey(frame, "data", "");
     if (!host.empty() && !ServiceHosts::shared().isChatHost(host)) {
         kit::log::warning("chat link: redirect to a host that is no chat host ignored");
         return false;

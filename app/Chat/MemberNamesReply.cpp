@@ -33,7 +33,7 @@ MemberNamesReply MemberNamesReply::read(const kit::Value& reply)
         if (!info)
             continue;
         result.members.push_back(
-            { uid, getStringValueForKey(*info, "3", " "), getStringValueForKey(*info, "221", "") });
+            { uid, getStringValueForKey(*info, "3", " "), getWholeStringValueForKey(*info, "221", "") });
     }
     return result;
 }

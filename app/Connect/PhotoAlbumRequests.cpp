@@ -30,7 +30,7 @@ std::string api(std::string_view path) { return ServiceHosts::shared().apiHost +
 std::vector<std::string> listedUrls(const kit::Value& reply)
 {
     std::vector<std::string> urls;
-    auto parsed = kit::parseJson(getStringValueForKey(reply, "msg", ""));
+    auto parsed = kit::parseJson(getWholeStringValueForKey(reply, "msg", ""));
     if (!parsed || !parsed->is_array())
         return urls;
     for (const auto& entry : *parsed)
@@ -80,7 +80,7 @@ AlbumListReply AlbumListReply::read(const kit::Value& reply)
     AlbumListReply read;
     read.retcode = getIntValueForKey(reply, "retcode", 0);
     read.urls = listedUrls(reply);
-    read.checkStates = kit::text::split(getStringValueForKey(reply, "flag", ""), ",");
+    read.checkStates = kit::text::split(getWholeStringValueForKey(reply, "flag", ""), ",");
     if (read.checkStates.size() != read.urls.size())
         read.checkStates.assign(read.urls.size(), "0");
     return read;
@@ -90,7 +90,7 @@ AlbumUploadReply AlbumUploadReply::read(const kit::Value& reply)
 {
     AlbumUploadReply read;
     read.retcode = getIntValueForKey(reply, "retcode", 0);
-    read.pid = getStringValueForKey(reply, "pid", "");
+    read.pid = getWholeStringValueForKey(reply, "pid", "");
     read.overLimit = read.retcode == kOverLimitRetcode && getIntValueForKey(reply, "msg", 0) == kOverLimitMsg;
     return read;
 }

@@ -139,7 +139,7 @@ void RefreshTokenAsyncAction::connectionDidFinishLoading(kit::UrlConnection& con
     int retcode = getIntValueForKey(reply, "retcode", 0); // A reply that is no dictionary counts as 0.
     if (retcode != 1)
         return doActionFailed(kit::localized(kit::format("refresh_err_%d", retcode)));
-    ShareData::sharedInstance().deviceInfo()->token = getStringValueForKey(reply, "token", "");
+    ShareData::sharedInstance().deviceInfo()->token = getWholeStringValueForKey(reply, "token", "");
     DoActionSucess();
 }
 

@@ -1,5 +1,6 @@
 #include "Extends/NSDictionary+Additions.h"
 
+#include "Extends/ShownText.h"
 #include "kit/foundation/DateFormatter.h"
 #include "kit/foundation/Value.h"
 
@@ -69,6 +70,14 @@ float getFloatValueValueForKey(const kit::Value& dictionary, std::string_view ke
 }
 
 std::string getStringValueForKey(const kit::Value& dictionary, std::string_view key, std::string_view defaultValue)
+{
+    const kit::Value* entry = kit::findValue(dictionary, key);
+    if (entry && entry->is_string()) // Only what is kept is copied.
+        return std::string(ShownText::within(entry->get_ref<const std::string&>()));
+    return getWholeStringValueForKey(dictionary, key, defaultValue);
+}
+
+std::string getWholeStringValueForKey(const kit::Value& dictionary, std::string_view key, std::string_view defaultValue)
 {
     const kit::Value* entry = kit::findValue(dictionary, key);
     if (!entry)

@@ -18,8 +18,14 @@ int getIntValueForKey(const kit::Value& dictionary, std::string_view key, int de
 bool getBoolValueForKey(const kit::Value& dictionary, std::string_view key, bool defaultValue);
 int64_t getLongLongValueValueForKey(const kit::Value& dictionary, std::string_view key, int64_t defaultValue);
 float getFloatValueValueForKey(const kit::Value& dictionary, std::string_view key, float defaultValue);
-// A text entry as it is (the empty text too); a number in its decimal form; else the default.
+// A text entry (the empty text too); a number in its decimal form; else the default. A text is
+// what screens show, so it comes cut to ShownText::kMaxBytes after its last whole character that
+// fits: a reply may carry megabytes in any text, and a screen shows a few lines of it.
 std::string getStringValueForKey(const kit::Value& dictionary, std::string_view key, std::string_view defaultValue);
+// The same, never cut: ids, addresses, tokens, texts that hold JSON and texts that go back to the
+// server, which a cut would turn into something else.
+std::string getWholeStringValueForKey(const kit::Value& dictionary, std::string_view key,
+    std::string_view defaultValue);
 std::optional<kit::Value> getDictionaryValueForKey(const kit::Value& dictionary, std::string_view key);
 kit::Value getDictionaryValueForKey(const kit::Value& dictionary, std::string_view key, const kit::Value& defaultValue);
 kit::Value getArrayValueForKey(const kit::Value& dictionary, std::string_view key, const kit::Value& defaultValue);

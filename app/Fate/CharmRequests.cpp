@@ -20,17 +20,17 @@ std::optional<CharmStanding> standing(const kit::Value& reply, const char* rankK
     if (!reply.is_object() || !reply.contains(rankKey))
         return std::nullopt;
     return CharmStanding { std::max(-1, getIntValueForKey(reply, rankKey, -1)),
-        getStringValueForKey(reply, charmKey, "0") };
+        getWholeStringValueForKey(reply, charmKey, "0") };
 }
 
 std::shared_ptr<UserInfo> rankedMember(const kit::Value& item)
 {
     auto member = std::make_shared<UserInfo>();
-    member->avatarURL = getStringValueForKey(item, "221", "0");
-    member->sex = getStringValueForKey(item, "2", "0");
+    member->avatarURL = getWholeStringValueForKey(item, "221", "0");
+    member->sex = getWholeStringValueForKey(item, "2", "0");
     member->nickName = getStringValueForKey(item, "3", "0");
     member->uid = uint32_t(getIntValueForKey(item, "uid", 0));
-    member->charmValue = getStringValueForKey(item, "charm", "");
+    member->charmValue = getWholeStringValueForKey(item, "charm", "");
     return member;
 }
 

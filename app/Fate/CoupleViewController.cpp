@@ -433,7 +433,7 @@ void CoupleViewController::nextUser()
     m_imageDownloader->setDelegate(
         std::static_pointer_cast<ImageDownloaderDelegate>(sharedSelf<CoupleViewController>()));
     m_imageDownloader->setFinalSize(kPhotoSize); // fitted() then finds it done.
-    m_imageDownloader->startDownload(getStringValueForKey(*m_actionDict, "url", ""));
+    m_imageDownloader->startDownload(getWholeStringValueForKey(*m_actionDict, "url", ""));
 }
 
 void CoupleViewController::appImageDidLoadWithTag(const std::shared_ptr<Image>& image, uint32_t)

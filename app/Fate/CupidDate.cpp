@@ -23,7 +23,7 @@ CupidDate CupidDate::read()
     CupidDate record;
     if (!archived || !archived->is_object())
         return record;
-    record.usedCupidArrow = getStringValueForKey(*archived, kUsedKey, "") == kYes;
+    record.usedCupidArrow = getWholeStringValueForKey(*archived, kUsedKey, "") == kYes;
     if (auto date = archived->find(kDateKey); date != archived->end() && date->is_number())
         record.date = kit::Date(date->get<double>());
     return record;

@@ -40,18 +40,18 @@ std::shared_ptr<UserInfo> FateMemberRecord::read(const kit::Value& record, uint3
 {
     auto member = std::make_shared<UserInfo>();
     member->uid = uid;
-    member->sex = getStringValueForKey(record, "2", "");
+    member->sex = getWholeStringValueForKey(record, "2", "");
     member->nickName = getStringValueForKey(record, "3", "");
-    member->birthday = getStringValueForKey(record, "5", "");
+    member->birthday = getWholeStringValueForKey(record, "5", "");
     member->age = fateUnsignedValue(record, "6");
-    member->location = getStringValueForKey(record, "100", "");
-    member->subLocation = getStringValueForKey(record, "101", "");
-    member->degree = getStringValueForKey(record, "104", "");
-    member->marriage = getStringValueForKey(record, "105", "");
+    member->location = getWholeStringValueForKey(record, "100", "");
+    member->subLocation = getWholeStringValueForKey(record, "101", "");
+    member->degree = getWholeStringValueForKey(record, "104", "");
+    member->marriage = getWholeStringValueForKey(record, "105", "");
     member->height = fateUnsignedValue(record, "112");
-    member->salary = getStringValueForKey(record, "114", "");
+    member->salary = getWholeStringValueForKey(record, "114", "");
     member->status = fateUnsignedValue(record, "206");
-    member->avatarURL = getStringValueForKey(record, "221", "");
+    member->avatarURL = getWholeStringValueForKey(record, "221", "");
     return member;
 }
 

@@ -25,8 +25,8 @@ ImpressSamplesReply ImpressSamplesReply::read(const kit::Value& reply)
     for (const auto& item : getArrayValueForKey(reply, "list", kit::Value::array())) {
         auto member = std::make_shared<UserInfo>();
         member->uid = uint32_t(getIntValueForKey(item, "uid", 0));
-        member->avatarURL = getStringValueForKey(item, "avatar", "");
-        member->arrayImpress = kit::Value::array({ getStringValueForKey(item, "impid", "0") });
+        member->avatarURL = getWholeStringValueForKey(item, "avatar", "");
+        member->arrayImpress = kit::Value::array({ getWholeStringValueForKey(item, "impid", "0") });
         member->extData = getStringValueForKey(item, "desc", "");
         read.members.push_back(member);
     }

@@ -49,12 +49,12 @@ std::shared_ptr<UserInfo> commonMember(const Node& node)
     auto member = std::make_shared<UserInfo>();
     member->uid = uint32_t(kit::intValueOfText(node.first));
     member->nickName = getStringValueForKey(item, "3", "");
-    member->location = getStringValueForKey(item, "100", "");
-    member->subLocation = getStringValueForKey(item, "101", "");
-    member->degree = getStringValueForKey(item, "104", "");
-    member->marriage = getStringValueForKey(item, "105", "");
-    member->salary = getStringValueForKey(item, "114", "");
-    member->avatarURL = getStringValueForKey(item, "221", "");
+    member->location = getWholeStringValueForKey(item, "100", "");
+    member->subLocation = getWholeStringValueForKey(item, "101", "");
+    member->degree = getWholeStringValueForKey(item, "104", "");
+    member->marriage = getWholeStringValueForKey(item, "105", "");
+    member->salary = getWholeStringValueForKey(item, "114", "");
+    member->avatarURL = getWholeStringValueForKey(item, "221", "");
     if (auto service = item.find("service"); service != item.end())
         member->arrayService = *service;
     setInteger(item, "112", [&](int height) { member->height = uint32_t(std::max(0, height)); });
@@ -81,12 +81,12 @@ std::shared_ptr<UserInfo> nearMember(const Node& node)
 {
     const auto& item = *node.second;
     auto member = commonMember(node);
-    member->sex = getStringValueForKey(item, "2", "");
+    member->sex = getWholeStringValueForKey(item, "2", "");
     if (auto dis = item.find("dis"); dis != item.end()) {
         if (auto distance = kit::floatValue(*dis))
             member->distance = *distance;
     }
-    member->direction = getStringValueForKey(item, "dir", "");
+    member->direction = getWholeStringValueForKey(item, "dir", "");
     return member;
 }
 

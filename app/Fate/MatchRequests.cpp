@@ -46,7 +46,7 @@ std::shared_ptr<UserInfo> cardMember(const kit::Value& node, const std::function
     member->nickName = getStringValueForKey(node, "3", "");
     member->distance = getFloatValueValueForKey(node, "dis", 0);
     member->shortNote = kit::text::trim(getStringValueForKey(node, "126", ""));
-    member->extData = getStringValueForKey(node, "300", "");
+    member->extData = getWholeStringValueForKey(node, "300", "");
     member->status = uint32_t(getIntValueForKey(node, "206", 0));
     member->hasSendFate = isGreeted && isGreeted(member->uid);
     return member;

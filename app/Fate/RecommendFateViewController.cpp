@@ -33,7 +33,7 @@ void RecommendFateViewController::setUserWithDic(const kit::Value& reply)
 {
     FatePageController::setUserWithDic(reply);
     const kit::Value* info = kit::findValue(reply, "person_info");
-    m_fateUser->birthday_year = info && info->is_object() ? getStringValueForKey(*info, "6", "") : std::string();
+    m_fateUser->birthday_year = info && info->is_object() ? getWholeStringValueForKey(*info, "6", "") : std::string();
 }
 
 double RecommendFateViewController::layOut()

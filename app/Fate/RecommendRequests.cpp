@@ -54,9 +54,9 @@ FeaturedReply FeaturedReply::read(const kit::Value& reply)
             result.vip.push_back({});
             continue;
         }
-        const long long uid = kit::longLongValueOfText(getStringValueForKey(item, "uid", ""));
+        const long long uid = kit::longLongValueOfText(getWholeStringValueForKey(item, "uid", ""));
         result.vip.push_back(
-            { uid > 0 && uid <= UINT32_MAX ? uint32_t(uid) : 0, getStringValueForKey(item, "pic", "") });
+            { uid > 0 && uid <= UINT32_MAX ? uint32_t(uid) : 0, getWholeStringValueForKey(item, "pic", "") });
     }
     return result;
 }

@@ -45,7 +45,7 @@ void ShowFateController::setUserWithDic(const kit::Value& reply)
 {
     FatePageController::setUserWithDic(reply);
     m_fateUser->fateDate = FateMemberRecord::fateDate(getLongLongValueValueForKey(reply, "pal_time", 0));
-    m_kfindType = findTypeOf(getStringValueForKey(reply, "datasrc", ""));
+    m_kfindType = findTypeOf(getWholeStringValueForKey(reply, "datasrc", ""));
 }
 
 double ShowFateController::layOut()

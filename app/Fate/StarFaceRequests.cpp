@@ -6,6 +6,7 @@
 #include "Connect/THttpAsyncAction.h"
 #include "Connect/TUpLoadImageAction.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Extends/ShownText.h"
 
 #include "kit/foundation/Value.h"
 
@@ -27,8 +28,8 @@ StarResult readResult(const kit::Value& item)
 {
     StarResult result;
     result.uid = uint32_t(std::max(getIntValueForKey(item, "uid", 0), 0));
-    result.uidText = getStringValueForKey(item, "uid", "0");
-    result.url = getStringValueForKey(item, "url", "");
+    result.uidText = getWholeStringValueForKey(item, "uid", "0");
+    result.url = getWholeStringValueForKey(item, "url", "");
     result.score = getFloatValueValueForKey(item, "score", 0);
     return result;
 }
@@ -81,7 +82,7 @@ StarListReply StarListReply::read(const kit::Value& reply)
         if (first.value().is_array()) {
             for (const auto& name : first.value()) {
                 if (auto text = kit::stringValue(name))
-                    names.push_back(*text);
+                    names.emplace_back(ShownText::within(*text));
             }
         }
         result.starKeys.push_back(first.key());

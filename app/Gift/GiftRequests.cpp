@@ -127,7 +127,7 @@ std::vector<std::shared_ptr<GiftType>> GiftTypeReading::hotGroups(const kit::Val
     for (const auto& entry : listOf(reply, "specialpro")) {
         auto group = std::make_shared<GiftType>();
         group->name = getStringValueForKey(entry, "name", "");
-        group->picurl = getStringValueForKey(entry, "url", "");
+        group->picurl = getWholeStringValueForKey(entry, "url", "");
         group->giftsArray = gifts(listOf(entry, "pro"), "");
         groups.push_back(std::move(group));
     }
@@ -141,8 +141,8 @@ std::vector<std::shared_ptr<GiftType>> GiftTypeReading::categories(const kit::Va
         auto group = std::make_shared<GiftType>();
         group->colorTag = getIntValueForKey(entry, "color", 0);
         group->name = getStringValueForKey(entry, "name", "");
-        group->picurl = getStringValueForKey(entry, "picurl", "");
-        group->tid = getStringValueForKey(entry, "tid", "");
+        group->picurl = getWholeStringValueForKey(entry, "picurl", "");
+        group->tid = getWholeStringValueForKey(entry, "tid", "");
         group->type = getIntValueForKey(entry, "type", 1);
         group->giftsArray = gifts(listOf(entry, "pro"), "");
         groups.push_back(std::move(group));
@@ -158,7 +158,7 @@ std::vector<std::shared_ptr<GiftType>> GiftTypeReading::ownedGroups(const kit::V
         group->name = getStringValueForKey(entry, "name", "");
         group->protype = getIntValueForKey(entry, "protype", GiftType::kSingle);
         group->isSend = getIntValueForKey(entry, "is_send", isSendDefault);
-        group->giftsArray = gifts(listOf(entry, "pro_child"), getStringValueForKey(entry, "bid", ""));
+        group->giftsArray = gifts(listOf(entry, "pro_child"), getWholeStringValueForKey(entry, "bid", ""));
         groups.push_back(std::move(group));
     }
     return groups;

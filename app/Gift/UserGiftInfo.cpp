@@ -17,17 +17,17 @@ UserGiftInfo::UserGiftInfo()
 std::shared_ptr<UserGiftInfo> UserGiftInfo::initWithMyGiftDictionary(const kit::Value& item)
 {
     auto record = std::make_shared<UserGiftInfo>();
-    record->avatarURL = getStringValueForKey(item, "221", "0");
-    record->sex = getStringValueForKey(item, "2", "0");
+    record->avatarURL = getWholeStringValueForKey(item, "221", "0");
+    record->sex = getWholeStringValueForKey(item, "2", "0");
     record->nickName = getStringValueForKey(item, "3", "0");
     record->uid = uint32_t(getIntValueForKey(item, "uid", 0));
     record->fromUid = uint32_t(getIntValueForKey(item, "fromid", 0));
     record->toUid = uint32_t(getIntValueForKey(item, "toid", 0));
     record->gift->value = getIntValueForKey(item, "charm", 0);
-    record->gift->picurl = getStringValueForKey(item, "picurl", "");
-    record->gift->gifurl = getStringValueForKey(item, "gifurl", "");
+    record->gift->picurl = getWholeStringValueForKey(item, "picurl", "");
+    record->gift->gifurl = getWholeStringValueForKey(item, "gifurl", "");
     record->gift->name = getStringValueForKey(item, "name", "name");
-    record->changeTime = exchangeTime(getStringValueForKey(item, "senddate", "0"));
+    record->changeTime = exchangeTime(getWholeStringValueForKey(item, "senddate", "0"));
     return record;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Extends/ShownText.h"
 #include "Mail/MailRequests.h"
 #include "Modal/Mail.h"
 #include "kit/foundation/Format.h"
@@ -39,7 +40,9 @@ std::string mailText(const kit::Value& value, std::string_view key, bool asText)
     const auto* found = kit::findValue(value, key);
     if (!found || found->is_null())
         return {};
-    return found->is_string() ? found->get<std::string>() : found->dump();
+    std::string text = found->is_string() ? found->get<std::string>() : found->dump();
+    ShownText::cut(text);
+    return text;
 }
 
 } // namespace

@@ -41,7 +41,7 @@ std::string mailLowered(const std::string& text)
 std::shared_ptr<Mail> readEntry(const kit::Value& entry, const char* idKey, const MailHistoryReply::Parties& parties)
 {
     auto mail = std::make_shared<Mail>();
-    mail->msg_id = getStringValueForKey(entry, idKey, "");
+    mail->msg_id = getWholeStringValueForKey(entry, idKey, "");
     mail->from_uid = static_cast<uint32_t>(getIntValueForKey(entry, "from_uid", 0));
     mail->to_uid = static_cast<uint32_t>(getIntValueForKey(entry, "to_uid", 0));
     mail->subject = getStringValueForKey(entry, "subject", "");
@@ -64,7 +64,7 @@ MailHistoryReply readList(const kit::Value& value, const char* listKey, const ch
     MailHistoryReply reply;
     reply.retcode = getIntValueForKey(value, "retcode", 0);
     for (const auto& entry : getArrayValueForKey(value, listKey, kit::Value::array())) {
-        if (!entry.is_object() || getStringValueForKey(entry, "from_uid", "").empty())
+        if (!entry.is_object() || getWholeStringValueForKey(entry, "from_uid", "").empty())
             continue;
         reply.mails.push_back(readEntry(entry, idKey, parties));
         if (reply.firstOtherMsgId.empty() && reply.mails.back()->from_uid != parties.me)
@@ -111,18 +111,18 @@ std::shared_ptr<UserInfo> MailProfileReply::read(const kit::Value& value)
     auto user = std::make_shared<UserInfo>();
     user->uid = static_cast<uint32_t>(getIntValueForKey(value, "uid", 0));
     user->nickName = getStringValueForKey(*info, "3", "");
-    user->sex = getStringValueForKey(*info, "2", "");
-    user->birthday_year = getStringValueForKey(*info, "6", "");
-    user->birthday = getStringValueForKey(*info, "5", "");
-    user->degree = getStringValueForKey(*info, "104", "");
-    user->salary = getStringValueForKey(*info, "114", "");
+    user->sex = getWholeStringValueForKey(*info, "2", "");
+    user->birthday_year = getWholeStringValueForKey(*info, "6", "");
+    user->birthday = getWholeStringValueForKey(*info, "5", "");
+    user->degree = getWholeStringValueForKey(*info, "104", "");
+    user->salary = getWholeStringValueForKey(*info, "114", "");
     auto height = wholeNumber(*info, "112");
     if (height && *height > 0 && *height <= UINT32_MAX)
         user->height = static_cast<uint32_t>(*height);
-    user->avatarURL = getStringValueForKey(*info, "221", "");
-    user->location = getStringValueForKey(*info, "100", "");
-    user->subLocation = getStringValueForKey(*info, "101", "");
-    user->marriage = getStringValueForKey(*info, "105", "");
+    user->avatarURL = getWholeStringValueForKey(*info, "221", "");
+    user->location = getWholeStringValueForKey(*info, "100", "");
+    user->subLocation = getWholeStringValueForKey(*info, "101", "");
+    user->marriage = getWholeStringValueForKey(*info, "105", "");
     user->generateAge();
     return user;
 }

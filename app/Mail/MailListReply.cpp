@@ -46,7 +46,7 @@ std::shared_ptr<Mail> MailPageReply::readMail(const kit::Value& element, uint32_
 {
     auto mail = std::make_shared<Mail>();
     mail->msgType = mailUnsignedValue(element, "msg_type");
-    mail->msg_id = getStringValueForKey(element, "msg_id", "");
+    mail->msg_id = getWholeStringValueForKey(element, "msg_id", "");
     mail->from_uid = mailUnsignedValue(element, "from_uid");
     mail->subject = getStringValueForKey(element, "subject", "");
     mail->user_info_detail = getStringValueForKey(element, "user_info_detail", "");
@@ -73,9 +73,9 @@ std::shared_ptr<Mail> MailPageReply::readAd(const kit::Value& element, uint32_t 
     mail->user_info_nickname = getStringValueForKey(element, "title", " ");
     mail->user_info_detail = getStringValueForKey(element, "sub_title", " ");
     mail->to_uid = mailUnsignedValue(element, "go");
-    mail->setLinkurl(getStringValueForKey(element, "link", ""));
+    mail->setLinkurl(getWholeStringValueForKey(element, "link", ""));
     mail->send_time_string = sendTimeText(element);
-    mail->msg_id = getStringValueForKey(element, "ad_id", "");
+    mail->msg_id = getWholeStringValueForKey(element, "ad_id", "");
     mail->rude_type = AD_TYPE;
     mail->read_free = 1;
     mail->boxType = box;
@@ -109,7 +109,7 @@ bool MailPageReply::isAd(const kit::Value& element)
 
 std::string MailPageReply::rowId(const kit::Value& element)
 {
-    return getStringValueForKey(element, isAd(element) ? "ad_id" : "msg_id", "");
+    return getWholeStringValueForKey(element, isAd(element) ? "ad_id" : "msg_id", "");
 }
 
 uint32_t MailPageReply::senderOf(const kit::Value& element)

@@ -32,19 +32,19 @@ std::shared_ptr<UserInfo> memberOf(const kit::Value& entry, int year, const std:
 {
     auto member = std::make_shared<UserInfo>();
     member->uid = uint32_t(std::max(0, getIntValueForKey(entry, "uid", 0)));
-    member->trackInfoForServer = getStringValueForKey(entry, "posid", "");
+    member->trackInfoForServer = getWholeStringValueForKey(entry, "posid", "");
     member->hasSendFate = ShareData::sharedInstance().isFateUsers(member->uid);
     auto info = getDictionaryValueForKey(entry, "info", kit::Value::object());
     int birthYear = getIntValueForKey(info, "6", 0);
-    member->birthday = getStringValueForKey(info, "5", "");
+    member->birthday = getWholeStringValueForKey(info, "5", "");
     member->birthday_year = birthYear > 0 ? std::to_string(birthYear) : "";
     if (birthYear > 0)
         member->age = uint32_t(std::max(0, year - birthYear - (today < member->birthday ? 1 : 0)));
-    member->location = getStringValueForKey(info, "100", "");
-    member->subLocation = getStringValueForKey(info, "101", "");
-    member->degree = getStringValueForKey(info, "104", "");
-    member->sex = getStringValueForKey(info, "2", "");
-    member->avatarURL = getStringValueForKey(info, "221", "");
+    member->location = getWholeStringValueForKey(info, "100", "");
+    member->subLocation = getWholeStringValueForKey(info, "101", "");
+    member->degree = getWholeStringValueForKey(info, "104", "");
+    member->sex = getWholeStringValueForKey(info, "2", "");
+    member->avatarURL = getWholeStringValueForKey(info, "221", "");
     if (const auto* services = kit::findValue(info, "232"))
         member->arrayService = *services;
     return member;

@@ -59,11 +59,11 @@ ChatMessage::ChatMessage(const kit::Value& frame)
     const kit::Value& data = found && found->is_object() ? *found : noData;
 
     isAck = getIntValueForKey(data, "ack", 0) != 0;
-    msgId = getStringValueForKey(data, "msgid", timeBasedMessageId());
+    msgId = getWholeStringValueForKey(data, "msgid", timeBasedMessageId());
     createdAt = static_cast<int64_t>(kit::Date::now().timeIntervalSince1970());
     msgType = getIntValueForKey(data, "msgtype", 0);
     readAttachment(data);
-    content = getStringValueForKey(data, "chatmsg", "");
+    content = getWholeStringValueForKey(data, "chatmsg", "");
     isOnline = true;
     msgStatus = kStatusDelivered;
     readSender(data);
@@ -77,22 +77,22 @@ std::shared_ptr<ChatMessage> ChatMessage::chatMessageWithJsonDictionary(const ki
 void ChatMessage::readAttachment(const kit::Value& data)
 {
     if (msgType == kVoiceType) {
-        attachmentData = getStringValueForKey(data, "msglength", "");
-        attachmentData2 = getStringValueForKey(data, "attachmentdata", "");
-        linkURL = getStringValueForKey(data, "boxtype", "");
-        msgId = getStringValueForKey(data, "msgid", ""); // A voice clip is only known by the id it was sent with.
+        attachmentData = getWholeStringValueForKey(data, "msglength", "");
+        attachmentData2 = getWholeStringValueForKey(data, "attachmentdata", "");
+        linkURL = getWholeStringValueForKey(data, "boxtype", "");
+        msgId = getWholeStringValueForKey(data, "msgid", ""); // A voice clip is only known by the id it was sent with.
         return;
     }
     if (msgType != kPhotoType && msgType != kGiftType && msgType != kAnimatedEmoticonType)
         return;
-    auto ext = JSONObjectWithData(getStringValueForKey(data, "ext", ""));
+    auto ext = JSONObjectWithData(getWholeStringValueForKey(data, "ext", ""));
     if (!ext)
         return;
     if (msgType == kPhotoType) {
-        linkURL = getStringValueForKey(*ext, "f_fid", "");
+        linkURL = getWholeStringValueForKey(*ext, "f_fid", "");
     } else {
-        linkURL = getStringValueForKey(*ext, "g_link", "");
-        attachmentData = getStringValueForKey(*ext, "g_gid", "");
+        linkURL = getWholeStringValueForKey(*ext, "g_link", "");
+        attachmentData = getWholeStringValueForKey(*ext, "g_gid", "");
     }
 }
 
@@ -105,7 +105,7 @@ void ChatMessage::readSender(const kit::Value& data)
         friendUid = messageUidValue(data, "to");
     } else {
         friendUid = messageUidValue(data, "from");
-        friendNickname = getStringValueForKey(data, "fromnick", "");
+        friendNickname = getWholeStringValueForKey(data, "fromnick", "");
     }
 }
 

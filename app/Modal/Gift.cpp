@@ -24,14 +24,14 @@ void Gift::setAttributeWithDictionary(const kit::Value& dictionary)
 {
     amount = getIntValueForKey(dictionary, "amount", amount);
     proamount = getIntValueForKey(dictionary, "pro_amount", proamount);
-    buytype = getStringValueForKey(dictionary, "buytype", buytype);
+    buytype = getWholeStringValueForKey(dictionary, "buytype", buytype);
     description = getStringValueForKey(dictionary, "description", description);
-    flag = getStringValueForKey(dictionary, "flag", flag);
-    gifurl = getStringValueForKey(dictionary, "gifurl", gifurl);
+    flag = getWholeStringValueForKey(dictionary, "flag", flag);
+    gifurl = getWholeStringValueForKey(dictionary, "gifurl", gifurl);
     name = getStringValueForKey(dictionary, "name", name);
-    picurl = getStringValueForKey(dictionary, "picurl", picurl);
-    pid = getStringValueForKey(dictionary, "pid", pid);
-    price = getStringValueForKey(dictionary, "price", price);
+    picurl = getWholeStringValueForKey(dictionary, "picurl", picurl);
+    pid = getWholeStringValueForKey(dictionary, "pid", pid);
+    price = getWholeStringValueForKey(dictionary, "price", price);
     value = getIntValueForKey(dictionary, "value", value);
     protype = getIntValueForKey(dictionary, "protype", protype);
     sendmes = getStringValueForKey(dictionary, "send_message", sendmes);

@@ -7,8 +7,8 @@ namespace zelmora {
 std::shared_ptr<Incentive> Incentive::incentiveWithJsonDictionary(const kit::Value& dictionary)
 {
     auto incentive = std::make_shared<Incentive>();
-    incentive->orderid = getStringValueForKey(dictionary, "orderno", "");
-    incentive->ruleid = getStringValueForKey(dictionary, "bonusid", "");
+    incentive->orderid = getWholeStringValueForKey(dictionary, "orderno", "");
+    incentive->ruleid = getWholeStringValueForKey(dictionary, "bonusid", "");
     incentive->summary = getStringValueForKey(dictionary, "subject", "");
     return incentive;
 }

@@ -12,6 +12,12 @@ void readText(const kit::Value& dictionary, const char* key, std::string& field)
     field = getStringValueForKey(dictionary, key, field);
 }
 
+// Ids and addresses, never cut.
+void readWhole(const kit::Value& dictionary, const char* key, std::string& field)
+{
+    field = getWholeStringValueForKey(dictionary, key, field);
+}
+
 void readInt(const kit::Value& dictionary, const char* key, int& field)
 {
     field = getIntValueForKey(dictionary, key, field);
@@ -20,9 +26,9 @@ void readInt(const kit::Value& dictionary, const char* key, int& field)
 // The store's product id comes as "productid" in newer replies and "id" in older ones.
 void readWithFallback(const kit::Value& dictionary, const char* key, const char* fallbackKey, std::string& field)
 {
-    readText(dictionary, key, field);
+    readWhole(dictionary, key, field);
     if (field.empty())
-        readText(dictionary, fallbackKey, field);
+        readWhole(dictionary, fallbackKey, field);
 }
 
 const char* typeForProtype(int protype)
@@ -42,24 +48,24 @@ void ProductInfo::setAttributeWithDictionary(const kit::Value& dictionary)
 {
     readText(dictionary, "desc", desc);
     readText(dictionary, "name", name);
-    readText(dictionary, "price", price);
+    readWhole(dictionary, "price", price);
     readWithFallback(dictionary, "productid", "id", productid);
-    readText(dictionary, "orderid", orderid);
-    readText(dictionary, "zmpid", zmpid);
-    readText(dictionary, "zmsid", zmsid);
-    readText(dictionary, "zmcid", zmcid);
-    readText(dictionary, "type", type);
+    readWhole(dictionary, "orderid", orderid);
+    readWhole(dictionary, "zmpid", zmpid);
+    readWhole(dictionary, "zmsid", zmsid);
+    readWhole(dictionary, "zmcid", zmcid);
+    readWhole(dictionary, "type", type);
     readWithFallback(dictionary, "statid", "statisticsid", statisticsid);
-    readText(dictionary, "url", url);
-    readText(dictionary, "pic", picurl);
-    readText(dictionary, "picl", picurl_l);
+    readWhole(dictionary, "url", url);
+    readWhole(dictionary, "pic", picurl);
+    readWhole(dictionary, "picl", picurl_l);
     readInt(dictionary, "num", num);
     readInt(dictionary, "flag", flag);
     readText(dictionary, "send_msg", sendmes);
     readInt(dictionary, "value", value);
     readInt(dictionary, "total_num", proamount);
     readText(dictionary, "sale_text", saleText);
-    readText(dictionary, "rgb", rgb);
+    readWhole(dictionary, "rgb", rgb);
 }
 
 void ProductInfo::setAttributeWithGift(const Gift& gift)

@@ -49,7 +49,7 @@ bool PageBridge::shouldLoad(const kit::ui::WebView& webView, const kit::UrlReque
     auto command = commandOf(webView, request, hosts);
     if (!command)
         return true;
-    auto handler = handlers.find(getStringValueForKey(*command, "cmd", ""));
+    auto handler = handlers.find(getWholeStringValueForKey(*command, "cmd", ""));
     if (handler == handlers.end())
         return true;
     handler->second(*command);

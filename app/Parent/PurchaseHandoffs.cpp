@@ -1,6 +1,7 @@
 #include "Parent/PurchaseHandoffs.h"
 
 #include "Common/ZMActionSheet.h"
+#include "Extends/NSDictionary+Additions.h"
 
 #include "kit/foundation/Bundle.h"
 #include "kit/foundation/Value.h"
@@ -31,7 +32,7 @@ std::optional<std::string> groupTitle(const kit::Value& tips, const std::string&
     if (!forKey || !forKey->is_object())
         return std::nullopt;
     const kit::Value* title = kit::findValue(*forKey, group);
-    return title ? kit::stringValue(*title).value_or("") : std::string();
+    return title ? getStringValueForKey(*forKey, group, "") : std::string();
 }
 
 } // namespace

@@ -121,7 +121,7 @@ void HonorView::draw(kit::ui::DrawingContext& context)
         return;
     const auto charm = Color::rgb255(228, 158, 19);
     double top = drawSlot(context, 0, "userinfo_honor_value", "more_gift_charmvalueDesc", charm);
-    drawValueWithArrow(context, 0, top, getStringValueForKey(m_userInfoDic, "236", ""), charm);
+    drawValueWithArrow(context, 0, top, getWholeStringValueForKey(m_userInfoDic, "236", ""), charm);
     top = drawSlot(context, 1, "userinfo_honor_trust", "user_info_honor_trust", Color::rgb255(67, 151, 206));
     drawCredibility(context, top);
     for (std::size_t index = 0; index < m_authAry.size(); ++index)

@@ -385,8 +385,9 @@ std::shared_ptr<kit::ui::ViewController> PersonalInfoController::editorFor(int t
         return status;
     }
     auto codes = codesOf(size_t(entry), "edit");
-    auto editor = getStringValueForKey(group, "group", "") == "Basic" ? ProfileManagerBasicInfoViewController::init()
-                                                                      : ProfileManagerDetailViewController::init();
+    auto editor = getWholeStringValueForKey(group, "group", "") == "Basic"
+        ? ProfileManagerBasicInfoViewController::init()
+        : ProfileManagerDetailViewController::init();
     editor->setTitle(title);
     editor->setProfilesArray(codes.empty() ? codesOf(size_t(entry), "profile") : std::move(codes));
     editor->setIsMatch(getBoolValueForKey(group, "isMatch", false));
@@ -477,7 +478,7 @@ void PersonalInfoController::getUserInfoReturn(const kit::Value& reply)
     auto member = ShareData::sharedInstance().curUserInfo();
     if (!answer.succeeded() || !member)
         return;
-    member->avatarURL = getStringValueForKey(answer.userinfo, "221", "");
+    member->avatarURL = getWholeStringValueForKey(answer.userinfo, "221", "");
     if (auto me = meScreen())
         me->personalHeaderView()->rootControllerViewWillAppear(true);
     const kit::Value* states = kit::findValue(answer.userinfo, "238");

@@ -246,7 +246,7 @@ std::shared_ptr<kit::ui::TableViewCell> ProfileManagerViewController::cellForRow
     if (auto title = std::dynamic_pointer_cast<kit::ui::Label>(cell->contentView()->viewWithTag(kTitleTag)))
         title->setText(kit::localized(rowText(row, "title")));
     if (auto icon = std::dynamic_pointer_cast<kit::ui::ImageView>(cell->contentView()->viewWithTag(kIconTag)))
-        icon->setImage(kit::ui::Image::imageNamed(rowText(row, "image")));
+        icon->setImage(kit::ui::Image::imageNamed(getWholeStringValueForKey(row, "image", "")));
     fillMark(*cell, row, indexPath);
     ProfileCellStyle::setBackground(*cell, indexPath.row, int(rows.size()));
     return cell;
@@ -305,8 +305,8 @@ std::shared_ptr<kit::ui::ViewController> ProfileManagerViewController::editorFor
         status->setProfilesArray(codesOf(row));
         return status;
     }
-    auto editor = rowText(row, "group") == "Basic" ? ProfileManagerBasicInfoViewController::init()
-                                                   : ProfileManagerDetailViewController::init();
+    auto editor = getWholeStringValueForKey(row, "group", "") == "Basic" ? ProfileManagerBasicInfoViewController::init()
+                                                                         : ProfileManagerDetailViewController::init();
     editor->setTitle(kit::localized(rowText(row, "title")));
     editor->setProfilesArray(codesOf(row));
     editor->setIsMatch(rowFlag(row, "isMatch"));

@@ -5,6 +5,7 @@
 #include "Connect/ServiceHosts.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Extends/ShownText.h"
 #include "Modal/DeviceInfo.h"
 #include "Modal/UserInfo.h"
 
@@ -124,10 +125,10 @@ RecommendReply RecommendReply::read(const kit::Value& reply)
             continue;
         auto user = std::make_shared<UserInfo>();
         user->uid = uint32_t(getIntValueForKey(item, "uid", 0));
-        user->trackInfoForServer = getStringValueForKey(item, "posid", "");
+        user->trackInfoForServer = getWholeStringValueForKey(item, "posid", "");
         const auto& info = profileMember(item, "info");
-        user->sex = getStringValueForKey(info, "2", "");
-        user->avatarURL = getStringValueForKey(info, "221", "");
+        user->sex = getWholeStringValueForKey(info, "2", "");
+        user->avatarURL = getWholeStringValueForKey(info, "221", "");
         result.members.push_back(std::move(user));
     }
     return result;
@@ -137,7 +138,7 @@ ActionReply ActionReply::read(const kit::Value& reply, int missingRetcode)
 {
     ActionReply result { getIntValueForKey(reply, "retcode", missingRetcode), std::nullopt };
     if (const auto& msg = profileMember(reply, "msg"); msg.is_string())
-        result.msg = msg.get<std::string>();
+        result.msg = std::string(ShownText::within(msg.get_ref<const std::string&>()));
     return result;
 }
 

@@ -402,15 +402,15 @@ void UserInfoViewController::getUserInfoFailed()
 void UserInfoViewController::analyzeBasicUserInfo(const kit::Value& info)
 {
     auto& user = *m_curUser;
-    user.sex = textValue(info, "2");
+    user.sex = getWholeStringValueForKey(info, "2", "");
     user.nickName = textValue(info, "3");
-    user.birthday = textValue(info, "5");
-    user.birthday_year = textValue(info, "6");
+    user.birthday = getWholeStringValueForKey(info, "5", "");
+    user.birthday_year = getWholeStringValueForKey(info, "6", "");
     user.generateAge();
-    user.location = textValue(info, "100");
-    user.subLocation = textValue(info, "101");
+    user.location = getWholeStringValueForKey(info, "100", "");
+    user.subLocation = getWholeStringValueForKey(info, "101", "");
     user.height = uint32_t(std::max(0, getIntValueForKey(info, "112", 0)));
-    user.avatarURL = textValue(info, "221");
+    user.avatarURL = getWholeStringValueForKey(info, "221", "");
     user.status = uint32_t(getIntValueForKey(info, "206", 0));
     auto services = info.find("232");
     user.arrayService = services != info.end() && services->is_array() ? *services : kit::Value::array();

@@ -8,10 +8,10 @@ AppInfo AppInfo::fromEntry(std::string key, const kit::Value& entry)
 {
     AppInfo info;
     info.appId = std::move(key);
-    info.app = getStringValueForKey(entry, "app", "");
+    info.app = getWholeStringValueForKey(entry, "app", "");
     info.appName = getStringValueForKey(entry, "name", "");
-    info.imageURLString = getStringValueForKey(entry, "icon", "");
-    info.downloadURLString = getStringValueForKey(entry, "download", "");
+    info.imageURLString = getWholeStringValueForKey(entry, "icon", "");
+    info.downloadURLString = getWholeStringValueForKey(entry, "download", "");
     info.description = getStringValueForKey(entry, "description", "");
     return info;
 }

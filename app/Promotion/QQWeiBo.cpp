@@ -85,8 +85,8 @@ void QQWeiBo::didGetRequestToken(const kit::Result<std::string>& reply)
     auto fields = parseURLQueryString(reply.isError() ? std::string() : reply.value());
     auto page = QVerifyWebViewController::create();
     page->setDelegate(std::static_pointer_cast<QWBSessionDelegate>(sharedSelf<QQWeiBo>()));
-    page->setOauthToken(getStringValueForKey(fields, "oauth_token", ""));
-    page->setOauthTokenSecret(getStringValueForKey(fields, "oauth_token_secret", ""));
+    page->setOauthToken(getWholeStringValueForKey(fields, "oauth_token", ""));
+    page->setOauthTokenSecret(getWholeStringValueForKey(fields, "oauth_token_secret", ""));
     auto parent = m_parentViewCtr.lock();
     auto navigation = parent ? parent->navigationController() : nullptr;
     if (!navigation) {

@@ -116,8 +116,8 @@ void QVerifyWebViewController::didGetAccessToken(const kit::Result<std::string>&
     // A reply without tokens stores empty values, so the next share authorizes again.
     auto fields = parseURLQueryString(reply.isError() ? std::string() : reply.value());
     auto& device = *ShareData::sharedInstance().deviceInfo();
-    device.QQTokenKey = getStringValueForKey(fields, "oauth_token", "");
-    device.QQTokenSecret = getStringValueForKey(fields, "oauth_token_secret", "");
+    device.QQTokenKey = getWholeStringValueForKey(fields, "oauth_token", "");
+    device.QQTokenSecret = getWholeStringValueForKey(fields, "oauth_token_secret", "");
     device.saveDefaultQQKey();
     if (auto navigation = navigationController())
         navigation->popViewControllerAnimated(false);

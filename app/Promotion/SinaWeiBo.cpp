@@ -51,7 +51,7 @@ void SinaWeiBo::createEngine()
     m_openUrlObserver = kit::NotificationCenter::defaultCenter().addObserver(Notification_HandleOpenUrl,
         [weak = weakSelf<SinaWeiBo>()](const kit::Notification& note) {
             if (auto self = weak.lock())
-                self->m_weiBoEngine->handleOpenURL(getStringValueForKey(note.userInfo, "url", ""));
+                self->m_weiBoEngine->handleOpenURL(getWholeStringValueForKey(note.userInfo, "url", ""));
         });
 }
 
@@ -111,7 +111,7 @@ void SinaWeiBo::engineAuthorizeExpired(kit::services::OAuth2Engine&)
 void SinaWeiBo::logInDidFailWithErrorInfo(kit::services::OAuth2Engine&, const kit::Value& errorInfo)
 {
     // A cancelled sign-on ("21330") and every other refusal end the share without a word.
-    kit::log::info("microblog: single sign-on ended with " + getStringValueForKey(errorInfo, "error_code", ""));
+    kit::log::info("microblog: single sign-on ended with " + getWholeStringValueForKey(errorInfo, "error_code", ""));
 }
 
 void SinaWeiBo::logInAlertViewLogInWithUserID(kit::services::OAuth2Engine& engine, const std::string& userID,

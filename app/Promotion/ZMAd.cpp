@@ -32,7 +32,7 @@ ZMAd::ZMAd(const kit::Value& dictionary)
     : adId(uint32_t(getIntValueForKey(dictionary, "ad_id", 0)))
     , showType(getIntValueForKey(dictionary, "showType", kTextAd))
     , content(getStringValueForKey(dictionary, "content", ""))
-    , extData(getStringValueForKey(dictionary, "link_color", ""))
+    , extData(getWholeStringValueForKey(dictionary, "link_color", ""))
 {
     resUrl = imageAddressOf(dictionary);
     readTarget(dictionary);
@@ -40,13 +40,13 @@ ZMAd::ZMAd(const kit::Value& dictionary)
 
 std::string ZMAd::imageAddressOf(const kit::Value& dictionary)
 {
-    return adTextOf(dictionary, "imageUrl").value_or(getStringValueForKey(dictionary, "link_img", ""));
+    return adTextOf(dictionary, "imageUrl").value_or(getWholeStringValueForKey(dictionary, "link_img", ""));
 }
 
 void ZMAd::readTarget(const kit::Value& dictionary)
 {
-    std::string target = getStringValueForKey(dictionary, "target", "");
-    if (getStringValueForKey(dictionary, "actionType", "") == "www") {
+    std::string target = getWholeStringValueForKey(dictionary, "target", "");
+    if (getWholeStringValueForKey(dictionary, "actionType", "") == "www") {
         go = kWebPageJump;
         link = target;
         return;

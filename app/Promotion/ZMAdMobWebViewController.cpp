@@ -110,7 +110,7 @@ void ZMAdMobWebViewController::processJumpInfo(const kit::Value& query)
 
 void ZMAdMobWebViewController::processOldJumpInfo(const kit::Value& query)
 {
-    auto code = ZMAd::jumpCodeOfAction(getStringValueForKey(query, "action", ""));
+    auto code = ZMAd::jumpCodeOfAction(getWholeStringValueForKey(query, "action", ""));
     if (!code)
         return;
     if (auto services = AppDelegateServices::current())

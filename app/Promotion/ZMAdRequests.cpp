@@ -68,7 +68,7 @@ AdListReply AdListReply::read(const kit::Value& reply)
 {
     AdListReply read;
     read.retcode = getIntValueForKey(reply, "retcode", 0);
-    read.status = getStringValueForKey(reply, "status", "default");
+    read.status = getWholeStringValueForKey(reply, "status", "default");
     for (const auto& entry : getArrayValueForKey(reply, "adlist", kit::Value::array())) {
         if (entry.is_object())
             read.ads.push_back(ZMAd::adWithJsonDictionary(entry));
@@ -80,14 +80,14 @@ SingleAdReply SingleAdReply::read(const kit::Value& reply)
 {
     SingleAdReply read;
     read.retcode = getIntValueForKey(reply, "retcode", -1);
-    read.status = getStringValueForKey(reply, "status", "default");
-    read.actionType = getStringValueForKey(reply, "actionType", "");
+    read.status = getWholeStringValueForKey(reply, "status", "default");
+    read.actionType = getWholeStringValueForKey(reply, "actionType", "");
     read.adId = uint32_t(getIntValueForKey(reply, "ad_id", 0));
     read.imageUrl = ZMAd::imageAddressOf(reply);
-    read.target = getStringValueForKey(reply, "target", "");
+    read.target = getWholeStringValueForKey(reply, "target", "");
     read.content = getStringValueForKey(reply, "content", "");
     read.showType = getIntValueForKey(reply, "showType", 0);
-    read.linkColor = getStringValueForKey(reply, "link_color", "");
+    read.linkColor = getWholeStringValueForKey(reply, "link_color", "");
     return read;
 }
 

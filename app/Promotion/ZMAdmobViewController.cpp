@@ -231,7 +231,7 @@ void ZMAdmobViewController::openScreen()
     if (auto root = m_rootViewController.lock())
         (void)root->view()->endEditing(true);
     kit::Value query = parseURLQueryString(m_target);
-    auto code = ZMAd::jumpCodeOfAction(getStringValueForKey(query, "action", ""));
+    auto code = ZMAd::jumpCodeOfAction(getWholeStringValueForKey(query, "action", ""));
     if (!code)
         return;
     if (auto services = AppDelegateServices::current())

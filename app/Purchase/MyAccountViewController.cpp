@@ -217,7 +217,7 @@ std::shared_ptr<kit::ui::View> MyAccountViewController::viewForHeaderInSection(k
 
 std::string MyAccountViewController::countText(const char* key) const
 {
-    return getStringValueForKey(m_stampsDicIfo, key, " ");
+    return getWholeStringValueForKey(m_stampsDicIfo, key, " ");
 }
 
 std::shared_ptr<kit::ui::TableViewCell> MyAccountViewController::cellForRowAtIndexPath(kit::ui::TableView& tableView,

@@ -20,8 +20,8 @@ MyAccountService serviceOf(const kit::Value& entry)
     service.type = MyAccountService::typeOfServiceId(service.serviceId);
     service.desc = getStringValueForKey(entry, "desc", "");
     service.serviceName = getStringValueForKey(entry, "service_name", "");
-    service.expiryTime = getStringValueForKey(entry, "expiry_time", "");
-    service.balance = getStringValueForKey(entry, "balance", "");
+    service.expiryTime = getWholeStringValueForKey(entry, "expiry_time", "");
+    service.balance = getWholeStringValueForKey(entry, "balance", "");
     return service;
 }
 

@@ -11,8 +11,8 @@ std::shared_ptr<PurchaseInfo> PurchaseInfo::fromDictionary(const kit::Value& gro
     auto info = std::make_shared<PurchaseInfo>();
     info->desc = getStringValueForKey(group, "desc", "");
     info->name = getStringValueForKey(group, "name", "");
-    info->pic = getStringValueForKey(group, "pic", "");
-    info->type = getStringValueForKey(group, "type", "");
+    info->pic = getWholeStringValueForKey(group, "pic", "");
+    info->type = getWholeStringValueForKey(group, "type", "");
     info->detailDesc = getStringValueForKey(group, "descs", "");
     info->saleText = getStringValueForKey(group, "sale_text", "");
     for (const auto& entry : getArrayValueForKey(group, "list", kit::Value::array())) {

@@ -44,7 +44,7 @@ std::shared_ptr<THttpAsyncAction> PurchaseRequest::action(std::weak_ptr<THttpAsy
 
 PreOrderReply PreOrderReply::from(const kit::Value& reply)
 {
-    return { getIntValueForKey(reply, "retcode", 0), getStringValueForKey(reply, "tmpvalide", "") };
+    return { getIntValueForKey(reply, "retcode", 0), getWholeStringValueForKey(reply, "tmpvalide", "") };
 }
 
 GiftOrderReply GiftOrderReply::from(const kit::Value& reply)
@@ -83,7 +83,7 @@ ServicesReply ServicesReply::from(const kit::Value& reply)
     for (const auto& entry : getArrayValueForKey(list, "service", kit::Value::array())) {
         if (entry.is_object()) {
             read.services.push_back({ getIntValueForKey(entry, "service_id", 0),
-                expiryDateOf(getStringValueForKey(entry, "expiry_time", "")) });
+                expiryDateOf(getWholeStringValueForKey(entry, "expiry_time", "")) });
         }
     }
     return read;

@@ -244,8 +244,8 @@ void PurchaseingViewController::processTranctionEvent(const kit::Notification& n
     // Only the transaction this engine paid for: another one of the same product (re-reported from
     // an earlier run, or bought on another screen) is none of its business.
     if (m_transactionIdentifier.empty()
-        || getStringValueForKey(note.userInfo, "productId", "") != m_settings.productInfo->productid
-        || getStringValueForKey(note.userInfo, "transactionId", "") != m_transactionIdentifier)
+        || getWholeStringValueForKey(note.userInfo, "productId", "") != m_settings.productInfo->productid
+        || getWholeStringValueForKey(note.userInfo, "transactionId", "") != m_transactionIdentifier)
         return;
     closeWaitingAlertView();
     int retcode = getIntValueForKey(note.userInfo, "retcode", 0);

@@ -105,8 +105,8 @@ void ServiceCenterViewController::processSendSmsInfo(const kit::Value& query)
     auto& message = *composer->composer();
     message.setMessageComposeDelegate(
         std::static_pointer_cast<kit::services::MessageComposeDelegate>(sharedSelf<ServiceCenterViewController>()));
-    message.setRecipients({ getStringValueForKey(query, "number", "") });
-    message.setBody(getStringValueForKey(query, "text", ""));
+    message.setRecipients({ getWholeStringValueForKey(query, "number", "") });
+    message.setBody(getWholeStringValueForKey(query, "text", ""));
     presentViewController(std::move(composer), true);
 }
 

@@ -751,18 +751,18 @@ void ComplainViewController::applyMissingFields(const kit::Value& info)
 {
     auto& member = *m_curUser;
     if (member.sex.empty())
-        member.sex = getStringValueForKey(info, "2", "");
+        member.sex = getWholeStringValueForKey(info, "2", "");
     if (member.nickName.empty())
         member.nickName = getStringValueForKey(info, "3", "");
     if (member.age == 0) {
-        member.birthday = getStringValueForKey(info, "5", "");
-        member.birthday_year = getStringValueForKey(info, "6", "");
+        member.birthday = getWholeStringValueForKey(info, "5", "");
+        member.birthday_year = getWholeStringValueForKey(info, "6", "");
         member.generateAge();
     }
     if (member.degree.empty())
-        member.degree = getStringValueForKey(info, "104", "");
+        member.degree = getWholeStringValueForKey(info, "104", "");
     if (member.avatarURL.empty()) {
-        member.avatarURL = getStringValueForKey(info, "221", "");
+        member.avatarURL = getWholeStringValueForKey(info, "221", "");
         downloadAvatar();
     }
 }

@@ -20,12 +20,12 @@ std::shared_ptr<UserInfo> contactOf(const kit::Value& item)
     auto member = std::make_shared<UserInfo>();
     member->uid = uint32_t(std::max(getIntValueForKey(item, "uid", 0), 0));
     member->nickName = getStringValueForKey(item, "nick", "");
-    member->sex = getStringValueForKey(item, "sex", "");
+    member->sex = getWholeStringValueForKey(item, "sex", "");
     member->age = uint32_t(std::max(getIntValueForKey(item, "age", 0), 0));
-    member->avatarURL = getStringValueForKey(item, "picurl", "");
-    member->location = getStringValueForKey(item, "pro", "");
+    member->avatarURL = getWholeStringValueForKey(item, "picurl", "");
+    member->location = getWholeStringValueForKey(item, "pro", "");
     member->subLocation = getStringValueForKey(item, "city", "");
-    member->salary = getStringValueForKey(item, "income", "");
+    member->salary = getWholeStringValueForKey(item, "income", "");
     member->status = uint32_t(std::max(getIntValueForKey(item, "isonline", 0), 0));
     return member;
 }

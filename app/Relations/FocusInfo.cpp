@@ -2,6 +2,7 @@
 
 #include "Common/ShareData.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Extends/ShownText.h"
 #include "Relations/FocusInfoContainer.h"
 
 #include "kit/foundation/Date.h"
@@ -24,6 +25,12 @@ constexpr size_t kTimeTextLength = 5;
 std::string text(const kit::Value& dictionary, const char* key, const char* fallback = "")
 {
     return getStringValueForKey(dictionary, key, fallback);
+}
+
+// A code, a number or a time, read whole: a cut one would be another.
+std::string wholeText(const kit::Value& dictionary, const char* key, const char* fallback = "")
+{
+    return getWholeStringValueForKey(dictionary, key, fallback);
 }
 
 // The display text of a value code of a property; empty when the code has none.
@@ -83,13 +90,13 @@ std::shared_ptr<FocusInfo> FocusInfo::initWithDictionary(const kit::Value& dicti
 {
     auto item = std::make_shared<FocusInfo>();
     item->controllerContainer = container;
-    item->avatarURL = text(dictionary, "avatar", "0");
-    item->sex = text(dictionary, "sex", "0");
+    item->avatarURL = getWholeStringValueForKey(dictionary, "avatar", "0");
+    item->sex = wholeText(dictionary, "sex", "0");
     item->nickName = text(dictionary, "nick", "0");
     item->uid = uint32_t(getIntValueForKey(dictionary, "uid", 0));
-    item->changeTime = newTimeString(text(dictionary, "ctime", "0"));
+    item->changeTime = newTimeString(wholeText(dictionary, "ctime", "0"));
     item->currentType = kHidden;
-    item->type = text(dictionary, "type", "0");
+    item->type = wholeText(dictionary, "type", "0");
 
     const auto& code = item->type;
     auto prefix = kit::text::utf16Length(code) >= 2 ? kit::text::substringTo(code, 2) : std::string();
@@ -98,10 +105,10 @@ std::shared_ptr<FocusInfo> FocusInfo::initWithDictionary(const kit::Value& dicti
     else if (code == "503") {
         item->currentType = kPhotos;
         for (const auto& photo : getArrayValueForKey(dictionary, "photourl", kit::Value::array()))
-            item->updateArrayPhotos.push_back(text(photo, "url"));
+            item->updateArrayPhotos.push_back(getWholeStringValueForKey(photo, "url", ""));
     } else if (code == "504") {
         item->currentType = kAvatar;
-        item->updateAvatar = text(dictionary, "avatar");
+        item->updateAvatar = getWholeStringValueForKey(dictionary, "avatar", "");
     } else if (code == "901")
         item->readFeature(dictionary, kIntimate);
     else if (code == "902")
@@ -118,7 +125,7 @@ std::shared_ptr<FocusInfo> FocusInfo::initWithDictionary(const kit::Value& dicti
         item->readPlaceChange(dictionary);
     else if (code == "801") {
         item->currentType = kBirthday;
-        item->birthDayLeft = text(dictionary, "day");
+        item->birthDayLeft = wholeText(dictionary, "day");
     } else if (code == "701")
         item->readService(dictionary);
     return item;
@@ -131,6 +138,8 @@ void FocusInfo::readProfileChange(const kit::Value& dictionary)
     intro = getDictionaryValueForKey(dictionary, "intro", kit::Value::object());
     if (const auto* value = kit::findValue(dictionary, "detail"); value && !value->is_null())
         detail = kit::stringValue(*value);
+    if (detail)
+        ShownText::cut(*detail);
 }
 
 void FocusInfo::readFeature(const kit::Value& dictionary, int32_t feature)
@@ -159,8 +168,8 @@ void FocusInfo::readPlaceChange(const kit::Value& dictionary)
         return;
     }
     subType = kMovedAway;
-    auto place = text(intro, "location");
-    auto subPlace = text(intro, "sublocation");
+    auto place = wholeText(intro, "location");
+    auto subPlace = wholeText(intro, "sublocation");
     desc = arrive + codeText(place, "100") + codeText(place + subPlace, "101");
 }
 
@@ -217,8 +226,8 @@ std::string FocusInfo::fieldEntry(const std::string& key, const kit::Value& valu
         if (key == "5")
             return {};
         if (key == "6") {
-            auto birthYear = text(intro, "6", "0");
-            auto birthDay = text(intro, "5", "0");
+            auto birthYear = wholeText(intro, "6", "0");
+            auto birthDay = wholeText(intro, "5", "0");
             if (birthYear == "0" || birthDay == "0")
                 return {};
             return kit::format("%@:%@;", kit::localized("age"), generateAgeWithYear(birthYear, birthDay));
@@ -234,7 +243,7 @@ std::string FocusInfo::fieldEntry(const std::string& key, const kit::Value& valu
                 + kit::format("%@;", codeText(intro.value("186", kit::Value()), "186"));
         }
         if (key == "102") {
-            auto code = text(intro, "102");
+            auto code = wholeText(intro, "102");
             if (code.empty())
                 return unfilledEntry(name);
             if (kit::text::utf16Length(code) != 4)
@@ -249,15 +258,15 @@ std::string FocusInfo::fieldEntry(const std::string& key, const kit::Value& valu
         if (key == "128" || key == "130" || key == "134")
             return {};
         if (key == "127" || key == "129") {
-            auto low = text(intro, key.c_str(), "0");
-            auto high = text(intro, key == "127" ? "128" : "130", "0");
+            auto low = wholeText(intro, key.c_str(), "0");
+            auto high = wholeText(intro, key == "127" ? "128" : "130", "0");
             if (kit::text::utf16Length(low) < 2 || kit::text::utf16Length(high) < 2)
                 return unfilledEntry(name);
             return kit::format("%@:%@-%@;", name, low, high);
         }
         if (key == "133") {
             auto range = codeText(value, "133");
-            auto orAbove = text(intro, "134", "0");
+            auto orAbove = wholeText(intro, "134", "0");
             if (kit::text::utf16Length(range) < 2)
                 return unfilledEntry(name);
             if (orAbove == "1")

@@ -11,17 +11,17 @@ namespace {
 
 void fill(UserInfo& member, const kit::Value& info)
 {
-    member.sex = getStringValueForKey(info, "2", "m");
+    member.sex = getWholeStringValueForKey(info, "2", "m");
     member.nickName = getStringValueForKey(info, "3", " ");
-    member.avatarURL = getStringValueForKey(info, "221", "");
-    member.birthday = getStringValueForKey(info, "5", "");
-    member.birthday_year = getStringValueForKey(info, "6", "");
+    member.avatarURL = getWholeStringValueForKey(info, "221", "");
+    member.birthday = getWholeStringValueForKey(info, "5", "");
+    member.birthday_year = getWholeStringValueForKey(info, "6", "");
     member.generateAge();
     member.height = uint32_t(std::max(getIntValueForKey(info, "112", 0), 0));
-    member.location = getStringValueForKey(info, "100", "");
-    member.subLocation = getStringValueForKey(info, "101", "");
-    member.degree = getStringValueForKey(info, "104", "");
-    member.salary = getStringValueForKey(info, "114", "");
+    member.location = getWholeStringValueForKey(info, "100", "");
+    member.subLocation = getWholeStringValueForKey(info, "101", "");
+    member.degree = getWholeStringValueForKey(info, "104", "");
+    member.salary = getWholeStringValueForKey(info, "114", "");
 }
 
 } // namespace

@@ -24,15 +24,15 @@ void readDistance(UserInfo& member, const kit::Value& item)
 void readCommon(UserInfo& member, const kit::Value& item)
 {
     member.nickName = getStringValueForKey(item, "3", "");
-    member.sex = getStringValueForKey(item, "2", "");
+    member.sex = getWholeStringValueForKey(item, "2", "");
     member.age = uint32_t(std::max(getIntValueForKey(item, "21", 0), 0));
-    member.degree = getStringValueForKey(item, "104", "");
-    member.salary = getStringValueForKey(item, "114", "");
+    member.degree = getWholeStringValueForKey(item, "104", "");
+    member.salary = getWholeStringValueForKey(item, "114", "");
     member.height = uint32_t(std::max(getIntValueForKey(item, "112", 0), 0));
-    member.avatarURL = getStringValueForKey(item, "221", "");
-    member.location = getStringValueForKey(item, "100", "");
-    member.subLocation = getStringValueForKey(item, "101", "");
-    member.marriage = getStringValueForKey(item, "105", "");
+    member.avatarURL = getWholeStringValueForKey(item, "221", "");
+    member.location = getWholeStringValueForKey(item, "100", "");
+    member.subLocation = getWholeStringValueForKey(item, "101", "");
+    member.marriage = getWholeStringValueForKey(item, "105", "");
     readDistance(member, item);
 }
 
@@ -43,7 +43,7 @@ std::shared_ptr<UserInfo> relatedMember(uint32_t uid, const kit::Value& item, co
     member->hasSendFate = ShareData::sharedInstance().isFateUsers(uid);
     readCommon(*member, item);
     member->isFriend = true;
-    member->direction = getStringValueForKey(item, "dir", "");
+    member->direction = getWholeStringValueForKey(item, "dir", "");
     member->arrayService = services.is_array() ? services : kit::Value::array();
     return member;
 }

@@ -23,18 +23,18 @@ std::shared_ptr<UserInfo> visitor(const kit::Value& item, kit::Date today)
         member->extData = WhoLookMeReply::visitTime(*time);
     auto info = getDictionaryValueForKey(item, "info", kit::Value::object());
     member->nickName = getStringValueForKey(info, "3", "");
-    member->sex = getStringValueForKey(info, "2", "");
-    member->location = getStringValueForKey(info, "100", "");
-    member->subLocation = getStringValueForKey(info, "101", "");
-    member->degree = getStringValueForKey(info, "104", "");
-    member->marriage = getStringValueForKey(info, "105", "");
-    member->salary = getStringValueForKey(info, "114", "");
-    member->avatarURL = getStringValueForKey(info, "221", "");
+    member->sex = getWholeStringValueForKey(info, "2", "");
+    member->location = getWholeStringValueForKey(info, "100", "");
+    member->subLocation = getWholeStringValueForKey(info, "101", "");
+    member->degree = getWholeStringValueForKey(info, "104", "");
+    member->marriage = getWholeStringValueForKey(info, "105", "");
+    member->salary = getWholeStringValueForKey(info, "114", "");
+    member->avatarURL = getWholeStringValueForKey(info, "221", "");
     if (const kit::Value* services = kit::findValue(info, "232"))
         member->arrayService = *services;
     member->height = uint32_t(std::max(getIntValueForKey(info, "112", 0), 0));
-    member->birthday_year = getStringValueForKey(info, "6", "");
-    member->birthday = getStringValueForKey(info, "5", "");
+    member->birthday_year = getWholeStringValueForKey(info, "6", "");
+    member->birthday = getWholeStringValueForKey(info, "5", "");
     member->age = WhoLookMeReply::ageOn(today, getIntValueForKey(info, "6", 0), member->birthday);
     return member;
 }

@@ -34,11 +34,11 @@ std::string fromStoredSet(const kit::Value& storedSet, const kit::Value& referen
         const std::string& code = item.key();
         const bool wanted =
             std::any_of(kStoredCodes.begin(), kStoredCodes.end(), [&](const char* c) { return code == c; });
-        const std::string key = getStringValueForKey(reference, code, "");
+        const std::string key = getWholeStringValueForKey(reference, code, "");
         if (!wanted || key.empty())
             continue;
         items += (items.empty() ? "" : ",") + SearchConditionText::quoted(key) + ":"
-            + SearchConditionText::quoted(getStringValueForKey(storedSet, code, ""));
+            + SearchConditionText::quoted(getWholeStringValueForKey(storedSet, code, ""));
     }
     return "{" + items + "}";
 }
@@ -47,7 +47,7 @@ std::string fromWishes(const kit::Value& infoDic)
 {
     std::array<std::string, 6> values;
     for (size_t i = 0; i < kWishCodes.size(); ++i)
-        values[i] = SearchConditionText::unquoted(getStringValueForKey(infoDic, kWishCodes[i], "0"));
+        values[i] = SearchConditionText::unquoted(getWholeStringValueForKey(infoDic, kWishCodes[i], "0"));
     return kit::format(
         R"({"min_age":%@,"max_age":%@,"min_height":%@,"max_height":%@,"marriage":%@,"work_location":%@})", values[0],
         values[1], values[2], values[3], values[4], values[5]);
@@ -58,16 +58,16 @@ std::shared_ptr<UserInfo> carrier(const kit::Value& item)
     auto member = std::make_shared<UserInfo>();
     member->uid = uint32_t(getIntValueForKey(item, "uid", 0));
     member->nickName = getStringValueForKey(item, "3", "");
-    member->sex = getStringValueForKey(item, "2", "");
-    member->birthday = getStringValueForKey(item, "5", "");
-    member->birthday_year = getStringValueForKey(item, "6", "");
-    member->degree = getStringValueForKey(item, "104", "");
-    member->salary = getStringValueForKey(item, "114", "");
+    member->sex = getWholeStringValueForKey(item, "2", "");
+    member->birthday = getWholeStringValueForKey(item, "5", "");
+    member->birthday_year = getWholeStringValueForKey(item, "6", "");
+    member->degree = getWholeStringValueForKey(item, "104", "");
+    member->salary = getWholeStringValueForKey(item, "114", "");
     member->height = uint32_t(std::max(0, getIntValueForKey(item, "112", 0)));
-    member->avatarURL = getStringValueForKey(item, "221", "");
-    member->location = getStringValueForKey(item, "100", "");
-    member->subLocation = getStringValueForKey(item, "101", "");
-    member->marriage = getStringValueForKey(item, "105", "");
+    member->avatarURL = getWholeStringValueForKey(item, "221", "");
+    member->location = getWholeStringValueForKey(item, "100", "");
+    member->subLocation = getWholeStringValueForKey(item, "101", "");
+    member->marriage = getWholeStringValueForKey(item, "105", "");
     if (auto tags = item.find("dyyx"); tags != item.end())
         member->arrayImpress = *tags;
     member->generateAge();

@@ -17,13 +17,13 @@ std::shared_ptr<UserInfo> memberFrom(const std::string& key, const kit::Value& f
     auto member = std::make_shared<UserInfo>();
     member->uid = uint32_t(kit::intValueOfText(key));
     member->nickName = getStringValueForKey(fields, "nickname", "");
-    member->sex = getStringValueForKey(fields, "sex", "");
+    member->sex = getWholeStringValueForKey(fields, "sex", "");
     member->age = uint32_t(getIntValueForKey(fields, "age", MapUsersReply::kDefaultAge));
-    member->avatarURL = getStringValueForKey(fields, "avatar", "");
-    member->degree = getStringValueForKey(fields, "education", "");
-    member->salary = getStringValueForKey(fields, "income", "");
-    member->house = getStringValueForKey(fields, "house", "");
-    member->extData = getStringValueForKey(fields, "auto", "");
+    member->avatarURL = getWholeStringValueForKey(fields, "avatar", "");
+    member->degree = getWholeStringValueForKey(fields, "education", "");
+    member->salary = getWholeStringValueForKey(fields, "income", "");
+    member->house = getWholeStringValueForKey(fields, "house", "");
+    member->extData = getWholeStringValueForKey(fields, "auto", "");
     return member;
 }
 

@@ -63,7 +63,7 @@ bool SearchConditionSet::loadDefaultSearchCondition()
 void SearchConditionSet::takeMatchSettings(const kit::Value& infoDic, std::string_view ownSex)
 {
     for (const auto& field : kMatchFields)
-        m_set[field.code] = getStringValueForKey(infoDic, field.matchCode, field.fallback);
+        m_set[field.code] = getWholeStringValueForKey(infoDic, field.matchCode, field.fallback);
     m_set["2"] = ownSex == "m" ? "f" : "m";
 }
 
@@ -95,7 +95,7 @@ void SearchConditionSet::setValue(const std::string& code, std::string value)
 
 std::string SearchConditionSet::valueFor(std::string_view code) const
 {
-    return getStringValueForKey(m_set, code, "");
+    return getWholeStringValueForKey(m_set, code, "");
 }
 
 bool SearchConditionSet::holdsAnyOf(const std::vector<std::string>& codes) const

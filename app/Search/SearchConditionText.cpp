@@ -34,7 +34,7 @@ bool isPlainNumber(std::string_view text)
 
 std::string matchField(const kit::Value& infoDic, const char* code)
 {
-    return SearchConditionText::unquoted(getStringValueForKey(infoDic, code, "0"));
+    return SearchConditionText::unquoted(getWholeStringValueForKey(infoDic, code, "0"));
 }
 
 } // namespace

@@ -19,9 +19,9 @@ std::vector<std::shared_ptr<SearchLableObject>> SearchLableObject::getSearchObje
             break;
         auto keyword = std::make_shared<SearchLableObject>();
         keyword->delegate = withDeletage;
-        keyword->hotWordId = getStringValueForKey(element, "rid", "");
+        keyword->hotWordId = getWholeStringValueForKey(element, "rid", "");
         keyword->hotWordText = getStringValueForKey(element, "name", "");
-        keyword->imageUrl = kit::url::escapeUrlText(getStringValueForKey(element, "pic", ""));
+        keyword->imageUrl = kit::url::escapeUrlText(getWholeStringValueForKey(element, "pic", ""));
         keyword->isJump = getBoolValueForKey(element, "jump", false);
         keywords.push_back(std::move(keyword));
     }

@@ -3,6 +3,7 @@
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Extends/ShownText.h"
 #include "Handoff/SearchKeywordDelegate.h"
 #include "Search/SearchNameView.h"
 #include "Search/SearchRequests.h"
@@ -264,7 +265,7 @@ void SearchMaskViewController::suggestionsArrived(const std::string& typed, cons
     m_dataSource.clear();
     for (const auto& suggestion : getArrayValueForKey(value, "data", kit::Value::array())) {
         if (auto text = kit::stringValue(suggestion))
-            m_dataSource.push_back(*text);
+            m_dataSource.emplace_back(ShownText::within(*text));
     }
     m_searchTableView->reloadData();
 }

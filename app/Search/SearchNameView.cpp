@@ -120,7 +120,7 @@ void SearchNameView::ShowSearchItem(const kit::Value& hotKeyWords)
         item->setContainer(weakSelf<SearchNameView>());
         item->setIndex(index);
         item->setTitle(getStringValueForKey(keyword, "name", ""));
-        item->setRid(getStringValueForKey(keyword, "rid", ""));
+        item->setRid(getWholeStringValueForKey(keyword, "rid", ""));
         item->setIsJump(getBoolValueForKey(keyword, "jump", false));
         addSubview(item);
         item->refurbish();

@@ -27,19 +27,19 @@ std::shared_ptr<UserInfo> SearchUsersReply::memberFrom(const kit::Value& node)
     auto member = std::make_shared<UserInfo>();
     member->uid = uint32_t(getIntValueForKey(node, "uid", 0));
     member->nickName = getStringValueForKey(node, "3", "");
-    member->sex = getStringValueForKey(node, "2", "");
+    member->sex = getWholeStringValueForKey(node, "2", "");
     member->age = uint32_t(getIntValueForKey(node, "6", 18));
-    member->degree = getStringValueForKey(node, "104", "");
-    member->salary = getStringValueForKey(node, "114", "");
+    member->degree = getWholeStringValueForKey(node, "104", "");
+    member->salary = getWholeStringValueForKey(node, "114", "");
     member->height = uint32_t(getIntValueForKey(node, "112", 160));
-    member->avatarURL = getStringValueForKey(node, "221", "");
-    member->location = getStringValueForKey(node, "100", "");
-    member->subLocation = getStringValueForKey(node, "101", "");
-    member->marriage = getStringValueForKey(node, "105", "");
+    member->avatarURL = getWholeStringValueForKey(node, "221", "");
+    member->location = getWholeStringValueForKey(node, "100", "");
+    member->subLocation = getWholeStringValueForKey(node, "101", "");
+    member->marriage = getWholeStringValueForKey(node, "105", "");
     const kit::Value* distance = kit::findValue(node, "dis");
     if (distance && (distance->is_number() || distance->is_string()))
         member->distance = getFloatValueValueForKey(node, "dis", 0);
-    member->direction = getStringValueForKey(node, "dir", "");
+    member->direction = getWholeStringValueForKey(node, "dir", "");
     if (const kit::Value* services = kit::findValue(node, "service"); services && services->is_array())
         member->arrayService = *services;
     return member;

@@ -30,15 +30,15 @@ std::vector<std::shared_ptr<UserInfo>> TodayMatchRequests::members(const kit::Va
         auto member = std::make_shared<UserInfo>();
         member->uid = uint32_t(std::max(kit::longLongValueOfText(entry.key()), 0LL));
         member->nickName = getStringValueForKey(fields, "3", "");
-        member->sex = getStringValueForKey(fields, "2", "");
+        member->sex = getWholeStringValueForKey(fields, "2", "");
         member->age = uint32_t(std::max(getIntValueForKey(fields, "6", 18), 0));
-        member->degree = getStringValueForKey(fields, "104", "");
-        member->salary = getStringValueForKey(fields, "114", "");
+        member->degree = getWholeStringValueForKey(fields, "104", "");
+        member->salary = getWholeStringValueForKey(fields, "114", "");
         member->height = uint32_t(std::max(getIntValueForKey(fields, "112", 0), 0));
-        member->avatarURL = getStringValueForKey(fields, "221", "");
-        member->location = getStringValueForKey(fields, "100", "");
-        member->subLocation = getStringValueForKey(fields, "101", "");
-        member->marriage = getStringValueForKey(fields, "105", "");
+        member->avatarURL = getWholeStringValueForKey(fields, "221", "");
+        member->location = getWholeStringValueForKey(fields, "100", "");
+        member->subLocation = getWholeStringValueForKey(fields, "101", "");
+        member->marriage = getWholeStringValueForKey(fields, "105", "");
         members.push_back(std::move(member));
     }
     return members;

@@ -28,10 +28,10 @@ std::shared_ptr<BroadcaseUser> BroadcastUsersReply::readUser(const kit::Value& i
 {
     auto user = std::make_shared<BroadcaseUser>();
     user->uid = uint32_t(getIntValueForKey(item, "uid", 0));
-    user->avatarURL = getStringValueForKey(item, "221", "");
+    user->avatarURL = getWholeStringValueForKey(item, "221", "");
     user->nickName = getStringValueForKey(item, "3", "");
     user->locationDesc = getStringValueForKey(item, "addr", "");
-    user->timeDesc = newTimeString(getStringValueForKey(item, "time", ""));
+    user->timeDesc = newTimeString(getWholeStringValueForKey(item, "time", ""));
     if (item.contains("url") && item["url"].is_object() && item["url"].contains("burl")
         && item["url"]["burl"].is_string()) {
         user->uploadImageUrl = item["url"]["burl"].get<std::string>();

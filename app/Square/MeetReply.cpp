@@ -27,7 +27,7 @@ kit::Value MeetCard::archived() const
 
 MeetCard MeetCard::fromArchive(const kit::Value& card)
 {
-    return { getStringValueForKey(card, kPictureKey, ""), getStringValueForKey(card, kUidKey, "") };
+    return { getWholeStringValueForKey(card, kPictureKey, ""), getWholeStringValueForKey(card, kUidKey, "") };
 }
 
 MeetReply MeetReply::read(const kit::Value& reply)
@@ -55,15 +55,15 @@ std::shared_ptr<UserInfo> MeetListReply::member(const kit::Value& element)
     auto user = std::make_shared<UserInfo>();
     user->uid = unsignedOf(getIntValueForKey(element, "uid", 0));
     user->nickName = getStringValueForKey(element, "3", "");
-    user->sex = getStringValueForKey(element, "2", "");
+    user->sex = getWholeStringValueForKey(element, "2", "");
     user->age = unsignedOf(getIntValueForKey(element, "6", kDefaultAge));
-    user->degree = getStringValueForKey(element, "104", "");
-    user->salary = getStringValueForKey(element, "114", "");
+    user->degree = getWholeStringValueForKey(element, "104", "");
+    user->salary = getWholeStringValueForKey(element, "114", "");
     user->height = unsignedOf(getIntValueForKey(element, "112", 0));
-    user->avatarURL = getStringValueForKey(element, "221", "");
-    user->location = getStringValueForKey(element, "100", "");
-    user->subLocation = getStringValueForKey(element, "101", "");
-    user->marriage = getStringValueForKey(element, "105", "");
+    user->avatarURL = getWholeStringValueForKey(element, "221", "");
+    user->location = getWholeStringValueForKey(element, "100", "");
+    user->subLocation = getWholeStringValueForKey(element, "101", "");
+    user->marriage = getWholeStringValueForKey(element, "105", "");
     return user;
 }
 

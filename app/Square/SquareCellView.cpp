@@ -47,7 +47,7 @@ void SquareCellView::draw(kit::ui::DrawingContext& context)
     context.setFillColor(summaryColour);
     context.drawText(kit::localized(getStringValueForKey(m_squareDicInfo, "summary", "")),
         kit::ui::Rect { kTextLeft, 40, width - 108, 44 }, Font::systemFont(12));
-    auto image = getStringValueForKey(m_squareDicInfo, "image", "");
+    auto image = getWholeStringValueForKey(m_squareDicInfo, "image", "");
     if (!image.empty())
         context.drawImage(kit::ui::Image::imageNamed(image), { 10, 15, 63, 63 });
 }

@@ -167,7 +167,7 @@ void SquareFreeViewController::fillTile(CategoryButton& tile, size_t entry, Inde
 {
     const kit::Value& item = m_controllersArray.at(entry);
     tile.nameLable()->setText(kit::localized(getStringValueForKey(item, "title", "")));
-    tile.setBackgroundImage(kit::ui::Image::imageNamed(getStringValueForKey(item, "image", "")));
+    tile.setBackgroundImage(kit::ui::Image::imageNamed(getWholeStringValueForKey(item, "image", "")));
     if (auto badge = tile.viewWithTag(kBadgeTag))
         badge->setHidden(!item.contains("ShowNew"));
     tile.indexPath = indexPath;
@@ -184,7 +184,8 @@ void SquareFreeViewController::cellBtnDown(CategoryButton& tile)
     if (index < 0 || size_t(index) >= entryCount())
         return;
     const kit::Value& item = m_controllersArray.at(size_t(index));
-    pushFeature(getStringValueForKey(item, "class", ""), getIntValueForKey(item, "hidesBottomBarWhenPushed", 0) != 0);
+    pushFeature(getWholeStringValueForKey(item, "class", ""),
+        getIntValueForKey(item, "hidesBottomBarWhenPushed", 0) != 0);
 }
 
 void SquareFreeViewController::circleScrollViewSelectedAtIndex(int page)

@@ -28,11 +28,11 @@ SquareShakeReply SquareShakeReply::read(const kit::Value& reply)
     auto member = std::make_shared<UserInfo>();
     member->uid = uid;
     member->nickName = getStringValueForKey(fields, "nickname", "");
-    member->avatarURL = getStringValueForKey(fields, "avatar", "");
+    member->avatarURL = getWholeStringValueForKey(fields, "avatar", "");
     member->age = uint32_t(getIntValueForKey(fields, "age", 0));
     member->distance = getFloatValueValueForKey(fields, "dis", 0);
-    member->degree = getStringValueForKey(fields, "edu", "");
-    member->salary = getStringValueForKey(fields, "income", "");
+    member->degree = getWholeStringValueForKey(fields, "edu", "");
+    member->salary = getWholeStringValueForKey(fields, "income", "");
     member->height = uint32_t(getIntValueForKey(fields, "height", 0));
     member->location = getStringValueForKey(fields, "location", "");
     member->subLocation = getStringValueForKey(fields, "sublocation", "");

@@ -29,9 +29,9 @@ std::shared_ptr<UserInfo> TogetherReply::member(const kit::Value& element)
 {
     auto user = std::make_shared<UserInfo>();
     user->uid = togetherUnsignedOf(getLongLongValueValueForKey(element, "uid", 0));
-    user->sex = getStringValueForKey(element, "2", "m");
+    user->sex = getWholeStringValueForKey(element, "2", "m");
     user->nickName = getStringValueForKey(element, "3", "");
-    user->avatarURL = getStringValueForKey(element, "221", "");
+    user->avatarURL = getWholeStringValueForKey(element, "221", "");
     user->status = togetherUnsignedOf(getIntValueForKey(element, "special", 0));
     user->age = togetherUnsignedOf(getIntValueForKey(element, "6", 0));
     user->height = togetherUnsignedOf(getIntValueForKey(element, "112", 100));

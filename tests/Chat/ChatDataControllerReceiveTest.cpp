@@ -1,6 +1,6 @@
 #include "tests/Chat/ChatHubFixture.h"
 
-#include "Chat/ChatFrameReader.h"
+#include "Extends/ShownText.h"
 #include "Handoff/NamedEvents.h"
 #include "kit/foundation/Log.h"
 
@@ -174,7 +174,7 @@ TEST_F(ChatHubReceiveTest, anAcknowledgementWithoutItsPartnerIsStoredUnderTheOne
 // the cap is kept whole.
 TEST_F(ChatHubReceiveTest, longReceivedTextsAreKeptCut)
 {
-    constexpr std::size_t kCap = ChatFrameReader::kMaxTextBytes;
+    constexpr std::size_t kCap = ShownText::kMaxBytes;
     const std::string within(kCap - 1, 'x');
     const std::string flood = within + "\u00e9" + std::string(64 * 1024, 'y'); // The é straddles the cap.
     const std::string whole(kCap, 'z');

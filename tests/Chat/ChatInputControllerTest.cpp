@@ -5,6 +5,7 @@
 #include "Chat/ChatInputController.h"
 #include "Chat/ChatMoreKeyboard.h"
 #include "Common/ZMPlaceHolderTextView.h"
+#include "Extends/ShownText.h"
 #include "kit/foundation/Text.h"
 #include "kit/media/Image.h"
 #include "kit/media/TextMeasurer.h"
@@ -203,6 +204,45 @@ TEST_F(ChatInputControllerTest, thePanelsKeysWriteCodesDeleteAndSend)
     input->chatMoreKeyboardClicked(*morePanel(), 3);
     EXPECT_EQ(screen->heard.back(), "key 3");
     EXPECT_EQ(screen->heard[screen->heard.size() - 2], "item 7");
+}
+
+// The input holds what the store keeps of a message: an edit beyond it goes in as far as whole
+// characters fit, the caret after what went in, and a panel's code goes in whole or not at all.
+TEST_F(ChatInputControllerTest, theTextHoldsAtMostWhatTheStoreKeeps)
+{
+    constexpr std::size_t kMax = ShownText::kMaxBytes;
+    struct Case {
+        const char* what;
+        std::string text;
+        kit::ui::Range selection;
+        std::string inserted;
+        std::string after;
+        std::size_t caret;
+    };
+    const std::string nearlyFull(kMax - 3, 'x');
+    const std::string full(kMax, 'x');
+    const Case cases[] = {
+        { "at the end", nearlyFull, { kMax - 3, 0 }, "ab\u20acc", nearlyFull + "ab", kMax - 1 },
+        { "no whole character fits", nearlyFull + "a", { kMax - 2, 0 }, "\U0001F600", nearlyFull + "a", kMax - 2 },
+        { "in the middle", nearlyFull, { 2, 0 }, "\u00e9\u00e9", "xx\u00e9" + std::string(kMax - 5, 'x'), 3 },
+        { "over a selection", full, { 10, 3 }, "1234", std::string(10, 'x') + "123" + std::string(kMax - 13, 'x'), 13 },
+        { "within", "hi", { 2, 0 }, " there", "hi there", 8 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        textView().becomeFirstResponder();
+        textView().setText(c.text);
+        textView().setSelectedRange(c.selection);
+        textView().insertText(c.inserted);
+        EXPECT_EQ(input->text(), c.after);
+        EXPECT_EQ(textView().selectedRange().location, c.caret);
+    }
+    auto& face = *facePanel();
+    textView().setText(std::string(kMax - 6, 'x'));
+    input->chatFaceKeyboardClicked(face, std::string("[smile]"));
+    EXPECT_EQ(input->text(), std::string(kMax - 6, 'x'));
+    input->chatFaceKeyboardClicked(face, std::string("[cry]"));
+    EXPECT_EQ(input->text(), std::string(kMax - 6, 'x') + "[cry]");
 }
 
 TEST_F(ChatInputControllerTest, oneTypingNoticeGoesOutPerComposedMessage)

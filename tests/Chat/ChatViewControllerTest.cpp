@@ -5,11 +5,13 @@
 #include "Chat/ChatView.h"
 #include "Chat/ChatViewCell.h"
 #include "Common/ZMPlaceHolderTextView.h"
+#include "Extends/ShownText.h"
 #include "Handoff/MailAdminReader.h"
 #include "Modal/UserInfo.h"
 #include "kit/foundation/Boxed.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/ui/Button.h"
@@ -180,6 +182,34 @@ TEST_F(ChatScreenTest, aTextIsSentAsTypedAndAcknowledged)
     EXPECT_EQ(message->msgStatus, ChatMessage::kStatusDelivered);
     EXPECT_NE(message->pk, 0u);
     EXPECT_EQ(storedRows(), (std::vector<std::string> { message->msgId + "|0" }));
+}
+
+// The server acknowledges a message with its text, and the hub stores what it keeps of that. The
+// input takes no more, so a long paste is sent, stored and shown again as the member saw it sent.
+TEST_F(ChatScreenTest, aLongPasteIsSentAsStoredAndShownAfterReopening)
+{
+    open();
+    const std::string kept = std::string(ShownText::kMaxBytes - 1, 'x');
+    auto textView = screen->input()->containerView()->textView();
+    ASSERT_TRUE(textView->becomeFirstResponder());
+    textView->insertText(kept + "\u00e9" + std::string(1000, 'y')); // The é straddles what is kept.
+    textView->pressReturnKey();
+    settle();
+    auto message = last();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->content, kept);
+    EXPECT_NE(newlySent().find(R"("chatmsg":")" + kept + R"(","msgid")"), std::string::npos);
+
+    kit::Value echo = { { "cmd", 122 },
+        { "data",
+            { { "ack", 1 }, { "code", 0 }, { "to", kPeer }, { "msgid", message->msgId }, { "chatmsg", kept } } } };
+    receive(echo.dump());
+    settle();
+    close();
+    open();
+    ASSERT_EQ(rowCount(), 1);
+    EXPECT_EQ(last()->content, kept);
+    EXPECT_EQ(storedRows("content"), (std::vector<std::string> { kept }));
 }
 
 TEST_F(ChatScreenTest, anAcknowledgementWithAnErrorFailsTheMessageAndKeepsItForTheNextOpening)

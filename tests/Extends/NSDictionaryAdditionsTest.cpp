@@ -1,8 +1,11 @@
 #include "Extends/NSDictionary+Additions.h"
 
+#include "Extends/ShownText.h"
 #include "kit/foundation/Value.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace zelmora;
 
@@ -65,6 +68,31 @@ TEST(NSDictionaryAdditions, textsKeepTextsAndDescribeNumbers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         EXPECT_EQ(getStringValueForKey(parse(c.json), "v", "default"), c.expected);
+    }
+}
+
+// A reply may put megabytes into any text. A text comes cut to the cap after its last whole
+// character, whatever its width in bytes; ids, addresses and the like are read whole.
+TEST(NSDictionaryAdditions, longTextsComeCutBetweenCharactersUnlessReadWhole)
+{
+    constexpr std::size_t kCap = ShownText::kMaxBytes;
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        { std::string(kCap, 'a'), std::string(kCap, 'a') },
+        { std::string(kCap + 1, 'a'), std::string(kCap, 'a') },
+        { std::string(kCap - 1, 'a') + "\u00e9", std::string(kCap - 1, 'a') },
+        { std::string(kCap - 2, 'a') + "\u20ac" + "b", std::string(kCap - 2, 'a') },
+        { std::string(kCap - 1, 'a') + "\U0001F600", std::string(kCap - 1, 'a') },
+        { std::string(kCap - 4, 'a') + "\U0001F600" + "b", std::string(kCap - 4, 'a') + "\U0001F600" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        kit::Value dictionary = { { "v", c.text } };
+        EXPECT_EQ(getStringValueForKey(dictionary, "v", ""), c.shown);
+        EXPECT_EQ(getWholeStringValueForKey(dictionary, "v", ""), c.text);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "Common/EmptyContentView.h"
 #include "Common/ZMActionSheet.h"
+#include "Extends/ShownText.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/TableView.h"
 
@@ -124,6 +125,51 @@ TEST_F(MailList, rowsAreReadAsMailOrAdvertising)
     auto home = showHome(2);
     EXPECT_EQ(shownRows(*list(*home, 2)), (std::vector<std::string> { "A<B<", " " }));
     EXPECT_NE(driver.findByText("Summary: ... sum ..."), nullptr);
+}
+
+// A reply may carry megabytes in any text: what a row keeps of a name, a subject or a summary is
+// cut after its last whole character within the cap, while ids and links stay whole.
+TEST_F(MailList, hugeTextsAreKeptCutWhileIdsAndLinksStayWhole)
+{
+    const std::string kept(ShownText::kMaxBytes - 1, 'n');
+    const std::string huge = kept + "\u00e9" + std::string(64 * 1024, 'n'); // The é straddles the cap.
+    const std::string longId(ShownText::kMaxBytes + 10, '7');
+    const std::string longLink = "http://127.0.0.1/ad?q=" + std::string(ShownText::kMaxBytes, 'q');
+    kit::Value mail = kit::Value::object();
+    for (const char* key : { "subject", "user_info_detail", "ext2", "user_info_nickname" })
+        mail[key] = huge;
+    mail["msg_id"] = longId;
+    mail["from_uid"] = 77;
+    kit::Value ad = kit::Value::object();
+    ad["msg_type"] = 9;
+    ad["ad_id"] = longId;
+    ad["title"] = huge;
+    ad["sub_title"] = huge;
+    ad["link"] = longLink;
+    kit::Value reply = kit::Value::object();
+    reply["msg_list"] = kit::Value::array({ mail, ad });
+
+    const auto rows = MailPageReply::read(reply).rows;
+    ASSERT_EQ(rows.size(), 2u);
+    auto read = MailPageReply::readRow(rows[0], MailRequests::BOX_INBOX);
+    for (const std::string* text :
+        { &read->subject, &read->user_info_detail, &read->summary, &read->user_info_nickname })
+        EXPECT_EQ(*text, kept);
+    EXPECT_EQ(read->msg_id, longId);
+    auto readAd = MailPageReply::readRow(rows[1], MailRequests::BOX_INBOX);
+    EXPECT_EQ(readAd->user_info_nickname, kept);
+    EXPECT_EQ(readAd->user_info_detail, kept);
+    EXPECT_EQ(readAd->msg_id, longId);
+    EXPECT_EQ(readAd->linkurl(), longLink);
+}
+
+TEST_F(MailList, aHugeNameFromTheServiceIsShownCut)
+{
+    const std::string kept(ShownText::kMaxBytes - 1, 'n');
+    fake.respond("GET", "/msg/listcount.php", countReply(1));
+    fake.respond("GET", "/msg/list.php", page({ mailRow("m1", 77, 0, 1, kept + "\u00e9" + std::string(10, 'n')) }));
+    auto home = showHome(2);
+    EXPECT_EQ(shownRows(*list(*home, 2)), std::vector<std::string> { kept });
 }
 
 TEST_F(MailList, anOpenedAdJumpsReportsAndLeavesTheUnreadBoxForGood)

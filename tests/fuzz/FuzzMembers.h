@@ -1,13 +1,18 @@
 #pragma once
 
-// What a member read from a reply meets afterwards: every text a member row or page draws.
+// What a member read from a reply meets afterwards: every text a member row or page draws, and
+// the texts the member is shown within their cap.
 
+#include "Extends/ShownText.h"
 #include "Modal/UserInfo.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace fuzz {
 
 inline void describeMember(const zelmora::UserInfo& member)
 {
+    fuzz::require(member.nickName.size() <= zelmora::ShownText::kMaxBytes, "a member's name is within the cap");
+    fuzz::require(member.shortNote.size() <= zelmora::ShownText::kMaxBytes, "an introduction is within the cap");
     (void)member.ageDescription();
     (void)member.marriageDescription();
     (void)member.eduDescription();

@@ -11,6 +11,7 @@
 #include "Chat/ChatFrameReader.h"
 #include "Chat/IMChatSocket.h"
 #include "Extends/NSDictionary+Additions.h"
+#include "Extends/ShownText.h"
 #include "kit/foundation/Text.h"
 #include "kit/foundation/Value.h"
 #include "kit/net/SocketReadBuffer.h"
@@ -27,7 +28,7 @@ constexpr std::string_view kBlankLine = "\r\n\r\n";
 void requireCut(const std::string& sent, std::size_t cap)
 {
     std::string kept = sent;
-    bool cut = zelmora::ChatFrameReader::cutLongText(kept, cap);
+    bool cut = zelmora::ShownText::cut(kept, cap);
     fuzz::require(cut == (sent.size() > cap) && kept.size() <= cap, "a text kept is within the cap");
     fuzz::require(sent.starts_with(kept), "a text kept is the start of the one sent");
     fuzz::require(kit::text::isValidUtf8(kept), "a text is cut between characters");
@@ -44,17 +45,17 @@ void readAsTheHub(const kit::Value& frame, int cmd, std::size_t cap)
              &message->attachmentData2, &message->friendNickname })
         requireCut(*text, cap);
     ChatFrameReader::cutLongTexts(*message);
-    fuzz::require(message->content.size() <= ChatFrameReader::kMaxTextBytes, "a message's text is within the cap");
+    fuzz::require(message->content.size() <= zelmora::ShownText::kMaxBytes, "a message's text is within the cap");
     const kit::Value* data = kit::findValue(frame, "data");
     if (!data)
         return;
     auto notice = ChatFrameReader::noticeOf(cmd, *data);
-    fuzz::require(notice->nickName.size() <= ChatFrameReader::kMaxTextBytes, "a notice's name is within the cap");
-    fuzz::require(notice->avatarURL.size() <= ChatFrameReader::kMaxTextBytes, "a notice's picture is within the cap");
+    fuzz::require(notice->nickName.size() <= zelmora::ShownText::kMaxBytes, "a notice's name is within the cap");
+    fuzz::require(notice->avatarURL.size() <= zelmora::ShownText::kMaxBytes, "a notice's picture is within the cap");
     for (const auto& item : zelmora::getArrayValueForKey(*data, "msg", kit::Value::array())) {
         for (const auto& content : zelmora::getArrayValueForKey(item, "con", kit::Value::array())) {
             auto offline = ChatFrameReader::offlineMessage(1, content);
-            fuzz::require(offline->content.size() <= ChatFrameReader::kMaxTextBytes,
+            fuzz::require(offline->content.size() <= zelmora::ShownText::kMaxBytes,
                 "an offline text is within the cap");
         }
     }
@@ -123,7 +124,7 @@ private:
             return events.push_back("skipped " + std::to_string(bytes.size()));
         int cmd = zelmora::getIntValueForKey(*frame, "cmd", 0);
         readAsTheHub(*frame, cmd, m_handshakeCap);
-        auto host = zelmora::getStringValueForKey(*frame, "data", "");
+        auto host = zelmora::getWholeStringValueForKey(*frame, "data", "");
         events.push_back("frame " + std::to_string(cmd) + " " + std::to_string(host.size()));
     }
 

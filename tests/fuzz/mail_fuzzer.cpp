@@ -1,6 +1,8 @@
 // Mail: the replies of the mail boxes, of the reading screens, of the compose screen and of the
-// recommended members read from JSON text, then what the mail rows and member rows show of them.
+// recommended members read from JSON text, then what the mail rows and member rows show of them;
+// no text shown is longer than its cap.
 
+#include "Extends/ShownText.h"
 #include "Mail/MailHistoryReply.h"
 #include "Mail/MailListReply.h"
 #include "Mail/MailRows.h"
@@ -16,6 +18,9 @@ namespace {
 void showRows(const std::vector<std::shared_ptr<zelmora::Mail>>& mails)
 {
     for (const auto& mail : mails) {
+        for (const std::string* text :
+            { &mail->subject, &mail->content, &mail->summary, &mail->user_info_detail, &mail->user_info_nickname })
+            fuzz::require(text->size() <= zelmora::ShownText::kMaxBytes, "a mail's text is within the cap");
         (void)mail->height();
         (void)mail->linkurl();
     }
