@@ -113,8 +113,8 @@ void barePangoLayout(benchmark::State& state)
 constexpr int kRounds = 12;
 
 const bool registered = [] {
-    bench::registerPairedRounds({ "layOutMessages", layOutMessages },
-        { "barePangoLayout", barePangoLayout }, kRounds, [](benchmark::internal::Benchmark* run) {
+    bench::registerPairedRounds({ "layOutMessages", layOutMessages }, { "barePangoLayout", barePangoLayout }, kRounds,
+        [](benchmark::internal::Benchmark* run) {
             run->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.01)->MinTime(0.03);
         });
     return true;
