@@ -414,7 +414,13 @@ void ImageContext::drawText(std::string_view text, Rect rect, const Font& font, 
 {
     auto lineHeight = TextMeasurer::lineHeight(font);
     auto lines = TextMeasurer::linesOfText(text, font, rect.size, mode);
+    // Only the lines the clip lets through are shaped and drawn (a long text view shows a few of
+    // its many); a line's glyphs may reach a line beyond it either way, and a shadow further.
+    auto clip = clipBoundingBox();
     for (size_t i = 0; i < lines.size(); ++i) {
+        double top = rect.minY() + static_cast<double>(i) * lineHeight;
+        if (!m_state.shadow && (top + 2 * lineHeight < clip.minY() || top - lineHeight > clip.maxY()))
+            continue;
         double x = rect.minX();
         if (alignment == TextAlignment::Center)
             x += (rect.width() - lines[i].width) / 2;

@@ -42,13 +42,24 @@ std::size_t lineEndBeforeSpaces(const std::string& text, std::size_t begin, std:
     return end;
 }
 
+// The text less the spaces at its very end, which Pango would count (below).
+std::size_t lengthBeforeClosingSpaces(const std::string& text)
+{
+    auto length = text.size();
+    while (length > 0 && text[length - 1] == ' ')
+        --length;
+    return length;
+}
+
 // Pango lets the spaces at a line break hang past the edge, but counts those that end a paragraph:
-// they take no room here, so that they never push the paragraph's last word to a line of its own.
+// when wrapping, they take no room here, so that they never push the paragraph's last word to a
+// line of its own. (Those that end the text are left out of the layout instead, which costs
+// nothing.)
 void hideSpacesEndingParagraphs(const std::string& text, PangoAttrList* attributes)
 {
     PangoRectangle nothing {};
-    for (std::size_t end = 0; end <= text.size(); ++end) {
-        if (end < text.size() && text[end] != '\n' && text[end] != '\r')
+    for (std::size_t end = 0; end < text.size(); ++end) {
+        if (text[end] != '\n' && text[end] != '\r')
             continue;
         auto begin = end;
         while (begin > 0 && text[begin - 1] == ' ')
@@ -146,12 +157,15 @@ void TextLayout::layOut(double width, WrapMode wrap)
     else
         attributes = pango_attr_list_new();
     pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
-    hideSpacesEndingParagraphs(m_text, attributes);
+    bool wrapping = width > 0;
+    if (wrapping)
+        hideSpacesEndingParagraphs(m_text, attributes);
     pango_layout_set_attributes(m_layout, attributes);
     pango_attr_list_unref(attributes);
     pango_layout_set_wrap(m_layout, wrap == WrapMode::Character ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
     pango_layout_set_width(m_layout, width > 0 ? static_cast<int>(width * PANGO_SCALE) : -1);
-    pango_layout_set_text(m_layout, m_text.data(), static_cast<int>(m_text.size()));
+    auto length = wrapping ? lengthBeforeClosingSpaces(m_text) : m_text.size();
+    pango_layout_set_text(m_layout, m_text.data(), static_cast<int>(length));
     FontMap::shared().noteMissingGlyphs(m_layout);
     readLines();
 }
@@ -170,6 +184,7 @@ void TextLayout::readLines()
         for (const auto& advance : advancesOf(pangoLine, m_text)) {
             if (advance.byte < line.end)
                 line.width += advance.width;
+            line.advance += advance.width;
         }
         m_widest = std::max(m_widest, line.width);
         m_lines.push_back(line);

@@ -53,6 +53,9 @@ public:
         std::size_t end = 0;  // Without its trailing white space and line break.
         std::size_t next = 0; // Where the next line begins.
         double width = 0;     // Of [begin, end).
+        // Of the whole line, its trailing white space included (without wrapping, all of it; when
+        // wrapping, the spaces that end the text or a paragraph advance nothing).
+        double advance = 0;
     };
     // A place between two characters of a line (or at its ends), the logical advance of the line
     // up to it, and whether it lies between two grapheme clusters (where a text may be cut).

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace kit::ui {
 
@@ -27,6 +30,92 @@ double roundUp(double points)
 {
     return std::ceil(points - EPSILON);
 }
+
+// The widths of the short one-line texts measured last (times, counts, titles, names), which screens
+// measure again at every layout. Forgotten all at once when full. Used under FontMap's lock.
+class ShortLineWidths {
+public:
+    static ShortLineWidths& shared()
+    {
+        static ShortLineWidths widths;
+        return widths;
+    }
+
+    std::optional<double> find(std::string_view text, const Font& font) const
+    {
+        if (text.size() > MAX_TEXT)
+            return std::nullopt;
+        auto found = m_widths.find(keyOf(text, font));
+        return found == m_widths.end() ? std::nullopt : std::optional(found->second);
+    }
+
+    void store(std::string_view text, const Font& font, double width)
+    {
+        if (text.size() > MAX_TEXT)
+            return;
+        if (m_widths.size() >= MAX_ENTRIES)
+            m_widths.clear();
+        m_widths.emplace(keyOf(text, font), width);
+    }
+
+private:
+    static constexpr std::size_t MAX_TEXT = 64;
+    static constexpr std::size_t MAX_ENTRIES = 2048;
+
+    // The text after the font's size and style, which no text of MAX_TEXT bytes can be mistaken for.
+    static std::string keyOf(std::string_view text, const Font& font)
+    {
+        std::string key(reinterpret_cast<const char*>(&font.pointSize), sizeof font.pointSize);
+        key += static_cast<char>((font.bold ? 1 : 0) | (font.italic ? 2 : 0));
+        key += text;
+        return key;
+    }
+
+    std::unordered_map<std::string, double> m_widths;
+};
+
+// The lines of the text wrapped last: a text view asks for the same text's lines for its size, its
+// drawing and its caret at every keystroke. Used under FontMap's lock.
+class LastWrapping {
+public:
+    struct Wrapped {
+        std::string text; // As laid out.
+        std::vector<TextLayout::Line> lines;
+    };
+
+    static LastWrapping& shared()
+    {
+        static LastWrapping last;
+        return last;
+    }
+
+    const Wrapped& of(std::string_view text, const Font& font, double width, WrapMode wrap)
+    {
+        width = std::max(width, 0.0);
+        if (m_known && m_font == font && m_width == width && m_wrap == wrap && m_given == text)
+            return m_wrapped;
+        TextLayout layout(text, font, width, wrap);
+        m_wrapped.text = layout.text();
+        m_wrapped.lines = layout.lines();
+        // A line break at the very end starts no line of its own.
+        if (m_wrapped.lines.size() > 1 && m_wrapped.lines.back().begin == m_wrapped.text.size())
+            m_wrapped.lines.pop_back();
+        m_given = text;
+        m_font = font;
+        m_width = width;
+        m_wrap = wrap;
+        m_known = true;
+        return m_wrapped;
+    }
+
+private:
+    bool m_known = false;
+    std::string m_given;
+    Font m_font;
+    double m_width = 0;
+    WrapMode m_wrap = WrapMode::Word;
+    Wrapped m_wrapped;
+};
 
 bool isTruncating(LineBreakMode mode)
 {
@@ -177,8 +266,14 @@ double TextMeasurer::widthOfText(std::string_view text, const Font& font)
 {
     if (text.empty() || font.pointSize <= 0)
         return 0;
+    auto held = kit::media::FontMap::shared().lock();
+    if (auto known = ShortLineWidths::shared().find(text, font))
+        return *known;
     TextLayout layout(ShownText::line(text, font), font, 0, WrapMode::Word);
-    return layout.widestLine();
+    // On one line, spaces at its end take their room.
+    double width = layout.lines().empty() ? 0 : layout.lines().front().advance;
+    ShortLineWidths::shared().store(text, font, width);
+    return width;
 }
 
 Size TextMeasurer::sizeOfText(std::string_view text, const Font& font)
@@ -220,20 +315,19 @@ std::vector<TextLine> TextMeasurer::linesOfText(std::string_view text, const Fon
     bool cut = false;
     auto shown = ShownText::start(text, font, constrainedTo.width > 0 ? constrainedTo.width : ShownText::MAX_LINE_WIDTH,
         limit, cut);
-    TextLayout layout(shown, font, constrainedTo.width,
+    auto held = kit::media::FontMap::shared().lock();
+    const auto& wrapped = LastWrapping::shared().of(shown, font, constrainedTo.width,
         mode == LineBreakMode::CharacterWrap ? WrapMode::Character : WrapMode::Word);
-    auto laid = layout.lines();
-    // A line break at the very end starts no line of its own.
-    if (laid.size() > 1 && laid.back().begin == layout.text().size())
-        laid.pop_back();
+    const auto& laid = wrapped.lines;
+    const std::string& laidText = wrapped.text;
     std::size_t count = std::min(laid.size(), limit);
     cut = cut || laid.size() > limit;
     std::vector<TextLine> lines;
     lines.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        lines.push_back({ layout.text().substr(laid[i].begin, laid[i].end - laid[i].begin), laid[i].width });
+        lines.push_back({ laidText.substr(laid[i].begin, laid[i].end - laid[i].begin), laid[i].width });
     if (cut && isTruncating(mode) && constrainedTo.width > 0 && count > 0)
-        lines.back() = truncatedLastLine(layout.text(), laid[count - 1].begin, font, constrainedTo.width, mode);
+        lines.back() = truncatedLastLine(laidText, laid[count - 1].begin, font, constrainedTo.width, mode);
     return lines;
 }
 
