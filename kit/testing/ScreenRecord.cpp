@@ -353,6 +353,7 @@ private:
                      << "\tcontrol=" << (inControl ? 1 : 0) << "\tsize=" << recordedNumber(text->font.pointSize)
                      << "\tcolor=" << colorField(text->color)
                      << "\tplaceholder=" << (field && field->text().empty() ? 1 : 0)
+                     << "\tframed=" << (place.sy < 0 ? 1 : 0)
                      << "\tmissing=" << ScreenRecord::escaped(missingCharacters(text->text, text->font))
                      << "\ttext=" << ScreenRecord::escaped(text->text) << "\n";
                 if (auto shown = extent.intersection(clip.visible); !shown.isEmpty())

@@ -11,7 +11,7 @@
 //   control   path=0/1/4 class=Button frame=...
 //   scroll    path=0/1/2 class=TableView frame=... contentTop=64 atRest=1
 //   text      path=0/1/5 class=Label frame=... extent=... visible=... cut=0 lines=1 mode=tail
-//             control=0 size=15 color=0,0,0,1 missing= placeholder=0 text=...
+//             control=0 size=15 color=0,0,0,1 placeholder=0 framed=0 missing= text=...
 //
 // `front` is the class of the screen a person is on (presented, in its tab, on top of its
 // navigation, as UiDriver::visibleScreen finds it), left out when no window shows a controller.
@@ -20,7 +20,8 @@
 // what of the view clipping ancestors leave on screen (a scroll view clips what is scrolled away,
 // which `unclipped` leaves out: only the view and the clipping ancestors that are not scroll views
 // count there). `cut` says the text was shortened (an ellipsis, or lines or characters left out);
-// `missing` lists the characters no face has a glyph for. A text or control that an opaque view
+// `framed` marks a line of a text frame (a bubble's text, drawn a line at a time); `missing` lists
+// the characters no face has a glyph for. A text or control that an opaque view
 // or a bar painted later covers whole (a screen stacked under the one in front) is left out.
 // Main thread only.
 

@@ -9,7 +9,8 @@
 //   under-bar a scroll view's content at rest with its top under the navigation bar;
 //   contrast  text against what lies under it below 3:1 (WCAG relative luminance);
 //   key       a text that is a key of the English texts rather than its text;
-//   blank     a content area (below the top bars, above the tab bar) of one colour.
+//   blank     a content area (below the top bars, above the tab bar) of one colour;
+//   wrap      a text drawn a line at a time (a bubble) whose lines a label as wide breaks elsewhere.
 // A screen's design may ask for one of these (a one-line title that truncates, a caption laid over
 // a picture on purpose): each such case is an exception, read from one file, with its reason:
 //
