@@ -70,6 +70,18 @@ cairo_font_options_t* unhintedOptions()
     return options;
 }
 
+PangoContext* newContext(PangoFontMap* map)
+{
+    auto* context = pango_font_map_create_context(map);
+    auto* options = unhintedOptions();
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    // Fixed, not the process's locale: a text is laid out alike wherever it runs.
+    pango_context_set_language(context, pango_language_from_string("en"));
+    return context;
+}
+
 std::string missingCharacterName(char32_t codePoint)
 {
     char name[16];
@@ -88,18 +100,16 @@ void appendMissingCharacter(std::string& out, char32_t c)
 template<typename Found>
 void forEachMissing(PangoLayout* layout, Found found)
 {
-    auto* iterator = pango_layout_get_iter(layout);
-    do {
-        auto* run = pango_layout_iter_get_run_readonly(iterator);
-        if (!run)
-            continue;
-        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
-            auto glyph = run->glyphs->glyphs[i].glyph;
-            if (glyph & PANGO_GLYPH_UNKNOWN_FLAG)
-                found(static_cast<char32_t>(glyph & ~PANGO_GLYPH_UNKNOWN_FLAG));
+    for (auto* line = pango_layout_get_lines_readonly(layout); line; line = line->next) {
+        for (auto* item = static_cast<PangoLayoutLine*>(line->data)->runs; item; item = item->next) {
+            const auto* glyphs = static_cast<PangoGlyphItem*>(item->data)->glyphs;
+            for (int i = 0; i < glyphs->num_glyphs; ++i) {
+                auto glyph = glyphs->glyphs[i].glyph;
+                if (glyph & PANGO_GLYPH_UNKNOWN_FLAG)
+                    found(static_cast<char32_t>(glyph & ~PANGO_GLYPH_UNKNOWN_FLAG));
+            }
         }
-    } while (pango_layout_iter_next_run(iterator));
-    pango_layout_iter_free(iterator);
+    }
 }
 
 } // namespace
@@ -129,13 +139,20 @@ FontMap::FontMap()
     m_state->map = pango_cairo_font_map_new();
     if (m_state->config)
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m_state->map), m_state->config);
-    m_context = pango_font_map_create_context(m_state->map);
-    auto* options = unhintedOptions();
-    pango_cairo_context_set_font_options(m_context, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(m_context, FALSE);
-    // Fixed, not the process's locale: a text is laid out alike wherever it runs.
-    pango_context_set_language(m_context, pango_language_from_string("en"));
+    m_context = newContext(m_state->map);
+}
+
+PangoContext* FontMap::context(TextDirection direction)
+{
+    if (direction == TextDirection::Natural)
+        return m_context;
+    bool rightToLeft = direction == TextDirection::RightToLeft;
+    auto*& directed = m_directed[rightToLeft ? 1 : 0];
+    if (!directed) {
+        directed = newContext(m_state->map);
+        pango_context_set_base_dir(directed, rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
+    }
+    return directed;
 }
 
 FontMap::~FontMap()
@@ -143,6 +160,10 @@ FontMap::~FontMap()
     for (auto& [key, description] : m_state->descriptions)
         pango_font_description_free(description);
     g_object_unref(m_context);
+    for (auto* directed : m_directed) {
+        if (directed)
+            g_object_unref(directed);
+    }
     g_object_unref(m_state->map);
     if (m_state->config)
         FcConfigDestroy(m_state->config);
@@ -160,6 +181,13 @@ const PangoFontDescription* FontMap::description(const kit::ui::Font& font)
     pango_font_description_set_style(description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     m_state->descriptions.emplace(key, description);
     return description;
+}
+
+std::string FontMap::keyOf(const kit::ui::Font& font)
+{
+    std::string key(reinterpret_cast<const char*>(&font.pointSize), sizeof font.pointSize);
+    key += static_cast<char>((font.bold ? 1 : 0) | (font.italic ? 2 : 0));
+    return key;
 }
 
 FontMetrics FontMap::metrics(const kit::ui::Font& font)

@@ -33,6 +33,10 @@ typedef struct _PangoLayout PangoLayout;
 
 namespace kit::media {
 
+// The direction a paragraph is laid out in: its own (that of its first letter with one), or one
+// given, as for the rest of a paragraph laid out a piece at a time.
+enum class TextDirection : unsigned char { Natural, LeftToRight, RightToLeft };
+
 // Where a font's lines stand: its system face's ascent above the baseline and descent below it, in
 // points.
 struct FontMetrics {
@@ -48,10 +52,14 @@ public:
     // Held while a layout of the shared context is made, read or drawn.
     std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock(m_mutex); }
 
-    // With lock() held. The context every layout is made in.
-    PangoContext* context() const { return m_context; }
+    // With lock() held. The context layouts are made in: the one every layout of its own direction
+    // shares, or one that lays every paragraph out in `direction`.
+    PangoContext* context(TextDirection direction = TextDirection::Natural);
     // With lock() held. The description of `font`, kept as long as the font map.
     const PangoFontDescription* description(const kit::ui::Font& font);
+    // Bytes that tell apart fonts that lay a text out differently (size and style), all of one
+    // length: a key for what is kept per font.
+    static std::string keyOf(const kit::ui::Font& font);
     // The metrics of the system face in `font`'s style and size.
     FontMetrics metrics(const kit::ui::Font& font);
 
@@ -72,6 +80,7 @@ private:
     std::recursive_mutex m_mutex;
     std::unique_ptr<State> m_state;
     PangoContext* m_context = nullptr;
+    PangoContext* m_directed[2] = {};
 };
 
 } // namespace kit::media

@@ -5,6 +5,7 @@
 #include "kit/media/ScreenScale.h"
 #include "kit/media/ShownText.h"
 #include "kit/media/TextLayout.h"
+#include "kit/media/TextLayoutCache.h"
 
 #include <cairo.h>
 
@@ -437,7 +438,9 @@ void ImageContext::drawLine(std::string_view text, Point point, const Font& font
 {
     if (font.pointSize <= 0 || text.empty())
         return;
-    kit::media::TextLayout layout(kit::media::ShownText::line(text, font), font, 0, kit::media::WrapMode::Word);
+    auto held = kit::media::FontMap::shared().lock();
+    auto kept = kit::media::TextLayoutCache::shared().line(kit::media::ShownText::line(text, font), font);
+    const auto& layout = *kept;
     if (layout.lines().empty())
         return;
     double size = font.pointSize;

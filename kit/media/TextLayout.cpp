@@ -9,22 +9,6 @@ namespace kit::media {
 
 namespace {
 
-// The bytes Pango reads as the text given: what is not UTF-8 (a NUL included) becomes "?", a tab a
-// space, each byte for a byte, so that every offset into the text stays an offset into the layout's.
-std::string laidOutText(std::string_view text)
-{
-    std::string made(text);
-    std::replace(made.begin(), made.end(), '\t', ' ');
-    const char* end = nullptr;
-    std::size_t from = 0;
-    while (!g_utf8_validate(made.data() + from, static_cast<gssize>(made.size() - from), &end)) {
-        auto bad = static_cast<std::size_t>(end - made.data());
-        made[bad] = '?';
-        from = bad + 1;
-    }
-    return made;
-}
-
 bool hangs(char32_t c)
 {
     return c == ' ' || c == '\n' || c == '\r' || c == 0x3000 || c == 0x2028 || c == 0x2029;
@@ -101,18 +85,35 @@ std::vector<CharacterAdvance> advancesOf(PangoLayoutLine* line, const std::strin
 
 } // namespace
 
-TextLayout::TextLayout(std::string_view text, const kit::ui::Font& font, double width, WrapMode wrap)
-    : m_lock(FontMap::shared().lock())
-    , m_text(laidOutText(text))
+// The bytes Pango reads as the text given: what is not UTF-8 (a NUL included) becomes "?", a tab a
+// space, each byte for a byte, so that every offset into the text stays an offset into the layout's.
+std::string TextLayout::laidOutText(std::string_view text)
 {
-    m_layout = pango_layout_new(FontMap::shared().context());
+    std::string made(text);
+    std::replace(made.begin(), made.end(), '\t', ' ');
+    const char* end = nullptr;
+    std::size_t from = 0;
+    while (!g_utf8_validate(made.data() + from, static_cast<gssize>(made.size() - from), &end)) {
+        auto bad = static_cast<std::size_t>(end - made.data());
+        made[bad] = '?';
+        from = bad + 1;
+    }
+    return made;
+}
+
+TextLayout::TextLayout(std::string_view text, const kit::ui::Font& font, double width, WrapMode wrap,
+    TextDirection direction)
+    : m_text(laidOutText(text))
+{
+    m_layout = pango_layout_new(FontMap::shared().context(direction));
+    if (direction != TextDirection::Natural)
+        pango_layout_set_auto_dir(m_layout, FALSE);
     pango_layout_set_font_description(m_layout, FontMap::shared().description(font));
     layOut(width, wrap);
 }
 
 TextLayout::TextLayout(std::string_view text, const std::vector<TextSpan>& spans, double width, WrapMode wrap)
-    : m_lock(FontMap::shared().lock())
-    , m_text(laidOutText(text))
+    : m_text(laidOutText(text))
 {
     auto& fonts = FontMap::shared();
     m_layout = pango_layout_new(fonts.context());
@@ -173,9 +174,20 @@ void TextLayout::layOut(double width, WrapMode wrap)
 void TextLayout::readLines()
 {
     auto* lines = pango_layout_get_lines_readonly(m_layout);
-    m_lines.reserve(g_slist_length(lines));
+    auto count = g_slist_length(lines);
+    m_lines.reserve(count);
+    m_pangoLines.reserve(count);
+    m_charactersBefore.reserve(count);
+    std::size_t characters = 0;
+    std::size_t counted = 0; // Bytes.
     for (auto* item = lines; item; item = item->next) {
         auto* pangoLine = static_cast<PangoLayoutLine*>(item->data);
+        auto begin = static_cast<std::size_t>(pangoLine->start_index);
+        characters += static_cast<std::size_t>(
+            g_utf8_pointer_to_offset(m_text.c_str() + counted, m_text.c_str() + std::max(begin, counted)));
+        counted = std::max(begin, counted);
+        m_pangoLines.push_back(pangoLine);
+        m_charactersBefore.push_back(characters);
         Line line;
         line.begin = static_cast<std::size_t>(pangoLine->start_index);
         line.end = lineEndBeforeSpaces(m_text, line.begin, line.begin + static_cast<std::size_t>(pangoLine->length));
@@ -193,13 +205,13 @@ void TextLayout::readLines()
 
 std::vector<TextLayout::Stop> TextLayout::stops(std::size_t index, bool everyCharacter) const
 {
-    auto* line = pango_layout_get_line_readonly(m_layout, static_cast<int>(index));
-    if (!line)
+    if (index >= m_pangoLines.size())
         return {};
+    auto* line = m_pangoLines[index];
     int attributeCount = 0;
     const auto* attributes = pango_layout_get_log_attrs_readonly(m_layout, &attributeCount);
     auto begin = static_cast<std::size_t>(line->start_index);
-    auto characterIndex = g_utf8_pointer_to_offset(m_text.c_str(), m_text.c_str() + begin);
+    auto characterIndex = static_cast<glong>(m_charactersBefore[index]);
     std::vector<Stop> stops { { begin, 0 } };
     double x = 0;
     for (const auto& advance : advancesOf(line, m_text)) {
@@ -254,9 +266,9 @@ bool TextLayout::hasColourGlyphs() const
 
 void TextLayout::drawLine(cairo_t* cr, std::size_t index, double x, double baseline) const
 {
-    auto* line = pango_layout_get_line_readonly(m_layout, static_cast<int>(index));
-    if (!line)
+    if (index >= m_pangoLines.size())
         return;
+    auto* line = m_pangoLines[index];
     cairo_move_to(cr, x, baseline);
     pango_cairo_show_layout_line(cr, line);
 }

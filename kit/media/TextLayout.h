@@ -10,19 +10,20 @@
 // unrounded. A line's end leaves out its trailing white space and line break, which hang past the
 // edge: they neither count in its width nor push it to wrap.
 //
-// Holds FontMap's lock as long as it lives: make one, read or draw it, and let it go.
+// Made, read, drawn and destroyed with FontMap's lock held; it may be kept between (a layout drawn
+// at every frame is shaped once).
 
 #include "kit/graphics/Font.h"
 #include "kit/media/FontMap.h"
 
 #include <cstddef>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 typedef struct _cairo cairo_t;
+typedef struct _PangoLayoutLine PangoLayoutLine;
 
 namespace kit::media {
 
@@ -65,8 +66,9 @@ public:
         bool betweenClusters = true;
     };
 
-    // `width` 0 or less: no wrapping.
-    TextLayout(std::string_view text, const kit::ui::Font& font, double width, WrapMode wrap);
+    // `width` 0 or less: no wrapping. Each paragraph in its own direction, or in `direction`.
+    TextLayout(std::string_view text, const kit::ui::Font& font, double width, WrapMode wrap,
+        TextDirection direction = TextDirection::Natural);
     // An attributed text: `spans` cover it in order (what they leave out takes the last span's font).
     TextLayout(std::string_view text, const std::vector<TextSpan>& spans, double width, WrapMode wrap);
     ~TextLayout();
@@ -75,6 +77,8 @@ public:
 
     // The text laid out: the one given, with bytes that are not UTF-8 read as "?" and tabs as spaces.
     const std::string& text() const { return m_text; }
+    // What a layout of `text` lays out (text()), byte for byte: laying it out again changes nothing.
+    static std::string laidOutText(std::string_view text);
     const std::vector<Line>& lines() const { return m_lines; }
     double widestLine() const { return m_widest; }
     // From the line's begin to its end and its trailing white space, in the order of the text; only
@@ -95,10 +99,12 @@ private:
     void layOut(double width, WrapMode wrap);
     void readLines();
 
-    std::unique_lock<std::recursive_mutex> m_lock;
     std::string m_text;
     PangoLayout* m_layout = nullptr;
     std::vector<Line> m_lines;
+    // Pango's line for each of m_lines, and the characters before it.
+    std::vector<PangoLayoutLine*> m_pangoLines;
+    std::vector<std::size_t> m_charactersBefore;
     double m_widest = 0;
 };
 

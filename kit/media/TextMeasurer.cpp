@@ -3,6 +3,8 @@
 #include "kit/media/FontMap.h"
 #include "kit/media/ShownText.h"
 #include "kit/media/TextLayout.h"
+#include "kit/media/TextLayoutCache.h"
+#include "kit/media/TextWrapping.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,56 +67,12 @@ private:
     // The text after the font's size and style, which no text of MAX_TEXT bytes can be mistaken for.
     static std::string keyOf(std::string_view text, const Font& font)
     {
-        std::string key(reinterpret_cast<const char*>(&font.pointSize), sizeof font.pointSize);
-        key += static_cast<char>((font.bold ? 1 : 0) | (font.italic ? 2 : 0));
+        auto key = kit::media::FontMap::keyOf(font);
         key += text;
         return key;
     }
 
     std::unordered_map<std::string, double> m_widths;
-};
-
-// The lines of the text wrapped last: a text view asks for the same text's lines for its size, its
-// drawing and its caret at every keystroke. Used under FontMap's lock.
-class LastWrapping {
-public:
-    struct Wrapped {
-        std::string text; // As laid out.
-        std::vector<TextLayout::Line> lines;
-    };
-
-    static LastWrapping& shared()
-    {
-        static LastWrapping last;
-        return last;
-    }
-
-    const Wrapped& of(std::string_view text, const Font& font, double width, WrapMode wrap)
-    {
-        width = std::max(width, 0.0);
-        if (m_known && m_font == font && m_width == width && m_wrap == wrap && m_given == text)
-            return m_wrapped;
-        TextLayout layout(text, font, width, wrap);
-        m_wrapped.text = layout.text();
-        m_wrapped.lines = layout.lines();
-        // A line break at the very end starts no line of its own.
-        if (m_wrapped.lines.size() > 1 && m_wrapped.lines.back().begin == m_wrapped.text.size())
-            m_wrapped.lines.pop_back();
-        m_given = text;
-        m_font = font;
-        m_width = width;
-        m_wrap = wrap;
-        m_known = true;
-        return m_wrapped;
-    }
-
-private:
-    bool m_known = false;
-    std::string m_given;
-    Font m_font;
-    double m_width = 0;
-    WrapMode m_wrap = WrapMode::Word;
-    Wrapped m_wrapped;
 };
 
 bool isTruncating(LineBreakMode mode)
@@ -269,9 +227,10 @@ double TextMeasurer::widthOfText(std::string_view text, const Font& font)
     auto held = kit::media::FontMap::shared().lock();
     if (auto known = ShortLineWidths::shared().find(text, font))
         return *known;
-    TextLayout layout(ShownText::line(text, font), font, 0, WrapMode::Word);
+    // Kept: what is measured is mostly drawn next.
+    auto layout = kit::media::TextLayoutCache::shared().line(ShownText::line(text, font), font);
     // On one line, spaces at its end take their room.
-    double width = layout.lines().empty() ? 0 : layout.lines().front().advance;
+    double width = layout->lines().empty() ? 0 : layout->lines().front().advance;
     ShortLineWidths::shared().store(text, font, width);
     return width;
 }
@@ -301,6 +260,7 @@ std::string TextMeasurer::truncatedText(std::string_view text, const Font& font,
 {
     bool cut = false;
     auto line = ShownText::line(ShownText::start(text, font, width, 1, cut), font);
+    auto held = kit::media::FontMap::shared().lock();
     if (!cut && fitsIn(widthOfText(line, font), width))
         return std::string(text);
     return truncate(line, font, width, mode);
@@ -316,7 +276,7 @@ std::vector<TextLine> TextMeasurer::linesOfText(std::string_view text, const Fon
     auto shown = ShownText::start(text, font, constrainedTo.width > 0 ? constrainedTo.width : ShownText::MAX_LINE_WIDTH,
         limit, cut);
     auto held = kit::media::FontMap::shared().lock();
-    const auto& wrapped = LastWrapping::shared().of(shown, font, constrainedTo.width,
+    const auto& wrapped = kit::media::TextWrapping::shared().of(shown, font, constrainedTo.width,
         mode == LineBreakMode::CharacterWrap ? WrapMode::Character : WrapMode::Word);
     const auto& laid = wrapped.lines;
     const std::string& laidText = wrapped.text;

@@ -85,6 +85,7 @@ std::string withoutSpaces(std::string_view text)
 // The characters that would be drawn that no face has a glyph for.
 std::string missingCharacters(const std::string& text, const ui::Font& font)
 {
+    auto held = media::FontMap::shared().lock();
     return media::TextLayout(text, font, 0, media::WrapMode::Word).missingCharacters();
 }
 

@@ -118,6 +118,7 @@ const std::vector<TextFramesetter::LineSpan>& TextFramesetter::linesForWidth(dou
             span.placeholder = kit::media::TextPlaceholder { delegate->ascent, delegate->descent, delegate->width };
         spans.push_back(std::move(span));
     }
+    auto held = kit::media::FontMap::shared().lock();
     kit::media::TextLayout layout(m_text->string(), spans, std::isinf(width) ? 0 : width, kit::media::WrapMode::Word);
     Utf16Walker walker(m_text->string());
     const auto& lines = layout.lines();
