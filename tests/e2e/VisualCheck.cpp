@@ -177,7 +177,9 @@ std::map<std::string, std::vector<const RecordEntry*>> linesDrawnOneByOne(const 
             return true;
         for (size_t i = 1; i < lines.size(); ++i) {
             Rect above = lines[i - 1]->rect("extent"), below = lines[i]->rect("extent");
-            if (std::abs(below.minX() - above.minX()) > 0.5 || below.minY() < above.maxY() - 0.5)
+            // Texts of two sizes one over the other (a name over its detail) are two texts.
+            if (std::abs(below.minX() - above.minX()) > 0.5 || below.minY() < above.maxY() - 0.5
+                || lines[i]->number("size") != lines[i - 1]->number("size"))
                 return true;
         }
         return false;

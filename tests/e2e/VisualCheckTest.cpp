@@ -51,9 +51,11 @@ public:
 // other.
 class FramedLines : public View {
 public:
-    FramedLines(Rect frame, std::vector<std::string> lines)
+    // The lines after the first in `rest` points, when given.
+    FramedLines(Rect frame, std::vector<std::string> lines, double rest = 15)
         : View(frame)
         , m_lines(std::move(lines))
+        , m_rest(rest)
     {
     }
     void draw(kit::ui::DrawingContext& context) override
@@ -64,11 +66,12 @@ public:
         for (size_t i = 0; i < m_lines.size(); ++i)
             context.drawText(m_lines[i],
                 kit::ui::Point { 0, bounds().height() - metrics.lineHeight() * double(i) - 2 * metrics.ascent },
-                kit::ui::Font::systemFont(15));
+                kit::ui::Font::systemFont(i == 0 ? 15 : m_rest));
     }
 
 private:
     std::vector<std::string> m_lines;
+    double m_rest;
 };
 
 // A bubble: its text laid out by the framesetter and drawn by the frame.
@@ -227,6 +230,15 @@ TEST_F(VisualCheckTest, aBubbleWrapsItsTextAsALabelDoes)
     m_window->addSubview(std::make_shared<FramedLines>(Rect { 10, 200, 160, 60 },
         std::vector<std::string> { "喜欢hikin", "g和photography。" }));
     EXPECT_THAT(named(findings()), testing::ElementsAre("wrap on FramedLines \"喜欢hikin\""));
+}
+
+// A name over its detail in a smaller font, drawn by one view at one left edge, are two texts,
+// not the lines of one.
+TEST_F(VisualCheckTest, aNameOverItsDetailIsNotOneTextWrapped)
+{
+    m_window->addSubview(std::make_shared<FramedLines>(Rect { 10, 100, 160, 60 },
+        std::vector<std::string> { "Read-mail stamp", "Free, one per account" }, 12));
+    EXPECT_THAT(named(findings()), testing::IsEmpty());
 }
 
 TEST_F(VisualCheckTest, aTextClippedByAnAncestorIsCutButOneScrolledAwayIsNot)
