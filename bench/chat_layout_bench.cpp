@@ -1,29 +1,23 @@
 // Laying out 1,000 chat messages of mixed Chinese and Latin text with emoticon codes (parsing the
 // codes, building the attributed text, breaking it into lines, placing the pictures and working
-// out every rectangle of the row), against bare FreeType measuring of the same texts: one
-// unscaled advance per code point, summed. Run from a Release build:
-// build-release/bench/chat_layout_bench.
+// out every rectangle of the row), against bare Pango laying out the same texts in the bubble's
+// face, size and width. Run from a Release build: build-release/bench/chat_layout_bench.
 
 #include "Chat/ChatViewDrawData.h"
 #include "Chat/ChatViewDrawDataUnit.h"
 #include "Modal/ChatMessage.h"
 #include "Modal/UserInfo.h"
+#include "bench/support/BarePango.h"
 #include "bench/support/Comparison.h"
 #include "bench/support/PairedRounds.h"
 #include "bench/support/RateReporter.h"
 #include "kit/foundation/Paths.h"
-#include "kit/foundation/Text.h"
-#include "kit/media/FontFaces.h"
 
 #include <benchmark/benchmark.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_ADVANCES_H
 
 #include <cstdio>
 #include <filesystem>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -31,6 +25,9 @@
 namespace {
 
 constexpr int kMessages = 1000;
+// The bubble's text: its width and the size of its face.
+constexpr double kBubbleWidth = 200;
+constexpr double kBubbleFontSize = 15;
 
 // The bundle's table, so that the codes look like the ones members send.
 std::shared_ptr<const zelmora::FaceDictionary> faceTable()
@@ -101,44 +98,12 @@ void layOutMessages(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
 
-class BareFace {
-public:
-    BareFace()
-    {
-        auto& faces = kit::media::FontFaces::shared();
-        auto path = faces.filePath(faces.glyph(U'A', kit::media::FaceStyle::Regular).face);
-        if (FT_Init_FreeType(&m_library) != 0 || FT_New_Face(m_library, path.c_str(), 0, &m_face) != 0)
-            throw std::runtime_error("cannot load the system face");
-    }
-    ~BareFace()
-    {
-        FT_Done_Face(m_face);
-        FT_Done_FreeType(m_library);
-    }
-
-    // The text's width in font units.
-    long width(const std::string& text) const
-    {
-        long total = 0;
-        for (const auto& codePoint : kit::text::decodeUtf8(text)) {
-            FT_Fixed advance = 0;
-            FT_Get_Advance(m_face, FT_Get_Char_Index(m_face, codePoint.value), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance);
-            total += advance;
-        }
-        return total;
-    }
-
-private:
-    FT_Library m_library = nullptr;
-    FT_Face m_face = nullptr;
-};
-
-void bareFreeTypeMeasuring(benchmark::State& state)
+void barePangoLayout(benchmark::State& state)
 {
-    static BareFace face;
+    static bench::BarePango pango;
     for (auto _ : state) {
         for (const auto& text : texts())
-            benchmark::DoNotOptimize(face.width(text));
+            benchmark::DoNotOptimize(pango.layOut(text, kBubbleFontSize, kBubbleWidth));
     }
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
@@ -148,8 +113,8 @@ void bareFreeTypeMeasuring(benchmark::State& state)
 constexpr int kRounds = 12;
 
 const bool registered = [] {
-    bench::registerPairedRounds({ "layOutMessages", layOutMessages },
-        { "bareFreeTypeMeasuring", bareFreeTypeMeasuring }, kRounds, [](benchmark::internal::Benchmark* run) {
+    bench::registerPairedRounds({ "layOutMessages", layOutMessages }, { "barePangoLayout", barePangoLayout }, kRounds,
+        [](benchmark::internal::Benchmark* run) {
             run->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.01)->MinTime(0.03);
         });
     return true;
@@ -165,9 +130,9 @@ int main(int argc, char** argv)
     bench::RateReporter reporter(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto rates = bench::pairedRates(reporter, "layOutMessages", "bareFreeTypeMeasuring", kRounds);
+    auto rates = bench::pairedRates(reporter, "layOutMessages", "barePangoLayout", kRounds);
     if (rates.ratio > 0)
-        std::printf("\nlaying out a message takes %.1f times as long as measuring its text with bare FreeType\n",
+        std::printf("\nlaying out a message takes %.1f times as long as bare Pango laying out its text\n",
             1 / rates.ratio);
     bench::printPairedComparison("chat message layout", rates, "msg/s", "ratio >= 0.8");
     benchmark::Shutdown();

@@ -26,7 +26,7 @@
 #include "Connect/ServiceHosts.h"
 #include "Handoff/ScreenRegistry.h"
 #include "Modal/UserInfo.h"
-#include "kit/media/FontFaces.h"
+#include "kit/media/FontMap.h"
 #include "kit/media/ImageContext.h"
 #include "kit/media/ImageEncoder.h"
 #include "kit/testing/Console.h"
@@ -293,13 +293,13 @@ public:
     }
     void operator()(const draw::DrawText& c)
     {
-        auto style = kit::media::faceStyleOf(c.font);
-        auto& faces = kit::media::FontFaces::shared();
         // The face Latin text is drawn with: bare calls know nothing of the fallbacks.
-        cairo_set_font_face(m_cr, faces.drawingFace(faces.glyph(U'A', style).face, style));
+        cairo_select_font_face(m_cr, "Liberation Sans",
+            c.font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+            c.font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(m_cr, c.font.pointSize);
         source(c.color);
-        double ascender = faces.ascender(style) * c.font.pointSize;
+        double ascender = kit::media::FontMap::shared().metrics(c.font).ascent;
         if (c.singleLine) {
             auto line = kit::ui::TextMeasurer::truncatedText(c.text, c.font, c.rect.width(), c.mode);
             cairo_move_to(m_cr, c.rect.minX(), c.rect.minY() + ascender);

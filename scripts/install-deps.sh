@@ -11,7 +11,7 @@ packages=(
     libturbojpeg0-dev libpng-dev libgif-dev
     libfreetype-dev libcairo2-dev libfontconfig-dev libcpp-httplib-dev tzdata
     liblitehtml-dev libgumbo-dev
-    fonts-liberation2 fonts-wqy-microhei fonts-noto-color-emoji
+    libpango1.0-dev fonts-liberation2 fonts-wqy-microhei fonts-noto-color-emoji fonts-noto-core
     clang libclang-rt-14-dev clang-format
     python3-cairo python3-pil
     libsdl2-dev xvfb xdotool x11-apps libxtst-dev libxdamage-dev

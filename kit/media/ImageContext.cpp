@@ -1,9 +1,11 @@
 #include "kit/media/ImageContext.h"
 
-#include "kit/foundation/Text.h"
-#include "kit/media/FontFaces.h"
+#include "kit/media/FontMap.h"
 #include "kit/media/GaussianBlur.h"
 #include "kit/media/ScreenScale.h"
+#include "kit/media/ShownText.h"
+#include "kit/media/TextLayout.h"
+#include "kit/media/TextLayoutCache.h"
 
 #include <cairo.h>
 
@@ -443,7 +445,13 @@ void ImageContext::drawText(std::string_view text, Rect rect, const Font& font, 
 {
     auto lineHeight = TextMeasurer::lineHeight(font);
     auto lines = TextMeasurer::linesOfText(text, font, rect.size, mode);
+    // Only the lines the clip lets through are shaped and drawn (a long text view shows a few of
+    // its many); a line's glyphs may reach a line beyond it either way, and a shadow further.
+    auto clip = clipBoundingBox();
     for (size_t i = 0; i < lines.size(); ++i) {
+        double top = rect.minY() + static_cast<double>(i) * lineHeight;
+        if (!m_state.shadow && (top + 2 * lineHeight < clip.minY() || top - lineHeight > clip.maxY()))
+            continue;
         double x = rect.minX();
         if (alignment == TextAlignment::Center)
             x += (rect.width() - lines[i].width) / 2;
@@ -453,59 +461,44 @@ void ImageContext::drawText(std::string_view text, Rect rect, const Font& font, 
     }
 }
 
-// Each character's glyph from the face that has it, placed at the advances FontFaces measures.
-// Glyphs turn and scale with the transform but are never mirrored: in a flipped context (text
-// frames draw in one) they stand upright on their baseline, as the platform's text drawing does.
+// Shaped and placed by the text engine, on the font's baseline. Glyphs turn and scale with the
+// transform but are never mirrored: in a flipped context (text frames draw in one) they stand
+// upright on their baseline, as the platform's text drawing does.
 void ImageContext::drawLine(std::string_view text, Point point, const Font& font)
 {
     if (font.pointSize <= 0 || text.empty())
         return;
-    auto& faces = kit::media::FontFaces::shared();
-    auto style = kit::media::faceStyleOf(font);
-    double size = font.pointSize, baseline = point.y + faces.ascender(style) * size;
-    // Consecutive glyphs of one face go to Cairo together.
-    struct FaceRun {
-        cairo_font_face_t* face;
-        bool coloured;
-        std::vector<cairo_glyph_t> glyphs;
-    };
-    std::vector<FaceRun> runs;
-    double pen = point.x;
-    for (const auto& cp : kit::text::decodeUtf8(text)) {
-        auto glyph = faces.glyph(cp.value, style);
-        auto* face = glyph.drawn() ? faces.drawingFace(glyph.face, style) : nullptr;
-        if (face) {
-            if (runs.empty() || runs.back().face != face)
-                runs.push_back({ face, faces.drawsInColour(glyph.face), {} });
-            runs.back().glyphs.push_back({ glyph.index, pen, baseline });
-        }
-        pen += glyph.advance * size;
-    }
-    if (runs.empty())
+    auto held = kit::media::FontMap::shared().lock();
+    auto kept = kit::media::TextLayoutCache::shared().line(kit::media::ShownText::line(text, font), font);
+    const auto& layout = *kept;
+    if (layout.lines().empty())
         return;
+    double size = font.pointSize;
+    double baseline = point.y + kit::media::FontMap::shared().metrics(font).ascent;
     bool flipped = currentTransform().determinant() < 0;
-    cairo_matrix_t fontMatrix;
-    cairo_matrix_init_scale(&fontMatrix, size, flipped ? -size : size);
-    double above = (flipped ? faces.inkBelow(style) : faces.inkAbove(style)) * size;
-    double below = (flipped ? faces.inkAbove(style) : faces.inkBelow(style)) * size;
-    auto box = boxOf(point.x, baseline - above, pen + size, baseline + below);
+    bool coloured = layout.hasColourGlyphs();
+    // Marks and tall scripts reach well past the system face's ascent and descent.
+    auto box = boxOf(point.x - size, baseline - 2 * size, point.x + layout.widestLine() + size, baseline + 2 * size);
     auto color = m_state.fillColor;
     perform(box, [&](cairo_t* cr, double alpha) {
-        cairo_set_font_options(cr, unhintedFontOptions());
         double opacity = std::clamp(color.alpha, 0.0, 1.0) * alpha;
-        for (const auto& run : runs) {
-            // Cairo draws colour glyphs opaque whatever the source: faded text fades them as a group.
-            bool faded = run.coloured && opacity < 1;
-            if (faded)
-                cairo_push_group(cr);
+        // Cairo draws colour glyphs opaque whatever the source: faded text fades them as a group.
+        bool faded = coloured && opacity < 1;
+        if (faded) {
+            cairo_push_group(cr);
+            cairo_set_source_rgb(cr, color.red, color.green, color.blue);
+        } else {
             setSolid(cr, color, alpha);
-            cairo_set_font_face(cr, run.face);
-            cairo_set_font_matrix(cr, &fontMatrix);
-            cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
-            if (faded) {
-                cairo_pop_group_to_source(cr);
-                cairo_paint_with_alpha(cr, opacity);
-            }
+        }
+        cairo_save(cr);
+        cairo_translate(cr, point.x, baseline);
+        if (flipped)
+            cairo_scale(cr, 1, -1);
+        layout.drawLine(cr, 0, 0, 0);
+        cairo_restore(cr);
+        if (faded) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, opacity);
         }
     });
 }

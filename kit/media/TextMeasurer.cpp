@@ -1,194 +1,79 @@
 #include "kit/media/TextMeasurer.h"
 
-#include "kit/foundation/Text.h"
-#include "kit/media/FontFaces.h"
+#include "kit/media/FontMap.h"
+#include "kit/media/ShownText.h"
+#include "kit/media/TextLayout.h"
+#include "kit/media/TextLayoutCache.h"
+#include "kit/media/TextWrapping.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace kit::ui {
 
 namespace {
 
-using kit::media::FontFaces;
+using kit::media::ShownText;
+using kit::media::TextLayout;
+using kit::media::WrapMode;
 
 constexpr double EPSILON = 1e-9;
 constexpr std::string_view ELLIPSIS = "\u2026";
 
-struct Glyph {
-    char32_t codePoint;
-    size_t offset;
-    size_t length;
-    double advance; // Points.
+bool fitsIn(double width, double available)
+{
+    return width <= available + EPSILON;
+}
+double roundUp(double points)
+{
+    return std::ceil(points - EPSILON);
+}
+
+// The widths of the short one-line texts measured last (times, counts, titles, names), which screens
+// measure again at every layout. Forgotten all at once when full. Used under FontMap's lock.
+class ShortLineWidths {
+public:
+    static ShortLineWidths& shared()
+    {
+        static ShortLineWidths widths;
+        return widths;
+    }
+
+    std::optional<double> find(std::string_view text, const Font& font) const
+    {
+        if (text.size() > MAX_TEXT)
+            return std::nullopt;
+        auto found = m_widths.find(keyOf(text, font));
+        return found == m_widths.end() ? std::nullopt : std::optional(found->second);
+    }
+
+    void store(std::string_view text, const Font& font, double width)
+    {
+        if (text.size() > MAX_TEXT)
+            return;
+        if (m_widths.size() >= MAX_ENTRIES)
+            m_widths.clear();
+        m_widths.emplace(keyOf(text, font), width);
+    }
+
+private:
+    static constexpr std::size_t MAX_TEXT = 64;
+    static constexpr std::size_t MAX_ENTRIES = 2048;
+
+    // The text after the font's size and style, which no text of MAX_TEXT bytes can be mistaken for.
+    static std::string keyOf(std::string_view text, const Font& font)
+    {
+        auto key = kit::media::FontMap::keyOf(font);
+        key += text;
+        return key;
+    }
+
+    std::unordered_map<std::string, double> m_widths;
 };
-
-// Glyphs [begin, end) drawn on one line.
-struct GlyphRange {
-    size_t begin;
-    size_t end;
-};
-
-bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
-bool isLineBreak(char32_t c) { return c == '\n'; }
-
-std::vector<Glyph> glyphsOf(std::string_view text, const Font& font)
-{
-    auto& faces = FontFaces::shared();
-    auto style = kit::media::faceStyleOf(font);
-    std::vector<Glyph> glyphs;
-    for (const auto& cp : kit::text::decodeUtf8(text))
-        glyphs.push_back({ cp.value, cp.offset, cp.length, faces.advance(cp.value, style) * font.pointSize });
-    return glyphs;
-}
-
-double sumOf(const std::vector<Glyph>& glyphs, size_t begin, size_t end)
-{
-    double width = 0;
-    for (size_t i = begin; i < end; ++i)
-        width += glyphs[i].advance;
-    return width;
-}
-
-std::string textOf(std::string_view text, const std::vector<Glyph>& glyphs, size_t begin, size_t end)
-{
-    if (begin >= end)
-        return {};
-    auto from = glyphs[begin].offset;
-    return std::string(text.substr(from, glyphs[end - 1].offset + glyphs[end - 1].length - from));
-}
-
-size_t trimEnd(const std::vector<Glyph>& glyphs, size_t begin, size_t end)
-{
-    while (end > begin && (isSpace(glyphs[end - 1].codePoint) || isLineBreak(glyphs[end - 1].codePoint)))
-        --end;
-    return end;
-}
-
-size_t trimStart(const std::vector<Glyph>& glyphs, size_t begin, size_t end)
-{
-    while (begin < end && isSpace(glyphs[begin].codePoint))
-        ++begin;
-    return begin;
-}
-
-bool fits(double width, double available) { return width <= available + EPSILON; }
-double roundUp(double points) { return std::ceil(points - EPSILON); }
-
-// Where the line starting at `start` ends: the glyphs it draws and where the next one starts.
-std::pair<size_t, size_t> lineEnd(const std::vector<Glyph>& glyphs, size_t start, double width, bool byWord)
-{
-    double used = 0;
-    size_t lastBreak = start;
-    for (size_t i = start; i < glyphs.size(); ++i) {
-        const auto& glyph = glyphs[i];
-        if (isLineBreak(glyph.codePoint))
-            return { i, i + 1 };
-        if (isSpace(glyph.codePoint)) { // Spaces hang past the edge and mark a break opportunity.
-            used += glyph.advance;
-            lastBreak = i + 1;
-            continue;
-        }
-        if (i > start && !fits(used + glyph.advance, width)) {
-            auto at = byWord && lastBreak > start ? lastBreak : i;
-            return { at, at };
-        }
-        used += glyph.advance;
-    }
-    return { glyphs.size(), glyphs.size() };
-}
-
-std::vector<GlyphRange> wrap(const std::vector<Glyph>& glyphs, double width, bool byWord)
-{
-    std::vector<GlyphRange> lines;
-    size_t start = 0;
-    while (start < glyphs.size()) {
-        auto [drawEnd, next] = lineEnd(glyphs, start, width, byWord);
-        lines.push_back({ start, drawEnd });
-        start = next;
-    }
-    return lines;
-}
-
-size_t longestPrefix(const std::vector<Glyph>& glyphs, double available)
-{
-    double used = 0;
-    size_t count = 0;
-    while (count < glyphs.size() && fits(used + glyphs[count].advance, available))
-        used += glyphs[count++].advance;
-    return count;
-}
-
-size_t longestSuffix(const std::vector<Glyph>& glyphs, double available)
-{
-    double used = 0;
-    size_t count = 0;
-    while (count < glyphs.size() && fits(used + glyphs[glyphs.size() - 1 - count].advance, available))
-        used += glyphs[glyphs.size() - 1 - count++].advance;
-    return count;
-}
-
-// Clip at the last word that fits, or at the last code point when no word does.
-size_t wordClip(const std::vector<Glyph>& glyphs, double available)
-{
-    auto count = longestPrefix(glyphs, available);
-    if (count == glyphs.size() || isSpace(glyphs[count].codePoint))
-        return count;
-    for (size_t i = count; i > 0; --i) {
-        if (isSpace(glyphs[i - 1].codePoint))
-            return i;
-    }
-    return count;
-}
-
-std::string truncateTail(std::string_view text, const std::vector<Glyph>& glyphs, double available)
-{
-    auto end = trimEnd(glyphs, 0, longestPrefix(glyphs, available));
-    return textOf(text, glyphs, 0, end) + std::string(ELLIPSIS);
-}
-
-std::string truncateHead(std::string_view text, const std::vector<Glyph>& glyphs, double available)
-{
-    auto begin = trimStart(glyphs, glyphs.size() - longestSuffix(glyphs, available), glyphs.size());
-    return std::string(ELLIPSIS) + textOf(text, glyphs, begin, glyphs.size());
-}
-
-// Keeps as many code points as fit, the extra one (for an odd count) at the front.
-std::string truncateMiddle(std::string_view text, const std::vector<Glyph>& glyphs, double available)
-{
-    auto count = glyphs.size();
-    for (size_t kept = count; kept > 0; --kept) {
-        auto front = (kept + 1) / 2;
-        auto back = kept / 2;
-        if (fits(sumOf(glyphs, 0, front) + sumOf(glyphs, count - back, count), available)) {
-            auto frontEnd = trimEnd(glyphs, 0, front);
-            auto backBegin = trimStart(glyphs, count - back, count);
-            return textOf(text, glyphs, 0, frontEnd) + std::string(ELLIPSIS) + textOf(text, glyphs, backBegin, count);
-        }
-    }
-    return std::string(ELLIPSIS);
-}
-
-std::string truncate(std::string_view text, const std::vector<Glyph>& glyphs, double width, LineBreakMode mode,
-    double ellipsis)
-{
-    switch (mode) {
-    case LineBreakMode::Clip:
-    case LineBreakMode::CharacterWrap:
-        return textOf(text, glyphs, 0, longestPrefix(glyphs, width));
-    case LineBreakMode::WordWrap:
-        return textOf(text, glyphs, 0, trimEnd(glyphs, 0, wordClip(glyphs, width)));
-    default:
-        break;
-    }
-    if (!fits(ellipsis, width))
-        return {};
-    if (mode == LineBreakMode::TruncatingHead)
-        return truncateHead(text, glyphs, width - ellipsis);
-    if (mode == LineBreakMode::TruncatingMiddle)
-        return truncateMiddle(text, glyphs, width - ellipsis);
-    return truncateTail(text, glyphs, width - ellipsis);
-}
 
 bool isTruncating(LineBreakMode mode)
 {
@@ -196,30 +81,135 @@ bool isTruncating(LineBreakMode mode)
         || mode == LineBreakMode::TruncatingMiddle;
 }
 
-size_t maximumLines(const Font& font, double height)
+bool isHanging(char c)
 {
-    if (height <= 0)
-        return std::numeric_limits<size_t>::max();
-    auto lines = std::floor(height / TextMeasurer::lineHeight(font) + EPSILON);
-    return std::max<size_t>(1, static_cast<size_t>(lines));
+    return c == ' ';
+}
+
+std::string_view trimmedEnd(std::string_view text)
+{
+    while (!text.empty() && isHanging(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view trimmedStart(std::string_view text)
+{
+    while (!text.empty() && isHanging(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
+// The first line of the text wrapped to `width`: what fits, to its last word or grapheme cluster.
+std::string firstLine(const std::string& text, const Font& font, double width, WrapMode wrap)
+{
+    TextLayout layout(text, font, width, wrap);
+    if (layout.lines().empty())
+        return {};
+    const auto& line = layout.lines().front();
+    return layout.text().substr(line.begin, line.end - line.begin);
+}
+
+std::string truncateTail(const TextLayout& layout, double available)
+{
+    auto stops = layout.stops(0);
+    std::size_t end = stops.front().byte;
+    for (const auto& stop : stops) {
+        if (fitsIn(stop.x, available))
+            end = stop.byte;
+    }
+    return std::string(trimmedEnd(std::string_view(layout.text()).substr(0, end))) + std::string(ELLIPSIS);
+}
+
+std::string truncateHead(const TextLayout& layout, double available)
+{
+    auto stops = layout.stops(0);
+    double total = stops.back().x;
+    std::size_t begin = stops.back().byte;
+    for (auto stop = stops.rbegin(); stop != stops.rend(); ++stop) {
+        if (fitsIn(total - stop->x, available))
+            begin = stop->byte;
+    }
+    return std::string(ELLIPSIS) + std::string(trimmedStart(std::string_view(layout.text()).substr(begin)));
+}
+
+// Keeps as many grapheme clusters as fit, the extra one (for an odd count) at the front.
+std::string truncateMiddle(const TextLayout& layout, double available)
+{
+    auto stops = layout.stops(0);
+    auto clusters = stops.size() - 1;
+    double total = stops.back().x;
+    std::string_view text = layout.text();
+    for (auto kept = clusters; kept > 0; --kept) {
+        auto front = (kept + 1) / 2;
+        auto back = kept / 2;
+        const auto& frontEnd = stops[front];
+        const auto& backBegin = stops[clusters - back];
+        if (fitsIn(frontEnd.x + total - backBegin.x, available))
+            return std::string(trimmedEnd(text.substr(0, frontEnd.byte))) + std::string(ELLIPSIS)
+                + std::string(trimmedStart(text.substr(backBegin.byte)));
+    }
+    return std::string(ELLIPSIS);
 }
 
 double ellipsisWidth(const Font& font)
 {
-    return FontFaces::shared().advance(0x2026, kit::media::faceStyleOf(font)) * font.pointSize;
+    return TextMeasurer::widthOfText(ELLIPSIS, font);
+}
+
+// `line` (one line, no line breaks) as drawn `width` wide with `mode`, when it does not fit.
+std::string truncate(const std::string& line, const Font& font, double width, LineBreakMode mode)
+{
+    switch (mode) {
+    case LineBreakMode::Clip:
+    case LineBreakMode::CharacterWrap:
+        return firstLine(line, font, width, WrapMode::Character);
+    case LineBreakMode::WordWrap:
+        return firstLine(line, font, width, WrapMode::Word);
+    default:
+        break;
+    }
+    auto ellipsis = ellipsisWidth(font);
+    if (!fitsIn(ellipsis, width))
+        return {};
+    TextLayout layout(line, font, 0, WrapMode::Word);
+    if (layout.lines().empty())
+        return std::string(ELLIPSIS);
+    if (mode == LineBreakMode::TruncatingHead)
+        return truncateHead(layout, width - ellipsis);
+    if (mode == LineBreakMode::TruncatingMiddle)
+        return truncateMiddle(layout, width - ellipsis);
+    return truncateTail(layout, width - ellipsis);
+}
+
+std::size_t maximumLines(const Font& font, double height)
+{
+    if (height <= 0)
+        return std::numeric_limits<std::size_t>::max();
+    auto lines = std::floor(height / TextMeasurer::lineHeight(font) + EPSILON);
+    return std::max<std::size_t>(1, static_cast<std::size_t>(lines));
 }
 
 // The last visible line of a text that goes on: the rest of its paragraph, truncated with an
 // ellipsis even when it would fit, since the text does not end there.
-TextLine truncatedLastLine(std::string_view text, const std::vector<Glyph>& glyphs, size_t begin, const Font& font,
-    double width, LineBreakMode mode)
+TextLine truncatedLastLine(std::string_view text, std::size_t begin, const Font& font, double width, LineBreakMode mode)
 {
-    auto end = begin;
-    while (end < glyphs.size() && !isLineBreak(glyphs[end].codePoint))
-        ++end;
-    auto paragraph = textOf(text, glyphs, begin, trimEnd(glyphs, begin, end));
-    auto lineGlyphs = glyphsOf(paragraph, font);
-    auto line = truncate(paragraph, lineGlyphs, width, mode, ellipsisWidth(font));
+    auto end = text.find('\n', begin);
+    auto paragraph =
+        ShownText::line(trimmedEnd(text.substr(begin, end == std::string_view::npos ? end : end - begin)), font);
+    auto ellipsis = ellipsisWidth(font);
+    std::string line;
+    if (fitsIn(ellipsis, width)) {
+        TextLayout layout(paragraph, font, 0, WrapMode::Word);
+        if (layout.lines().empty())
+            line = std::string(ELLIPSIS);
+        else if (mode == LineBreakMode::TruncatingHead)
+            line = truncateHead(layout, width - ellipsis);
+        else if (mode == LineBreakMode::TruncatingMiddle)
+            line = truncateMiddle(layout, width - ellipsis);
+        else
+            line = truncateTail(layout, width - ellipsis);
+    }
     return { line, TextMeasurer::widthOfText(line, font) };
 }
 
@@ -227,15 +217,22 @@ TextLine truncatedLastLine(std::string_view text, const std::vector<Glyph>& glyp
 
 double TextMeasurer::lineHeight(const Font& font)
 {
-    auto& faces = FontFaces::shared();
-    auto style = kit::media::faceStyleOf(font);
-    return (faces.ascender(style) + faces.descender(style)) * font.pointSize;
+    return kit::media::FontMap::shared().metrics(font).lineHeight();
 }
 
 double TextMeasurer::widthOfText(std::string_view text, const Font& font)
 {
-    auto glyphs = glyphsOf(text, font);
-    return sumOf(glyphs, 0, glyphs.size());
+    if (text.empty() || font.pointSize <= 0)
+        return 0;
+    auto held = kit::media::FontMap::shared().lock();
+    if (auto known = ShortLineWidths::shared().find(text, font))
+        return *known;
+    // Kept: what is measured is mostly drawn next.
+    auto layout = kit::media::TextLayoutCache::shared().line(ShownText::line(text, font), font);
+    // On one line, spaces at its end take their room.
+    double width = layout->lines().empty() ? 0 : layout->lines().front().advance;
+    ShortLineWidths::shared().store(text, font, width);
+    return width;
 }
 
 Size TextMeasurer::sizeOfText(std::string_view text, const Font& font)
@@ -261,39 +258,46 @@ Size TextMeasurer::sizeOfText(std::string_view text, const Font& font, Size cons
 
 std::string TextMeasurer::truncatedText(std::string_view text, const Font& font, double width, LineBreakMode mode)
 {
-    auto glyphs = glyphsOf(text, font);
-    if (fits(sumOf(glyphs, 0, glyphs.size()), width))
+    bool cut = false;
+    auto line = ShownText::line(ShownText::start(text, font, width, 1, cut), font);
+    auto held = kit::media::FontMap::shared().lock();
+    if (!cut && fitsIn(widthOfText(line, font), width))
         return std::string(text);
-    return truncate(text, glyphs, width, mode, ellipsisWidth(font));
+    return truncate(line, font, width, mode);
 }
 
 std::vector<TextLine> TextMeasurer::linesOfText(std::string_view text, const Font& font, Size constrainedTo,
     LineBreakMode mode)
 {
-    auto glyphs = glyphsOf(text, font);
-    auto width = constrainedTo.width > 0 ? constrainedTo.width : std::numeric_limits<double>::infinity();
-    auto ranges = wrap(glyphs, width, mode != LineBreakMode::CharacterWrap);
+    if (text.empty())
+        return {};
     auto limit = maximumLines(font, constrainedTo.height);
-    bool cut = ranges.size() > limit;
-    if (cut)
-        ranges.resize(limit);
+    bool cut = false;
+    auto shown = ShownText::start(text, font, constrainedTo.width > 0 ? constrainedTo.width : ShownText::MAX_LINE_WIDTH,
+        limit, cut);
+    auto held = kit::media::FontMap::shared().lock();
+    const auto& wrapped = kit::media::TextWrapping::shared().of(shown, font, constrainedTo.width,
+        mode == LineBreakMode::CharacterWrap ? WrapMode::Character : WrapMode::Word);
+    const auto& laid = wrapped.lines;
+    const std::string& laidText = wrapped.text;
+    std::size_t count = std::min(laid.size(), limit);
+    cut = cut || laid.size() > limit;
     std::vector<TextLine> lines;
-    for (const auto& range : ranges) {
-        auto end = trimEnd(glyphs, range.begin, range.end);
-        lines.push_back({ textOf(text, glyphs, range.begin, end), sumOf(glyphs, range.begin, end) });
-    }
-    if (cut && isTruncating(mode) && constrainedTo.width > 0)
-        lines.back() = truncatedLastLine(text, glyphs, ranges.back().begin, font, width, mode);
+    lines.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        lines.push_back({ laidText.substr(laid[i].begin, laid[i].end - laid[i].begin), laid[i].width });
+    if (cut && isTruncating(mode) && constrainedTo.width > 0 && count > 0)
+        lines.back() = truncatedLastLine(laidText, laid[count - 1].begin, font, constrainedTo.width, mode);
     return lines;
 }
 
 double TextMeasurer::fittingFontSize(std::string_view text, const Font& font, double width, double minimumSize)
 {
     auto widthPerPoint = font.pointSize > 0 ? widthOfText(text, font) / font.pointSize : 0;
-    if (fits(widthPerPoint * font.pointSize, width) || minimumSize >= font.pointSize)
+    if (fitsIn(widthPerPoint * font.pointSize, width) || minimumSize >= font.pointSize)
         return font.pointSize;
     for (auto size = font.pointSize - 1; size > minimumSize; size -= 1) {
-        if (fits(widthPerPoint * size, width))
+        if (fitsIn(widthPerPoint * size, width))
             return size;
     }
     return minimumSize;

@@ -1,27 +1,30 @@
 #pragma once
 
 // Text metrics of the platform's fonts, for labels, buttons, text fields and the "size with font"
-// calls. Every font is measured with the faces of FontFaces (Liberation Sans in the font's style,
-// with per-character fallbacks for Chinese, Japanese, Korean and emoji), so a layout comes out the
-// same on every machine and every run.
+// calls: the same layout that is drawn (TextLayout, on Pango with the faces of FontMap), so a text
+// measures as it draws and wraps alike in a label, a bubble and a page.
 //
 // The metric:
-// - A text's width is the sum of the unhinted advance widths of its code points at the font's
-//   point size (one point per pixel at scale 1), each from the face that draws it, without kerning
-//   or shaping. Chinese characters and full-width forms are one em wide.
-// - A code point no face has a glyph for is exactly one em wide. Control characters (tab, line
-//   breaks) and invisible formatting characters take no width.
-// - The line height is the system face's ascender plus descender times the point size
-//   (about 1.117 em for Liberation Sans), whatever faces the line draws from; lines follow each
-//   other without extra leading.
+// - A text's width is the sum of its shaped glyphs' advances at the font's point size (one point
+//   per pixel at scale 1), kerning included, each glyph from the face that has it, unhinted and
+//   unrounded. A character no face has is drawn as a box and measured as one.
+// - The line height is the system face's ascender plus descender times the point size (about 1.117
+//   em for Liberation Sans), whatever faces the line draws from; lines follow each other without
+//   extra leading.
 // - Reported sizes are rounded up to whole points, as the platform's do, and never wider than a
 //   width constraint. The empty text measures 0 × 0.
-// - Wrapping breaks after spaces (word wrap) or between any two code points (character wrap); a
-//   word longer than the line is broken between code points. "\n" always breaks a line in the
-//   constrained calls; the one-line calls ignore it. Spaces at the end of a line hang: they
-//   neither count in its width nor push it to wrap.
-// - Truncation puts "…" (U+2026) at the end, the start or the middle; spaces next to the ellipsis
-//   are dropped. When not even the ellipsis fits, the truncated text is empty.
+// - Word wrap breaks where the Unicode line breaking rules allow (after spaces and hyphens, between
+//   ideographs but not before closing or after opening punctuation, never at a no-break space), a
+//   word longer than the line between grapheme clusters; character wrap between any two grapheme
+//   clusters. "\n" always breaks a line in the constrained calls; the one-line calls ignore it and
+//   the other control characters. Spaces at the end of a line hang: they neither count in its
+//   width nor push it to wrap.
+// - Truncation puts "…" (U+2026) at the end, the start or the middle, cutting between grapheme
+//   clusters; spaces next to the ellipsis are dropped. When not even the ellipsis fits, the
+//   truncated text is empty.
+// - Only what can be shown is laid out (ShownText): a constrained call reads no further into the
+//   text than its lines can show, and a one-line call no further than 4096 points of it, however
+//   long the text.
 //
 // Thread-safe.
 

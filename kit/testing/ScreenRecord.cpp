@@ -1,8 +1,9 @@
 #include "kit/testing/ScreenRecord.h"
 
 #include "kit/foundation/Text.h"
-#include "kit/media/FontFaces.h"
+#include "kit/media/FontMap.h"
 #include "kit/media/Image.h"
+#include "kit/media/TextLayout.h"
 #include "kit/media/TextMeasurer.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/testing/ViewTreePrinter.h"
@@ -86,14 +87,8 @@ std::string withoutSpaces(std::string_view text)
 // The characters that would be drawn that no face has a glyph for.
 std::string missingCharacters(const std::string& text, const ui::Font& font)
 {
-    std::string missing;
-    auto style = media::faceStyleOf(font);
-    for (const auto& point : text::decodeUtf8(text)) {
-        auto glyph = media::FontFaces::shared().glyph(point.value, style);
-        if (!glyph.drawn() && glyph.advance > 0)
-            missing += text.substr(point.offset, point.length);
-    }
-    return missing;
+    auto held = media::FontMap::shared().lock();
+    return media::TextLayout(text, font, 0, media::WrapMode::Word).missingCharacters();
 }
 
 // Where a drawn text's lines lie in the drawing's coordinates, and whether any of it was left out.
@@ -146,8 +141,7 @@ Rect placed(const Rect& box, const ui::draw::DrawText& text, double tx, double t
 {
     if (sy >= 0)
         return { tx + box.x() * sx, ty + box.y() * sy, box.width() * sx, box.height() * sy };
-    auto style = media::faceStyleOf(text.font);
-    double above = media::FontFaces::shared().ascender(style) * text.font.pointSize;
+    double above = media::FontMap::shared().metrics(text.font).ascent;
     double baseline = ty + (box.y() + above) * sy;
     return { tx + box.x() * sx, baseline - above * -sy, box.width() * sx, box.height() * -sy };
 }
@@ -393,6 +387,7 @@ private:
                      << "\tcontrol=" << (inControl ? 1 : 0) << "\tsize=" << recordedNumber(text->font.pointSize)
                      << "\tcolor=" << colorField(text->color)
                      << "\tplaceholder=" << (field && field->text().empty() ? 1 : 0)
+                     << "\tframed=" << (place.sy < 0 ? 1 : 0)
                      << "\tmissing=" << ScreenRecord::escaped(missingCharacters(text->text, text->font))
                      << "\ttext=" << ScreenRecord::escaped(text->text) << "\n";
                 if (auto shown = extent.intersection(clip.visible); !shown.isEmpty())

@@ -11,8 +11,9 @@
 //   control   path=0/1/4 class=Button classes=Window/.../Button frame=...
 //   scroll    path=0/1/2 class=TableView classes=Window/.../TableView frame=... contentTop=64 atRest=1
 //   text      path=0/1/5 class=Label classes=Window/.../Label frame=... extent=... visible=...
-//             cut=0 lines=1 mode=tail control=0 size=15 color=0,0,0,1 missing= placeholder=0 text=...
-//   stretched path=0/1/6 class=ImageView classes=Window/.../ImageView frame=... inner=... visible=... caps=7,12,7,12 image=name
+//             cut=0 lines=1 mode=tail control=0 size=15 color=0,0,0,1 placeholder=0 framed=0 missing= text=...
+//   stretched path=0/1/6 class=ImageView classes=Window/.../ImageView frame=... inner=... visible=...
+//             caps=7,12,7,12 image=name
 //
 // `front` is the class of the screen a person is on (presented, in its tab, on top of its
 // navigation, as UiDriver::visibleScreen finds it), left out when no window shows a controller.
@@ -21,7 +22,8 @@
 // window to the view. A text's `extent` is the box its lines take; `visible` what of the view
 // clipping ancestors leave on screen (a scroll view clips what is scrolled away, which `unclipped`
 // leaves out: only the view and the clipping ancestors that are not scroll views count there).
-// `cut` says the text was shortened (an ellipsis, or lines or characters left out); `missing` lists
+// `cut` says the text was shortened (an ellipsis, or lines or characters left out);
+// `framed` marks a line of a text frame (a bubble's text, drawn a line at a time); `missing` lists
 // the characters no face has a glyph for. A `stretched` picture is one drawn in pieces by its cap
 // insets (`caps`, top, left, bottom and right, in its own points): `frame` is where it is drawn and
 // `inner` where its stretched middle is, so the joins of its pieces lie on the edges of `inner`;

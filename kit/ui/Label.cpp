@@ -3,8 +3,27 @@
 #include "kit/ui/DrawingContext.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kit::ui {
+
+namespace {
+
+// The height of what a label `bounds` big shows of the text, laying out no more than that: one
+// line, or the lines its height holds, however long the text.
+double shownTextHeight(const std::string& text, const Font& font, int numberOfLines, Size bounds)
+{
+    if (text.empty())
+        return 0;
+    double line = TextMeasurer::lineHeight(font);
+    if (numberOfLines == 1)
+        return std::ceil(line);
+    double shown = bounds.height + line;
+    double lines = numberOfLines > 0 ? std::min(numberOfLines * line, shown) : shown;
+    return TextMeasurer::sizeOfText(text, font, { bounds.width, lines }, LineBreakMode::WordWrap).height;
+}
+
+} // namespace
 
 std::shared_ptr<Label> Label::create(Rect frame)
 {
@@ -58,12 +77,11 @@ Size Label::sizeThatFits(Size size) const
 
 Rect Label::textRect(const Font& font) const
 {
-    Size size = sizeThatFits(bounds().size);
-    double height = std::min(size.height, bounds().height());
+    double height = std::min(shownTextHeight(m_text, m_font, m_numberOfLines, bounds().size), bounds().height());
     // A label lower than one line still shows that line, its middle on the label's, so that what
     // it loses above and below is shared rather than all taken from the descenders.
     double line = TextMeasurer::lineHeight(font);
-    if (height < line && size.height >= line)
+    if (height < line && !m_text.empty())
         height = line;
     // The text sits in the middle of the label's height, as on the platform.
     return { 0, (bounds().height() - height) / 2, bounds().width(), height };

@@ -1,7 +1,7 @@
 #include "kit/ui/PageContainer.h"
 
 #include "kit/graphics/Color.h"
-#include "kit/media/FontFaces.h"
+#include "kit/media/FontMap.h"
 #include "kit/media/Path.h"
 #include "kit/media/TextMeasurer.h"
 #include "kit/ui/DrawingContext.h"
@@ -113,10 +113,9 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t*, int size
     Font font { "System", static_cast<double>(std::clamp(size, 1, 400)), weight >= 600,
         italic == litehtml::fontStyleItalic };
     if (fm) {
-        auto& faces = kit::media::FontFaces::shared();
-        auto style = kit::media::faceStyleOf(font);
-        fm->ascent = static_cast<int>(std::ceil(faces.ascender(style) * font.pointSize));
-        fm->descent = static_cast<int>(std::ceil(faces.descender(style) * font.pointSize));
+        auto metrics = kit::media::FontMap::shared().metrics(font);
+        fm->ascent = static_cast<int>(std::ceil(metrics.ascent));
+        fm->descent = static_cast<int>(std::ceil(metrics.descent));
         fm->height = fm->ascent + fm->descent;
         fm->x_height = static_cast<int>(std::round(font.pointSize * 0.52));
         fm->draw_spaces = (decoration & (litehtml::font_decoration_underline | litehtml::font_decoration_linethrough))
@@ -134,7 +133,9 @@ void PageContainer::delete_font(litehtml::uint_ptr)
 int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont)
 {
     const auto* font = fontFor(hFont);
-    return font ? static_cast<int>(std::ceil(TextMeasurer::widthOfText(text, font->font))) : 0;
+    // The library places words at whole points: each word's width to the nearest one, so that a line
+    // of words neither gains nor loses on the whole.
+    return font ? static_cast<int>(std::lround(TextMeasurer::widthOfText(text, font->font))) : 0;
 }
 
 void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
@@ -146,8 +147,7 @@ void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text,
     m_drawing->setFillColor(colorOf(color));
     auto size = m_drawing->drawText(text, Point { static_cast<double>(pos.x), static_cast<double>(pos.y) }, font->font);
     double thickness = std::max(1.0, font->font.pointSize / 16);
-    double baseline = pos.y
-        + kit::media::FontFaces::shared().ascender(kit::media::faceStyleOf(font->font)) * font->font.pointSize;
+    double baseline = pos.y + kit::media::FontMap::shared().metrics(font->font).ascent;
     if (font->decoration & litehtml::font_decoration_underline)
         m_drawing->fillRect({ static_cast<double>(pos.x), baseline + thickness, size.width, thickness });
     if (font->decoration & litehtml::font_decoration_linethrough)

@@ -3,6 +3,7 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Text.h"
 #include "kit/media/Image.h"
+#include "kit/media/ShownText.h"
 #include "kit/media/TextMeasurer.h"
 #include "kit/ui/CaretBlink.h"
 #include "kit/ui/DrawingContext.h"
@@ -283,7 +284,9 @@ Rect TextField::textRect() const
 Rect TextField::caretRect() const
 {
     Rect rect = textRect();
-    double width = m_text.empty() ? 0 : TextMeasurer::widthOfText(displayedText(), m_font);
+    auto shown = displayedText();
+    double width =
+        m_text.empty() ? 0 : TextMeasurer::widthOfText(kit::media::ShownText::end(shown, m_font, rect.width()), m_font);
     double x = rect.minX() + width;
     if (m_textAlignment == TextAlignment::Center)
         x = rect.midX() + width / 2;
@@ -329,20 +332,23 @@ void TextField::draw(DrawingContext& context)
         context.drawImage(m_background, { 0, 0, bounds().width(), bounds().height() });
     drawBorder(context);
     Rect rect = textRect();
+    auto shown = displayedText();
     if (m_text.empty()) {
         context.setFillColor(Color::white(0.7));
         context.drawText(m_placeholder, rect, m_font, LineBreakMode::TruncatingTail, m_textAlignment);
-    } else if (double width = TextMeasurer::widthOfText(displayedText(), m_font); m_editing && width > rect.width()) {
+    } else if (auto end = kit::media::ShownText::end(shown, m_font, rect.width());
+               m_editing && TextMeasurer::widthOfText(end, m_font) > rect.width()) {
         // While typing, the end of a long text stays in sight beside the caret, its start cut off.
+        double width = TextMeasurer::widthOfText(end, m_font);
         context.saveGState();
         context.clipToRect(rect);
         context.setFillColor(m_textColor);
         Rect shifted { rect.maxX() - CaretBlink::width - width, rect.minY(), width, rect.height() };
-        context.drawText(displayedText(), shifted, m_font, LineBreakMode::Clip, TextAlignment::Left);
+        context.drawText(end, shifted, m_font, LineBreakMode::Clip, TextAlignment::Left);
         context.restoreGState();
     } else {
         context.setFillColor(m_textColor);
-        context.drawText(displayedText(), rect, m_font, LineBreakMode::TruncatingTail, m_textAlignment);
+        context.drawText(shown, rect, m_font, LineBreakMode::TruncatingTail, m_textAlignment);
     }
     if (m_caret)
         m_caret->draw(context);

@@ -1,10 +1,10 @@
 #include "kit/ui/TextFramesetter.h"
 
-#include "kit/foundation/Text.h"
-#include "kit/media/FontFaces.h"
-#include "kit/ui/LineBreaking.h"
+#include "kit/media/FontMap.h"
+#include "kit/media/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace kit::ui {
@@ -13,61 +13,90 @@ namespace {
 
 constexpr double LAYOUT_EPSILON = 1e-9;
 
-double limitOf(double value) { return value > 0 ? value : std::numeric_limits<double>::infinity(); }
+double limitOf(double value)
+{
+    return value > 0 ? value : std::numeric_limits<double>::infinity();
+}
+
+// UTF-16 code units of the character whose UTF-8 form starts with `lead`.
+std::size_t utf16UnitsOfLead(unsigned char lead)
+{
+    return lead >= 0xF0 ? 2 : 1;
+}
+
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// Walks a UTF-8 text forwards, counting the UTF-16 code units before each byte it reaches.
+class Utf16Walker {
+public:
+    explicit Utf16Walker(std::string_view text)
+        : m_text(text)
+    {
+    }
+
+    std::size_t unitsBefore(std::size_t byte)
+    {
+        for (; m_byte < byte && m_byte < m_text.size(); ++m_byte) {
+            auto c = static_cast<unsigned char>(m_text[m_byte]);
+            if (!isContinuation(c))
+                m_units += utf16UnitsOfLead(c);
+        }
+        return m_units;
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_byte = 0;
+    std::size_t m_units = 0;
+};
 
 } // namespace
 
 TextFramesetter::TextFramesetter(AttributedString text)
     : m_text(std::make_shared<const AttributedString>(std::move(text)))
 {
-    auto& faces = kit::media::FontFaces::shared();
-    const auto& runs = m_text->runs();
+    auto& fonts = kit::media::FontMap::shared();
     std::string_view string = m_text->string();
-    m_spanMetrics.reserve(runs.size());
-    for (const auto& run : runs) {
-        const auto& style = run.style;
-        auto face = kit::media::faceStyleOf(style.font);
-        m_spanMetrics.push_back(style.runDelegate
-                ? SpanMetrics { style.runDelegate->ascent, style.runDelegate->descent }
-                : SpanMetrics { faces.ascender(face) * style.font.pointSize,
-                    faces.descender(face) * style.font.pointSize });
-    }
-    // Every byte but a continuation byte starts a code point: enough room without counting them.
-    m_glyphs.reserve(string.size());
-    size_t byte = 0;
-    size_t utf16 = 0;
-    for (size_t run = 0; run < runs.size(); ++run) {
-        const auto& style = runs[run].style;
-        auto face = kit::media::faceStyleOf(style.font);
-        double pointSize = style.font.pointSize;
-        bool delegated = style.runDelegate.has_value();
-        double delegateWidth = delegated ? style.runDelegate->width : 0;
+    const auto& runs = m_text->runs();
+    m_spans.reserve(runs.size());
+    std::size_t byte = 0;
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const auto& style = runs[i].style;
+        Span span;
+        span.begin = byte;
         // Spans count their pieces' code units as appended; should the joined text decode to more,
         // the rest belongs to the last span.
-        bool last = run + 1 == runs.size();
-        auto runEnd = runs[run].range.location + runs[run].range.length;
-        while ((utf16 < runEnd || last) && byte < string.size()) {
-            Glyph glyph;
-            auto lead = static_cast<unsigned char>(string[byte]);
-            if (lead < 0x80) {
-                glyph.codePoint = lead;
-                glyph.bytes = 1;
-            } else {
-                auto decoded = kit::text::decodeUtf8At(string, byte);
-                glyph.codePoint = decoded.value;
-                glyph.bytes = static_cast<std::uint8_t>(decoded.length);
-            }
-            glyph.units = glyph.codePoint > 0xFFFF ? 2 : 1;
-            glyph.utf16 = utf16;
-            glyph.byte = byte;
-            glyph.run = run;
-            glyph.delegated = delegated;
-            glyph.advance = delegated ? delegateWidth : faces.advance(glyph.codePoint, face) * pointSize;
-            utf16 += glyph.units;
-            byte += glyph.bytes;
-            m_glyphs.push_back(glyph);
+        bool last = i + 1 == runs.size();
+        auto end = runs[i].range.location + runs[i].range.length;
+        while (byte < string.size() && (units < end || last)) {
+            units += utf16UnitsOfLead(static_cast<unsigned char>(string[byte]));
+            do
+                ++byte;
+            while (byte < string.size() && isContinuation(static_cast<unsigned char>(string[byte])));
         }
+        span.end = byte;
+        span.delegated = style.runDelegate.has_value();
+        if (span.delegated) {
+            span.ascent = style.runDelegate->ascent;
+            span.descent = style.runDelegate->descent;
+        } else {
+            auto metrics = fonts.metrics(style.font);
+            span.ascent = metrics.ascent;
+            span.descent = metrics.descent;
+        }
+        m_spans.push_back(span);
     }
+}
+
+std::size_t TextFramesetter::spanAt(std::size_t byte) const
+{
+    auto found = std::upper_bound(m_spans.begin(), m_spans.end(), byte,
+        [](std::size_t at, const Span& span) { return at < span.end; });
+    return found == m_spans.end() ? m_spans.size() - 1 : static_cast<std::size_t>(found - m_spans.begin());
 }
 
 const std::vector<TextFramesetter::LineSpan>& TextFramesetter::linesForWidth(double width)
@@ -78,53 +107,40 @@ const std::vector<TextFramesetter::LineSpan>& TextFramesetter::linesForWidth(dou
     m_lines.clear();
     m_widestLine = 0;
     m_wrappedWidth = width;
-    size_t start = 0;
-    while (start < m_glyphs.size()) {
-        LineSpan line { start, m_glyphs.size(), m_glyphs.size() };
-        double used = 0;
-        size_t lastBreak = start;
-        // What the line shows leaves out its trailing spaces and line break: its width and end, as
-        // the line stands and at its last break opportunity.
-        double visibleWidth = 0;
-        double visibleWidthAtBreak = 0;
-        size_t visibleEnd = start;
-        size_t visibleEndAtBreak = start;
-        for (size_t i = start; i < m_glyphs.size(); ++i) {
-            const auto& glyph = m_glyphs[i];
-            if (i > start && linebreak::canBreakBetween(m_glyphs[i - 1].codePoint, glyph.codePoint)) {
-                lastBreak = i;
-                visibleWidthAtBreak = visibleWidth;
-                visibleEndAtBreak = visibleEnd;
-            }
-            if (linebreak::isLineBreak(glyph.codePoint)) {
-                line.end = i + 1;
-                break;
-            }
-            bool space = linebreak::isSpace(glyph.codePoint);
-            if (!space && i > start && used + glyph.advance > width + LAYOUT_EPSILON) {
-                line.end = i;
-                if (lastBreak > start) {
-                    line.end = lastBreak;
-                    visibleWidth = visibleWidthAtBreak;
-                    visibleEnd = visibleEndAtBreak;
-                }
-                break;
-            }
-            used += glyph.advance;
-            if (!space) {
-                visibleWidth = used;
-                visibleEnd = i + 1;
-            }
+    if (m_spans.empty())
+        return m_lines;
+    std::vector<kit::media::TextSpan> spans;
+    spans.reserve(m_spans.size());
+    const auto& runs = m_text->runs();
+    for (std::size_t i = 0; i < m_spans.size(); ++i) {
+        kit::media::TextSpan span { m_spans[i].begin, m_spans[i].end, runs[i].style.font, std::nullopt };
+        if (const auto& delegate = runs[i].style.runDelegate)
+            span.placeholder = kit::media::TextPlaceholder { delegate->ascent, delegate->descent, delegate->width };
+        spans.push_back(std::move(span));
+    }
+    auto held = kit::media::FontMap::shared().lock();
+    kit::media::TextLayout layout(m_text->string(), spans, std::isinf(width) ? 0 : width, kit::media::WrapMode::Word);
+    Utf16Walker walker(m_text->string());
+    const auto& lines = layout.lines();
+    m_lines.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto& laid = lines[i];
+        if (laid.begin >= laid.next)
+            continue; // An empty line after a final line break.
+        LineSpan line;
+        for (const auto& stop : layout.stops(i, true)) {
+            line.stops.push_back({ stop.byte, walker.unitsBefore(stop.byte), stop.x });
+            if (stop.byte == laid.end)
+                line.visibleEnd = line.stops.size() - 1;
         }
-        line.visibleEnd = visibleEnd;
-        // Every character of a span shares its metrics, and the line's spans follow each other.
-        for (auto span = m_glyphs[line.begin].run; span <= m_glyphs[line.end - 1].run; ++span) {
-            line.ascent = std::max(line.ascent, m_spanMetrics[span].ascent);
-            line.descent = std::max(line.descent, m_spanMetrics[span].descent);
+        if (line.stops.back().byte < laid.next) // The line break, which advances nothing.
+            line.stops.push_back({ laid.next, walker.unitsBefore(laid.next), line.stops.back().x });
+        for (auto span = spanAt(laid.begin); span <= spanAt(laid.next - 1); ++span) {
+            line.ascent = std::max(line.ascent, m_spans[span].ascent);
+            line.descent = std::max(line.descent, m_spans[span].descent);
         }
-        m_widestLine = std::max(m_widestLine, visibleWidth);
-        m_lines.push_back(line);
-        start = line.end;
+        m_widestLine = std::max(m_widestLine, laid.width);
+        m_lines.push_back(std::move(line));
     }
     return m_lines;
 }
@@ -163,44 +179,35 @@ TextFrame::Line TextFramesetter::makeLine(const LineSpan& span) const
     TextFrame::Line line;
     line.ascent = span.ascent;
     line.descent = span.descent;
-    if (span.begin == span.end)
+    const auto& stops = span.stops;
+    if (stops.size() < 2)
         return line;
-    const auto& last = m_glyphs[span.end - 1];
-    line.range = { m_glyphs[span.begin].utf16, last.utf16 + last.units - m_glyphs[span.begin].utf16 };
+    line.range = { stops.front().utf16, stops.back().utf16 - stops.front().utf16 };
     // A run a span, but for characters with a run delegate, which stand alone.
-    line.runs.reserve(last.run - m_glyphs[span.begin].run + 1);
-    size_t runStart = span.begin;
-    double offset = 0;
-    double width = 0;
-    for (size_t i = span.begin; i < span.end; ++i) {
-        width += m_glyphs[i].advance;
-        bool endsRun = i + 1 == span.end || m_glyphs[i].delegated || m_glyphs[i + 1].delegated
-            || m_glyphs[i + 1].run != m_glyphs[i].run;
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+        auto current = spanAt(stops[i].byte);
+        bool endsRun = i + 2 == stops.size() || m_spans[current].delegated || spanAt(stops[i + 1].byte) != current;
         if (!endsRun)
             continue;
-        line.runs.push_back(makeRun(runStart, i + 1, offset, width));
-        offset += width;
-        width = 0;
+        line.runs.push_back(makeRun(stops[runStart], stops[i + 1], spanAt(stops[runStart].byte)));
         runStart = i + 1;
     }
-    line.width = offset;
-    for (size_t i = span.visibleEnd; i < span.end; ++i)
-        line.trailingWhitespaceWidth += m_glyphs[i].advance;
+    line.width = stops.back().x;
+    line.trailingWhitespaceWidth = stops.back().x - stops[span.visibleEnd].x;
     return line;
 }
 
-TextFrame::Run TextFramesetter::makeRun(size_t begin, size_t end, double offset, double width) const
+TextFrame::Run TextFramesetter::makeRun(const Stop& from, const Stop& to, std::size_t span) const
 {
-    const auto& first = m_glyphs[begin];
-    const auto& last = m_glyphs[end - 1];
     TextFrame::Run run;
-    run.range = { first.utf16, last.utf16 + last.units - first.utf16 };
-    run.bytes = { first.byte, last.byte + last.bytes - first.byte };
-    run.span = first.run;
-    run.offset = offset;
-    run.width = width;
-    run.ascent = m_spanMetrics[first.run].ascent;
-    run.descent = m_spanMetrics[first.run].descent;
+    run.range = { from.utf16, to.utf16 - from.utf16 };
+    run.bytes = { from.byte, to.byte - from.byte };
+    run.span = span;
+    run.offset = from.x;
+    run.width = to.x - from.x;
+    run.ascent = m_spans[span].ascent;
+    run.descent = m_spans[span].descent;
     return run;
 }
 

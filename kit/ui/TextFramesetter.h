@@ -1,19 +1,15 @@
 #pragma once
 
-// Lays attributed text out in lines, as the platform's framesetter does, with the metrics of
-// TextMeasurer (unhinted FreeType advances from the face that draws each character, no kerning; a
-// character with a run delegate takes the delegate's width, ascent and descent instead of its
-// glyph's).
+// Lays attributed text out in lines, as the platform's framesetter does, with the text engine that
+// labels use (kit/media/TextLayout: shaping with kerning, Unicode line breaking, fallback faces), so
+// a text wraps alike in a bubble and in a label. A character with a run delegate takes the
+// delegate's width, ascent and descent instead of its glyph's.
 //
-// Lines break:
-// - at every "\n", which ends the line it stands on;
-// - otherwise where the next character would pass the width, at the last break opportunity on the
-//   line: after a space (spaces at the end of a line hang past the edge and never push it to wrap),
-//   and before or after a Chinese, Japanese or Korean character or full-width form, except before
-//   closing punctuation (",", "。", "）", ...) and after opening punctuation ("(", "「", ...);
-// - a line without any opportunity is broken between the last character that fits and the next.
-// A line is as high as the largest ascent plus the largest descent of the characters on it, spaces
-// and run delegates included; lines follow each other without extra leading.
+// Lines break at every "\n", and otherwise where the Unicode rules allow before the next character
+// would pass the width (a word longer than the line between grapheme clusters); spaces at the end
+// of a line hang past the edge and never push it to wrap. A line is as high as the largest ascent
+// plus the largest descent of the spans on it (each its font's system face's, or its run
+// delegate's); lines follow each other without extra leading.
 //
 // The suggested size is as wide as the widest line without its trailing spaces and as high as the
 // lines together; not rounded.
@@ -22,9 +18,7 @@
 #include "kit/ui/TextFrame.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace kit::ui {
@@ -43,39 +37,36 @@ public:
     TextFrame createFrame(Rect rect);
 
 private:
-    // Kept small: a text is laid out from one of these per character.
-    struct Glyph {
-        double advance = 0;
-        std::size_t utf16 = 0; // Index of its first code unit.
-        std::size_t byte = 0;
-        std::size_t run = 0; // Index of its span in the attributed text.
-        char32_t codePoint = 0;
-        std::uint8_t units = 1; // UTF-16 code units.
-        std::uint8_t bytes = 0;
-        bool delegated = false;
-    };
-    // Glyphs [begin, end) of one line; `visibleEnd` leaves out its trailing spaces and line break.
-    struct LineSpan {
+    // Where a span of the attributed text lies in its UTF-8 string, and its metrics.
+    struct Span {
         std::size_t begin = 0;
         std::size_t end = 0;
-        std::size_t visibleEnd = 0;
         double ascent = 0;
         double descent = 0;
+        bool delegated = false;
     };
-    // Ascent and descent of a span: its font's, or its run delegate's.
-    struct SpanMetrics {
+    // A character boundary of a line: its byte, its UTF-16 index and the advance up to it.
+    struct Stop {
+        std::size_t byte = 0;
+        std::size_t utf16 = 0;
+        double x = 0;
+    };
+    // One line: its stops from its first character to where the next line starts (line break
+    // included, advancing nothing), and where what it shows ends.
+    struct LineSpan {
+        std::vector<Stop> stops;
+        std::size_t visibleEnd = 0; // Index into `stops`.
         double ascent = 0;
         double descent = 0;
     };
 
     const std::vector<LineSpan>& linesForWidth(double width);
     TextFrame::Line makeLine(const LineSpan& span) const;
-    // `width` is the sum of the run's advances, added up as its line was split into runs.
-    TextFrame::Run makeRun(std::size_t begin, std::size_t end, double offset, double width) const;
+    TextFrame::Run makeRun(const Stop& from, const Stop& to, std::size_t span) const;
+    std::size_t spanAt(std::size_t byte) const;
 
     std::shared_ptr<const AttributedString> m_text;
-    std::vector<Glyph> m_glyphs;
-    std::vector<SpanMetrics> m_spanMetrics;
+    std::vector<Span> m_spans;
     // The last wrapping, kept for a frame made at the width suggested for it.
     std::vector<LineSpan> m_lines;
     double m_wrappedWidth = -1;

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Localized.h"
 #include "kit/media/Image.h"
+#include "kit/media/TextMeasurer.h"
 #include "kit/testing/ScreenRecord.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -322,6 +324,56 @@ std::vector<Seam> seamsOf(const std::vector<RecordEntry>& entries, const kit::ui
 // The classes a finding's description names, the view's and its nearest ancestors'.
 constexpr int kDescribedClasses = 4;
 
+// The lines of a text drawn a line at a time (a bubble's text frame draws each line as a text of its
+// own), keyed by the view's path, when there are two or more, one text a line, stacked at one left
+// edge.
+std::map<std::string, std::vector<const RecordEntry*>> linesDrawnOneByOne(const std::vector<const RecordEntry*>& texts)
+{
+    std::map<std::string, std::vector<const RecordEntry*>> byPath;
+    for (const auto* text : texts) {
+        if (text->flag("framed"))
+            byPath[(*text)["path"]].push_back(text);
+    }
+    std::erase_if(byPath, [](const auto& entry) {
+        const auto& lines = entry.second;
+        if (lines.size() < 2)
+            return true;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            Rect above = lines[i - 1]->rect("extent"), below = lines[i]->rect("extent");
+            // Texts of two sizes one over the other (a name over its detail) are two texts.
+            if (std::abs(below.minX() - above.minX()) > 0.5 || below.minY() < above.maxY() - 0.5
+                || lines[i]->number("size") != lines[i - 1]->number("size"))
+                return true;
+        }
+        return false;
+    });
+    return byPath;
+}
+
+// Where a label as wide as the widest of the lines would break their text.
+std::vector<std::string> labelLinesOf(const std::vector<const RecordEntry*>& lines)
+{
+    std::string text;
+    double width = 0;
+    for (const auto* line : lines) {
+        text += (*line)["text"];
+        width = std::max(width, line->rect("extent").width());
+    }
+    std::vector<std::string> broken;
+    auto font = kit::ui::Font::systemFont(lines.front()->number("size"));
+    for (const auto& line :
+        kit::ui::TextMeasurer::linesOfText(text, font, { width + 0.5, 0 }, kit::ui::LineBreakMode::WordWrap))
+        broken.push_back(line.text);
+    return broken;
+}
+
+std::string trimmedLine(std::string line)
+{
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
 std::string findingRect(const Rect& rect)
 {
     std::ostringstream out;
@@ -475,6 +527,15 @@ VisualCheck::Verdict VisualCheck::judge(const std::string& screen, const std::st
                 && overlapsVisibly(shown, control->rect("frame")))
                 aboutText(text, "overlap", "over " + (*control)["class"] + " " + findingRect(control->rect("frame")));
         }
+    }
+    // A text wraps alike in a bubble and in a label.
+    for (const auto& [path, lines] : linesDrawnOneByOne(texts)) {
+        auto expected = labelLinesOf(lines);
+        bool alike = expected.size() == lines.size();
+        for (size_t i = 0; alike && i < lines.size(); ++i)
+            alike = trimmedLine((*lines[i])["text"]) == expected[i];
+        if (!alike)
+            aboutText(*lines.front(), "wrap", "a label breaks it after \"" + expected.front() + "\"");
     }
     double contentTop = bounds.minY(), contentBottom = bounds.maxY();
     for (const auto* bar : bars) {

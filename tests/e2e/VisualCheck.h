@@ -12,6 +12,7 @@
 //   blank     a content area (below the top bars, above the tab bar) of one colour;
 //   seam      a line lighter (or darker) than both sides of it where the pieces of a stretched
 //             picture (one drawn by its cap insets) join, which its source does not have there.
+//   wrap      a text drawn a line at a time (a bubble) whose lines a label as wide breaks elsewhere.
 // A screen's design may ask for one of these (a one-line title that truncates, a caption laid over
 // a picture on purpose): each such case is an exception, read from one file, with its reason:
 //

@@ -4,10 +4,12 @@
 #include "tests/e2e/VisualCheck.h"
 
 #include "kit/media/Bitmap.h"
+#include "kit/media/FontMap.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageEncoder.h"
 #include "kit/testing/ScreenRecord.h"
 #include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/AttributedString.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
@@ -15,6 +17,8 @@
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/PageControl.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/TextFrame.h"
+#include "kit/ui/TextFramesetter.h"
 #include "kit/ui/ViewPainter.h"
 #include "kit/ui/Window.h"
 
@@ -48,6 +52,55 @@ public:
         context.scaleCTM(1, -1);
         context.drawText("Flipped line", kit::ui::Point { 0, -8 }, kit::ui::Font::systemFont(15));
     }
+};
+
+// Draws given lines as a text frame draws a bubble's: each a text of its own, flipped, one under the
+// other.
+class FramedLines : public View {
+public:
+    // The lines after the first in `rest` points, when given.
+    FramedLines(Rect frame, std::vector<std::string> lines, double rest = 15)
+        : View(frame)
+        , m_lines(std::move(lines))
+        , m_rest(rest)
+    {
+    }
+    void draw(kit::ui::DrawingContext& context) override
+    {
+        context.translateCTM(0, bounds().height());
+        context.scaleCTM(1, -1);
+        auto metrics = kit::media::FontMap::shared().metrics(kit::ui::Font::systemFont(15));
+        for (size_t i = 0; i < m_lines.size(); ++i)
+            context.drawText(m_lines[i],
+                kit::ui::Point { 0, bounds().height() - metrics.lineHeight() * double(i) - 2 * metrics.ascent },
+                kit::ui::Font::systemFont(i == 0 ? 15 : m_rest));
+    }
+
+private:
+    std::vector<std::string> m_lines;
+    double m_rest;
+};
+
+// A bubble: its text laid out by the framesetter and drawn by the frame.
+class Bubble : public View {
+public:
+    Bubble(Rect frame, const std::string& text)
+        : View(frame)
+        , m_frame(kit::ui::TextFramesetter(
+              kit::ui::AttributedString(text,
+                  kit::ui::TextStyle { kit::ui::Font::systemFont(15), Color::black(), 0, std::nullopt }))
+                      .createFrame({ 0, 0, frame.width(), frame.height() }))
+    {
+    }
+    void draw(kit::ui::DrawingContext& context) override
+    {
+        context.translateCTM(0, bounds().height());
+        context.scaleCTM(1, -1);
+        m_frame.draw(context);
+    }
+
+private:
+    kit::ui::TextFrame m_frame;
 };
 
 class VisualCheckTest : public testing::Test {
@@ -182,6 +235,27 @@ TEST_F(VisualCheckTest, eachFaultIsFoundOnItsView)
             "glyph on Label \"\xCD\xB8 unassigned\"", "key on Label \"fixture_title\"", "overlap on Label \"Under\"",
             "contrast on Label \"Faint\"", "overlap on Label \"Caption\"",
             "overlap on Label \"A row's text running on under its button\"", "under-bar on ScrollView"));
+}
+
+// A bubble's text breaks where a label of its width breaks it; lines broken elsewhere (a word
+// split after a space-less run, as the old bubbles and labels differed) are found.
+TEST_F(VisualCheckTest, aBubbleWrapsItsTextAsALabelDoes)
+{
+    m_window->addSubview(std::make_shared<Bubble>(Rect { 10, 100, 100, 60 }, "喜欢hiking和photography。"));
+    EXPECT_THAT(named(findings()), testing::IsEmpty());
+
+    m_window->addSubview(std::make_shared<FramedLines>(Rect { 10, 200, 160, 60 },
+        std::vector<std::string> { "喜欢hikin", "g和photography。" }));
+    EXPECT_THAT(named(findings()), testing::ElementsAre("wrap on FramedLines \"喜欢hikin\""));
+}
+
+// A name over its detail in a smaller font, drawn by one view at one left edge, are two texts,
+// not the lines of one.
+TEST_F(VisualCheckTest, aNameOverItsDetailIsNotOneTextWrapped)
+{
+    m_window->addSubview(std::make_shared<FramedLines>(Rect { 10, 100, 160, 60 },
+        std::vector<std::string> { "Read-mail stamp", "Free, one per account" }, 12));
+    EXPECT_THAT(named(findings()), testing::IsEmpty());
 }
 
 TEST_F(VisualCheckTest, aTextClippedByAnAncestorIsCutButOneScrolledAwayIsNot)

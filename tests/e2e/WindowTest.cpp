@@ -69,13 +69,24 @@ int pixelsOf(const kit::ui::Image& image, const kit::ui::Rect& points, const Rgb
     return found;
 }
 
-// Whether a line of the tree holds a Chinese character (the CJK ideographs' UTF-8 lead bytes).
-bool holdsChinese(const std::string& line)
+// The box of the pixels inside a rectangle of points whose colour is far from grey (an emoji's), in
+// pixels; empty when there are none.
+kit::ui::Rect colouredBox(const kit::ui::Image& image, const kit::ui::Rect& points)
 {
-    return std::any_of(line.begin(), line.end(), [](char c) {
-        auto byte = static_cast<unsigned char>(c);
-        return byte >= 0xE4 && byte <= 0xE9;
-    });
+    int left = image.pixelWidth(), right = -1, top = image.pixelHeight(), bottom = -1;
+    for (int y = std::max(0, int(points.minY() * kScale));
+         y < std::min(image.pixelHeight(), int(points.maxY() * kScale)); ++y) {
+        for (int x = std::max(0, int(points.minX() * kScale));
+             x < std::min(image.pixelWidth(), int(points.maxX() * kScale)); ++x) {
+            auto pixel = image.pixelAt(x, y);
+            if (std::max({ pixel[0], pixel[1], pixel[2] }) - std::min({ pixel[0], pixel[1], pixel[2] }) < 80)
+                continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    if (right < left)
+        return {};
+    return { double(left), double(top), double(right - left + 1), double(bottom - top + 1) };
 }
 
 } // namespace
@@ -161,16 +172,16 @@ TEST_F(WindowTest, aPersonSignsInReadsTheMessagesScrollsAndOpensAMemberWithTheMo
 
     clickOn(*client, tab(kit::localized("tabbar_title_msg")), "the messages tab");
     ASSERT_TRUE(client->waitForTreeContaining("MailInfoView (", kReplyTimeout)) << client->diagnostics();
-    // The mails' Chinese times are drawn from a face that has their characters, not as empty boxes.
-    auto chinese = TreeFrames::find(client->lastAnswer(),
-        [](const std::string& line, const kit::ui::Rect&) { return holdsChinese(line); });
-    ASSERT_TRUE(chinese) << "no Chinese text on the messages tab:\n" << client->lastAnswer();
+    // The mails' rows are drawn with their texts, every character from a face that has it.
+    auto mail = TreeFrames::findText(client->lastAnswer(), "MailInfoView (");
+    ASSERT_TRUE(mail) << client->lastAnswer();
     expectTheWindowShowsTheShot(*client, "messages");
     auto messages = m_tools.grab(m_window);
     ASSERT_TRUE(messages) << m_tools.problem();
-    EXPECT_GT(inkAlong(*messages, inPixels({ chinese->minX(), chinese->midY() }),
-                  inPixels({ chinese->maxX(), chinese->midY() }), 200),
-        0);
+    int inked = 0;
+    for (double y = mail->minY() + 4; y < mail->maxY() - 4; y += 4)
+        inked += inkAlong(*messages, inPixels({ mail->minX(), y }), inPixels({ mail->maxX() - 40, y }), 200);
+    EXPECT_GT(inked, 0) << "no text in the first mail's row";
     EXPECT_FALSE(holds(client->errors(), "no face has a glyph")) << client->errors();
 
     // The members found are more than a screen: a drag moves the list, which rests where it is let go.
@@ -249,6 +260,40 @@ TEST_F(WindowTest, aPersonSignsInReadsTheMessagesScrollsAndOpensAMemberWithTheMo
         kReplyTimeout))
         << "the click on the turned row opened no other member:\n"
         << client->diagnostics();
+
+    EXPECT_EQ(client->quit(), 0) << client->diagnostics();
+}
+
+// Names as members write them, typed into a field of the window: a family of emoji joined by
+// zero-width joiners and a flag each drawn as one coloured emoji (not as the four people and two
+// letters they are made of), an Arabic name joined from right to left, a letter with a combining
+// mark; every character from a face that has it.
+TEST_F(WindowTest, namesInEveryScriptAreDrawnShaped)
+{
+    auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto client = launchAndSignInFromTheWelcomePage({ "--window", "--frozen-clock", std::to_string(now) });
+    ASSERT_FALSE(HasFailure()) << client->diagnostics();
+    findWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(client->command("tab 2", contains("UserInfoView ("), kReplyTimeout)) << client->diagnostics();
+    const std::string field = inQuotes(kit::localized("search_defalt_placeholder"));
+    const std::string emoji = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466\U0001F1E8\U0001F1F3";
+    ASSERT_TRUE(client->command("type " + field + " " + inQuotes(emoji), contains(emoji), kReplyTimeout))
+        << client->diagnostics();
+    auto typed = TreeFrames::findText(client->lastAnswer(), inQuotes(emoji));
+    ASSERT_TRUE(typed) << client->lastAnswer();
+    expectTheWindowShowsTheShot(*client, "emoji");
+    auto shown = m_tools.grab(m_window);
+    ASSERT_TRUE(shown) << m_tools.problem();
+    auto drawn = colouredBox(*shown, *typed);
+    ASSERT_GT(drawn.height(), 10) << "no emoji drawn in the field";
+    EXPECT_LT(drawn.width() / drawn.height(), 3.5) << "the family and the flag are not two emoji";
+
+    const std::string names = emoji + " \u0644\u064A\u0644\u0649 Zoe\u0308";
+    ASSERT_TRUE(client->command("type " + field + " " + inQuotes(names), contains("Zoe"), kReplyTimeout))
+        << client->diagnostics();
+    expectTheWindowShowsTheShot(*client, "names");
+    EXPECT_FALSE(holds(client->errors(), "no face has a glyph")) << client->errors();
 
     EXPECT_EQ(client->quit(), 0) << client->diagnostics();
 }

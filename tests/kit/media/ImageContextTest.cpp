@@ -403,9 +403,11 @@ TEST(ImageContext, charactersOfEveryFaceAreDrawnWhereTheyWereMeasured)
         EXPECT_EQ(coloured > 0, std::string(character) == "😀"); // Emoji keep their colours.
         x += width;
     }
-    // The character no face has takes its em but draws nothing.
-    EXPECT_EQ(kit::ui::TextMeasurer::widthOfText("\u0379", font), 20);
-    EXPECT_EQ(inkIn(x + 1, 80).first, 0);
+    // The character no face has is drawn as a box, where it was measured.
+    double missing = kit::ui::TextMeasurer::widthOfText("\u0379", font);
+    EXPECT_GT(missing, 5);
+    EXPECT_GT(inkIn(x, x + missing).first, 20);
+    EXPECT_EQ(inkIn(x + missing + 1, 80).first, 0);
 }
 
 TEST(ImageContext, textStylesReachTheFallbackFaces)

@@ -1,6 +1,6 @@
 #include "kit/ui/TextFramesetter.h"
 
-#include "kit/media/FontFaces.h"
+#include "kit/media/FontMap.h"
 #include "kit/media/ImageContext.h"
 #include "kit/media/TextMeasurer.h"
 #include "kit/ui/DrawingContext.h"
@@ -16,8 +16,14 @@ namespace {
 const Font FONT = Font::systemFont(15);
 const TextStyle PLAIN { FONT, Color::black(), 0, std::nullopt };
 
-double ascentOf(const Font& font) { return kit::media::FontFaces::shared().ascender(kit::media::FaceStyle::Regular) * font.pointSize; }
-double descentOf(const Font& font) { return kit::media::FontFaces::shared().descender(kit::media::FaceStyle::Regular) * font.pointSize; }
+double ascentOf(const Font& font)
+{
+    return kit::media::FontMap::shared().metrics(font).ascent;
+}
+double descentOf(const Font& font)
+{
+    return kit::media::FontMap::shared().metrics(font).descent;
+}
 double widthOf(const char* text) { return TextMeasurer::widthOfText(text, FONT); }
 
 std::vector<std::string> lineTexts(const TextFrame& frame)
