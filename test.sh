@@ -19,6 +19,9 @@ cmake --build "$build" -j "$jobs"
 ./scripts/check-sources.py alone "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Pango keeps its fontconfig configuration for the life of the process, and fontconfig links its
+# patterns by offsets the leak checker cannot follow.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/tests/lsan-suppressions.txt}
 (cd "$build" && ctest --output-on-failure -j "$jobs" "$@")
 
 # With clang, each fuzz harness also runs as a libFuzzer program for a short bounded time.
