@@ -10,6 +10,7 @@
 
 #include "bench/support/Comparison.h"
 #include "bench/support/MainThreadProbe.h"
+#include "bench/support/PngBytes.h"
 #include "kit/foundation/Allocator.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
@@ -27,7 +28,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -51,11 +51,6 @@ std::string repeated(std::string_view part, int times)
 // A smooth picture: 16 MB of pixels in a few hundred KB.
 std::string gradientPng(int side)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = image.height = static_cast<png_uint_32>(side);
-    image.format = PNG_FORMAT_RGB;
     std::vector<png_byte> pixels(static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 3);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
@@ -67,14 +62,7 @@ std::string gradientPng(int side)
             pixel[2] = static_cast<png_byte>(y / 50 * 6);
         }
     }
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
-        return {};
-    std::string bytes(size, '\0');
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr))
-        return {};
-    bytes.resize(size);
-    return bytes;
+    return bench::pngBytes(side, side, PNG_FORMAT_RGB, pixels);
 }
 
 // Words, tables and lists as a long real page has them, within every limit.

@@ -15,6 +15,7 @@
 #include "Fate/ChoiceCell.h"
 #include "Fate/RecommendViewController.h"
 #include "bench/support/Comparison.h"
+#include "bench/support/PngBytes.h"
 #include "kit/foundation/Allocator.h"
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Paths.h"
@@ -62,21 +63,8 @@ constexpr const char* kWatermarkPath = "/partner/i/vip_user_pic_change.php";
 // One grey: at the budget's size, 22.5 MB of pixels in a few tens of KB.
 std::string greyPng(int width, int height)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_GRAY;
     std::vector<png_byte> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xB4);
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
-        return {};
-    std::string bytes(size, '\0');
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr))
-        return {};
-    bytes.resize(size);
-    return bytes;
+    return bench::pngBytes(width, height, PNG_FORMAT_GRAY, pixels);
 }
 
 std::string featuredReply(const std::string& photoHost)
