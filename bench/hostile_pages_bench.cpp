@@ -9,6 +9,7 @@
 // Run from a Release build: build-release/bench/hostile_pages_bench.
 
 #include "bench/support/Comparison.h"
+#include "bench/support/FiguresFromChild.h"
 #include "bench/support/MainThreadProbe.h"
 #include "bench/support/PngBytes.h"
 #include "kit/foundation/Allocator.h"
@@ -191,23 +192,11 @@ Figures loadPage(const std::string& html, const std::string& picture)
 // Loads one page in a child stopped after a minute; false when the child failed or was stopped.
 bool loadInChild(const std::string& html, const std::string& picture, Figures& figures)
 {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return false;
-    pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
+    return bench::figuresFromChild(figures, [&](Figures& measured) {
         alarm(60);
-        auto measured = loadPage(html, picture);
-        _exit(write(channel[1], &measured, sizeof measured) == sizeof measured ? 0 : 1);
-    }
-    close(channel[1]);
-    bool read = child > 0 && ::read(channel[0], &figures, sizeof figures) == sizeof figures;
-    close(channel[0]);
-    int status = 0;
-    if (child > 0)
-        waitpid(child, &status, 0);
-    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        measured = loadPage(html, picture);
+        return true;
+    });
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "Fate/ChoiceCell.h"
 #include "Fate/RecommendViewController.h"
 #include "bench/support/Comparison.h"
+#include "bench/support/FiguresFromChild.h"
 #include "bench/support/PngBytes.h"
 #include "kit/foundation/Allocator.h"
 #include "kit/foundation/Clock.h"
@@ -236,25 +237,7 @@ bool runCase(const std::string& picture, Figures& figures)
 // Runs one case in a child and reads its figures back through a pipe.
 bool runInChild(const std::string& picture, Figures& figures)
 {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return false;
-    pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        Figures measured;
-        bool ok = runCase(picture, measured);
-        if (ok && write(channel[1], &measured, sizeof measured) != sizeof measured)
-            ok = false;
-        _exit(ok ? 0 : 1);
-    }
-    close(channel[1]);
-    bool read = child > 0 && ::read(channel[0], &figures, sizeof figures) == sizeof figures;
-    close(channel[0]);
-    int status = 0;
-    if (child > 0)
-        waitpid(child, &status, 0);
-    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return bench::figuresFromChild(figures, [&](Figures& measured) { return runCase(picture, measured); });
 }
 
 void report(const char* what, const Figures& figures)
