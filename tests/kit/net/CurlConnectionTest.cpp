@@ -895,7 +895,9 @@ TEST_F(CurlConnectionTest, aRequestForPublicAddressesOnlyGoesThroughAProxyAsAnyO
     UrlRequest publicOnly(kit::Url::parse("http://pictures.example/a.png"));
     publicOnly.reachesPublicAddressesOnly = true;
     auto proxied = load(publicOnly);
-    ASSERT_TRUE(runUntilDone(*proxied));
+    bool done = runUntilDone(*proxied);
+    unsetenv("http_proxy");
+    ASSERT_TRUE(done);
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests()[0].target, "http://pictures.example/a.png");
 }
