@@ -2,10 +2,14 @@
 
 #include "kit/foundation/Log.h"
 #include "kit/net/CookieStore.h"
+#include "kit/net/HostScope.h"
 #include "kit/net/UrlError.h"
 #include "kit/net/UrlEscaping.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace kit {
@@ -35,6 +39,20 @@ UrlErrorCode urlErrorCodeOf(CURLcode code)
     case CURLE_PEER_FAILED_VERIFICATION: return UrlErrorCode::ServerCertificateUntrusted;
     default: return UrlErrorCode::Unknown;
     }
+}
+
+// Curl sends a request through the proxy the environment names for its scheme, if any. The socket
+// then leads to the proxy, which resolves the name itself: its address says nothing of where the
+// request goes, and browsers, too, count such a connection as public.
+bool environmentNamesProxyFor(const Url& url)
+{
+    auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
+    bool secure = url.scheme() == "https";
+    return named(secure ? "https_proxy" : "http_proxy") || (secure && named("HTTPS_PROXY")) || named("all_proxy")
+        || named("ALL_PROXY");
 }
 
 template<typename Fn>
@@ -106,6 +124,7 @@ Status CurlTransfer::prepare()
     m_head.reset();
     m_redirecting = false;
     m_hopBodyBytes = 0;
+    m_refusedAddress = false;
     if (!isPrepared(m_easy)) {
         curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
@@ -120,8 +139,39 @@ Status CurlTransfer::prepare()
     curl_easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_request.maximumReplyBytes));
     setMethodAndBody();
     KIT_TRY(setHeaders());
+    if (m_request.reachesPublicAddressesOnly && !environmentNamesProxyFor(m_url))
+        limitToPublicAddresses();
     touch();
     return ok();
+}
+
+// Each hop is checked where it connects: a name is judged by the address it leads to, and a
+// redirect by its own.
+void CurlTransfer::limitToPublicAddresses()
+{
+    m_handleDirty = true;
+    curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETFUNCTION, &CurlTransfer::onOpenSocket);
+    curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_PREREQFUNCTION, &CurlTransfer::onPrerequest);
+    curl_easy_setopt(m_easy, CURLOPT_PREREQDATA, this);
+}
+
+// Curl tries the name's next address, if it has one, after a refused one.
+curl_socket_t CurlTransfer::onOpenSocket(void* self, curlsocktype, curl_sockaddr* address)
+{
+    if (addressScopeOf(address->addr, address->addrlen) != HostScope::Public) {
+        static_cast<CurlTransfer*>(self)->m_refusedAddress = true;
+        return CURL_SOCKET_BAD;
+    }
+    return socket(address->family, address->socktype, address->protocol);
+}
+
+int CurlTransfer::onPrerequest(void* self, char* primaryIp, char*, int, int)
+{
+    if (hostScopeOf(primaryIp) == HostScope::Public)
+        return CURL_PREREQFUNC_OK;
+    static_cast<CurlTransfer*>(self)->m_refusedAddress = true;
+    return CURL_PREREQFUNC_ABORT;
 }
 
 void CurlTransfer::setMethodAndBody()
@@ -254,13 +304,7 @@ int CurlTransfer::onSeek(void* self, curl_off_t offset, int origin)
 CurlTransfer::Next CurlTransfer::complete(CURLcode code)
 {
     if (code != CURLE_OK) {
-        auto urlCode = m_tooLarge ? UrlErrorCode::DataLengthExceedsMaximum : urlErrorCodeOf(code);
-        if (urlCode == UrlErrorCode::DataLengthExceedsMaximum)
-            log::warning("http: a reply from " + m_url.host() + " passed its cap of "
-                + std::to_string(m_request.maximumReplyBytes) + " bytes; the request failed");
-        if (urlCode == UrlErrorCode::Unknown)
-            log::warning(std::string("curl: ") + curl_easy_strerror(code));
-        m_error = makeUrlError(urlCode);
+        m_error = makeUrlError(errorCodeOf(code));
         return Next::Failed;
     }
     if (!m_redirecting) {
@@ -277,6 +321,24 @@ CurlTransfer::Next CurlTransfer::complete(CURLcode code)
         return Next::Failed;
     }
     return Next::FollowRedirect;
+}
+
+UrlErrorCode CurlTransfer::errorCodeOf(CURLcode code) const
+{
+    // A refused address is the failure only when curl could connect nowhere else.
+    bool refused = m_refusedAddress && (code == CURLE_COULDNT_CONNECT || code == CURLE_ABORTED_BY_CALLBACK);
+    auto urlCode = m_tooLarge ? UrlErrorCode::DataLengthExceedsMaximum
+        : refused             ? UrlErrorCode::CannotConnectToHost
+                              : urlErrorCodeOf(code);
+    if (refused)
+        log::warning("http: " + m_url.host()
+            + " leads to this device or a private network, which the request may not reach; it failed");
+    if (urlCode == UrlErrorCode::DataLengthExceedsMaximum)
+        log::warning("http: a reply from " + m_url.host() + " passed its cap of "
+            + std::to_string(m_request.maximumReplyBytes) + " bytes; the request failed");
+    if (urlCode == UrlErrorCode::Unknown)
+        log::warning(std::string("curl: ") + curl_easy_strerror(code));
+    return urlCode;
 }
 
 Status CurlTransfer::moveToRedirectTarget()

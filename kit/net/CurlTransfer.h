@@ -6,6 +6,7 @@
 
 #include "kit/foundation/Result.h"
 #include "kit/net/ResponseHead.h"
+#include "kit/net/UrlError.h"
 #include "kit/net/UrlRequest.h"
 #include "kit/net/UrlResponse.h"
 
@@ -77,6 +78,12 @@ private:
     static size_t onWrite(char* data, size_t size, size_t count, void* self);
     static size_t onRead(char* data, size_t size, size_t count, void* self);
     static int onSeek(void* self, curl_off_t offset, int origin);
+    // For a request that reaches public addresses only: a new connection is refused before it is
+    // made, and one kept open from an earlier request before the request is sent on it.
+    static curl_socket_t onOpenSocket(void* self, curlsocktype purpose, curl_sockaddr* address);
+    static int onPrerequest(void* self, char* primaryIp, char* localIp, int primaryPort, int localPort);
+    void limitToPublicAddresses();
+    UrlErrorCode errorCodeOf(CURLcode code) const;
     void headerLine(std::string_view line);
     void headersComplete();
     void ensureResponse();
@@ -101,6 +108,7 @@ private:
     int m_redirects = 0;
     std::uint64_t m_hopBodyBytes = 0;
     bool m_tooLarge = false; // The reply passed the request's cap and the transfer was aborted for it.
+    bool m_refusedAddress = false; // This hop was refused an address off the public internet.
     Clock::time_point m_started = Clock::now();
     Clock::time_point m_lastActivity;
     Error m_error;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -211,6 +212,7 @@ CurlTransport::~CurlTransport()
     for (CURL* handle : m_idleHandles)
         curl_easy_cleanup(handle);
     curl_multi_cleanup(m_multi);
+    curl_slist_free_all(m_resolvedForTesting);
     if (m_resumeFd >= 0)
         close(m_resumeFd);
 }
@@ -234,6 +236,12 @@ void CurlTransport::cancel(TaskId task)
     end(found->second);
     auto client = std::move(found->second.client); // Released after the map is consistent again.
     m_tasks.erase(found);
+}
+
+void CurlTransport::resolveForTesting(const std::string& host, int port, const std::string& address)
+{
+    auto entry = host + ":" + std::to_string(port) + ":" + address;
+    m_resolvedForTesting = curl_slist_append(m_resolvedForTesting, entry.c_str());
 }
 
 int CurlTransport::onSocket(CURL*, curl_socket_t socket, int what, void* self, void*)
@@ -420,6 +428,10 @@ void CurlTransport::add(Task& task)
     auto prepared = task.transfer.prepare();
     if (prepared.isError())
         return fail(task, prepared.error());
+    if (m_resolvedForTesting) {
+        curl_easy_setopt(task.transfer.handle(), CURLOPT_RESOLVE, m_resolvedForTesting);
+        task.transfer.markHandleDirty();
+    }
     task.running = true;
     m_holdingCurlCall = true;
     curl_multi_add_handle(m_multi, task.transfer.handle());

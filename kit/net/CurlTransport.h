@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     TaskId start(UrlRequest request, std::shared_ptr<UrlTransportClient> client) override;
     void cancel(TaskId task) override;
     Result<UrlReply> sendSynchronously(const UrlRequest& request) override;
+
+    // For tests: `host` at `port` resolves to the numeric `address` for the requests this transport
+    // starts, so that a name can lead to a local server without DNS.
+    void resolveForTesting(const std::string& host, int port, const std::string& address);
 
 private:
     class Task;
@@ -122,6 +127,7 @@ private:
     std::unordered_map<TaskId, Task> m_tasks;
     // A new easy handle costs curl several allocations and buffers per request; a reset one keeps them.
     std::vector<CURL*> m_idleHandles;
+    curl_slist* m_resolvedForTesting = nullptr;
     // Every socket curl has asked for, those it let go of paused (no events) until it asks again.
     struct Watched {
         RunLoop::WatchId watch;

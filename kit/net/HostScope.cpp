@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace kit {
@@ -62,6 +63,23 @@ HostScope hostScopeOf(std::string_view host)
     if (inet_pton(AF_INET6, name.c_str(), v6.data()) == 1)
         return scopeOfIpv6(v6);
     return HostScope::Public;
+}
+
+HostScope addressScopeOf(const sockaddr& address, socklen_t length)
+{
+    if (address.sa_family == AF_INET && length >= sizeof(sockaddr_in)) {
+        sockaddr_in v4 {};
+        std::memcpy(&v4, &address, sizeof v4);
+        return scopeOfIpv4(ntohl(v4.sin_addr.s_addr));
+    }
+    if (address.sa_family == AF_INET6 && length >= sizeof(sockaddr_in6)) {
+        sockaddr_in6 v6 {};
+        std::memcpy(&v6, &address, sizeof v6);
+        std::array<std::uint8_t, 16> bytes {};
+        std::memcpy(bytes.data(), &v6.sin6_addr, bytes.size());
+        return scopeOfIpv6(bytes);
+    }
+    return HostScope::Private;
 }
 
 } // namespace kit

@@ -46,6 +46,11 @@ struct UrlRequest {
     bool followsRedirects = true;
     // Cookies of the shared store are sent, and Set-Cookie replies stored.
     bool handlesCookies = true;
+    // Connects to addresses on the public internet only, whatever the host's name resolves to, at
+    // every hop: a connection to this device or a private network (HostScope), new or kept open,
+    // is refused and the request fails as one that cannot connect (CannotConnectToHost). Through
+    // a proxy named by the environment this is not checked: the proxy resolves the name itself.
+    bool reachesPublicAddressesOnly = false;
 };
 
 } // namespace kit

@@ -79,11 +79,9 @@ DispatchQueue& pagePictureQueue()
 
 // A page from the public internet reaches no address on this device or a private network, as
 // browsers keep it from doing; a page from such an address may.
-bool mayReachFrom(const std::optional<UrlRequest>& page, const Url& target)
+bool isFromInternet(const std::optional<UrlRequest>& page)
 {
-    if (!page || !page->url || !page->url->isHttp() || hostScopeOf(page->url->host()) != HostScope::Public)
-        return true;
-    return hostScopeOf(target.host()) == HostScope::Public;
+    return page && page->url && page->url->isHttp() && hostScopeOf(page->url->host()) == HostScope::Public;
 }
 
 UrlRequest requestFor(std::string_view address) { return UrlRequest(Url::parse(address)); }
@@ -375,11 +373,15 @@ void WebView::layoutSubviews()
 void WebView::fetchImages()
 {
     const auto& limits = limitsInForce();
+    bool publicOnly = isFromInternet(m_request);
     for (const auto& address : document()->imageAddresses()) {
         auto url = Url::parse(address);
-        if (!url || !url->isHttp() || !mayReachFrom(m_request, *url))
+        // A host that names such an address is not asked at all; a name is judged by the address
+        // it leads to, as the connection is made.
+        if (!url || !url->isHttp() || (publicOnly && hostScopeOf(url->host()) != HostScope::Public))
             continue;
         auto request = limitedRequest(UrlRequest(url), limits.imageBytes);
+        request.reachesPublicAddressesOnly = publicOnly;
         m_imageFetches.push_back(UrlConnection::sendAsynchronousRequest(std::move(request),
             [weak = weakSelf<WebView>(), address](const Result<UrlReply>& reply) {
                 if (auto self = weak.lock())

@@ -9,7 +9,8 @@
 // An HTTP address is fetched through UrlConnection, and so are the page's pictures; the page and
 // each picture meet PageLimits before they are parsed or decoded (a page past them fails to load).
 // Pictures are decoded off the main thread and kept as PagePictures keeps them; a page from a
-// public host fetches none from this device or a private network (HostScope).
+// public host fetches none from this device or a private network (HostScope), whether the
+// picture's host names such an address or is a name that resolves to one.
 // What an address serves may also be scripted, process-wide, with WebView::setPage(): a title,
 // status, a failure, a redirect within the same load, cookies to set, answers to JavaScript, the
 // time the load takes, and a second address the page itself goes to once shown (as a page's script

@@ -6,6 +6,7 @@
 #include "kit/net/CurlTransport.h"
 #include "kit/net/UrlConnection.h"
 #include "kit/net/UrlError.h"
+#include "kit/net/UrlTransport.h"
 #include "kit/testing/LocalHttpServer.h"
 #include "kit/testing/LocalTcpServer.h"
 #include "kit/testing/TestSupport.h"
@@ -16,6 +17,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 
 using kit::UrlConnection;
@@ -837,4 +840,64 @@ TEST_F(CurlConnectionTest, aTransferCancelledWhilePausedEndsQuietly)
         ASSERT_TRUE(runUntilDone(*next));
         EXPECT_EQ(next->body, "after");
     }
+}
+
+namespace {
+
+// A backend of the test's own, in force until the test ends.
+struct InstalledCurlTransport {
+    InstalledCurlTransport() { kit::UrlTransport::install(transport); }
+    ~InstalledCurlTransport() { kit::UrlTransport::install(nullptr); }
+    std::shared_ptr<kit::CurlTransport> transport = std::make_shared<kit::CurlTransport>();
+};
+
+} // namespace
+
+// A name is judged by the address it leads to: a request that may reach public addresses only gets
+// no connection to this device, nor a request sent on one another request left open there.
+TEST_F(CurlConnectionTest, aRequestForPublicAddressesOnlyReachesNoNameThatLeadsToThisDevice)
+{
+    for (const char* variable : { "http_proxy", "all_proxy", "ALL_PROXY" })
+        unsetenv(variable);
+    kit::testing::LocalTcpServer raw;
+    InstalledCurlTransport installed;
+    installed.transport->resolveForTesting("pictures.example", raw.port(), "127.0.0.1");
+    auto picture = [&](bool publicOnly) {
+        UrlRequest request(kit::Url::parse("http://pictures.example:" + std::to_string(raw.port()) + "/a.png"));
+        request.reachesPublicAddressesOnly = publicOnly;
+        return load(request);
+    };
+    auto refused = picture(true);
+    ASSERT_TRUE(runUntilDone(*refused));
+    EXPECT_EQ(refused->events, (Events { "fail" }));
+    EXPECT_EQ(refused->error.code, -1004);
+
+    // The first connection the server accepts is that of a request that may go anywhere.
+    auto anywhere = picture(false);
+    ASSERT_TRUE(loop.runUntil([&] { return raw.received().find("GET /a.png") != std::string::npos; }, 10));
+    EXPECT_EQ(raw.acceptedCount(), 1u);
+    raw.send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    ASSERT_TRUE(runUntilDone(*anywhere));
+    EXPECT_EQ(anywhere->body, "ok");
+
+    auto onKeptConnection = picture(true);
+    ASSERT_TRUE(runUntilDone(*onKeptConnection));
+    EXPECT_EQ(onKeptConnection->events, (Events { "fail" }));
+    EXPECT_EQ(onKeptConnection->error.code, -1004);
+    EXPECT_EQ(raw.acceptedCount(), 1u);
+    EXPECT_EQ(raw.received(0).rfind("GET /a.png"), 0u) << "a second request on the kept connection";
+}
+
+// Through a proxy the socket leads to the proxy, which resolves the name itself.
+TEST_F(CurlConnectionTest, aRequestForPublicAddressesOnlyGoesThroughAProxyAsAnyOther)
+{
+    setenv("http_proxy", server.url("").c_str(), 1);
+    UrlRequest publicOnly(kit::Url::parse("http://pictures.example/a.png"));
+    publicOnly.reachesPublicAddressesOnly = true;
+    auto proxied = load(publicOnly);
+    bool done = runUntilDone(*proxied);
+    unsetenv("http_proxy");
+    ASSERT_TRUE(done);
+    ASSERT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(server.requests()[0].target, "http://pictures.example/a.png");
 }
