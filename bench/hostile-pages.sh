@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Replays the pages a hostile web host may serve through the running client, end to end: the
-# stand-in serves each page (and 24 pictures of 2000 x 2000 for the last), the client opens the help
-# page and its console's `link` makes the page shown follow a link to it. For each page it prints
+# stand-in serves each page (and 24 pictures of 2000 x 2000 for one), the client opens the help
+# page and its console's `link` makes the page shown follow a link to it (the pages that cost the
+# layout library most for their size among them: words in tables inside tables, thousands of
+# different words, rules every element matches, selectors walking deep trees). For each page it prints
 # the main thread's CPU time from the link until the client is quiet again, the growth of the
 # client's memory (RSS) over a plain page's, and whether the client survived. A client that holds
 # the main thread past the time limit, or grows past the memory limit, is stopped there and started
@@ -32,6 +34,17 @@ page("colspan-max", "<table><tr><td colspan=2147483647>x</td></tr></table>")
 page("roman-start", "<ol start=2147483647 style='list-style-type:upper-roman'>" + "<li>x" * 50 + "</ol>")
 page("spaces", "<p>" + " " * 500000 + "</p>")
 page("pictures", "".join(f"<img src='big.png?{i}'>" for i in range(24)))
+def word(n):
+    rest = n * 2654435761 % 2**32
+    letters = ""
+    for _ in range(7):
+        letters += chr(ord("a") + rest % 26)
+        rest //= 26
+    return letters
+page("nested-words", "<table><tr><td>" * 8 + "<p>" + "ab cd " * 2000)
+page("different-words", "<p>" + "".join(word(n) + " " for n in range(15000)))
+page("matched-rules", "<style>" + "p{color:red}" * 1000 + "</style>" + "<p>" * 5800)
+page("deep-selectors", "<style>" + "* * * * * * .c *{color:red}" * 1000 + "</style>" + "<div>" * 60 + "<p>" * 5700)
 EOF
     # One picture of 2000 x 2000 (a smooth PNG of a few hundred KB), served under 24 addresses.
     python3 - "$pages/big.png" <<'EOF'
@@ -124,6 +137,7 @@ plain_rss=0
 replay plain >/dev/null
 plain_rss=$(rss_mb)
 echo "plain page: RSS $plain_rss MB (the rows below are over it)"
-for name in plain rowspan colspan-overflow colspan-max roman-start spaces pictures; do
+for name in plain rowspan colspan-overflow colspan-max roman-start spaces pictures nested-words different-words \
+    matched-rules deep-selectors; do
     replay "$name"
 done

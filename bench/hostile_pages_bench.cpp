@@ -1,12 +1,14 @@
 // The pages a hostile web host may serve, each loaded into a web view on the phone's screen from a
 // local server over the real network backend, as the client's web screens load theirs: a table of
 // rows spanning to the int's end, a column span that overflows, one of 2^31 - 1, an ordered list
-// that starts at 2^31 - 1 in roman numerals, 500,000 blanks, 24 pictures of 2000 x 2000, and a page
-// at the limits a real page may reach (tables, words, nested tables). Measured against a plain
-// page: the longest the main loop was held (a probe thread posts a task every millisecond), the
+// that starts at 2^31 - 1 in roman numerals, 500,000 blanks, 24 pictures of 2000 x 2000, a page
+// at the limits a real page may reach (tables, words, nested tables), and the pages that cost the
+// layout library most for their size: words in tables inside tables, thousands of different words,
+// style rules every element matches, and selectors that walk up deep trees. Measured against a
+// plain page: the longest the main loop was held (a probe thread posts a task every millisecond), the
 // main thread's CPU from the load until the page and its pictures are in, and the growth of the
 // resident memory. Each page loads in a child process of its own, stopped after a minute.
-// Run from a Release build: build-release/bench/hostile_pages_bench.
+// Run from a Release build: build-release/bench/hostile_pages_bench [PART OF A PAGE'S NAME].
 
 #include "bench/support/Comparison.h"
 #include "bench/support/FiguresFromChild.h"
@@ -32,6 +34,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -70,12 +73,39 @@ std::string gradientPng(int side)
 std::string pageAtTheLimits()
 {
     std::string page = "<h1>Help</h1>";
-    for (int section = 0; section < 40; ++section) {
+    for (int section = 0; section < 28; ++section) {
         page += "<h2>Section</h2><p>" + repeated("Fill in your profile and add a few clear photos. ", 30) + "</p>";
         page += "<table><tr><th>Service<th colspan=2>Price" + repeated("<tr><td>Mail<td>1 month<td>30", 10)
             + "</table><ol start=3>" + repeated("<li>Step", 8) + "</ol>";
     }
     return page + repeated("<table><tr><td>", 8) + "deep";
+}
+
+// A word of seven letters of its own for each number.
+std::string differentWord(unsigned number)
+{
+    std::string word;
+    for (unsigned i = 0, rest = number * 2654435761u; i < 7; ++i, rest /= 26)
+        word += static_cast<char>('a' + rest % 26);
+    return word;
+}
+
+std::string differentWords(unsigned count)
+{
+    std::string words;
+    for (unsigned i = 0; i < count; ++i)
+        words += differentWord(i) + " ";
+    return words;
+}
+
+// As close to every limit of the parse as one page comes: nearly all the elements, words and
+// blanks, different words and style rules tried the limits allow, each rule matching.
+std::string pageAtEveryLimit()
+{
+    std::string page = "<style>" + repeated("p{color:red}", 70) + "</style>";
+    for (unsigned i = 0; i < 1400; ++i)
+        page += "<p>" + differentWord(2 * i) + " " + differentWord(2 * i + 1) + " " + repeated("ab ", 5);
+    return page;
 }
 
 struct HostilePage {
@@ -101,6 +131,15 @@ std::vector<HostilePage> hostilePages()
                 return page;
             }() },
         { "a long page at the limits", pageAtTheLimits() },
+        { "a page at every limit of the parse", pageAtEveryLimit() },
+        { "words in tables 3 deep at the limit", repeated("<table><tr><td>", 3) + "<p>" + repeated("ab cd ", 1750) },
+        { "words in tables 8 deep", repeated("<table><tr><td>", 8) + "<p>" + repeated("ab cd ", 2000) },
+        { "15,000 different words", "<p>" + differentWords(15'000) },
+        { "1000 rules every element matches",
+            "<style>" + repeated("p{color:red}", 1000) + "</style>" + repeated("<p>", 5800) },
+        { "1000 selectors walking 60 levels",
+            "<style>" + repeated("* * * * * * .c *{color:red}", 1000) + "</style>" + repeated("<div>", 60)
+                + repeated("<p>", 5700) },
     };
 }
 
@@ -201,13 +240,16 @@ bool loadInChild(const std::string& html, const std::string& picture, Figures& f
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    std::string_view only = argc > 1 ? argv[1] : "";
     auto picture = gradientPng(kPictureSide);
     std::printf("the picture: %d x %d, %zu bytes\n", kPictureSide, kPictureSide, picture.size());
     bool ok = !picture.empty();
     Figures plain;
     for (const auto& [name, html] : hostilePages()) {
+        if (std::string_view(name).find(only) == std::string_view::npos && std::string_view(name) != "a plain page")
+            continue;
         Figures figures;
         if (!loadInChild(html, picture, figures)) {
             std::printf("%s: the client crashed or was stopped after a minute\n", name);

@@ -32,6 +32,11 @@ struct PageTally {
     std::size_t depth = 0;
     std::size_t styleBytes = 0;
     std::size_t styleRules = 0;
+    // Rules whose selectors look at the elements around the one they try, and the levels above
+    // every element, added up: how far such a rule may walk.
+    std::size_t ancestorRules = 0;
+    std::size_t elements = 0;
+    std::size_t levelsAboveElements = 0;
     std::size_t zIndexes = 0;
     bool stylesMakeTables = false;
     // An attribute to bound that could not be found in the page's text: the page is refused.
@@ -128,12 +133,55 @@ bool cssMakesTables(std::string_view lowerCss)
     return false;
 }
 
+bool isCombinator(char c)
+{
+    return c == '>' || c == '+' || c == '~';
+}
+
+// Whether a selector has a combinator: the library then walks from each element it tries to its
+// ancestors or siblings. A blank between two parts of one selector is one; a blank beside a comma
+// or another combinator is not.
+bool hasCombinator(std::string_view selector)
+{
+    char before = ',';
+    for (std::size_t at = 0; at < selector.size(); ++at) {
+        char c = selector[at];
+        if (isCombinator(c))
+            return true;
+        if (!isPageSpace(c)) {
+            before = c;
+            continue;
+        }
+        auto next = selector.find_first_not_of(" \n\t\r\f", at);
+        if (next == std::string_view::npos)
+            return false;
+        if (before != ',' && selector[next] != ',' && !isCombinator(selector[next]))
+            return true;
+        at = next - 1;
+    }
+    return false;
+}
+
+// The rules of a style text with combinators in their selectors, each read from the brace before it.
+std::size_t rulesWithCombinators(std::string_view css)
+{
+    std::size_t rules = 0, start = 0;
+    for (auto brace = css.find_first_of("{}"); brace != std::string_view::npos;
+         brace = css.find_first_of("{}", brace + 1)) {
+        if (css[brace] == '{' && hasCombinator(css.substr(start, brace - start)))
+            ++rules;
+        start = brace + 1;
+    }
+    return rules;
+}
+
 // Style text, inline or in a <style> element: its bytes, its rules counted by their braces, and
 // what it declares that costs the library more than its length.
 void tallyStyle(PageTally& tally, std::string_view text)
 {
     tally.styleBytes += text.size();
     tally.styleRules += static_cast<std::size_t>(std::count(text.begin(), text.end(), '{'));
+    tally.ancestorRules += rulesWithCombinators(text);
     auto lower = lowered(text);
     for (auto at = lower.find("z-index"); at != std::string::npos; at = lower.find("z-index", at + 1))
         ++tally.zIndexes;
@@ -289,6 +337,8 @@ PageTally tallyTree(std::string_view html, const GumboNode* root)
         if (node->type != GUMBO_NODE_DOCUMENT) {
             std::tie(table, row) = tallyElement(tally, html, node->v.element, table, row);
             elements.push_back(node);
+            ++tally.elements;
+            tally.levelsAboveElements += step.depth;
         }
         for (unsigned i = 0; i < children->length; ++i)
             pending.push_back({ childAt(*children, i), step.depth + 1, table, row });
@@ -352,6 +402,14 @@ Status scanTags(std::string_view html, const PageLimits& limits)
     return ok();
 }
 
+// Each rule is tried on each element, and one with a combinator may walk up to the root from each
+// (weighed as a try for every PageLimits::kLevelsPerStyleMatch levels).
+std::size_t styleMatchesOf(const PageTally& tally)
+{
+    return tally.styleRules * tally.elements
+        + tally.ancestorRules * (tally.levelsAboveElements / PageLimits::kLevelsPerStyleMatch);
+}
+
 Status measure(const PageTally& tally, const PageLimits& limits)
 {
     if (tally.depth > limits.depth)
@@ -360,7 +418,8 @@ Status measure(const PageTally& tally, const PageLimits& limits)
         return refusePage("elements");
     if (tally.textPieces > limits.textPieces)
         return refusePage("words and blanks");
-    if (tally.styleBytes > limits.styleBytes || tally.styleRules > limits.styleRules)
+    if (tally.styleBytes > limits.styleBytes || tally.styleRules > limits.styleRules
+        || styleMatchesOf(tally) > limits.styleMatches)
         return refusePage("style rules");
     if (tally.zIndexes > limits.zIndexes)
         return refusePage("z-indexes");

@@ -107,6 +107,11 @@ const PageContainer::PageFont* PageContainer::fontFor(litehtml::uint_ptr handle)
     return handle > 0 && handle <= m_fonts.size() ? m_fonts[handle - 1].get() : nullptr;
 }
 
+PageContainer::PageFont* PageContainer::fontFor(litehtml::uint_ptr handle)
+{
+    return handle > 0 && handle <= m_fonts.size() ? m_fonts[handle - 1].get() : nullptr;
+}
+
 litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t*, int size, int weight,
     litehtml::font_style italic, unsigned int decoration, litehtml::font_metrics* fm)
 {
@@ -121,7 +126,7 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t*, int size
         fm->draw_spaces = (decoration & (litehtml::font_decoration_underline | litehtml::font_decoration_linethrough))
             != 0;
     }
-    m_fonts.push_back(std::make_unique<PageFont>(PageFont { font, decoration }));
+    m_fonts.push_back(std::make_unique<PageFont>(PageFont { font, decoration, {} }));
     return m_fonts.size();
 }
 
@@ -132,10 +137,20 @@ void PageContainer::delete_font(litehtml::uint_ptr)
 
 int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont)
 {
-    const auto* font = fontFor(hFont);
+    auto* font = fontFor(hFont);
+    if (!font || !text)
+        return 0;
+    // A page repeats its words: each is measured once in each font, however many others come between.
+    auto [kept, added] = font->widths.try_emplace(text, 0);
+    if (!added)
+        return kept->second;
+    ++m_measured;
+    if (measuredPastLimit())
+        return 0;
     // The library places words at whole points: each word's width to the nearest one, so that a line
     // of words neither gains nor loses on the whole.
-    return font ? static_cast<int>(std::lround(TextMeasurer::widthOfText(text, font->font))) : 0;
+    kept->second = static_cast<int>(std::lround(TextMeasurer::widthOfText(text, font->font)));
+    return kept->second;
 }
 
 void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,

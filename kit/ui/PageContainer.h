@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kit::ui {
@@ -36,6 +37,12 @@ public:
     std::optional<std::string> takeClickedLink();
     // The address `reference` names, read against the page's base.
     std::string resolve(const std::string& reference) const;
+
+    // Texts measured with the page's fonts are kept for the page, each measured once. Past `texts`
+    // different ones (nullopt: no limit) the rest measure as nothing, and the page is to be refused:
+    // each costs the text engine a layout of its own.
+    void limitMeasuring(std::optional<std::size_t> texts) { m_measuringLimit = texts; }
+    bool measuredPastLimit() const { return m_measuringLimit && m_measured > *m_measuringLimit; }
 
     // Draws go into `context` until the next call (nullptr: none).
     void setDrawing(DrawingContext* context) { m_drawing = context; }
@@ -75,9 +82,11 @@ private:
     struct PageFont {
         Font font;
         unsigned decoration = 0;
+        std::unordered_map<std::string, int> widths;
     };
 
     const PageFont* fontFor(litehtml::uint_ptr handle) const;
+    PageFont* fontFor(litehtml::uint_ptr handle);
     std::shared_ptr<const Image> imageFor(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl) const;
     void drawBackgroundImage(const Image& image, const litehtml::background_paint& paint);
 
@@ -89,6 +98,8 @@ private:
     std::vector<std::string> m_imageAddresses;
     std::map<std::string, std::shared_ptr<const Image>> m_images;
     std::optional<std::string> m_clickedLink;
+    std::optional<std::size_t> m_measuringLimit;
+    std::size_t m_measured = 0;
     DrawingContext* m_drawing = nullptr;
 };
 

@@ -73,27 +73,42 @@ litehtml::context& pageContext()
     return context;
 }
 
+// The library lays out a table's cells three times, for their narrowest and widest and then at the
+// width they get; a table inside a cell is laid out again at each of those.
+constexpr std::size_t kLayoutPassesPerTable = 3;
+
 bool isTableBox(const litehtml::element& element)
 {
     auto display = element.get_display();
     return display == litehtml::display_table || display == litehtml::display_inline_table;
 }
 
-// The most tables inside each other in the tree the library built: its anonymous tables and the
-// ones style sheets made count as <table> elements do. Walked with a stack of its own.
-std::size_t tableNestingOf(const litehtml::element::ptr& root)
+// What laying out the tree the library built will cost, before it does: the most tables inside each
+// other (its anonymous tables and the ones style sheets made count as <table> elements do), and the
+// boxes it lays out, each counted once for every pass the tables around it take. Walked with a
+// stack of its own.
+struct PageLayoutWork {
+    std::size_t tableNesting = 0;
+    std::size_t boxes = 0;
+};
+
+PageLayoutWork layoutWorkOf(const litehtml::element::ptr& root, std::size_t boxLimit)
 {
-    std::size_t deepest = 0;
+    PageLayoutWork work;
     std::vector<std::pair<litehtml::element*, std::size_t>> pending { { root.get(), 0 } };
     while (!pending.empty()) {
         auto [element, tables] = pending.back();
         pending.pop_back();
         tables += isTableBox(*element);
-        deepest = std::max(deepest, tables);
+        work.tableNesting = std::max(work.tableNesting, tables);
+        std::size_t passes = 1;
+        for (std::size_t i = 0; i < tables && passes <= boxLimit; ++i)
+            passes *= kLayoutPassesPerTable;
+        work.boxes = std::min(work.boxes + passes, boxLimit + 1);
         for (std::size_t i = 0; i < element->get_children_count(); ++i)
             pending.emplace_back(element->get_child(static_cast<int>(i)).get(), tables);
     }
-    return deepest;
+    return work;
 }
 
 // The pictures drawn as <img> elements, by their source as written, each at the largest box the
@@ -132,10 +147,15 @@ Result<std::unique_ptr<PageDocument>> PageDocument::create(std::string_view html
         return checked.error();
     auto page =
         std::make_unique<PageDocument>(std::make_unique<PageContainer>(std::move(baseUrl), limits.images), limits);
+    page->m_container->limitMeasuring(limits.measuredTexts);
     page->m_document =
         litehtml::document::createFromUTF8(checked.value().c_str(), page->m_container.get(), &pageContext());
+    if (page->m_container->measuredPastLimit())
+        return Error { HtmlPageCheck::ERROR_PAGE_TOO_COMPLEX, "the page has too many different words" };
+    page->m_container->limitMeasuring(std::nullopt);
     // Building the tree is linear; laying it out is not for tables inside tables.
-    if (tableNestingOf(page->m_document->root()) > limits.tableNesting)
+    auto work = layoutWorkOf(page->m_document->root(), limits.laidOutBoxes);
+    if (work.tableNesting > limits.tableNesting || work.boxes > limits.laidOutBoxes)
         return Error { HtmlPageCheck::ERROR_PAGE_TOO_COMPLEX, "the page has too many tables inside tables" };
     return page;
 }

@@ -4,6 +4,13 @@
 // and the layout library parses, styles and lays out in work that grows with the page's size, its
 // number of boxes and words, its style rules and (recursively) its nesting; every figure here
 // bounds one of them before the library sees the page.
+//
+// The page is parsed and styled in one task of the main thread and laid out in the next, so the
+// figures that cost time are set to keep each under about 70 ms on a desktop core even when a page
+// takes all of them at once (bench/hostile_pages_bench.cpp): about 9 us an element for the
+// library's own styles, 7 us a different word measured, 0.3 us a rule tried on an element that it
+// matches, 0.25 us a box laid out. A real page of a few dozen KiB, and the service's own pages,
+// stay well within them.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,16 +25,24 @@ struct PageLimits {
     // Formatting elements (b, i, a, font, ...) left open at once. The parser reopens every open one
     // in each new block, so a few hundred tags could otherwise grow a tree of millions of elements.
     std::size_t openFormatting = 12;
-    // Elements and text runs of the parsed page.
-    std::size_t nodes = 6000;
+    // Elements and text runs of the parsed page: each element costs the library its default styles.
+    std::size_t nodes = 3000;
     // Boxes the layout library makes of the page's text, each laid out (and a word measured) on its
     // own: a word, a Chinese character, and every blank (a run of blanks is a box per blank).
-    std::size_t textPieces = 30000;
+    std::size_t textPieces = 20000;
+    // Different texts (words, blanks, ideographs) measured in each font, each once: the text engine
+    // lays out each on its own while the page is parsed. Counted as they are measured.
+    std::size_t measuredTexts = 3000;
     // Elements inside each other; the layout library recurses once per level.
     std::size_t depth = 64;
     // The text of the page's style sheets, and the rules in them (each matched against every element).
     std::size_t styleBytes = 128u << 10;
     std::size_t styleRules = 2000;
+    // The rules tried on the elements: every rule on every element, and a rule with a combinator once
+    // more for every kLevelsPerStyleMatch levels above each element, as far as it may walk. A rule
+    // that matches costs the library a few tenths of a microsecond an element.
+    std::size_t styleMatches = 100'000;
+    static constexpr std::size_t kLevelsPerStyleMatch = 8;
     // The library draws the page once for every z-index it holds, each time walking every element:
     // the z-index declarations in its styles bound how many there can be.
     std::size_t zIndexes = 16;
@@ -37,6 +52,10 @@ struct PageLimits {
     // lays out each table's cells more than once to size its columns, and so every nested table
     // again for each pass of the one around it: the work grows by a factor with every level.
     std::size_t tableNesting = 8;
+    // Boxes laid out, each counted once for every pass the tables around it take (three a table),
+    // counted on the library's tree before it lays it out: words inside four tables inside each
+    // other would otherwise cost eighty times what the same words cost on their own.
+    std::size_t laidOutBoxes = 200'000;
     // Pictures the page shows, each fetched and decoded on its own.
     std::size_t images = 24;
     std::uint64_t imageBytes = 2u << 20;

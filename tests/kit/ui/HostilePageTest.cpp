@@ -23,6 +23,18 @@ std::string repeated(std::string_view part, int times)
     return text;
 }
 
+// `count` words of six letters, no two alike.
+std::string differentWords(int count)
+{
+    std::string words;
+    for (int i = 0; i < count; ++i) {
+        for (int letter = 0, rest = i; letter < 6; ++letter, rest /= 26)
+            words += static_cast<char>('a' + rest % 26);
+        words += ' ';
+    }
+    return words;
+}
+
 // Every text a page draws, after laying it out at a phone's width.
 std::vector<std::string> pageTextsDrawn(PageDocument& page)
 {
@@ -90,6 +102,11 @@ TEST(HostilePageTest, pagesThatOverflowOrAmplifyAreBoundedOrRefused)
         { "tables inside tables", repeated("<table><tr><td>", 12) + "x", true },
         { "tables a style sheet nests", repeated("<div style='display:table'>", 12) + "x", true },
         { "z-indexes drawn one by one", repeated("<div style='position:relative;z-index:1'>x</div>", 40), true },
+        // What costs the library far more than its bytes: each stays within the counts above.
+        { "words inside tables four deep", repeated("<table><tr><td>", 4) + repeated("a b ", 1000), true },
+        { "thousands of different words", "<p>" + differentWords(3500), true },
+        { "rules every element matches", "<style>" + repeated("p{color:red}", 200) + "</style>" + repeated("<p>", 600),
+            true },
     };
     for (const auto& [name, page, refused] : cases) {
         auto document = PageDocument::create(page, "http://pages.test/", PageLimits {});
@@ -117,6 +134,40 @@ TEST(HostilePageTest, listMarkersStayShortWhereverTheListStarts)
         for (const auto& text : texts)
             EXPECT_LE(text.size(), 24u) << style << ": " << text.substr(0, 40);
     }
+}
+
+// The work the library does for a page's size: each different text measured once in each font,
+// boxes laid out again for each pass of the tables around them, rules tried on every element.
+TEST(HostilePageTest, theLibrarysWorkIsCountedAsItGrows)
+{
+    PageLimits limits;
+    limits.measuredTexts = 8; // The blank is one of them.
+    limits.laidOutBoxes = 300;
+    limits.styleMatches = 60;
+    struct Case {
+        const char* name;
+        std::string within;
+        std::string beyond;
+    };
+    const Case cases[] = {
+        { "different texts", "<p>" + repeated("a b c d e ", 20) + "<p>a b c", "<p>a b c d e f g h i" },
+        { "texts in another font", "<p>a b c d e", "<p>a b c d e<b>a b c d e</b>" },
+        { "boxes in tables", "<table><tr><td>" + repeated("a ", 40),
+            repeated("<table><tr><td>", 2) + repeated("a ", 40) },
+        { "rules on elements", "<style>p{color:red}b{color:red}</style>" + repeated("<p>", 25),
+            "<style>p{color:red}b{color:red}</style>" + repeated("<p>", 30) },
+        { "rules walking up", "<style>p b{color:red}</style>" + repeated("<div>", 15) + "<p>",
+            "<style>p b{color:red}</style>" + repeated("<div>", 30) + "<p>" },
+    };
+    for (const auto& [name, within, beyond] : cases) {
+        EXPECT_TRUE(PageDocument::create(within, "http://pages.test/", limits)) << name;
+        auto refused = PageDocument::create(beyond, "http://pages.test/", limits);
+        ASSERT_FALSE(refused) << name;
+        EXPECT_EQ(refused.error().code, HtmlPageCheck::ERROR_PAGE_TOO_COMPLEX) << name;
+    }
+    // A blank or a comma between two selectors is no combinator.
+    EXPECT_TRUE(
+        PageDocument::create("<style>p , b,i{color:red}</style>" + repeated("<div>", 30), "http://x.test/", limits));
 }
 
 TEST(HostilePageTest, blanksAndIdeographsCountAsTheBoxesTheLibraryMakes)

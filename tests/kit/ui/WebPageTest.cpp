@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 using namespace kit::ui;
@@ -151,9 +152,16 @@ TEST_F(WebPageTest, aLongPageScrollsAndTheNextPageStartsAtItsTop)
     open("http://pages.test/long.html");
     auto scroll = web->scrollView();
     EXPECT_GT(scroll->contentSize().height, 3000);
+    // A frame draws what the view shows of the page, not the whole page.
+    auto texts = textsOnScreen();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Top"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Bottom"), texts.end());
     ASSERT_TRUE(driver.drag(scroll, { { 0, 200 }, { 0, 600 } }));
     driver.wait(1);
     EXPECT_GT(scroll->contentOffset().y, 300);
+    scroll->setContentOffset({ 0, scroll->contentSize().height - scroll->bounds().height() });
+    texts = textsOnScreen();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Bottom"), texts.end());
 
     open("http://pages.test/short.html");
     EXPECT_EQ(scroll->contentOffset().y, 0);
