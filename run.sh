@@ -95,9 +95,8 @@ if ! cmake --build "$build" -j "$(nproc)" --target zelmora zelmora-devservice; t
     echo "run.sh: the build failed; its errors are above" >&2
     exit 1
 fi
-# The sanitizer build's leak check: fontconfig's patterns, which Pango keeps until the process ends,
-# are no leak of ours (the tests pass the same file).
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/tests/lsan-suppressions.txt}
+# The sanitizer build's settings for a person's run, which the bench's --debug mode shares.
+source scripts/client-sanitizer-options.sh
 
 # One text field of the stand-in's one-line JSON ready report (its texts hold no quotes).
 ready_field() {

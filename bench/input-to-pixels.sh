@@ -50,6 +50,8 @@ work=$(mktemp -d)
 source bench/support/client-session.sh
 trap 'stop_session; rm -rf "$work"' EXIT
 
+# The sanitized client runs as ./run.sh starts it.
+[ "$debug" -eq 1 ] && source scripts/client-sanitizer-options.sh
 start_service
 start_xvfb
 start_client --window

@@ -66,6 +66,8 @@ void CaretBlink::draw(DrawingContext& context) const
 void CaretBlink::markCaret() const
 {
     auto view = m_view.lock();
+    if (view)
+        view->drawingChanged(); // Drawn by the view, which a display keeps.
     auto placement = view ? PaintedArea::place(*view) : std::nullopt;
     if (placement)
         DisplayCycle::shared().markDirty(placement->toScreen.applyToRect(caretRect()).intersection(placement->clip));

@@ -36,8 +36,22 @@ Rect View::frame() const
     return transformed.offsetBy(m_center.x, m_center.y);
 }
 
+namespace {
+
+// Counts the changes of what views show, main thread only: a drawing recorded after a view's last
+// change is still what it draws.
+std::uint64_t shownChangesOfViews = 0;
+
+} // namespace
+
+std::uint64_t View::nextChange()
+{
+    return ++shownChangesOfViews;
+}
+
 void View::screenChanged() const
 {
+    m_shownChange = nextChange();
     auto& cycle = DisplayCycle::shared();
     if (cycle.dirtyRegion().isAll())
         return;
@@ -79,6 +93,10 @@ void View::setBackgroundColor(Color color)
 
 void View::placementChanged() const
 {
+    m_placementChange = nextChange();
+    // A view may draw where its subviews are (lines between them).
+    if (auto parent = m_superview.lock())
+        parent->m_placementChange = m_placementChange;
     auto& cycle = DisplayCycle::shared();
     if (cycle.dirtyRegion().isAll())
         return;
@@ -408,9 +426,24 @@ void View::displayIfNeeded()
     if (!m_needsDisplay)
         return;
     m_needsDisplay = false;
+    auto drawnAt = nextChange();
     auto context = std::make_shared<DrawingContext>(m_bounds);
     draw(*context);
-    m_lastDrawing = context->commands().empty() ? nullptr : std::move(context);
+    keepDrawing(m_bounds, std::move(context), drawnAt);
+}
+
+void View::keepDrawing(Rect bounds, std::shared_ptr<DrawingContext> drawing, std::uint64_t drawnAt)
+{
+    m_lastDrawing = drawing && !drawing->commands().empty() ? std::move(drawing) : nullptr;
+    m_drawnBounds = bounds;
+    m_drawnAt = drawnAt;
+}
+
+// A view under an animation may draw what the animation moves (its colour, its size).
+bool View::drawingIsCurrent(Rect bounds, std::uint64_t superviewsChanged) const
+{
+    return !m_needsDisplay && m_animations.empty() && bounds == m_drawnBounds
+        && m_drawnAt > std::max({ m_shownChange, m_placementChange, superviewsChanged });
 }
 
 // Not scheduled: a view out of sight would draw again at once; any pass that lays it out draws it.

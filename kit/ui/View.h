@@ -13,6 +13,7 @@
 #include "kit/ui/EnumFlags.h"
 #include "kit/ui/Responder.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -161,6 +162,22 @@ public:
     // Lets go of what the view drew (and the pictures it drew), to be drawn again when next laid
     // out: for a view out of sight that drew large pictures.
     void discardDrawing();
+    // Whether lastDrawing() is what draw() records now over `bounds`: nothing the view shows has
+    // changed since it was recorded (setNeedsDisplay, screenChanged, a change of where or whether
+    // it shows, an animation), nor has its superviews' own painting since `superviewsChanged`
+    // (their shownChange()), for a view may draw what they hold. A display's painter draws again
+    // only what is not; a picture drawn afresh calls draw() for every view.
+    bool drawingIsCurrent(Rect bounds, std::uint64_t superviewsChanged) const;
+    // Keeps what draw() recorded over `bounds` from `drawnAt` (a shownChange() taken before the
+    // call; null: nothing) as the view's last drawing.
+    void keepDrawing(Rect bounds, std::shared_ptr<DrawingContext> drawing, std::uint64_t drawnAt);
+    // When what the view paints itself last changed, in a count all views share.
+    std::uint64_t shownChange() const { return m_shownChange; }
+    // A new value of that count, for a drawing about to be recorded.
+    static std::uint64_t nextChange();
+    // For what changes the view's drawing without its own setters (its caret blinking): draws it
+    // again, marking nothing.
+    void drawingChanged() const { m_shownChange = nextChange(); }
     // The texts the view drew itself (not those of its subviews).
     std::vector<std::string> drawnTexts() const;
     // Whether the printer and the driver should look at drawnTexts(); views that show their text
@@ -313,6 +330,12 @@ private:
     mutable std::shared_ptr<Layer> m_layer;
     std::vector<std::shared_ptr<ViewAnimation>> m_animations;
     std::shared_ptr<DrawingContext> m_lastDrawing;
+    // What the last drawing covered, and when it was recorded; when the view's own painting and
+    // its placement last changed.
+    Rect m_drawnBounds;
+    std::uint64_t m_drawnAt = 0;
+    mutable std::uint64_t m_shownChange = 0;
+    mutable std::uint64_t m_placementChange = 0;
     Color m_backgroundColor;
     std::string m_accessibilityLabel;
     int m_tag = 0;

@@ -209,7 +209,7 @@ void ViewPainter::paint(DrawingContext& context, View& view, double alpha, const
     }
     if (paintsItself) {
         paintBackground(context, view, shown.backgroundColor, box);
-        paintContent(context, view, alpha);
+        paintContent(context, view, alpha, shown.bounds, culling ? &*culling : nullptr);
     }
     auto origin = shown.bounds.origin;
     for (const auto& subview : view.subviews()) {
@@ -222,7 +222,8 @@ void ViewPainter::paint(DrawingContext& context, View& view, double alpha, const
         context.translateCTM(subviewOrigin.x, subviewOrigin.y);
         std::optional<Culling> within;
         if (culling)
-            within.emplace(Culling { culling->within, toSuperview.concat(culling->toScreen) });
+            within.emplace(Culling { culling->within, toSuperview.concat(culling->toScreen),
+                std::max(culling->superviewsChanged, view.shownChange()) });
         paint(context, *subview, alpha, within);
         context.restoreGState();
     }
@@ -316,7 +317,7 @@ void ViewPainter::paintBackground(DrawingContext& context, View& view, const Col
     }
 }
 
-void ViewPainter::paintContent(DrawingContext& context, View& view, double alpha)
+void ViewPainter::paintContent(DrawingContext& context, View& view, double alpha, Rect bounds, const Culling* culling)
 {
     auto box = boundsBox(view);
     if (const auto& contents = view.layer().contents())
@@ -326,20 +327,37 @@ void ViewPainter::paintContent(DrawingContext& context, View& view, double alpha
             context.drawImage(image, ImageView::placedRect(view.contentMode(), image->size(), box));
     }
     paintControl(context, view);
-    // A view draws in its bounds' coordinates, as its subviews are placed: a scrolled text view's
-    // text moves with its content (and clears the bars above it at rest).
-    Rect bounds = view.shownState().bounds;
-    DrawingContext drawing(bounds);
-    view.draw(drawing);
-    if (!drawing.commands().empty()) {
-        // What a view draws itself stays in its backing store: its bounds, or what it says it paints.
-        context.saveGState();
-        context.translateCTM(-bounds.minX(), -bounds.minY());
-        context.clipToRect(view.paintedBounds());
-        context.append(std::move(drawing));
-        context.restoreGState();
-    }
+    paintDrawing(context, view, bounds, culling);
     context.setAlpha(alpha);
+}
+
+// A view draws in its bounds' coordinates, as its subviews are placed: a scrolled text view's text
+// moves with its content (and clears the bars above it at rest). A display's frame keeps what it
+// drew for the frames after, as the platform keeps a view's backing store.
+void ViewPainter::paintDrawing(DrawingContext& context, View& view, Rect bounds, const Culling* culling)
+{
+    bool kept = culling && view.drawingIsCurrent(bounds, culling->superviewsChanged);
+    std::shared_ptr<DrawingContext> drawn;
+    if (!kept) {
+        auto drawnAt = View::nextChange();
+        drawn = std::make_shared<DrawingContext>(bounds);
+        view.draw(*drawn);
+        kept = culling && !view.hasShownAnimations();
+        if (kept)
+            view.keepDrawing(bounds, drawn, drawnAt);
+    }
+    const DrawingContext* drawing = kept ? view.lastDrawing() : drawn.get();
+    if (!drawing || drawing->commands().empty())
+        return;
+    // What a view draws itself stays in its backing store: its bounds, or what it says it paints.
+    context.saveGState();
+    context.translateCTM(-bounds.minX(), -bounds.minY());
+    context.clipToRect(view.paintedBounds());
+    if (kept)
+        context.append(*drawing);
+    else
+        context.append(std::move(*drawn));
+    context.restoreGState();
 }
 
 void ViewPainter::paintControl(DrawingContext& context, View& view)

@@ -9,12 +9,16 @@
 // and its border, clipped where the view clips. What draw() records stays inside the view's bounds.
 // While animations run, views are where, as faint and in the colour the screen shows them then
 // (View::shownState). Controls that draw themselves on the platform (switches, progress bars, page
-// dots, activity indicators) get a plain likeness. Main thread only.
+// dots, activity indicators) get a plain likeness. A display's frame (recordScreen with the
+// changed rectangles) calls a view's draw() only when its kept drawing is no longer current
+// (View::drawingIsCurrent); every other picture calls draw() afresh, so tests can hold the one
+// against the other. Main thread only.
 
 #include "kit/media/Bitmap.h"
 #include "kit/media/Image.h"
 #include "kit/ui/DrawingContext.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,15 +74,19 @@ private:
     static void stepAnimationsToNow();
     // Rows drawn at a time for a file: an eighth of a tall screen.
     static constexpr int BAND_ROWS = 144;
-    // The rectangles of the screen to paint, and the view's bounds' coordinates to the screen's.
+    // The rectangles of the screen to paint, and the view's bounds' coordinates to the screen's:
+    // a display's frame, which draws again only the views whose drawing changed since its
+    // superviews' own painting last changed (`superviewsChanged`).
     struct Culling {
         const std::vector<Rect>& within;
         AffineTransform toScreen;
+        std::uint64_t superviewsChanged = 0;
     };
     static void paint(DrawingContext& context, View& view, double alpha, const std::optional<Culling>& culling);
     static void paintSublayer(DrawingContext& context, const Layer& layer, double alpha);
     static void paintBackground(DrawingContext& context, View& view, const Color& color, Rect box);
-    static void paintContent(DrawingContext& context, View& view, double alpha);
+    static void paintContent(DrawingContext& context, View& view, double alpha, Rect bounds, const Culling* culling);
+    static void paintDrawing(DrawingContext& context, View& view, Rect bounds, const Culling* culling);
     static void paintControl(DrawingContext& context, View& view);
     static void paintBorder(DrawingContext& context, View& view, Rect box);
 };

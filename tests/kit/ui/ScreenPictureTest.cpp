@@ -3,6 +3,8 @@
 #include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/AlertView.h"
+#include "kit/ui/Control.h"
+#include "kit/ui/DrawingContext.h"
 #include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Layer.h"
@@ -516,5 +518,99 @@ TEST_F(ScreenPictureTest, theScreenWrittenInBandsIsThePictureDrawnWhole)
         auto written = Image::imageWithData(ViewPainter::pngOfScreen());
         ASSERT_TRUE(written);
         EXPECT_EQ(pictureDifferences(*Bitmap::fromImage(*written), *ViewPainter::ofScreen()), "");
+    }
+}
+
+namespace {
+
+// A caption that draws itself and counts its draws; a band under it when the control that holds it
+// is pressed, which the caption alone does not know of.
+class DrawnCaption : public View {
+public:
+    using View::View;
+    std::string caption = "Lily";
+    int draws = 0;
+
+    void setCaption(std::string text)
+    {
+        caption = std::move(text);
+        setNeedsDisplay();
+    }
+    void draw(DrawingContext& context) override
+    {
+        ++draws;
+        auto holder = std::dynamic_pointer_cast<Control>(superview());
+        if (holder && holder->isHighlighted()) {
+            context.setFillColor(Color::rgb(0.9, 0.4, 0.1));
+            context.fillRect({ 0, bounds().height() - 6, bounds().width(), 6 });
+        }
+        context.drawText(caption, Rect { 4, 4, bounds().width() - 8, 24 }, Font::systemFont(17));
+    }
+};
+
+} // namespace
+
+// A frame draws again only what changed: a view that drew before keeps its drawing while other
+// views change over and around it, and draws anew when anything it draws changes, its bounds
+// staying the same or not. At every step the kept picture is the picture drawn afresh.
+TEST_F(ScreenPictureTest, aFrameDrawsAgainOnlyTheViewsWhoseDrawingChanged)
+{
+    auto holder = Control::create({ 20, 300, 200, 60 });
+    holder->setBackgroundColor(Color::white(0.95));
+    auto caption = std::make_shared<DrawnCaption>(Rect { 10, 10, 180, 40 });
+    holder->addSubview(caption);
+    auto cover = View::create({ 150, 320, 100, 30 });
+    cover->setBackgroundColor(Color::rgb(0.2, 0.6, 0.3));
+    window->addSubview(holder);
+    window->addSubview(cover);
+    struct DrawStep {
+        const char* name;
+        std::function<void()> act;
+        bool drawsAgain;
+    };
+    const DrawStep steps[] = {
+        { "the first picture", [] {}, true },
+        { "a view over it changes colour", [&] { cover->setBackgroundColor(Color::rgb(0.8, 0.1, 0.5)); }, false },
+        { "the view over it moves away",
+            [&] {
+                cover->setCenter({ 200, 450 });
+            },
+            false },
+        { "its holder moves it",
+            [&] {
+                holder->setCenter({ 140, 250 });
+            },
+            false },
+        { "its text changes", [&] { caption->setCaption("Lily, 26"); }, true },
+        { "its holder is pressed", [&] { holder->setHighlighted(true); }, true },
+        { "a frame later", [] {}, false },
+        { "and let go", [&] { holder->setHighlighted(false); }, true },
+        { "it grows",
+            [&] {
+                caption->setFrame({ 10, 10, 180, 46 });
+            },
+            true },
+        { "hidden and shown again",
+            [&] {
+                caption->setHidden(true);
+                caption->setHidden(false);
+            },
+            true },
+        { "its holder pressed while hidden",
+            [&] {
+                holder->setHidden(true);
+                picture.update();
+                holder->setHighlighted(true); // Marks nothing: nothing shows it.
+                holder->setHidden(false);
+            },
+            true },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        int before = caption->draws;
+        EXPECT_EQ(updatedPictureDifferences(), "");
+        // The picture drawn afresh draws it too, after the frame.
+        EXPECT_EQ(caption->draws > before + 1, step.drawsAgain);
     }
 }
