@@ -20,16 +20,26 @@ void PageView::setDocument(std::shared_ptr<PageDocument> document)
 // and every frame that shows a part of it draws the view again.
 void PageView::draw(DrawingContext& context)
 {
-    if (!m_document)
-        return;
-    auto visible = context.bounds();
-    if (auto around = superview(); around && around->clipsToBounds()) {
-        auto shown = around->shownState().bounds;
-        auto origin = frame().origin;
-        visible = visible.intersection(shown.offsetBy(-origin.x, -origin.y));
-    }
-    if (!visible.isEmpty())
-        m_document->draw(context, visible);
+    m_drawnPart = visiblePart(context.bounds());
+    if (m_document && !m_drawnPart.isEmpty())
+        m_document->draw(context, m_drawnPart);
+}
+
+// A drawing kept from an earlier frame lacks what a scroll has brought into view since.
+bool PageView::drawingIsCurrent(Rect bounds, std::uint64_t superviewsChanged) const
+{
+    auto visible = visiblePart(bounds);
+    return View::drawingIsCurrent(bounds, superviewsChanged) && visible.intersection(m_drawnPart) == visible;
+}
+
+Rect PageView::visiblePart(Rect bounds) const
+{
+    auto around = superview();
+    if (!around || !around->clipsToBounds())
+        return bounds;
+    auto shown = around->shownState().bounds;
+    auto origin = frame().origin;
+    return bounds.intersection(shown.offsetBy(-origin.x, -origin.y));
 }
 
 } // namespace kit::ui

@@ -5,6 +5,7 @@
 
 #include "kit/ui/View.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace kit::ui {
@@ -19,9 +20,14 @@ public:
     const std::shared_ptr<PageDocument>& document() const { return m_document; }
 
     void draw(DrawingContext& context) override;
+    bool drawingIsCurrent(Rect bounds, std::uint64_t superviewsChanged) const override;
 
 private:
+    // The part of `bounds` the scroll view around the page shows.
+    Rect visiblePart(Rect bounds) const;
+
     std::shared_ptr<PageDocument> m_document;
+    Rect m_drawnPart; // What the last draw() covered.
 };
 
 } // namespace kit::ui

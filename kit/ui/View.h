@@ -167,7 +167,7 @@ public:
     // it shows, an animation), nor has its superviews' own painting since `superviewsChanged`
     // (their shownChange()), for a view may draw what they hold. A display's painter draws again
     // only what is not; a picture drawn afresh calls draw() for every view.
-    bool drawingIsCurrent(Rect bounds, std::uint64_t superviewsChanged) const;
+    virtual bool drawingIsCurrent(Rect bounds, std::uint64_t superviewsChanged) const;
     // Keeps what draw() recorded over `bounds` from `drawnAt` (a shownChange() taken before the
     // call; null: nothing) as the view's last drawing.
     void keepDrawing(Rect bounds, std::shared_ptr<DrawingContext> drawing, std::uint64_t drawnAt);

@@ -12,6 +12,7 @@
 #include "kit/ui/HtmlPageCheck.h"
 #include "kit/ui/PageDocument.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/ScreenPicture.h"
 #include "kit/ui/ScrollView.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/ViewPainter.h"
@@ -171,6 +172,27 @@ TEST_F(WebPageTest, aLongPageScrollsAndTheNextPageStartsAtItsTop)
     EXPECT_EQ((std::array<int, 3> { belowThePage[0], belowThePage[1], belowThePage[2] }),
         (std::array<int, 3> { 0x12, 0x34, 0x56 }))
         << "the page's own background fills the view";
+}
+
+// The window keeps what views drew from frame to frame; the page drew only the part then in view.
+TEST_F(WebPageTest, aScrollDrawsThePartOfThePageItBringsIntoTheWindow)
+{
+    serve("/long.html", "<body style='margin:0'><div style='height:3000px'>Top</div><p>Bottom</p></body>");
+    open("http://pages.test/long.html");
+    ScreenPicture shown { 1 };
+    shown.update();
+    auto scroll = web->scrollView();
+    scroll->setContentOffset({ 0, scroll->contentSize().height - scroll->bounds().height() });
+    driver.settle();
+    shown.update();
+    auto afresh = ViewPainter::ofScreen(1);
+    ASSERT_TRUE(shown.bitmap());
+    int differing = 0;
+    for (int y = 0; y < afresh->pixelHeight(); ++y) {
+        for (int x = 0; x < afresh->pixelWidth(); ++x)
+            differing += shown.bitmap()->pixelAt(x, y) != afresh->pixelAt(x, y);
+    }
+    EXPECT_EQ(differing, 0) << "the window shows the page's end as a picture drawn afresh does";
 }
 
 TEST_F(WebPageTest, picturesAreFetchedWithinTheirLimitsAndDrawn)
