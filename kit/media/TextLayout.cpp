@@ -117,18 +117,23 @@ TextLayout::TextLayout(std::string_view text, const std::vector<TextSpan>& spans
 {
     auto& fonts = FontMap::shared();
     m_layout = pango_layout_new(fonts.context());
-    if (!spans.empty())
-        pango_layout_set_font_description(m_layout, fonts.description(spans.back().font));
+    const PangoFontDescription* base = spans.empty() ? nullptr : fonts.description(spans.back().font);
+    if (base)
+        pango_layout_set_font_description(m_layout, base);
     auto* attributes = pango_attr_list_new();
     for (const auto& span : spans) {
         auto begin = static_cast<guint>(std::min(span.begin, m_text.size()));
         auto end = static_cast<guint>(std::min(span.end, m_text.size()));
         if (begin >= end)
             continue;
-        auto* font = pango_attr_font_desc_new(fonts.description(span.font));
-        font->start_index = begin;
-        font->end_index = end;
-        pango_attr_list_insert(attributes, font);
+        // A span in the layout's own font needs no attribute: each one would be copied, merged and
+        // compared at every step of Pango's itemizing.
+        if (const auto* description = fonts.description(span.font); description != base) {
+            auto* font = pango_attr_font_desc_new(description);
+            font->start_index = begin;
+            font->end_index = end;
+            pango_attr_list_insert(attributes, font);
+        }
         if (!span.placeholder)
             continue;
         const auto& box = *span.placeholder;
