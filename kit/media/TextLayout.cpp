@@ -57,33 +57,27 @@ void hideSpacesEndingParagraphs(const std::string& text, PangoAttrList* attribut
     }
 }
 
-struct CharacterAdvance {
-    std::size_t byte;
-    double width;
-};
+} // namespace
 
-// Each character of the line and its logical advance (a cluster's shared among its characters), in
-// the order of the text.
-std::vector<CharacterAdvance> advancesOf(PangoLayoutLine* line, const std::string& text)
+// Appends each character of the line and its logical advance (a cluster's shared among its
+// characters), in the order of the text.
+void TextLayout::appendAdvances(PangoLayoutLine* line)
 {
-    std::vector<CharacterAdvance> advances;
+    auto first = m_advances.size();
     std::vector<int> widths;
     for (auto* item = line->runs; item; item = item->next) {
         auto* run = static_cast<PangoGlyphItem*>(item->data);
         widths.assign(static_cast<std::size_t>(run->item->num_chars), 0);
-        pango_glyph_item_get_logical_widths(run, text.c_str(), widths.data());
-        const char* at = text.c_str() + run->item->offset;
+        pango_glyph_item_get_logical_widths(run, m_text.c_str(), widths.data());
+        const char* at = m_text.c_str() + run->item->offset;
         for (int width : widths) {
-            advances.push_back({ static_cast<std::size_t>(at - text.c_str()), double(width) / PANGO_SCALE });
+            m_advances.push_back({ static_cast<std::uint32_t>(at - m_text.c_str()), width });
             at = g_utf8_next_char(at);
         }
     }
-    std::sort(advances.begin(), advances.end(),
-        [](const CharacterAdvance& a, const CharacterAdvance& b) { return a.byte < b.byte; });
-    return advances;
+    std::sort(m_advances.begin() + static_cast<std::ptrdiff_t>(first), m_advances.end(),
+        [](const Advance& a, const Advance& b) { return a.byte < b.byte; });
 }
-
-} // namespace
 
 // The bytes Pango reads as the text given: what is not UTF-8 (a NUL included) becomes "?", a tab a
 // space, each byte for a byte, so that every offset into the text stays an offset into the layout's.
@@ -183,6 +177,7 @@ void TextLayout::readLines()
     m_lines.reserve(count);
     m_pangoLines.reserve(count);
     m_charactersBefore.reserve(count);
+    m_firstAdvance.reserve(count + 1);
     std::size_t characters = 0;
     std::size_t counted = 0; // Bytes.
     for (auto* item = lines; item; item = item->next) {
@@ -198,14 +193,19 @@ void TextLayout::readLines()
         line.end = lineEndBeforeSpaces(m_text, line.begin, line.begin + static_cast<std::size_t>(pangoLine->length));
         line.next = item->next ? static_cast<std::size_t>(static_cast<PangoLayoutLine*>(item->next->data)->start_index)
                                : m_text.size();
-        for (const auto& advance : advancesOf(pangoLine, m_text)) {
-            if (advance.byte < line.end)
-                line.width += advance.width;
-            line.advance += advance.width;
+        m_firstAdvance.push_back(m_advances.size());
+        appendAdvances(pangoLine);
+        for (auto advance = m_advances.begin() + static_cast<std::ptrdiff_t>(m_firstAdvance.back());
+             advance != m_advances.end(); ++advance) {
+            double width = double(advance->width) / PANGO_SCALE;
+            if (advance->byte < line.end)
+                line.width += width;
+            line.advance += width;
         }
         m_widest = std::max(m_widest, line.width);
         m_lines.push_back(line);
     }
+    m_firstAdvance.push_back(m_advances.size());
 }
 
 std::vector<TextLayout::Stop> TextLayout::stops(std::size_t index, bool everyCharacter) const
@@ -219,10 +219,10 @@ std::vector<TextLayout::Stop> TextLayout::stops(std::size_t index, bool everyCha
     auto characterIndex = static_cast<glong>(m_charactersBefore[index]);
     std::vector<Stop> stops { { begin, 0 } };
     double x = 0;
-    for (const auto& advance : advancesOf(line, m_text)) {
-        x += advance.width;
+    for (auto i = m_firstAdvance[index]; i < m_firstAdvance[index + 1]; ++i) {
+        x += double(m_advances[i].width) / PANGO_SCALE;
         ++characterIndex;
-        auto next = static_cast<std::size_t>(g_utf8_next_char(m_text.c_str() + advance.byte) - m_text.c_str());
+        auto next = static_cast<std::size_t>(g_utf8_next_char(m_text.c_str() + m_advances[i].byte) - m_text.c_str());
         bool between = characterIndex >= attributeCount || attributes[characterIndex].is_cursor_position;
         if (between || everyCharacter)
             stops.push_back({ next, x, between });
