@@ -17,29 +17,44 @@ namespace kit::media {
 
 namespace {
 
-// In the order a character looks for its glyph. The colour emoji are left to fontconfig's rules for
-// emoji presentation: named here, they would draw the digits and spaces next to an emoji.
-constexpr const char* kFontFamilies = "Liberation Sans, WenQuanYi Micro Hei, Noto Sans, Noto Sans Arabic, "
-                                      "Noto Sans Hebrew, Noto Sans Thai, Noto Sans Devanagari, Noto Sans Symbols, "
-                                      "Noto Sans Symbols2";
 constexpr const char* kSystemFamily = "Liberation Sans";
-
-// Only these families are seen: every other installed face is rejected.
-constexpr const char* kAcceptedFamilies[] = { "Liberation Sans", "WenQuanYi Micro Hei", "Noto Sans", "Noto Sans Arabic",
-    "Noto Sans Hebrew", "Noto Sans Thai", "Noto Sans Devanagari", "Noto Sans Symbols", "Noto Sans Symbols2",
-    "Noto Color Emoji" };
+// After the system face, in the order a character looks for its glyph. The colour emoji are left to
+// fontconfig's rules for emoji presentation: named here, they would draw the digits and spaces next
+// to an emoji.
+constexpr const char* kFallbackFamilies[] = { "WenQuanYi Micro Hei", "Noto Sans", "Noto Sans Arabic",
+    "Noto Sans Hebrew", "Noto Sans Thai", "Noto Sans Devanagari", "Noto Sans Symbols", "Noto Sans Symbols2" };
+constexpr const char* kEmojiFamily = "Noto Color Emoji";
 
 // Liberation Sans's own, should it be missing.
 constexpr double kFallbackAscent = 0.905;
 constexpr double kFallbackDescent = 0.212;
 
+std::string familyElement(const char* family)
+{
+    return std::string("<string>") + family + "</string>";
+}
+
+// Only our families are seen: every other installed face is rejected. A pattern that asks for the
+// system face asks for the fallback faces right after it, as strongly: fontconfig sorts the faces
+// as it would for the whole list named in a font's description, which then names only the system
+// face: Pango hashes and compares a description's family at each change of attributes or script
+// as it itemizes, and with all nine names that took a tenth of a short chat text's layout.
 std::string selectionRules()
 {
     std::string rules = "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">"
                         "<fontconfig><selectfont><rejectfont><pattern/></rejectfont><acceptfont>";
-    for (const char* family : kAcceptedFamilies)
-        rules += std::string("<pattern><patelt name=\"family\"><string>") + family + "</string></patelt></pattern>";
-    return rules + "</acceptfont></selectfont></fontconfig>";
+    auto accept = [&rules](const char* family) {
+        rules += "<pattern><patelt name=\"family\">" + familyElement(family) + "</patelt></pattern>";
+    };
+    accept(kSystemFamily);
+    for (const char* family : kFallbackFamilies)
+        accept(family);
+    accept(kEmojiFamily);
+    rules += "</acceptfont></selectfont><match target=\"pattern\"><test name=\"family\">" + familyElement(kSystemFamily)
+        + "</test><edit name=\"family\" mode=\"append\" binding=\"strong\">";
+    for (const char* family : kFallbackFamilies)
+        rules += familyElement(family);
+    return rules + "</edit></match></fontconfig>";
 }
 
 // The system's configuration narrowed to our families, or null when fontconfig cannot load one.
@@ -175,7 +190,7 @@ const PangoFontDescription* FontMap::description(const kit::ui::Font& font)
     auto found = m_state->descriptions.find(key);
     if (found != m_state->descriptions.end())
         return found->second;
-    auto* description = pango_font_description_from_string(kFontFamilies);
+    auto* description = pango_font_description_from_string(kSystemFamily);
     pango_font_description_set_absolute_size(description, std::max(font.pointSize, 0.0) * PANGO_SCALE);
     pango_font_description_set_weight(description, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);

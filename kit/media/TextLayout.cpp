@@ -57,33 +57,27 @@ void hideSpacesEndingParagraphs(const std::string& text, PangoAttrList* attribut
     }
 }
 
-struct CharacterAdvance {
-    std::size_t byte;
-    double width;
-};
+} // namespace
 
-// Each character of the line and its logical advance (a cluster's shared among its characters), in
-// the order of the text.
-std::vector<CharacterAdvance> advancesOf(PangoLayoutLine* line, const std::string& text)
+// Appends each character of the line and its logical advance (a cluster's shared among its
+// characters), in the order of the text.
+void TextLayout::appendAdvances(PangoLayoutLine* line)
 {
-    std::vector<CharacterAdvance> advances;
+    auto first = m_advances.size();
     std::vector<int> widths;
     for (auto* item = line->runs; item; item = item->next) {
         auto* run = static_cast<PangoGlyphItem*>(item->data);
         widths.assign(static_cast<std::size_t>(run->item->num_chars), 0);
-        pango_glyph_item_get_logical_widths(run, text.c_str(), widths.data());
-        const char* at = text.c_str() + run->item->offset;
+        pango_glyph_item_get_logical_widths(run, m_text.c_str(), widths.data());
+        const char* at = m_text.c_str() + run->item->offset;
         for (int width : widths) {
-            advances.push_back({ static_cast<std::size_t>(at - text.c_str()), double(width) / PANGO_SCALE });
+            m_advances.push_back({ static_cast<std::uint32_t>(at - m_text.c_str()), width });
             at = g_utf8_next_char(at);
         }
     }
-    std::sort(advances.begin(), advances.end(),
-        [](const CharacterAdvance& a, const CharacterAdvance& b) { return a.byte < b.byte; });
-    return advances;
+    std::sort(m_advances.begin() + static_cast<std::ptrdiff_t>(first), m_advances.end(),
+        [](const Advance& a, const Advance& b) { return a.byte < b.byte; });
 }
-
-} // namespace
 
 // The bytes Pango reads as the text given: what is not UTF-8 (a NUL included) becomes "?", a tab a
 // space, each byte for a byte, so that every offset into the text stays an offset into the layout's.
@@ -117,18 +111,23 @@ TextLayout::TextLayout(std::string_view text, const std::vector<TextSpan>& spans
 {
     auto& fonts = FontMap::shared();
     m_layout = pango_layout_new(fonts.context());
-    if (!spans.empty())
-        pango_layout_set_font_description(m_layout, fonts.description(spans.back().font));
+    const PangoFontDescription* base = spans.empty() ? nullptr : fonts.description(spans.back().font);
+    if (base)
+        pango_layout_set_font_description(m_layout, base);
     auto* attributes = pango_attr_list_new();
     for (const auto& span : spans) {
         auto begin = static_cast<guint>(std::min(span.begin, m_text.size()));
         auto end = static_cast<guint>(std::min(span.end, m_text.size()));
         if (begin >= end)
             continue;
-        auto* font = pango_attr_font_desc_new(fonts.description(span.font));
-        font->start_index = begin;
-        font->end_index = end;
-        pango_attr_list_insert(attributes, font);
+        // A span in the layout's own font needs no attribute: each one would be copied, merged and
+        // compared at every step of Pango's itemizing.
+        if (const auto* description = fonts.description(span.font); description != base) {
+            auto* font = pango_attr_font_desc_new(description);
+            font->start_index = begin;
+            font->end_index = end;
+            pango_attr_list_insert(attributes, font);
+        }
         if (!span.placeholder)
             continue;
         const auto& box = *span.placeholder;
@@ -178,6 +177,7 @@ void TextLayout::readLines()
     m_lines.reserve(count);
     m_pangoLines.reserve(count);
     m_charactersBefore.reserve(count);
+    m_firstAdvance.reserve(count + 1);
     std::size_t characters = 0;
     std::size_t counted = 0; // Bytes.
     for (auto* item = lines; item; item = item->next) {
@@ -193,14 +193,19 @@ void TextLayout::readLines()
         line.end = lineEndBeforeSpaces(m_text, line.begin, line.begin + static_cast<std::size_t>(pangoLine->length));
         line.next = item->next ? static_cast<std::size_t>(static_cast<PangoLayoutLine*>(item->next->data)->start_index)
                                : m_text.size();
-        for (const auto& advance : advancesOf(pangoLine, m_text)) {
-            if (advance.byte < line.end)
-                line.width += advance.width;
-            line.advance += advance.width;
+        m_firstAdvance.push_back(m_advances.size());
+        appendAdvances(pangoLine);
+        for (auto advance = m_advances.begin() + static_cast<std::ptrdiff_t>(m_firstAdvance.back());
+             advance != m_advances.end(); ++advance) {
+            double width = double(advance->width) / PANGO_SCALE;
+            if (advance->byte < line.end)
+                line.width += width;
+            line.advance += width;
         }
         m_widest = std::max(m_widest, line.width);
         m_lines.push_back(line);
     }
+    m_firstAdvance.push_back(m_advances.size());
 }
 
 std::vector<TextLayout::Stop> TextLayout::stops(std::size_t index, bool everyCharacter) const
@@ -214,10 +219,10 @@ std::vector<TextLayout::Stop> TextLayout::stops(std::size_t index, bool everyCha
     auto characterIndex = static_cast<glong>(m_charactersBefore[index]);
     std::vector<Stop> stops { { begin, 0 } };
     double x = 0;
-    for (const auto& advance : advancesOf(line, m_text)) {
-        x += advance.width;
+    for (auto i = m_firstAdvance[index]; i < m_firstAdvance[index + 1]; ++i) {
+        x += double(m_advances[i].width) / PANGO_SCALE;
         ++characterIndex;
-        auto next = static_cast<std::size_t>(g_utf8_next_char(m_text.c_str() + advance.byte) - m_text.c_str());
+        auto next = static_cast<std::size_t>(g_utf8_next_char(m_text.c_str() + m_advances[i].byte) - m_text.c_str());
         bool between = characterIndex >= attributeCount || attributes[characterIndex].is_cursor_position;
         if (between || everyCharacter)
             stops.push_back({ next, x, between });

@@ -17,6 +17,7 @@
 #include "kit/media/FontMap.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,8 +97,15 @@ public:
     void drawLine(cairo_t* cr, std::size_t line, double x, double baseline) const;
 
 private:
+    // A character of a line and its logical advance in Pango units.
+    struct Advance {
+        std::uint32_t byte = 0;
+        int width = 0;
+    };
+
     void layOut(double width, WrapMode wrap);
     void readLines();
+    void appendAdvances(PangoLayoutLine* line);
 
     std::string m_text;
     PangoLayout* m_layout = nullptr;
@@ -105,6 +113,10 @@ private:
     // Pango's line for each of m_lines, and the characters before it.
     std::vector<PangoLayoutLine*> m_pangoLines;
     std::vector<std::size_t> m_charactersBefore;
+    // The characters of every line in the order of the text, read once for its width and its stops;
+    // those of line i from m_firstAdvance[i] to m_firstAdvance[i + 1].
+    std::vector<Advance> m_advances;
+    std::vector<std::size_t> m_firstAdvance;
     double m_widest = 0;
 };
 

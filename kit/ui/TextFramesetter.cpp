@@ -135,7 +135,7 @@ const std::vector<TextFramesetter::LineSpan>& TextFramesetter::linesForWidth(dou
         }
         if (line.stops.back().byte < laid.next) // The line break, which advances nothing.
             line.stops.push_back({ laid.next, walker.unitsBefore(laid.next), line.stops.back().x });
-        for (auto span = spanAt(laid.begin); span <= spanAt(laid.next - 1); ++span) {
+        for (auto span = spanAt(laid.begin), last = spanAt(laid.next - 1); span <= last; ++span) {
             line.ascent = std::max(line.ascent, m_spans[span].ascent);
             line.descent = std::max(line.descent, m_spans[span].descent);
         }
@@ -183,15 +183,22 @@ TextFrame::Line TextFramesetter::makeLine(const LineSpan& span) const
     if (stops.size() < 2)
         return line;
     line.range = { stops.front().utf16, stops.back().utf16 - stops.front().utf16 };
-    // A run a span, but for characters with a run delegate, which stand alone.
+    // A run a span, but for characters with a run delegate, which stand alone. The stops go
+    // forwards, and so do their spans.
     std::size_t runStart = 0;
+    auto current = spanAt(stops.front().byte);
+    auto runSpan = current;
     for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
-        auto current = spanAt(stops[i].byte);
-        bool endsRun = i + 2 == stops.size() || m_spans[current].delegated || spanAt(stops[i + 1].byte) != current;
+        auto next = current;
+        while (next + 1 < m_spans.size() && m_spans[next].end <= stops[i + 1].byte)
+            ++next;
+        bool endsRun = i + 2 == stops.size() || m_spans[current].delegated || next != current;
+        current = next;
         if (!endsRun)
             continue;
-        line.runs.push_back(makeRun(stops[runStart], stops[i + 1], spanAt(stops[runStart].byte)));
+        line.runs.push_back(makeRun(stops[runStart], stops[i + 1], runSpan));
         runStart = i + 1;
+        runSpan = current;
     }
     line.width = stops.back().x;
     line.trailingWhitespaceWidth = stops.back().x - stops[span.visibleEnd].x;

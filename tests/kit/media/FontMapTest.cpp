@@ -36,6 +36,9 @@ TEST(FontMap, eachScriptComesFromAFaceThatHasIt)
         { "Привет Γειά", Font::italicSystemFont(15), { "Liberation Sans" } },
         { "分钟：한국", Font::systemFont(15), { "WenQuanYi Micro Hei" } },
         { "分", Font::boldSystemFont(15), { "WenQuanYi Micro Hei" } }, // No bold face: emboldened.
+        // Noto Sans has it too, but comes later among the fallback faces.
+        { "25℃", Font::systemFont(15), { "Liberation Sans", "WenQuanYi Micro Hei" } },
+        { "25℃", Font::italicSystemFont(15), { "Liberation Sans", "WenQuanYi Micro Hei" } },
         { "محمد", Font::systemFont(15), { "Noto Sans Arabic" } },
         { "דוד כהן", Font::systemFont(15), { "Liberation Sans" } }, // It has Hebrew.
         { "สวัสดี", Font::systemFont(15), { "Noto Sans Thai" } },
