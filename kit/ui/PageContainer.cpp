@@ -107,11 +107,6 @@ const PageContainer::PageFont* PageContainer::fontFor(litehtml::uint_ptr handle)
     return handle > 0 && handle <= m_fonts.size() ? m_fonts[handle - 1].get() : nullptr;
 }
 
-PageContainer::PageFont* PageContainer::fontFor(litehtml::uint_ptr handle)
-{
-    return handle > 0 && handle <= m_fonts.size() ? m_fonts[handle - 1].get() : nullptr;
-}
-
 litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t*, int size, int weight,
     litehtml::font_style italic, unsigned int decoration, litehtml::font_metrics* fm)
 {
@@ -137,7 +132,7 @@ void PageContainer::delete_font(litehtml::uint_ptr)
 
 int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont)
 {
-    auto* font = fontFor(hFont);
+    const auto* font = fontFor(hFont);
     if (!font || !text)
         return 0;
     // A page repeats its words: each is measured once in each font, however many others come between.

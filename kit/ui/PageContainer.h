@@ -82,11 +82,11 @@ private:
     struct PageFont {
         Font font;
         unsigned decoration = 0;
-        std::unordered_map<std::string, int> widths;
+        // Each word's width in this font, measured once for the page.
+        mutable std::unordered_map<std::string, int> widths;
     };
 
     const PageFont* fontFor(litehtml::uint_ptr handle) const;
-    PageFont* fontFor(litehtml::uint_ptr handle);
     std::shared_ptr<const Image> imageFor(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl) const;
     void drawBackgroundImage(const Image& image, const litehtml::background_paint& paint);
 
