@@ -90,8 +90,8 @@ void DesktopDisplay::handleEvents()
 
 // Drawing talks to the display server, which may hand over events with its answer; they are read
 // from the connection then, and would not wake the loop, so they are taken before it sleeps. The
-// window shows a frame at once after a quiet while (what a click changes shows without waiting),
-// and at most one a display refresh while changes keep coming (a drag, an animation).
+// window shows its frames as the pacer lets it: what a click changes without waiting, and at most
+// one a display refresh while changes keep coming (a drag, an animation).
 void DesktopDisplay::beforeWaiting()
 {
     auto& cycle = kit::ui::DisplayCycle::shared();
@@ -101,11 +101,11 @@ void DesktopDisplay::beforeWaiting()
         cycle.stepAnimations(now);
         if (!kit::ui::ScreenPicture::hasChanges())
             return wakeForAnimations();
-        double due = m_lastFrame + kit::ui::DisplayCycle::frameInterval;
+        double due = m_pacer.nextFrameTime();
         if (now + frameSlack < due)
             return wakeAt(due);
         m_window->present();
-        m_lastFrame = now;
+        m_pacer.frameShown(now);
     }
     RunLoop::main().post([] {}); // Input kept coming while the window was drawn: look again first.
 }
@@ -115,7 +115,7 @@ void DesktopDisplay::wakeForAnimations()
 {
     double next = kit::ui::DisplayCycle::shared().nextAnimationChange();
     if (next != kit::ui::FrameAnimation::never)
-        wakeAt(std::max(next, m_lastFrame + kit::ui::DisplayCycle::frameInterval));
+        wakeAt(std::max(next, m_pacer.nextFrameTime()));
 }
 
 void DesktopDisplay::wakeAt(double time)

@@ -7,11 +7,13 @@
 // waits on the display server's connection together with its tasks and posts, hands the window's
 // events to the input when the connection has something to read, and, before it sleeps, steps the
 // animations and redraws the window where something on the screen changed (DisplayCycle's dirty
-// region), at most once a display refresh. While something moves on the screen it wakes the loop
+// region), paced by FramePacer. While something moves on the screen it wakes the loop
 // for the next frame; otherwise it lets it sleep.
 
 #include "kit/foundation/Result.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/DisplayCycle.h"
+#include "kit/ui/FramePacer.h"
 
 #include <memory>
 #include <string>
@@ -49,7 +51,7 @@ private:
     RunLoop::ObserverId m_observer = 0;
     RunLoop::TaskId m_wakeTask = 0;
     double m_wakeTime = 0;
-    double m_lastFrame = -1; // On the monotonic clock.
+    kit::ui::FramePacer m_pacer { kit::ui::DisplayCycle::frameInterval };
 };
 
 } // namespace kit::display
