@@ -101,13 +101,14 @@ std::string_view trimmedStart(std::string_view text)
 }
 
 // The first line of the text wrapped to `width`: what fits, to its last word or grapheme cluster.
+// Wrapped as the kept lines are: a label's text is cut again at every frame that draws it.
 std::string firstLine(const std::string& text, const Font& font, double width, WrapMode wrap)
 {
-    TextLayout layout(text, font, width, wrap);
-    if (layout.lines().empty())
+    const auto& wrapped = kit::media::TextWrapping::shared().of(text, font, width, wrap);
+    if (wrapped.lines.empty())
         return {};
-    const auto& line = layout.lines().front();
-    return layout.text().substr(line.begin, line.end - line.begin);
+    const auto& line = wrapped.lines.front();
+    return wrapped.text.substr(line.begin, line.end - line.begin);
 }
 
 std::string truncateTail(const TextLayout& layout, double available)
@@ -172,7 +173,8 @@ std::string truncate(const std::string& line, const Font& font, double width, Li
     auto ellipsis = ellipsisWidth(font);
     if (!fitsIn(ellipsis, width))
         return {};
-    TextLayout layout(line, font, 0, WrapMode::Word);
+    auto kept = kit::media::TextLayoutCache::shared().line(line, font);
+    const auto& layout = *kept;
     if (layout.lines().empty())
         return std::string(ELLIPSIS);
     if (mode == LineBreakMode::TruncatingHead)
@@ -200,7 +202,8 @@ TextLine truncatedLastLine(std::string_view text, std::size_t begin, const Font&
     auto ellipsis = ellipsisWidth(font);
     std::string line;
     if (fitsIn(ellipsis, width)) {
-        TextLayout layout(paragraph, font, 0, WrapMode::Word);
+        auto kept = kit::media::TextLayoutCache::shared().line(paragraph, font);
+        const auto& layout = *kept;
         if (layout.lines().empty())
             line = std::string(ELLIPSIS);
         else if (mode == LineBreakMode::TruncatingHead)
