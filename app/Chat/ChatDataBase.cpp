@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace zelmora {
 
@@ -274,6 +275,11 @@ void readFriendColumns(const ChatStatement& row, int first, UserInfo& info)
 
 } // namespace
 
+ChatDataBase::ChatDataBase(std::shared_ptr<kit::DispatchQueue> checkpoints)
+    : m_checkpointer(std::move(checkpoints))
+{
+}
+
 ChatDataBase::~ChatDataBase() { closeDB(); }
 
 std::filesystem::path ChatDataBase::storePath() { return ZelmoraLocalData::getCurrentUserStoreagePath(kFileName); }
@@ -308,7 +314,9 @@ kit::Status ChatDataBase::openFile(const std::filesystem::path& path)
     // The tables first: a file set aside keeps the journal it came with.
     KIT_TRY(takesWrites(m_db, path));
     KIT_TRY(ChatStoreSchema::fit(m_db));
-    return useWriteAheadLog(m_db);
+    KIT_TRY(useWriteAheadLog(m_db));
+    m_checkpointer.start(m_db, path);
+    return kit::ok();
 }
 
 kit::Result<bool> ChatDataBase::tableExists(std::string_view tableName)
@@ -325,6 +333,8 @@ bool ChatDataBase::IsTableExists(std::string_view tableName) { return tableExist
 
 void ChatDataBase::closeDB()
 {
+    // First, so that this connection is the last and folds the log in as it closes.
+    m_checkpointer.stop();
     m_statements.setDatabase(nullptr); // A statement left unfinalized would keep the file open.
     if (m_db)
         sqlite3_close_v2(m_db);

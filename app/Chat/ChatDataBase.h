@@ -5,7 +5,8 @@
 // The chat hub is its only user. Each statement is prepared once per open store and bound afresh
 // for every run; there is no cache of rows above the database. Messages that arrive together are
 // stored in one transaction, a live message in its own. Main thread only. The file keeps a
-// write-ahead log (chat.sqlite-wal, -shm), synced at checkpoints rather than at each message.
+// write-ahead log (chat.sqlite-wal, -shm), synced at checkpoints rather than at each message; the
+// checkpoints run off the main thread (ChatCheckpointer).
 //
 //   chat_log     one row per message (ChatMessage; isOnline and retcode are not kept)
 //   chat_friend  one row per chat friend (UserInfo), at most one per tauid
@@ -17,10 +18,12 @@
 // A closed store answers -1 from numberOfUnreadChatMsg and numberOfChatMsgFrom, 0 from the other
 // counts, nothing (empty lists, no config value, no friend) from queries and NO from writes.
 
+#include "Chat/ChatCheckpointer.h"
 #include "Chat/ChatStatementCache.h"
 #include "Modal/ChatMessage.h"
 #include "Modal/UserInfo.h"
 
+#include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/Result.h"
 
 #include <cstddef>
@@ -45,7 +48,9 @@ public:
     // The longest text a row may hold: four times a chat frame's limit.
     static constexpr int kLongestValue = 4 * 1024 * 1024;
 
-    ChatDataBase() = default;
+    // Checkpoints run on `checkpoints`, a serial queue.
+    explicit ChatDataBase(
+        std::shared_ptr<kit::DispatchQueue> checkpoints = kit::DispatchQueue::createSerial("chat store checkpoints"));
     ~ChatDataBase();
     ChatDataBase(const ChatDataBase&) = delete;
     ChatDataBase& operator=(const ChatDataBase&) = delete;
@@ -118,6 +123,7 @@ private:
 
     sqlite3* m_db = nullptr;
     mutable ChatStatementCache m_statements; // Lent even to the counts.
+    ChatCheckpointer m_checkpointer;
 };
 
 } // namespace zelmora

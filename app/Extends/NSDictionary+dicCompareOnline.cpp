@@ -1,5 +1,7 @@
 #include "Extends/NSDictionary+dicCompareOnline.h"
 
+#include "kit/foundation/ValueConversions.h"
+
 namespace zelmora {
 
 namespace {
