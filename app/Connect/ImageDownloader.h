@@ -19,6 +19,7 @@
 #include "kit/foundation/Object.h"
 #include "kit/net/UrlConnection.h"
 #include "kit/ui/IndexPath.h"
+#include "kit/ui/View.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -73,6 +74,13 @@ public:
     // Without a final size: the picture arrives decoded no larger than covering `size` needs, its
     // shape kept (ImageFrames::Fitting::covered).
     void setCoveredSize(kit::ui::Size size) { m_fitting.covered = size; }
+    // Otherwise: the picture arrives as an image view of `size` showing it in `mode` keeps it, for
+    // an owner that holds the picture beside such a view (ImageFrames::Fitting::shownIn).
+    void setShownIn(kit::ui::Size size, kit::ui::ContentMode mode)
+    {
+        m_fitting.shownIn = size;
+        m_fitting.shownMode = mode;
+    }
     // Forgets the delegate and stops the load; no callback follows.
     virtual void cancelDownload();
     // Empties the cache folder (deletes it and, when that worked, creates it again).

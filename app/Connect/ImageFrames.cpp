@@ -3,6 +3,7 @@
 #include "Extends/UIImage+Resize.h"
 #include "kit/media/Image.h"
 #include "kit/media/ImageSource.h"
+#include "kit/ui/ImageView.h"
 
 #include <cmath>
 
@@ -24,6 +25,11 @@ bool coversABox(const ImageFrames::Fitting& fitting)
     return fitting.covered.width >= 1 && fitting.covered.height >= 1;
 }
 
+bool isShownInAView(const ImageFrames::Fitting& fitting)
+{
+    return fitting.shownIn.width >= 1 && fitting.shownIn.height >= 1;
+}
+
 int pixelsOnScreen(double points, const kit::ui::KeptImage::ScreenPixels& screen)
 {
     return static_cast<int>(std::ceil(points * screen.scale - 1e-9));
@@ -33,7 +39,9 @@ int pixelsOnScreen(double points, const kit::ui::KeptImage::ScreenPixels& screen
 
 ImageFrames::Fitting ImageFrames::Fitting::forMainScreen()
 {
-    return { {}, true, true, {}, kit::ui::KeptImage::ScreenPixels::main() };
+    Fitting fitting;
+    fitting.screen = kit::ui::KeptImage::ScreenPixels::main();
+    return fitting;
 }
 
 ImageFrames ImageFrames::decode(std::string_view bytes, Extent extent, const Fitting& fitting)
@@ -50,8 +58,12 @@ ImageFrames ImageFrames::decode(std::string_view bytes, Extent extent, const Fit
     }
     auto frames = decode(bytes, extent);
     kit::ui::Size largest { fitting.screen.size.width * kLargestZoom, fitting.screen.size.height * kLargestZoom };
-    for (auto& image : frames.images)
-        image = kit::ui::KeptImage::bounded(image, largest, fitting.screen);
+    for (auto& image : frames.images) {
+        auto drawn = isShownInAView(fitting)
+            ? kit::ui::ImageView::placedRect(fitting.shownMode, image->size(), { {}, fitting.shownIn }).size
+            : largest;
+        image = kit::ui::KeptImage::bounded(image, drawn, fitting.screen);
+    }
     return frames;
 }
 

@@ -7,6 +7,7 @@
 
 #include "kit/graphics/Geometry.h"
 #include "kit/ui/KeptImage.h"
+#include "kit/ui/View.h"
 
 #include <memory>
 #include <string_view>
@@ -37,6 +38,10 @@ struct ImageFrames {
         // Otherwise every frame keeps its size in points at no more pixels than covering this
         // screen needs at a photo page's largest zoom: no screen shows more of a picture.
         kit::ui::KeptImage::ScreenPixels screen;
+        // With `screen`, when not empty: each frame kept as an image view of this size and content
+        // mode keeps it (KeptImage), for a picture its owner holds beside the view that shows it.
+        kit::ui::Size shownIn;
+        kit::ui::ContentMode shownMode = kit::ui::ContentMode::ScaleToFill;
 
         static Fitting forMainScreen(); // Main thread only.
     };

@@ -158,11 +158,16 @@ std::vector<uint32_t> PhotosCache::dropPagesOutside(uint32_t first, std::size_t 
 
 // Called with the page table's lock held. A page whose image is also held elsewhere (a card still
 // showing it) frees nothing when dropped and would have to be fetched again to be shown again: it
-// neither counts nor goes. The newest page counts although its delivery still holds it.
+// neither counts nor goes. The newest page counts although its delivery still holds it; it goes
+// only when it lies beyond the page shown next, as no card waits for it.
 void PhotosCache::keepWithinBudget(uint32_t newest)
 {
+    const uint32_t kept = m_pageShownNext.value_or(newest);
     auto keptAlone = [newest](const auto& page) {
         return page.second && (page.first == newest || page.second.use_count() == 1);
+    };
+    auto mayGo = [&](const auto& page) {
+        return page.first != kept && keptAlone(page) && (page.first != newest || newest > kept);
     };
     auto bytes = [&] {
         std::size_t total = 0;
@@ -170,12 +175,11 @@ void PhotosCache::keepWithinBudget(uint32_t newest)
             total += keptAlone(page) ? page.second->byteCount() : 0;
         return total;
     };
-    auto distance = [newest](uint32_t index) { return index > newest ? index - newest : newest - index; };
+    auto distance = [kept](uint32_t index) { return index > kept ? index - kept : kept - index; };
     while (bytes() > kByteBudget) {
         auto farthest = m_pageCache.end();
         for (auto page = m_pageCache.begin(); page != m_pageCache.end(); ++page) {
-            if (page->first != newest && keptAlone(*page)
-                && (farthest == m_pageCache.end() || distance(page->first) > distance(farthest->first)))
+            if (mayGo(*page) && (farthest == m_pageCache.end() || distance(page->first) > distance(farthest->first)))
                 farthest = page;
         }
         if (farthest == m_pageCache.end())

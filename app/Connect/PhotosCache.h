@@ -4,8 +4,10 @@
 // address; images are fetched once per page, optionally filled to `finalSize` (aspect kept,
 // centred, the overhang cut, where they decode), and kept until minimizeToPageIndex() drops the pages outside the
 // current one and the five after it, or flush() drops all. Full-screen pages are megabytes each,
-// so the pages the cache alone keeps stay within a byte budget (the farthest from the newest page go
-// first) and all go on the platform's memory warning.
+// so the pages the cache alone keeps stay within a byte budget and all go on the platform's memory
+// warning. Past the budget the farthest from the page the owner shows next go first, and that page
+// stays; without one named, the newest page is it. A page dropped there is in the image cache's
+// files: asked for again, it comes from them without a network load.
 //
 // One page is fetched at a time, the lowest waiting one next: each is decoded and filled to a
 // full-screen picture of megabytes, so pages fetched together would hold several at once, and the
@@ -24,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace zelmora {
@@ -38,7 +41,9 @@ public:
     static constexpr uint32_t kKeptPages = 6;
     static constexpr std::size_t kTrimAbove = 5;
     static constexpr double kDelayedDownload = 0.1;
-    static constexpr std::size_t kByteBudget = 8u << 20;
+    // One full-card photo of a phone at scale 2 (640 x 1000 pixels, 2.5 MiB): the page a deck
+    // shows next waits decoded; those after it wait in the image cache's files.
+    static constexpr std::size_t kByteBudget = 3u << 20;
 
     static std::shared_ptr<PhotosCache> create();
     explicit PhotosCache(Private) { }
@@ -48,6 +53,8 @@ public:
     void setDatasource(std::weak_ptr<PhotosCacheDataSource> datasource) { m_datasource = std::move(datasource); }
     void setFinalSize(kit::ui::Size size) { m_finalSize = size; }
     void setCachePhotoSize(kit::ui::Size size) { setFinalSize(size); }
+    // The page the owner shows next, which the budget keeps; the others it keeps go farthest first.
+    void setPageShownNext(uint32_t index) { m_pageShownNext = index; }
 
     // The cached image; nothing is fetched.
     std::shared_ptr<kit::ui::Image> getCachedImageForPageIndex(uint32_t index);
@@ -89,6 +96,7 @@ private:
     std::weak_ptr<PhotosCacheDelegate> m_delegate;
     std::weak_ptr<PhotosCacheDataSource> m_datasource;
     kit::ui::Size m_finalSize;
+    std::optional<uint32_t> m_pageShownNext;
     kit::ObserverToken m_memoryWarning; // Last: removed first when the cache goes away.
 };
 

@@ -156,6 +156,9 @@ void MatchScrollView::loadData(bool move)
 {
     m_curFirstPage += 1;
     m_dropped = {}; // The cards are filled afresh.
+    // The third card's photo waits decoded for the move that shows it; the pages after the window
+    // wait in the image cache's files and are decoded once the window reaches them.
+    m_photoCache->setPageShownNext(uint32_t(m_curFirstPage) + uint32_t(kCards) - 1);
     for (size_t position = 0; position < kCards; ++position) {
         if (!showMember(position))
             return;

@@ -9,12 +9,15 @@
 //
 // Photos come through a page-indexed PhotosCache, filled to the pager's size: the window's three,
 // the two after it (curFirstPage + 4 on every move, index 3 as well on the first window), trimmed
-// around the window. A photo is put on a card only up to curFirstPage + 1; a later one waits in the
-// cache for the next move. On Wi-Fi the large form of each photo is fetched. The two after the
-// window are fetched only while the deck is in a window. A deck out of a window (the match tab
-// while another is shown) holds only the photo of the card in view, the one a member comes back
-// to: on leaving it lets go of the others, and loading it fetches no other. They come (again, from
-// the image cache's files) on return, each back on the card that showed it.
+// around the window. Of the photos no card holds, the cache keeps decoded only the third card's,
+// which the next move shows; those after the window come from the image cache's files once the
+// window reaches them, a swipe before they are shown. A photo is put on a card only up to
+// curFirstPage + 1; a later one waits in the cache for the next move. On Wi-Fi the large form of
+// each photo is fetched. The two after the window are fetched only while the deck is in a window.
+// A deck out of a window (the match tab while another is shown) holds only the photo of the card
+// in view, the one a member comes back to: on leaving it lets go of the others, and loading it
+// fetches no other. They come (again, from the image cache's files) on return, each back on the
+// card that showed it.
 
 #include "Connect/PhotosCacheDelegate.h"
 #include "Fate/MatchScrollViewDelegate.h"

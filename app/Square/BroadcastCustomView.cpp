@@ -60,7 +60,7 @@ void BroadcastCustomView::buildViews()
     m_chatBtn->setAutoresizingMask(kit::ui::AutoresizingMask::FlexibleLeftMargin);
     addSubview(m_chatBtn);
     m_uploadImageView = kit::ui::ImageView::create(photoFrame());
-    m_uploadImageView->setContentMode(kit::ui::ContentMode::ScaleAspectFit);
+    m_uploadImageView->setContentMode(kPhotoMode);
     m_uploadImageView->setUserInteractionEnabled(true);
     auto tap = kit::ui::TapGestureRecognizer::create();
     tap->setNumberOfTapsRequired(1);

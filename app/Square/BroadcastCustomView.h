@@ -29,6 +29,7 @@ public:
 
     static std::shared_ptr<BroadcastCustomView> create(kit::ui::Rect frame);
     static kit::ui::Rect photoFrame() { return { 100, 62, 146, 146 }; }
+    static constexpr kit::ui::ContentMode kPhotoMode = kit::ui::ContentMode::ScaleAspectFit;
     BroadcastCustomView(Private, kit::ui::Rect frame);
 
     void draw(kit::ui::DrawingContext& context) override;

@@ -453,6 +453,9 @@ void BroadcastViewController::startImageDownload(const std::shared_ptr<Broadcase
         return;
     auto download = ImageDownloader::create();
     download->setTag(m_nextDownloadKey++);
+    // The broadcast keeps the photo for its row, so it keeps what the row shows: the viewer a tap
+    // opens starts from it and brings the large form from the image cache's file.
+    download->setShownIn(BroadcastCustomView::photoFrame().size, BroadcastCustomView::kPhotoMode);
     download->setDelegate(std::static_pointer_cast<ImageDownloaderDelegate>(sharedSelf<BroadcastViewController>()));
     m_imageDowloadProgress[user] = download;
     download->startDownload(*user->uploadImageUrl);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace kit {
 
 class Allocator {
@@ -10,6 +12,16 @@ public:
     // hands each back to the system when it is freed, as the phone platform's allocator does with
     // large blocks; below it (the avatars and icons of a list) nothing changes. Once, at start.
     static void returnLargeBlocksWhenFreed();
+
+    // A screen that closed freed its views, texts and the smaller pictures it showed, all over
+    // the heap. glibc gives back only the free pages at the heap's top by itself, so those in
+    // between stay with the process until a later screen happens to reuse them, and the next
+    // heavy screen starts from a higher floor. Once no screen has closed for a while (the closing
+    // animation over, the next screen shown), the free pages are handed back.
+    static void returnFreedPagesSoon();
+    static constexpr double kQuietSeconds = 0.5;
+    // How many times the free pages were handed back.
+    static std::uint64_t freedPagesReturns();
 };
 
 } // namespace kit

@@ -1,5 +1,6 @@
 #include "kit/ui/ViewController.h"
 
+#include "kit/foundation/Allocator.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Application.h"
@@ -29,6 +30,7 @@ ViewController::~ViewController()
 {
     if (m_pendingTask)
         RunLoop::main().cancel(m_pendingTask);
+    Allocator::returnFreedPagesSoon(); // What the screen held is freed by the time it runs.
 }
 
 std::shared_ptr<View> ViewController::view()

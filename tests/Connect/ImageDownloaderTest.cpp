@@ -2,6 +2,7 @@
 
 #include "ImageDownloadFixture.h"
 #include "kit/foundation/Log.h"
+#include "kit/ui/ImageView.h"
 
 #include <string>
 #include <vector>
@@ -219,9 +220,10 @@ TEST_F(ImageDownloaderTest, aResizedPictureIsCachedUnderTheFullPicturesName)
     EXPECT_EQ(filesIn(imageCache()), std::vector<std::string>({ ImageCache::fileNameForUrl(*kit::Url::parse("/full/p.jpg")) }));
 }
 
-// Lists show pictures small: the work that decodes a picture brings it to a list's final size, or
-// to no more than covering the boxes it is drawn into, and no picture comes larger than a screen
-// shows it (its size in points kept), whatever a host sends.
+// Lists show pictures small: the work that decodes a picture brings it to a list's final size, to
+// no more than covering the boxes it is drawn into, or to what the image view showing it keeps (so
+// the view keeps it as it comes), and no picture comes larger than a screen shows it (its size in
+// points kept), whatever a host sends.
 TEST_F(ImageDownloaderTest, picturesComeResizedWhereTheyDecodeAndNoLargerThanAScreenShows)
 {
     struct Case {
@@ -231,6 +233,7 @@ TEST_F(ImageDownloaderTest, picturesComeResizedWhereTheyDecodeAndNoLargerThanASc
         const char* pixels;
         kit::ui::Size points;
         kit::ui::Size covered = {};
+        kit::ui::Size shownIn = {};
     };
     const Case cases[] = {
         { "filled to a tile", 400, 600, { 52, 75 }, "104x150", { 52, 75 } },
@@ -239,6 +242,7 @@ TEST_F(ImageDownloaderTest, picturesComeResizedWhereTheyDecodeAndNoLargerThanASc
         // Reduced by whole factors, its shape kept, while it still covers 104 x 150 pixels.
         { "covering boxes of two shapes", 400, 600, {}, "134x200", { 134, 200 }, { 52, 75 } },
         { "covering more than it has", 40, 60, {}, "40x60", { 40, 60 }, { 52, 75 } },
+        { "shown aspect-fit in a square", 400, 600, {}, "98x147", { 400, 600 }, {}, { 73, 73 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,12 +255,19 @@ TEST_F(ImageDownloaderTest, picturesComeResizedWhereTheyDecodeAndNoLargerThanASc
             downloader->setDelegate(delegate);
             downloader->setFinalSize(c.finalSize);
             downloader->setCoveredSize(c.covered);
+            downloader->setShownIn(c.shownIn, kit::ui::ContentMode::ScaleAspectFit);
             downloader->startDownload("http://h.example/f.png");
             loop.runUntilIdle();
             ASSERT_TRUE(delegate->lastImage);
             auto& image = *delegate->lastImage;
             EXPECT_EQ(std::to_string(image.pixelWidth()) + "x" + std::to_string(image.pixelHeight()), c.pixels);
             EXPECT_NEAR(image.size().width, c.points.width, 1e-6);
+            if (c.shownIn.width > 0) {
+                auto view = kit::ui::ImageView::create({ { 0, 0 }, c.shownIn });
+                view->setContentMode(kit::ui::ContentMode::ScaleAspectFit);
+                view->setImage(delegate->lastImage);
+                EXPECT_EQ(view->image(), delegate->lastImage) << "kept as it came";
+            }
         }
     }
 }

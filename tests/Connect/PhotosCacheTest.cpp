@@ -184,43 +184,62 @@ TEST_F(PhotosCacheTest, minimizingKeepsTheCurrentPageAndTheFiveAfterIt)
     EXPECT_EQ(cachedPages(), std::vector<uint32_t> {});
 }
 
-// Pages of 1024 × 1024 pixels, 4 MiB each: two fit the budget.
+// Pages of 640 × 1000 pixels, 2.4 MiB each, a full card at scale 2: one fits the budget.
+constexpr int kCardWidth = 640;
+constexpr int kCardHeight = 1000;
+
 TEST_F(PhotosCacheTest, pagesStayWithinTheBudgetAndGoOnAMemoryWarning)
 {
     for (uint32_t index : { 1u, 2u, 3u, 9u })
-        servePage(index, 1024, 1024);
-    for (uint32_t index : { 1u, 2u, 3u }) {
+        servePage(index, kCardWidth, kCardHeight);
+    for (uint32_t index : { 1u, 3u, 2u }) {
         cache->cacheImageForPageIndex(index);
         loop.runUntilIdle();
     }
-    EXPECT_EQ(cachedPages(), (std::vector<uint32_t> { 2, 3 }));
+    EXPECT_EQ(cachedPages(), std::vector<uint32_t> { 2 }) << "with no page named, the newest stays";
     cache->cacheImageForPageIndex(9);
     loop.runUntilIdle();
-    EXPECT_EQ(cachedPages(), (std::vector<uint32_t> { 3, 9 }));
+    EXPECT_EQ(cachedPages(), std::vector<uint32_t> { 9 });
 
     kit::NotificationCenter::defaultCenter().post(kit::ui::ApplicationDidReceiveMemoryWarningNotification);
     EXPECT_EQ(cachedPages(), std::vector<uint32_t> {});
 }
 
-// A page a card still shows frees nothing when dropped, and stepping back to the card would fetch
-// its picture again: it stays, outside the budget, while the pages the cache alone keeps go.
-TEST_F(PhotosCacheTest, aPageShownElsewhereStaysOutsideTheBudget)
+// A deck's window: two cards show pages 0 and 1, page 2 waits for the move that shows it, and
+// pages 3 and 4 are fetched ahead. Only page 2 waits decoded; 3 and 4 wait in the image cache's
+// files and come from there, without a network load, when the window reaches them. A page a card
+// shows frees nothing when dropped and would have to be fetched again to be shown again: it stays,
+// outside the budget, as does a page below the one shown next that a card waits for.
+TEST_F(PhotosCacheTest, theBudgetKeepsThePageShownNextDecodedAndTheOnesAfterItInFiles)
 {
-    for (uint32_t index : { 1u, 2u, 3u, 9u })
-        servePage(index, 1024, 1024);
-    cache->cacheImageForPageIndex(1);
-    loop.runUntilIdle();
-    auto shown = cache->getCachedImageForPageIndex(1);
-    ASSERT_TRUE(shown);
-    for (uint32_t index : { 2u, 3u, 9u }) {
+    for (uint32_t index = 0; index <= 5; ++index)
+        servePage(index, kCardWidth, kCardHeight);
+    cache->setPageShownNext(2);
+    std::vector<std::shared_ptr<kit::ui::Image>> cards;
+    for (uint32_t index = 0; index <= 4; ++index) {
         cache->cacheImageForPageIndex(index);
         loop.runUntilIdle();
+        if (index < 2)
+            cards.push_back(cache->getCachedImageForPageIndex(index));
     }
-    EXPECT_EQ(cachedPages(), (std::vector<uint32_t> { 1, 3, 9 }));
-    shown.reset();
-    cache->cacheImageForPageIndex(2);
+    EXPECT_EQ(cachedPages(), (std::vector<uint32_t> { 0, 1, 2 }));
+    EXPECT_EQ(fake.requestCount(), 5u);
+    EXPECT_EQ(pages->lines.back(), "image 4 640x1000") << "a page dropped is still reported";
+
+    // The move: the cards show pages 1 and 2, page 3 is asked for and page 0 is no card's.
+    cards = { cards[1], cache->getCachedImageForPageIndex(2) };
+    cache->setPageShownNext(3);
+    cache->cacheImageForPageIndex(3);
     loop.runUntilIdle();
-    EXPECT_EQ(cachedPages(), (std::vector<uint32_t> { 2, 3 }));
+    EXPECT_EQ(cachedPages(), (std::vector<uint32_t> { 1, 2, 3 }));
+    EXPECT_EQ(fake.requestCount(), 5u) << "page 3 came from the image cache's files";
+
+    // A page a card waits for, below the one shown next, stays although the budget is full.
+    cards.clear();
+    cache->cacheImageForPageIndex(0);
+    loop.runUntilIdle();
+    EXPECT_TRUE(cache->getCachedImageForPageIndex(0));
+    EXPECT_TRUE(cache->getCachedImageForPageIndex(3));
 }
 
 } // namespace

@@ -186,6 +186,38 @@ TEST_F(MatchScrollViewTest, onlyADeckInAWindowFetchesAheadOfItsCards)
     EXPECT_TRUE(photos.getCachedImageForPageIndex(5));
 }
 
+// Photos of a card's size are megabytes each. Of those no card shows, the deck keeps decoded only
+// the third card's, which the next move shows; the two after the window are fetched into the image
+// cache's files and decoded when the window reaches them, so the next card is ready at each swipe.
+TEST_F(MatchScrollViewTest, onlyTheThirdCardsPhotoWaitsDecoded)
+{
+    fake.clear();
+    fake.respond("GET", "*", kit::testing::FakeReply::bytes(pngBytes(800, 1000), "image/png"));
+    pager->removeFromSuperview();
+    pager = MatchScrollView::create({ 0, 0, 800, 1000 }); // Over the cache's budget a photo.
+    window->setFrame(pager->frame());
+    window->addSubview(pager);
+    shown = kit::testing::UiDriver(pager);
+    deckOf(10);
+    auto& photos = pager->photoCache();
+    EXPECT_TRUE(photos.getCachedImageForPageIndex(2));
+    EXPECT_FALSE(photos.getCachedImageForPageIndex(3));
+    EXPECT_FALSE(photos.getCachedImageForPageIndex(4));
+
+    const double width = pager->bounds().width();
+    for (int move = 0; move < 3; ++move) {
+        scrollTo(width);
+        scrollTo(2 * width);
+        EXPECT_TRUE(hasPhoto(1)) << "the card in view at move " << move;
+        loop.runUntilIdle();
+        EXPECT_TRUE(photos.getCachedImageForPageIndex(uint32_t(move) + 3)) << "the next card's at move " << move;
+    }
+    EXPECT_EQ(fetched(),
+        (std::vector<std::string> { "0_d.jpg", "1_d.jpg", "2_d.jpg", "3_d.jpg", "4_d.jpg", "5_d.jpg", "6_d.jpg",
+            "7_d.jpg" }))
+        << "each page is downloaded once";
+}
+
 // Each photo is a full-card raster: out of its window the deck keeps one, the photo of the card in
 // view, wherever it was held. Back in a window the other cards' photos come again, lowest first,
 // each on the card that showed it, the third card too, whose photo a late arrival would not put

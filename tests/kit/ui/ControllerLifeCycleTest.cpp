@@ -1,5 +1,6 @@
 #include "RecordingViewController.h"
 
+#include "kit/foundation/Allocator.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/UiPlatformReset.h"
 #include "kit/ui/Button.h"
@@ -224,4 +225,28 @@ TEST_F(ControllerLifeCycleTest, pushedScreenCanHideTheTabBar)
     boxed->setEdgesForExtendedLayout(RectEdge::None);
     navigation->pushViewController(boxed, false);
     EXPECT_EQ(boxed->view()->frame(), (Rect { 0, 64, 320, 568 - 64 - 49 }));
+}
+
+// A closed screen's memory lies all over the heap; the free pages go back to the system once no
+// screen has closed for a while, in one go for screens that close together.
+TEST_F(ControllerLifeCycleTest, freedPagesGoBackOnceScreensHaveStoppedClosing)
+{
+    const auto before = kit::Allocator::freedPagesReturns();
+    auto navigation = NavigationController::create(screen("A"));
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    navigation->pushViewController(screen("B"), false);
+    navigation->pushViewController(screen("C"), false);
+    advance(1);
+    EXPECT_EQ(kit::Allocator::freedPagesReturns(), before) << "no screen closed";
+
+    (void)navigation->popViewControllerAnimated(false);
+    advance(kit::Allocator::kQuietSeconds - 0.1);
+    (void)navigation->popViewControllerAnimated(false);
+    advance(kit::Allocator::kQuietSeconds - 0.1);
+    EXPECT_EQ(kit::Allocator::freedPagesReturns(), before) << "a screen closed lately";
+    advance(0.1);
+    EXPECT_EQ(kit::Allocator::freedPagesReturns(), before + 1);
+    advance(1);
+    EXPECT_EQ(kit::Allocator::freedPagesReturns(), before + 1);
 }
