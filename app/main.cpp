@@ -14,9 +14,11 @@
 #include "kit/display/DesktopDisplay.h"
 #include "kit/foundation/Allocator.h"
 #include "kit/foundation/CommandLine.h"
+#include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/media/FontMap.h"
 #include "kit/services/ImagePicker.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/MapTileSource.h"
@@ -109,6 +111,7 @@ int main(int argc, char** argv)
         zelmora::ServiceHosts::shared().webHost + "/tiles/{z}/{x}/{y}{r}.png");
 
     stopOnSignals();
+    kit::DispatchQueue::global().async([] { kit::media::FontMap::prepare(); }); // While the first screen is built.
     launch.value().applyPlatformSettings();
     if (auto writable = kit::Paths::checkWritable(); writable.isError()) {
         std::cerr << "zelmora: " << writable.error().message << "\n";

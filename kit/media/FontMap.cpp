@@ -145,6 +145,11 @@ FontMap& FontMap::shared()
     return map;
 }
 
+void FontMap::prepare()
+{
+    (void)shared().metrics(kit::ui::Font::systemFont(kit::ui::Font::systemFontSize()));
+}
+
 FontMap::FontMap()
     : m_state(std::make_unique<State>())
 {
