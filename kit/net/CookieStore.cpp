@@ -4,7 +4,6 @@
 #include "kit/foundation/Text.h"
 #include "kit/net/CurlLibrary.h"
 
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>

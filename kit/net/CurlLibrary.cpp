@@ -1,5 +1,6 @@
 #include "kit/net/CurlLibrary.h"
 
+#include "kit/foundation/DynamicLibrary.h"
 #include "kit/foundation/Log.h"
 
 #include <dlfcn.h>
@@ -17,25 +18,21 @@ constexpr const char* kCurlLibraryFile = "libcurl.so.4";
 
 [[noreturn]] void cannotLoadCurl(const std::string& why)
 {
-    log::error("http: cannot load " + std::string(kCurlLibraryFile) + ": " + why);
+    log::error("http: no curl: " + why);
     std::abort();
 }
 
 CurlLibrary openCurl()
 {
-    void* library = dlopen(kCurlLibraryFile, RTLD_LAZY | RTLD_LOCAL);
-    if (!library)
-        cannotLoadCurl(dlerror());
+    auto library = DynamicLibrary::open(kCurlLibraryFile, RTLD_LAZY | RTLD_LOCAL);
+    if (library.isError())
+        cannotLoadCurl(library.error().message);
     CurlLibrary loaded;
-    std::string missing;
-#define KIT_CURL_RESOLVE(name)                                                                                         \
-    loaded.name = reinterpret_cast<decltype(loaded.name)>(dlsym(library, "curl_" #name));                              \
-    if (!loaded.name)                                                                                                  \
-        missing += missing.empty() ? "curl_" #name : ", curl_" #name;
+#define KIT_CURL_RESOLVE(name) library.value().find(loaded.name, "curl_" #name);
     KIT_CURL_FUNCTIONS(KIT_CURL_RESOLVE)
 #undef KIT_CURL_RESOLVE
-    if (!missing.empty())
-        cannotLoadCurl("it lacks " + missing);
+    if (!library.value().missing().empty())
+        cannotLoadCurl(std::string(kCurlLibraryFile) + " lacks " + library.value().missing());
     if (loaded.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         cannotLoadCurl("curl_global_init failed");
     return loaded;

@@ -632,7 +632,8 @@ Result<UrlReply> CurlTransport::sendSynchronously(const UrlRequest& request)
         transfer.markHandleDirty();
         // Without the multi loop's idle watch, curl's low-speed limit stands in for it (whole seconds).
         curl().easy_setopt(transfer.handle(), CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl().easy_setopt(transfer.handle(), CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(request.timeoutInterval)));
+        curl().easy_setopt(transfer.handle(), CURLOPT_LOW_SPEED_TIME,
+            static_cast<long>(std::ceil(request.timeoutInterval)));
         if (auto left = transfer.secondsLeft())
             curl().easy_setopt(transfer.handle(), CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(*left * 1000)));
         switch (transfer.complete(curl().easy_perform(transfer.handle()))) {

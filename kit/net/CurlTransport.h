@@ -1,12 +1,12 @@
 #pragma once
 
 // The libcurl backend: a curl multi handle driven from the main run loop itself, for every
-// asynchronous request of the process. Requests started while the library is still being loaded in
-// the background (CurlLibrary) wait for it in order, and start on the loop once it is there. Curl's sockets are the loop's watched descriptors and its
+// asynchronous request of the process. Curl's sockets are the loop's watched descriptors and its
 // timers the loop's delayed tasks (curl_multi_socket_action), so a reply is read, parsed and handed
 // to its client on the thread that waits for it, without a hand-off between threads. Everything
 // here runs on the main thread. TLS peers are verified and proxies come from the environment, as
-// curl reads them.
+// curl reads them. Requests started while the library is still being loaded in the background
+// (CurlLibrary) wait for it in the order they came, and start on the loop once it is loaded.
 //
 // A turn of the loop reads a bounded amount of reply bytes: while a socket stays readable curl would
 // read megabytes in one call, and every ready socket is served in the same turn. Each transfer takes
