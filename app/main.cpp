@@ -14,9 +14,12 @@
 #include "kit/display/DesktopDisplay.h"
 #include "kit/foundation/Allocator.h"
 #include "kit/foundation/CommandLine.h"
+#include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/media/FontMap.h"
+#include "kit/net/CurlLibrary.h"
 #include "kit/services/ImagePicker.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/MapTileSource.h"
@@ -109,6 +112,13 @@ int main(int argc, char** argv)
         zelmora::ServiceHosts::shared().webHost + "/tiles/{z}/{x}/{y}{r}.png");
 
     stopOnSignals();
+    // While the first screen is built, one after the other: the first screen's text needs the
+    // faces first, and loading curl holds the dynamic loader's lock throughout.
+    kit::CurlLibrary::loadingInBackground();
+    kit::DispatchQueue::global().async([] {
+        kit::media::FontMap::prepare();
+        (void)kit::curl();
+    });
     launch.value().applyPlatformSettings();
     if (auto writable = kit::Paths::checkWritable(); writable.isError()) {
         std::cerr << "zelmora: " << writable.error().message << "\n";

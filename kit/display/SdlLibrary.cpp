@@ -1,5 +1,7 @@
 #include "kit/display/SdlLibrary.h"
 
+#include "kit/foundation/DynamicLibrary.h"
+
 #include <dlfcn.h>
 
 #include <string>
@@ -15,20 +17,16 @@ SdlLibrary loaded;
 
 Result<const SdlLibrary*> openLibrary()
 {
-    void* library = dlopen(kLibraryFile, RTLD_NOW | RTLD_LOCAL);
-    if (!library)
-        return makeError(std::string("no desktop display: cannot load SDL: ") + dlerror());
-    std::string missing;
-#define KIT_SDL_RESOLVE(name)                                                                                          \
-    loaded.name = reinterpret_cast<decltype(loaded.name)>(dlsym(library, "SDL_" #name));                               \
-    if (!loaded.name)                                                                                                  \
-        missing += missing.empty() ? "SDL_" #name : ", SDL_" #name;
+    auto library = DynamicLibrary::open(kLibraryFile, RTLD_NOW | RTLD_LOCAL);
+    if (library.isError())
+        return makeError("no desktop display: " + library.error().message);
+#define KIT_SDL_RESOLVE(name) library.value().find(loaded.name, "SDL_" #name);
     KIT_SDL_EVERY_FUNCTION(KIT_SDL_RESOLVE)
 #undef KIT_SDL_RESOLVE
-    if (!missing.empty()) {
+    if (!library.value().missing().empty()) {
         loaded = {};
-        dlclose(library);
-        return makeError(std::string("no desktop display: ") + kLibraryFile + " lacks " + missing);
+        library.value().close();
+        return makeError(std::string("no desktop display: ") + kLibraryFile + " lacks " + library.value().missing());
     }
     return &loaded;
 }

@@ -145,12 +145,22 @@ FontMap& FontMap::shared()
     return map;
 }
 
+void FontMap::prepare()
+{
+    (void)shared().metrics(kit::ui::Font::systemFont(kit::ui::Font::systemFontSize()));
+}
+
 FontMap::FontMap()
     : m_state(std::make_unique<State>())
 {
     m_state->config = loadConfig();
     if (!m_state->config)
         kit::log::warning("text: fontconfig did not load its configuration");
+    // Pango's font map sets fontconfig's current configuration up on a thread of its own (FcInit),
+    // which its first layout waits for, though it then uses ours: made current first, ours is
+    // found there, rather than the system's configuration being read and built a second time.
+    else if (!FcConfigSetCurrent(m_state->config))
+        kit::log::warning("text: fontconfig did not take the configuration as its current one");
     m_state->map = pango_cairo_font_map_new();
     if (m_state->config)
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m_state->map), m_state->config);

@@ -48,6 +48,10 @@ struct FontMetrics {
 class FontMap {
 public:
     static FontMap& shared();
+    // Sets the shared font map up with the system face loaded. Called on a worker as the program
+    // starts, fontconfig's set-up runs while the first screen is built rather than when its first
+    // text waits for it; whoever needs the map before it is ready waits for it.
+    static void prepare();
 
     // Held while a layout of the shared context is made, read or drawn.
     std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock(m_mutex); }

@@ -2,8 +2,7 @@
 
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/Text.h"
-
-#include <curl/curl.h>
+#include "kit/net/CurlLibrary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -77,7 +76,7 @@ bool applyAttribute(HttpCookie& cookie, const Url& url, std::string_view name, s
             cookie.expires = Clock::current().wall() + static_cast<double>(seconds);
     } else if (key == "expires" && !cookie.expires) {
         std::string text(value);
-        auto when = curl_getdate(text.c_str(), nullptr);
+        auto when = curl().getdate(text.c_str(), nullptr);
         if (when != -1)
             cookie.expires = static_cast<double>(when);
     } else if (key == "secure") {

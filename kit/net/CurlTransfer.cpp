@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Log.h"
 #include "kit/net/CookieStore.h"
+#include "kit/net/CurlLibrary.h"
 #include "kit/net/HostScope.h"
 #include "kit/net/UrlError.h"
 #include "kit/net/UrlEscaping.h"
@@ -80,14 +81,14 @@ CurlTransfer::CurlTransfer(UrlRequest&& request, Sink& sink, CURL* easy)
 CurlTransfer::~CurlTransfer()
 {
     if (m_easy)
-        curl_easy_cleanup(m_easy);
-    curl_slist_free_all(m_headerList);
+        curl().easy_cleanup(m_easy);
+    curl().slist_free_all(m_headerList);
 }
 
 CURL* CurlTransfer::releaseHandle()
 {
     if (m_easy && m_handleDirty)
-        curl_easy_reset(m_easy);
+        curl().easy_reset(m_easy);
     m_handleDirty = false;
     return std::exchange(m_easy, nullptr);
 }
@@ -97,14 +98,14 @@ CURL* CurlTransfer::releaseHandle()
 bool CurlTransfer::isPrepared(CURL* handle)
 {
     void* transfer = nullptr;
-    curl_easy_getinfo(handle, CURLINFO_PRIVATE, &transfer);
+    curl().easy_getinfo(handle, CURLINFO_PRIVATE, &transfer);
     return transfer != nullptr;
 }
 
 CurlTransfer& CurlTransfer::of(CURL* handle)
 {
     CurlTransfer* transfer = nullptr;
-    curl_easy_getinfo(handle, CURLINFO_PRIVATE, &transfer);
+    curl().easy_getinfo(handle, CURLINFO_PRIVATE, &transfer);
     return *transfer;
 }
 
@@ -115,9 +116,9 @@ Status CurlTransfer::prepare()
     if (!m_url.isHttp() || m_url.host().empty())
         return makeUrlError(UrlErrorCode::UnsupportedUrl);
     if (!m_easy)
-        m_easy = curl_easy_init();
+        m_easy = curl().easy_init();
     else if (std::exchange(m_handleDirty, false))
-        curl_easy_reset(m_easy);
+        curl().easy_reset(m_easy);
     if (!m_easy)
         return makeUrlError(UrlErrorCode::Unknown);
     m_bodyOffset = 0;
@@ -126,17 +127,17 @@ Status CurlTransfer::prepare()
     m_hopBodyBytes = 0;
     m_refusedAddress = false;
     if (!isPrepared(m_easy)) {
-        curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
-        curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
+        curl().easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+        curl().easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
+        curl().easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
     }
-    curl_easy_setopt(m_easy, CURLOPT_URL, m_url.absoluteString().c_str());
-    curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_request.timeoutInterval * 1000));
+    curl().easy_setopt(m_easy, CURLOPT_URL, m_url.absoluteString().c_str());
+    curl().easy_setopt(m_easy, CURLOPT_PRIVATE, this);
+    curl().easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
+    curl().easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    curl().easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_request.timeoutInterval * 1000));
     // A length announced past the cap fails before a byte of the body is read.
-    curl_easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_request.maximumReplyBytes));
+    curl().easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_request.maximumReplyBytes));
     setMethodAndBody();
     KIT_TRY(setHeaders());
     if (m_request.reachesPublicAddressesOnly && !environmentNamesProxyFor(m_url))
@@ -150,10 +151,10 @@ Status CurlTransfer::prepare()
 void CurlTransfer::limitToPublicAddresses()
 {
     m_handleDirty = true;
-    curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETFUNCTION, &CurlTransfer::onOpenSocket);
-    curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_PREREQFUNCTION, &CurlTransfer::onPrerequest);
-    curl_easy_setopt(m_easy, CURLOPT_PREREQDATA, this);
+    curl().easy_setopt(m_easy, CURLOPT_OPENSOCKETFUNCTION, &CurlTransfer::onOpenSocket);
+    curl().easy_setopt(m_easy, CURLOPT_OPENSOCKETDATA, this);
+    curl().easy_setopt(m_easy, CURLOPT_PREREQFUNCTION, &CurlTransfer::onPrerequest);
+    curl().easy_setopt(m_easy, CURLOPT_PREREQDATA, this);
 }
 
 // Curl tries the name's next address, if it has one, after a refused one.
@@ -182,22 +183,22 @@ void CurlTransfer::setMethodAndBody()
         return;
     m_handleDirty = true;
     if (method == "HEAD") {
-        curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
+        curl().easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
         return;
     }
-    curl_easy_setopt(m_easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_request.body.size()));
-    curl_easy_setopt(m_easy, CURLOPT_READFUNCTION, &CurlTransfer::onRead);
-    curl_easy_setopt(m_easy, CURLOPT_READDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_SEEKFUNCTION, &CurlTransfer::onSeek);
-    curl_easy_setopt(m_easy, CURLOPT_SEEKDATA, this);
+    curl().easy_setopt(m_easy, CURLOPT_POST, 1L);
+    curl().easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_request.body.size()));
+    curl().easy_setopt(m_easy, CURLOPT_READFUNCTION, &CurlTransfer::onRead);
+    curl().easy_setopt(m_easy, CURLOPT_READDATA, this);
+    curl().easy_setopt(m_easy, CURLOPT_SEEKFUNCTION, &CurlTransfer::onSeek);
+    curl().easy_setopt(m_easy, CURLOPT_SEEKDATA, this);
     if (method != "POST")
-        curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        curl().easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, method.c_str());
 }
 
 Status CurlTransfer::setHeaders()
 {
-    curl_slist_free_all(m_headerList);
+    curl().slist_free_all(m_headerList);
     m_headerList = nullptr;
     HttpHeaders headers = m_request.headers;
     if (m_request.handlesCookies && !headers.contains("Cookie")) {
@@ -214,9 +215,9 @@ Status CurlTransfer::setHeaders()
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         if (HttpHeaders::namesEqual(name, "Expect"))
             line = name + ":";
-        m_headerList = curl_slist_append(m_headerList, line.c_str());
+        m_headerList = curl().slist_append(m_headerList, line.c_str());
     }
-    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
+    curl().easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headerList);
     return ok();
 }
 
@@ -337,14 +338,14 @@ UrlErrorCode CurlTransfer::errorCodeOf(CURLcode code) const
         log::warning("http: a reply from " + m_url.host() + " passed its cap of "
             + std::to_string(m_request.maximumReplyBytes) + " bytes; the request failed");
     if (urlCode == UrlErrorCode::Unknown)
-        log::warning(std::string("curl: ") + curl_easy_strerror(code));
+        log::warning(std::string("curl: ") + curl().easy_strerror(code));
     return urlCode;
 }
 
 Status CurlTransfer::moveToRedirectTarget()
 {
     char* target = nullptr;
-    curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &target);
+    curl().easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &target);
     auto url = target ? Url::parse(url::escapeUrlText(target)) : std::nullopt;
     if (!url)
         return makeUrlError(UrlErrorCode::BadServerResponse);

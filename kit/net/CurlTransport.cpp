@@ -1,14 +1,15 @@
 #include "kit/net/CurlTransport.h"
 
 #include "kit/foundation/Clock.h"
+#include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/Log.h"
+#include "kit/net/CurlLibrary.h"
 #include "kit/net/UrlError.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,12 +35,6 @@ constexpr double kEarlyCurlCallShare = 0.05;
 // the main thread was busy (pictures of megabytes) comes in slices, and input waits for one slice
 // (a client that streams a reply to a file writes a slice at a time).
 constexpr std::size_t kDeliveredBytesPerTurn = 256u << 10;
-
-void initializeCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 double secondsUntil(CurlTransfer::Clock::time_point when)
 {
@@ -181,13 +176,6 @@ CurlTransport::CurlTransport()
     : m_loop(RunLoop::main())
     , m_loopResets(RunLoop::main().resetCount())
 {
-    initializeCurlOnce();
-    m_multi = curl_multi_init();
-    curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, kIdleConnections);
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlTransport::onSocket);
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlTransport::onTimer);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
     m_waiting.reserve(kWaitingCapacity);
     m_resumeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (m_resumeFd < 0)
@@ -202,17 +190,20 @@ CurlTransport::~CurlTransport()
     m_loop.unwatch(m_resumeWatch);
     for (auto& [socket, watched] : m_sockets)
         m_loop.unwatch(watched.watch);
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, nullptr);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, nullptr);
-    for (auto& [id, task] : m_tasks) {
-        if (task.running)
-            curl_multi_remove_handle(m_multi, task.transfer.handle());
+    if (m_multi) { // Otherwise curl never held anything of ours.
+        curl().multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, nullptr);
+        curl().multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, nullptr);
+        for (auto& [id, task] : m_tasks) {
+            if (task.running)
+                curl().multi_remove_handle(m_multi, task.transfer.handle());
+        }
+        m_tasks.clear();
+        for (CURL* handle : m_idleHandles)
+            curl().easy_cleanup(handle);
+        curl().multi_cleanup(m_multi);
     }
-    m_tasks.clear();
-    for (CURL* handle : m_idleHandles)
-        curl_easy_cleanup(handle);
-    curl_multi_cleanup(m_multi);
-    curl_slist_free_all(m_resolvedForTesting);
+    if (m_resolvedForTesting)
+        curl().slist_free_all(m_resolvedForTesting);
     if (m_resumeFd >= 0)
         close(m_resumeFd);
 }
@@ -221,15 +212,57 @@ UrlTransport::TaskId CurlTransport::start(UrlRequest request, std::shared_ptr<Ur
 {
     attachToRunLoop();
     TaskId id = m_nextTask++;
+    if (!m_multi && CurlLibrary::isLoadingInBackground()) {
+        m_unstarted.push_back({ id, std::move(request), std::move(client) });
+        if (m_unstarted.size() == 1)
+            startWhenCurlIsLoaded();
+        return id;
+    }
     std::size_t waiting = m_waiting.size();
+    startUnstarted(); // Before this one, in the order they came.
     begin(id, std::move(request), std::move(client));
     if (m_waiting.size() > waiting)
         deliverLater(); // A request that cannot be set up fails once start() has returned.
     return id;
 }
 
+// The requests of a start come while curl is still being loaded, and the screens they were made
+// for go on being built meanwhile: the requests start on the loop once it is loaded.
+void CurlTransport::startWhenCurlIsLoaded()
+{
+    DispatchQueue::global().async([weak = weak_from_this()] {
+        (void)curl();
+        RunLoop::main().post([weak] {
+            if (auto self = weak.lock()) {
+                std::size_t waiting = self->m_waiting.size();
+                self->startUnstarted();
+                if (self->m_waiting.size() > waiting)
+                    self->deliverLater();
+            }
+        });
+    });
+}
+
+void CurlTransport::startUnstarted()
+{
+    for (auto& unstarted : std::exchange(m_unstarted, {}))
+        begin(unstarted.id, std::move(unstarted.request), std::move(unstarted.client));
+}
+
+void CurlTransport::openMulti()
+{
+    m_multi = curl().multi_init();
+    curl().multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, kIdleConnections);
+    curl().multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlTransport::onSocket);
+    curl().multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    curl().multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlTransport::onTimer);
+    curl().multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+}
+
 void CurlTransport::cancel(TaskId task)
 {
+    if (std::erase_if(m_unstarted, [task](const Unstarted& unstarted) { return unstarted.id == task; }) > 0)
+        return;
     auto found = m_tasks.find(task);
     if (found == m_tasks.end())
         return;
@@ -241,7 +274,7 @@ void CurlTransport::cancel(TaskId task)
 void CurlTransport::resolveForTesting(const std::string& host, int port, const std::string& address)
 {
     auto entry = host + ":" + std::to_string(port) + ":" + address;
-    m_resolvedForTesting = curl_slist_append(m_resolvedForTesting, entry.c_str());
+    m_resolvedForTesting = curl().slist_append(m_resolvedForTesting, entry.c_str());
 }
 
 int CurlTransport::onSocket(CURL*, curl_socket_t socket, int what, void* self, void*)
@@ -318,7 +351,7 @@ void CurlTransport::setCurlTimer(long timeoutMs)
 void CurlTransport::askCurlForItsTimer()
 {
     long timeoutMs = -1;
-    if (curl_multi_timeout(m_multi, &timeoutMs) == CURLM_OK)
+    if (m_multi && curl().multi_timeout(m_multi, &timeoutMs) == CURLM_OK)
         setCurlTimer(timeoutMs);
 }
 
@@ -403,14 +436,16 @@ void CurlTransport::resume(Task& task)
 {
     if (!task.running || !std::exchange(task.paused, false))
         return;
-    if (CURLcode code = curl_easy_pause(task.transfer.handle(), CURLPAUSE_CONT); code != CURLE_OK)
+    if (CURLcode code = curl().easy_pause(task.transfer.handle(), CURLPAUSE_CONT); code != CURLE_OK)
         stopRunning(task, code); // The kept chunk passed the reply's cap.
 }
 
 void CurlTransport::drive(curl_socket_t socket, int events)
 {
+    if (!m_multi)
+        return;
     int running = 0;
-    curl_multi_socket_action(m_multi, socket, events, &running);
+    curl().multi_socket_action(m_multi, socket, events, &running);
     readCompletions();
     if (!m_deliveryPosted)
         deliverWaiting();
@@ -419,6 +454,8 @@ void CurlTransport::drive(curl_socket_t socket, int events)
 // The request is moved once, into the task's transfer, made in place in the map.
 void CurlTransport::begin(TaskId id, UrlRequest&& request, std::shared_ptr<UrlTransportClient> client)
 {
+    if (!m_multi)
+        openMulti();
     auto entry = m_tasks.try_emplace(id, *this, id, std::move(request), takeIdleHandle(), std::move(client)).first;
     add(entry->second);
 }
@@ -429,12 +466,12 @@ void CurlTransport::add(Task& task)
     if (prepared.isError())
         return fail(task, prepared.error());
     if (m_resolvedForTesting) {
-        curl_easy_setopt(task.transfer.handle(), CURLOPT_RESOLVE, m_resolvedForTesting);
+        curl().easy_setopt(task.transfer.handle(), CURLOPT_RESOLVE, m_resolvedForTesting);
         task.transfer.markHandleDirty();
     }
     task.running = true;
     m_holdingCurlCall = true;
-    curl_multi_add_handle(m_multi, task.transfer.handle());
+    curl().multi_add_handle(m_multi, task.transfer.handle());
     m_holdingCurlCall = false;
     armDeadline(task.transfer.deadline());
     if (std::exchange(m_curlDueNow, false))
@@ -444,7 +481,7 @@ void CurlTransport::add(Task& task)
 void CurlTransport::runCurlNow()
 {
     int running = 0;
-    curl_multi_socket_action(m_multi, CURL_SOCKET_TIMEOUT, 0, &running);
+    curl().multi_socket_action(m_multi, CURL_SOCKET_TIMEOUT, 0, &running);
     readCompletions();
 }
 
@@ -453,10 +490,10 @@ void CurlTransport::runCurlNow()
 void CurlTransport::end(Task& task)
 {
     if (std::exchange(task.running, false))
-        curl_multi_remove_handle(m_multi, task.transfer.handle());
+        curl().multi_remove_handle(m_multi, task.transfer.handle());
     CURL* handle = task.transfer.releaseHandle();
     if (std::exchange(task.paused, false))
-        curl_easy_cleanup(handle);
+        curl().easy_cleanup(handle);
     else
         recycle(handle);
 }
@@ -478,13 +515,13 @@ void CurlTransport::recycle(CURL* handle)
     if (m_idleHandles.size() < kIdleHandles)
         m_idleHandles.push_back(handle);
     else
-        curl_easy_cleanup(handle);
+        curl().easy_cleanup(handle);
 }
 
 void CurlTransport::readCompletions()
 {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+    while (CURLMsg* message = curl().multi_info_read(m_multi, &left)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         stopRunning(Task::of(message->easy_handle), message->data.result);
@@ -494,7 +531,7 @@ void CurlTransport::readCompletions()
 void CurlTransport::stopRunning(Task& task, CURLcode code)
 {
     task.running = false;
-    curl_multi_remove_handle(m_multi, task.transfer.handle());
+    curl().multi_remove_handle(m_multi, task.transfer.handle());
     completed(task, code);
 }
 
@@ -588,18 +625,18 @@ void CurlTransport::deliver(TaskId task, Event& event)
 
 Result<UrlReply> CurlTransport::sendSynchronously(const UrlRequest& request)
 {
-    initializeCurlOnce();
     ReplyCollector collector(request.maximumReplyBytes);
     CurlTransfer transfer(UrlRequest(request), collector);
     for (;;) {
         KIT_TRY(transfer.prepare());
         transfer.markHandleDirty();
         // Without the multi loop's idle watch, curl's low-speed limit stands in for it (whole seconds).
-        curl_easy_setopt(transfer.handle(), CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(transfer.handle(), CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(request.timeoutInterval)));
+        curl().easy_setopt(transfer.handle(), CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl().easy_setopt(transfer.handle(), CURLOPT_LOW_SPEED_TIME,
+            static_cast<long>(std::ceil(request.timeoutInterval)));
         if (auto left = transfer.secondsLeft())
-            curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(*left * 1000)));
-        switch (transfer.complete(curl_easy_perform(transfer.handle()))) {
+            curl().easy_setopt(transfer.handle(), CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(*left * 1000)));
+        switch (transfer.complete(curl().easy_perform(transfer.handle()))) {
         case CurlTransfer::Next::FollowRedirect:
             continue;
         case CurlTransfer::Next::Failed:

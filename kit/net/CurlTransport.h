@@ -5,7 +5,8 @@
 // timers the loop's delayed tasks (curl_multi_socket_action), so a reply is read, parsed and handed
 // to its client on the thread that waits for it, without a hand-off between threads. Everything
 // here runs on the main thread. TLS peers are verified and proxies come from the environment, as
-// curl reads them.
+// curl reads them. Requests started while the library is still being loaded in the background
+// (CurlLibrary) wait for it in the order they came, and start on the loop once it is loaded.
 //
 // A turn of the loop reads a bounded amount of reply bytes: while a socket stays readable curl would
 // read megabytes in one call, and every ready socket is served in the same turn. Each transfer takes
@@ -92,6 +93,10 @@ private:
     void resumePaused();
     void resume(Task& task);
 
+    // Requests started while curl is loaded in the background, begun in order once it is.
+    void startWhenCurlIsLoaded();
+    void startUnstarted();
+    void openMulti();
     // Lets curl act on a ready socket or its timers, then hands what that produced to the clients.
     void drive(curl_socket_t socket, int events);
     void begin(TaskId id, UrlRequest&& request, std::shared_ptr<UrlTransportClient> client);
@@ -118,7 +123,13 @@ private:
     void deliverLater();
     void deliver(TaskId task, Event& event);
 
-    CURLM* m_multi = nullptr;
+    CURLM* m_multi = nullptr; // Made for the first request.
+    struct Unstarted {
+        TaskId id;
+        UrlRequest request;
+        std::shared_ptr<UrlTransportClient> client;
+    };
+    std::vector<Unstarted> m_unstarted;
     RunLoop& m_loop;
     std::uint64_t m_loopResets = 0; // The loop's reset count when the watches and timers were set.
     TaskId m_nextTask = 1;

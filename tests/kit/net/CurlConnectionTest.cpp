@@ -3,6 +3,7 @@
 #include "kit/foundation/Clock.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/CookieStore.h"
+#include "kit/net/CurlLibrary.h"
 #include "kit/net/CurlTransport.h"
 #include "kit/net/UrlConnection.h"
 #include "kit/net/UrlError.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 using kit::UrlConnection;
 using kit::UrlRequest;
@@ -900,4 +902,33 @@ TEST_F(CurlConnectionTest, aRequestForPublicAddressesOnlyGoesThroughAProxyAsAnyO
     ASSERT_TRUE(done);
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests()[0].target, "http://pictures.example/a.png");
+}
+
+// A start's requests come while curl is still being loaded on a worker: they wait for it without
+// holding up the caller, start once it is loaded, and one cancelled meanwhile never goes out.
+TEST_F(CurlConnectionTest, requestsMadeWhileCurlLoadsInTheBackgroundStartOnceItIsLoaded)
+{
+    server.respond("GET", "/first", HttpServerReply::json(R"({"n":1})"));
+    server.respond("GET", "/dropped", HttpServerReply::json(R"({"n":2})"));
+    server.respond("GET", "/second", HttpServerReply::json(R"({"n":3})"));
+    InstalledCurlTransport installed;
+    kit::CurlLibrary::loadingInBackground();
+    std::thread loader([] { (void)kit::curl(); });
+    auto first = load(request("/first"));
+    auto dropped = load(request("/dropped"));
+    auto second = load(request("/second"));
+    connections[1]->cancel();
+    ASSERT_TRUE(runUntilDone(*first));
+    ASSERT_TRUE(runUntilDone(*second));
+    loader.join();
+
+    EXPECT_FALSE(kit::CurlLibrary::isLoadingInBackground());
+    EXPECT_EQ(first->body, R"({"n":1})");
+    EXPECT_EQ(second->body, R"({"n":3})");
+    EXPECT_TRUE(dropped->events.empty());
+    std::vector<std::string> targets;
+    for (const auto& logged : server.requests())
+        targets.push_back(logged.target);
+    std::sort(targets.begin(), targets.end());
+    EXPECT_EQ(targets, (std::vector<std::string> { "/first", "/second" }));
 }
