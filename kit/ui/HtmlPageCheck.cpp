@@ -217,7 +217,8 @@ std::pair<std::size_t, std::size_t> attributeValueSpan(std::string_view html, st
     return { start, end == std::string_view::npos ? html.size() : end };
 }
 
-// A bounded attribute: its value replaced, or the whole attribute taken out.
+// A bounded attribute: its value replaced, or given to an attribute written without one. The
+// attribute stays where it is, ahead of any repeat of it that the parser ignores.
 void editAttribute(PageTally& tally, std::string_view html, const GumboAttribute& attribute, std::string replacement)
 {
     const auto& name = attribute.original_name;
@@ -225,12 +226,10 @@ void editAttribute(PageTally& tally, std::string_view html, const GumboAttribute
         tally.unboundedAttribute = true;
         return;
     }
-    auto nameAt = static_cast<std::size_t>(name.data - html.data());
-    auto [valueAt, valueEnd] = attributeValueSpan(html, nameAt + name.length);
-    if (replacement.empty())
-        tally.edits.push_back({ nameAt, valueEnd - nameAt, "" });
-    else if (valueEnd > valueAt)
-        tally.edits.push_back({ valueAt, valueEnd - valueAt, "\"" + replacement + "\"" });
+    auto nameEnd = static_cast<std::size_t>(name.data - html.data()) + name.length;
+    auto [valueAt, valueEnd] = attributeValueSpan(html, nameEnd);
+    auto quoted = "\"" + replacement + "\"";
+    tally.edits.push_back({ valueAt, valueEnd - valueAt, valueAt == nameEnd ? "=" + quoted : quoted });
 }
 
 // The element's bounded attributes, and the spans it is counted with as a table cell.
@@ -242,7 +241,7 @@ std::pair<long, long> boundAttributes(PageTally& tally, std::string_view html, c
         const auto& attribute = *static_cast<const GumboAttribute*>(element.attributes.data[i]);
         std::string_view name = attribute.name, value = attribute.value;
         auto replacement = PageAttributes::bounded(tag, name, value);
-        if (replacement && (replacement->empty() || *replacement != value))
+        if (replacement && *replacement != value)
             editAttribute(tally, html, attribute, *replacement);
         auto read = PageAttributes::integerOf(replacement ? std::string_view(*replacement) : value);
         if (name == "colspan")

@@ -60,18 +60,22 @@ TEST(HostilePageTest, spansAndListNumbersReachTheLibraryAsBrowsersReadThem)
     // Cells stand in a row of a table: the parser drops one anywhere else.
     const Case cases[] = {
         { "<table><tr><td colspan=2147483647>", "<table><tr><td colspan=\"1000\">" },
-        { "<table><tr><td colspan=\"-2074054200\">", "<table><tr><td >" }, // Not a positive number: it goes.
+        { "<table><tr><td colspan=\"-2074054200\">", "<table><tr><td colspan=\"1\">" }, // Not a positive number.
         { "<table><tr><th colspan='3x' rowspan=99999999999999999999>",
             "<table><tr><th colspan=\"3\" rowspan=\"65534\">" },
-        { "<table><tr><td rowspan=0 colspan=0>", "<table><tr><td rowspan=0 >" }, // 0 rows: to the group's end.
-        { "<table><tr><td rowspan=-1 colspan>", "<table><tr><td  >" },
+        { "<table><tr><td rowspan=0 colspan=0>", "<table><tr><td rowspan=0 colspan=\"1\">" }, // 0 rows: to the end.
+        { "<table><tr><td rowspan=-1 colspan rowspan=9>", "<table><tr><td rowspan=\"1\" colspan=\"1\" rowspan=9>" },
+        // The parser keeps the first of a repeated attribute: an ignored value stays ahead of the repeat.
+        { "<table><tr><td colspan=0 colspan=2147483647>", "<table><tr><td colspan=\"1\" colspan=2147483647>" },
+        { "<table><tr><td rowspan=\"\" colspan=>", "<table><tr><td rowspan=\"1\" colspan=\"1\">" },
+        { "<body start=x><body start=2147483647>", "<body start=\"1\"><body start=2147483647>" },
         { "<table><tr><td colspan=&#50;147483647>", "<table><tr><td colspan=\"1000\">" }, // Read after entities.
         { "<table><tr><td ROWSPAN = ' &#x32;147483647' colspan=\"1&quot;\">",
             "<table><tr><td ROWSPAN = \"65534\" colspan=\"1\">" },
         { "<table><tr><td colspan=2 rowspan=3><ol start=-12>", "<table><tr><td colspan=2 rowspan=3><ol start=-12>" },
-        { "<div colspan=5 rowspan=5>", "<div  >" }, // A span on no cell means nothing.
+        { "<div colspan=5 rowspan=5>", "<div colspan=\"1\" rowspan=\"1\">" }, // A span on no cell means nothing.
         { "<ol start=2147483647><li value=-2147483648>", "<ol start=\"9999\"><li value=\"-9999\">" },
-        { "<ul start=x>", "<ul >" },
+        { "<ul start=x>", "<ul start=\"1\">" },
         { "<input value=2147483647><select><option value=99999>",
             "<input value=2147483647><select><option value=99999>" },
     };
@@ -94,6 +98,7 @@ TEST(HostilePageTest, pagesThatOverflowOrAmplifyAreBoundedOrRefused)
             "<table>" + repeated("<tr><td rowspan=2147483647>x</td></tr>", 3) + "</table>", false },
         { "a column span that overflows", "<table><tr><td colspan=\"-2074054200\">x</td></tr></table>", false },
         { "a column span of the int's end", "<table><tr><td colspan=2147483647>x</td><td>y</td></tr></table>", false },
+        { "a column span repeated after an ignored one", "<table><tr><td colspan=0 colspan=2147483647>x", false },
         { "columns spanned a thousand at a time", "<table><tr>" + repeated("<td colspan=1000>x", 40) + "</table>",
             true },
         { "a wide row over empty rows", "<table><tr>" + repeated("<td>", 300) + repeated("<tr>", 300) + "</table>",
