@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -313,6 +314,30 @@ std::pair<int, int> tallyElement(PageTally& tally, std::string_view html, const 
     return { table, row };
 }
 
+bool isChildElement(const GumboNode* node, std::initializer_list<GumboTag> tags)
+{
+    return node->type == GUMBO_NODE_ELEMENT && std::find(tags.begin(), tags.end(), node->v.element.tag) != tags.end();
+}
+
+// The table and row the children of an element belong to, once its stray table parts have theirs.
+// Outside a table the parser keeps rows and cells only in foreign content (<svg><td>), and the
+// library wraps them in a table and a row of its own. A run of such siblings shares one: the stray
+// parts among one element's children are all counted in one table, their cells in one row.
+std::pair<int, int> tallyStrayTableParts(PageTally& tally, const GumboVector& children, int table, int row)
+{
+    bool cells = false, rows = false;
+    for (unsigned i = 0; i < children.length; ++i) {
+        const auto* child = childAt(children, i);
+        cells = cells || isChildElement(child, { GUMBO_TAG_TD, GUMBO_TAG_TH });
+        rows = rows || isChildElement(child, { GUMBO_TAG_TR, GUMBO_TAG_TBODY, GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT });
+    }
+    if (table == PageTables::NONE && (cells || rows))
+        table = tally.tables.openTable();
+    if (row == PageTables::NONE && cells)
+        row = tally.tables.openRow(table);
+    return { table, row };
+}
+
 // Walks the tree with a stack of its own: the tree is what may be too deep.
 PageTally tallyTree(std::string_view html, const GumboNode* root)
 {
@@ -339,6 +364,7 @@ PageTally tallyTree(std::string_view html, const GumboNode* root)
             ++tally.elements;
             tally.levelsAboveElements += step.depth;
         }
+        std::tie(table, row) = tallyStrayTableParts(tally, *children, table, row);
         for (unsigned i = 0; i < children->length; ++i)
             pending.push_back({ childAt(*children, i), step.depth + 1, table, row });
     }
