@@ -5,6 +5,7 @@
 #include "kit/ui/HtmlPageCheck.h"
 #include "kit/ui/PageAttributes.h"
 #include "kit/ui/PageDocument.h"
+#include "kit/ui/PageStyleRules.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,22 @@ std::string differentWords(int count)
         words += ' ';
     }
     return words;
+}
+
+// A page as a site styles all of its own: 300 rules, each set of three for its own kind of box, on
+// 60 such boxes of 5 elements.
+std::string siteWidePage()
+{
+    std::string page = "<style>";
+    for (int i = 0; i < 100; ++i) {
+        auto box = ".c" + std::to_string(i);
+        page += box + "{margin:0 4px;color:#333;border-bottom:1px solid #ccc}" + box + " a{color:#06c}" + box
+            + " li{padding:2px 0}";
+    }
+    page += "</style>";
+    for (int i = 0; i < 60; ++i)
+        page += "<div class='c" + std::to_string(i) + " box'><h2>T</h2><p>x <a href=#>y</a><li>z</div>";
+    return page;
 }
 
 // Every text a page draws, after laying it out at a phone's width.
@@ -109,8 +126,12 @@ TEST(HostilePageTest, pagesThatOverflowOrAmplifyAreBoundedOrRefused)
         { "z-indexes drawn one by one", repeated("<div style='position:relative;z-index:1'>x</div>", 40), true },
         // What costs the library far more than its bytes: each stays within the counts above.
         { "words inside tables four deep", repeated("<table><tr><td>", 4) + repeated("a b ", 1000), true },
-        { "thousands of different words", "<p>" + differentWords(3500), true },
+        { "thousands of different words", "<p>" + differentWords(2100), true },
         { "rules every element matches", "<style>" + repeated("p{color:red}", 200) + "</style>" + repeated("<p>", 600),
+            true },
+        { "a site-wide style sheet of 300 rules on 300 elements", siteWidePage(), false },
+        { "rules of many properties every element matches",
+            "<style>" + repeated("p{border:1px solid red;background:#eee}", 70) + "</style>" + repeated("<p>ab", 40),
             true },
     };
     for (const auto& [name, page, refused] : cases) {
@@ -149,6 +170,7 @@ TEST(HostilePageTest, theLibrarysWorkIsCountedAsItGrows)
     limits.measuredTexts = 8; // The blank is one of them.
     limits.laidOutBoxes = 300;
     limits.styleMatches = 60;
+    limits.styleProperties = 30;
     struct Case {
         const char* name;
         std::string within;
@@ -161,8 +183,15 @@ TEST(HostilePageTest, theLibrarysWorkIsCountedAsItGrows)
             repeated("<table><tr><td>", 2) + repeated("a ", 40) },
         { "rules on elements", "<style>p{color:red}b{color:red}</style>" + repeated("<p>", 25),
             "<style>p{color:red}b{color:red}</style>" + repeated("<p>", 30) },
-        { "rules walking up", "<style>p b{color:red}</style>" + repeated("<div>", 15) + "<p>",
-            "<style>p b{color:red}</style>" + repeated("<div>", 30) + "<p>" },
+        { "rules walking up from every element", "<style>p *{color:red}</style>" + repeated("<div>", 15) + "<p>",
+            "<style>p *{color:red}</style>" + repeated("<div>", 30) + "<p>" },
+        // A border is twelve properties to the library.
+        { "properties rules set", "<style>p{border:0;color:red}</style><p><p>",
+            "<style>p{border:0;color:red}</style><p><p><p>" },
+        { "properties of rules that fit", // No <div> holds #b.
+            "<style>.a{border:0}body #b{border:0}div #b{border:0}</style><p class='x a'><p id=b>" + repeated("<p>", 6),
+            "<style>.a{border:0}body #b{border:0}div #b{border:0}</style><p class='x a'><p id=b>" + repeated("<p>", 6)
+                + "<i class=a>" },
     };
     for (const auto& [name, within, beyond] : cases) {
         EXPECT_TRUE(PageDocument::create(within, "http://pages.test/", limits)) << name;
@@ -170,7 +199,9 @@ TEST(HostilePageTest, theLibrarysWorkIsCountedAsItGrows)
         ASSERT_FALSE(refused) << name;
         EXPECT_EQ(refused.error().code, HtmlPageCheck::ERROR_PAGE_TOO_COMPLEX) << name;
     }
-    // A blank or a comma between two selectors is no combinator.
+    // Each selector of a list is tried on its own, and a blank or a comma between two selectors is no
+    // combinator: three selectors tried on 34 elements (with html, head, style and body), none walking up.
+    limits.styleMatches = 3 * 34;
     EXPECT_TRUE(
         PageDocument::create("<style>p , b,i{color:red}</style>" + repeated("<div>", 30), "http://x.test/", limits));
 }
@@ -187,4 +218,53 @@ TEST(HostilePageTest, blanksAndIdeographsCountAsTheBoxesTheLibraryMakes)
     EXPECT_EQ(PageAttributes::integerOf(" \t+42px"), 42);
     EXPECT_EQ(PageAttributes::integerOf("-"), std::nullopt);
     EXPECT_EQ(PageAttributes::integerOf(std::string(400, '9')), 1'000'000'000);
+}
+
+// Rules are filed by what the last part of each selector asks of an element, and by what the part
+// before it asks of an ancestor; one this reading does not follow may apply to any element.
+TEST(HostilePageTest, styleRulesCountThePropertiesThatMayApplyToAnElement)
+{
+    struct Element {
+        const char* tag;
+        const char* id;
+        const char* classes;
+    };
+    struct Case {
+        const char* css;
+        std::vector<Element> elements; // Each inside the one before; the last is counted.
+        std::size_t properties;
+    };
+    const Case cases[] = {
+        { "p{color:red}", { { "p", "", "" } }, 1 },
+        { "p{color:red}", { { "div", "", "" } }, 0 },
+        { "P , .A{margin:0}", { { "p", "", "x  a" } }, 8 }, // A margin is four properties.
+        { "a > b.c#d:hover{border:0}", { { "a", "", "" }, { "b", "D", "c" } }, 12 },
+        { "a > b.c#d:hover{border:0}", { { "a", "", "" }, { "b", "", "c" } }, 0 },
+        { ".x .y p{padding:0}", { { "div", "", "y" }, { "p", "", "" } }, 4 },
+        { ".x .y p{padding:0}", { { "div", "", "x" }, { "p", "", "" } }, 0 },
+        { ".x .y p{padding:0}", { { "div", "", "y" }, { "div", "", "" }, { "p", "", "" } }, 4 },
+        { "i + p{color:red} :hover p{color:red}", { { "p", "", "" } }, 2 }, // A sibling: no ancestor.
+        { "/* i, b */ i{font:x; color:red}", { { "i", "", "" } }, 7 },
+        { "/* i, b */ i{font:x; color:red}", { { "b", "", "" } }, 0 },
+        { "p:not(.a){color:red} *{color:red} :hover{}", { { "div", "", "" } }, 3 },
+        { "@media screen{p{color:red}}", { { "p", "", "" } }, 2 },
+        { "my-tag{padding:0}", { { "my-tag", "", "" } }, 4 },
+    };
+    for (const auto& [css, elements, properties] : cases) {
+        PageStyleRules rules;
+        rules.add(css);
+        std::size_t counted = 0, depth = 0;
+        for (const auto& [tag, id, classes] : elements)
+            counted = rules.enter(++depth, tag, id, classes);
+        EXPECT_EQ(counted, properties) << css << " on " << elements.back().tag;
+    }
+    // The elements that follow a subtree leave its ancestors behind.
+    PageStyleRules rules;
+    rules.add(".x p{color:red}");
+    EXPECT_EQ(rules.enter(1, "div", "", "x"), 0u);
+    EXPECT_EQ(rules.enter(2, "p", "", ""), 1u);
+    EXPECT_EQ(rules.enter(1, "div", "", ""), 0u);
+    EXPECT_EQ(rules.enter(2, "p", "", ""), 0u);
+    EXPECT_EQ(rules.selectors(), 1u);
+    EXPECT_EQ(rules.levelsWalked(), 2u + 2u); // From each <p>, at depth 2.
 }
