@@ -3,11 +3,12 @@
 # stand-in serves each page (and 24 pictures of 2000 x 2000 for one), the client opens the help
 # page and its console's `link` makes the page shown follow a link to it (the pages that cost the
 # layout library most for their size among them: words in tables inside tables, thousands of
-# different words, rules every element matches, selectors walking deep trees). For each page it prints
-# the main thread's CPU time from the link until the client is quiet again, the growth of the
-# client's memory (RSS) over a plain page's, and whether the client survived. A client that holds
-# the main thread past the time limit, or grows past the memory limit, is stopped there and started
-# afresh for the next page, so that a page that freezes the client cannot take the machine with it.
+# different words, rules every element matches, rules setting many properties, selectors walking
+# deep trees). For each page it prints the main thread's CPU time from the link until the client is
+# quiet again, the growth of the client's memory (RSS) over a plain page's, and whether the client
+# survived. A client that holds the main thread past the time limit, or grows past the memory
+# limit, is stopped there and started afresh for the next page, so that a page that freezes the
+# client cannot take the machine with it.
 #
 #   bench/hostile-pages.sh [BUILD_DIR [SECONDS_LIMIT [MEGABYTES_LIMIT]]]   (default build, 60, 3000)
 set -euo pipefail
@@ -44,6 +45,7 @@ def word(n):
 page("nested-words", "<table><tr><td>" * 8 + "<p>" + "ab cd " * 2000)
 page("different-words", "<p>" + "".join(word(n) + " " for n in range(15000)))
 page("matched-rules", "<style>" + "p{color:red}" * 1000 + "</style>" + "<p>" * 5800)
+page("heavy-rules", "<style>" + "p{border:1px solid red;background:#eee;margin:1px;padding:2px}" * 70 + "</style>" + "<p>ab" * 1400)
 page("deep-selectors", "<style>" + "* * * * * * .c *{color:red}" * 1000 + "</style>" + "<div>" * 60 + "<p>" * 5700)
 EOF
     # One picture of 2000 x 2000 (a smooth PNG of a few hundred KB), served under 24 addresses.
@@ -138,6 +140,6 @@ replay plain >/dev/null
 plain_rss=$(rss_mb)
 echo "plain page: RSS $plain_rss MB (the rows below are over it)"
 for name in plain rowspan colspan-overflow colspan-max roman-start spaces pictures nested-words different-words \
-    matched-rules deep-selectors; do
+    matched-rules heavy-rules deep-selectors; do
     replay "$name"
 done

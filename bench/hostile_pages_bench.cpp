@@ -4,7 +4,8 @@
 // that starts at 2^31 - 1 in roman numerals, 500,000 blanks, 24 pictures of 2000 x 2000, a page
 // at the limits a real page may reach (tables, words, nested tables), and the pages that cost the
 // layout library most for their size: words in tables inside tables, thousands of different words,
-// style rules every element matches, and selectors that walk up deep trees. Measured against a
+// style rules every element matches, rules that set many properties each, and selectors that walk
+// up deep trees. Measured against a
 // plain page: the longest the main loop was held (a probe thread posts a task every millisecond), the
 // main thread's CPU from the load until the page and its pictures are in, and the growth of the
 // resident memory. Each page loads in a child process of its own, stopped after a minute.
@@ -99,12 +100,17 @@ std::string differentWords(unsigned count)
 }
 
 // As close to every limit of the parse as one page comes: nearly all the elements, words and
-// blanks, different words and style rules tried the limits allow, each rule matching.
+// blanks, different words, style rules tried and properties they set that the limits allow; half
+// the rules apply to every paragraph, the others to none.
 std::string pageAtEveryLimit()
 {
-    std::string page = "<style>" + repeated("p{color:red}", 70) + "</style>";
-    for (unsigned i = 0; i < 1400; ++i)
-        page += "<p>" + differentWord(2 * i) + " " + differentWord(2 * i + 1) + " " + repeated("ab ", 5);
+    std::string page = "<style>" + repeated("p{color:red}", 35) + repeated(".x{color:red}", 36) + "</style>";
+    for (unsigned i = 0; i < 1400; ++i) {
+        page += "<p>" + differentWord(i) + " ";
+        if (i < 597)
+            page += differentWord(1400 + i) + " ";
+        page += repeated("ab ", 5) + " ";
+    }
     return page;
 }
 
@@ -137,6 +143,9 @@ std::vector<HostilePage> hostilePages()
         { "15,000 different words", "<p>" + differentWords(15'000) },
         { "1000 rules every element matches",
             "<style>" + repeated("p{color:red}", 1000) + "</style>" + repeated("<p>", 5800) },
+        { "70 rules of many properties on every element",
+            "<style>" + repeated("p{border:1px solid red;background:#eee;margin:1px;padding:2px}", 70) + "</style>"
+                + repeated("<p>ab", 1400) },
         { "1000 selectors walking 60 levels",
             "<style>" + repeated("* * * * * * .c *{color:red}", 1000) + "</style>" + repeated("<div>", 60)
                 + repeated("<p>", 5700) },

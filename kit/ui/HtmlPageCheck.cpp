@@ -1,6 +1,7 @@
 #include "kit/ui/HtmlPageCheck.h"
 
 #include "kit/ui/PageAttributes.h"
+#include "kit/ui/PageStyleRules.h"
 #include "kit/ui/PageTables.h"
 
 #include <gumbo.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,31 +28,30 @@ struct PageEdit {
     std::string replacement;
 };
 
-struct PageTally {
-    std::size_t nodes = 0;
-    std::size_t textPieces = 0;
-    std::size_t depth = 0;
-    std::size_t styleBytes = 0;
-    std::size_t styleRules = 0;
-    // Rules whose selectors look at the elements around the one they try, and the levels above
-    // every element, added up: how far such a rule may walk.
-    std::size_t ancestorRules = 0;
-    std::size_t elements = 0;
-    std::size_t levelsAboveElements = 0;
-    std::size_t zIndexes = 0;
-    bool stylesMakeTables = false;
-    // An attribute to bound that could not be found in the page's text: the page is refused.
-    bool unboundedAttribute = false;
-    PageTables tables;
-    std::vector<PageEdit> edits;
-};
-
 // Where the walk stands: the table and row the node's cells would belong to.
 struct PageWalkStep {
     const GumboNode* node;
     std::size_t depth;
     int table;
     int row;
+};
+
+struct PageTally {
+    std::size_t nodes = 0;
+    std::size_t textPieces = 0;
+    std::size_t depth = 0;
+    std::size_t styleBytes = 0;
+    std::size_t styleRules = 0;
+    // The elements, each after those above it.
+    std::vector<PageWalkStep> elements;
+    std::size_t zIndexes = 0;
+    // The style sheets' rules as the library tries them.
+    PageStyleRules rules;
+    bool stylesMakeTables = false;
+    // An attribute to bound that could not be found in the page's text: the page is refused.
+    bool unboundedAttribute = false;
+    PageTables tables;
+    std::vector<PageEdit> edits;
 };
 
 bool isPageSpace(char c)
@@ -133,55 +134,12 @@ bool cssMakesTables(std::string_view lowerCss)
     return false;
 }
 
-bool isCombinator(char c)
-{
-    return c == '>' || c == '+' || c == '~';
-}
-
-// Whether a selector has a combinator: the library then walks from each element it tries to its
-// ancestors or siblings. A blank between two parts of one selector is one; a blank beside a comma
-// or another combinator is not.
-bool hasCombinator(std::string_view selector)
-{
-    char before = ',';
-    for (std::size_t at = 0; at < selector.size(); ++at) {
-        char c = selector[at];
-        if (isCombinator(c))
-            return true;
-        if (!isPageSpace(c)) {
-            before = c;
-            continue;
-        }
-        auto next = selector.find_first_not_of(" \n\t\r\f", at);
-        if (next == std::string_view::npos)
-            return false;
-        if (before != ',' && selector[next] != ',' && !isCombinator(selector[next]))
-            return true;
-        at = next - 1;
-    }
-    return false;
-}
-
-// The rules of a style text with combinators in their selectors, each read from the brace before it.
-std::size_t rulesWithCombinators(std::string_view css)
-{
-    std::size_t rules = 0, start = 0;
-    for (auto brace = css.find_first_of("{}"); brace != std::string_view::npos;
-         brace = css.find_first_of("{}", brace + 1)) {
-        if (css[brace] == '{' && hasCombinator(css.substr(start, brace - start)))
-            ++rules;
-        start = brace + 1;
-    }
-    return rules;
-}
-
 // Style text, inline or in a <style> element: its bytes, its rules counted by their braces, and
 // what it declares that costs the library more than its length.
 void tallyStyle(PageTally& tally, std::string_view text)
 {
     tally.styleBytes += text.size();
     tally.styleRules += static_cast<std::size_t>(std::count(text.begin(), text.end(), '{'));
-    tally.ancestorRules += rulesWithCombinators(text);
     auto lower = lowered(text);
     for (auto at = lower.find("z-index"); at != std::string::npos; at = lower.find("z-index", at + 1))
         ++tally.zIndexes;
@@ -217,7 +175,8 @@ std::pair<std::size_t, std::size_t> attributeValueSpan(std::string_view html, st
     return { start, end == std::string_view::npos ? html.size() : end };
 }
 
-// A bounded attribute: its value replaced, or the whole attribute taken out.
+// A bounded attribute: its value replaced, or given to an attribute written without one. The
+// attribute stays where it is, ahead of any repeat of it that the parser ignores.
 void editAttribute(PageTally& tally, std::string_view html, const GumboAttribute& attribute, std::string replacement)
 {
     const auto& name = attribute.original_name;
@@ -225,12 +184,10 @@ void editAttribute(PageTally& tally, std::string_view html, const GumboAttribute
         tally.unboundedAttribute = true;
         return;
     }
-    auto nameAt = static_cast<std::size_t>(name.data - html.data());
-    auto [valueAt, valueEnd] = attributeValueSpan(html, nameAt + name.length);
-    if (replacement.empty())
-        tally.edits.push_back({ nameAt, valueEnd - nameAt, "" });
-    else if (valueEnd > valueAt)
-        tally.edits.push_back({ valueAt, valueEnd - valueAt, "\"" + replacement + "\"" });
+    auto nameEnd = static_cast<std::size_t>(name.data - html.data()) + name.length;
+    auto [valueAt, valueEnd] = attributeValueSpan(html, nameEnd);
+    auto quoted = "\"" + replacement + "\"";
+    tally.edits.push_back({ valueAt, valueEnd - valueAt, valueAt == nameEnd ? "=" + quoted : quoted });
 }
 
 // The element's bounded attributes, and the spans it is counted with as a table cell.
@@ -242,7 +199,7 @@ std::pair<long, long> boundAttributes(PageTally& tally, std::string_view html, c
         const auto& attribute = *static_cast<const GumboAttribute*>(element.attributes.data[i]);
         std::string_view name = attribute.name, value = attribute.value;
         auto replacement = PageAttributes::bounded(tag, name, value);
-        if (replacement && (replacement->empty() || *replacement != value))
+        if (replacement && *replacement != value)
             editAttribute(tally, html, attribute, *replacement);
         auto read = PageAttributes::integerOf(replacement ? std::string_view(*replacement) : value);
         if (name == "colspan")
@@ -300,8 +257,10 @@ std::pair<int, int> tallyElement(PageTally& tally, std::string_view html, const 
     if (element.tag == GUMBO_TAG_STYLE) {
         for (unsigned i = 0; i < element.children.length; ++i) {
             const auto* child = childAt(element.children, i);
-            if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE)
+            if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE) {
                 tallyStyle(tally, child->v.text.text);
+                tally.rules.add(child->v.text.text);
+            }
         }
     }
     auto [colspan, rowspan] = boundAttributes(tally, html, element);
@@ -314,12 +273,45 @@ std::pair<int, int> tallyElement(PageTally& tally, std::string_view html, const 
     return { table, row };
 }
 
+bool isChildElement(const GumboNode* node, std::initializer_list<GumboTag> tags)
+{
+    return node->type == GUMBO_NODE_ELEMENT && std::find(tags.begin(), tags.end(), node->v.element.tag) != tags.end();
+}
+
+// The table and row the children of an element belong to, once its stray table parts have theirs.
+// Outside a table the parser keeps rows and cells only in foreign content (<svg><td>), and the
+// library wraps them in a table and a row of its own. A run of such siblings shares one: the stray
+// parts among one element's children are all counted in one table, their cells in one row.
+std::pair<int, int> tallyStrayTableParts(PageTally& tally, const GumboVector& children, int table, int row)
+{
+    bool cells = false, rows = false;
+    for (unsigned i = 0; i < children.length; ++i) {
+        const auto* child = childAt(children, i);
+        cells = cells || isChildElement(child, { GUMBO_TAG_TD, GUMBO_TAG_TH });
+        rows = rows || isChildElement(child, { GUMBO_TAG_TR, GUMBO_TAG_TBODY, GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT });
+    }
+    if (table == PageTables::NONE && (cells || rows))
+        table = tally.tables.openTable();
+    if (row == PageTables::NONE && cells)
+        row = tally.tables.openRow(table);
+    return { table, row };
+}
+
+// The element's tag as the library names it: as the parser knows it, or as the page wrote it.
+std::string tagNameOf(const GumboElement& element)
+{
+    if (element.tag != GUMBO_TAG_UNKNOWN)
+        return gumbo_normalized_tagname(element.tag);
+    std::string_view tag(element.original_tag.data, element.original_tag.length);
+    auto start = std::min(tag.find_first_not_of("</"), tag.size());
+    return lowered(tag.substr(start, tag.find_first_of(" \n\t\r\f/>", start) - start));
+}
+
 // Walks the tree with a stack of its own: the tree is what may be too deep.
 PageTally tallyTree(std::string_view html, const GumboNode* root)
 {
     PageTally tally;
     std::vector<PageWalkStep> pending { { root, 1, PageTables::NONE, PageTables::NONE } };
-    std::vector<const GumboNode*> elements;
     while (!pending.empty()) {
         auto step = pending.back();
         pending.pop_back();
@@ -336,16 +328,15 @@ PageTally tallyTree(std::string_view html, const GumboNode* root)
         auto [table, row] = std::pair { step.table, step.row };
         if (node->type != GUMBO_NODE_DOCUMENT) {
             std::tie(table, row) = tallyElement(tally, html, node->v.element, table, row);
-            elements.push_back(node);
-            ++tally.elements;
-            tally.levelsAboveElements += step.depth;
+            tally.elements.push_back(step);
         }
+        std::tie(table, row) = tallyStrayTableParts(tally, *children, table, row);
         for (unsigned i = 0; i < children->length; ++i)
             pending.push_back({ childAt(*children, i), step.depth + 1, table, row });
     }
     if (tally.stylesMakeTables) {
-        for (const auto* element : elements)
-            tallyPossibleTable(tally, element);
+        for (const auto& element : tally.elements)
+            tallyPossibleTable(tally, element.node);
     }
     return tally;
 }
@@ -402,12 +393,30 @@ Status scanTags(std::string_view html, const PageLimits& limits)
     return ok();
 }
 
-// Each rule is tried on each element, and one with a combinator may walk up to the root from each
-// (weighed as a try for every PageLimits::kLevelsPerStyleMatch levels).
-std::size_t styleMatchesOf(const PageTally& tally)
+// The selectors tried on the elements: each on each element.
+std::size_t styleTriesOf(const PageTally& tally)
 {
-    return tally.styleRules * tally.elements
-        + tally.ancestorRules * (tally.levelsAboveElements / PageLimits::kLevelsPerStyleMatch);
+    return tally.rules.selectors() * tally.elements.size();
+}
+
+// The style rules on the elements: each selector tried on each element, and one with a combinator
+// walking up to the root from each element its last part fits (weighed as a try for every
+// PageLimits::kLevelsPerStyleMatch levels); and the properties the rules may set on them. Each
+// element is looked up under its keys only once the tries alone are within bounds.
+Status measureStyleRules(PageTally& tally, const PageLimits& limits)
+{
+    std::size_t properties = 0;
+    for (const auto& step : tally.elements) {
+        const auto& element = step.node->v.element;
+        const auto* id = gumbo_get_attribute(&element.attributes, "id");
+        const auto* classes = gumbo_get_attribute(&element.attributes, "class");
+        properties +=
+            tally.rules.enter(step.depth, tagNameOf(element), id ? id->value : "", classes ? classes->value : "");
+    }
+    if (styleTriesOf(tally) + tally.rules.levelsWalked() / PageLimits::kLevelsPerStyleMatch > limits.styleMatches
+        || properties > limits.styleProperties)
+        return refusePage("style rules");
+    return ok();
 }
 
 Status measure(const PageTally& tally, const PageLimits& limits)
@@ -419,7 +428,7 @@ Status measure(const PageTally& tally, const PageLimits& limits)
     if (tally.textPieces > limits.textPieces)
         return refusePage("words and blanks");
     if (tally.styleBytes > limits.styleBytes || tally.styleRules > limits.styleRules
-        || styleMatchesOf(tally) > limits.styleMatches)
+        || styleTriesOf(tally) > limits.styleMatches)
         return refusePage("style rules");
     if (tally.zIndexes > limits.zIndexes)
         return refusePage("z-indexes");
@@ -465,6 +474,8 @@ Result<std::string> HtmlPageCheck::check(std::string_view html, const PageLimits
     auto tally = tallyTree(html, output->document);
     if (auto measured = measure(tally, limits); !measured)
         return measured.error();
+    if (auto styled = measureStyleRules(tally, limits); !styled)
+        return styled.error();
     return edited(html, std::move(tally.edits));
 }
 

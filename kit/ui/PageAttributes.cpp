@@ -20,14 +20,14 @@ std::string spanValue(std::string_view name, std::optional<long> read)
     // Browsers count a column span that is not a positive number as 1, and a row span that is not
     // a number as 1: the library's default for an absent attribute.
     if (!read || *read < (column ? 1 : 0))
-        return {};
+        return std::string(PageAttributes::IGNORED_VALUE);
     return std::to_string(std::min(*read, column ? PageAttributes::MAXIMUM_COLSPAN : PageAttributes::MAXIMUM_ROWSPAN));
 }
 
 std::string listNumberValue(std::optional<long> read)
 {
     if (!read)
-        return {};
+        return std::string(PageAttributes::IGNORED_VALUE);
     return std::to_string(std::clamp(*read, -PageAttributes::MAXIMUM_LIST_NUMBER, PageAttributes::MAXIMUM_LIST_NUMBER));
 }
 
@@ -55,7 +55,7 @@ std::optional<std::string> PageAttributes::bounded(std::string_view tag, std::st
         // Spans mean something on table cells only; the library would read them on any element
         // a style sheet makes a cell.
         if (tag != "td" && tag != "th")
-            return std::string();
+            return std::string(IGNORED_VALUE);
         return spanValue(name, integerOf(value));
     }
     // The library reads a list's first number from whatever element holds the items.

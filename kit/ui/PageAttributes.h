@@ -22,10 +22,14 @@ public:
     // then a few characters long in any style, roman numerals included, and counting on from it
     // over every item a page may hold never overflows the library's int.
     static constexpr long MAXIMUM_LIST_NUMBER = 9999;
+    // A span of one cell, and a list that starts at 1: the library's reading of each when it is absent.
+    static constexpr std::string_view IGNORED_VALUE = "1";
 
     // What becomes of the attribute `name` (lower case, as the parser gives it) of the element
-    // `tag`: nullopt keeps the value as it is; an empty text drops the attribute (the library
-    // then takes its default); any other text replaces the value.
+    // `tag`: nullopt keeps the value as it is; a text replaces it. A value browsers ignore becomes
+    // IGNORED_VALUE, what the library reads for a missing attribute, and is not taken out: the parser
+    // keeps the first of an attribute repeated in a tag (and of one repeated in a second <body> or
+    // <html> tag), so taking it out would hand the library the repeat, unbounded.
     static std::optional<std::string> bounded(std::string_view tag, std::string_view name, std::string_view value);
 
     // The integer a browser reads at the start of `text` (leading blanks, a sign, digits; what

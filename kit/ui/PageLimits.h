@@ -7,10 +7,10 @@
 //
 // The page is parsed and styled in one task of the main thread and laid out in the next, so the
 // figures that cost time are set to keep each under about 70 ms on a desktop core even when a page
-// takes all of them at once (bench/hostile_pages_bench.cpp): about 9 us an element for the
-// library's own styles, 7 us a different word measured, 0.3 us a rule tried on an element that it
-// matches, 0.25 us a box laid out. A real page of a few dozen KiB, and the service's own pages,
-// stay well within them.
+// takes all of them at once (bench/hostile_pages_bench.cpp): about 6 to 9 us an element for the
+// library's own styles, 7 to 11 us a different word measured, 0.3 us a property a rule sets on an
+// element it applies to (a rule tried where it does not apply costs a tenth of that or less), 0.25 us
+// a box laid out. A real page of a few dozen KiB, and the service's own pages, stay well within them.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,17 +32,21 @@ struct PageLimits {
     std::size_t textPieces = 20000;
     // Different texts (words, blanks, ideographs) measured in each font, each once: the text engine
     // lays out each on its own while the page is parsed. Counted as they are measured.
-    std::size_t measuredTexts = 3000;
+    std::size_t measuredTexts = 2000;
     // Elements inside each other; the layout library recurses once per level.
     std::size_t depth = 64;
     // The text of the page's style sheets, and the rules in them (each matched against every element).
     std::size_t styleBytes = 128u << 10;
     std::size_t styleRules = 2000;
-    // The rules tried on the elements: every rule on every element, and a rule with a combinator once
-    // more for every kLevelsPerStyleMatch levels above each element, as far as it may walk. A rule
-    // that matches costs the library a few tenths of a microsecond an element.
+    // The selectors tried on the elements: every selector on every element, and one with a combinator
+    // once more for every kLevelsPerStyleMatch levels above each element its last part fits, as far
+    // as it may walk (PageStyleRules).
     std::size_t styleMatches = 100'000;
     static constexpr std::size_t kLevelsPerStyleMatch = 8;
+    // The properties the rules set on the elements they may apply to (PageStyleRules): the library
+    // keeps each for each element, a shorthand as each of its parts. A site-wide style sheet of a few
+    // hundred rules sets a few dozen on each of a few hundred elements.
+    std::size_t styleProperties = 50'000;
     // The library draws the page once for every z-index it holds, each time walking every element:
     // the z-index declarations in its styles bound how many there can be.
     std::size_t zIndexes = 16;

@@ -338,6 +338,12 @@ TEST(HtmlPageCheckTest, eachLimitRefusesThePageThatPassesIt)
             "<table><tr><td><td><td><td colspan=2>" + repeat("<tr>", 2) + "</table>" },
         { "rows spanned down", "<table><tr><td><td rowspan=2><tr><td><tr></table>",
             "<table><tr><td><td rowspan=2><td rowspan=0><tr><td><tr></table>" },
+        // Rows and cells outside a table (foreign content keeps them): the library makes a table of
+        // a run of them, and a row of a run of cells.
+        { "cells outside a table", "<svg><td colspan=6></td> <td colspan=6></td></svg>",
+            "<svg><td colspan=6></td> <td colspan=7></td></svg>" },
+        { "rows outside a table", "<math><tr><td colspan=4></tr>" + repeat("<tbody><tr><td></tr></tbody>", 2),
+            "<math><tr><td colspan=4></tr>" + repeat("<tbody><tr><td></tr></tbody>", 3) },
         // Once the styles make tables of any element, each counts as the table it may become.
         { "cells that styles may make", repeat("<div>a</div>", 3) + "<p style='display:block'>b</p>",
             repeat("<div>a</div>", 3) + "<p style='display: table-cell'>b</p>" },
