@@ -20,6 +20,8 @@ class HtmlPageCheck {
 public:
     // A page past its limits is refused as a reply too large is.
     static constexpr int ERROR_PAGE_TOO_COMPLEX = static_cast<int>(UrlErrorCode::DataLengthExceedsMaximum);
+    // A page the layout library gives up on as it reads it, as a reply that cannot be read is.
+    static constexpr int ERROR_PAGE_UNREADABLE = static_cast<int>(UrlErrorCode::BadServerResponse);
 
     // The page as the library is to read it, or why it is refused.
     static Result<std::string> check(std::string_view html, const PageLimits& limits);

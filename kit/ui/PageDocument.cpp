@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -148,8 +150,14 @@ Result<std::unique_ptr<PageDocument>> PageDocument::create(std::string_view html
     auto page =
         std::make_unique<PageDocument>(std::make_unique<PageContainer>(std::move(baseUrl), limits.images), limits);
     page->m_container->limitMeasuring(limits.measuredTexts);
-    page->m_document =
-        litehtml::document::createFromUTF8(checked.value().c_str(), page->m_container.get(), &pageContext());
+    try {
+        page->m_document =
+            litehtml::document::createFromUTF8(checked.value().c_str(), page->m_container.get(), &pageContext());
+    } catch (const std::exception& error) {
+        // The library throws on some style sheets it cannot read (a media query it cannot split, say);
+        // what it had built goes with the exception.
+        return Error { HtmlPageCheck::ERROR_PAGE_UNREADABLE, std::string("the page cannot be read: ") + error.what() };
+    }
     if (page->m_container->measuredPastLimit())
         return Error { HtmlPageCheck::ERROR_PAGE_TOO_COMPLEX, "the page has too many different words" };
     page->m_container->limitMeasuring(std::nullopt);

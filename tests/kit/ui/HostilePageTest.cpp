@@ -146,6 +146,22 @@ TEST(HostilePageTest, pagesThatOverflowOrAmplifyAreBoundedOrRefused)
     }
 }
 
+// The library throws on some style sheets it cannot read: such a page is refused, and a page beside
+// it is read as before.
+TEST(HostilePageTest, aStyleSheetTheLibraryCannotReadRefusesThePage)
+{
+    for (const char* sheet : { "@media (,a){p{color:red}}", "@media (,){p{color:red}}" }) {
+        auto document =
+            PageDocument::create(std::string("<style>") + sheet + "</style><p>x", "http://pages.test/", PageLimits {});
+        ASSERT_FALSE(document) << sheet;
+        EXPECT_EQ(document.error().code, HtmlPageCheck::ERROR_PAGE_UNREADABLE) << sheet;
+    }
+    auto readable = PageDocument::create("<style>@media (max-width:600px){p{color:red}}</style><p>x",
+        "http://pages.test/", PageLimits {});
+    ASSERT_TRUE(readable);
+    EXPECT_EQ(pageTextsDrawn(*readable.value()), std::vector<std::string> { "x" });
+}
+
 // A list that starts near the int's end numbers its items within the bound, and roman markers stay
 // a few characters long.
 TEST(HostilePageTest, listMarkersStayShortWhereverTheListStarts)
