@@ -1,5 +1,6 @@
 #include "kit/ui/HtmlPageCheck.h"
 
+#include "kit/foundation/Text.h"
 #include "kit/ui/PageAttributes.h"
 #include "kit/ui/PageStyleRules.h"
 #include "kit/ui/PageTables.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -95,14 +95,6 @@ std::size_t textPiecesIn(std::string_view text)
     return pieces;
 }
 
-std::string lowered(std::string_view text)
-{
-    std::string lower(text);
-    for (auto& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 std::size_t skipCssBlanks(std::string_view css, std::size_t at)
 {
     while (at < css.size()) {
@@ -140,7 +132,7 @@ void tallyStyle(PageTally& tally, std::string_view text)
 {
     tally.styleBytes += text.size();
     tally.styleRules += static_cast<std::size_t>(std::count(text.begin(), text.end(), '{'));
-    auto lower = lowered(text);
+    auto lower = kit::text::toLowerAscii(text);
     for (auto at = lower.find("z-index"); at != std::string::npos; at = lower.find("z-index", at + 1))
         ++tally.zIndexes;
     tally.stylesMakeTables = tally.stylesMakeTables || cssMakesTables(lower);
@@ -304,7 +296,7 @@ std::string tagNameOf(const GumboElement& element)
         return gumbo_normalized_tagname(element.tag);
     std::string_view tag(element.original_tag.data, element.original_tag.length);
     auto start = std::min(tag.find_first_not_of("</"), tag.size());
-    return lowered(tag.substr(start, tag.find_first_of(" \n\t\r\f/>", start) - start));
+    return kit::text::toLowerAscii(tag.substr(start, tag.find_first_of(" \n\t\r\f/>", start) - start));
 }
 
 // Walks the tree with a stack of its own: the tree is what may be too deep.

@@ -1,21 +1,14 @@
 #include "kit/ui/PageStyleRules.h"
 
+#include "kit/foundation/Text.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace kit::ui {
 
 namespace {
 
 constexpr std::string_view kStyleBlanks = " \n\t\r\f";
-
-std::string loweredStyleName(std::string_view text)
-{
-    std::string lower(text);
-    for (auto& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 std::string_view trimmedStyleText(std::string_view text)
 {
@@ -54,7 +47,7 @@ std::size_t longhandsOf(std::string_view property)
         { "border-style", 4 }, { "border-color", 4 }, { "border-top", 3 }, { "border-right", 3 },
         { "border-bottom", 3 }, { "border-left", 3 }, { "border-spacing", 2 }, { "border-top-left-radius", 2 },
         { "border-top-right-radius", 2 }, { "border-bottom-left-radius", 2 }, { "border-bottom-right-radius", 2 } };
-    auto name = loweredStyleName(trimmedStyleText(property));
+    auto name = kit::text::toLowerAscii(trimmedStyleText(property));
     for (const auto& shorthand : kShorthands) {
         if (shorthand.name == name)
             return shorthand.longhands;
@@ -85,13 +78,13 @@ std::string styleKeyOf(std::string_view compound)
     auto nameAfter = [&](std::size_t at) {
         auto name = compound.substr(at + 1);
         name = name.substr(0, name.find_first_of(".#"));
-        return name.empty() ? std::string() : compound[at] + loweredStyleName(name);
+        return name.empty() ? std::string() : compound[at] + kit::text::toLowerAscii(name);
     };
     if (auto hash = compound.find('#'); hash != std::string_view::npos)
         return nameAfter(hash);
     if (auto dot = compound.find('.'); dot != std::string_view::npos)
         return nameAfter(dot);
-    return compound == "*" ? std::string() : loweredStyleName(compound);
+    return compound == "*" ? std::string() : kit::text::toLowerAscii(compound);
 }
 
 } // namespace
@@ -174,13 +167,13 @@ std::size_t PageStyleRules::enter(std::size_t depth, std::string_view tag, std::
     }
     Entered element { depth, {} };
     if (!tag.empty())
-        element.keys.push_back(loweredStyleName(tag));
+        element.keys.push_back(kit::text::toLowerAscii(tag));
     if (!id.empty())
-        element.keys.push_back("#" + loweredStyleName(id));
+        element.keys.push_back("#" + kit::text::toLowerAscii(id));
     for (auto start = classes.find_first_not_of(kStyleBlanks); start != std::string_view::npos;
          start = classes.find_first_not_of(kStyleBlanks, start)) {
         auto end = std::min(classes.find_first_of(kStyleBlanks, start), classes.size());
-        element.keys.push_back("." + loweredStyleName(classes.substr(start, end - start)));
+        element.keys.push_back("." + kit::text::toLowerAscii(classes.substr(start, end - start)));
         start = end;
     }
     // A class written twice is looked up once, as each rule is filed once.
