@@ -42,23 +42,31 @@ constexpr double kCountdownAfterSuccess = 3.0;
 constexpr double kFailureAnimation = 3.0;
 constexpr double kFailureLinger = 1.0;
 
+constexpr const char* kCupidBackdropName = "square_cupidBg.jpg";
+
 std::filesystem::path gifPath(const char* name)
 {
     return kit::Bundle::main().resourcesDirectory() / "images" / name;
 }
 
 // A picture stretched from its middle on phones, scaled to fill on tablets.
+std::shared_ptr<Image> backdropPicture(const char* name)
+{
+    auto picture = Image::imageNamed(name);
+    if (kit::ui::isPad() || !picture)
+        return picture;
+    return picture->stretchableImageWithLeftCapWidth(160, 1);
+}
+
+// A full-screen view for such a picture; none: the picture comes later.
 std::shared_ptr<ImageView> backdrop(const char* name, Rect frame)
 {
     auto view = ImageView::create(frame);
     view->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
-    auto picture = Image::imageNamed(name);
-    if (kit::ui::isPad()) {
+    if (kit::ui::isPad())
         view->setContentMode(ContentMode::ScaleAspectFill);
-        view->setImage(picture);
-    } else {
-        view->setImage(picture ? picture->stretchableImageWithLeftCapWidth(160, 1) : nullptr);
-    }
+    if (name)
+        view->setImage(backdropPicture(name));
     return view;
 }
 
@@ -129,6 +137,7 @@ void CupidArrowViewController::viewDidLoad()
         }));
     layoutMaleHint();
     readCupidDate();
+    showBackdrop(!m_hintRulesView);
 }
 
 // Everything of the page lies under the tip box, which shows the request layer's failures.
@@ -141,9 +150,17 @@ void CupidArrowViewController::placeUnderTip(std::shared_ptr<View> shown)
         view()->addSubview(std::move(shown));
 }
 
+// The backdrop's picture comes with showBackdrop(), once nothing covers the page.
 void CupidArrowViewController::layoutBackground()
 {
-    placeUnderTip(backdrop("square_cupidBg.jpg", view()->bounds()));
+    m_backdropView = backdrop(nullptr, view()->bounds());
+    placeUnderTip(m_backdropView);
+}
+
+void CupidArrowViewController::showBackdrop(bool shown)
+{
+    if (m_backdropView)
+        m_backdropView->setImage(shown ? backdropPicture(kCupidBackdropName) : nullptr);
 }
 
 void CupidArrowViewController::layoutHearts()
@@ -237,6 +254,8 @@ void CupidArrowViewController::showHintRulesView()
 {
     if (m_hintRulesView)
         return;
+    // The rules cover the whole page: its own backdrop goes before theirs is decoded.
+    showBackdrop(false);
     const Rect bounds = view()->bounds();
     m_hintRulesView = backdrop("square_cupid_hintRules.jpg", bounds);
     m_hintRulesView->setUserInteractionEnabled(true);
@@ -264,6 +283,7 @@ void CupidArrowViewController::dismissHintRulesView()
         m_hintRulesView->removeFromSuperview();
     m_hintRulesView.reset();
     m_hintTextView.reset();
+    showBackdrop(true);
 }
 
 void CupidArrowViewController::sendCupidArrow()

@@ -67,6 +67,8 @@ public:
 private:
     void placeUnderTip(std::shared_ptr<kit::ui::View> shown);
     void layoutBackground();
+    // The page's backdrop picture, decoded only while no full-screen view covers it.
+    void showBackdrop(bool shown);
     void layoutHearts();
     void layoutCupid();
     void layoutSendButton();
@@ -91,6 +93,7 @@ private:
     std::shared_ptr<TimerManager> m_timeManager;
     std::shared_ptr<GifImageView> m_cupidImageView;
     std::array<std::shared_ptr<GifImageView>, 3> m_hearts; // Blue, yellow and red.
+    std::shared_ptr<kit::ui::ImageView> m_backdropView;
     std::shared_ptr<kit::ui::TextView> m_descTextView;
     std::shared_ptr<kit::ui::ImageView> m_hintRulesView;
     std::shared_ptr<kit::ui::TextView> m_hintTextView;

@@ -95,6 +95,25 @@ TEST_F(CupidArrowViewControllerTest, theFirstVisitShowsTheRulesAndRecordsOnlyTha
     EXPECT_FALSE(rules());
 }
 
+// The rules cover the whole page: the page's full-screen backdrop under them is not decoded, nor
+// kept, until they go; a later visit, which opens without them, shows it at once.
+TEST_F(CupidArrowViewControllerTest, theBackdropUnderTheRulesWaitsUntilTheyGo)
+{
+    open();
+    ASSERT_TRUE(rules());
+    EXPECT_EQ(pictures("square_cupidBg.jpg").size(), 0u);
+    ASSERT_TRUE(driver.tap(rules()));
+    EXPECT_EQ(pictures("square_cupidBg.jpg").size(), 1u);
+
+    open(); // A later visit; the rules button covers the page again.
+    EXPECT_EQ(pictures("square_cupidBg.jpg").size(), 1u);
+    page->showHintRulesView();
+    run();
+    EXPECT_EQ(pictures("square_cupidBg.jpg").size(), 0u);
+    page->dismissHintRulesView();
+    EXPECT_EQ(pictures("square_cupidBg.jpg").size(), 1u);
+}
+
 TEST_F(CupidArrowViewControllerTest, aMaleMemberSeesTheBottomHintAndAFemaleMemberDoesNot)
 {
     visitedBefore();
