@@ -67,8 +67,9 @@ public:
 private:
     void placeUnderTip(std::shared_ptr<kit::ui::View> shown);
     void layoutBackground();
-    // The page's backdrop picture, decoded only while no full-screen view covers it.
-    void showBackdrop(bool shown);
+    // The pictures of the page under the rules: the full-screen backdrop is decoded only while the
+    // rules do not cover it, and the hearts and the cupid once the page is first seen.
+    void showPage(bool shown);
     void layoutHearts();
     void layoutCupid();
     void layoutSendButton();
@@ -87,6 +88,7 @@ private:
     void stopCupid();
 
     bool m_couldSendArrow = true;
+    bool m_pageSeen = false;
     kit::Date m_nextSendCupidDate;
     kit::Date m_sendCupidDate;
     kit::Date m_sendReturnDate;
