@@ -18,8 +18,7 @@ std::shared_ptr<GifImageView> GifImageView::initWithFrame(kit::ui::Rect frame, c
 std::shared_ptr<GifImageView> GifImageView::stillWithFrame(kit::ui::Rect frame, const std::filesystem::path& withPath)
 {
     auto view = std::make_shared<GifImageView>(frame);
-    view->m_path = withPath;
-    view->decode(ImageFrames::Extent::FirstFrame);
+    view->stillGIFWithPath(withPath);
     return view;
 }
 
@@ -32,6 +31,12 @@ void GifImageView::animatedGIFWithPath(const std::filesystem::path& path)
 {
     m_path = path;
     decode(ImageFrames::Extent::AllFrames);
+}
+
+void GifImageView::stillGIFWithPath(const std::filesystem::path& path)
+{
+    m_path = path;
+    decode(ImageFrames::Extent::FirstFrame);
 }
 
 void GifImageView::decode(ImageFrames::Extent extent)

@@ -27,6 +27,8 @@ public:
     explicit GifImageView(kit::ui::Rect frame);
 
     void animatedGIFWithPath(const std::filesystem::path& path);
+    // Shows the first frame of `path` still, as stillWithFrame does: only it is decoded.
+    void stillGIFWithPath(const std::filesystem::path& path);
     // Plays `images` for ever, one pass in `andAnimitionDuration` seconds, and sets `animated`.
     void setAnimationImages(ImageList images, float andAnimitionDuration);
     using kit::ui::ImageView::setAnimationImages;

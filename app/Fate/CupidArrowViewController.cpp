@@ -26,7 +26,10 @@
 #include "kit/ui/TapGestureRecognizer.h"
 #include "kit/ui/TextView.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace zelmora {
 
@@ -42,23 +45,35 @@ constexpr double kCountdownAfterSuccess = 3.0;
 constexpr double kFailureAnimation = 3.0;
 constexpr double kFailureLinger = 1.0;
 
+constexpr const char* kCupidBackdropName = "square_cupidBg.jpg";
+constexpr const char* kCupidFlightName = "square_cupid_sendArrow.gif";
+// Blue, yellow and red, as the page's hearts.
+constexpr std::array<const char*, 3> kCupidHeartNames { "square_cupid_blueHeart.gif", "square_cupid_yellowHeart.gif",
+    "square_cupid_redHeart.gif" };
+
 std::filesystem::path gifPath(const char* name)
 {
     return kit::Bundle::main().resourcesDirectory() / "images" / name;
 }
 
 // A picture stretched from its middle on phones, scaled to fill on tablets.
+std::shared_ptr<Image> backdropPicture(const char* name)
+{
+    auto picture = Image::imageNamed(name);
+    if (kit::ui::isPad() || !picture)
+        return picture;
+    return picture->stretchableImageWithLeftCapWidth(160, 1);
+}
+
+// A full-screen view for such a picture; none: the picture comes later.
 std::shared_ptr<ImageView> backdrop(const char* name, Rect frame)
 {
     auto view = ImageView::create(frame);
     view->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
-    auto picture = Image::imageNamed(name);
-    if (kit::ui::isPad()) {
+    if (kit::ui::isPad())
         view->setContentMode(ContentMode::ScaleAspectFill);
-        view->setImage(picture);
-    } else {
-        view->setImage(picture ? picture->stretchableImageWithLeftCapWidth(160, 1) : nullptr);
-    }
+    if (name)
+        view->setImage(backdropPicture(name));
     return view;
 }
 
@@ -129,6 +144,7 @@ void CupidArrowViewController::viewDidLoad()
         }));
     layoutMaleHint();
     readCupidDate();
+    showPage(!m_hintRulesView);
 }
 
 // Everything of the page lies under the tip box, which shows the request layer's failures.
@@ -141,21 +157,36 @@ void CupidArrowViewController::placeUnderTip(std::shared_ptr<View> shown)
         view()->addSubview(std::move(shown));
 }
 
+// The backdrop's picture comes with showPage(), once nothing covers the page.
 void CupidArrowViewController::layoutBackground()
 {
-    placeUnderTip(backdrop("square_cupidBg.jpg", view()->bounds()));
+    m_backdropView = backdrop(nullptr, view()->bounds());
+    placeUnderTip(m_backdropView);
+}
+
+void CupidArrowViewController::showPage(bool shown)
+{
+    if (!m_backdropView)
+        return;
+    m_backdropView->setImage(shown ? backdropPicture(kCupidBackdropName) : nullptr);
+    if (!shown || std::exchange(m_pageSeen, true))
+        return;
+    for (size_t index = 0; index < m_hearts.size(); ++index)
+        m_hearts[index]->animatedGIFWithPath(gifPath(kCupidHeartNames[index]));
+    m_cupidImageView->stillGIFWithPath(gifPath(kCupidFlightName));
 }
 
 void CupidArrowViewController::layoutHearts()
 {
     const double t = view()->bounds().width() / 320;
-    const std::array<std::pair<const char*, Rect>, 3> hearts { {
-        { "square_cupid_blueHeart.gif", { 12 * t, 120 * t, 120 * t, 76 * t } },
-        { "square_cupid_yellowHeart.gif", { 45 * t, 24 * t, 195 * t, 112 * t } },
-        { "square_cupid_redHeart.gif", { 125 * t, 140 * t, 200 * t, 124 * t } },
+    const std::array<Rect, 3> hearts { {
+        { 12 * t, 120 * t, 120 * t, 76 * t },
+        { 45 * t, 24 * t, 195 * t, 112 * t },
+        { 125 * t, 140 * t, 200 * t, 124 * t },
     } };
     for (size_t index = 0; index < hearts.size(); ++index) {
-        m_hearts[index] = GifImageView::initWithFrame(hearts[index].second, gifPath(hearts[index].first));
+        m_hearts[index] = std::make_shared<GifImageView>(hearts[index]); // Its frames come with showPage().
+        m_hearts[index]->setAnimated(true);
         placeUnderTip(m_hearts[index]);
     }
 }
@@ -163,9 +194,9 @@ void CupidArrowViewController::layoutHearts()
 void CupidArrowViewController::layoutCupid()
 {
     const double t = view()->bounds().width() / 320;
-    // The arrow's flight is played only once a member sends one: until then a still picture.
-    m_cupidImageView =
-        GifImageView::stillWithFrame({ 0, 116 * t, 320 * t, 303 * t }, gifPath("square_cupid_sendArrow.gif"));
+    // The arrow's flight is played only once a member sends one: until then a still picture, which
+    // comes with showPage().
+    m_cupidImageView = std::make_shared<GifImageView>(Rect { 0, 116 * t, 320 * t, 303 * t });
     m_cupidImageView->setUserInteractionEnabled(true);
     auto target = Button::buttonWithType(ButtonType::Custom);
     target->setFrame({ 12 * t, 165 * t, 110 * t, 128 * t });
@@ -237,6 +268,8 @@ void CupidArrowViewController::showHintRulesView()
 {
     if (m_hintRulesView)
         return;
+    // The rules cover the whole page: its own backdrop goes before theirs is decoded.
+    showPage(false);
     const Rect bounds = view()->bounds();
     m_hintRulesView = backdrop("square_cupid_hintRules.jpg", bounds);
     m_hintRulesView->setUserInteractionEnabled(true);
@@ -264,6 +297,7 @@ void CupidArrowViewController::dismissHintRulesView()
         m_hintRulesView->removeFromSuperview();
     m_hintRulesView.reset();
     m_hintTextView.reset();
+    showPage(true);
 }
 
 void CupidArrowViewController::sendCupidArrow()

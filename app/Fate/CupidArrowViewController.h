@@ -67,6 +67,9 @@ public:
 private:
     void placeUnderTip(std::shared_ptr<kit::ui::View> shown);
     void layoutBackground();
+    // The pictures of the page under the rules: the full-screen backdrop is decoded only while the
+    // rules do not cover it, and the hearts and the cupid once the page is first seen.
+    void showPage(bool shown);
     void layoutHearts();
     void layoutCupid();
     void layoutSendButton();
@@ -85,12 +88,14 @@ private:
     void stopCupid();
 
     bool m_couldSendArrow = true;
+    bool m_pageSeen = false;
     kit::Date m_nextSendCupidDate;
     kit::Date m_sendCupidDate;
     kit::Date m_sendReturnDate;
     std::shared_ptr<TimerManager> m_timeManager;
     std::shared_ptr<GifImageView> m_cupidImageView;
     std::array<std::shared_ptr<GifImageView>, 3> m_hearts; // Blue, yellow and red.
+    std::shared_ptr<kit::ui::ImageView> m_backdropView;
     std::shared_ptr<kit::ui::TextView> m_descTextView;
     std::shared_ptr<kit::ui::ImageView> m_hintRulesView;
     std::shared_ptr<kit::ui::TextView> m_hintTextView;

@@ -6,8 +6,6 @@
 #include "Connect/HttpAsyncActionQueue.h"
 #include "Connect/THttpAsyncAction.h"
 #include "Extends/NSDictionary+Additions.h"
-#include "Extends/UIImage+Resize.h"
-#include "Extends/UIImage+Utility.h"
 #include "Handoff/AppDelegateServices.h"
 #include "Handoff/MemberScreens.h"
 #include "Modal/DeviceInfo.h"
@@ -16,6 +14,7 @@
 #include "Modal/UserInfo.h"
 #include "Parent/FateRetrySuffix.h"
 #include "Search/MapPhotoCache.h"
+#include "Search/MapPinAvatarView.h"
 #include "Search/MapUsersReply.h"
 #include "Search/SearchRequests.h"
 #include "Search/ZelmoraMapAnnotation.h"
@@ -25,8 +24,6 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
 #include "kit/media/Image.h"
-#include "kit/media/ImageContext.h"
-#include "kit/media/ImageFilters.h"
 #include "kit/services/Geocoder.h"
 #include "kit/services/LocationManager.h"
 #include "kit/ui/ActivityIndicatorView.h"
@@ -61,11 +58,9 @@ constexpr const char* kMemberPinId = "mapfriends";
 constexpr const char* kEmptyCellId = "mapEmptyCell";
 constexpr double kToolFontSize = 15;
 constexpr double kLeftToolSide = 50;
-constexpr double kPinAvatarSide = 110;
-constexpr float kPinAvatarRadius = 5;
-constexpr int32_t kAllCorners = ImageCornerTopLeft | ImageCornerTopRight | ImageCornerBottomRight
-    | ImageCornerBottomLeft;
+// The avatar's square in the pin, and its corners' radius.
 const kit::ui::Rect kPinAvatarRect { 5, 5, 55, 55 };
+constexpr double kPinAvatarRadius = 2.5;
 // The largest box the map draws an avatar into: a list row's avatar (its pin's is 55 points square).
 constexpr kit::ui::Size kMapAvatarDrawnSize { 55, 67 };
 const kit::ui::Rect kPinSpinnerFrame { 22.5, 22.5, 20, 20 };
@@ -413,6 +408,7 @@ std::shared_ptr<MapAnnotationView> MapViewController::viewForAnnotation(kit::ui:
         view = MapAnnotationView::create(annotation, kMemberPinId);
     view->setPinImage(basePinImage(annotation->subtitle()));
     view->setCenterOffset({ 0, -view->bounds().height() / 2 });
+    setPinAvatar(*view, nullptr); // A pin from the pool shows its last member's until the avatar comes.
     auto spinner = std::dynamic_pointer_cast<kit::ui::ActivityIndicatorView>(view->viewWithTag(kPinSpinnerTag));
     if (!spinner) {
         spinner = kit::ui::ActivityIndicatorView::create(kit::ui::ActivityIndicatorViewStyle::WhiteLarge);
@@ -520,31 +516,19 @@ void MapViewController::stopPinSpinner(const std::string& uid)
         spinner->stopAnimating();
 }
 
+// The pin keeps the shared pin picture; the avatar is drawn over it from the photo cache's own, so
+// that no pin holds a picture of its own.
 void MapViewController::setPinAvatar(MapAnnotationView& view, const std::shared_ptr<kit::ui::Image>& avatar)
 {
-    auto annotation = view.annotation();
-    auto pin = basePinImage(annotation ? annotation->subtitle() : std::string());
-    if (!pin || !avatar)
+    auto avatarView = std::dynamic_pointer_cast<MapPinAvatarView>(view.viewWithTag(kPinAvatarTag));
+    if (!avatarView && !avatar)
         return;
-    if (auto drawn = pinImageWithAvatar(*pin, *avatar))
-        view.setPinImage(drawn);
-}
-
-std::shared_ptr<kit::ui::Image> MapViewController::pinImageWithAvatar(const kit::ui::Image& pin,
-    const kit::ui::Image& avatar)
-{
-    // Drawn again at the pin's avatar size even when it came smaller, so that every pin's corners
-    // round alike.
-    auto geometry = resizeGeometryForSize(avatar.size(), { kPinAvatarSide, kPinAvatarSide }, true, true);
-    auto sized = geometry ? kit::media::ImageFilters::drawnAlone(avatar, geometry->canvas, geometry->drawRect, 0)
-                          : nullptr;
-    auto rounded = sized ? roundedRectWith(*sized, kPinAvatarRadius, kAllCorners) : nullptr;
-    if (!rounded)
-        return nullptr;
-    kit::ui::ImageContext context(pin.size(), false, 0);
-    context.drawImageAtPoint(pin, { 0, 0 });
-    context.drawImage(*rounded, kPinAvatarRect, 1.0);
-    return context.takeImage();
+    if (!avatarView) {
+        avatarView = MapPinAvatarView::create(kPinAvatarRect, kPinAvatarRadius);
+        avatarView->setTag(kPinAvatarTag);
+        view.insertSubview(avatarView, 0);
+    }
+    avatarView->setAvatar(avatar && avatar->pixelWidth() > 0 ? avatar : nullptr);
 }
 
 int MapViewController::entriesIndex(const std::string& uid) const

@@ -51,6 +51,7 @@ public:
     static constexpr int32_t kMapAdTag = 501;
     static constexpr int kGroupGreetingConfirmTag = 11;
     static constexpr int kPinSpinnerTag = 1000;
+    static constexpr int kPinAvatarTag = 1001;
     static constexpr int kMemberRowStyle = 9;
     static constexpr size_t kAnnotationCapacity = 11;
     static constexpr double kNearSpan = 0.05;
@@ -106,9 +107,6 @@ public:
     void didAddAnnotationViews(kit::ui::MapView& mapView,
         const std::vector<std::shared_ptr<kit::ui::MapAnnotationView>>& views) override;
     void didSelectAnnotationView(kit::ui::MapView& mapView, kit::ui::MapAnnotationView& view) override;
-
-    // Draws the avatar, trimmed to a rounded square, into the pin picture.
-    static std::shared_ptr<kit::ui::Image> pinImageWithAvatar(const kit::ui::Image& pin, const kit::ui::Image& avatar);
 
     void setToolBarLeftMode(bool leftMode) { m_isToolBarLeftMode = leftMode; }
 

@@ -123,6 +123,13 @@ void CircleScrollView::addSlide(int contentPage, size_t slide)
     image->addSubview(slideLabel(shown.title, w));
     image->addSubview(slideLabel(shown.detail, w));
     m_scrollView->addSubview(image);
+    m_slideViews.emplace_back(image, slide);
+}
+
+void CircleScrollView::showSlides(bool shown)
+{
+    for (const auto& [view, slide] : m_slideViews)
+        view->setImage(shown ? kit::ui::Image::imageNamed(kSlides[slide].image) : nullptr);
 }
 
 void CircleScrollView::runTimePage()

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -24,8 +25,9 @@ class Timer;
 }
 
 namespace kit::ui {
+class ImageView;
 class PageControl;
-}
+} // namespace kit::ui
 
 namespace zelmora {
 
@@ -48,6 +50,8 @@ public:
     void turnPage();
     void turnPage(int page);
     void tap();
+    // Shows the slides' pictures, or lets go of them while the banner is out of sight.
+    void showSlides(bool shown);
 
     void scrollViewWillBeginDragging(kit::ui::ScrollView& scrollView) override;
     void scrollViewDidScroll(kit::ui::ScrollView& scrollView) override;
@@ -70,6 +74,8 @@ private:
     kit::Date m_curTimerDate;
     std::shared_ptr<kit::Timer> m_scrollTimer;
     std::vector<std::string> m_slideImages;
+    // Each content page's picture view with the slide it shows.
+    std::vector<std::pair<std::shared_ptr<kit::ui::ImageView>, size_t>> m_slideViews;
     std::shared_ptr<kit::ui::PageControl> m_pageControl;
     double m_scrollWidth = 0;
     double m_scrollHeight = 0;

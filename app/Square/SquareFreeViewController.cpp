@@ -70,7 +70,6 @@ void SquareFreeViewController::viewDidLoad()
 {
     ATViewController::viewDidLoad();
     layOutBelowTheBars();
-    view()->setBackgroundColor(kit::ui::Color::colorWithPatternImage(kit::ui::Image::imageNamed("home_background")));
     const double width = view()->bounds().width();
     const double bannerHeight = width / 320 * kBannerHeight;
     m_circleScrollView = CircleScrollView::create({ 0, 0, width, bannerHeight });
@@ -90,6 +89,34 @@ void SquareFreeViewController::viewDidLoad()
         std::static_pointer_cast<kit::ui::TableViewDataSource>(sharedSelf<SquareFreeViewController>()));
     view()->addSubview(m_squareTable);
     m_controllersArray = getDataSource();
+}
+
+void SquareFreeViewController::viewWillAppear(bool animated)
+{
+    ATViewController::viewWillAppear(animated);
+    showPictures(true);
+}
+
+void SquareFreeViewController::viewDidDisappear(bool animated)
+{
+    ATViewController::viewDidDisappear(animated);
+    showPictures(false);
+}
+
+void SquareFreeViewController::showPictures(bool shown)
+{
+    view()->setBackgroundColor(shown
+            ? kit::ui::Color::colorWithPatternImage(kit::ui::Image::imageNamed("home_background"))
+            : kit::ui::Color::clear());
+    m_circleScrollView->showSlides(shown);
+    if (shown)
+        return m_squareTable->reloadData(); // Fills each tile again.
+    for (const auto& cell : m_squareTable->visibleCells()) {
+        for (int i = 0; i < kTilesPerRow; ++i) {
+            if (auto tile = std::dynamic_pointer_cast<CategoryButton>(cell->contentView()->viewWithTag(kTileTag + i)))
+                tile->setBackgroundImage(nullptr);
+        }
+    }
 }
 
 void SquareFreeViewController::viewDidAppear(bool animated)

@@ -5,6 +5,7 @@
 // laid out for a 320-point screen and multiplied by `scale` (screen width / 320). A tile pushes its
 // screen by class name through the screen registry, hiding the tab bar where its entry says so;
 // while a pushed screen is on the hub's navigation (also during its push animation) tiles do nothing.
+// While a feature or another tab covers it, the hub keeps none of its pictures.
 
 #include "Common/JumpCodes.h"
 #include "Parent/ATViewController.h"
@@ -45,7 +46,9 @@ public:
     ~SquareFreeViewController() override;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
     // The feature entries: "class", "title", "image", "hidesBottomBarWhenPushed" and, on the
     // tiles with the new badge, "ShowNew".
@@ -66,6 +69,8 @@ private:
     size_t entryCount() const { return m_controllersArray.size(); }
     // Pushes `screen` by name; a name not in this build pushes nothing.
     void pushFeature(const std::string& screen, bool hidesBottomBar);
+    // The hub's pictures (backdrop, banner, tiles: megabytes) are kept only while it shows.
+    void showPictures(bool shown);
 
     std::shared_ptr<CircleScrollView> m_circleScrollView;
     std::shared_ptr<kit::ui::TableView> m_squareTable;

@@ -7,6 +7,7 @@
 #include "Modal/DeviceInfo.h"
 
 #include "kit/foundation/Date.h"
+#include "kit/foundation/DispatchQueue.h"
 #include "kit/ui/AlertPresenter.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
@@ -30,7 +31,9 @@ protected:
     {
         share().deviceInfo()->clientID = 31;
         share().deviceInfo()->channelID = 7;
+        kit::DispatchQueue::setInlineMode(true); // The page's GIFs decode at once.
     }
+    ~CupidArrowViewControllerTest() override { kit::DispatchQueue::setInlineMode(false); }
 
     void open()
     {
@@ -93,6 +96,38 @@ TEST_F(CupidArrowViewControllerTest, theFirstVisitShowsTheRulesAndRecordsOnlyTha
 
     open(); // The second visit: no rules.
     EXPECT_FALSE(rules());
+}
+
+// The rules cover the whole page: the page's pictures under them (its full-screen backdrop, the
+// hearts' frames, the cupid) are not decoded until the rules go, and the backdrop is not kept while
+// the rules button covers the page again. A later visit, which opens without rules, shows them at once.
+TEST_F(CupidArrowViewControllerTest, thePageUnderTheRulesIsNotDecodedUntilTheyGo)
+{
+    auto gifFrames = [this] {
+        size_t frames = 0;
+        for (const auto& gif : driver.findAllByType<GifImageView>())
+            frames += gif->imagesAry().size();
+        return frames;
+    };
+    open();
+    ASSERT_TRUE(rules());
+    EXPECT_EQ(pictures("square_cupidBg.jpg").size(), 0u);
+    EXPECT_EQ(gifFrames(), 0u);
+    ASSERT_TRUE(driver.tap(rules()));
+    run();
+    EXPECT_EQ(pictures("square_cupidBg.jpg").size(), 1u);
+    const size_t shownFrames = gifFrames();
+    EXPECT_GT(shownFrames, 3u) << "the hearts' frames and the cupid";
+    EXPECT_EQ(cupid()->imagesAry().size(), 1u) << "still until it flies";
+
+    open(); // A later visit; the rules button covers the page again.
+    EXPECT_EQ(pictures("square_cupidBg.jpg").size(), 1u);
+    EXPECT_EQ(gifFrames(), shownFrames);
+    page->showHintRulesView();
+    run();
+    EXPECT_EQ(pictures("square_cupidBg.jpg").size(), 0u);
+    page->dismissHintRulesView();
+    EXPECT_EQ(pictures("square_cupidBg.jpg").size(), 1u);
 }
 
 TEST_F(CupidArrowViewControllerTest, aMaleMemberSeesTheBottomHintAndAFemaleMemberDoesNot)

@@ -1,6 +1,7 @@
 #include "Search/MapViewController.h"
 #include "Search/CenterMapViewController.h"
 #include "Search/MapPhotoCache.h"
+#include "Search/MapPinAvatarView.h"
 
 #include "Common/EmptyContentView.h"
 #include "Common/ZelmoraLocalData.h"
@@ -25,6 +26,7 @@
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/TableView.h"
 #include "kit/ui/Toolbar.h"
+#include "kit/ui/ViewPainter.h"
 
 #include <cmath>
 
@@ -138,6 +140,13 @@ protected:
         return nullptr;
     }
 
+    // The avatar drawn over a member's pin; none while it shows the bare pin.
+    static std::shared_ptr<kit::ui::Image> avatarOf(kit::ui::MapAnnotationView& view)
+    {
+        auto avatar = std::dynamic_pointer_cast<MapPinAvatarView>(view.viewWithTag(MapViewController::kPinAvatarTag));
+        return avatar ? avatar->avatar() : nullptr;
+    }
+
     static bool spinning(const kit::ui::MapAnnotationView& view)
     {
         auto spinner = std::dynamic_pointer_cast<kit::ui::ActivityIndicatorView>(
@@ -202,14 +211,16 @@ TEST_F(MapViewControllerTest, theVisibleAreaIsSearchedAndItsMembersBecomePinsAnd
     EXPECT_EQ(boPin->image()->name(), "map_man");
     EXPECT_EQ(boPin->centerOffset().y, -boPin->image()->size().height / 2);
     EXPECT_FALSE(spinning(*boPin)) << "nothing to wait for without an avatar";
+    EXPECT_FALSE(avatarOf(*boPin));
 
-    // Ann's avatar arrives and is drawn into her pin, once.
+    // Ann's avatar arrives, once, and is drawn over her pin: the pin keeps the shared pin picture
+    // and draws the avatar the photo cache keeps, so that no pin holds a picture of its own.
     auto annPin = pin(*map, "31");
     ASSERT_TRUE(annPin);
-    EXPECT_NE(annPin->image()->name(), "map_woman");
+    EXPECT_EQ(annPin->image(), kit::ui::Image::imageNamed("map_woman"));
     EXPECT_FALSE(spinning(*annPin));
-    EXPECT_EQ(annPin->image()->size(), kit::ui::Image::imageNamed("map_woman")->size());
-    EXPECT_TRUE(ann->avatarImage);
+    ASSERT_TRUE(ann->avatarImage);
+    EXPECT_EQ(avatarOf(*annPin), ann->avatarImage);
     EXPECT_EQ(fake.requestsTo("/31.png").size(), 1u);
 }
 
@@ -223,6 +234,7 @@ TEST_F(MapViewControllerTest, aFailedAvatarStopsItsPinWaiting)
     auto annPin = pin(*map, "31");
     ASSERT_TRUE(annPin);
     EXPECT_EQ(annPin->image()->name(), "map_woman");
+    EXPECT_FALSE(avatarOf(*annPin));
     EXPECT_FALSE(spinning(*annPin));
 }
 
@@ -247,7 +259,7 @@ TEST_F(MapViewControllerTest, everyPinGetsItsAvatarWhateverItsUidTextLooksLike)
         auto memberPin = pin(*map, key);
         ASSERT_TRUE(memberPin);
         EXPECT_FALSE(spinning(*memberPin));
-        EXPECT_NE(memberPin->image()->name(), "map_woman") << "the avatar is drawn in";
+        EXPECT_TRUE(avatarOf(*memberPin)) << "the avatar is drawn over the pin";
     }
     for (const auto& member : map->entries())
         EXPECT_TRUE(member->avatarImage) << member->uid;
@@ -274,7 +286,6 @@ TEST_F(MapViewControllerTest, avatarsAreKeptNoLargerThanTheMapDrawsThem)
 // However large the avatar came, the pin shows it alike: the same rounded square.
 TEST_F(MapViewControllerTest, everyAvatarSizeMakesTheSamePin)
 {
-    auto pin = kit::ui::Image::imageNamed("map_woman");
     auto solid = [](int side) {
         auto avatar = std::make_shared<kit::ui::Image>(side, side, 1);
         for (size_t i = 0; i < avatar->rgba().size(); i += 4) {
@@ -283,11 +294,19 @@ TEST_F(MapViewControllerTest, everyAvatarSizeMakesTheSamePin)
         }
         return avatar;
     };
-    auto expected = MapViewController::pinImageWithAvatar(*pin, *solid(320));
+    auto drawnWith = [&solid](int side) {
+        auto view = MapPinAvatarView::create({ 0, 0, 55, 55 }, 2.5);
+        view->setAvatar(solid(side));
+        return kit::ui::ViewPainter::ofView(*view, 2);
+    };
+    auto expected = drawnWith(320);
     ASSERT_TRUE(expected);
+    EXPECT_EQ(expected->pixelWidth(), 110);
+    EXPECT_EQ(expected->pixelAt(0, 0)[3], 0) << "a rounded corner";
+    EXPECT_EQ(expected->pixelAt(55, 55), (std::array<std::uint8_t, 4> { 200, 0, 0, 255 }));
     for (int side : { 100, 160, 220 }) {
         SCOPED_TRACE(side);
-        auto drawn = MapViewController::pinImageWithAvatar(*pin, *solid(side));
+        auto drawn = drawnWith(side);
         ASSERT_TRUE(drawn);
         ASSERT_EQ(drawn->rgba().size(), expected->rgba().size());
         int different = 0;

@@ -11,8 +11,10 @@
 #include "kit/services/UsageStatistics.h"
 #include "kit/testing/UiDriver.h"
 #include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/Device.h"
 #include "kit/ui/DrawingContext.h"
+#include "kit/ui/ImageView.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/PageControl.h"
@@ -23,6 +25,8 @@
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace zelmora::testing {
 namespace {
@@ -181,6 +185,45 @@ TEST_F(SquareHubsTest, aTileDoesNothingWhileAScreenIsOnTopOrStillComingIn)
     hub->cellBtnDown(*near);
     EXPECT_EQ(opened, std::vector<std::string> { "MapViewController" });
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
+// The raster bytes of the pictures the hub's views hold: backgrounds, picture views, buttons.
+size_t squareHubPictureBytes(const std::shared_ptr<kit::ui::View>& hub)
+{
+    std::set<const kit::ui::Image*> held;
+    auto hold = [&held](const std::shared_ptr<kit::ui::Image>& image) {
+        if (image)
+            held.insert(image.get());
+    };
+    (void)kit::testing::UiDriver(hub).findAll([&hold](const kit::ui::View& view) {
+        hold(view.backgroundColor().pattern);
+        if (auto picture = dynamic_cast<const kit::ui::ImageView*>(&view))
+            hold(picture->image());
+        if (auto button = dynamic_cast<const kit::ui::Button*>(&view))
+            hold(button->backgroundImageForState(kit::ui::ControlState::Normal));
+        return false;
+    });
+    size_t bytes = 0;
+    for (const auto* image : held)
+        bytes += image->byteCount();
+    return bytes;
+}
+
+// The backdrop, the banner's slides and the tiles are megabytes: while a feature covers the hub
+// (and while another tab shows) it keeps none of them, and has them all again once it shows.
+TEST_F(SquareHubsTest, theHubKeepsNoPicturesWhileCovered)
+{
+    auto hub = showFreeHub();
+    const size_t shown = squareHubPictureBytes(hub->view());
+    EXPECT_GT(shown, size_t(4) << 20);
+    ASSERT_TRUE(driver.tap(tile(0)));
+    driver.wait(1);
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_LT(squareHubPictureBytes(hub->view()), size_t(256) << 10);
+    navigation->popViewControllerAnimated(true);
+    driver.wait(1);
+    EXPECT_EQ(squareHubPictureBytes(hub->view()), shown);
+    EXPECT_EQ(tile(0)->backgroundImageForState(kit::ui::ControlState::Normal)->name(), "square_cupid_icon");
 }
 
 TEST_F(SquareHubsTest, theBannerTurnsEveryThreeSecondsAndWrapsSeamlesslyToTheFirstSlide)
