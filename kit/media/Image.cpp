@@ -6,6 +6,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/media/Bitmap.h"
 #include "kit/media/ImageSource.h"
+#include "kit/media/PngCodec.h"
 #include "kit/media/ScreenScale.h"
 
 #include <list>
@@ -180,6 +181,31 @@ std::uint8_t placeholderShade(int x, int y) { return ((x / 4 + y / 4) % 2) ? 0xC
 
 } // namespace
 
+struct Image::PendingRaster {
+    std::string bytes; // Let go once decoded.
+    double scale = 1;
+    std::once_flag made;
+    std::atomic<bool> ready = false;
+    std::shared_ptr<const Image> image;
+
+    // Decoded once for every copy of the picture, on whichever thread first needs its pixels. A
+    // file whose header read well but whose pixels do not leaves the picture blank at its size.
+    const Image& decode(int pixelWidth, int pixelHeight)
+    {
+        std::call_once(made, [&] {
+            auto picture = imageWithData(bytes, scale);
+            if (!picture || picture->pixelWidth() != pixelWidth || picture->pixelHeight() != pixelHeight) {
+                kit::log::warning("image: a bundle picture does not decode; drawn blank");
+                picture = std::make_shared<Image>(pixelWidth, pixelHeight, scale);
+            }
+            image = std::move(picture);
+            bytes = std::string();
+            ready = true;
+        });
+        return *image;
+    }
+};
+
 Image::Image(int pixelWidth, int pixelHeight, double scale)
     : m_pixelWidth(std::max(pixelWidth, 0))
     , m_pixelHeight(std::max(pixelHeight, 0))
@@ -225,8 +251,25 @@ std::shared_ptr<Image> Image::decoded(int pixelWidth, int pixelHeight, double sc
         image->m_pixelHeight, true, image->m_scale));
 }
 
+const Image& Image::raster() const
+{
+    return m_pending ? m_pending->decode(m_pixelWidth, m_pixelHeight) : *this;
+}
+
+bool Image::isDrawnForm() const
+{
+    return raster().m_drawn != nullptr;
+}
+
+bool Image::isDecoded() const
+{
+    return !m_pending || m_pending->ready;
+}
+
 const ImagePixels& Image::rgba() const
 {
+    if (m_pending)
+        return raster().rgba();
     if (!m_drawn)
         return m_rgba;
     std::call_once(m_straight->made, [this] {
@@ -238,6 +281,13 @@ const ImagePixels& Image::rgba() const
 
 ImagePixels& Image::rgba()
 {
+    if (m_pending) { // Written: the pixels become this image's own, shared until the write copies them.
+        const Image& decoded = raster();
+        m_rgba = decoded.m_rgba;
+        m_drawn = decoded.m_drawn;
+        m_straight = decoded.m_straight;
+        m_pending.reset();
+    }
     if (m_drawn) {
         m_rgba = std::as_const(*this).rgba();
         m_drawn.reset();
@@ -305,12 +355,28 @@ std::shared_ptr<Image> Image::loadNamed(std::string_view name)
         auto bytes = FileManager::readFile(file);
         if (bytes.isError())
             continue;
-        if (auto image = imageWithData(bytes.value(), candidate.scale)) {
+        if (auto image = decodedOnFirstUse(std::move(bytes.value()), candidate.scale)) {
             images.decodedFiles.insert_or_assign(file, image);
             return image;
         }
     }
     return nullptr;
+}
+
+std::shared_ptr<Image> Image::decodedOnFirstUse(std::string bytes, double scale)
+{
+    if (kit::media::ImageSource::formatOf(bytes) != kit::media::ImageFormat::Png)
+        return imageWithData(bytes, scale);
+    auto size = kit::media::PngCodec::pixelSize(bytes, {});
+    if (size.isError())
+        return nullptr;
+    auto image = std::make_shared<Image>(0, 0, scale);
+    image->m_pixelWidth = size.value().width;
+    image->m_pixelHeight = size.value().height;
+    image->m_pending = std::make_shared<PendingRaster>();
+    image->m_pending->bytes = std::move(bytes);
+    image->m_pending->scale = image->m_scale;
+    return image;
 }
 
 std::shared_ptr<Image> Image::placeholder(std::string_view name)
@@ -371,6 +437,9 @@ std::shared_ptr<Image> Image::animatedImageWithImages(std::vector<std::shared_pt
 
 std::size_t Image::byteCount() const
 {
+    if (m_pending) // As decoded, before it is: what the cache keeps may be drawn at any time.
+        return m_pending->ready ? m_pending->image->byteCount()
+                                : static_cast<std::size_t>(m_pixelWidth) * static_cast<std::size_t>(m_pixelHeight) * 4;
     auto bytes = m_rgba.size();
     if (m_drawn) {
         bytes += static_cast<std::size_t>(m_drawn->stride()) * static_cast<std::size_t>(m_pixelHeight);
@@ -383,6 +452,8 @@ std::size_t Image::byteCount() const
 
 std::array<std::uint8_t, 4> Image::pixelAt(int x, int y) const
 {
+    if (m_pending)
+        return raster().pixelAt(x, y);
     if (m_drawn)
         return m_drawn->pixelAt(x, y);
     if (x < 0 || y < 0 || x >= m_pixelWidth || y >= m_pixelHeight)
@@ -393,6 +464,8 @@ std::array<std::uint8_t, 4> Image::pixelAt(int x, int y) const
 
 std::shared_ptr<const Bitmap> Image::bitmap() const
 {
+    if (m_pending)
+        return raster().bitmap();
     if (m_drawn)
         return m_drawn;
     return m_bitmap.getOrMake(*this);
@@ -427,6 +500,8 @@ std::size_t Image::drawnBitmapBytes()
 // picture stops early: every decoded picture is scanned once, to keep an opaque one as a bitmap.
 bool Image::hasAlpha() const
 {
+    if (m_pending)
+        return raster().hasAlpha();
     if (m_drawn)
         return m_drawn->hasAlpha();
     auto rowBytes = static_cast<size_t>(m_pixelWidth) * 4;

@@ -16,7 +16,9 @@
 // A name that matches no file gives a small grey placeholder and one warning, never a crash. Named images are cached up
 // to a budget of raster bytes, the least recently asked for leaving first; the application empties the cache on a
 // memory warning. A picture still held elsewhere is found again by its name either way, and names of one file share
-// its raster, so no file is ever decoded twice at once.
+// its raster, so no file is ever decoded twice at once. A bundle PNG is decoded when its pixels are first needed
+// (drawn, read or written), not when it is named: a screen built under another one, or a picture its view never shows,
+// costs its file's bytes and header only. Its size is known from the start, and the cache counts it as decoded.
 
 #include "kit/graphics/Geometry.h"
 #include "kit/media/ImagePixels.h"
@@ -96,7 +98,9 @@ public:
     // several threads.
     std::shared_ptr<const Bitmap> bitmap() const;
     // Whether the raster is a bitmap.
-    bool isDrawnForm() const { return m_drawn != nullptr; }
+    bool isDrawnForm() const;
+    // Whether the raster is in memory: false for a bundle picture whose pixels nothing has needed yet.
+    bool isDecoded() const;
     // Red, green, blue and alpha of a pixel; transparent black outside the raster.
     std::array<std::uint8_t, 4> pixelAt(int x, int y) const;
     bool hasAlpha() const;
@@ -123,7 +127,11 @@ public:
 
 private:
     static std::shared_ptr<Image> loadNamed(std::string_view name);
+    // A bundle file's picture, decoded from `bytes` when its pixels are first needed.
+    static std::shared_ptr<Image> decodedOnFirstUse(std::string bytes, double scale);
     static std::shared_ptr<Image> placeholder(std::string_view name);
+    // The image that holds the pixels: this one, or the one its file was decoded into.
+    const Image& raster() const;
 
     int m_pixelWidth;
     int m_pixelHeight;
@@ -137,6 +145,9 @@ private:
         ImagePixels pixels;
     };
     std::shared_ptr<Straight> m_straight;
+    // A file's bytes until they are first decoded, for every copy of the image.
+    struct PendingRaster;
+    std::shared_ptr<PendingRaster> m_pending;
     EdgeInsets m_capInsets;
     ImageRenderingMode m_renderingMode = ImageRenderingMode::Automatic;
     std::vector<std::shared_ptr<Image>> m_frames;

@@ -274,6 +274,15 @@ Result<DecodedFrame> PngCodec::decode(std::string_view data, const ImageBudget& 
     return frame;
 }
 
+Result<PixelSize> PngCodec::pixelSize(std::string_view data, const ImageBudget& budget)
+{
+    ImageReader reader;
+    if (!png_image_begin_read_from_memory(&reader.image, data.data(), data.size()))
+        return reader.error();
+    KIT_TRY(budget.admit(reader.image.width, reader.image.height));
+    return PixelSize { static_cast<int>(reader.image.width), static_cast<int>(reader.image.height) };
+}
+
 std::string PngCodec::encode(const kit::ui::Image& image)
 {
     if (image.isDrawnForm()) // Row by row: no straight copy kept for the one write.

@@ -25,6 +25,8 @@ public:
     // or for an interlaced file, whole.
     static Result<DecodedFrame> decode(std::string_view data, const ImageBudget& budget,
         std::optional<PixelSize> atLeast = std::nullopt);
+    // The size its header declares, checked against `budget`, without decoding a pixel.
+    static Result<PixelSize> pixelSize(std::string_view data, const ImageBudget& budget);
     // Empty when the image has no pixels.
     static std::string encode(const kit::ui::Image& image);
     // A drawn picture as straight RGBA, a row at a time, without a whole straight copy of it.

@@ -163,6 +163,62 @@ TEST_F(NamedImages, aPictureStillHeldIsNeverDecodedTwice)
     EXPECT_EQ(fresh->pixelWidth(), 16);
 }
 
+// A screen built under another (the first tab under the welcome page) names its background without
+// showing it: the file is decoded when the picture is first drawn or read, once for every name and
+// copy of it, and counts against the cache's budget as decoded all along.
+TEST_F(NamedImages, aBundlePictureIsDecodedWhenFirstDrawnNotWhenNamed)
+{
+    std::vector<std::uint8_t> opaque;
+    for (int i = 0; i < 64 * 40; ++i)
+        opaque.insert(opaque.end(), { std::uint8_t(i), std::uint8_t(i / 64), 200, 255 });
+    auto png = kit::media::ImageEncoder::pngRepresentation(Image(64, 40, 1, opaque));
+    ASSERT_FALSE(kit::FileManager::writeFileAtomically(m_directory / "deck_bg@2x.png", png).isError());
+    kit::media::setMainScreenScale(2);
+
+    auto named = Image::imageNamed("deck_bg");
+    auto tinted = named->imageWithRenderingMode(kit::ui::ImageRenderingMode::AlwaysOriginal);
+    auto stretched = named->resizableImageWithCapInsets({ 4, 4, 4, 4 });
+    EXPECT_FALSE(named->isDecoded());
+    EXPECT_EQ(named->size(), (kit::ui::Size { 32, 20 }));
+    EXPECT_EQ(Image::namedImageBytes(), 64u * 40 * 4);
+    EXPECT_EQ(named->byteCount(), 64u * 40 * 4);
+
+    kit::ui::ImageContext context(stretched->size(), true, 2);
+    context.drawImage(*stretched, { { 0, 0 }, stretched->size() });
+    EXPECT_TRUE(named->isDecoded());
+    EXPECT_TRUE(tinted->isDecoded());
+    EXPECT_EQ(Image::namedImageBytes(), 64u * 40 * 4);
+    EXPECT_EQ(tinted->bitmap(), named->bitmap()) << "decoded once for every copy";
+    EXPECT_EQ(Image::imageNamed("deck_bg.png")->bitmap(), named->bitmap());
+    EXPECT_EQ(context.image()->pixelAt(10, 7), (std::array<std::uint8_t, 4> { 202, 7, 200, 255 }));
+    EXPECT_EQ(named->pixelAt(10, 7), (std::array<std::uint8_t, 4> { 202, 7, 200, 255 }));
+
+    tinted->rgba()[0] = 7; // Written: the copy's own pixels from then on.
+    EXPECT_EQ(tinted->pixelAt(0, 0)[0], 7);
+    EXPECT_EQ(named->pixelAt(0, 0)[0], 0);
+    EXPECT_TRUE(m_warnings.empty());
+}
+
+// A file whose header reads but whose pixels do not is drawn blank at its size, with a warning,
+// once it is drawn; one without a readable header is the placeholder, as before.
+TEST_F(NamedImages, aBundlePictureThatFailsToDecodeIsBlankAtItsSize)
+{
+    auto png = kit::media::ImageEncoder::pngRepresentation(Image(30, 20, 1));
+    ASSERT_FALSE(
+        kit::FileManager::writeFileAtomically(m_directory / "cut.png", png.substr(0, png.size() - 20)).isError());
+    ASSERT_FALSE(kit::FileManager::writeFileAtomically(m_directory / "noise.png", std::string(40, 'x')).isError());
+    kit::media::setMainScreenScale(1);
+
+    auto cut = Image::imageNamed("cut");
+    EXPECT_FALSE(cut->isPlaceholder());
+    EXPECT_EQ(cut->pixelWidth(), 30);
+    EXPECT_TRUE(m_warnings.empty());
+    EXPECT_EQ(cut->pixelAt(3, 3), (std::array<std::uint8_t, 4> {}));
+    EXPECT_EQ(cut->bitmap()->pixelWidth(), 30);
+    EXPECT_EQ(m_warnings.size(), 1u);
+    EXPECT_TRUE(Image::imageNamed("noise")->isPlaceholder());
+}
+
 TEST(Image, stretchableCapsFollowThePlatformsRule)
 {
     Image image(20, 10, 2); // 10 × 5 points.
