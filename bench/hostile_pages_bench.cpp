@@ -20,6 +20,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/LocalHttpServer.h"
 #include "kit/testing/UiPlatformReset.h"
+#include "kit/ui/PageLimits.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/ViewController.h"
 #include "kit/ui/ViewPainter.h"
@@ -99,17 +100,27 @@ std::string differentWords(unsigned count)
     return words;
 }
 
-// As close to every limit of the parse as one page comes: nearly all the elements, words and
-// blanks, different words, style rules tried and properties they set that the limits allow; half
-// the rules apply to every paragraph, the others to none.
+// As close to every limit of the parse as one page comes, whatever the limits are: nearly all the
+// elements, words and blanks, different words, style rules tried and properties they set that the
+// limits allow. Paragraphs of words and blanks (a box each) make the elements; some rules apply to
+// every paragraph, the others to none.
 std::string pageAtEveryLimit()
 {
-    std::string page = "<style>" + repeated("p{color:red}", 35) + repeated(".x{color:red}", 36) + "</style>";
-    for (unsigned i = 0; i < 1400; ++i) {
-        page += "<p>" + differentWord(i) + " ";
-        if (i < 597)
-            page += differentWord(1400 + i) + " ";
-        page += repeated("ab ", 5) + " ";
+    const kit::ui::PageLimits limits;
+    // Each paragraph is an element and its text; the document, html, head, body, <style> and its text
+    // are the rest.
+    const std::size_t paragraphs = (limits.nodes - 6) / 2, elements = paragraphs + 4;
+    const std::size_t applying = limits.styleProperties / paragraphs;
+    const std::size_t tried = limits.styleMatches / elements - applying;
+    std::string page = "<style>" + repeated("p{color:red}", static_cast<int>(applying))
+        + repeated(".x{color:red}", static_cast<int>(tried)) + "</style>";
+    // A word and its blank are two boxes (the style sheet's text is one); all the different texts but
+    // "ab" and the blank are words of their own.
+    const std::size_t words = (limits.textPieces - 1) / 2, different = limits.measuredTexts - 2;
+    for (std::size_t paragraph = 0, word = 0; paragraph < paragraphs; ++paragraph) {
+        page += "<p>";
+        for (auto end = words * (paragraph + 1) / paragraphs; word < end; ++word)
+            page += (word < different ? differentWord(static_cast<unsigned>(word)) : std::string("ab")) + " ";
     }
     return page;
 }

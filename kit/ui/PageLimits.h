@@ -6,11 +6,14 @@
 // bounds one of them before the library sees the page.
 //
 // The page is parsed and styled in one task of the main thread and laid out in the next, so the
-// figures that cost time are set to keep each under about 70 ms on a desktop core even when a page
-// takes all of them at once (bench/hostile_pages_bench.cpp): about 6 to 9 us an element for the
-// library's own styles, 7 to 11 us a different word measured, 0.3 us a property a rule sets on an
-// element it applies to (a rule tried where it does not apply costs a tenth of that or less), 0.25 us
-// a box laid out. A real page of a few dozen KiB, and the service's own pages, stay well within them.
+// figures that cost time are set to keep each under about 80 ms on a desktop core even when a page
+// takes all of them at once (bench/hostile_pages_bench.cpp), the page being the first a process
+// reads (its memory still to be touched): about 10 us an element with its text run, 1 to 2 us a
+// word or blank (the library makes an element of each), 10 us a different word measured, 0.5 us a
+// property a rule sets on an element it applies to (a rule tried where it does not apply costs a
+// tenth of that or less), 0.25 us a box laid out. A long page of prose and tables at the element
+// and word budgets takes about 60 ms of it; a real page of a few dozen KiB, and the service's own
+// pages, stay well within them.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +34,9 @@ struct PageLimits {
     // own: a word, a Chinese character, and every blank (a run of blanks is a box per blank).
     std::size_t textPieces = 20000;
     // Different texts (words, blanks, ideographs) measured in each font, each once: the text engine
-    // lays out each on its own while the page is parsed. Counted as they are measured.
-    std::size_t measuredTexts = 2000;
+    // lays out each on its own while the page is parsed. Counted as they are measured. A long page
+    // of prose uses a few hundred.
+    std::size_t measuredTexts = 1000;
     // Elements inside each other; the layout library recurses once per level.
     std::size_t depth = 64;
     // The text of the page's style sheets, and the rules in them (each matched against every element).
@@ -45,8 +49,8 @@ struct PageLimits {
     static constexpr std::size_t kLevelsPerStyleMatch = 8;
     // The properties the rules set on the elements they may apply to (PageStyleRules): the library
     // keeps each for each element, a shorthand as each of its parts. A site-wide style sheet of a few
-    // hundred rules sets a few dozen on each of a few hundred elements.
-    std::size_t styleProperties = 50'000;
+    // hundred rules sets one or two dozen on each of a few hundred elements.
+    std::size_t styleProperties = 10'000;
     // The library draws the page once for every z-index it holds, each time walking every element:
     // the z-index declarations in its styles bound how many there can be.
     std::size_t zIndexes = 16;

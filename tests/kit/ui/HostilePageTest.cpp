@@ -222,6 +222,29 @@ TEST(HostilePageTest, theLibrarysWorkIsCountedAsItGrows)
         PageDocument::create("<style>p , b,i{color:red}</style>" + repeated("<div>", 30), "http://x.test/", limits));
 }
 
+// The budgets as the client sets them: a page at each is shown, one just over it refused.
+TEST(HostilePageTest, aPageAtEachBudgetIsShownAndOneOverItRefused)
+{
+    struct Case {
+        const char* name;
+        std::string at;
+        std::string over;
+    };
+    const auto tenRules = "<style>" + repeated("p{color:red}", 10) + "</style>";
+    const Case cases[] = {
+        // 1000 different texts: the words and the blank.
+        { "different texts measured", "<p>" + differentWords(999), "<p>" + differentWords(1000) },
+        // 10,000 properties: ten on each paragraph.
+        { "properties rules set", tenRules + repeated("<p>", 1000), tenRules + repeated("<p>", 1001) },
+    };
+    for (const auto& [name, at, over] : cases) {
+        EXPECT_TRUE(PageDocument::create(at, "http://pages.test/", PageLimits {})) << name;
+        auto refused = PageDocument::create(over, "http://pages.test/", PageLimits {});
+        ASSERT_FALSE(refused) << name;
+        EXPECT_EQ(refused.error().code, HtmlPageCheck::ERROR_PAGE_TOO_COMPLEX) << name;
+    }
+}
+
 TEST(HostilePageTest, blanksAndIdeographsCountAsTheBoxesTheLibraryMakes)
 {
     PageLimits limits;
