@@ -3,6 +3,7 @@
 #include "Chat/ChatStatement.h"
 #include "Chat/ChatStatementCache.h"
 #include "Chat/ChatStoreSchema.h"
+#include "Chat/ChatStoreVfs.h"
 #include "Common/ShareData.h"
 #include "Common/ZelmoraLocalData.h"
 #include "kit/foundation/Clock.h"
@@ -304,7 +305,7 @@ bool ChatDataBase::openDB()
 
 kit::Status ChatDataBase::openFile(const std::filesystem::path& path)
 {
-    int result = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int result = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, ChatStoreVfs::name());
     if (result != SQLITE_OK)
         return sqliteError(m_db, result, "open");
     m_statements.setDatabase(m_db);

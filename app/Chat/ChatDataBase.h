@@ -6,7 +6,8 @@
 // for every run; there is no cache of rows above the database. Messages that arrive together are
 // stored in one transaction, a live message in its own. Main thread only. The file keeps a
 // write-ahead log (chat.sqlite-wal, -shm), synced at checkpoints rather than at each message; the
-// checkpoints run off the main thread (ChatCheckpointer).
+// checkpoints run off the main thread (ChatCheckpointer), and a commit's pages reach the log
+// together rather than one write each (ChatStoreVfs).
 //
 //   chat_log     one row per message (ChatMessage; isOnline and retcode are not kept)
 //   chat_friend  one row per chat friend (UserInfo), at most one per tauid
